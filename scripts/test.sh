@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything in a Debug build with AddressSanitizer and UBSan,
+# and runs every test headless.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+export QT_QPA_PLATFORM=offscreen
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAMRIE_SANITIZE=ON >/dev/null
+cmake --build build/test -j "$(nproc)"
+ctest --test-dir build/test --output-on-failure -j "$(nproc)" --timeout 300
