@@ -1,0 +1,132 @@
+// Scene files and the current scene of the Building and Conjuring pages. A scene file holds
+// exactly one scene record; its number 00-99 is in the extension (".S05"). The operations that
+// the main window offers on the current scene live here as free functions over TSceneState, so
+// they run without a window; what needs a window (questions, dialogs, redrawing) goes through
+// TSceneWindow, which the main window implements.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/scene.h"
+#include "platform/short_string.h"
+#include "platform/state.h"
+
+namespace tamrie {
+
+enum class TSceneFileResult {
+    Ok,
+    CannotOpen,    // missing or unreadable
+    Damaged,       // shorter than a scene record
+    NotASceneFile, // longer than a scene record: some other kind of file
+    CannotWrite,   // the file could not be created or written; an old file stays as it was
+};
+
+// "S05": upper-case S and two digits of number mod 100.
+std::string SceneExtension(int number);
+// folder + name + "." + SceneExtension(number); folder keeps its trailing separator.
+ShortString SceneFilePath(std::string_view folder, std::string_view name, int number);
+
+// Reads one scene file into record. On success every cell that is no item of a bank is empty;
+// on any failure the record is left exactly as it was.
+TSceneFileResult ReadSceneFile(std::string_view path, TSceneRecord &record);
+// Writes the record's 619 bytes, replacing an existing file only once the new one is complete.
+TSceneFileResult WriteSceneFile(std::string_view path, const TSceneRecord &record);
+
+// Fills the cache from base + ".S00" .. base + ".S99": each entry is emptied, then read when its
+// file exists; a file that fails leaves its entry empty with presence flag 0. An empty base
+// clears nothing and reads nothing.
+void LoadSceneCache(TSceneCache &cache, std::string_view base);
+
+// Name handling of the scene dialogs: "a.S05.S05" with default extension "S05" gives "a.S05".
+std::string DropDoubledSceneExtension(std::string_view name, std::string_view defaultExt);
+
+// What the scene operations need from the main window. Every call has a harmless default, so
+// the operations run without a window.
+class TSceneWindow {
+public:
+    virtual ~TSceneWindow() = default;
+    // The save-changes question: 6 Yes, 7 No, 2 Cancel.
+    virtual int AskSaveChanges(const ShortString &line1, const ShortString &line2) { (void)line1; (void)line2; return 7; }
+    // The scene open (save = false) or save dialog; the chosen path, or nothing when cancelled.
+    virtual std::optional<ShortString> RunSceneFileDialog(bool save, const ShortString &title, const ShortString &filter,
+                                                          const ShortString &folder, const ShortString &defaultExt,
+                                                          const ShortString &fileName)
+    {
+        (void)save; (void)title; (void)filter; (void)folder; (void)defaultExt; (void)fileName;
+        return std::nullopt;
+    }
+    // A scene file could not be written (the scene stays modified).
+    virtual void ReportSceneWriteFailed(const ShortString &path) { (void)path; }
+    virtual void ShowBuildingPageIfProgramming() {}
+    virtual void RedrawScene() {}
+    // Releases the pictures of every SceneBanks slot, so the scene's banks load again on use.
+    virtual void ReleaseSceneBanks() {}
+    // Reloads the project's scene cache (the document knows the program's folder and name).
+    virtual void ReloadProjectScenes() {}
+    virtual void SetStatusText(const ShortString &text) { (void)text; }
+    virtual void ShowSceneNumber(const ShortString &twoDigits) { (void)twoDigits; }
+    virtual void RefreshSceneButtonCaptions() {}
+    // Enables the Save buttons and items of the Building and Conjuring pages.
+    virtual void SceneModifiedChanged(bool modified) { (void)modified; }
+    virtual void UpdateCaption() {}
+    virtual void SetBusyCursor(bool busy) { (void)busy; }
+};
+
+// The current scene of the main window.
+struct TSceneState {
+    ShortString SceneFolder; // with its trailing separator
+    ShortString SceneName;   // without extension; empty: the scene has no file
+    int SceneNumber = 0;     // 0-99
+    bool SceneModified = false;
+    TSceneRecord SceneRecord;
+    TSceneRecord RunSceneRecord; // the copy a running program works on
+    TSceneCache SceneCache;
+    TSceneWindow *window = nullptr; // not owned; null: no window
+};
+
+inline TSceneState &SceneState() { return Current<TSceneState>(); }
+
+// The current scene's file: SceneFolder + SceneName + ".S" + two digits of SceneNumber.
+ShortString CurrentSceneFilePath();
+
+// Splits a scene path into SceneFolder, SceneName and SceneNumber and shows the number.
+void SetSceneFileName(std::string_view path);
+// Reads fileName into SceneRecord (unchanged when the file fails), releases the scene banks and
+// redraws.
+TSceneFileResult LoadScene(std::string_view fileName);
+// Asks to save a changed scene; false when cancelled. Else an empty scene without a file name.
+bool NewScene();
+// True when the caller may go on: not modified, No, or Yes and the save succeeded.
+bool AskSaveScene();
+void SetSceneModified(bool modified);
+// The New command: NewScene, then the scene banks are released and the scene redrawn.
+bool NewSceneClick();
+// Every cell empty; the character and SceneModified stay.
+void ClearSceneClick();
+// The Open command with the scene open dialog. The program's folder and name give the dialog's
+// default file name when the scene has none.
+TSceneFileResult OpenSceneClick(const ShortString &programName);
+// Saves under the current name (or asks for one); true when the file was written.
+bool SaveSceneClick(const ShortString &programName);
+bool SaveSceneAs(const ShortString &programName);
+// Moves to scene number mod 100 of the current folder and name. From the page switcher the scene
+// is reloaded without a question; otherwise NewScene must succeed first. Returns the read result
+// (Ok also when nothing needed loading, CannotOpen for a scene without a file).
+TSceneFileResult SwitchSceneNumber(int number, bool fromPageSwitcher);
+// The previous/next buttons and the number edit: the scene is placed in the project
+// (programFolder + programName, or "prog" without a program) before switching.
+TSceneFileResult PreviousSceneClick(const ShortString &programFolder, const ShortString &programName);
+TSceneFileResult NextSceneClick(const ShortString &programFolder, const ShortString &programName);
+// Enter, Tab or leaving the number edit with its text (not a number: the current one).
+TSceneFileResult SceneNumberEntered(std::string_view text, const ShortString &programFolder,
+                                    const ShortString &programName);
+// Whether SceneFolder + (SceneName, else programName, else "TAMRIE") + ".Snn" exists.
+bool SceneFileExists(int number, const ShortString &programName);
+
+// The project's scenes into SceneState().SceneCache: base is programFolder + programName, or
+// programFolder + SceneName when the program has no name; with neither nothing happens.
+void LoadProjectScenes(const ShortString &programFolder, const ShortString &programName);
+
+} // namespace tamrie
