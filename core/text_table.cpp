@@ -1,6 +1,7 @@
 #include "core/text_table.h"
 
 #include "core/document.h"
+#include "core/icon_codes.h"
 
 namespace tamrie {
 
@@ -78,7 +79,7 @@ bool TextTableHas(int32_t key) { return CurrentTextTable().has(key); }
 
 namespace {
 
-bool IsTextWord(TIconCode code) { return code / 1000 > 299; }
+bool IsTextWord(TIconCode code) { return IsTextCode(code); }
 
 // No free key is left in the range.
 void ReportTextRangeFull(bool comment)
@@ -99,7 +100,7 @@ bool AllocateTextCode(TIconCode &code)
         if (const TTextEntry *e = table.find(masked % 100000))
             oldText = e->text;
     }
-    bool comment = code == 200124 || (code / 1000 >= 300 && code / 1000 <= 309);
+    bool comment = code == CommentIcon || IsCommentCode(code);
     TIconCode candidate = comment ? 300000 : 310000;
     // A comment key past 9999 would make the word a literal, and a literal key past
     // MaxTextKey could not be stored in the file: both ranges end there.
