@@ -1,5 +1,7 @@
 #include "core/text_table.h"
 
+#include <iterator>
+
 #include "core/document.h"
 #include "core/icon_codes.h"
 
@@ -26,6 +28,14 @@ TTextEntry &TTextTable::add(int32_t key, const ShortString &text)
     entries_.push_front(TTextEntry{key, text, 0});
     first_[key] = entries_.begin();
     return entries_.front();
+}
+
+TTextEntry &TTextTable::append(int32_t key, const ShortString &text)
+{
+    entries_.push_back(TTextEntry{key, text, 0});
+    auto last = std::prev(entries_.end());
+    first_.try_emplace(key, last);
+    return entries_.back();
 }
 
 void TTextTable::reindex(int32_t key)
@@ -192,7 +202,11 @@ void ReadTextTableSection(ByteReader &file, bool present)
         ShortString text = file.shortString();
         if (!file.ok())
             return;
-        TextTableEntry(key % 100000).text = text;
+        TTextTable &table = CurrentTextTable();
+        if (TTextEntry *e = table.find(key % 100000))
+            e->text = text;
+        else
+            table.append(key % 100000, text);
     }
     file.i16(); // the terminator, not checked
 }

@@ -39,6 +39,9 @@ public:
 
     void clear();
     TTextEntry &add(int32_t key, const ShortString &text);
+    // At the end of the list; the file reader keeps the file's order this way, so a program
+    // loaded and saved again gets the same bytes. The key must not have an entry yet.
+    TTextEntry &append(int32_t key, const ShortString &text);
     void remove(int32_t key);
     TTextEntry *find(int32_t key);
     const TTextEntry *find(int32_t key) const;
