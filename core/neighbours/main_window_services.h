@@ -1,0 +1,57 @@
+// What the main window does for the document's project commands and for the run: its caption
+// and status line, the busy cursor, the recent-files menu and the save-changes window. The
+// scene operations have their own window interface (TSceneWindow in core/scene_file.h). Every
+// method has a harmless default, so the project commands run without a window; the main
+// window derives from TMainWindowServices and installs itself with
+// MainWindowServicesSlot::install.
+#pragma once
+
+#include "platform/short_string.h"
+#include "core/neighbours/service_slot.h"
+
+namespace tamrie {
+
+// Answers of RunSaveChangesForm.
+inline constexpr int SaveChangesYes = 6;
+inline constexpr int SaveChangesNo = 7;
+inline constexpr int SaveChangesCancel = 2;
+
+class TMainWindowServices {
+public:
+    virtual ~TMainWindowServices() = default;
+
+    // The window caption from the scene or program name and the page texts.
+    virtual void UpdateCaption() {}
+    // Resets the status line to the current hint (and, while the value entry box is shown, to
+    // its literal or comment editing text); the program-file operations call it when done.
+    virtual void ShowHintInStatusBar() {}
+    // Shows a text in the status line until the next ShowHintInStatusBar (the "wait, loading"
+    // and "wait, saving" lines of the project commands).
+    virtual void SetStatusText(const ShortString &text) { (void)text; }
+    // The hourglass while a long operation runs (true) and the normal cursor again (false).
+    virtual void SetBusyCursor(bool busy) { (void)busy; }
+    // Brings the Programming page to the front (before the program's save question).
+    virtual void ShowProgrammingPage() {}
+
+    // Moves the path to the top of the recent-files list and rebuilds the File menu's numbered
+    // entries.
+    virtual void AddRecentFile(const ShortString &path) { (void)path; }
+
+    // The modal save-changes window with two text lines: SaveChangesYes, SaveChangesNo or,
+    // only when withCancel is set, SaveChangesCancel. forced tells the window that the question
+    // comes from a close that cannot be refused. Without a window nothing can be asked, so the
+    // answer keeps the person's work: Cancel where allowed, else Yes.
+    virtual int RunSaveChangesForm(const ShortString &line1, const ShortString &line2, bool withCancel, bool forced)
+    {
+        (void)line1;
+        (void)line2;
+        (void)forced;
+        return withCancel ? SaveChangesCancel : SaveChangesYes;
+    }
+};
+
+using MainWindowServicesSlot = TServiceSlot<TMainWindowServices>;
+
+inline TMainWindowServices &MainWindowServices() { return MainWindowServicesSlot::get(); }
+
+} // namespace tamrie
