@@ -21,6 +21,7 @@ enum class TSceneFileResult {
     Damaged,       // shorter than a scene record
     NotASceneFile, // longer than a scene record: some other kind of file
     CannotWrite,   // the file could not be created or written; an old file stays as it was
+    Cancelled,     // the person cancelled a question or dialog; nothing was changed
 };
 
 // "S05": upper-case S and two digits of number mod 100.
@@ -72,6 +73,9 @@ public:
     virtual void SceneModifiedChanged(bool modified) { (void)modified; }
     virtual void UpdateCaption() {}
     virtual void SetBusyCursor(bool busy) { (void)busy; }
+    // The open program's folder (with trailing separator) and name; empty name: no program.
+    virtual ShortString ProgramFolder() const { return {}; }
+    virtual ShortString ProgramName() const { return {}; }
 };
 
 // The current scene of the main window.
@@ -105,28 +109,29 @@ void SetSceneModified(bool modified);
 bool NewSceneClick();
 // Every cell empty; the character and SceneModified stay.
 void ClearSceneClick();
-// The Open command with the scene open dialog. The program's folder and name give the dialog's
-// default file name when the scene has none.
-TSceneFileResult OpenSceneClick(const ShortString &programName);
+// The Open command with the scene open dialog; the program's name gives the dialog's default
+// file name when the scene has none. CannotOpen after a confirmed choice of a missing file means
+// a new scene is started under that name.
+TSceneFileResult OpenSceneClick();
 // Saves under the current name (or asks for one); true when the file was written.
-bool SaveSceneClick(const ShortString &programName);
-bool SaveSceneAs(const ShortString &programName);
+bool SaveSceneClick();
+bool SaveSceneAs();
 // Moves to scene number mod 100 of the current folder and name. From the page switcher the scene
 // is reloaded without a question; otherwise NewScene must succeed first. Returns the read result
 // (Ok also when nothing needed loading, CannotOpen for a scene without a file).
 TSceneFileResult SwitchSceneNumber(int number, bool fromPageSwitcher);
 // The previous/next buttons and the number edit: the scene is placed in the project
 // (programFolder + programName, or "prog" without a program) before switching.
-TSceneFileResult PreviousSceneClick(const ShortString &programFolder, const ShortString &programName);
-TSceneFileResult NextSceneClick(const ShortString &programFolder, const ShortString &programName);
+TSceneFileResult PreviousSceneClick();
+TSceneFileResult NextSceneClick();
 // Enter, Tab or leaving the number edit with its text (not a number: the current one).
-TSceneFileResult SceneNumberEntered(std::string_view text, const ShortString &programFolder,
-                                    const ShortString &programName);
-// Whether SceneFolder + (SceneName, else programName, else "TAMRIE") + ".Snn" exists.
-bool SceneFileExists(int number, const ShortString &programName);
+TSceneFileResult SceneNumberEntered(std::string_view text);
+// Whether SceneFolder + (SceneName, else the program's name, else "TAMRIE") + ".Snn" exists.
+bool SceneFileExists(int number);
 
 // The project's scenes into SceneState().SceneCache: base is programFolder + programName, or
-// programFolder + SceneName when the program has no name; with neither nothing happens.
+// programFolder + SceneName when the program has no name; with neither nothing happens. The
+// document calls this after opening, creating or renaming a program.
 void LoadProjectScenes(const ShortString &programFolder, const ShortString &programName);
 
 } // namespace tamrie
