@@ -1,0 +1,76 @@
+// The pictures of item banks in memory: one slot per bank in two tables, ProgramBanks (the
+// banks programs use, 0..199 from files plus the command and value-icon banks 200..210) and
+// SceneBanks (the banks of the Building page's scene). A slot is loaded on first use from the
+// bank file beside the program or scene, else from the default file in the executable's
+// folder, and bank 0 falls back to its built-in picture.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "core/paper.h"
+#include "platform/raster.h"
+#include "platform/short_string.h"
+
+namespace tamrie {
+
+inline constexpr int ProgramBankCount = 211;
+inline constexpr int SceneBankCount = 200;
+inline constexpr int FileBankCount = 200;
+
+struct TBankSlot {
+    // The 585x290 picture in the standard palette; null while the bank is not loaded.
+    std::unique_ptr<TRaster> Picture;
+    // Per item (item n at index n-1): its transparent colour index, or 255 for none.
+    TTransColorTable Transparency;
+    // Per item the flag byte of the bank file.
+    TItemFlagTable Flags;
+
+    TBankSlot() { reset(); }
+    void reset()
+    {
+        Picture.reset();
+        Transparency.fill(NoTransparency);
+        Flags.fill(1);
+    }
+};
+
+using TBankTable = std::span<TBankSlot>;
+
+// The selector of the operations below: true = ProgramBanks, false = SceneBanks.
+inline constexpr bool ProgramTable = true;
+inline constexpr bool SceneTable = false;
+
+struct TBankState {
+    std::array<TBankSlot, ProgramBankCount> ProgramBanks;
+    std::array<TBankSlot, SceneBankCount> SceneBanks;
+    // Index table*200 + bank (table 0 = scene, 1 = program): 1 when the picture came from the
+    // file beside the program or scene, 0 when from the executable's folder.
+    std::array<uint8_t, 2 * FileBankCount> OwnBankFlags{};
+};
+
+TBankTable ProgramBanks();
+TBankTable SceneBanks();
+
+// Whether 0 <= bank < 200 + 11*selector.
+bool IsValidBank(bool selector, int bank);
+
+// The current program's file name without folder and extension, or "prog" when it has none.
+ShortString GetProgramBaseName();
+
+// The base name the table's bank files start with: the program folder and program base name,
+// or the scene folder and scene name.
+ShortString BankBaseName(bool selector);
+
+// True when the slot has a picture afterwards.
+bool EnsureBankLoaded(bool selector, int bank);
+// The name the bank is shown under: "prog.b05", "tamrie.c12", "???.b00".
+void BankFileName(bool selector, int bank, ShortString &name);
+// Whether the bank can be loaded.
+bool BankFileExists(bool selector, int bank, bool checkOwnFolder);
+// Frees the pictures of slots 0..199; the command slots keep theirs.
+void FreeBankBitmaps(TBankTable table);
+
+} // namespace tamrie
