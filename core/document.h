@@ -3,15 +3,17 @@
 // shared through Current<TDocument>(); a test installs a fresh one with
 // TCurrent<TDocument>::Scoped.
 //
-// The resource table, the area records and the icon-name table are added here as members of
-// the types that core/resource_table.h and core/icon_name_table.h define (those headers must
-// not include this one; their .cpp files do).
+// The resource table, the area records and the icon-name table are of the types that
+// core/resource_table.h and core/icon_name_table.h define (those headers must not include this
+// one; their .cpp files may). The scene cache lives with the scene state (core/scene_file.h).
 #pragma once
 
 #include <cstddef> // before program_buffer.h, which uses size_t
 #include <cstdint>
 
+#include "core/icon_name_table.h"
 #include "core/program_buffer.h"
+#include "core/resource_table.h"
 #include "core/text_table.h"
 #include "platform/short_string.h"
 #include "platform/state.h"
@@ -28,6 +30,9 @@ struct TDocument {
     ShortString ProgramName;
 
     TTextTable TextTable;
+    TIconNameTable IconNames;
+    TResourceTable ResourceTable;
+    TAreaList Areas;
 
     // Index of the last program line (0 for a program of one line).
     int32_t ProgramLastLine = 0;

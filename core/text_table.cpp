@@ -91,12 +91,6 @@ namespace {
 
 bool IsTextWord(TIconCode code) { return IsTextCode(code); }
 
-// No free key is left in the range.
-void ReportTextRangeFull(bool comment)
-{
-    (void)comment;
-}
-
 } // namespace
 
 bool AllocateTextCode(TIconCode &code)
@@ -117,10 +111,8 @@ bool AllocateTextCode(TIconCode &code)
     TIconCode last = comment ? 309999 : 300000 + MaxTextKey;
     while (candidate <= last && table.has(candidate % 100000))
         ++candidate;
-    if (candidate > last) {
-        ReportTextRangeFull(comment);
+    if (candidate > last)
         return false;
-    }
     table.entry(candidate % 100000).text = oldText;
     code = candidate;
     return true;

@@ -69,8 +69,9 @@ TTextEntry &TextTableEntry(int32_t key);
 bool TextTableHas(int32_t key);
 
 // Gives a comment, literal or empty-field word a fresh code whose entry holds a copy of its
-// old text. Returns false, leaving the code as it was and showing why, when its range has no
-// free key left (comments end at 309999; literals at the largest key the file can store).
+// old text. Returns false, leaving the code and the table as they were, when its range has no
+// free key left (comments end at 309999, literals at 300000 + MaxTextKey, the largest key the
+// file can store); the caller tells the user.
 bool AllocateTextCode(TIconCode &code);
 // Copies n words (at most 1001), every comment and literal getting a fresh code with a copy
 // of its text. Returns false when a code could not be allocated (that word keeps its code).
