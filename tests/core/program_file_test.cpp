@@ -9,6 +9,7 @@
 #include "core/icon_codes.h"
 #include "core/program_file.h"
 #include "core/program_layout.h"
+#include "core/scene_file.h"
 #include "core/ui_text.h"
 #include "platform/app_paths.h"
 #include "platform/codepage.h"
@@ -449,4 +450,28 @@ TEST(ProgramLayout, IconPixelWidth_TextWordsAreAsWideAsTheirText)
         p[p.count++] = w;
     RecomputeProgramLayout();
     EXPECT_EQ(Document().ProgramWidestLine, 4);
+}
+
+TEST_F(ProgramFileTest, LoadProgram_LoadsTheProjectsScenesIntoTheCache)
+{
+    TCurrent<TSceneState>::Scoped scenes;
+    TSceneRecord scene;
+    scene.cell(0, 0) = 5001;
+    scene.cell(1, 0) = 5000; // item 0 is no item
+    auto bytes = scene.toBytes();
+    QByteArray raw(reinterpret_cast<const char *>(bytes.data()), static_cast<int>(bytes.size()));
+    dir.write("prog.S00", raw);
+    dir.write("prog.S05", raw);
+    Bytes b;
+    Head(b, 3, 0);
+    EmptyTable(b);
+    EmptyTextTable(b);
+    EmptyIconNames(b);
+    writeProgram(b, Modern());
+    ASSERT_TRUE(LoadProgram());
+    const TSceneCache &cache = scenes->SceneCache;
+    for (int n = 0; n < SceneCacheSize; ++n)
+        EXPECT_EQ(cache.has(n), n == 0 || n == 5) << n;
+    EXPECT_EQ(cache.entries[5].cell(0, 0), 5001);
+    EXPECT_EQ(cache.entries[5].cell(1, 0), -1);
 }
