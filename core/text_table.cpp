@@ -146,7 +146,9 @@ int MarkUsedTextEntries()
     const TProgramBuffer &program = ProgramBuffer();
     int marked = 0;
     for (int i = 0; i < program.count; ++i) {
-        TIconCode w = program[i];
+        // Masked like every reader of the key: a word with display flags still shows its text,
+        // so its text must be saved with it.
+        TIconCode w = program[i] & CodeMask;
         if (!IsTextWord(w))
             continue;
         if (TTextEntry *e = table.find(w % 100000)) {

@@ -132,6 +132,14 @@ TEST(TextTable, MarkUsedTextEntries_CountsUsedKeysOnce)
     EXPECT_EQ(MarkUsedTextEntries(), 3);
 }
 
+TEST(TextTable, MarkUsedTextEntries_WordWithDisplayFlagKeepsItsText)
+{
+    TCurrent<TDocument>::Scoped doc;
+    TextTableAdd(10001, "\"flagged");
+    SetProgram({16777216 + 310001});
+    EXPECT_EQ(MarkUsedTextEntries(), 1);
+}
+
 TEST(TextTable, WriteSection_OnlyUsedEntriesNewestFirst)
 {
     TCurrent<TDocument>::Scoped doc;
