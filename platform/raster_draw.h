@@ -15,6 +15,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <cstdint>
 #include <vector>
 
 namespace tamrie {
@@ -44,7 +45,9 @@ enum TRop2 : int {
 // taken as R2_COPYPEN.
 uint32_t ApplyRop2(int rop2, uint32_t p, uint32_t d);
 
-enum class TPenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear, InsideFrame };
+// Clear draws no outline, and a filled shape then loses its right column and bottom row, as
+// with a null pen in Windows; InsideFrame keeps a wide outline inside the bounding box.
+enum class TPenStyle { Solid, Clear, InsideFrame };
 enum class TBackMode { Transparent = 1, Opaque = 2 };
 enum class TFloodKind { Border, Surface }; // FLOODFILLBORDER, FLOODFILLSURFACE
 
@@ -124,9 +127,11 @@ public:
     void patBlt(int x, int y, int w, int h, TRop3 rop);
 
 private:
+    struct TCover;
     QRgb mapped(QRgb c) const;
-    void plotPen(const std::vector<uint8_t> &cover, const QRect &box);
-    void plotBrush(const std::vector<uint8_t> &cover, const QRect &box);
+    void stampPen(TCover &cover, int x, int y, int width) const;
+    void paint(const TCover &pen, const TCover *fill);
+    void fillShape(const TCover &inside, const TCover &outline);
 
     TRaster *target_;
     bool standardPalette_ = false;

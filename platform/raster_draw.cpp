@@ -1,0 +1,392 @@
+#include "platform/raster_draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tamrie {
+
+// A set of target pixels, limited to the target.
+struct TCanvas::TCover {
+    TCover(int w, int h) : width(w), height(h), bits(static_cast<size_t>(w) * static_cast<size_t>(h), 0) {}
+    bool inside(int64_t x, int64_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    void add(int64_t x, int64_t y)
+    {
+        if (inside(x, y))
+            bits[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = 1;
+    }
+    bool has(int64_t x, int64_t y) const
+    {
+        return inside(x, y) && bits[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] != 0;
+    }
+    int width, height;
+    std::vector<uint8_t> bits;
+};
+
+namespace {
+
+constexpr uint32_t kRgbBits = 0x00FFFFFFu;
+
+// Steps from (x0, y0) towards (x1, y1) and visits every pixel but the last.
+template <class Visit>
+void Bresenham(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Visit visit)
+{
+    const int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1;
+    const int64_t dy = -(y1 > y0 ? y1 - y0 : y0 - y1);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int64_t err = dx + dy;
+    while (x0 != x1 || y0 != y1) {
+        visit(x0, y0);
+        const int64_t e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+}
+
+} // namespace
+
+uint32_t ApplyRop2(int rop2, uint32_t p, uint32_t d)
+{
+    if (rop2 < R2_BLACK || rop2 > R2_WHITE)
+        rop2 = R2_COPYPEN;
+    const unsigned table = static_cast<unsigned>(rop2 - 1);
+    uint32_t r = 0;
+    if (table & 1u) r |= ~p & ~d;
+    if (table & 2u) r |= ~p & d;
+    if (table & 4u) r |= p & ~d;
+    if (table & 8u) r |= p & d;
+    return r & kRgbBits;
+}
+
+QRgb TCanvas::mapped(QRgb c) const { return standardPalette_ ? NearestPalettePixel(c) : (c | kOpaque); }
+
+TBlitOptions TCanvas::blitOptions() const
+{
+    TBlitOptions o;
+    o.brush = brush_;
+    if (o.brush.kind == TBrush::Kind::Solid)
+        o.brush.color = mapped(o.brush.color);
+    o.brushOrigin = brushOrigin_;
+    o.textColor = mapped(textColor_);
+    o.backColor = mapped(backColor_);
+    o.sourceBackColor = mapped(backColor_);
+    return o;
+}
+
+TColorWord TCanvas::getPixel(int x, int y) const
+{
+    if (!target_->contains(x, y))
+        return kInvalidColorWord;
+    return PixelToColorWord(target_->pixel(x, y));
+}
+
+TColorWord TCanvas::setPixel(int x, int y, TColorWord color)
+{
+    if (!target_->contains(x, y))
+        return kInvalidColorWord;
+    const QRgb p = mapped(ColorWordToPixel(color));
+    target_->setPixel(x, y, p);
+    return PixelToColorWord(p);
+}
+
+void TCanvas::stampPen(TCover &cover, int x, int y, int width) const
+{
+    if (width <= 1) {
+        cover.add(x, y);
+        return;
+    }
+    // A round pen: the pixels of a disc of the pen's diameter around the point.
+    const double c = (width - 1) / 2.0;
+    const double r2 = (width / 2.0) * (width / 2.0);
+    for (int j = 0; j < width; ++j)
+        for (int i = 0; i < width; ++i)
+            if ((i - c) * (i - c) + (j - c) * (j - c) <= r2)
+                cover.add(static_cast<int64_t>(x) + i - width / 2, static_cast<int64_t>(y) + j - width / 2);
+}
+
+void TCanvas::paint(const TCover &pen, const TCover *fill)
+{
+    TBlitOptions o = blitOptions();
+    const uint32_t penColor = mapped(pen_.color) & kRgbBits;
+    for (int y = 0; y < pen.height; ++y) {
+        for (int x = 0; x < pen.width; ++x) {
+            if (pen.has(x, y)) {
+                target_->setPixel(x, y, ApplyRop2(rop2_, penColor, target_->pixel(x, y) & kRgbBits));
+            } else if (fill && fill->has(x, y)) {
+                const uint32_t b = o.brush.at(x, y, o.brushOrigin) & kRgbBits;
+                target_->setPixel(x, y, ApplyRop2(rop2_, b, target_->pixel(x, y) & kRgbBits));
+            }
+        }
+    }
+}
+
+void TCanvas::fillShape(const TCover &inside, const TCover &outline)
+{
+    const bool hasBrush = brush_.kind != TBrush::Kind::Null;
+    paint(outline, hasBrush ? &inside : nullptr);
+}
+
+void TCanvas::lineTo(int x, int y)
+{
+    if (pen_.style != TPenStyle::Clear) {
+        TCover cover(target_->width(), target_->height());
+        Bresenham(penPos_.x(), penPos_.y(), x, y, [&](int64_t px, int64_t py) {
+            stampPen(cover, static_cast<int>(px), static_cast<int>(py), pen_.width);
+        });
+        // A wide pen is round at both ends, so it covers its end point too.
+        if (pen_.width > 1)
+            stampPen(cover, x, y, pen_.width);
+        paint(cover, nullptr);
+    }
+    penPos_ = {x, y};
+}
+
+void TCanvas::polyline(const std::vector<QPoint> &points)
+{
+    if (points.size() < 2 || pen_.style == TPenStyle::Clear)
+        return;
+    TCover cover(target_->width(), target_->height());
+    for (size_t i = 1; i < points.size(); ++i) {
+        Bresenham(points[i - 1].x(), points[i - 1].y(), points[i].x(), points[i].y(), [&](int64_t px, int64_t py) {
+            stampPen(cover, static_cast<int>(px), static_cast<int>(py), pen_.width);
+        });
+    }
+    if (pen_.width > 1)
+        stampPen(cover, points.back().x(), points.back().y(), pen_.width);
+    paint(cover, nullptr);
+}
+
+void TCanvas::rectangle(int left, int top, int right, int bottom)
+{
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    TCover outline(target_->width(), target_->height());
+    TCover inside(target_->width(), target_->height());
+    const int64_t tw = target_->width(), th = target_->height();
+    auto fillBox = [&](TCover &c, int64_t l, int64_t t, int64_t r, int64_t b) {
+        for (int64_t y = std::max<int64_t>(t, 0); y < std::min<int64_t>(b, th); ++y)
+            for (int64_t x = std::max<int64_t>(l, 0); x < std::min<int64_t>(r, tw); ++x)
+                c.add(x, y);
+    };
+    if (pen_.style == TPenStyle::Clear) {
+        fillBox(inside, left, top, static_cast<int64_t>(right) - 1, static_cast<int64_t>(bottom) - 1);
+        fillShape(inside, outline);
+        return;
+    }
+    int64_t l = left, t = top, r = right, b = bottom;
+    const int w = std::max(1, pen_.width);
+    if (pen_.style == TPenStyle::InsideFrame && w > 1) {
+        l += w / 2;
+        t += w / 2;
+        r -= (w - 1) / 2;
+        b -= (w - 1) / 2;
+    }
+    if (r - l <= 0 || b - t <= 0)
+        return;
+    // The outline runs along the outermost pixels l..r-1, t..b-1.
+    auto ring = [&](int64_t x, int64_t y) {
+        if (w <= 1)
+            outline.add(x, y);
+        else
+            stampPen(outline, static_cast<int>(x), static_cast<int>(y), w);
+    };
+    const int64_t x0 = std::max<int64_t>(l, -w), x1 = std::min<int64_t>(r - 1, tw + w);
+    const int64_t y0 = std::max<int64_t>(t, -w), y1 = std::min<int64_t>(b - 1, th + w);
+    for (int64_t x = x0; x <= x1; ++x) {
+        if (t >= -w && t <= th + w)
+            ring(x, t);
+        if (b - 1 >= -w && b - 1 <= th + w)
+            ring(x, b - 1);
+    }
+    for (int64_t y = y0; y <= y1; ++y) {
+        if (l >= -w && l <= tw + w)
+            ring(l, y);
+        if (r - 1 >= -w && r - 1 <= tw + w)
+            ring(r - 1, y);
+    }
+    fillBox(inside, l + 1, t + 1, r - 1, b - 1);
+    fillShape(inside, outline);
+}
+
+void TCanvas::ellipse(int left, int top, int right, int bottom)
+{
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    int64_t l = left, t = top, r = right, b = bottom;
+    const bool clear = pen_.style == TPenStyle::Clear;
+    const int w = std::max(1, pen_.width);
+    if (clear) {
+        --r;
+        --b;
+    } else if (pen_.style == TPenStyle::InsideFrame && w > 1) {
+        l += w / 2;
+        t += w / 2;
+        r -= (w - 1) / 2;
+        b -= (w - 1) / 2;
+    }
+    if (r - l <= 0 || b - t <= 0)
+        return;
+    // Pixel centres l..r-1 by t..b-1 inside the ellipse that touches the box's outer pixels.
+    const double cx = (l + r - 1) / 2.0, cy = (t + b - 1) / 2.0;
+    const double ax = (r - l - 1) / 2.0, ay = (b - t - 1) / 2.0;
+    auto inEllipse = [&](int64_t x, int64_t y) {
+        if (x < l || x >= r || y < t || y >= b)
+            return false;
+        const double nx = ax > 0 ? (x - cx) / ax : 0.0;
+        const double ny = ay > 0 ? (y - cy) / ay : 0.0;
+        if (ax <= 0 && x != static_cast<int64_t>(std::lround(cx)))
+            return false;
+        if (ay <= 0 && y != static_cast<int64_t>(std::lround(cy)))
+            return false;
+        return nx * nx + ny * ny <= 1.0 + 1e-9;
+    };
+    TCover outline(target_->width(), target_->height());
+    TCover inside(target_->width(), target_->height());
+    const int64_t margin = w;
+    const int64_t ys = std::max<int64_t>(t, -margin), ye = std::min<int64_t>(b, target_->height() + margin);
+    const int64_t xs = std::max<int64_t>(l, -margin), xe = std::min<int64_t>(r, target_->width() + margin);
+    for (int64_t y = ys; y < ye; ++y) {
+        for (int64_t x = xs; x < xe; ++x) {
+            if (!inEllipse(x, y))
+                continue;
+            const bool edge = !inEllipse(x - 1, y) || !inEllipse(x + 1, y) || !inEllipse(x, y - 1) || !inEllipse(x, y + 1);
+            if (edge && !clear)
+                stampPen(outline, static_cast<int>(x), static_cast<int>(y), w);
+            else
+                inside.add(x, y);
+        }
+    }
+    fillShape(inside, outline);
+}
+
+void TCanvas::polygon(const std::vector<QPoint> &points)
+{
+    if (points.size() < 2)
+        return;
+    TCover outline(target_->width(), target_->height());
+    TCover inside(target_->width(), target_->height());
+    // Even-odd rule at pixel centres.
+    const size_t n = points.size();
+    for (int y = 0; y < target_->height(); ++y) {
+        const double sy = y + 0.5;
+        std::vector<double> xs;
+        for (size_t i = 0; i < n; ++i) {
+            const QPoint a = points[i], c = points[(i + 1) % n];
+            if ((a.y() <= sy) == (c.y() <= sy))
+                continue;
+            xs.push_back(a.x() + (sy - a.y()) * (c.x() - a.x()) / static_cast<double>(c.y() - a.y()));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (size_t k = 0; k + 1 < xs.size(); k += 2) {
+            const int64_t from = std::max<int64_t>(0, static_cast<int64_t>(std::ceil(xs[k] - 0.5)));
+            const int64_t to = std::min<int64_t>(target_->width(), static_cast<int64_t>(std::ceil(xs[k + 1] - 0.5)));
+            for (int64_t x = from; x < to; ++x)
+                inside.add(x, y);
+        }
+    }
+    if (pen_.style != TPenStyle::Clear) {
+        for (size_t i = 0; i < n; ++i) {
+            const QPoint a = points[i], c = points[(i + 1) % n];
+            Bresenham(a.x(), a.y(), c.x(), c.y(), [&](int64_t px, int64_t py) {
+                stampPen(outline, static_cast<int>(px), static_cast<int>(py), pen_.width);
+            });
+        }
+    }
+    fillShape(inside, outline);
+}
+
+void TCanvas::fillRect(const QRect &r)
+{
+    if (brush_.kind == TBrush::Kind::Null || r.isEmpty())
+        return;
+    PatBlt(*target_, r.left(), r.top(), r.width(), r.height(), PATCOPY, blitOptions());
+}
+
+bool TCanvas::floodFill(int x, int y, TColorWord color, TFloodKind kind)
+{
+    if (!target_->contains(x, y) || brush_.kind == TBrush::Kind::Null)
+        return false;
+    const uint32_t c = mapped(ColorWordToPixel(color)) & kRgbBits;
+    const int w = target_->width(), h = target_->height();
+    auto fillable = [&](int px, int py) {
+        const bool same = (target_->pixel(px, py) & kRgbBits) == c;
+        return kind == TFloodKind::Border ? !same : same;
+    };
+    if (!fillable(x, y))
+        return false;
+    // The region is found first and painted afterwards, so the brush's own colours cannot
+    // change which pixels belong to it. Runs of a row are pushed, never single pixels.
+    TCover region(w, h);
+    std::vector<QPoint> stack{{x, y}};
+    while (!stack.empty()) {
+        const QPoint p = stack.back();
+        stack.pop_back();
+        int py = p.y();
+        if (region.has(p.x(), py) || !fillable(p.x(), py))
+            continue;
+        int x0 = p.x(), x1 = p.x();
+        while (x0 > 0 && !region.has(x0 - 1, py) && fillable(x0 - 1, py))
+            --x0;
+        while (x1 < w - 1 && !region.has(x1 + 1, py) && fillable(x1 + 1, py))
+            ++x1;
+        for (int px = x0; px <= x1; ++px)
+            region.add(px, py);
+        for (int ny : {py - 1, py + 1}) {
+            if (ny < 0 || ny >= h)
+                continue;
+            bool inRun = false;
+            for (int px = x0; px <= x1; ++px) {
+                const bool open = !region.has(px, ny) && fillable(px, ny);
+                if (open && !inRun)
+                    stack.push_back({px, ny});
+                inRun = open;
+            }
+        }
+    }
+    const TBlitOptions o = blitOptions();
+    for (int py = 0; py < h; ++py)
+        for (int px = 0; px < w; ++px)
+            if (region.has(px, py))
+                target_->setPixel(px, py, o.brush.at(px, py, o.brushOrigin));
+    return true;
+}
+
+void TCanvas::bitBlt(int x, int y, int w, int h, const TCanvas &src, int sx, int sy, TRop3 rop)
+{
+    TBlitOptions o = blitOptions();
+    o.sourceBackColor = src.mapped(src.backColor_);
+    BitBlt(*target_, x, y, w, h, *src.target_, sx, sy, rop, o);
+}
+
+void TCanvas::bitBlt(int x, int y, int w, int h, const TRaster &src, int sx, int sy, TRop3 rop)
+{
+    BitBlt(*target_, x, y, w, h, src, sx, sy, rop, blitOptions());
+}
+
+void TCanvas::bitBlt(int x, int y, int w, int h, const TMask &src, int sx, int sy, TRop3 rop)
+{
+    BitBlt(*target_, x, y, w, h, src, sx, sy, rop, blitOptions());
+}
+
+void TCanvas::stretchBlt(int x, int y, int w, int h, const TRaster &src, int sx, int sy, int sw, int sh, TRop3 rop)
+{
+    StretchBlt(*target_, x, y, w, h, src, sx, sy, sw, sh, rop, blitOptions());
+}
+
+void TCanvas::stretchBlt(int x, int y, int w, int h, const TMask &src, int sx, int sy, int sw, int sh, TRop3 rop)
+{
+    StretchBlt(*target_, x, y, w, h, src, sx, sy, sw, sh, rop, blitOptions());
+}
+
+void TCanvas::patBlt(int x, int y, int w, int h, TRop3 rop) { PatBlt(*target_, x, y, w, h, rop, blitOptions()); }
+
+} // namespace tamrie
