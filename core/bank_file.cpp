@@ -180,9 +180,9 @@ bool ReadBankFile(TPaper &paper, const ShortString &fileName, int paletteMode,
     if (paletteMode == 1 || paletteMode == 2) {
         for (int n = 0; n < 16; ++n)
             map[static_cast<size_t>(n)] =
-                NearestPaletteColor(file[static_cast<size_t>(4 + n * 3)] & 63,
-                                    file[static_cast<size_t>(5 + n * 3)] & 63,
-                                    file[static_cast<size_t>(6 + n * 3)] & 63);
+                NearestPaletteColor(file[static_cast<size_t>(4 + n * 3)],
+                                    file[static_cast<size_t>(5 + n * 3)],
+                                    file[static_cast<size_t>(6 + n * 3)]);
         if (paletteMode == 2) {
             bool identity = true;
             for (int n = 15; n >= 0 && identity; --n)
