@@ -2,12 +2,16 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
 #include <cctype>
 #include <cstdio>
 
+#include "core/bank_slots.h"
+#include "core/document.h"
+#include "core/neighbours/main_window_services.h"
 #include "core/ui_text.h"
 #include "platform/codepage.h"
+#include "platform/file_system.h"
+#include "platform/host.h"
 
 namespace tamrie {
 
@@ -21,11 +25,28 @@ QString HostPath(std::string_view path)
     return p;
 }
 
-TSceneWindow &Window()
+TMainWindowServices &Main() { return MainWindowServices(); }
+
+void ReleaseSceneBanks() { FreeBankBitmaps(SceneBanks()); }
+
+TAMRIE_USES_TEXTS(2300, 2303)
+
+// The scene open or save dialog; the chosen path as stored, or nothing when cancelled.
+std::optional<ShortString> RunSceneDialog(bool save, int title, int filter, const ShortString &fileName,
+                                          const std::string &ext)
 {
-    static TSceneWindow none;
-    TSceneWindow *w = SceneState().window;
-    return w ? *w : none;
+    TFileDialogRequest r;
+    r.Save = save;
+    r.Title = ToQString(GetUiText(title));
+    r.Filter = ToQString(GetUiText(filter));
+    r.InitialDir = ResolvePath(SceneState().SceneFolder);
+    r.FileName = ToQString(fileName);
+    r.DefaultExt = QString::fromLatin1(ext);
+    r.OverwritePrompt = save;
+    const TFileDialogResult chosen = CurrentHost().FileDialog(r);
+    if (!chosen.Accepted || chosen.FileName.isEmpty())
+        return std::nullopt;
+    return ToShortString(chosen.FileName);
 }
 
 ShortString TwoDigits(int n)
@@ -73,8 +94,8 @@ int WrapSceneNumber(int number)
 void PlaceSceneInProject()
 {
     TSceneState &st = SceneState();
-    st.SceneFolder = Window().ProgramFolder();
-    ShortString name = Window().ProgramName();
+    st.SceneFolder = Document().ProgramFolder;
+    const ShortString name = Document().ProgramName;
     st.SceneName = name.empty() ? ShortString("prog") : name;
 }
 
@@ -112,16 +133,9 @@ TSceneFileResult ReadSceneFile(std::string_view path, TSceneRecord &record)
 
 TSceneFileResult WriteSceneFile(std::string_view path, const TSceneRecord &record)
 {
-    // The new file is written beside the old one and renamed over it only when complete.
-    QSaveFile f(HostPath(path));
-    if (!f.open(QIODevice::WriteOnly))
-        return TSceneFileResult::CannotWrite;
     const auto bytes = record.toBytes();
-    if (f.write(reinterpret_cast<const char *>(bytes.data()), SceneRecordSize) != SceneRecordSize) {
-        f.cancelWriting();
-        return TSceneFileResult::CannotWrite;
-    }
-    return f.commit() ? TSceneFileResult::Ok : TSceneFileResult::CannotWrite;
+    const std::string_view data(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+    return WriteFileReplacing(DecodeCodePage(path), data) ? TSceneFileResult::Ok : TSceneFileResult::CannotWrite;
 }
 
 void LoadSceneCache(TSceneCache &cache, std::string_view base)
@@ -181,34 +195,34 @@ void SetSceneFileName(std::string_view path)
         name = name.substr(0, dot);
     }
     st.SceneName = ShortString(name);
-    Window().ShowSceneNumber(TwoDigits(st.SceneNumber));
-    Window().RefreshSceneButtonCaptions();
+    SceneWindow().ShowSceneNumber(TwoDigits(st.SceneNumber));
+    SceneWindow().RefreshSceneButtonCaptions();
 }
 
 TSceneFileResult LoadScene(std::string_view fileName)
 {
     TSceneState &st = SceneState();
     const TSceneFileResult r = ReadSceneFile(fileName, st.SceneRecord);
-    Window().ReleaseSceneBanks();
-    Window().RedrawScene();
+    ReleaseSceneBanks();
+    SceneWindow().RedrawScene();
     return r;
 }
 
 void SetSceneModified(bool modified)
 {
     SceneState().SceneModified = modified;
-    Window().SceneModifiedChanged(modified);
+    SceneWindow().SceneModifiedChanged(modified);
 }
 
 bool AskSaveScene()
 {
     if (!SceneState().SceneModified)
         return true;
-    Window().ShowBuildingPageIfProgramming();
-    const int answer = Window().AskSaveChanges(GetUiText(311), GetUiText(312));
-    if (answer == 2)
+    SceneWindow().ShowBuildingPageIfProgramming();
+    const int answer = Main().RunSaveChangesForm(GetUiText(311), GetUiText(312), true, false);
+    if (answer == SaveChangesCancel)
         return false;
-    if (answer != 6)
+    if (answer != SaveChangesYes)
         return true;
     SaveSceneClick();
     return !SceneState().SceneModified;
@@ -223,7 +237,7 @@ bool NewScene()
     const ShortString folder = st.SceneFolder;
     SetSceneFileName(folder.view());
     st.SceneRecord = TSceneRecord();
-    Window().RedrawScene();
+    SceneWindow().RedrawScene();
     return true;
 }
 
@@ -231,50 +245,49 @@ bool NewSceneClick()
 {
     const bool ok = NewScene();
     if (ok) {
-        Window().SetBusyCursor(true);
-        Window().SetStatusText(GetUiText(308));
-        Window().ReleaseSceneBanks();
-        Window().SetStatusText(ShortString());
-        Window().RedrawScene();
-        Window().SetBusyCursor(false);
+        Main().SetBusyCursor(true);
+        Main().SetStatusText(GetUiText(308));
+        ReleaseSceneBanks();
+        Main().ShowHintInStatusBar();
+        SceneWindow().RedrawScene();
+        Main().SetBusyCursor(false);
     }
-    Window().UpdateCaption();
+    Main().UpdateCaption();
     return ok;
 }
 
 void ClearSceneClick()
 {
-    Window().SetBusyCursor(true);
+    Main().SetBusyCursor(true);
     SceneState().SceneRecord.clearCells();
-    Window().RedrawScene();
-    Window().SetBusyCursor(false);
+    SceneWindow().RedrawScene();
+    Main().SetBusyCursor(false);
 }
 
 TSceneFileResult OpenSceneClick()
 {
     TSceneState &st = SceneState();
     const std::string ext = SceneExtension(st.SceneNumber);
-    const ShortString program = Window().ProgramName();
+    const ShortString program = Document().ProgramName;
     ShortString fileName = !st.SceneName.empty() ? Concat({st.SceneName.view(), ".", ext})
                            : !program.empty()    ? Concat({program.view(), ".", ext})
                                                  : ShortString("*.s*");
-    const std::optional<ShortString> chosen =
-        Window().RunSceneFileDialog(false, GetUiText(300), GetUiText(301), st.SceneFolder, ShortString(ext), fileName);
+    const std::optional<ShortString> chosen = RunSceneDialog(false, 300, 301, fileName, ext);
     if (!chosen || !NewScene()) {
-        Window().UpdateCaption();
+        Main().UpdateCaption();
         return TSceneFileResult::Cancelled;
     }
     SetSceneFileName(chosen->view());
-    if (!QFile::exists(HostPath(chosen->view()))) {
+    if (!FileExistsShort(*chosen)) {
         st.SceneNumber = 0;
-        Window().ShowSceneNumber(TwoDigits(0));
+        SceneWindow().ShowSceneNumber(TwoDigits(0));
     }
-    Window().SetBusyCursor(true);
-    Window().SetStatusText(Concat({GetUiText(309).view(), st.SceneName.view(), "..."}));
+    Main().SetBusyCursor(true);
+    Main().SetStatusText(Concat({GetUiText(309).view(), st.SceneName.view(), "..."}));
     const TSceneFileResult r = LoadScene(chosen->view());
-    Window().SetStatusText(ShortString());
-    Window().SetBusyCursor(false);
-    Window().UpdateCaption();
+    Main().ShowHintInStatusBar();
+    Main().SetBusyCursor(false);
+    Main().UpdateCaption();
     return r;
 }
 
@@ -282,14 +295,14 @@ namespace {
 
 bool WriteCurrentScene(const ShortString &path)
 {
-    Window().SetBusyCursor(true);
-    Window().SetStatusText(Concat({GetUiText(2978).view(), path.view(), "..."}));
+    Main().SetBusyCursor(true);
+    Main().SetStatusText(Concat({GetUiText(2978).view(), path.view(), "..."}));
     const bool ok = WriteSceneFile(path.view(), SceneState().SceneRecord) == TSceneFileResult::Ok;
     if (ok)
         SetSceneModified(false);
     else
-        Window().ReportSceneWriteFailed(path);
-    Window().SetBusyCursor(false);
+        SceneWindow().ReportSceneWriteFailed(path);
+    Main().SetBusyCursor(false);
     return ok;
 }
 
@@ -301,9 +314,9 @@ bool SaveSceneClick()
     if (st.SceneName.empty())
         return SaveSceneAs();
     const bool ok = WriteCurrentScene(CurrentSceneFilePath());
-    Window().ReloadProjectScenes();
-    Window().SetStatusText(ShortString());
-    Window().RefreshSceneButtonCaptions();
+    LoadProjectScenes();
+    Main().ShowHintInStatusBar();
+    SceneWindow().RefreshSceneButtonCaptions();
     return ok;
 }
 
@@ -311,12 +324,11 @@ bool SaveSceneAs()
 {
     TSceneState &st = SceneState();
     const std::string ext = SceneExtension(st.SceneNumber);
-    const ShortString program = Window().ProgramName();
+    const ShortString program = Document().ProgramName;
     ShortString fileName = !st.SceneName.empty() ? Concat({st.SceneName.view(), ".", ext})
                            : !program.empty()    ? Concat({program.view(), ".", ext})
                                                  : ShortString("prog");
-    const std::optional<ShortString> chosen =
-        Window().RunSceneFileDialog(true, GetUiText(302), GetUiText(303), st.SceneFolder, ShortString(ext), fileName);
+    const std::optional<ShortString> chosen = RunSceneDialog(true, 302, 303, fileName, ext);
     if (!chosen)
         return false;
     const ShortString path(DropDoubledSceneExtension(chosen->view(), ext));
@@ -327,12 +339,12 @@ bool SaveSceneAs()
     if (ok) {
         SetSceneFileName(path.view());
         if (st.SceneFolder.view() != oldFolder.view() || st.SceneName.view() != oldName.view())
-            Window().ReleaseSceneBanks();
+            ReleaseSceneBanks();
     }
-    Window().ReloadProjectScenes();
-    Window().SetStatusText(ShortString());
-    Window().RefreshSceneButtonCaptions();
-    Window().UpdateCaption();
+    LoadProjectScenes();
+    Main().ShowHintInStatusBar();
+    SceneWindow().RefreshSceneButtonCaptions();
+    Main().UpdateCaption();
     return ok;
 }
 
@@ -348,18 +360,18 @@ TSceneFileResult SwitchSceneNumber(int number, bool fromPageSwitcher)
         } else {
             st.SceneNumber = target;
             SetSceneFileName(path.view());
-            Window().UpdateCaption();
-            Window().SetBusyCursor(true);
-            Window().SetStatusText(Concat({GetUiText(309).view(), st.SceneName.view(), "..."}));
+            Main().UpdateCaption();
+            Main().SetBusyCursor(true);
+            Main().SetStatusText(Concat({GetUiText(309).view(), st.SceneName.view(), "..."}));
             r = ReadSceneFile(path.view(), st.SceneRecord);
-            Window().RedrawScene();
-            Window().SetStatusText(ShortString());
-            Window().SetBusyCursor(false);
-            Window().UpdateCaption();
-            Window().RefreshSceneButtonCaptions();
+            SceneWindow().RedrawScene();
+            Main().ShowHintInStatusBar();
+            Main().SetBusyCursor(false);
+            Main().UpdateCaption();
+            SceneWindow().RefreshSceneButtonCaptions();
         }
     }
-    Window().ShowSceneNumber(TwoDigits(st.SceneNumber));
+    SceneWindow().ShowSceneNumber(TwoDigits(st.SceneNumber));
     return r;
 }
 
@@ -393,19 +405,20 @@ bool SceneFileExists(int number)
     const TSceneState &st = SceneState();
     ShortString name = st.SceneName;
     if (name.empty())
-        name = Window().ProgramName();
+        name = Document().ProgramName;
     if (name.empty())
         name = ShortString("TAMRIE");
-    return QFile::exists(HostPath(SceneFilePath(st.SceneFolder.view(), name.view(), number).view()));
+    return FileExistsShort(SceneFilePath(st.SceneFolder.view(), name.view(), number));
 }
 
-void LoadProjectScenes(const ShortString &programFolder, const ShortString &programName)
+void LoadProjectScenes()
 {
     TSceneState &st = SceneState();
-    const ShortString &name = programName.empty() ? st.SceneName : programName;
+    const TDocument &doc = Document();
+    const ShortString &name = doc.ProgramName.empty() ? st.SceneName : doc.ProgramName;
     if (name.empty())
         return;
-    LoadSceneCache(st.SceneCache, Concat({programFolder.view(), name.view()}).view());
+    LoadSceneCache(st.SceneCache, Concat({doc.ProgramFolder.view(), name.view()}).view());
 }
 
 } // namespace tamrie

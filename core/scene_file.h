@@ -11,6 +11,7 @@
 
 #include "core/scene.h"
 #include "platform/short_string.h"
+#include "core/neighbours/service_slot.h"
 #include "platform/state.h"
 
 namespace tamrie {
@@ -43,40 +44,29 @@ void LoadSceneCache(TSceneCache &cache, std::string_view base);
 // Name handling of the scene dialogs: "a.S05.S05" with default extension "S05" gives "a.S05".
 std::string DropDoubledSceneExtension(std::string_view name, std::string_view defaultExt);
 
-// What the scene operations need from the main window. Every call has a harmless default, so
-// the operations run without a window.
+// What the scene operations need of the Building and Conjuring pages. Every call has a harmless
+// default, so the operations run without a window; the main window derives from TSceneWindow
+// and installs itself with SceneWindowSlot::install. Caption, status line, busy cursor and the
+// save-changes window come from TMainWindowServices, the file dialogs from the host, the
+// program's folder and name from the document.
 class TSceneWindow {
 public:
     virtual ~TSceneWindow() = default;
-    // The save-changes question: 6 Yes, 7 No, 2 Cancel.
-    virtual int AskSaveChanges(const ShortString &line1, const ShortString &line2) { (void)line1; (void)line2; return 7; }
-    // The scene open (save = false) or save dialog; the chosen path, or nothing when cancelled.
-    virtual std::optional<ShortString> RunSceneFileDialog(bool save, const ShortString &title, const ShortString &filter,
-                                                          const ShortString &folder, const ShortString &defaultExt,
-                                                          const ShortString &fileName)
-    {
-        (void)save; (void)title; (void)filter; (void)folder; (void)defaultExt; (void)fileName;
-        return std::nullopt;
-    }
-    // A scene file could not be written (the scene stays modified).
-    virtual void ReportSceneWriteFailed(const ShortString &path) { (void)path; }
+    // Shows the Building page first when the Programming page is shown (before the question).
     virtual void ShowBuildingPageIfProgramming() {}
     virtual void RedrawScene() {}
-    // Releases the pictures of every SceneBanks slot, so the scene's banks load again on use.
-    virtual void ReleaseSceneBanks() {}
-    // Reloads the project's scene cache (the document knows the program's folder and name).
-    virtual void ReloadProjectScenes() {}
-    virtual void SetStatusText(const ShortString &text) { (void)text; }
+    // The number edit shows the scene number with two digits.
     virtual void ShowSceneNumber(const ShortString &twoDigits) { (void)twoDigits; }
     virtual void RefreshSceneButtonCaptions() {}
-    // Enables the Save buttons and items of the Building and Conjuring pages.
+    // Enables the Save buttons and items of the Building and Conjuring pages and refreshes the
+    // Edit menu's enabling.
     virtual void SceneModifiedChanged(bool modified) { (void)modified; }
-    virtual void UpdateCaption() {}
-    virtual void SetBusyCursor(bool busy) { (void)busy; }
-    // The open program's folder (with trailing separator) and name; empty name: no program.
-    virtual ShortString ProgramFolder() const { return {}; }
-    virtual ShortString ProgramName() const { return {}; }
+    // A scene file could not be written; the scene stays modified.
+    virtual void ReportSceneWriteFailed(const ShortString &path) { (void)path; }
 };
+
+using SceneWindowSlot = TServiceSlot<TSceneWindow>;
+inline TSceneWindow &SceneWindow() { return SceneWindowSlot::get(); }
 
 // The current scene of the main window.
 struct TSceneState {
@@ -87,7 +77,6 @@ struct TSceneState {
     TSceneRecord SceneRecord;
     TSceneRecord RunSceneRecord; // the copy a running program works on
     TSceneCache SceneCache;
-    TSceneWindow *window = nullptr; // not owned; null: no window
 };
 
 inline TSceneState &SceneState() { return Current<TSceneState>(); }
@@ -121,7 +110,7 @@ bool SaveSceneAs();
 // (Ok also when nothing needed loading, CannotOpen for a scene without a file).
 TSceneFileResult SwitchSceneNumber(int number, bool fromPageSwitcher);
 // The previous/next buttons and the number edit: the scene is placed in the project
-// (programFolder + programName, or "prog" without a program) before switching.
+// (ProgramFolder + ProgramName, or "prog" without a program) before switching.
 TSceneFileResult PreviousSceneClick();
 TSceneFileResult NextSceneClick();
 // Enter, Tab or leaving the number edit with its text (not a number: the current one).
@@ -129,9 +118,9 @@ TSceneFileResult SceneNumberEntered(std::string_view text);
 // Whether SceneFolder + (SceneName, else the program's name, else "TAMRIE") + ".Snn" exists.
 bool SceneFileExists(int number);
 
-// The project's scenes into SceneState().SceneCache: base is programFolder + programName, or
-// programFolder + SceneName when the program has no name; with neither nothing happens. The
-// document calls this after opening, creating or renaming a program.
-void LoadProjectScenes(const ShortString &programFolder, const ShortString &programName);
+// The project's scenes into SceneState().SceneCache: base is the document's ProgramFolder +
+// ProgramName, or ProgramFolder + SceneName when the program has no name; with neither nothing
+// happens. The document calls this after opening, creating or renaming a program.
+void LoadProjectScenes();
 
 } // namespace tamrie

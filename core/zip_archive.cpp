@@ -13,6 +13,7 @@
 #include <minizip/zip.h>
 
 #include "platform/codepage.h"
+#include "platform/file_system.h"
 
 namespace tamrie {
 
@@ -63,7 +64,7 @@ std::string OemToAnsiName(const std::string &oem)
 
 TZipFile::TZipFile(const QString &archiveName, bool append)
 {
-    const QByteArray path = QFile::encodeName(archiveName);
+    const QByteArray path = QFile::encodeName(ResolvePath(archiveName));
     zip_ = zipOpen(path.constData(), append ? APPEND_STATUS_ADDINZIP : APPEND_STATUS_CREATE);
     status_ = zip_ ? ZipOk : ZipSourceFailed;
 }
@@ -78,7 +79,8 @@ void TZipFile::AddFile(const QString &sourceName, const std::string &nameInZip, 
     }
     zip_fileinfo info;
     std::memset(&info, 0, sizeof info);
-    const QDateTime age = QFileInfo(sourceName).lastModified();
+    const QString sourcePath = ResolvePath(sourceName);
+    const QDateTime age = QFileInfo(sourcePath).lastModified();
     if (age.isValid()) {
         const QDate d = age.date();
         const QTime t = age.time();
@@ -99,7 +101,7 @@ void TZipFile::AddFile(const QString &sourceName, const std::string &nameInZip, 
         status_ = r;
         return;
     }
-    QFile source(sourceName);
+    QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly)) {
         zipCloseFileInZip(Zip(zip_));
         status_ = ZipSourceFailed;
@@ -137,7 +139,7 @@ int TZipFile::Close()
 
 TUnzipFile::TUnzipFile(const QString &archiveName)
 {
-    const QByteArray path = QFile::encodeName(archiveName);
+    const QByteArray path = QFile::encodeName(ResolvePath(archiveName));
     unz_ = unzOpen(path.constData());
     if (!unz_) {
         status_ = ZipTargetFailed;
@@ -203,7 +205,7 @@ void TUnzipFile::Extract(int index, const QString &targetFolder, bool withPaths)
         status_ = ZipTargetFailed;
         return;
     }
-    QString folder = targetFolder;
+    QString folder = ResolvePath(targetFolder);
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     const QString fileName = parts.takeLast();

@@ -1,6 +1,7 @@
 // Project packages: zip archives written file by file and read back entry by entry. No call
 // raises; each leaves its result in status(). Entry names are code page 852 in the archive and
-// code page 1250 with "\" separators in here, as the program's own paths.
+// code page 1250 with "\" separators in here, as the program's own paths. File and folder
+// names go through the path layer like every stored path.
 #pragma once
 
 #include <QDateTime>

@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 #include <deque>
 
+#include "core/bank_slots.h"
+#include "core/document.h"
+#include "core/neighbours/main_window_services.h"
 #include "core/scene_file.h"
 #include "core/ui_text.h"
+#include "platform/host.h"
 #include "support/temp_dir.h"
 
 using namespace tamrie;
@@ -29,57 +33,71 @@ QByteArray ToQBytes(const std::array<uint8_t, SceneRecordSize> &a)
     return QByteArray(reinterpret_cast<const char *>(a.data()), SceneRecordSize);
 }
 
-// Records what the scene operations ask of the main window and answers from a script.
+// Records what the scene operations ask of the pages, the main window and the host, and
+// answers from a script.
 class FakeSceneWindow : public TSceneWindow {
 public:
-    int AskSaveChanges(const ShortString &line1, const ShortString &line2) override
-    {
-        questions.push_back(line1.str() + "|" + line2.str());
-        return answers.empty() ? 7 : next(answers);
-    }
-    std::optional<ShortString> RunSceneFileDialog(bool save, const ShortString &, const ShortString &,
-                                                  const ShortString &folder, const ShortString &defaultExt,
-                                                  const ShortString &fileName) override
-    {
-        dialogs.push_back(std::string(save ? "save " : "open ") + folder.str() + " " + defaultExt.str() + " " +
-                          fileName.str());
-        if (chosen.empty())
-            return std::nullopt;
-        ShortString c = chosen.front();
-        chosen.pop_front();
-        return c;
-    }
     void ReportSceneWriteFailed(const ShortString &path) override { writeFailures.push_back(path.str()); }
     void RedrawScene() override { ++redraws; }
-    void ReleaseSceneBanks() override { ++bankReleases; }
-    void ReloadProjectScenes() override { ++cacheReloads; }
     void ShowSceneNumber(const ShortString &twoDigits) override { shownNumber = twoDigits.str(); }
-    ShortString ProgramFolder() const override { return programFolder; }
-    ShortString ProgramName() const override { return programName; }
 
-    static int next(std::deque<int> &q)
-    {
-        int v = q.front();
-        q.pop_front();
-        return v;
-    }
-
-    std::deque<int> answers;
-    std::deque<ShortString> chosen;
-    std::vector<std::string> questions, dialogs, writeFailures;
-    int redraws = 0, bankReleases = 0, cacheReloads = 0;
+    std::vector<std::string> writeFailures;
+    int redraws = 0;
     std::string shownNumber;
-    ShortString programFolder, programName;
 };
 
-// A fresh scene state with the fake window installed.
+class FakeMainWindow : public TMainWindowServices {
+public:
+    int RunSaveChangesForm(const ShortString &line1, const ShortString &line2, bool withCancel, bool) override
+    {
+        questions.push_back(line1.str() + "|" + line2.str() + (withCancel ? "|cancel" : ""));
+        if (answers.empty())
+            return SaveChangesNo;
+        const int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void SetStatusText(const ShortString &text) override { statusTexts.push_back(text.str()); }
+
+    std::deque<int> answers;
+    std::vector<std::string> questions, statusTexts;
+};
+
+class FakeHost : public TUnattendedHost {
+public:
+    TFileDialogResult FileDialog(const TFileDialogRequest &r) override
+    {
+        dialogs.push_back(std::string(r.Save ? "save " : "open ") + r.InitialDir.toStdString() + "/ " +
+                          r.DefaultExt.toStdString() + " " + r.FileName.toStdString());
+        TFileDialogResult result;
+        if (!chosen.empty()) {
+            result.Accepted = true;
+            result.FileName = QString::fromStdString(chosen.front());
+            chosen.pop_front();
+        }
+        return result;
+    }
+
+    std::deque<std::string> chosen;
+    std::vector<std::string> dialogs;
+};
+
+// A fresh scene state, document and bank tables with the fakes installed.
 struct SceneFixture : ::testing::Test {
     TCurrent<TSceneState>::Scoped state;
+    TCurrent<TDocument>::Scoped document;
+    TCurrent<TBankState>::Scoped banks;
     FakeSceneWindow window;
+    FakeMainWindow main;
+    FakeHost host;
+    SceneWindowSlot::Scoped windowSlot{window};
+    MainWindowServicesSlot::Scoped mainSlot{main};
+    TScopedHost hostSlot{host};
     TempDir dir;
-    void SetUp() override { state->window = &window; }
     std::string folder() const { return dir.pathStd() + "/"; }
-    std::string saveQuestion() const { return GetUiText(311).str() + "|" + GetUiText(312).str(); }
+    std::string saveQuestion() const { return GetUiText(311).str() + "|" + GetUiText(312).str() + "|cancel"; }
+    void loadSceneBank(int bank) { SceneBanks()[static_cast<size_t>(bank)].Picture = std::make_unique<TRaster>(585, 290); }
+    bool sceneBankLoaded(int bank) { return SceneBanks()[static_cast<size_t>(bank)].Picture != nullptr; }
 };
 
 } // namespace
@@ -254,13 +272,14 @@ TEST_F(SceneFixture, LoadProjectScenes_UsesSceneNameWithoutProgram)
 {
     dir.write("bau.S02", SceneBytes({2002}));
     state->SceneName = "bau";
-    LoadProjectScenes(ShortString(folder()), ShortString());
+    document->ProgramFolder = ShortString(folder());
+    LoadProjectScenes();
     EXPECT_TRUE(state->SceneCache.has(2));
     EXPECT_EQ(state->SceneCache.entries[2].cells[0], 2002);
 
     state->SceneName.clear();
     state->SceneCache.present[2] = 1;
-    LoadProjectScenes(ShortString(folder()), ShortString()); // neither name: nothing happens
+    LoadProjectScenes(); // neither name: nothing happens
     EXPECT_TRUE(state->SceneCache.has(2));
 }
 
@@ -294,10 +313,11 @@ TEST_F(SceneFixture, SetSceneFileName_SplitsFolderNameAndNumber)
 TEST_F(SceneFixture, LoadScene_ReadsReleasesBanksAndRedraws)
 {
     dir.write("a.S00", SceneBytes({4004}, 2, 3, 4));
+    loadSceneBank(4);
     EXPECT_EQ(LoadScene(Path(dir, "a.S00")), TSceneFileResult::Ok);
     EXPECT_EQ(state->SceneRecord.cells[0], 4004);
     EXPECT_EQ(state->SceneRecord.direction, 2);
-    EXPECT_EQ(window.bankReleases, 1);
+    EXPECT_FALSE(sceneBankLoaded(4));
     EXPECT_EQ(window.redraws, 1);
 
     const TSceneRecord before = state->SceneRecord;
@@ -313,7 +333,7 @@ TEST_F(SceneFixture, NewScene_AsksOnlyWhenModifiedAndCancelKeepsScene)
     state->SceneRecord.cell(0, 0) = 1001;
 
     EXPECT_TRUE(NewScene()); // not modified: no question
-    EXPECT_TRUE(window.questions.empty());
+    EXPECT_TRUE(main.questions.empty());
     EXPECT_EQ(state->SceneRecord, TSceneRecord());
     EXPECT_EQ(state->SceneFolder.str(), folder());
     EXPECT_EQ(state->SceneName.str(), "");
@@ -321,13 +341,13 @@ TEST_F(SceneFixture, NewScene_AsksOnlyWhenModifiedAndCancelKeepsScene)
 
     state->SceneRecord.cell(0, 0) = 1001;
     SetSceneModified(true);
-    window.answers = {2};
+    main.answers = {2};
     EXPECT_FALSE(NewScene());
-    EXPECT_EQ(window.questions, std::vector<std::string>{saveQuestion()});
+    EXPECT_EQ(main.questions, std::vector<std::string>{saveQuestion()});
     EXPECT_EQ(state->SceneRecord.cell(0, 0), 1001);
     EXPECT_TRUE(state->SceneModified);
 
-    window.answers = {7};
+    main.answers = {7};
     EXPECT_TRUE(NewScene());
     EXPECT_FALSE(state->SceneModified);
     EXPECT_EQ(state->SceneRecord, TSceneRecord());
@@ -338,13 +358,18 @@ TEST_F(SceneFixture, AskSaveScene_YesWritesTheSceneFile)
     state->SceneFolder = ShortString(folder());
     state->SceneName = "a";
     state->SceneNumber = 3;
+    document->ProgramFolder = ShortString(folder());
+    document->ProgramName = "a";
     state->SceneRecord.cell(1, 1) = 2011;
     SetSceneModified(true);
-    window.answers = {6};
+    main.answers = {SaveChangesYes};
     EXPECT_TRUE(AskSaveScene());
     EXPECT_FALSE(state->SceneModified);
     EXPECT_EQ(dir.read("a.S03"), ToQBytes(state->SceneRecord.toBytes()));
-    EXPECT_EQ(window.cacheReloads, 1);
+    EXPECT_EQ(main.statusTexts.front(), GetUiText(2978).str() + folder() + "a.S03...");
+    // The project's scene cache follows the save.
+    EXPECT_TRUE(state->SceneCache.has(3));
+    EXPECT_EQ(state->SceneCache.entries[3].cell(1, 1), 2011);
 }
 
 TEST_F(SceneFixture, SaveScene_FailedWriteIsReportedAndSceneStaysModified)
@@ -357,7 +382,7 @@ TEST_F(SceneFixture, SaveScene_FailedWriteIsReportedAndSceneStaysModified)
     EXPECT_EQ(window.writeFailures, std::vector<std::string>{folder() + "gone/a.S00"});
 
     // Yes on the question, but the save fails: the caller must not go on.
-    window.answers = {6};
+    main.answers = {6};
     EXPECT_FALSE(AskSaveScene());
 }
 
@@ -365,23 +390,24 @@ TEST_F(SceneFixture, SaveSceneAs_DialogDefaultsAndDoubledExtension)
 {
     state->SceneFolder = ShortString(folder());
     state->SceneNumber = 5;
-    window.programName = "gra";
-    window.chosen = {ShortString(folder() + "x.S05.S05")};
+    document->ProgramName = "gra";
+    host.chosen = {folder() + "x.S05.S05"};
+    loadSceneBank(0);
     SetSceneModified(true);
     EXPECT_TRUE(SaveSceneAs());
-    EXPECT_EQ(window.dialogs, std::vector<std::string>{"save " + folder() + " S05 gra.S05"});
+    EXPECT_EQ(host.dialogs, std::vector<std::string>{"save " + folder() + " S05 gra.S05"});
     EXPECT_TRUE(QFile::exists(dir.file("x.S05")));
     EXPECT_FALSE(QFile::exists(dir.file("x.S05.S05")));
     EXPECT_EQ(state->SceneName.str(), "x");
     EXPECT_EQ(state->SceneNumber, 5);
     EXPECT_FALSE(state->SceneModified);
-    EXPECT_EQ(window.bankReleases, 1); // the name changed
+    EXPECT_FALSE(sceneBankLoaded(0)); // the name changed: the banks load again
 
     // Without any name the dialog offers "prog"; a cancelled dialog writes nothing.
     state->SceneName.clear();
-    window.programName.clear();
+    document->ProgramName.clear();
     EXPECT_FALSE(SaveSceneAs());
-    EXPECT_EQ(window.dialogs.back(), "save " + folder() + " S05 prog");
+    EXPECT_EQ(host.dialogs.back(), "save " + folder() + " S05 prog");
 }
 
 TEST_F(SceneFixture, SaveSceneAs_FailedWriteKeepsTheOldName)
@@ -389,7 +415,7 @@ TEST_F(SceneFixture, SaveSceneAs_FailedWriteKeepsTheOldName)
     state->SceneFolder = ShortString(folder());
     state->SceneName = "old";
     SetSceneModified(true);
-    window.chosen = {ShortString(folder() + "gone/new.S01")};
+    host.chosen = {folder() + "gone/new.S01"};
     EXPECT_FALSE(SaveSceneAs());
     EXPECT_EQ(state->SceneName.str(), "old");
     EXPECT_EQ(state->SceneFolder.str(), folder());
@@ -400,15 +426,15 @@ TEST_F(SceneFixture, SaveSceneAs_FailedWriteKeepsTheOldName)
 TEST_F(SceneFixture, PreviousFromScene00_OpensProjectScene99)
 {
     dir.write("gra.S99", SceneBytes({9009}));
-    window.programFolder = ShortString(folder());
-    window.programName = "gra";
+    document->ProgramFolder = ShortString(folder());
+    document->ProgramName = "gra";
     state->SceneFolder = "/elsewhere/";
     state->SceneName = "other";
     state->SceneRecord.cell(0, 0) = 1001;
     SetSceneModified(true);
-    window.answers = {7};
+    main.answers = {7};
     EXPECT_EQ(PreviousSceneClick(), TSceneFileResult::Ok);
-    EXPECT_EQ(window.questions.size(), 1u); // asked once
+    EXPECT_EQ(main.questions.size(), 1u); // asked once
     EXPECT_EQ(state->SceneNumber, 99);
     EXPECT_EQ(state->SceneFolder.str(), folder());
     EXPECT_EQ(state->SceneName.str(), "gra");
@@ -424,7 +450,7 @@ TEST_F(SceneFixture, PreviousFromScene00_OpensProjectScene99)
 TEST_F(SceneFixture, NumberEdit_Typing7OpensProjectSceneS07)
 {
     dir.write("prog.S07", SceneBytes({7007}));
-    window.programFolder = ShortString(folder());
+    document->ProgramFolder = ShortString(folder());
     EXPECT_EQ(SceneNumberEntered("7"), TSceneFileResult::Ok);
     EXPECT_EQ(state->SceneNumber, 7);
     EXPECT_EQ(state->SceneName.str(), "prog"); // no program: "prog"
@@ -457,26 +483,27 @@ TEST_F(SceneFixture, SwitchScene_FromPageSwitcherReloadsWithoutQuestion)
     state->SceneName = "p";
     state->SceneNumber = 2;
     SetSceneModified(true);
+    loadSceneBank(2);
     EXPECT_EQ(SwitchSceneNumber(2, true), TSceneFileResult::Ok);
-    EXPECT_TRUE(window.questions.empty());
+    EXPECT_TRUE(main.questions.empty());
     EXPECT_EQ(state->SceneRecord.cells[0], 2002);
-    EXPECT_EQ(window.bankReleases, 0);
+    EXPECT_TRUE(sceneBankLoaded(2));
 }
 
 TEST_F(SceneFixture, OpenScene_MissingFileStartsNewSceneUnderThatName)
 {
-    window.chosen = {ShortString(folder() + "nowa.S04")};
+    host.chosen = {folder() + "nowa.S04"};
     state->SceneFolder = ShortString(folder());
     EXPECT_EQ(OpenSceneClick(), TSceneFileResult::CannotOpen);
-    EXPECT_EQ(window.dialogs, std::vector<std::string>{"open " + folder() + " S00 *.s*"});
+    EXPECT_EQ(host.dialogs, std::vector<std::string>{"open " + folder() + " S00 *.s*"});
     EXPECT_EQ(state->SceneName.str(), "nowa");
     EXPECT_EQ(state->SceneNumber, 0);
     EXPECT_EQ(window.shownNumber, "00");
 
     dir.write("stara.S03", SceneBytes({3003}));
-    window.chosen = {ShortString(folder() + "stara.S03")};
+    host.chosen = {folder() + "stara.S03"};
     EXPECT_EQ(OpenSceneClick(), TSceneFileResult::Ok);
-    EXPECT_EQ(window.dialogs.back(), "open " + folder() + " S00 nowa.S00");
+    EXPECT_EQ(host.dialogs.back(), "open " + folder() + " S00 nowa.S00");
     EXPECT_EQ(state->SceneNumber, 3);
     EXPECT_EQ(state->SceneRecord.cells[0], 3003);
 
@@ -504,7 +531,7 @@ TEST_F(SceneFixture, SceneFileExists_FallsBackToProgramThenTamrie)
     dir.write("gra.S02", SceneBytes({}));
     EXPECT_TRUE(SceneFileExists(1));
     EXPECT_FALSE(SceneFileExists(2));
-    window.programName = "gra";
+    document->ProgramName = "gra";
     EXPECT_TRUE(SceneFileExists(2));
     EXPECT_FALSE(SceneFileExists(1));
 }
