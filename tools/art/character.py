@@ -145,9 +145,10 @@ def head_front(r, cx, eyes_shut):
 def head_back(r, cx):
     r.ellipse(cx, 12.5, 4.6, 3.6, HAIR)
     r.hline(cx - 3, cx + 3, 15, HAIR)
-    r.set(cx - 2, 13, RED)
-    r.set(cx + 1, 12, RED)
-    r.set(cx + 3, 14, RED)
+    for (x, y) in ((cx - 2, 11), (cx - 2, 12), (cx + 1, 11), (cx + 2, 12),
+                   (cx - 1, 14), (cx + 3, 14)):
+        r.set(x, y, YELLOW)
+    r.hline(cx - 3, cx + 3, 16, SKIN)      # the neck
 
 
 def head_side(r, cx, eyes_shut):
@@ -284,7 +285,7 @@ def cloud(phase):
         for y in range(CELL_H):
             for x in range(CELL_W):
                 if r.get(x, y) == NONE:
-                    r.set(x, y, SILVER if (x + y) % 2 else WHITE)
+                    r.set(x, y, SILVER)
     # soft violet shadows at the bottom of the puffs
     for y in range(CELL_H - 1, 0, -1):
         for x in range(CELL_W):

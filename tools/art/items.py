@@ -38,7 +38,7 @@ ITEMS = [
     'roof left end', 'roof', 'roof right end', 'roof with chimney',
     'small gable roof', 'house wall', 'house wall with window',
     'house wall with door', 'window with flower box', 'shop front',
-    'cottage', 'tower roof', 'tower wall', 'tent', 'steps',
+    'cottage', 'tower roof', 'tower wall', 'tent', 'barn',
     # row 4: trees and flowers
     'tree', 'fir tree', 'apple tree', 'palm tree', 'birch',
     'autumn tree', 'forest', 'bush', 'tree stump', 'tulips', 'sunflower',
@@ -376,15 +376,17 @@ def stone_wall(r):
 
 def wood_wall(r):
     r.fill(ORANGE)
-    for x in range(0, W, 6):
-        pass
-    for y in range(0, H, 5):
-        r.hline(0, W - 1, y, RED)
-    for (x, y) in scatter(81, 14):
-        if r.get(x, y) == ORANGE:
-            r.hline(x, x + 2, y, YELLOW, True)
-    for i, y in enumerate(range(0, H, 5)):
-        r.vline((i * 17 + 5) % W, y, y + 5, RED)
+    x = 0
+    for i, wdt in enumerate((7, 6, 7, 6, 7, 6)):
+        r.vline(x, 0, H - 1, RED)
+        r.vline(x + 1, 0, H - 1, YELLOW)
+        r.vline(x + wdt - 1, 0, H - 1, PLUM)
+        ky = (i * 11 + 4) % (H - 4)
+        r.ellipse(x + wdt / 2, ky + 1, 1.2, 1.6, RED)
+        r.set(x + 3, (ky + 14) % H, RED)
+        x += wdt
+    for (px, py) in ((3, 3), (16, 3), (29, 3), (9, 24), (22, 24), (35, 24)):
+        r.set(px, py, GREY)
 
 
 def hedge(r):
@@ -672,17 +674,23 @@ def tent():
     return r
 
 
-def steps():
-    r = ground('grass')
-    lay = Raster(W, H, NONE)
-    for i in range(5):
-        y = 4 + i * 5
-        lay.rect(4 + 0, y, 34, y + 4, SILVER)
-        lay.hline(4, 34, y, WHITE)
-        lay.hline(4, 34, y + 4, GREY)
-    lay.outline(BLACK, ALL, NONE)
-    r.blit(lay, 0, 0, NONE)
-    return r
+def barn():
+    def d(l):
+        l.polygon([(3, 12), (10, 3), (29, 3), (36, 12)], PLUM)
+        l.rect(5, 12, 34, 27, RED)
+        l.hline(3, 36, 12, BLACK)
+        l.rect(12, 14, 27, 27, WHITE)
+        l.rect(13, 15, 26, 27, RED)
+        l.line(13, 15, 26, 27, WHITE)
+        l.line(26, 15, 13, 27, WHITE)
+        l.vline(19, 15, 27, WHITE)
+        l.rect(16, 5, 23, 10, WHITE)
+        l.rect(17, 6, 22, 9, BLACK)
+        l.rect(18, 7, 21, 9, YELLOW)
+        for y in range(13, 27, 3):
+            for x in (6, 8, 30, 32):
+                l.set(x, y, PLUM)
+    return obj('grass', d)
 
 
 # ======================================================================
@@ -804,7 +812,7 @@ def flowers(kind):
         elif kind == 'bluebells':
             for i, x in enumerate((7, 14, 21, 28, 33)):
                 top = 7 + (i * 5) % 7
-                l.line(x, 27, x + 2, top, GREEN)
+                l.line(x, 27, x + 2, top, LIME)
                 for k in range(3):
                     yy = top + 2 + k * 4
                     l.rect(x + 3, yy, x + 4, yy + 2, BLUE if k % 2 else VIOLET)
@@ -819,7 +827,7 @@ def flowers(kind):
                 l.vline(x, y + 2, min(y + 6, 25), GREEN)
                 l.disc(x, y, 1, c)
                 l.set(x, y, YELLOW if c != YELLOW else ORANGE)
-    r = obj('grass', d, outline=kind in ('tulips', 'sunflower', 'bed'))
+    r = obj('grass', d, outline=kind != 'bluebells')
     if kind == 'daisies':
         pass
     return r
@@ -863,23 +871,30 @@ def ploughed():
 def paving():
     r = Raster()
     r.fill(GREY)
-    for j, y in enumerate(range(0, 29, 7)):
-        pass
-    rows = [(0, 7), (7, 7), (14, 8), (22, 7)]
+    rows = [(0, 6), (6, 5), (11, 6), (17, 6), (23, 6)]
     for j, (y, h) in enumerate(rows):
-        off = 0 if j % 2 == 0 else 6
-        for x in range(off - 13, W, 13):
-            r.rect(x + 1, y + 1, x + 12, y + h - 1, SILVER, True)
-            r.hline(x + 1, x + 11, y + 1, WHITE, True)
+        off = (j * 4) % 13
+        x = off - 13
+        k = 0
+        while x < W + 13:
+            wd = 7 if (j + k) % 2 else 6
+            r.rect(x + 1, y + 1, x + wd - 1, y + h - 1, SILVER, True)
+            r.hline(x + 2, x + wd - 2, y + 1, WHITE, True)
+            for (cx, cy) in ((x + 1, y + 1), (x + wd - 1, y + 1),
+                             (x + 1, y + h - 1), (x + wd - 1, y + h - 1)):
+                r.set(cx, cy, GREY, True)
+            x += wd
+            k += 1
     return r
 
 
 def mushroom():
     def d(l):
-        l.rect(15, 16, 23, 27, WHITE)
-        l.vline(22, 17, 27, SILVER)
         l.ellipse(19, 13, 13, 8, RED)
-        l.rect(5, 14, 33, 22, NONE)
+        l.rect(5, 15, 33, 22, NONE)
+        l.rect(15, 15, 23, 27, WHITE)
+        l.vline(22, 16, 27, SILVER)
+        l.hline(15, 23, 15, SILVER)
         l.hline(7, 31, 14, PLUM)
         for (x, y) in ((11, 9), (19, 7), (26, 10), (15, 12), (23, 12)):
             l.rect(x, y, x + 2, y + 1, WHITE)
@@ -1063,14 +1078,16 @@ def carpet():
     r.fill(RED)
     for y in range(H):
         for x in range(W):
-            u = (x + 1) % 13 - 6
-            v = (y + 1) % 15 - 7
-            if abs(u) + abs(v) == 4:
+            u = min(abs(x - c) for c in (6, 19, 32, 45, -7))
+            v = min(abs(y - c) for c in (7, 21, 36, -8))
+            d = u + v
+            if d == 4:
                 r.set(x, y, YELLOW)
-            elif abs(u) + abs(v) <= 1:
+            elif d <= 1:
                 r.set(x, y, ORANGE)
-            elif abs(u) + abs(v) == 6:
+            elif d == 6:
                 r.set(x, y, PLUM)
+    r.hline(0, W - 1, 0, PLUM) if False else None
     return r
 
 
@@ -1256,14 +1273,15 @@ def animal(name):
             l.rect(8, 22, 10, 27, GREY)
             l.rect(20, 22, 22, 27, GREY)
             l.thick_line(6, 18, 3, 8, GREY, 1)
-            l.ellipse(27, 14, 3, 2, SILVER)
+            l.ellipse(27, 14, 2.5, 1.5, SILVER)
             for (x, y) in ((14, 16), (18, 18), (11, 19)):
                 l.hline(x, x + 2, y, SILVER)
-            eye(l, 25, 10)
-            eye(l, 29, 10)
+            for x in (25, 29):
+                l.rect(x - 1, 10, x, 11, LIME)
+                l.set(x, 11, BLACK)
             l.set(27, 13, PINK)
-            l.line(31, 14, 36, 13, WHITE)
-            l.line(31, 15, 36, 16, WHITE)
+            l.hline(31, 33, 13, SILVER)
+            l.hline(31, 33, 15, SILVER)
         elif name == 'dog':
             l.ellipse(16, 18, 10, 6, ORANGE)
             l.ellipse(28, 11, 6, 5.5, ORANGE)
@@ -1698,8 +1716,8 @@ def draw_item(n):
         return tower_wall()
     if name == 'tent':
         return tent()
-    if name == 'steps':
-        return steps()
+    if name == 'barn':
+        return barn()
     if row == 4:
         if name == 'forest':
             return forest()
