@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <cstddef> // before program_buffer.h, which uses size_t
+
 #include "core/program_buffer.h"
 #include "platform/byte_stream.h"
 #include "platform/short_string.h"

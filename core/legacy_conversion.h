@@ -14,6 +14,8 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <cstddef> // before program_buffer.h, which uses size_t
+
 #include "core/program_buffer.h"
 
 namespace tamrie {
