@@ -17,13 +17,8 @@ namespace tamrie {
 
 namespace {
 
-// Stored paths are code page 1250 with "\" or "/" separators.
-QString HostPath(std::string_view path)
-{
-    QString p = DecodeCodePage(path);
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return p;
-}
+// Every file access goes through the path layer (separators, drive root, letter case).
+QString HostPath(std::string_view path) { return ResolvePath(ShortString(path)); }
 
 TMainWindowServices &Main() { return MainWindowServices(); }
 

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <deque>
@@ -202,6 +203,18 @@ TEST(SceneFile, DamagedOrForeignFile_GivesErrorAndLeavesRecord)
     TSceneRecord r;
     EXPECT_EQ(ReadSceneFile(Path(dir, "missing.S00"), r), TSceneFileResult::CannotOpen);
     EXPECT_EQ(r, TSceneRecord());
+    QDir().mkpath(dir.file("folder.S00"));
+    EXPECT_NE(ReadSceneFile(Path(dir, "folder.S00"), r), TSceneFileResult::Ok);
+    EXPECT_EQ(r, TSceneRecord());
+}
+
+TEST(SceneFile, Read_FindsTheFileWhateverItsLetterCase)
+{
+    TempDir dir;
+    dir.write("PROG.s05", SceneBytes({5005}));
+    TSceneRecord r;
+    EXPECT_EQ(ReadSceneFile(Path(dir, "prog.S05"), r), TSceneFileResult::Ok);
+    EXPECT_EQ(r.cells[0], 5005);
 }
 
 TEST(SceneFile, WriteIntoMissingFolder_Fails)
