@@ -1,0 +1,74 @@
+// What the step loop and the run-time library need of the run window: showing the scene,
+// letting events in during long statements and nested waits, the timing of the next step, the
+// pause button, the pointer and the watch panel. Questions and dialogs of a run go through the
+// host (platform/host.h). The run window derives from TRunHost and installs itself with
+// RunHostSlot::install while it exists; without it every method does nothing and no wait can
+// last, so a run in a test ends instead of hanging.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "core/neighbours/service_slot.h"
+#include "platform/raster.h"
+
+namespace tamrie {
+
+class TRunHost {
+public:
+    virtual ~TRunHost() = default;
+
+    // Copies the rectangle [left, right) x [top, bottom) of the composed scene (585x290, scene
+    // pixels) to the window. The caller has composed the sprites into scene and empties its own
+    // dirty rectangle afterwards.
+    virtual void ShowScene(const TRaster &scene, int left, int top, int right, int bottom)
+    {
+        (void)scene;
+        (void)left;
+        (void)top;
+        (void)right;
+        (void)bottom;
+    }
+
+    // Handles the events that are already waiting (painting, input, timers) and returns at
+    // once; long statements call it so that the window stays alive and a stop can arrive.
+    virtual void ProcessMessages() {}
+    // A nested event loop that runs until done() holds; done() is tested after every event.
+    // Returns done(). Without a window no event can come, so it returns at once: a caller that
+    // sees false ends its wait as if the run had been stopped.
+    virtual bool WaitUntil(const std::function<bool()> &done) { return done(); }
+
+    // The next step of the run is due after delayMs (0: at once). The window runs no step
+    // before then and does not spin while it waits.
+    virtual void ScheduleNextStep(int32_t delayMs) { (void)delayMs; }
+
+    // Puts the pause button down (true) or up; the window then applies the pause (stopwatches,
+    // timers, media, the button's hint) as if the person had clicked it.
+    virtual void SetPauseButton(bool down) { (void)down; }
+    virtual bool PauseButtonDown() const { return false; }
+
+    // Repaints the variables panel (nothing while it is hidden). Returns whether more entries
+    // follow than the panel shows.
+    virtual bool RefreshWatchPanel() { return false; }
+
+    // The cursor shown over the scene (a cursor number of the mouse-pointer statement).
+    virtual void SetSceneCursor(int16_t cursor) { (void)cursor; }
+    // Moves the mouse pointer to a scene position.
+    virtual void MovePointerTo(int32_t sceneX, int32_t sceneY)
+    {
+        (void)sceneX;
+        (void)sceneY;
+    }
+    // The toggle state of a lock key (virtual key) as the system reports it.
+    virtual bool IsKeyToggled(int32_t virtualKey) const
+    {
+        (void)virtualKey;
+        return false;
+    }
+};
+
+using RunHostSlot = TServiceSlot<TRunHost>;
+
+inline TRunHost &RunHost() { return RunHostSlot::get(); }
+
+} // namespace tamrie
