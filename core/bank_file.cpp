@@ -168,7 +168,12 @@ void WriteBankFile(const TPaper &paper, const ShortString &fileName)
 bool ReadBankFile(TPaper &paper, const ShortString &fileName, int paletteMode,
                   const TPaletteQuestion &askPalette)
 {
-    std::vector<uint8_t> file = ReadBankBytes(fileName);
+    std::vector<uint8_t> file;
+    try {
+        file = ReadBankBytes(fileName);
+    } catch (const std::bad_alloc &) {
+        RaiseImageFileError(4);
+    }
     // A short file has no defined picture for its missing part: it is refused whole, like a
     // foreign one, so the paper never gets half a bank.
     if (file.size() < 4 || std::memcmp(file.data(), "BANK", 4) != 0 || file.size() < BankFileSize)
@@ -198,7 +203,12 @@ bool ReadBankFile(TPaper &paper, const ShortString &fileName, int paletteMode,
         }
     }
 
-    TRaster picture(BankWidth, BankHeight);
+    TRaster picture;
+    try {
+        picture.resize(BankWidth, BankHeight);
+    } catch (const std::bad_alloc &) {
+        RaiseImageFileError(4);
+    }
     TTransColorTable transparency;
     for (int row = 0; row < BankRows; ++row)
         for (int column = 0; column < BankColumns; ++column) {
