@@ -26,10 +26,11 @@ inline QDateTime ValueBankFixUpLimit() { return {QDate(1998, 11, 10), QTime(2, 3
 inline QDateTime ScreenCodeFixUpLimit() { return {QDate(1999, 2, 3), QTime(20, 0)}; }
 inline QDateTime EmptyLiteralFixUpLimit() { return {QDate(1999, 2, 28), QTime(0, 0)}; }
 
-// True when the file date lies on or before the limit.
+// True when the file date lies on or before the limit. A file whose date is unknown (an
+// invalid QDateTime) is taken as a present-day file and gets no fix-up.
 inline bool FileDatedUpTo(const QDateTime &fileDate, const QDateTime &limit)
 {
-    return fileDate <= limit;
+    return fileDate.isValid() && fileDate <= limit;
 }
 
 // Rewrites a version-1 program into the present words and puts the program-start command and

@@ -284,7 +284,7 @@ bool ReadTableSection(TResourceTable &table, TAreaList &areas, ByteReader &file,
     if (present) {
         int columns = 5;
         bool haveColumns = true;
-        if (fileDate >= TableColumnByteDate()) {
+        if (!FileDatedBefore(fileDate, TableColumnByteDate())) {
             if (file.remaining() < 1 || !file.ok()) {
                 haveColumns = false;
                 whole = false;
@@ -295,7 +295,7 @@ bool ReadTableSection(TResourceTable &table, TAreaList &areas, ByteReader &file,
         }
         if (haveColumns)
             whole = ReadTableColumns(table, file, columns);
-        if (fileDate < LegacyAreaListDate())
+        if (FileDatedBefore(fileDate, LegacyAreaListDate()))
             MigrateLegacyTableColumns(table);
     }
     // The areas follow column 0 in every case, so none is left over from an earlier program.
@@ -345,7 +345,7 @@ bool ReadTrailingSections(TResourceTable &table, TAreaList &areas, TIconNameTabl
                           ByteReader &file, bool present, const QDateTime &fileDate)
 {
     bool whole = true;
-    if (present && fileDate < LegacyAreaListDate()) {
+    if (present && FileDatedBefore(fileDate, LegacyAreaListDate())) {
         whole = ReadLegacyAreaList(areas, file);
         FormatAreaColumn(areas, table);
     }

@@ -4,7 +4,7 @@
 //
 // What the program-file code passes: the open file as a ByteReader/ByteWriter positioned at
 // the section, whether a file is there at all (present), and the file's last-write date as a
-// local QDateTime, which picks the old layouts:
+// local QDateTime (an invalid one reads as a present-day file), which picks the old layouts:
 //  - before 1998-08-19 22:22 the table section has 5 columns and no column byte;
 //  - before 1999-03-09 21:30 the columns are in the old order and the legacy area list
 //    follows the table section.
@@ -115,6 +115,12 @@ void MigrateLegacyTableColumns(TResourceTable &table);
 // Date limits of the old layouts (files dated before them use the old form).
 inline QDateTime TableColumnByteDate() { return {QDate(1998, 8, 19), QTime(22, 22)}; }
 inline QDateTime LegacyAreaListDate() { return {QDate(1999, 3, 9), QTime(21, 30)}; }
+// True when the file date lies before the limit; an unknown (invalid) date reads as a
+// present-day file.
+inline bool FileDatedBefore(const QDateTime &fileDate, const QDateTime &limit)
+{
+    return fileDate.isValid() && fileDate < limit;
+}
 
 // Empties the table, reads the section when present, moves old columns, and parses column 0
 // into the areas. A section of more than 6 columns is read whole and its extra columns are

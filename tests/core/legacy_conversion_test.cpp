@@ -184,9 +184,10 @@ TEST(LegacyFixUps, DateLimitsIncludeTheLimitItself)
         {EmptyLiteralFixUpLimit(), {QDate(1999, 2, 28), QTime(0, 0)}, true},
         {EmptyLiteralFixUpLimit(), {QDate(1999, 2, 28), QTime(0, 0, 1)}, false},
         {EmptyLiteralFixUpLimit(), {QDate(2024, 1, 1), QTime(12, 0)}, false},
+        {KeyCodeFixUpLimit(), QDateTime(), false}, // unknown date: a present-day file
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
+        SCOPED_TRACE(c.date.isValid() ? c.date.toString(Qt::ISODate).toStdString() : "unknown");
         EXPECT_EQ(FileDatedUpTo(c.date, c.limit), c.applies);
     }
 }

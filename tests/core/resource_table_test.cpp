@@ -293,6 +293,7 @@ TEST(TableSection, ReadsColumnLayoutsByFileDate)
         {"column byte from 22:22 on", {QDate(1998, 8, 19), QTime(22, 22)}, true, 6, true},
         {"old order just before the limit", {QDate(1999, 3, 9), QTime(21, 29)}, true, 6, true},
         {"new order at the limit", {QDate(1999, 3, 9), QTime(21, 30)}, true, 6, false},
+        {"unknown date reads as a present-day file", QDateTime(), true, 6, false},
     };
     const char *cells[] = {"1,2,3,4", "f.exe", "w.wav", "m.mid", "p.bmp", "v.avi"};
     for (const auto &c : cases) {
