@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tamrie {
 
@@ -11,8 +12,13 @@ struct TCanvas::TCover {
     bool inside(int64_t x, int64_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
     void add(int64_t x, int64_t y)
     {
-        if (inside(x, y))
-            bits[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = 1;
+        if (!inside(x, y))
+            return;
+        bits[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = 1;
+        x0 = std::min(x0, static_cast<int>(x));
+        x1 = std::max(x1, static_cast<int>(x));
+        y0 = std::min(y0, static_cast<int>(y));
+        y1 = std::max(y1, static_cast<int>(y));
     }
     bool has(int64_t x, int64_t y) const
     {
@@ -20,6 +26,9 @@ struct TCanvas::TCover {
     }
     int width, height;
     std::vector<uint8_t> bits;
+    // The box around every pixel added (empty while x1 < x0).
+    int x0 = std::numeric_limits<int>::max(), y0 = std::numeric_limits<int>::max();
+    int x1 = -1, y1 = -1;
 };
 
 namespace {
@@ -113,8 +122,15 @@ void TCanvas::paint(const TCover &pen, const TCover *fill)
 {
     TBlitOptions o = blitOptions();
     const uint32_t penColor = mapped(pen_.color) & kRgbBits;
-    for (int y = 0; y < pen.height; ++y) {
-        for (int x = 0; x < pen.width; ++x) {
+    int bx0 = pen.x0, by0 = pen.y0, bx1 = pen.x1, by1 = pen.y1;
+    if (fill) {
+        bx0 = std::min(bx0, fill->x0);
+        by0 = std::min(by0, fill->y0);
+        bx1 = std::max(bx1, fill->x1);
+        by1 = std::max(by1, fill->y1);
+    }
+    for (int y = by0; y <= by1; ++y) {
+        for (int x = bx0; x <= bx1; ++x) {
             if (pen.has(x, y)) {
                 target_->setPixel(x, y, ApplyRop2(rop2_, penColor, target_->pixel(x, y) & kRgbBits));
             } else if (fill && fill->has(x, y)) {
@@ -353,8 +369,8 @@ bool TCanvas::floodFill(int x, int y, TColorWord color, TFloodKind kind)
         }
     }
     const TBlitOptions o = blitOptions();
-    for (int py = 0; py < h; ++py)
-        for (int px = 0; px < w; ++px)
+    for (int py = region.y0; py <= region.y1; ++py)
+        for (int px = region.x0; px <= region.x1; ++px)
             if (region.has(px, py))
                 target_->setPixel(px, py, o.brush.at(px, py, o.brushOrigin));
     return true;
