@@ -362,9 +362,10 @@ std::vector<uint8_t> ReadBankBytes(const ShortString &fileName)
 
 void WriteBankBytes(const ShortString &fileName, const std::vector<uint8_t> &bytes)
 {
+    QString reason;
     if (!WriteFileReplacing(ToQString(fileName),
-                            std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size())))
-        throw EBankFileWrite(fileName.str());
+                            std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()), &reason))
+        throw EBankFileWrite(fileName.str(), reason);
 }
 
 ShortString DefaultBankBase()

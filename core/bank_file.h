@@ -3,6 +3,7 @@
 // onto the 16 standard colours; bad files raise EImageFileError.
 #pragma once
 
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -111,10 +112,16 @@ bool ConfirmBankOverwrite(const ShortString &fileName);
 // The executable's folder + "TAMRIE", the base name of the default bank files.
 ShortString DefaultBankBase();
 
+// A bank or BMP file that could not be written; what() is the file name (code page 1250).
 class EBankFileWrite : public std::runtime_error {
 public:
-    explicit EBankFileWrite(const std::string &cp1250FileName)
-        : std::runtime_error(cp1250FileName) {}
+    EBankFileWrite(const std::string &cp1250FileName, const QString &reason)
+        : std::runtime_error(cp1250FileName), reason_(reason) {}
+    // Why the platform refused, in its own words.
+    const QString &reason() const { return reason_; }
+
+private:
+    QString reason_;
 };
 
 // Bank 0: the built-in picture "BNK000BITMAP" replaces the picture. Other banks: nothing.

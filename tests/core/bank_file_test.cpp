@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "core/bank_file.h"
+#include "core/bmp_file.h"
 #include "core/file_confirm.h"
 #include "platform/codepage.h"
 #include "platform/file_system.h"
@@ -205,6 +206,7 @@ TEST(BankFile, FailedSave_KeepsTheOldFile)
     EXPECT_THROW(SaveBankBitmapFile(picture, nullptr, nullptr, true, PathOf(dir, "k.B04")), EBankFileWrite);
     TPaper paper;
     EXPECT_THROW(WriteBankFile(paper, PathOf(dir, "k.B04")), EBankFileWrite);
+    EXPECT_THROW(ExportPaperToBmp(paper, PathOf(dir, "k.B04")), EBankFileWrite);
     EXPECT_EQ(dir.read("k.B04"), QByteArray("keep me"));
     // A folder that does not exist fails the same way.
     EXPECT_THROW(WriteBankFile(paper, PathOf(dir, "none/k.B04")), EBankFileWrite);
