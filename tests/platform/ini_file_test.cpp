@@ -1,0 +1,149 @@
+#include "platform/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "platform/file_system.h"
+#include "support/temp_dir.h"
+
+namespace tamrie {
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    test::TempDir dir_;
+    QString path_ = dir_.file("TAMRIE.INI");
+};
+
+TEST_F(IniFileTest, Read_SectionsAndKeysIgnoreCaseValuesAreRawAndTrimmed)
+{
+    dir_.write("TAMRIE.INI", "[Options]\r\n  ShowErrors = 0 \r\nName=\"quoted\" a=b\r\n"
+                             "Path=C:\\Hry\\x;y\r\n\r\n[FONTS]\nFont1=\nFont2=\xA3\xF3\x64\xBC\n");
+    TIniFile ini(path_);
+    EXPECT_EQ(ini.ReadString("OPTIONS", "showerrors", "d"), "0");
+    EXPECT_EQ(ini.ReadString("options", "NAME", "d"), "\"quoted\" a=b");
+    EXPECT_EQ(ini.ReadString("Options", "Path", "d"), "C:\\Hry\\x;y");
+    EXPECT_EQ(ini.ReadString("fonts", "Font1", "d"), ""); // present but empty
+    EXPECT_EQ(ini.ReadString("fonts", "Font2", "d"), "\xA3\xF3\x64\xBC");
+    EXPECT_EQ(ini.ReadString("fonts", "Font3", "d"), "d");
+    EXPECT_EQ(ini.ReadString("Missing", "Font1", "d"), "d");
+    EXPECT_TRUE(ini.ValueExists("FONTS", "FONT1"));
+    EXPECT_TRUE(ini.SectionExists("fonts"));
+    EXPECT_EQ(ini.ReadSection("fonts"), (std::vector<std::string>{"Font1", "Font2"}));
+}
+
+TEST_F(IniFileTest, ReadInteger_AndBool)
+{
+    dir_.write("TAMRIE.INI", "[S]\na=12\nb=-7\nc=$FF\nd=0x10\ne=12abc\nf=\ng=99999999999\n"
+                             "h=$FFFFFFFF\nt=1\nz=0\nw=yes\n");
+    TIniFile ini(path_);
+    struct Case {
+        const char *key;
+        int value;
+    } cases[] = {{"a", 12}, {"b", -7}, {"c", 255},  {"d", 16}, {"e", 5},
+                 {"f", 5},  {"g", 5},  {"h", -1},   {"x", 5}};
+    for (const Case &c : cases)
+        EXPECT_EQ(ini.ReadInteger("s", c.key, 5), c.value) << c.key;
+    EXPECT_TRUE(ini.ReadBool("S", "t", false));
+    EXPECT_FALSE(ini.ReadBool("S", "z", true));
+    EXPECT_TRUE(ini.ReadBool("S", "w", true)); // not a number: the default
+    EXPECT_FALSE(ini.ReadBool("S", "w", false));
+    EXPECT_TRUE(ini.ReadBool("S", "missing", true));
+}
+
+TEST_F(IniFileTest, MissingOrUnreadableFileReadsEmpty)
+{
+    TIniFile missing(dir_.file("none.ini"));
+    EXPECT_EQ(missing.ReadInteger("A", "b", 3), 3);
+    QDir(dir_.path()).mkdir("folder.ini");
+    TIniFile folder(dir_.file("folder.ini"));
+    EXPECT_FALSE(folder.SectionExists("A"));
+}
+
+TEST_F(IniFileTest, Write_KeepsFileOrderAndUnknownLines)
+{
+    dir_.write("TAMRIE.INI", "; comment\n[A]\nx=1\ngarbage line\n\n[B]\ny=2\n");
+    TIniFile ini(path_);
+    ini.WriteString("a", "X", "10");        // replaced in place, key spelled as written
+    ini.WriteInteger("A", "z", -3);         // appended after the section's last line
+    ini.WriteBool("C", "flag", true);       // a new section at the end
+    ini.WriteString("b", "y", "\xB9\xE6"); // raw code page 1250 bytes
+    EXPECT_EQ(dir_.read("TAMRIE.INI"),
+              QByteArray("; comment\r\n[A]\r\nX=10\r\ngarbage line\r\nz=-3\r\n\r\n[B]\r\ny=\xB9\xE6\r\n"
+                         "\r\n[C]\r\nflag=1\r\n"));
+}
+
+TEST_F(IniFileTest, WriteToNewFile)
+{
+    {
+        TIniFile ini(path_);
+        ini.WriteString("OPTIONS", "A", "x");
+        ini.WriteBool("OPTIONS", "B", false);
+    }
+    EXPECT_EQ(dir_.read("TAMRIE.INI"), QByteArray("[OPTIONS]\r\nA=x\r\nB=0\r\n"));
+}
+
+TEST_F(IniFileTest, EraseSectionAndDeleteKey)
+{
+    dir_.write("TAMRIE.INI", "[FONTS]\nFont1=a\nFont2=b\n[OPTIONS]\nA=1\nB=2\n[fonts]\nFont3=c\n");
+    TIniFile ini(path_);
+    ini.EraseSection("Fonts");
+    ini.DeleteKey("options", "a");
+    ini.DeleteKey("options", "missing");
+    EXPECT_EQ(dir_.read("TAMRIE.INI"), QByteArray("[OPTIONS]\r\nB=2\r\n"));
+    EXPECT_FALSE(ini.SectionExists("FONTS"));
+}
+
+TEST_F(IniFileTest, WritesThroughAtOnceUnlessBatched)
+{
+    TIniFile ini(path_);
+    ini.WriteString("A", "k", "1");
+    EXPECT_EQ(TIniFile(path_).ReadString("A", "k", ""), "1");
+    ini.BeginUpdate();
+    ini.WriteString("A", "k", "2");
+    ini.BeginUpdate();
+    ini.WriteString("A", "m", "3");
+    ini.EndUpdate();
+    EXPECT_EQ(TIniFile(path_).ReadString("A", "k", ""), "1");
+    ini.EndUpdate();
+    EXPECT_EQ(TIniFile(path_).ReadString("A", "k", ""), "2");
+    EXPECT_EQ(TIniFile(path_).ReadString("A", "m", ""), "3");
+}
+
+TEST_F(IniFileTest, ValueWithLineBreakStaysOneLine)
+{
+    TIniFile ini(path_);
+    ini.WriteString("A", "k", "one\r\n[B]\nx=1");
+    TIniFile back(path_);
+    EXPECT_FALSE(back.SectionExists("B"));
+    EXPECT_EQ(back.ReadString("A", "k", ""), "one  [B] x=1");
+}
+
+TEST_F(IniFileTest, FailedWriteRaisesAndKeepsOldFile)
+{
+    dir_.write("TAMRIE.INI", "[A]\nk=old\n");
+    ASSERT_TRUE(SetFileAttributes(path_, faReadOnly));
+    TIniFile ini(path_);
+    EXPECT_THROW(ini.WriteString("A", "k", "new"), EIniFileError);
+    EXPECT_EQ(dir_.read("TAMRIE.INI"), QByteArray("[A]\nk=old\n"));
+    TIniFile none(dir_.file("no/such/folder/x.ini"));
+    EXPECT_THROW(none.WriteString("A", "k", "v"), EIniFileError);
+}
+
+TEST_F(IniFileTest, DamagedFileIsReadWithoutHarm)
+{
+    QByteArray junk;
+    for (int i = 0; i < 3000; ++i)
+        junk.append(static_cast<char>((i * 37) & 0xFF));
+    junk.append("\n[A\n=novalue\n[]\n=x\n[B]\nk=v");
+    dir_.write("TAMRIE.INI", junk);
+    TIniFile ini(path_);
+    EXPECT_EQ(ini.ReadString("B", "k", ""), "v"); // the last line has no line end
+    ini.WriteString("B", "k", "w");
+    EXPECT_TRUE(dir_.read("TAMRIE.INI").startsWith(junk.left(100)));
+    EXPECT_EQ(TIniFile(path_).ReadString("B", "k", ""), "w");
+}
+
+} // namespace
+} // namespace tamrie
