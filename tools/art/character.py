@@ -282,9 +282,16 @@ def cloud(phase):
         r.ellipse(px - rr * 0.2, py - rr * 0.25, rr * 0.8, rr * 0.65, WHITE)
     if phase in (3, 4, 5):
         # a full cloud hides the whole cell
+        rad = {3: 7, 4: 4, 5: 6}[phase]
         for y in range(CELL_H):
             for x in range(CELL_W):
-                if r.get(x, y) == NONE:
+                if r.get(x, y) != NONE:
+                    continue
+                # a rounded box with a scalloped rim
+                dx = max(rad - x, x - (CELL_W - 1 - rad), 0)
+                dy = max(rad - y, y - (CELL_H - 1 - rad), 0)
+                bump = 1 if (x // 4 + y // 4) % 2 else 0
+                if dx * dx + dy * dy <= (rad - bump) ** 2:
                     r.set(x, y, SILVER)
     # soft violet shadows at the bottom of the puffs
     for y in range(CELL_H - 1, 0, -1):

@@ -957,13 +957,17 @@ def indoor(name):
             l.rect(20, 7, 27, 9, LIME)
             l.set(22, 7, RED)
         elif name == 'chair':
-            l.rect(12, 2, 14, 27, RED)
-            l.rect(12, 2, 26, 4, RED)
-            l.rect(12, 8, 24, 9, RED)
-            l.rect(12, 15, 28, 17, RED)
-            l.rect(26, 17, 28, 27, RED)
-            l.rect(19, 17, 20, 24, PLUM)
-            l.hline(12, 28, 15, ORANGE)
+            # seen from the side and a little from the front
+            l.rect(11, 1, 15, 18, RED)           # back rest
+            l.rect(12, 3, 14, 15, PLUM)
+            l.hline(12, 14, 8, RED)
+            l.polygon([(11, 16), (28, 16), (30, 20), (11, 20)], RED)   # seat
+            l.hline(12, 28, 16, PINK)
+            l.hline(11, 30, 20, RED)
+            l.rect(11, 21, 12, 27, RED)
+            l.rect(28, 21, 29, 27, RED)
+            l.rect(16, 21, 17, 25, PLUM)
+            l.rect(24, 21, 25, 25, PLUM)
         elif name == 'bed':
             l.rect(2, 8, 5, 27, RED)
             l.rect(33, 14, 36, 27, RED)
@@ -1499,14 +1503,15 @@ def misc(name):
             l.polygon([(17, 4), (17, 18), (7, 18)], YELLOW)
             l.polygon([(20, 0), (25, 1), (20, 2)], RED)
         elif name == 'rowing boat':
-            l.polygon([(2, 13), (37, 13), (31, 22), (7, 22)], ORANGE)
-            l.hline(4, 35, 13, RED)
-            l.hline(6, 32, 17, RED)
-            l.rect(10, 11, 28, 12, RED)
-            l.thick_line(4, 26, 14, 14, OLIVE, 0)
-            l.thick_line(35, 26, 25, 14, OLIVE, 0)
-            l.ellipse(4, 26, 2, 1.5, OLIVE)
-            l.ellipse(35, 26, 2, 1.5, OLIVE)
+            l.thick_line(12, 12, 3, 25, OLIVE, 0)
+            l.thick_line(27, 12, 36, 25, OLIVE, 0)
+            l.ellipse(3, 25, 1.6, 2.4, OLIVE)
+            l.ellipse(36, 25, 1.6, 2.4, OLIVE)
+            l.polygon([(2, 11), (37, 11), (31, 21), (8, 21)], ORANGE)
+            l.hline(3, 36, 11, RED)
+            l.hline(5, 33, 15, RED)
+            l.hline(7, 32, 18, RED)
+            l.rect(17, 9, 22, 10, RED)
         elif name == 'snowman':
             l.disc(19, 21, 7, WHITE)
             l.disc(19, 10, 5, WHITE)

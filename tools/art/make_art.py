@@ -39,6 +39,28 @@ def on_grass_preview(sheet):
     return prev
 
 
+def draw_glyph(scene, sheet, glyph, x0, y0):
+    """A figure drawn through its mask, as the scene painter draws it."""
+    from raster import cell_of
+    fig = cell_of(sheet, glyph)
+    mask = cell_of(sheet, glyph + 45)
+    for y in range(CELL_H):
+        for x in range(CELL_W):
+            i = y * CELL_W + x
+            if mask.px[i] == 0:
+                scene.set(x0 + x, y0 + y, fig.px[i])
+
+
+def scene_with_character(sheet):
+    scene = items.example_scene()
+    draw_glyph(scene, sheet, 5 * 0 + 4, 2 * CELL_W, 4 * CELL_H)     # east, conjuring
+    draw_glyph(scene, sheet, 34, 3 * CELL_W, 4 * CELL_H)            # the cloud ahead
+    draw_glyph(scene, sheet, 5 * 1 + 0, 7 * CELL_W, 3 * CELL_H)     # south, standing
+    draw_glyph(scene, sheet, 5 * 2 + 1, 11 * CELL_W + 20, 7 * CELL_H)  # west, walking
+    draw_glyph(scene, sheet, 5 * 3 + 3, 5 * CELL_W, 8 * CELL_H)     # north, waiting
+    return scene
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     sheet = character.build_sheet()
@@ -58,7 +80,7 @@ def main():
     assert back.px == bank.px
     items.check_sheet(back)
     write_png(os.path.join(OUT, 'BNK000BITMAP.png'), bank, 3, (CELL_W, CELL_H))
-    write_png(os.path.join(OUT, 'scene_example.png'), items.example_scene(), 3)
+    write_png(os.path.join(OUT, 'scene_example.png'), scene_with_character(sheet), 3)
     print('written')
 
 
