@@ -410,7 +410,14 @@ bool ReadFileBytes(const QString &stored, std::string &out, QString *error, int6
 
 bool WriteFileReplacing(const QString &stored, std::string_view bytes, QString *error)
 {
-    const QString path = ResolvePath(stored);
+    QString path = ResolvePath(stored);
+    // A link stays a link: the file it points to is replaced.
+    struct stat link;
+    if (::lstat(Native(path).constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        const QString target = QFileInfo(path).canonicalFilePath();
+        if (!target.isEmpty())
+            path = target;
+    }
     struct stat old;
     const bool exists = StatPath(path, old);
     if (exists && S_ISDIR(old.st_mode)) {
@@ -423,7 +430,8 @@ bool WriteFileReplacing(const QString &stored, std::string_view bytes, QString *
     }
     const int slash = path.lastIndexOf('/');
     const QString folder = slash <= 0 ? QStringLiteral("/") : path.left(slash);
-    QByteArray tmpl = Native(folder + "/." + path.mid(slash + 1) + ".tmp-XXXXXX");
+    // A short name of its own, so that a target name near the length limit still fits.
+    QByteArray tmpl = Native(folder + "/.tamrie-XXXXXX");
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0) {
         SetError(error, ErrorText(path, errno));

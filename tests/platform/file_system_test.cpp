@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <sys/stat.h>
 
 #include "platform/codepage.h"
@@ -274,6 +275,25 @@ TEST_F(FileSystemTest, DeleteRenameCopy)
     EXPECT_TRUE(DeleteFile("C:\\B.txt"));
     EXPECT_FALSE(QFile::exists(root_ + "/b.txt"));
     EXPECT_FALSE(DeleteFile("C:\\B.txt"));
+}
+
+} // namespace
+} // namespace tamrie
+
+namespace tamrie {
+namespace {
+
+TEST_F(FileSystemTest, WriteFileReplacing_LongNameAndLinkedTarget)
+{
+    const QString longName = QString(250, 'n') + ".txt";
+    ASSERT_TRUE(WriteFileReplacing(root_ + "/" + longName, "long"));
+    EXPECT_EQ(dir_.read(longName), QByteArray("long"));
+
+    touch("real.txt", "old");
+    ASSERT_TRUE(QFile::link(root_ + "/real.txt", root_ + "/link.txt"));
+    ASSERT_TRUE(WriteFileReplacing("C:\\LINK.TXT", "new"));
+    EXPECT_TRUE(QFileInfo(root_ + "/link.txt").isSymLink());
+    EXPECT_EQ(dir_.read("real.txt"), QByteArray("new"));
 }
 
 } // namespace
