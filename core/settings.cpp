@@ -163,11 +163,30 @@ void WriteSettings(TIniFile &file, TSettings &settings, const ShortString &progr
     file.EndUpdate();
 }
 
-bool WriteSettingsAtShutdown(TIniFile &file, TSettings &settings, const ShortString &programFolder)
+bool WriteSettingsAtShutdown(TIniFile &file, TSettings &settings, const ShortString &programFolder,
+                             const std::function<void(TIniFile &)> &before,
+                             const std::function<void(TIniFile &)> &after)
 {
+    // Started with "/R": the main window's keys are skipped as well.
+    if (settings.SkipSettingsOnHide)
+        return true;
     QString reason;
     try {
-        WriteSettings(file, settings, programFolder);
+        file.BeginUpdate();
+        try {
+            if (before)
+                before(file);
+            WriteSettings(file, settings, programFolder);
+            if (after)
+                after(file);
+        } catch (...) {
+            try {
+                file.EndUpdate();
+            } catch (...) {
+            }
+            throw;
+        }
+        file.EndUpdate();
         return true;
     } catch (const std::exception &e) {
         reason = QString::fromUtf8(e.what());

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/ini_file.h"
@@ -87,7 +88,11 @@ void ReadSettings(TSettings &settings, const TIniFile &file, const ShortString &
 void WriteSettings(TIniFile &file, TSettings &settings, const ShortString &programFolder);
 // The shutdown form: a failure to write is reported through the host and the shutdown goes on.
 // False when the settings could not be written.
+// before and after write the main window's own keys (TAMRIE Page ... before, the Paint keys
+// after); everything reaches the disk in one write, and any failure among them is caught alike.
 bool WriteSettingsAtShutdown(TIniFile &file, TSettings &settings,
-                             const ShortString &programFolder);
+                             const ShortString &programFolder,
+                             const std::function<void(TIniFile &)> &before = {},
+                             const std::function<void(TIniFile &)> &after = {});
 
 } // namespace tamrie

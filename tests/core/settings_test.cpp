@@ -215,3 +215,55 @@ TEST_F(SettingsTest, WriteAtShutdown_FailureIsReportedAndDoesNotRaise)
 
 } // namespace
 } // namespace tamrie
+
+namespace tamrie {
+namespace {
+
+TEST_F(SettingsTest, WriteAtShutdown_WritesTheMainWindowKeysAroundInOneGo)
+{
+    TIniFile ini(path_);
+    std::vector<std::string> order;
+    const bool ok = WriteSettingsAtShutdown(
+        ini, s_, programFolder_,
+        [&](TIniFile &f) {
+            f.WriteInteger("TAMRIE", "Page", 1);
+            // Nothing reaches the disk before the end.
+            order.push_back(QFile::exists(path_) ? "file" : "none");
+        },
+        [&](TIniFile &f) { f.WriteInteger("Paint", "AnimatorLeft", 7); });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(order, std::vector<std::string>{"none"});
+    TIniFile back(path_);
+    EXPECT_EQ(back.ReadInteger("TAMRIE", "Page", 0), 1);
+    EXPECT_EQ(back.ReadInteger("Paint", "AnimatorLeft", 0), 7);
+    EXPECT_EQ(back.ReadInteger("OPTIONS", "SpacesInTab", 0), 1);
+}
+
+TEST_F(SettingsTest, WriteAtShutdown_FailureInMainWindowKeysIsReported)
+{
+    TIniFile ini(path_);
+    test::ScriptedHost host;
+    host.answer(TMsgAnswer::Ok);
+    TScopedHost scoped(host);
+    EXPECT_FALSE(WriteSettingsAtShutdown(ini, s_, programFolder_, [](TIniFile &) {
+        throw EIniFileError("Page");
+    }));
+    ASSERT_EQ(host.asked().size(), 1u);
+    EXPECT_EQ(host.asked()[0].message.Text, "Page");
+    // The file object is usable afterwards: a later change is written at once.
+    ini.WriteInteger("A", "b", 1);
+    EXPECT_EQ(TIniFile(path_).ReadInteger("A", "b", 0), 1);
+}
+
+TEST_F(SettingsTest, WriteAtShutdown_StartedWithRSkipsMainWindowKeys)
+{
+    TIniFile ini(path_);
+    s_.SkipSettingsOnHide = true;
+    bool called = false;
+    EXPECT_TRUE(WriteSettingsAtShutdown(ini, s_, programFolder_, [&](TIniFile &) { called = true; }));
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(QFile::exists(path_));
+}
+
+} // namespace
+} // namespace tamrie
