@@ -481,6 +481,9 @@ bool DeleteFile(const QString &stored)
     struct stat st;
     if (::lstat(Native(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
         return false;
+    // As on Windows, a read-only file is not deleted; callers clear the attribute first.
+    if (!S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR))
+        return false;
     return ::unlink(Native(path).constData()) == 0;
 }
 

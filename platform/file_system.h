@@ -107,7 +107,7 @@ bool ReadFileBytes(const QString &stored, std::string &out, QString *error = nul
 // (see GetFileAttributes) is refused, as Windows refuses it. The folder must exist.
 bool WriteFileReplacing(const QString &stored, std::string_view bytes, QString *error = nullptr);
 
-bool DeleteFile(const QString &stored);          // a file, not a folder
+bool DeleteFile(const QString &stored);          // a file, not a folder; refused when read-only
 bool RemoveDirectory(const QString &stored);     // an empty folder
 bool RenameFile(const QString &fromStored, const QString &toStored); // fails when the target exists
 // Copies a file's bytes; with failIfExists an existing target is left alone and false returned.

@@ -272,6 +272,9 @@ TEST_F(FileSystemTest, DeleteRenameCopy)
     mkdir("empty");
     EXPECT_FALSE(DeleteFile("C:\\EMPTY"));
     EXPECT_TRUE(RemoveDirectory("C:\\EMPTY"));
+    ASSERT_TRUE(SetFileAttributes("C:\\B.txt", faReadOnly));
+    EXPECT_FALSE(DeleteFile("C:\\B.txt"));
+    ASSERT_TRUE(SetFileAttributes("C:\\B.txt", 0));
     EXPECT_TRUE(DeleteFile("C:\\B.txt"));
     EXPECT_FALSE(QFile::exists(root_ + "/b.txt"));
     EXPECT_FALSE(DeleteFile("C:\\B.txt"));
