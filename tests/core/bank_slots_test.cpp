@@ -5,6 +5,7 @@
 #include "core/bank_file.h"
 #include "core/bank_slots.h"
 #include "core/document.h"
+#include "core/item_drawing.h"
 #include "core/scene_file.h"
 #include "platform/app_paths.h"
 #include "platform/codepage.h"
@@ -116,6 +117,7 @@ TEST(BankSlots, BankZeroWithoutFiles_GetsTheBuiltInPicture)
     const TRaster &picture = *ProgramSlot(0).Picture;
     EXPECT_EQ(picture.width(), BankWidth);
     EXPECT_EQ(picture.height(), BankHeight);
+    EXPECT_EQ(picture, LoadPaletteBitmap("BNK000BITMAP"));
     EXPECT_EQ(f.banks->OwnBankFlags[200], 1);
     ShortString name;
     BankFileName(ProgramTable, 0, name);
@@ -141,8 +143,8 @@ TEST(BankSlots, ForeignOrShortFile_CountsAsMissing)
             const TBankSlot &slot = ProgramSlot(bank);
             if (bank == 0) {
                 ASSERT_TRUE(loaded) << c.name;
-                // The built-in picture, not colour 9 in half of it.
-                EXPECT_NE(slot.Picture->pixel(BankWidth - 1, BankHeight - 1), PalettePixel(9)) << c.name;
+                // The built-in picture whole, nothing of the damaged file.
+                EXPECT_EQ(*slot.Picture, LoadPaletteBitmap("BNK000BITMAP")) << c.name;
             } else {
                 EXPECT_FALSE(loaded) << c.name;
                 EXPECT_FALSE(slot.Picture) << c.name;
