@@ -8,6 +8,8 @@ of each edge.  Objects stand on the ground they belong to (grass outside,
 the wooden floor inside, water for boats and water animals), and their
 bottom-left pixel is that ground's main colour."""
 
+import math
+
 from raster import (Raster, Rand, BLACK, GREEN, BLUE, NAVY, PLUM, RED,
                     OLIVE, SILVER, GREY, LIME, CYAN, VIOLET, PINK, ORANGE,
                     YELLOW, WHITE, CELL_W, CELL_H, sheet_from_cells)
@@ -382,8 +384,9 @@ def wood_wall(r):
         r.vline(x + 1, 0, H - 1, YELLOW)
         r.vline(x + wdt - 1, 0, H - 1, PLUM)
         ky = (i * 11 + 4) % (H - 4)
-        r.ellipse(x + wdt / 2, ky + 1, 1.2, 1.6, RED)
-        r.set(x + 3, (ky + 14) % H, RED)
+        r.set(x + 3, ky, RED)
+        r.set(x + 3, ky + 1, RED)
+        r.set(x + 4, (ky + 14) % H, RED)
         x += wdt
     for (px, py) in ((3, 3), (16, 3), (29, 3), (9, 24), (22, 24), (35, 24)):
         r.set(px, py, GREY)
@@ -491,13 +494,9 @@ def roof(kind):
         roof_tiles(r, 0, W - 1)
     elif kind == 'left':
         for y in range(H):
-            for x in range(W - 1 - int((H - 1 - y) * 0) , W):
-                pass
-        for y in range(H):
             xs = int(W - 1 - y * (W - 1) / (H - 1))
             for x in range(xs, W):
                 r.set(x, y, RED)
-        roof_tiles(r, W, W)
         _roof_pattern(r)
         r.line(W - 1, 0, 0, H - 1, BLACK)
         r.line(W - 1, 1, 1, H - 1, PINK)
@@ -665,8 +664,6 @@ def tent():
         l.polygon([(3, 27), (19, 3), (36, 27)], RED)
         l.polygon([(19, 3), (36, 27), (26, 27)], PLUM)
         l.polygon([(14, 27), (19, 13), (24, 27)], BLACK)
-        for k in range(3, 27, 6):
-            pass
         l.line(19, 3, 19, 0, GREY)
         l.polygon([(20, 0), (25, 1), (20, 3)], YELLOW)
         l.line(7, 22, 3, 27, WHITE)
@@ -802,7 +799,6 @@ def flowers(kind):
             l.ellipse(14, 20, 4, 2, LIME)
             l.ellipse(25, 23, 4, 2, LIME)
             for a in range(12):
-                import math
                 t = a * math.pi / 6
                 l.disc(round(19.5 + 7 * math.cos(t)), round(8 + 6 * math.sin(t)), 2, YELLOW)
             l.ellipse(19.5, 8, 5, 4, RED)
@@ -820,17 +816,13 @@ def flowers(kind):
         elif kind == 'bed':
             l.rect(2, 14, 36, 27, RED)
             l.rect(3, 14, 35, 26, OLIVE)
-            rnd = Rand(77)
             for k in range(14):
                 x, y = 5 + (k * 7) % 30, 9 + (k * 5) % 14
                 c = [PINK, YELLOW, WHITE, VIOLET, RED][k % 5]
                 l.vline(x, y + 2, min(y + 6, 25), GREEN)
                 l.disc(x, y, 1, c)
                 l.set(x, y, YELLOW if c != YELLOW else ORANGE)
-    r = obj('grass', d, outline=kind != 'bluebells')
-    if kind == 'daisies':
-        pass
-    return r
+    return obj('grass', d, outline=kind != 'bluebells')
 
 
 def daisies():
@@ -858,13 +850,18 @@ def meadow():
 def ploughed():
     r = Raster()
     r.fill(RED)
-    for y in range(1, H, 4):
-        r.hline(0, W - 1, y, PLUM)
-        r.hline(0, W - 1, y + 1, OLIVE)
-    for (x, y) in scatter(121, 20):
-        if y % 4 == 2:
-            r.set(x, y - 1, LIME, True)
-            r.set(x, y - 2, GREEN, True)
+    for y in range(0, H):
+        if y % 4 == 3:
+            r.hline(0, W - 1, y, PLUM)
+    for (x, y) in scatter(121, 40):
+        if y % 4 == 1:
+            r.set(x, y, ORANGE, True)
+    for k, x in enumerate(range(2, W, 6)):
+        for y in range(1, H, 8):
+            yy = y + (k % 2) * 4
+            r.set(x, yy, LIME, True)
+            r.set(x - 1, yy - 1, LIME, True)
+            r.set(x + 1, yy - 1, GREEN, True)
     return r
 
 
@@ -1091,7 +1088,6 @@ def carpet():
                 r.set(x, y, ORANGE)
             elif d == 6:
                 r.set(x, y, PLUM)
-    r.hline(0, W - 1, 0, PLUM) if False else None
     return r
 
 
@@ -1099,8 +1095,6 @@ def carpet():
 # things outside, toys and food (on grass)
 # ======================================================================
 def outdoor(name):
-    import math
-
     def d(l):
         if name == 'bench':
             l.rect(4, 8, 34, 10, ORANGE)
@@ -1155,7 +1149,6 @@ def outdoor(name):
                 l.set(round(19 + 10 * math.cos(a)), round(16 + 10 * math.sin(a)), WHITE)
             l.polygon([(9, 16), (19, 6), (19, 16)], RED)
             l.polygon([(19, 16), (29, 16), (19, 26)], RED)
-            l.ellipse(19, 16, 10.4, 10.4, NONE) if False else None
             l.polygon([(19, 6), (29, 16), (19, 16)], BLUE)
             l.polygon([(9, 16), (19, 26), (19, 16)], YELLOW)
             for y in range(H):
@@ -1220,9 +1213,6 @@ def outdoor(name):
             l.polygon([(12, 13), (27, 13), (19, 28)], ORANGE)
             for k in range(-3, 5):
                 l.line(12 + k * 4, 13, 19 + k * 2, 28, RED)
-            for y in range(13, 29):
-                for x in range(W):
-                    pass
             l.disc(15, 10, 4, PINK)
             l.disc(24, 10, 4, WHITE)
             l.disc(19, 5, 4, LIME)
@@ -1240,7 +1230,6 @@ def outdoor(name):
                 rr = 13 if i % 2 == 0 else 5.5
                 pts.append((19.5 + rr * math.cos(a) * 1.05, 15 + rr * math.sin(a)))
             l.polygon(pts, YELLOW)
-            l.polygon([(19.5, 2), (19.5, 15), (14, 13)], WHITE) if False else None
             l.set(17, 9, WHITE)
             l.set(16, 11, WHITE)
             for y in range(H):
@@ -1473,7 +1462,6 @@ def animal(name):
 # more things
 # ======================================================================
 def misc(name):
-    import math
     ground_name = {'sailing boat': 'water', 'rowing boat': 'water',
                    'snowman': 'snow', 'treasure mark': 'sand'}.get(name, 'grass')
 
@@ -1527,7 +1515,6 @@ def misc(name):
                 l.set(19, y, BLACK)
             l.line(12, 18, 5, 13, RED)
             l.line(26, 18, 33, 13, RED)
-            l.ellipse(16, 19, 2, 2, SILVER) if False else None
         elif name == 'campfire':
             l.thick_line(6, 26, 32, 20, RED, 1)
             l.thick_line(6, 20, 32, 26, PLUM, 1)
@@ -1560,7 +1547,6 @@ def misc(name):
         elif name == 'hole':
             l.ellipse(19, 15, 15, 9, OLIVE)
             l.ellipse(19, 16, 13, 7.5, BLACK)
-            l.ellipse(19, 13, 13, 3, NONE) if False else None
             for (x, y) in ((6, 9), (32, 10), (8, 23), (30, 22)):
                 l.disc(x, y, 1, OLIVE)
         elif name == 'crown':
@@ -1581,7 +1567,6 @@ def misc(name):
             l.rect(8, 2, 9, 27, SILVER)
             l.disc(8, 2, 1, YELLOW)
             l.polygon([(10, 3), (33, 5), (30, 10), (33, 15), (10, 15)], RED)
-            l.polygon([(10, 3), (20, 4), (20, 15), (10, 15)], PINK) if False else None
             l.ellipse(8.5, 27, 4, 1.5, GREY)
     r = obj(ground_name, d, outline=name != 'treasure mark')
     return r
@@ -1667,7 +1652,7 @@ def draw_item(n):
         right = 'right' in part
         top = 'top' in part
         bottom = 'bottom' in part
-        return lake_tile(left or (not right and False), top, right, bottom)
+        return lake_tile(left, top, right, bottom)
     if name == 'river east-west':
         return river_tile('ew')
     if name == 'river north-south':
@@ -1809,6 +1794,47 @@ def check_sheet(sheet):
         lit = sum(1 for v in c.px if v == WHITE)
         assert (lit == 0) == (ch == ' '), ch
         assert c.get(0, H - 1) == BLACK
+    # every path, river and fence piece shows on each edge either the edge
+    # of its family's straight piece (an arm leaves there) or plain grass
+    edges = {'e': lambda r: col(r, W - 1), 'w': lambda r: col(r, 0),
+             'n': lambda r: row_(r, 0), 's': lambda r: row_(r, H - 1)}
+    plain = cell('grass')
+    families = [
+        ('path', 'path east-west', 'path north-south',
+         {'path crossing': 'nesw', 'path corner east-south': 'es',
+          'path corner west-south': 'ws', 'path corner north-east': 'ne',
+          'path corner north-west': 'nw', 'path east-south-west': 'esw'}),
+        ('river', 'river east-west', 'river north-south',
+         {'bridge east-west': 'ns', 'bridge north-south': 'ew'}),
+        ('fence', 'fence east-west', 'fence north-south',
+         {'fence corner east-south': 'es', 'fence corner west-south': 'ws',
+          'fence corner north-east': 'ne', 'fence corner north-west': 'nw',
+          'garden gate': 'ew'}),
+    ]
+    for family, ew, ns, pieces in families:
+        for name, arms in pieces.items():
+            r = cell(name)
+            for side in 'nesw':
+                if name.startswith('bridge') and side in 'ns' and 'e' in arms:
+                    continue          # the bridge's own ends
+                if name.startswith('bridge') and side in 'ew' and 'n' in arms:
+                    continue
+                if side in arms:
+                    ref = cell(ew if side in 'ew' else ns)
+                else:
+                    ref = plain
+                assert edges[side](r) == edges[side](ref), (name, side)
+    # lake pieces fit each other around a pond
+    for a, b, side_a, side_b in (
+            ('lake top-left', 'lake top', 'e', 'w'), ('lake top', 'lake top-right', 'e', 'w'),
+            ('lake top-left', 'lake left', 's', 'n'), ('lake left', 'lake bottom-left', 's', 'n'),
+            ('lake bottom-left', 'lake bottom', 'e', 'w'), ('lake bottom', 'lake bottom-right', 'e', 'w'),
+            ('lake top-right', 'lake right', 's', 'n'), ('lake right', 'lake bottom-right', 's', 'n'),
+            ('lake left', 'water', 'e', 'w'), ('water', 'lake right', 'e', 'w'),
+            ('lake top', 'water', 's', 'n'), ('water', 'lake bottom', 's', 'n')):
+        ea = [v in (BLUE, CYAN, NAVY) for v in edges[side_a](cell(a))]
+        eb = [v in (BLUE, CYAN, NAVY) for v in edges[side_b](cell(b))]
+        assert ea == eb, (a, b)
     # path, river and fence pieces meet in the middle of each edge
     for name, arms in (('path corner east-south', 'es'), ('path crossing', 'nesw'),
                        ('path corner north-west', 'nw')):
