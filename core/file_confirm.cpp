@@ -1,14 +1,12 @@
 #include "core/file_confirm.h"
 
+#include "core/neighbours/shared_flags.h"
 #include "core/ui_text.h"
 #include "platform/codepage.h"
 #include "platform/file_system.h"
 #include "platform/host.h"
-#include "platform/state.h"
 
 namespace tamrie {
-
-TFileConfirmState &FileConfirmState() { return Current<TFileConfirmState>(); }
 
 bool ConfirmFileOperation(const ShortString &name, int operation)
 {
@@ -19,7 +17,7 @@ bool ConfirmFileOperation(const ShortString &name, int operation)
     const int base = 3042 + 2 * operation + (DirectoryExistsShort(name) ? 45 : 0);
     const std::string text = GetUiTextLong(base) + name.str() + GetUiTextLong(base + 1);
     const ShortString caption = GetUiText(3041);
-    if (FileConfirmState().NoFileConfirm)
+    if (RunFlags().NoFileConfirm)
         return true;
     TMessageRequest r;
     r.Text = DecodeCodePage(text);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include "core/neighbours/shared_flags.h"
 #include "platform/codepage.h"
 #include "platform/state.h"
 #include "support/scripted_host.h"
@@ -14,7 +15,7 @@ namespace {
 
 class FileConfirmTest : public ::testing::Test {
 protected:
-    TCurrent<TFileConfirmState>::Scoped state_;
+    TCurrent<TRunFlags>::Scoped flags_;
     test::TempDir dir_;
     ShortString file_ = ShortString(dir_.pathStd() + "/a.txt");
     ShortString folder_ = ShortString(dir_.pathStd() + "/Dane");
@@ -67,7 +68,7 @@ TEST_F(FileConfirmTest, NoFileConfirmAnswersYesWithoutAsking)
 {
     test::ScriptedHost host;
     TScopedHost scoped(host);
-    FileConfirmState().NoFileConfirm = true;
+    RunFlags().NoFileConfirm = true;
     EXPECT_TRUE(ConfirmFileOperation(file_, foOverwrite));
     EXPECT_TRUE(host.asked().empty());
 }
