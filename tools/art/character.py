@@ -144,11 +144,11 @@ def head_front(r, cx, eyes_shut):
 
 def head_back(r, cx):
     r.ellipse(cx, 12.5, 4.6, 3.6, HAIR)
-    r.hline(cx - 3, cx + 3, 15, HAIR)
-    for (x, y) in ((cx - 2, 11), (cx - 2, 12), (cx + 1, 11), (cx + 2, 12),
-                   (cx - 1, 14), (cx + 3, 14)):
-        r.set(x, y, YELLOW)
-    r.hline(cx - 3, cx + 3, 16, SKIN)      # the neck
+    for x in range(cx - 4, cx + 5):
+        r.set(x, 15, HAIR if (x - cx) % 2 == 0 else RED)
+    for x in (cx - 2, cx + 1, cx + 3):
+        r.vline(x, 13, 14, RED)
+    r.hline(cx - 2, cx + 1, 11, YELLOW)
 
 
 def head_side(r, cx, eyes_shut):
