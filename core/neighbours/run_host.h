@@ -1,6 +1,6 @@
 // What the step loop and the run-time library need of the run window: showing the scene,
 // letting events in during long statements and nested waits, the timing of the next step, the
-// pause button, the pointer and the watch panel. Questions and dialogs of a run go through the
+// pause button, the pointer, the mouse buttons and the variables panel. Questions and dialogs of a run go through the
 // host (platform/host.h). The run window derives from TRunHost and installs itself with
 // RunHostSlot::install while it exists; without it every method does nothing and no wait can
 // last, so a run in a test ends instead of hanging.
@@ -47,9 +47,16 @@ public:
     virtual void SetPauseButton(bool down) { (void)down; }
     virtual bool PauseButtonDown() const { return false; }
 
-    // Repaints the variables panel (nothing while it is hidden). Returns whether more entries
-    // follow than the panel shows.
-    virtual bool RefreshWatchPanel() { return false; }
+    // The variables panel below the scene (504x70): whether it is shown, the picture to paint
+    // its entries into (null without a window), and showing what was painted. The run-time
+    // library paints the entries; the window only owns the surface.
+    virtual bool WatchPanelShown() const { return false; }
+    virtual TRaster *WatchPanelSurface() { return nullptr; }
+    virtual void PresentWatchPanel() {}
+    // After a modal window during a run: the held mouse buttons are released (their release
+    // events posted, their pressed state cleared), the mouse capture is let go, the default
+    // cursor comes back and the pointer's scene position is read anew.
+    virtual void ReleaseMouseButtons() {}
 
     // The cursor shown over the scene (a cursor number of the mouse-pointer statement).
     virtual void SetSceneCursor(int16_t cursor) { (void)cursor; }

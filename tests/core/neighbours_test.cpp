@@ -72,7 +72,10 @@ TEST(NeighbourServices, WithoutWindow_EveryCallDoesNothing)
     run.SetSceneCursor(3);
     run.MovePointerTo(10, 10);
     EXPECT_FALSE(run.PauseButtonDown());
-    EXPECT_FALSE(run.RefreshWatchPanel());
+    EXPECT_FALSE(run.WatchPanelShown());
+    EXPECT_EQ(run.WatchPanelSurface(), nullptr);
+    run.PresentWatchPanel();
+    run.ReleaseMouseButtons();
     EXPECT_FALSE(run.IsKeyToggled(20));
 
     PaintServices().OpenPictureEditorOnBank(TPaintBankKind::Program, 3, 1, false);

@@ -42,11 +42,8 @@ void TFakeRunHost::SetPauseButton(bool down)
     record("SetPauseButton", down);
 }
 
-bool TFakeRunHost::RefreshWatchPanel()
-{
-    record("RefreshWatchPanel");
-    return watchPanelHasMore;
-}
+void TFakeRunHost::PresentWatchPanel() { record("PresentWatchPanel"); }
+void TFakeRunHost::ReleaseMouseButtons() { record("ReleaseMouseButtons"); }
 
 void TFakeRunHost::SetSceneCursor(int16_t cursor) { record("SetSceneCursor", cursor); }
 void TFakeRunHost::MovePointerTo(int32_t sceneX, int32_t sceneY) { record("MovePointerTo", sceneX, sceneY); }

@@ -25,7 +25,10 @@ public:
     void ScheduleNextStep(int32_t delayMs) override;
     void SetPauseButton(bool down) override;
     bool PauseButtonDown() const override { return pauseDown; }
-    bool RefreshWatchPanel() override;
+    bool WatchPanelShown() const override { return watchPanelShown; }
+    TRaster *WatchPanelSurface() override { return watchPanelShown ? &watchPanel : nullptr; }
+    void PresentWatchPanel() override;
+    void ReleaseMouseButtons() override;
     void SetSceneCursor(int16_t cursor) override;
     void MovePointerTo(int32_t sceneX, int32_t sceneY) override;
     bool IsKeyToggled(int32_t virtualKey) const override;
@@ -35,7 +38,8 @@ public:
     std::deque<std::function<void()>> events;
     bool pauseDown = false;
     int32_t lastStepDelay = -1;
-    bool watchPanelHasMore = false;
+    bool watchPanelShown = false;
+    TRaster watchPanel{504, 70};
     // Virtual keys whose lock is on.
     std::vector<int32_t> toggledKeys;
 
