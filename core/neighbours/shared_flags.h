@@ -7,7 +7,7 @@
 
 namespace tamrie {
 
-// Part of the run state.
+// Belongs to the run state.
 struct TRunFlags {
     // From the start of a run until the run window closes. The project commands (open, save,
     // clear) do nothing while it is set, and events posted outside a run are dropped.
@@ -20,7 +20,7 @@ struct TRunFlags {
     bool UnattendedMode = false;
 };
 
-// Part of the start-up.
+// Belongs to the start-up.
 struct TApplicationFlags {
     // Set just before the message loop starts; the save commands do nothing before it.
     bool ApplicationReady = false;
