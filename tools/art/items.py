@@ -695,6 +695,10 @@ def barn():
 # ======================================================================
 def crown_blobs(l, cx, cy, rx, ry, c, light, dark, seed):
     l.ellipse(cx, cy, rx, ry, c)
+    for y in range(int(cy - ry) - 1, int(cy + ry) + 2):
+        for x in range(int(cx - rx) - 1, int(cx + rx) + 2):
+            if l.get(x, y) == c and (x - cx) / rx + (y - cy) / ry < 0.3 and (x + y) % 2 == 0:
+                l.set(x, y, light)
     rnd = Rand(seed)
     for _ in range(8):
         x = cx + rnd.int(-int(rx) + 2, int(rx) - 2)
@@ -709,10 +713,18 @@ def tree(kind):
             l.rect(18, 24, 20, 28, RED)
             for i, (y, hw) in enumerate(((2, 0), (8, 6), (14, 9), (20, 12))):
                 l.polygon([(19 - hw - 4, y + 6), (19, y - 4), (19 + hw + 5, y + 6)], GREEN)
-            for y in range(4, 26, 3):
+            for y in range(H):
                 for x in range(W):
-                    if l.get(x, y) == GREEN and (x * 7 + y * 3) % 5 == 0:
+                    if l.get(x, y) != GREEN:
+                        continue
+                    if x < 19 and (x + y) % 2 == 0:
                         l.set(x, y, LIME)
+                    elif x >= 19 and (x + y) % 4 == 0 and y % 2 == 0:
+                        l.set(x, y, LIME)
+            for y0 in (13, 19, 25):
+                for x in range(W):
+                    if l.get(x, y0) in (GREEN, LIME):
+                        l.set(x, y0, LIME)
         elif kind == 'palm':
             l.thick_line(20, 28, 18, 10, OLIVE, 1)
             for y in range(12, 28, 3):
