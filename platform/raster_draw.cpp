@@ -20,6 +20,16 @@ struct TCanvas::TCover {
         y0 = std::min(y0, static_cast<int>(y));
         y1 = std::max(y1, static_cast<int>(y));
     }
+    // Pixels xa..xb of row y, all inside.
+    void addRun(int64_t y, int64_t xa, int64_t xb)
+    {
+        uint8_t *row = bits.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        std::fill(row + xa, row + xb + 1, uint8_t{1});
+        x0 = std::min(x0, static_cast<int>(xa));
+        x1 = std::max(x1, static_cast<int>(xb));
+        y0 = std::min(y0, static_cast<int>(y));
+        y1 = std::max(y1, static_cast<int>(y));
+    }
     bool has(int64_t x, int64_t y) const
     {
         return inside(x, y) && bits[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] != 0;
@@ -55,6 +65,47 @@ void Bresenham(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Visit visit)
             y0 += sy;
         }
     }
+}
+
+// Lines up to this long are stepped whole, so their pixels are exactly those of the full
+// line; longer ones (far-off coordinates from a program) are first cut to the picture grown by
+// the margin, which keeps the work bounded at the price of a pixel's difference in rounding.
+constexpr int64_t kLongLine = int64_t{1} << 16;
+
+template <class Visit>
+void TraceLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int width, int height, int64_t margin, Visit visit)
+{
+    const int64_t extent = std::max(x1 > x0 ? x1 - x0 : x0 - x1, y1 > y0 ? y1 - y0 : y0 - y1);
+    if (extent <= kLongLine) {
+        Bresenham(x0, y0, x1, y1, visit);
+        return;
+    }
+    // Liang-Barsky against the grown picture.
+    const double lo[2] = {static_cast<double>(-margin), static_cast<double>(-margin)};
+    const double hi[2] = {static_cast<double>(width - 1 + margin), static_cast<double>(height - 1 + margin)};
+    const double p0[2] = {static_cast<double>(x0), static_cast<double>(y0)};
+    const double d[2] = {static_cast<double>(x1 - x0), static_cast<double>(y1 - y0)};
+    double t0 = 0.0, t1 = 1.0;
+    for (int k = 0; k < 2; ++k) {
+        if (d[k] == 0.0) {
+            if (p0[k] < lo[k] || p0[k] > hi[k])
+                return;
+            continue;
+        }
+        double a = (lo[k] - p0[k]) / d[k], b = (hi[k] - p0[k]) / d[k];
+        if (a > b)
+            std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+    }
+    if (t0 > t1)
+        return;
+    const int64_t cx0 = std::llround(p0[0] + t0 * d[0]), cy0 = std::llround(p0[1] + t0 * d[1]);
+    const int64_t cx1 = std::llround(p0[0] + t1 * d[0]), cy1 = std::llround(p0[1] + t1 * d[1]);
+    Bresenham(cx0, cy0, cx1, cy1, visit);
+    // A cut end lies inside the line, so its pixel belongs to it.
+    if (t1 < 1.0)
+        visit(cx1, cy1);
 }
 
 } // namespace
@@ -103,19 +154,48 @@ TColorWord TCanvas::setPixel(int x, int y, TColorWord color)
     return PixelToColorWord(p);
 }
 
+int TCanvas::penWidth() const
+{
+    const int64_t limit = 2 * (static_cast<int64_t>(target_->width()) + target_->height()) + 2;
+    return static_cast<int>(std::clamp<int64_t>(pen_.width, 1, limit));
+}
+
 void TCanvas::stampPen(TCover &cover, int x, int y, int width) const
 {
     if (width <= 1) {
         cover.add(x, y);
         return;
     }
-    // A round pen: the pixels of a disc of the pen's diameter around the point.
+    // A round pen: the pixels of a disc of the pen's diameter around the point, filled a row
+    // at a time and only where they fall on the picture.
     const double c = (width - 1) / 2.0;
     const double r2 = (width / 2.0) * (width / 2.0);
-    for (int j = 0; j < width; ++j)
-        for (int i = 0; i < width; ++i)
-            if ((i - c) * (i - c) + (j - c) * (j - c) <= r2)
-                cover.add(static_cast<int64_t>(x) + i - width / 2, static_cast<int64_t>(y) + j - width / 2);
+    const int64_t left = static_cast<int64_t>(x) - width / 2, top = static_cast<int64_t>(y) - width / 2;
+    const int64_t i0 = std::max<int64_t>(0, -left), i1 = std::min<int64_t>(width, cover.width - left);
+    const int64_t j0 = std::max<int64_t>(0, -top), j1 = std::min<int64_t>(width, cover.height - top);
+    if (i0 >= i1 || j0 >= j1)
+        return;
+    for (int64_t j = j0; j < j1; ++j) {
+        const double dy2 = (j - c) * (j - c);
+        auto in = [&](int64_t i) { return (i - c) * (i - c) + dy2 <= r2; };
+        const double rest = r2 - dy2;
+        if (rest < 0)
+            continue;
+        const double half = std::sqrt(rest);
+        int64_t lo = static_cast<int64_t>(std::ceil(c - half)), hi = static_cast<int64_t>(std::floor(c + half));
+        while (lo > 0 && in(lo - 1))
+            --lo;
+        while (lo <= hi && !in(lo))
+            ++lo;
+        while (hi < width - 1 && in(hi + 1))
+            ++hi;
+        while (hi >= lo && !in(hi))
+            --hi;
+        lo = std::max(lo, i0);
+        hi = std::min(hi, i1 - 1);
+        if (lo <= hi)
+            cover.addRun(top + j, left + lo, left + hi);
+    }
 }
 
 void TCanvas::paint(const TCover &pen, const TCover *fill)
@@ -151,12 +231,12 @@ void TCanvas::lineTo(int x, int y)
 {
     if (pen_.style != TPenStyle::Clear) {
         TCover cover(target_->width(), target_->height());
-        Bresenham(penPos_.x(), penPos_.y(), x, y, [&](int64_t px, int64_t py) {
-            stampPen(cover, static_cast<int>(px), static_cast<int>(py), pen_.width);
+        TraceLine(penPos_.x(), penPos_.y(), x, y, cover.width, cover.height, penMargin(), [&](int64_t px, int64_t py) {
+            stampPen(cover, static_cast<int>(px), static_cast<int>(py), penWidth());
         });
         // A wide pen is round at both ends, so it covers its end point too.
-        if (pen_.width > 1)
-            stampPen(cover, x, y, pen_.width);
+        if (penWidth() > 1)
+            stampPen(cover, x, y, penWidth());
         paint(cover, nullptr);
     }
     penPos_ = {x, y};
@@ -168,12 +248,13 @@ void TCanvas::polyline(const std::vector<QPoint> &points)
         return;
     TCover cover(target_->width(), target_->height());
     for (size_t i = 1; i < points.size(); ++i) {
-        Bresenham(points[i - 1].x(), points[i - 1].y(), points[i].x(), points[i].y(), [&](int64_t px, int64_t py) {
-            stampPen(cover, static_cast<int>(px), static_cast<int>(py), pen_.width);
+        TraceLine(points[i - 1].x(), points[i - 1].y(), points[i].x(), points[i].y(), cover.width, cover.height,
+                  penMargin(), [&](int64_t px, int64_t py) {
+            stampPen(cover, static_cast<int>(px), static_cast<int>(py), penWidth());
         });
     }
-    if (pen_.width > 1)
-        stampPen(cover, points.back().x(), points.back().y(), pen_.width);
+    if (penWidth() > 1)
+        stampPen(cover, points.back().x(), points.back().y(), penWidth());
     paint(cover, nullptr);
 }
 
@@ -197,7 +278,7 @@ void TCanvas::rectangle(int left, int top, int right, int bottom)
         return;
     }
     int64_t l = left, t = top, r = right, b = bottom;
-    const int w = std::max(1, pen_.width);
+    const int w = std::max(1, penWidth());
     if (pen_.style == TPenStyle::InsideFrame && w > 1) {
         l += w / 2;
         t += w / 2;
@@ -239,7 +320,7 @@ void TCanvas::ellipse(int left, int top, int right, int bottom)
         std::swap(top, bottom);
     int64_t l = left, t = top, r = right, b = bottom;
     const bool clear = pen_.style == TPenStyle::Clear;
-    const int w = std::max(1, pen_.width);
+    const int w = std::max(1, penWidth());
     if (clear) {
         --r;
         --b;
@@ -267,7 +348,7 @@ void TCanvas::ellipse(int left, int top, int right, int bottom)
     };
     TCover outline(target_->width(), target_->height());
     TCover inside(target_->width(), target_->height());
-    const int64_t margin = w;
+    const int64_t margin = penMargin();
     const int64_t ys = std::max<int64_t>(t, -margin), ye = std::min<int64_t>(b, target_->height() + margin);
     const int64_t xs = std::max<int64_t>(l, -margin), xe = std::min<int64_t>(r, target_->width() + margin);
     for (int64_t y = ys; y < ye; ++y) {
@@ -299,7 +380,8 @@ void TCanvas::polygon(const std::vector<QPoint> &points)
             const QPoint a = points[i], c = points[(i + 1) % n];
             if ((a.y() <= sy) == (c.y() <= sy))
                 continue;
-            xs.push_back(a.x() + (sy - a.y()) * (c.x() - a.x()) / static_cast<double>(c.y() - a.y()));
+            const double ax = a.x(), ay = a.y(), cx = c.x(), cy = c.y();
+            xs.push_back(ax + (sy - ay) * (cx - ax) / (cy - ay));
         }
         std::sort(xs.begin(), xs.end());
         for (size_t k = 0; k + 1 < xs.size(); k += 2) {
@@ -312,8 +394,8 @@ void TCanvas::polygon(const std::vector<QPoint> &points)
     if (pen_.style != TPenStyle::Clear) {
         for (size_t i = 0; i < n; ++i) {
             const QPoint a = points[i], c = points[(i + 1) % n];
-            Bresenham(a.x(), a.y(), c.x(), c.y(), [&](int64_t px, int64_t py) {
-                stampPen(outline, static_cast<int>(px), static_cast<int>(py), pen_.width);
+            TraceLine(a.x(), a.y(), c.x(), c.y(), outline.width, outline.height, penMargin(), [&](int64_t px, int64_t py) {
+                stampPen(outline, static_cast<int>(px), static_cast<int>(py), penWidth());
             });
         }
     }

@@ -15,6 +15,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -72,7 +73,7 @@ public:
     TPen &pen() { return pen_; }
     void setPen(const TPen &pen) { pen_ = pen; }
     void setPenColor(TColorWord w) { pen_.color = ColorWordToPixel(w); }
-    void setPenWidth(int w) { pen_.width = w < 0 ? -w : w; }
+    void setPenWidth(int w) { pen_.width = w == INT_MIN ? INT_MAX : (w < 0 ? -w : w); }
     void setPenStyle(TPenStyle s) { pen_.style = s; }
     int rop2() const { return rop2_; }
     void setRop2(int mode) { rop2_ = mode; }
@@ -129,6 +130,10 @@ public:
 private:
     struct TCover;
     QRgb mapped(QRgb c) const;
+    // The pen width that shapes are drawn with: a pen wider than twice the picture's width and
+    // height together is drawn that wide, which keeps absurd widths from a program bounded.
+    int penWidth() const;
+    int64_t penMargin() const { return penWidth() / 2 + 2; }
     void stampPen(TCover &cover, int x, int y, int width) const;
     void paint(const TCover &pen, const TCover *fill);
     void fillShape(const TCover &inside, const TCover &outline);

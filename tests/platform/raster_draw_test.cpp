@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,31 @@ TEST(RasterDraw, LineTo_ShallowSlopeSteps)
     canvas.moveTo(0, 0);
     canvas.lineTo(6, 2);
     EXPECT_EQ(Rows(r), (Picture{"##.....", "..###..", ".....#."}));
+}
+
+TEST(RasterDraw, FarOffCoordinates_DrawTheVisiblePartQuickly)
+{
+    TRaster r(10, 5, kWhite);
+    TCanvas canvas(r);
+    canvas.setPenColor(0);
+    canvas.moveTo(-1000000000, 2);
+    canvas.lineTo(2000000000, 2);
+    EXPECT_EQ(Rows(r)[2], "##########");
+    canvas.moveTo(INT_MIN, INT_MIN);
+    canvas.lineTo(INT_MAX, INT_MAX); // passes through the picture's diagonal
+    EXPECT_EQ(Rows(r)[0][0], '#');
+    EXPECT_EQ(Rows(r)[4][4], '#');
+    EXPECT_EQ(Rows(r)[4][9], '.');
+
+    TRaster e(585, 290, kWhite); // a whole scene
+    TCanvas big(e);
+    big.setPenColor(0);
+    big.setPenWidth(INT_MIN);
+    big.setBrushColor(RgbWord(255, 0, 0));
+    big.ellipse(-2000000000, -2000000000, 2000000000, 2000000000);
+    big.rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    big.polygon({{INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MAX}});
+    SUCCEED();
 }
 
 TEST(RasterDraw, XorLineDrawnTwice_LeavesThePictureAsItWas)
