@@ -1,6 +1,7 @@
 #include "platform/raster_ops.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <optional>
 
@@ -201,9 +202,9 @@ void BitBlt(TRaster &dst, int x, int y, int width, int height, const TRaster &sr
         return;
     if (RopTable(rop) == 0xCC && &dst != &src) {
         // The common plain copy, a row at a time over the part inside both pictures.
-        int x0 = x, y0 = y, sx0 = sx, sy0 = sy, w = width, h = height;
-        auto clip = [](int &d, int &s, int &n, int dLimit, int sLimit) {
-            const int cut = std::max({0, -d, -s});
+        int64_t x0 = x, y0 = y, sx0 = sx, sy0 = sy, w = width, h = height;
+        auto clip = [](int64_t &d, int64_t &s, int64_t &n, int64_t dLimit, int64_t sLimit) {
+            const int64_t cut = std::max({int64_t{0}, -d, -s});
             d += cut;
             s += cut;
             n -= cut;
@@ -211,8 +212,9 @@ void BitBlt(TRaster &dst, int x, int y, int width, int height, const TRaster &sr
         };
         clip(x0, sx0, w, dst.width(), src.width());
         clip(y0, sy0, h, dst.height(), src.height());
-        for (int j = 0; j < h && w > 0; ++j)
-            std::memcpy(dst.scanLine(y0 + j) + x0, src.scanLine(sy0 + j) + sx0, static_cast<size_t>(w) * sizeof(QRgb));
+        for (int64_t j = 0; j < h && w > 0; ++j)
+            std::memcpy(dst.scanLine(static_cast<int>(y0 + j)) + x0, src.scanLine(static_cast<int>(sy0 + j)) + sx0,
+                        static_cast<size_t>(w) * sizeof(QRgb));
         return;
     }
     StretchBlt(dst, x, y, width, height, src, sx, sy, width, height, rop, opt);
@@ -246,10 +248,13 @@ namespace {
 // PatBlt's rectangle: a negative extent reaches back from its coordinate.
 void Normalise(int &x, int &w)
 {
-    if (w < 0) {
-        x += w;
-        w = -w;
-    }
+    if (w >= 0)
+        return;
+    const int64_t from = static_cast<int64_t>(x) + w;
+    const int64_t to = x;
+    const int64_t clampedFrom = std::max<int64_t>(from, INT_MIN);
+    x = static_cast<int>(clampedFrom);
+    w = static_cast<int>(std::min<int64_t>(to - clampedFrom, INT_MAX));
 }
 } // namespace
 
@@ -298,15 +303,19 @@ void BrushCopy(TRaster &dst, const QRect &dstRect, const TRaster &src, const QRe
     const auto own = CopyIfSame(&dst, src); // the target may be the source
     const TRaster &copy = own ? *own : src;
     const int64_t w = dstRect.width(), h = dstRect.height();
-    for (int64_t j = 0; j < h; ++j) {
-        const int ty = static_cast<int>(dstRect.top() + j);
-        const int fy = static_cast<int>(srcRect.top() + j * srcRect.height() / h);
-        for (int64_t i = 0; i < w; ++i) {
-            const int tx = static_cast<int>(dstRect.left() + i);
-            const int fx = static_cast<int>(srcRect.left() + i * srcRect.width() / w);
-            if (!dst.contains(tx, ty) || !copy.contains(fx, fy))
+    const int64_t left = dstRect.left(), top = dstRect.top();
+    // Only the part on the target is visited.
+    const int64_t i0 = std::max<int64_t>(0, -left), i1 = std::min<int64_t>(w, dst.width() - left);
+    const int64_t j0 = std::max<int64_t>(0, -top), j1 = std::min<int64_t>(h, dst.height() - top);
+    for (int64_t j = j0; j < j1; ++j) {
+        const int ty = static_cast<int>(top + j);
+        const int64_t fy = srcRect.top() + j * srcRect.height() / h;
+        for (int64_t i = i0; i < i1; ++i) {
+            const int tx = static_cast<int>(left + i);
+            const int64_t fx = srcRect.left() + i * srcRect.width() / w;
+            if (fx < 0 || fy < 0 || fx >= copy.width() || fy >= copy.height())
                 continue;
-            const QRgb p = copy.pixel(fx, fy);
+            const QRgb p = copy.pixel(static_cast<int>(fx), static_cast<int>(fy));
             dst.setPixel(tx, ty, SameColour(p, key) ? brush.at(tx, ty, brushOrigin) : p);
         }
     }

@@ -2,10 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace tamrie {
+namespace {
+
+} // namespace
+
+// Failures show pictures as rows of RGB values.
+void PrintTo(const TRaster &r, std::ostream *os)
+{
+    for (int y = 0; y < r.height(); ++y) {
+        *os << "\n";
+        for (int x = 0; x < r.width(); ++x)
+            *os << std::hex << RgbOf(r.pixel(x, y)) << ' ';
+    }
+}
+
 namespace {
 
 constexpr QRgb kP = 0xF0F0F0 & 0x00FF00FFu; // 0xF000F0
@@ -105,6 +121,26 @@ TEST(RasterOps, BitBlt_ClipsToBothPictures)
     BitBlt(dst3, 0, 0, 3, 1, src, -1, 0, NOTSRCCOPY);
     EXPECT_EQ(RgbOf(dst3.pixel(0, 0)), 0xFFFFFFu);
     EXPECT_EQ(RgbOf(dst3.pixel(1, 0)), 0x00FFFFu);
+}
+
+TEST(RasterOps, ExtremeCoordinates_TouchOnlyWhatIsOnBothPictures)
+{
+    const TRaster src = Picture({"rg", "by"});
+    for (TRop3 rop : {SRCCOPY, SRCPAINT}) {
+        TRaster dst = Picture({"ww", "ww"});
+        BitBlt(dst, INT_MIN, INT_MIN, INT_MAX, INT_MAX, src, 0, 0, rop);
+        BitBlt(dst, 0, 0, INT_MAX, INT_MAX, src, INT_MIN, INT_MIN, rop);
+        PatBlt(dst, INT_MIN, INT_MIN, INT_MIN, INT_MIN, DSTINVERT);
+        EXPECT_EQ(dst, Picture({"ww", "ww"})) << rop;
+    }
+    // Reaching back from INT_MAX over 2^31 pixels ends on the picture, with the source's last pixel.
+    TRaster stretched = Picture({"ww", "ww"});
+    StretchBlt(stretched, INT_MAX, INT_MAX, INT_MIN, INT_MIN, src, 0, 0, 2, 2, SRCCOPY);
+    EXPECT_EQ(stretched, Picture({"yy", "yy"}));
+    TRaster dst = Picture({"ww", "ww"});
+    BrushCopy(dst, QRect(-1000000, -1000000, 2000000, 2000000), src, QRect(0, 0, 2, 2), MakePixel(255, 0, 0),
+              TBrush::solid(MakePixel(0, 0, 0)));
+    EXPECT_EQ(dst, Picture({"yy", "yy"})); // the middle of the source lands here
 }
 
 TEST(RasterOps, BitBlt_OverlappingSelfCopyReadsTheOldPixels)
