@@ -1,0 +1,23 @@
+// The error numbers that reading and computing numbers leave behind for the interpreter's
+// error handler: ProgramErrorCode (1 division by zero, 6 impossible operation, ...) and the
+// trapped error number a program can read (-1 bad number text, -2 division by zero, -3 other
+// arithmetic fault). The interpreter's run state takes these over when it lands; until then
+// they live here, reached through Current<TEvaluationErrors>().
+#pragma once
+
+#include <cstdint>
+
+#include "platform/state.h"
+
+namespace tamrie {
+
+struct TEvaluationErrors {
+    int32_t ProgramErrorCode = 0;
+    int32_t TrappedErrorNumber = 0;
+    // Set while a program runs for real; 0 when statements are only scanned or measured.
+    uint8_t EffectsEnabled = 0;
+};
+
+inline TEvaluationErrors &EvaluationErrors() { return Current<TEvaluationErrors>(); }
+
+} // namespace tamrie
