@@ -73,7 +73,7 @@ TEST(ItemDrawing, LoadPaletteBitmap_BuiltInBankHas150DistinctItems)
     EXPECT_TRUE(LoadPaletteBitmap("NOSUCHBITMAP").isNull());
 }
 
-TEST(ItemDrawing, ShadePatterns_ShowKOfNinePixels)
+TEST(ItemDrawing, ShadePatterns_ShowSevenKOfSixtyFourPixels)
 {
     for (int k = 1; k <= 8; ++k) {
         char name[16];
@@ -82,10 +82,10 @@ TEST(ItemDrawing, ShadePatterns_ShowKOfNinePixels)
         ASSERT_EQ(shade.width(), 39);
         ASSERT_EQ(shade.height(), 29);
         int set = 0;
-        for (int y = 0; y < 27; ++y)
-            for (int x = 0; x < 39; ++x)
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 32; ++x)
                 set += shade.pixel(x, y) == PalettePixel(15);
-        EXPECT_EQ(set, k * 27 * 39 / 9) << k;
+        EXPECT_EQ(set, 7 * k * 12) << k;
     }
 }
 
@@ -178,6 +178,13 @@ TEST_F(DrawingFixture, SlotItself_DrawsFromTheGivenSlot)
     EXPECT_EQ(canvas.pixel(2, 2), PalettePixel(12));
 }
 
+const uint8_t kLevelPatterns[8][8] = {
+    {0x77, 0xFF, 0xDD, 0xFF, 0x77, 0xFF, 0xFD, 0xFF}, {0x55, 0xFF, 0x5D, 0xFF, 0x55, 0xFF, 0xD5, 0xFF},
+    {0x55, 0xBB, 0x55, 0xEF, 0x55, 0xBB, 0x55, 0xFF}, {0x55, 0xAA, 0x55, 0xEE, 0x55, 0xAA, 0x55, 0xEE},
+    {0x11, 0xAA, 0x55, 0xAA, 0x51, 0xAA, 0x55, 0xAA}, {0x01, 0xAA, 0x44, 0xAA, 0x10, 0xAA, 0x44, 0xAA},
+    {0x00, 0x2A, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0xAA}, {0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00, 0x88},
+};
+
 TEST_F(DrawingFixture, VisibilityWithoutKey_ShowsTheItemThroughTheShadePattern)
 {
     for (int level = 1; level <= 8; ++level) {
@@ -185,10 +192,13 @@ TEST_F(DrawingFixture, VisibilityWithoutKey_ShowsTheItemThroughTheShadePattern)
         drawing->ItemVisibility = static_cast<uint8_t>(level);
         draw(-1, 2);
         EXPECT_EQ(drawing->ItemVisibility, 9);
-        const int dither[3][3] = {{0, 7, 3}, {6, 5, 2}, {4, 1, 8}};
+        // The shade picture is the complement of the keyed path's level pattern, so both show
+        // the same pixels.
+        const uint8_t *hides = kLevelPatterns[level - 1];
         for (int y = 0; y < 29; ++y)
             for (int x = 7; x < 39; ++x) // item colour 13 there
-                ASSERT_EQ(drawn(x, y), dither[y % 3][x % 3] < level) << level << " at " << x << "," << y;
+                ASSERT_EQ(drawn(x, y), !((hides[y & 7] >> (7 - (x & 7))) & 1))
+                    << level << " at " << x << "," << y;
     }
 }
 

@@ -3,7 +3,7 @@
 
   python3 tools/art/make_art.py
 
-writes tools/art/out/BNK000BITMAP.bmp, resources/bitmaps/BNK100BITMAP.bmp
+writes resources/bitmaps/BNK000BITMAP.bmp, resources/bitmaps/BNK100BITMAP.bmp
 and contact sheets tools/art/out/*.png (3x, with a cell grid)."""
 
 import os
@@ -74,7 +74,7 @@ def main():
               4, (CELL_W, CELL_H))
 
     bank = items.build_sheet()
-    path = os.path.join(OUT, 'BNK000BITMAP.bmp')
+    path = os.path.join(ROOT, 'resources', 'bitmaps', 'BNK000BITMAP.bmp')
     write_bmp(path, bank)
     back = read_bmp(path)
     assert back.px == bank.px
