@@ -1,0 +1,54 @@
+// What the numeric expression tree needs of the interpreter: its reading position, its token
+// reader for numeric expressions and the evaluation of single operands. The interpreter
+// installs its implementation in OperandReaderSlot(); tests install a double.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "language/exp_tree.h"
+#include "platform/state.h"
+
+namespace tamrie {
+
+// Raised while an operand is computed when the user has stopped the run; it always passes
+// through the expression trees so that the run ends silently.
+class ERunAborted : public std::runtime_error {
+public:
+    ERunAborted() : std::runtime_error("run aborted") {}
+};
+
+class IOperandReader {
+public:
+    virtual ~IOperandReader() = default;
+
+    // The interpreter's reading position and the count of words from it to the end.
+    virtual int32_t &RunPos() = 0;
+    virtual int32_t &RunItemsLeft() = 0;
+    // Moves the reading position on by one and reads one token of a numeric expression into
+    // `token`: an operator or bracket (operatorFlag not 0, comparison pairs already folded), or
+    // an operand (operatorFlag 0) whose leafKind says how it is computed (15 a numeric operand,
+    // 2 a condition or file value) and whose value is the program position of its first icon,
+    // the reading position then standing on its last icon. Gives the token's kind; 1 ends the
+    // expression.
+    virtual TValueKind ReadNumericTreeToken(TExpValue &token) = 0;
+    // The numeric operand at RunPos, with the tree's mode.
+    virtual TValueKind EvalNumericOperand(uint8_t mode, double &value) = 0;
+    // The condition or file value at RunPos: a file value's number, or a condition's truth as
+    // 1 or 0.
+    virtual TValueKind EvalConditionOperand(double &value) = 0;
+    // Moves the reading position one word on.
+    virtual void NextToken() = 0;
+    // A number written with digit icons or a number literal at program position `pos`, read as
+    // the interpreter reads it: 0 integer, 15 real, 1 not a number. lastPos gets the position of
+    // the number's last icon.
+    virtual TValueKind ReadNumericLiteral(int32_t pos, double &value, int32_t &lastPos) = 0;
+};
+
+struct TOperandReaderSlot {
+    IOperandReader *Reader = nullptr;
+};
+
+inline IOperandReader *OperandReader() { return Current<TOperandReaderSlot>().Reader; }
+
+} // namespace tamrie
