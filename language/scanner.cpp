@@ -10,7 +10,9 @@
 #include "core/shared_helpers.h"
 #include "core/text_table.h"
 #include "core/ui_text.h"
+#include "language/hint_exp_tree.h"
 #include "language/number_text.h"
+#include "language/value_reader.h"
 
 namespace tamrie {
 
@@ -146,6 +148,30 @@ bool ScanAccept(TIconCode code)
         return false;
     ScanNext();
     return true;
+}
+
+TValueKind ScanValueArgument()
+{
+    TTokenState &s = TokenState();
+    ScanIcon();
+    if (s.TokenClass == 13) {
+        s.ScanPos += 1;
+        double value = 0;
+        TValueKind kind = ExpressionToText(s.ScanText, ShortString::MaxLength, false, 1, value);
+        s.ScanValue = value;
+        if (kind == 2)
+            return 2;
+        ScanIcon();
+        if (s.TokenClass != 14)
+            return 2;
+        s.ScanPos += 1;
+        return kind;
+    }
+    const TIconCode code = s.TokenCode;
+    if (s.TokenClass == 15 || s.TokenClass == 0 || code == 200222 || code == 200223 || code == 200039 ||
+        code == 200142)
+        return ReadValueAt(true);
+    return 1;
 }
 
 TNumberKind ReadNumberIcons(int32_t &number)

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/program_buffer.h"
+#include "language/exp_tree.h"
 #include "language/token_state.h"
 #include "platform/short_string.h"
 
@@ -24,6 +25,11 @@ void ScanIcon();
 void ScanNext();
 // ScanIcon; when the token is `code` steps over it (and scans the next one) and gives true.
 bool ScanAccept(TIconCode code);
+
+// One value argument at ScanPos: a bracketed expression (rendered into ScanText), or a value
+// or prefix-operator expression read with ReadValueAt; the value goes to ScanValue. Kind 1
+// when no value stands here (ScanPos unchanged), 2 when it is bad (an unclosed bracket too).
+TValueKind ScanValueArgument();
 
 // A whole number written at ScanPos: digit icons or a literal (then ScanPos moves past it), a
 // constant icon of bank 202 or 205 (its value, ScanPos moves on), else `defaultValue`, kind 0

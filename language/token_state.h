@@ -30,6 +30,8 @@ struct TTokenState {
     double ScanValue = 0.0;
     // A bracketed expression rendered by ScanValueArgument.
     ShortString ScanText;
+    // The text of the value the value readers last read.
+    ShortString ValueText;
     // The last faulty icon that a rendering marked; -1 for none.
     int32_t FirstBadPos = -1;
 };

@@ -9,6 +9,8 @@
 #include "language/num_exp_tree.h"
 #include "language/operand_reader.h"
 #include "language/prog_exp_tree.h"
+#include "language/scanner.h"
+#include "language/value_reader.h"
 #include "language/stack_guard.h"
 #include "language/token_state.h"
 #include "operand_reader_double.h"
@@ -418,6 +420,57 @@ TEST_F(TreeTest, ReadHintToken_SpentBudgetEndsTheExpression)
     double value = 0;
     TokenState().ScanPos = 0;
     EXPECT_EQ(ExpressionToText(text, 255, false, 1, value), 2);
+}
+
+TEST_F(TreeTest, ScanValueArgument_Table)
+{
+    struct Case {
+        std::vector<TIconCode> codes;
+        int kind;
+        int endPos;
+        double value;
+    };
+    const std::vector<Case> cases = {
+        {{Open, Digit(3), Plus, Digit(4), Close, Stop}, 0, 5, 7},
+        {{Open, Digit(3), Plus, Digit(4)}, 2, 4, 7},
+        {{Open, Digit(3), Plus, Digit(4), Stop}, 2, 4, 7},
+        {{Stop, Digit(1)}, 1, 0, 0},
+        {{Digit(1), Digit(2), Plus, Digit(1)}, 0, 2, 12},
+        {{UMinus, Digit(2), Times, Digit(3)}, 0, 2, -2},
+        {{VarX, Plus, Digit(1)}, 3, 1, 0},
+    };
+    for (const Case &c : cases) {
+        ProgramBuilder b;
+        for (TIconCode code : c.codes)
+            b.add(code);
+        b.install();
+        TokenState().ScanPos = 0;
+        TokenState().ScanValue = -1;
+        EXPECT_EQ(ScanValueArgument(), c.kind) << c.codes.size();
+        EXPECT_EQ(TokenState().ScanPos, c.endPos) << c.codes.size();
+        if (c.kind != 1) {
+            EXPECT_EQ(TokenState().ScanValue, c.value) << c.codes.size();
+        }
+    }
+}
+
+TEST_F(TreeTest, ScanValueArgument_BracketTextGoesToScanText)
+{
+    ProgramBuilder().add({Open, VarX, Times, Digit(2), Close}).install();
+    TokenState().ScanPos = 0;
+    EXPECT_EQ(ScanValueArgument(), 3);
+    EXPECT_EQ(TokenState().ScanText, "x * 2");
+}
+
+TEST_F(TreeTest, ReadValueAt_TextGoesToValueText)
+{
+    ProgramBuilder().add({VarX, Minus, VarY, Stop}).install();
+    TokenState().ScanPos = 0;
+    EXPECT_EQ(ReadValueAt(false), 3);
+    EXPECT_EQ(TokenState().ValueText, "x - y");
+    EXPECT_EQ(TokenState().ScanPos, 3);
+    EXPECT_EQ(ReadValueAt(false), 1);
+    EXPECT_EQ(TokenState().ScanPos, 3);
 }
 
 } // namespace
