@@ -1,0 +1,211 @@
+#include "language/value_format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/locale_settings.h"
+
+namespace tamrie {
+
+namespace {
+
+std::string WholeDigits(double v)
+{
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.0f", std::trunc(std::fabs(v)));
+    return buffer;
+}
+
+// The general number form: up to 15 significant digits, trailing zeros dropped, the
+// scientific form for very large and very small values.
+std::string GeneralNumberText(double value)
+{
+    if (!std::isfinite(value))
+        return {};
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15G", value);
+    std::string text = buffer;
+    std::string out;
+    size_t e = text.find('E');
+    std::string mantissa = e == std::string::npos ? text : text.substr(0, e);
+    for (char &c : mantissa)
+        if (c == '.')
+            c = LocaleSettings().DecimalSeparator;
+    out = mantissa;
+    if (e != std::string::npos) {
+        // "E+20" -> "E20", "E-06" -> "E-6".
+        std::string exponent = text.substr(e + 1);
+        bool minus = !exponent.empty() && exponent[0] == '-';
+        size_t start = exponent.find_first_not_of("+-0");
+        out += "E";
+        if (minus)
+            out += "-";
+        out += start == std::string::npos ? "0" : exponent.substr(start);
+    }
+    return out;
+}
+
+// A separator before every group of three digits, counting from the right.
+std::string GroupFromRight(const std::string &digits, char separator)
+{
+    std::string out;
+    const size_t n = digits.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += separator;
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string FormatNumber(std::string pattern, double value)
+{
+    const TLocaleSettings &locale = LocaleSettings();
+    if (pattern.empty())
+        return GeneralNumberText(value);
+    if (!std::isfinite(value))
+        return {};
+    const bool negative = value < 0;
+    double v = std::fabs(value);
+
+    std::string exponentText;
+    size_t e = pattern.find_first_of("Ee");
+    if (e != std::string::npos) {
+        const std::string x = pattern.substr(e + 1);
+        std::string text(1, pattern[e]);
+        pattern = pattern.substr(0, e);
+        size_t j = 0;
+        bool plus = false;
+        if (j < x.size() && x[j] == '+') {
+            plus = true;
+            ++j;
+        } else if (j < x.size() && x[j] == '-') {
+            ++j;
+        }
+        int minDigits = 0;
+        for (int k = 1; j < x.size() && (x[j] == '#' || x[j] == '0'); ++j, ++k)
+            if (x[j] == '0')
+                minDigits = k;
+        if (v == 0) {
+            text += plus ? "+" : "";
+            text += ZeroPadNumber(0, minDigits);
+        } else {
+            const double logarithm = std::log10(v);
+            const double whole = std::trunc(logarithm);
+            text += whole < 0 ? "-" : (plus ? "+" : "");
+            text += ZeroPadNumber(whole, minDigits);
+            v = std::pow(10.0, logarithm - whole);
+        }
+        exponentText = text;
+    }
+
+    std::string out;
+    size_t marker = pattern.find('.');
+    const bool star = marker == std::string::npos;
+    if (star)
+        marker = pattern.find('*');
+    if (marker == std::string::npos) {
+        int zeros = 0;
+        for (char c : pattern)
+            zeros += c == '0';
+        out = ZeroPadNumber(v, zeros);
+        if (pattern.size() >= 4 && pattern[pattern.size() - 4] == ',')
+            out = GroupFromRight(out, locale.ThousandSeparator);
+    } else {
+        const std::string integerPart = pattern.substr(0, marker);
+        const std::string fractionPart = pattern.substr(marker + 1);
+        const bool groupInteger = marker + 1 > 4 && pattern[marker - 4] == ',';
+        const bool groupFraction = marker + 4 < pattern.size() && pattern[marker + 4] == ',';
+        int minInteger = 0;
+        size_t firstZero = integerPart.find('0');
+        if (firstZero != std::string::npos) {
+            minInteger = static_cast<int>(integerPart.size() - firstZero);
+            if (groupInteger && minInteger > 3)
+                minInteger -= 1;
+        }
+        size_t lastZero = fractionPart.rfind('0');
+        int required = lastZero == std::string::npos ? 0 : static_cast<int>(lastZero) + 1;
+        if (groupFraction && required > 3)
+            required -= 1;
+        int maximum = required;
+        for (size_t k = static_cast<size_t>(required); k < fractionPart.size(); ++k)
+            maximum += fractionPart[k] == '#';
+        double integer = std::trunc(v);
+        std::string fraction;
+        if (maximum > 0) {
+            const int digits = maximum > 18 ? 18 : maximum;
+            const double scale = std::pow(10.0, digits);
+            double f = std::trunc((v - integer) * scale + 0.5);
+            if (f >= scale) {
+                f = 0;
+                integer += 1;
+            }
+            fraction = ZeroPadNumber(f, digits);
+            while (static_cast<int>(fraction.size()) > required && fraction.back() == '0')
+                fraction.pop_back();
+        }
+        std::string integerText = ZeroPadNumber(integer, minInteger);
+        if (groupInteger)
+            integerText = GroupFromRight(integerText, locale.ThousandSeparator);
+        out = integerText;
+        const bool hideFraction = star && required == 0 && v == std::trunc(v);
+        if (!hideFraction) {
+            out += locale.DecimalSeparator;
+            if (groupFraction) {
+                for (size_t k = 0; k < fraction.size(); ++k) {
+                    if (k > 0 && k % 3 == 0)
+                        out += locale.ThousandSeparator;
+                    out += fraction[k];
+                }
+            } else {
+                out += fraction;
+            }
+        }
+    }
+    out += exponentText;
+    if (negative)
+        out.insert(out.begin(), '-');
+    return out;
+}
+
+} // namespace
+
+std::string ZeroPadNumber(double value, int width)
+{
+    std::string digits = WholeDigits(value);
+    if (static_cast<int>(digits.size()) < width)
+        digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
+    return digits;
+}
+
+uint8_t GetFormatKind(const ShortString &format)
+{
+    for (int i = 0; i < format.length(); ++i) {
+        switch (format[i]) {
+        case '&': return 7;
+        case '*': return 5;
+        case '.': return 6;
+        case '@': return 4;
+        default: break;
+        }
+    }
+    return 4;
+}
+
+ShortString ApplyValueFormat(const ShortString &format, double value)
+{
+    const uint8_t kind = GetFormatKind(format);
+    std::string text(format.view());
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '<' || text[i] == '+' || text[i] == '>'))
+        ++i;
+    if (kind == 6) {
+        if (i < text.size() && text[i] == '.')
+            ++i;
+        return ShortString(FormatNumber(text.substr(i), value));
+    }
+    return {};
+}
+
+} // namespace tamrie
