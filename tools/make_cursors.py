@@ -372,7 +372,7 @@ def draw_pipette(glyph):
 CURSORS = [
     (30500, (12, 12), "ZOOMMINSCURSOR", "magnifier with minus: zoom out", draw_zoom(False)),
     (30501, (12, 12), "ZOOMPLUSCURSOR", "magnifier with plus: zoom in", draw_zoom(True)),
-    (30502, (15, 4), "HANDCURSOR", "open hand: something here can be taken", draw_open_hand),
+    (30502, (15, 18), "HANDCURSOR", "open hand: something here can be taken", draw_open_hand),
     (30503, (15, 17), "HANDHOLDCURSOR", "holding hand: an icon or item is being moved",
      draw_holding_hand),
     (30504, (15, 17), "HANDPLUSCURSOR", "holding hand with plus: an icon or item is being copied",
