@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include <QDate>
+#include <QTime>
+
+#include "platform/clock.h"
 #include "platform/locale_settings.h"
 
 namespace tamrie {
@@ -169,6 +173,184 @@ std::string FormatNumber(std::string pattern, double value)
     return out;
 }
 
+struct TDecodedTime {
+    double year = 0, month = 0, day = 0, dayOfWeek = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+// Days since 30 December 1899 with the time of day as the fraction, as the programs store it.
+bool DecodeDays(double value, QDate &date, QTime &time)
+{
+    if (!std::isfinite(value) || value < -693593.0 || value >= 2958466.0)
+        return false;
+    const double whole = std::trunc(value);
+    date = QDate(1899, 12, 30).addDays(static_cast<qint64>(whole));
+    double ms = std::round(std::fabs(value - whole) * 86400000.0);
+    if (ms > 86399999.0)
+        ms = 86399999.0;
+    time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms));
+    return date.isValid() && time.isValid();
+}
+
+const char *const RomanMonths[12] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
+
+int MonthIndex(double month)
+{
+    int m = static_cast<int>(month) - 1;
+    return m < 0 ? 0 : (m > 11 ? 11 : m);
+}
+
+std::string FormatDateTime(const std::string &format, size_t i, double value)
+{
+    const TLocaleSettings &locale = LocaleSettings();
+    QDate date;
+    QTime time;
+    if (!DecodeDays(value, date, time)) {
+        QDateTime now = LocalNow();
+        date = now.date();
+        time = now.time();
+    }
+    TDecodedTime t;
+    t.year = date.year();
+    t.month = date.month();
+    t.day = date.day();
+    t.dayOfWeek = date.dayOfWeek() % 7 + 1; // 1 Sunday .. 7 Saturday
+    t.hour = time.hour();
+    t.minute = time.minute();
+    t.second = time.second();
+    t.millisecond = time.msec();
+    if (i < format.size()) {
+        const char unit = format[i];
+        const double v = std::isfinite(value) ? value : 0;
+        bool consumed = true;
+        switch (unit) {
+        case 'M':
+            t.month = t.year * 12 + t.month;
+            t.year = 0;
+            break;
+        case 'd':
+            t.day = std::trunc(v);
+            t.month = t.year = 0;
+            break;
+        case 'h':
+            t.hour = std::trunc(v * 24);
+            t.dayOfWeek = t.day = t.month = t.year = 0;
+            break;
+        case 'm':
+            t.minute = std::trunc(v * 1440);
+            t.hour = t.dayOfWeek = t.day = t.month = t.year = 0;
+            break;
+        case 's':
+            t.second = std::trunc(v * 86400);
+            t.minute = t.hour = t.dayOfWeek = t.day = t.month = t.year = 0;
+            break;
+        case 't':
+            t = TDecodedTime();
+            t.millisecond = std::trunc(v * 86400000);
+            break;
+        case 'y':
+            break;
+        default:
+            consumed = false;
+        }
+        if (consumed)
+            ++i;
+    }
+    if (i < format.size() && format[i] == '&')
+        ++i;
+    if (i >= format.size()) {
+        std::string text = date.toString(QString::fromStdString(locale.ShortDateFormat)).toStdString();
+        if (time.msecsSinceStartOfDay() != 0)
+            text += " " + time.toString(QString::fromStdString(locale.LongTimeFormat)).toStdString();
+        return text;
+    }
+    std::string out;
+    while (i < format.size() && out.size() < 255) {
+        const char c = format[i];
+        if (c == '"') {
+            size_t end = format.find('"', i + 1);
+            out += format.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+            i = end == std::string::npos ? format.size() : end + 1;
+            continue;
+        }
+        if (std::string("yMdhHmst").find(c) == std::string::npos) {
+            if (c == 'a')
+                out += std::fmod(t.hour, 24) >= 12 ? "pm" : "am";
+            else if (c == '/')
+                out += locale.DateSeparator;
+            else if (c == ':')
+                out += locale.TimeSeparator;
+            else if (c == '.')
+                out += locale.DecimalSeparator;
+            else
+                out += c;
+            ++i;
+            continue;
+        }
+        size_t run = 1;
+        while (i + run < format.size() && format[i + run] == c)
+            ++run;
+        i += run;
+        int width = static_cast<int>(run);
+        if (run == 1) {
+            int digits = 0;
+            while (i < format.size() && format[i] >= '0' && format[i] <= '9' && digits < 1000) {
+                digits = digits * 10 + (format[i] - '0');
+                ++i;
+            }
+            width = digits < 1 ? 1 : digits;
+        }
+        switch (c) {
+        case 'y': {
+            std::string year = ZeroPadNumber(t.year, width);
+            out += year.substr(year.size() - static_cast<size_t>(width));
+            break;
+        }
+        case 'M':
+            if (run == 3)
+                out += RomanMonths[MonthIndex(t.month)];
+            else if (run == 4)
+                out += locale.LongMonthNames[static_cast<size_t>(MonthIndex(t.month))];
+            else if (run == 5)
+                out += locale.ShortMonthNames[static_cast<size_t>(MonthIndex(t.month))];
+            else
+                out += ZeroPadNumber(t.month, width);
+            break;
+        case 'd':
+            if (run == 3 || run == 4) {
+                int d = static_cast<int>(t.dayOfWeek) - 1;
+                size_t index = static_cast<size_t>(d < 0 ? 0 : (d > 6 ? 6 : d));
+                out += run == 3 ? locale.ShortDayNames[index] : locale.LongDayNames[index];
+            } else {
+                out += ZeroPadNumber(t.day, width);
+            }
+            break;
+        case 'h': {
+            double h = std::fmod(t.hour, 24) == 12 ? 12 : std::fmod(t.hour, 12);
+            out += ZeroPadNumber(h, width);
+            break;
+        }
+        case 'H':
+            out += ZeroPadNumber(t.hour, width);
+            break;
+        case 'm':
+            out += ZeroPadNumber(t.minute, width);
+            break;
+        case 's':
+            out += ZeroPadNumber(t.second, width);
+            break;
+        case 't': {
+            double f = width < 3 ? std::trunc(t.millisecond / std::pow(10.0, 3 - width))
+                                 : t.millisecond * std::pow(10.0, width - 3);
+            out += std::isfinite(f) ? ZeroPadNumber(f, width) : ZeroPadNumber(t.millisecond, 3);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 std::string ZeroPadNumber(double value, int width)
@@ -205,6 +387,8 @@ ShortString ApplyValueFormat(const ShortString &format, double value)
             ++i;
         return ShortString(FormatNumber(text.substr(i), value));
     }
+    if (kind == 7)
+        return ShortString(FormatDateTime(text, i, value));
     return {};
 }
 
