@@ -29,12 +29,6 @@ namespace {
 // Larger files are no program files; refusing them keeps a stray file from filling memory.
 constexpr int64_t MaxProgramFileSize = int64_t(256) << 20;
 
-TProgramFileHooks &NoHooks()
-{
-    static TProgramFileHooks none; // holds nothing: every call is a no-op
-    return none;
-}
-
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 ShortString StripTrailingSeparator(const ShortString &folder)
@@ -58,14 +52,6 @@ void ResetSections(const QDateTime &fileDate)
 }
 
 } // namespace
-
-TProgramFileHooks &ProgramFileHooks()
-{
-    TProgramFileHooks *h = Current<TProgramFileState>().hooks;
-    return h ? *h : NoHooks();
-}
-
-void SetProgramFileHooks(TProgramFileHooks *hooks) { Current<TProgramFileState>().hooks = hooks; }
 
 void SetProgramModified(bool modified)
 {

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "core/document.h"
+#include "core/neighbours/service_slot.h"
 #include "platform/short_string.h"
 
 namespace tamrie {
@@ -36,11 +37,10 @@ public:
     virtual void ResetPaintBankNumbers() {}
 };
 
-struct TProgramFileState {
-    TProgramFileHooks *hooks = nullptr; // not owned; null: the defaults
-};
-TProgramFileHooks &ProgramFileHooks();
-void SetProgramFileHooks(TProgramFileHooks *hooks);
+using ProgramFileHooksSlot = TServiceSlot<TProgramFileHooks>;
+inline TProgramFileHooks &ProgramFileHooks() { return ProgramFileHooksSlot::get(); }
+// Not owned; nullptr puts the do-nothing defaults back.
+inline void SetProgramFileHooks(TProgramFileHooks *hooks) { ProgramFileHooksSlot::install(hooks); }
 
 // What a load found wrong with a file it still loaded, for the caller to tell the user.
 struct TProgramLoadNotes {
