@@ -1,0 +1,50 @@
+// The pictures of the command and value-icon banks: program slots 200..210 and the second
+// command sheet come from compiled-in pictures, their icon backgrounds recoloured to the
+// user's command colour, and the comment-like icons redrawn over the comment background.
+#pragma once
+
+#include <QPoint>
+
+#include "platform/raster.h"
+#include "platform/short_string.h"
+#include "platform/state.h"
+
+namespace tamrie {
+
+inline constexpr int CommandSheetWidth = 585;
+inline constexpr int CommandSheetHeight = 290;
+inline constexpr int CommandCellWidth = 39;
+inline constexpr int CommandCellHeight = 29;
+
+struct TCommandSheetState {
+    // Command icons 200151..200300; icons 200001..200150 are the picture of program slot 200.
+    TRaster SecondCommandSheet;
+};
+
+inline TCommandSheetState &CommandSheets() { return Current<TCommandSheetState>(); }
+inline TRaster &SecondCommandSheet() { return CommandSheets().SecondCommandSheet; }
+
+// The top-left corner of the cell of icon n (1-based, counted per sheet of 150).
+QPoint CommandCellOrigin(int n);
+
+// Draws a picture in the standard palette into target (made 585x290) with the user's
+// command colour: with the default colour the target is the picture itself, otherwise every
+// pixel of the default command colour takes the user's colour.
+void ApplyCommandColor(TRaster &target, const TRaster &source);
+
+// Loads one command-bank picture into target, recoloured. scratch holds the picture on the
+// way. A missing picture leaves target as it was.
+void LoadCommandBankBitmap(TRaster &target, TRaster &scratch, const ShortString &resourceName);
+
+// index -1: program slot 200 and the second command sheet; 200..210: that program slot from
+// "BNKEX<index-200>BITMAP". Other indexes do nothing.
+void LoadCommandBanks(int index);
+
+// The cell of command `code` copied from source to target over the comment background
+// colour, the default command colour of the source becoming that background.
+void DrawBankCellFrom(TRaster &target, const TRaster &source, int code);
+
+// Redraws the comment-like icons of both command sheets over the comment background colour.
+void LoadEditorBankCells();
+
+} // namespace tamrie
