@@ -43,7 +43,7 @@ FONT = {
     ',': ['.', '.', '.', '#', '#'], '.': ['.', '.', '.', '.', '#'],
     ':': ['.', '#', '.', '#', '.'], '^': ['.#.', '#.#', '...', '...', '...'],
     '?': ['##.', '..#', '.#.', '...', '.#.'], '!': ['#', '#', '#', '.', '#'],
-    '"': ['#.#', '#.#', '...', '...', '...'], '#': ['#.#', '###', '#.#', '###', '#.#'],
+    '"': ['#.#', '#.#', '...', '...', '...'], '#': ['.#.#.', '#####', '.#.#.', '#####', '.#.#.'],
     ' ': ['..', '..', '..', '..', '..'], '&': ['.#.', '#.#', '.#.', '#.#', '.##'],
     '|': ['#', '#', '#', '#', '#'], '~': ['...', '.#.', '#.#', '...', '...'],
     "'": ['#', '#', '.', '.', '.'],
@@ -83,7 +83,7 @@ def label(s, c=WHITE, scale=None):
     r = cell()
     if scale is None:
         scale = 4
-        while scale > 1 and (text_width(s, scale) > 33 or 5 * scale > 24):
+        while scale > 1 and (text_width(s, scale) > 31 or 5 * scale > 24):
             scale -= 1
     shadowed(r, s, scale, c)
     return r
@@ -260,12 +260,15 @@ def big_digit(n):
 
 
 def brackets_tint(left):
-    """A silhouette: white where the bracket icon takes its depth colour."""
+    """A silhouette: white where the bracket icon takes its depth colour
+    (the bracket itself), black elsewhere."""
+    b = bracket(left)
     r = Raster(CELL_W, CELL_H, BLACK)
-    if left:
-        r.rect(4, 2, 8, 26, WHITE)
-    else:
-        r.rect(30, 2, 34, 26, WHITE)
+    for i, c in enumerate(b.px):
+        x = i % CELL_W
+        # The arrow inside the bracket keeps the icon's own colours.
+        if c == WHITE and (x <= 16 if left else x >= 22):
+            r.px[i] = WHITE
     return r
 
 
@@ -389,9 +392,31 @@ def _show(r):
     star(r, 7, 6)
 
 
+def hourglass(r, cx=19, cy=14, h=11):
+    w = h * 2 // 3
+    r.rect(cx - w - 1, cy - h - 1, cx + w + 1, cy - h + 1, OLIVE)
+    r.rect(cx - w - 1, cy + h - 1, cx + w + 1, cy + h + 1, OLIVE)
+    r.polygon([(cx - w, cy - h + 2), (cx + w + 1, cy - h + 2), (cx + 1, cy + 0.5), (cx + w + 1, cy + h - 1),
+               (cx - w, cy + h - 1), (cx, cy + 0.5)], CYAN)
+    r.polygon([(cx - w + 3, cy - h + 4), (cx + w - 2, cy - h + 4), (cx + 0.5, cy)], YELLOW)
+    r.polygon([(cx - w + 1, cy + h - 1), (cx + w, cy + h - 1), (cx + 0.5, cy + 4)], YELLOW)
+    r.vline(cx, cy, cy + h - 2, YELLOW)
+    r.outline(BLACK, (OLIVE, CYAN, YELLOW), BG)
+
+
 def _wait_key(r):
-    clock(r, 12, 12, 9)
-    key(r, 28, 19)
+    hourglass(r, 8, 14, 10)
+    key(r, 28, 14)
+
+
+def _block(r):
+    for x0, d in ((3, 1), (35, -1)):
+        r.rect(min(x0, x0 + 2 * d), 3, max(x0, x0 + 2 * d), 25, WHITE)
+        r.rect(min(x0, x0 + 6 * d), 3, max(x0, x0 + 6 * d), 5, WHITE)
+        r.rect(min(x0, x0 + 6 * d), 23, max(x0, x0 + 6 * d), 25, WHITE)
+    for y in (8, 14, 20):
+        r.rect(11, y - 1, 27, y + 1, CYAN)
+    r.outline(BLACK, (WHITE, CYAN), BG)
 
 
 def _infinity(r):
@@ -655,6 +680,13 @@ def _unknown(r):
     shadowed(r, '?', 3, WHITE)
 
 
+def _small_mouse(r, cx, cy):
+    r.ellipse(cx, cy, 4, 5, WHITE)
+    r.outline(BLACK, (WHITE,), BG)
+    r.hline(cx - 4, cx + 4, cy - 1, BLACK)
+    r.vline(cx, cy - 5, cy - 1, BLACK)
+
+
 def _area(r):
     r.dither(6, 6, 32, 22, WHITE, 1)
     r.frame(5, 5, 33, 23, BLACK)
@@ -705,7 +737,7 @@ ICONS = {
     200003: _pic(lambda r: turn(r, False)),
     200004: _pic(_hide),
     200005: _pic(_show),
-    200031: _pic(clock),
+    200031: _pic(hourglass),
     200032: _pic(_wait_key),
     200011: _pic(lambda r: wand(r, False)),
     200012: _pic(lambda r: wand(r, True)),
@@ -717,7 +749,7 @@ ICONS = {
     200009: _pic(lambda r: compass_arrow(r, 'N')),
     200010: _pic(_speed),
     200108: _pic(_infinity),
-    200211: lambda: bracket(True),
+    200211: _pic(_block),
     200212: '( )',
     200111: _pic(_transparent),
     200015: _pic(_line_end),
@@ -745,7 +777,7 @@ ICONS = {
     200235: 'y', 200075: 'y',
     200052: _pic(_direction),
     200109: _pic(_distance),
-    200273: _pic(lambda r: (clock(r, 11, 11, 8), key(r, 26, 11), mouse(r, 19, 18))),
+    200273: _pic(lambda r: (hourglass(r, 8, 14, 10), key(r, 27, 8), _small_mouse(r, 27, 22))),
     200284: _badge('65', lambda r: text(r, 'A', 14, 2, WHITE, 2), 22),
     200283: _badge('A', lambda r: text(r, '65', 12, 2, WHITE, 2), 22),
     200282: _pic(_no_input),
@@ -772,7 +804,7 @@ ICONS = {
     200124: _pic(_text_comment),
     200144: _pic(_line_split),
     200057: _badge('DLA', loop_arrow, 14),
-    200291: _badge('GDY', loop_arrow, 14),
+    200291: _pic(lambda r: (loop_arrow(r), ctext(r, '?', 14, BLACK, 2))),
     200290: _pic(loop_arrow),
     200036: _badge('AZ', loop_arrow, 14),
     200093: _pic(lambda r: (loop_arrow(r), r.thick_line(6, 24, 32, 4, RED, 1))),
@@ -803,16 +835,16 @@ ICONS = {
     200049: _pic(_queue_clear),
     200100: _pic(_pressed),
     200149: _pic(_datetime),
-    200285: _pic(lambda r: (shadowed(r, 'a', 2, WHITE, 14, 10), shadowed(r, 'A', 2, WHITE, 14, 28),
-                            r.set(19, 14, BLACK))),
-    200286: _pic(lambda r: (shadowed(r, 'A', 2, WHITE, 14, 10), shadowed(r, 'a', 2, WHITE, 14, 28),
-                            r.set(19, 14, BLACK))),
+    200285: _pic(lambda r: (shadowed(r, 'a', 2, WHITE, 14, 8), shadowed(r, 'A', 3, WHITE, 14, 30),
+                            arrow(r, 14, 14, 23, 14, BLACK, 3, 0))),
+    200286: _pic(lambda r: (shadowed(r, 'A', 3, WHITE, 14, 8), shadowed(r, 'a', 2, WHITE, 14, 30),
+                            arrow(r, 15, 14, 24, 14, BLACK, 3, 0))),
     200114: _pic(_date),
     200112: _pic(clock),
     200117: _pic(_stopwatch),
     200092: _pic(lambda r: (badge(r, 'ABC', cy=8), ctext(r, '3', 21, WHITE, 2))),
     200145: _pic(lambda r: (badge(r, 'ABC', cy=8), arrow(r, 19, 24, 19, 14, WHITE, 3, 0))),
-    200045: _pic(lambda r: (shadowed(r, '*', 3, YELLOW),)),
+    200045: _pic(lambda r: (_bank(r), shadowed(r, '?', 3, WHITE))),
     200059: '#',
     200146: _pic(lambda r: (text(r, '12', 2, 9, WHITE, 2), arrow(r, 15, 14, 22, 14, WHITE, 3, 0),
                             text(r, '"', 24, 6, BLACK), text(r, '12', 26, 12, BLACK))),
