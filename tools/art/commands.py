@@ -687,6 +687,13 @@ def _small_mouse(r, cx, cy):
     r.vline(cx, cy - 5, cy - 1, BLACK)
 
 
+def _any_item(r):
+    _bank(r)
+    r.rect(14, 2, 24, 26, WHITE)
+    r.frame(13, 1, 25, 27, BLACK)
+    ctext(r, '?', 14, BLACK, 3)
+
+
 def _area(r):
     r.dither(6, 6, 32, 22, WHITE, 1)
     r.frame(5, 5, 33, 23, BLACK)
@@ -844,7 +851,7 @@ ICONS = {
     200117: _pic(_stopwatch),
     200092: _pic(lambda r: (badge(r, 'ABC', cy=8), ctext(r, '3', 21, WHITE, 2))),
     200145: _pic(lambda r: (badge(r, 'ABC', cy=8), arrow(r, 19, 24, 19, 14, WHITE, 3, 0))),
-    200045: _pic(lambda r: (_bank(r), shadowed(r, '?', 3, WHITE))),
+    200045: _pic(_any_item),
     200059: '#',
     200146: _pic(lambda r: (text(r, '12', 2, 9, WHITE, 2), arrow(r, 15, 14, 22, 14, WHITE, 3, 0),
                             text(r, '"', 24, 6, BLACK), text(r, '12', 26, 12, BLACK))),

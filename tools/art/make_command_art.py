@@ -6,7 +6,11 @@
 writes resources/bitmaps/BNKEX0BITMAP.bmp (commands 200001..200150),
 resources/bitmaps/ARRAYBITMAP.bmp (commands 200151..200300 and the fixed
 helper cells) and contact sheets tools/art/out/BNKEX0BITMAP.png and
-ARRAYBITMAP.png with each cell's command code under it."""
+ARRAYBITMAP.png with each cell's command code under it.
+
+  python3 tools/art/make_command_art.py --check
+
+only checks that the committed sheets are what the generator draws."""
 
 import os
 import sys
@@ -41,6 +45,14 @@ def check(sheet, path, skip=()):
 
 
 def main():
+    if '--check' in sys.argv[1:]:
+        # Only compare: the committed sheets must be what this generator draws.
+        for name, sheet in (('BNKEX0BITMAP', commands.first_sheet()),
+                            ('ARRAYBITMAP', commands.second_sheet())):
+            check(sheet, os.path.join(BITMAPS, name + '.bmp'),
+                  () if name == 'BNKEX0BITMAP' else NOT_ON_BACKGROUND)
+        print('command sheets match the generator')
+        return
     os.makedirs(OUT, exist_ok=True)
     for name, sheet, first, skip in (
             ('BNKEX0BITMAP', commands.first_sheet(), 200001, ()),
