@@ -694,6 +694,14 @@ def _any_item(r):
     ctext(r, '?', 14, BLACK, 3)
 
 
+def _continuation(r):
+    """An empty field that carries a split line on: a dotted arrow."""
+    for x in range(4, 26, 4):
+        r.rect(x, 13, x + 1, 15, WHITE)
+    r.polygon([(27, 8), (35, 14), (27, 20)], WHITE)
+    r.outline(GREY, (WHITE,), BG)
+
+
 def _area(r):
     r.dither(6, 6, 32, 22, WHITE, 1)
     r.frame(5, 5, 33, 23, BLACK)
@@ -920,6 +928,7 @@ ICONS = {
     200230: 'XY',
     200233: 'xy',
     200217: '""',
+    200259: _pic(_continuation),
 }
 
 
