@@ -8,7 +8,10 @@ top left, so both drawing paths show the same 7k of every 64 pixels.
 Standard library only; run from anywhere: python3 tools/make_shade_bitmaps.py
 """
 import os
-import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bitmap_files import bmp1  # noqa: E402
 
 ITEM_W, ITEM_H = 39, 29
 
@@ -27,27 +30,12 @@ def shade_pixels(level):
             for y in range(ITEM_H)]
 
 
-def bmp1(width, height, rows):
-    """A 1-bit BMP, black then white; rows: top line first."""
-    line_bytes = ((width + 31) & ~31) // 8
-    data = bytearray()
-    for line in reversed(rows):
-        packed = bytearray(line_bytes)
-        for x, v in enumerate(line):
-            packed[x // 8] |= v << (7 - x % 8)
-        data += packed
-    offset = 14 + 40 + 8
-    head = b"BM" + struct.pack("<IHHI", offset + len(data), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 1, 0, len(data), 0, 0, 2, 0)
-    return head + info + bytes((0, 0, 0, 0, 255, 255, 255, 0)) + bytes(data)
-
-
 def main():
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "bitmaps")
     os.makedirs(out, exist_ok=True)
     for level in range(1, 9):
         with open(os.path.join(out, "SHADE%dBITMAP.bmp" % level), "wb") as f:
-            f.write(bmp1(ITEM_W, ITEM_H, shade_pixels(level)))
+            f.write(bmp1(shade_pixels(level), [(0, 0, 0), (255, 255, 255)]))
 
 
 if __name__ == "__main__":

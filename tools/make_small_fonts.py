@@ -19,6 +19,9 @@ import struct
 import sys
 import zlib
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import bitmap_files  # noqa: E402
+
 HEIGHT = 7
 FONT_COUNT = 5
 
@@ -208,19 +211,8 @@ def strip_rows(glyphs):
 
 
 def bmp1(rows):
-    """A 1-bit BMP: colour 0 white (background), colour 1 black (ink); rows: top line first."""
-    height, width = len(rows), len(rows[0])
-    line_bytes = ((width + 31) & ~31) // 8
-    data = bytearray()
-    for line in reversed(rows):
-        packed = bytearray(line_bytes)
-        for x, v in enumerate(line):
-            packed[x // 8] |= v << (7 - x % 8)
-        data += packed
-    offset = 14 + 40 + 8
-    head = b"BM" + struct.pack("<IHHI", offset + len(data), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 1, 0, len(data), 0, 0, 2, 0)
-    return head + info + bytes((255, 255, 255, 0, 0, 0, 0, 0)) + bytes(data)
+    """A 1-bit BMP: colour 0 white (background), colour 1 black (ink)."""
+    return bitmap_files.bmp1(rows, [(255, 255, 255), (0, 0, 0)])
 
 
 def png(rows, scale):
