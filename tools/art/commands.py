@@ -945,7 +945,9 @@ KIND_COLOURS = (BLUE, LIME, VIOLET)
 
 def value_background(n):
     """Background of a value icon of bank 202 + n; the program writes the
-    name over it.  Constants (n = 0, 3, 6) are blank boxes."""
+    name (rows 2..15) and number (from row 15) over it.  Constants
+    (n = 0, 3, 6) are blank boxes; the two kinds of variable have a double
+    frame or a corner mark."""
     r = cell()
     c = KIND_COLOURS[n // 3]
     r.rect(2, 2, 36, 26, WHITE)
@@ -953,7 +955,8 @@ def value_background(n):
     if n % 3 == 1:
         r.frame(2, 2, 36, 26, c)
     elif n % 3 == 2:
-        r.dither(2, 2, 36, 26, SILVER, 3)
+        # Kept clear of the name rows and the number row the program writes.
+        r.polygon([(36.5, 20), (36.5, 26.5), (30, 26.5)], c)
     return r
 
 
