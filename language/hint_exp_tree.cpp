@@ -6,26 +6,17 @@
 #include "core/document.h"
 #include "core/icon_name_table.h"
 #include "core/shared_helpers.h"
+#include "language/argument_text.h"
 #include "language/num_exp_tree.h"
 #include "language/operand_reader.h"
 #include "language/scanner.h"
 #include "language/stack_guard.h"
 #include "language/token_state.h"
+#include "language/value_text.h"
 
 namespace tamrie {
 
 namespace {
-
-ShortString WholeNumberText(double x)
-{
-    // The whole number as it is, also at 2^32 and beyond (not its low 32 bits).
-    int64_t whole = 0;
-    if (TruncToInt64(x, whole))
-        return ShortString(std::to_string(whole));
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.0f", x);
-    return ShortString(buffer);
-}
 
 bool IsHintOperator(TIconCode code)
 {
@@ -56,27 +47,6 @@ ShortString OperandText(TIconCode code)
 
 } // namespace
 
-TValueKind ClassifyValueAt()
-{
-    TTokenState &s = TokenState();
-    ScanIcon();
-    if (s.TokenClass == 0) {
-        IOperandReader *reader = OperandReader();
-        if (!reader)
-            return 3;
-        double value = 0;
-        int32_t last = s.ScanPos;
-        TValueKind kind = reader->ReadNumericLiteral(s.ScanPos, value, last);
-        if (last >= s.ScanPos)
-            s.ScanPos = last;
-        s.ScanValue = value;
-        return kind;
-    }
-    return 3;
-}
-
-void PassConditionOperand() { ScanIcon(); }
-
 TValueKind ReadHintToken(ShortString &text, uint8_t &operatorFlag, int32_t &position, double &value,
                          int32_t &token)
 {
@@ -103,6 +73,14 @@ TValueKind ReadHintToken(ShortString &text, uint8_t &operatorFlag, int32_t &posi
         s.ScanValue = 0;
         TValueKind kind = ClassifyValueAt();
         value = s.ScanValue;
+        if (kind == 3) {
+            // The operand's own words, from its first icon to its last.
+            const int32_t last = s.ScanPos;
+            s.ScanPos = last + 1;
+            RenderExpressionText(text, kind, position, 0);
+            s.ScanPos = last;
+            ScanIcon();
+        }
         return kind;
     }
     case 2:

@@ -6,6 +6,7 @@
 
 #include "language/prog_exp_tree.h"
 #include "platform/short_string.h"
+#include "language/value_text.h"
 
 namespace tamrie {
 
@@ -39,12 +40,5 @@ TValueKind ExpressionToText(ShortString &text, int maxLength, bool stopAtOperand
 // with operator flag 15. Gives 1 when no token stands here or the nesting budget is spent.
 TValueKind ReadHintToken(ShortString &text, uint8_t &operatorFlag, int32_t &position, double &value,
                          int32_t &token);
-
-// The kind of the value that starts at ScanPos, leaving ScanPos on its last icon. A number
-// written with digit icons gives 0 or 15 with its number in ScanValue; every other value 3.
-TValueKind ClassifyValueAt();
-// Moves over a condition operand (state query, item, position or text) at ScanPos, leaving
-// ScanPos on its last icon.
-void PassConditionOperand();
 
 } // namespace tamrie

@@ -1,0 +1,23 @@
+// What every describer shares: the kinds that carry a number, and the mark of a faulty piece.
+#pragma once
+
+#include "language/exp_tree.h"
+#include "language/scanner.h"
+#include "language/stack_guard.h"
+
+namespace tamrie {
+
+// Kinds for which a value reader leaves the value's number in ScanValue:
+// 0, 4, 5, 6, 7, 9 to 16 (1, 2, 3, 8 and 17 and above carry none).
+inline bool NumericKinds(TValueKind kind)
+{
+    switch (kind) {
+    case 0: case 4: case 5: case 6: case 7: case 9: case 10: case 11: case 12: case 13:
+    case 14: case 15: case 16:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace tamrie
