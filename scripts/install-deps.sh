@@ -7,6 +7,7 @@ PACKAGES=(
   zlib1g-dev libminizip-dev
   googletest libgtest-dev
   fonts-liberation fonts-dejavu-core
+  python3
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -7,4 +7,6 @@ scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAMRIE_SANITIZE=ON >/dev/null
 cmake --build build/test -j "$(nproc)"
+# The picture generators check what they draw (standard library only).
+python3 -B -m unittest discover -s tools/art -p 'test_*.py'
 ctest --test-dir build/test --output-on-failure -j "$(nproc)" --timeout 300

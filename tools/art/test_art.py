@@ -17,7 +17,7 @@ import character  # noqa: E402
 import items  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
-BANK0 = os.path.join(HERE, 'out', 'BNK000BITMAP.bmp')
+BANK0 = os.path.join(HERE, '..', '..', 'resources', 'bitmaps', 'BNK000BITMAP.bmp')
 SHEET = os.path.join(ROOT, 'resources', 'bitmaps', 'BNK100BITMAP.bmp')
 
 
