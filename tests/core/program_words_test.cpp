@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "core/color_literal.h"
 #include "core/command_banks.h"
 #include "core/command_hints.h"
+#include "core/bank_slots.h"
+#include "core/neighbours/editor_state.h"
+#include "core/program_words.h"
+#include "core/settings.h"
+#include "platform/raster_draw.h"
 #include "core/document.h"
 #include "core/text_table.h"
 #include "platform/palette.h"
@@ -169,4 +175,200 @@ TEST_F(ColorLiteralFixture, DrawColorLiteralIcon_OtherCode_DrawsNothing)
     DrawColorLiteralIcon(canvas, literal(10000, "R1"), 0, 0);
     DrawColorLiteralIcon(canvas, 200246, 0, 0);
     EXPECT_EQ(canvas, before);
+}
+
+namespace {
+
+QRgb P(int n) { return PalettePixel(n); }
+
+// Slot 200 is colour 7 with colour 13 in each cell's inner part; the second sheet is colour 6,
+// its cells 112 and 113 (icons 200263, 200264) are white silhouettes in a 10x10 square at
+// (5, 5), its error cells 52 (mask) and 51 (mark) black resp. colour 12 at (20, 10) only.
+// Bank 3 holds items in colour 2; item 1 has transparency 3, item 2 255.
+struct ProgramWordFixture : ::testing::Test {
+    TCurrent<TSettings>::Scoped settings;
+    TCurrent<TBankState>::Scoped banks;
+    TCurrent<TCommandSheetState>::Scoped sheets;
+    TCurrent<TProgramWordState>::Scoped words;
+    TCurrent<TDocument>::Scoped document;
+    TRaster target{120, 60, PalettePixel(5)};
+    TCanvas canvas{target};
+
+    ProgramWordFixture()
+    {
+        auto first = std::make_unique<TRaster>(CommandSheetWidth, CommandSheetHeight, P(7));
+        for (int cell = 0; cell < 150; ++cell)
+            for (int y = 3; y < 26; ++y)
+                for (int x = 3; x < 36; ++x)
+                    first->setPixel(cell % 15 * 39 + x, cell / 15 * 29 + y, P(13));
+        banks->ProgramBanks[200].Picture = std::move(first);
+        TRaster &second = SecondCommandSheet();
+        second.resize(CommandSheetWidth, CommandSheetHeight, P(6));
+        for (int cell : {112, 113})
+            paintCell(second, cell, P(0), {5, 5, 10, 10}, P(15));
+        paintCell(second, 52, P(15), {20, 10, 1, 1}, P(0));
+        paintCell(second, 51, P(0), {20, 10, 1, 1}, P(12));
+        banks->ProgramBanks[3].Picture = std::make_unique<TRaster>(CommandSheetWidth, CommandSheetHeight, P(2));
+        banks->ProgramBanks[3].Transparency[0] = 3;
+        banks->ProgramBanks[3].Transparency[1] = 255;
+        // A chequer overlay that clears the left column and paints colour 14 at (1, 0).
+        words->ChequerOverlay.resize(78, 29, P(15));
+        for (int y = 0; y < 29; ++y)
+            words->ChequerOverlay.setPixel(0, y, P(0));
+        for (int y = 0; y < 29; ++y)
+            for (int x = 39; x < 78; ++x)
+                words->ChequerOverlay.setPixel(x, y, P(0));
+        words->ChequerOverlay.setPixel(1, 0, P(0));
+        words->ChequerOverlay.setPixel(40, 0, P(14));
+    }
+    static void paintCell(TRaster &sheet, int cell, QRgb base, QRect part, QRgb colour)
+    {
+        const int ox = cell % 15 * 39, oy = cell / 15 * 29;
+        for (int y = 0; y < 29; ++y)
+            for (int x = 0; x < 39; ++x)
+                sheet.setPixel(ox + x, oy + y, part.contains(x, y) ? colour : base);
+    }
+    bool at(int x, int y, QRgb colour) const { return SameColour(target.pixel(x, y), colour); }
+    int draw(TIconCode code, int flags = 0, bool chequered = false, bool crossed = false)
+    {
+        return DrawProgramIcon(canvas, code, 10, 10, flags, chequered, crossed);
+    }
+};
+
+} // namespace
+
+TEST_F(ProgramWordFixture, NoCodeOrUnloadableBank_GivesBlackCell)
+{
+    for (TIconCode code : {0, -5, 211001, 150001 /* bank 150 has no file */}) {
+        target.fill(P(5));
+        EXPECT_EQ(draw(code), 1) << code;
+        EXPECT_TRUE(at(10, 10, P(0)) && at(48, 38, P(0))) << code;
+        EXPECT_TRUE(at(9, 10, P(5)) && at(49, 38, P(5)) && at(10, 39, P(5))) << code;
+    }
+}
+
+TEST_F(ProgramWordFixture, CommandsComeFromTheirSheet)
+{
+    draw(200002);
+    EXPECT_TRUE(at(10, 10, P(7)));
+    EXPECT_TRUE(at(13, 13, P(13)));
+    target.fill(P(5));
+    draw(200152);
+    EXPECT_TRUE(at(13, 13, P(6)));
+    target.fill(P(5));
+    draw(200301); // past the last icon of the second sheet
+    EXPECT_TRUE(at(13, 13, P(0)));
+}
+
+TEST_F(ProgramWordFixture, BlockBracket_TintedByDepth)
+{
+    struct Case { int depth; int colour; } cases[] = {{0, 3}, {1, 9}, {15, 13}};
+    for (const Case &c : cases) {
+        target.fill(P(5));
+        draw(200027, c.depth << 8);
+        EXPECT_TRUE(at(10 + 6, 10 + 6, P(13) | P(c.colour))) << c.depth;
+        EXPECT_TRUE(at(10 + 20, 10 + 20, P(13))) << c.depth; // outside the silhouette
+    }
+    // Depth 12 is colour 0: the tint adds nothing.
+    target.fill(P(5));
+    draw(200028, 12 << 8);
+    EXPECT_TRUE(at(10 + 6, 10 + 6, P(13)));
+}
+
+TEST_F(ProgramWordFixture, Joins_DrawEdgeLinesAndCorners)
+{
+    draw(200002, JoinLeftFlag | JoinRightFlag);
+    // The edge lines take the colour inside the edge; the corners were not black.
+    EXPECT_TRUE(at(10, 15, P(7)));
+    EXPECT_TRUE(at(10, 10, P(15)));
+    EXPECT_TRUE(at(10, 38, P(8)));
+    EXPECT_TRUE(at(48, 10, P(15)));
+    EXPECT_TRUE(at(48, 38, P(8)));
+}
+
+TEST_F(ProgramWordFixture, RightJoinOnLineEnd_LeavesCorners)
+{
+    draw(EndOfLine, JoinRightFlag);
+    EXPECT_TRUE(at(48, 10, P(7)));
+    EXPECT_TRUE(at(48, 38, P(7)));
+}
+
+TEST_F(ProgramWordFixture, ErrorMark_AndsMaskThenOrsMark)
+{
+    draw(200002, ErrorMarkFlag);
+    EXPECT_TRUE(at(10 + 20, 10 + 10, P(12)));
+    EXPECT_TRUE(at(10 + 21, 10 + 10, P(13)));
+}
+
+TEST_F(ProgramWordFixture, ItemMarker_FollowsTransparencyAndOption)
+{
+    draw(3001); // transparency 3: a marker filled with colour 3, pen white
+    EXPECT_TRUE(at(10, 10, P(15)));
+    EXPECT_TRUE(at(13, 11, P(3)));
+    target.fill(P(5));
+    draw(3002); // 255: none
+    EXPECT_TRUE(at(10, 10, P(2)) && at(13, 11, P(2)));
+    settings->ShowTransparent = false;
+    target.fill(P(5));
+    draw(3001);
+    EXPECT_TRUE(at(10, 10, P(2)) && at(13, 11, P(2)));
+}
+
+TEST_F(ProgramWordFixture, ChequeredAndCrossed)
+{
+    draw(200002, 0, true, false);
+    EXPECT_TRUE(at(10, 20, P(0)));
+    EXPECT_TRUE(at(11, 10, P(14)));
+    EXPECT_TRUE(at(13, 13, P(13)));
+    target.fill(P(5));
+    draw(200002, 0, false, true);
+    EXPECT_TRUE(at(10 + 1, 10 + 1, P(8)));
+    EXPECT_TRUE(at(10 + 1, 10 + 28, P(8)));
+    EXPECT_TRUE(at(10 + 38, 10 + 28, P(7))); // the end points stay
+    EXPECT_TRUE(at(10 + 5, 10 + 20, P(13)));
+}
+
+TEST_F(ProgramWordFixture, DragTags_DrawTheirStandIns)
+{
+    DragRecord().ImageWord = 3001;
+    draw(200501);
+    EXPECT_TRUE(at(20, 20, P(2)));
+    draw(200500); // icon 200200: cell 49 of the second sheet
+    EXPECT_TRUE(at(20, 20, P(6)));
+}
+
+TEST(ProgramWords, FilledFieldMask_MarksNonEmptyFields)
+{
+    struct Case { const char *text; unsigned mask; } cases[] = {
+        {"", 0}, {"5", 1}, {"1,2", 3}, {",2", 2}, {"1,,3,4", 13}, {"1,2,3,4,5", 15},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FilledFieldMask(ShortString(c.text)), c.mask) << c.text;
+}
+
+TEST(ProgramWords, VariableTypeMarks_ByBankSlotAndFlags)
+{
+    struct Case { TIconCode code; unsigned flags; std::vector<QPoint> marks; } cases[] = {
+        {202001, 15, {}},                           // integer constant
+        {201001, 15, {}},                           // key constant
+        {203001, 0, {{6, 17}}},                     // named integer, whatever the flags
+        {203140, 1, {{4, 8}}},                      // coordinate, first component
+        {203137, 1, {{10, 18}}},                    // B and C
+        {203144, 3, {{10, 8}, {10, 18}}},
+        {203149, 15, {{4, 8}, {4, 18}, {19, 8}, {19, 18}}}, // area variable
+    };
+    for (const Case &c : cases) {
+        TRaster r(40, 30, PalettePixel(15));
+        TCanvas canvas(r);
+        DrawVariableTypeMarks(canvas, 0, 0, c.code, c.flags);
+        int grey = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                grey += SameColour(r.pixel(x, y), MakePixel(128, 128, 128));
+        EXPECT_EQ(grey, 16 * static_cast<int>(c.marks.size())) << c.code;
+        for (QPoint p : c.marks)
+            EXPECT_TRUE(SameColour(r.pixel(p.x(), p.y()), MakePixel(128, 128, 128)) &&
+                        SameColour(r.pixel(p.x() + 3, p.y() + 3), MakePixel(128, 128, 128)))
+                << c.code << " at " << p.x() << "," << p.y();
+    }
 }

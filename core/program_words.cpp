@@ -1,0 +1,237 @@
+#include "core/program_words.h"
+
+#include "core/bank_slots.h"
+#include "core/color_literal.h"
+#include "core/command_banks.h"
+#include "core/item_drawing.h"
+#include "core/neighbours/editor_state.h"
+#include "core/settings.h"
+#include "core/shared_helpers.h"
+#include "core/text_element.h"
+#include "platform/palette.h"
+#include "platform/raster_ops.h"
+
+namespace tamrie {
+
+namespace {
+
+constexpr TIconCode PlainIconWord = 0x01000000;
+constexpr int PlainIconCell = 47;
+constexpr int ErrorMaskCell = 52;
+constexpr int ErrorMarkCell = 51;
+constexpr TIconCode SecondSheetFirst = 200151;
+constexpr TIconCode SecondSheetLast = 200300;
+
+QPoint CellOrigin(int cell) { return {cell % 15 * CommandCellWidth, cell / 15 * CommandCellHeight}; }
+
+void FillBlack(TCanvas &canvas, int left, int top)
+{
+    PatBlt(canvas.target(), left, top, CommandCellWidth, CommandCellHeight, BLACKNESS);
+}
+
+
+bool IsBlack(TColorWord w) { return (w & 0xFFFFFF) == 0; }
+
+void DrawJoin(TCanvas &canvas, int edgeX, int sampleX, int top, bool markCorners)
+{
+    canvas.setPenColor(canvas.getPixel(sampleX, top + 1));
+    canvas.moveTo(edgeX, top + 1);
+    canvas.lineTo(edgeX, top + 28);
+    if (markCorners && !IsBlack(canvas.getPixel(edgeX, top))) {
+        canvas.setPixel(edgeX, top, RgbWord(255, 255, 255));
+        canvas.setPixel(edgeX, top + 28, PixelToColorWord(NearestPalettePixel(MakePixel(85, 85, 85))));
+    }
+}
+
+} // namespace
+
+const TRaster &ChequerOverlay()
+{
+    TRaster &overlay = ProgramWords().ChequerOverlay;
+    if (overlay.isNull())
+        overlay = LoadPaletteBitmap(ShortString("CHESSBITMAP"));
+    return overlay;
+}
+
+int DrawProgramIcon(TCanvas &canvas, TIconCode code, int left, int top, int flags, bool chequered, bool crossed)
+{
+    return DrawProgramWord(canvas, code, left, top, flags, chequered, crossed, ProgramTable);
+}
+
+int DrawProgramWord(TCanvas &canvas, TIconCode code, int left, int top, int flags, bool chequered,
+                    bool crossed, bool useProgramBanks)
+{
+    const TBrush savedBrush = canvas.brush();
+    const int savedRop = canvas.rop2();
+    canvas.setBrushColor(RgbWord(0, 0, 0));
+    struct TRestore {
+        TCanvas &canvas;
+        TBrush brush;
+        int rop;
+        ~TRestore()
+        {
+            canvas.setBrush(brush);
+            canvas.setRop2(rop);
+        }
+    } restore{canvas, savedBrush, savedRop};
+
+    const bool colourLiteral = IsColourLiteral(code);
+    if (colourLiteral)
+        DrawColorLiteralIcon(canvas.target(), code, left, top);
+    else if (IsTextCode(code)) {
+        canvas.setBrush(savedBrush);
+        return DrawTextElement(canvas, code, left, flags, chequered, crossed, top);
+    }
+
+    bool secondSheet = colourLiteral;
+    int cell = -1;
+    int bank = CommandBank;
+    if (code == PlainIconWord) {
+        secondSheet = true;
+        cell = PlainIconCell;
+    } else if (!colourLiteral) {
+        if (code == 200500)
+            code = 200200;
+        else if (code == 200501)
+            code = DragRecord().ImageWord;
+        if (code > 200150 && code < 201001) {
+            // Only 150 icons fit a sheet: a bank-200 code past them has no picture.
+            if (code > SecondSheetLast) {
+                FillBlack(canvas, left, top);
+                return 1;
+            }
+            secondSheet = true;
+            cell = static_cast<int>(code - SecondSheetFirst);
+        }
+    }
+
+    TBankTable table = useProgramBanks ? ProgramBanks() : SceneBanks();
+    if (!secondSheet) {
+        if (code <= 0) {
+            FillBlack(canvas, left, top);
+            return 1;
+        }
+        bank = static_cast<int>((code - 1) / 1000);
+        cell = static_cast<int>((code - 1) % 1000);
+        if (bank < 0 || bank > 210 || !EnsureBankLoaded(useProgramBanks, bank)) {
+            FillBlack(canvas, left, top);
+            return 1;
+        }
+    }
+
+    if (!colourLiteral) {
+        const TRaster &source = secondSheet ? SecondCommandSheet() : *table[static_cast<size_t>(bank)].Picture;
+        const QPoint from = CellOrigin(cell);
+        canvas.bitBlt(left, top, CommandCellWidth, CommandCellHeight, source, from.x(), from.y(), SRCCOPY);
+    }
+
+    if (bank >= CommandBank) {
+        if (code == 200027 || code == 200028)
+            DrawTintedIcon(canvas, QRect(left, top, CommandCellWidth, CommandCellHeight),
+                           code == 200027 ? 200263 : 200264,
+                           PaletteIndexWord(BlockDepthColors[static_cast<size_t>((flags >> 8) & 15)]));
+        canvas.setRop2(R2_COPYPEN);
+        if (flags & JoinLeftFlag)
+            DrawJoin(canvas, left, left + 1, top, true);
+        if (flags & JoinRightFlag)
+            DrawJoin(canvas, left + 38, left + 37, top, code != EndOfLine);
+    }
+
+    if (flags & ErrorMarkFlag) {
+        const TRaster &sheet = SecondCommandSheet();
+        const QPoint mask = CellOrigin(ErrorMaskCell);
+        const QPoint mark = CellOrigin(ErrorMarkCell);
+        canvas.bitBlt(left, top, CommandCellWidth, CommandCellHeight, sheet, mask.x(), mask.y(), SRCAND);
+        canvas.bitBlt(left, top, CommandCellWidth, CommandCellHeight, sheet, mark.x(), mark.y(), SRCPAINT);
+    }
+
+    if (!secondSheet && bank < CommandBank && cell < 150) {
+        const uint8_t t = table[static_cast<size_t>(bank)].Transparency[static_cast<size_t>(cell)];
+        DrawColorMarker(canvas, left, top, static_cast<int8_t>(t));
+    }
+
+    if (chequered) {
+        const TRaster &overlay = ChequerOverlay();
+        canvas.bitBlt(left, top, CommandCellWidth, CommandCellHeight, overlay, 0, 0, SRCAND);
+        canvas.bitBlt(left, top, CommandCellWidth, CommandCellHeight, overlay, CommandCellWidth, 0, SRCPAINT);
+    }
+
+    if (crossed) {
+        const TPen savedPen = canvas.pen();
+        canvas.setRop2(R2_COPYPEN);
+        canvas.setPen(TPen{PalettePixel(8), 1, TPenStyle::Solid});
+        canvas.moveTo(left + 1, top + 1);
+        canvas.lineTo(left + 38, top + 28);
+        canvas.moveTo(left + 1, top + 28);
+        canvas.lineTo(left + 38, top + 1);
+        canvas.setPen(savedPen);
+    }
+    return 1;
+}
+
+void DrawTintedIcon(TCanvas &canvas, QRect rect, TIconCode code, int32_t colour)
+{
+    TRaster work(CommandCellWidth, CommandCellHeight, NearestPalettePixel(ColorWordToPixel(colour)));
+    const QPoint from = CellOrigin(static_cast<int>(code % 1000) - 151);
+    BitBlt(work, 0, 0, CommandCellWidth, CommandCellHeight, SecondCommandSheet(), from.x(), from.y(), SRCAND);
+    StretchBlt(canvas.target(), rect.x(), rect.y(), rect.width(), rect.height(), work, 0, 0, CommandCellWidth,
+               CommandCellHeight, SRCPAINT);
+}
+
+void DrawColorMarker(TCanvas &canvas, int left, int top, int colourIndex)
+{
+    if (colourIndex == -1 || !Settings().ShowTransparent)
+        return;
+    const QRgb savedPen = canvas.pen().color;
+    const TBrush savedBrush = canvas.brush();
+    canvas.pen().color = colourIndex < 8 ? MakePixel(255, 255, 255) : MakePixel(0, 0, 0);
+    canvas.setBrush(TBrush::solid(PalettePixel(colourIndex)));
+    canvas.rectangle(left, top, left + 7, top + 7);
+    canvas.moveTo(left, top);
+    canvas.lineTo(left + 7, top + 7);
+    canvas.moveTo(left, top + 6);
+    canvas.lineTo(left + 7, top - 1);
+    canvas.pen().color = savedPen;
+    // The brush keeps its solid style, only its colour comes back.
+    canvas.setBrush(TBrush::solid(savedBrush.color));
+}
+
+unsigned FilledFieldMask(const ShortString &text)
+{
+    unsigned mask = 0;
+    for (int i = 0; i < 4; ++i)
+        if (!GetCommaField(text, i).empty())
+            mask |= 1u << i;
+    return mask;
+}
+
+void DrawVariableTypeMarks(TCanvas &canvas, int x, int y, TIconCode code, unsigned flags)
+{
+    const int bank = static_cast<int>(code / 1000);
+    if (bank < FirstValueBank || bank > LastValueBank || IsConstantBank(bank))
+        return;
+    const TBrush savedBrush = canvas.brush();
+    canvas.setBrush(TBrush::solid(MakePixel(128, 128, 128)));
+    auto mark = [&](int mx, int my) { canvas.fillRect(QRect(mx, my, 4, 4)); };
+    const int slot = static_cast<int>(code % 1000);
+    if (slot < 136) {
+        mark(x + 6, y + 17);
+    } else {
+        const int a = (slot == 142 || slot == 143 || slot == 147) ? 1 : 0;
+        const int b = ((slot >= 136 && slot <= 139) || slot == 144 || slot == 145) ? 1 : 0;
+        const int c = (slot == 137 || slot == 139 || slot == 141 || slot == 143) ? 1 : 0;
+        const int column = x + 4 + 15 * a + 6 * b;
+        const bool area = IsAreaVariableCode(code);
+        if (flags & 1)
+            mark(column, y + 8 + 10 * c);
+        if ((flags & 2) && slot >= 144)
+            mark(column, y + 18);
+        if ((flags & 4) && area)
+            mark(x + 19, y + 8);
+        if ((flags & 8) && area)
+            mark(x + 19, y + 18);
+    }
+    canvas.setBrush(savedBrush);
+}
+
+} // namespace tamrie
