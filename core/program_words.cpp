@@ -3,6 +3,8 @@
 #include "core/bank_slots.h"
 #include "core/color_literal.h"
 #include "core/command_banks.h"
+#include "core/document.h"
+#include "core/icon_name_table.h"
 #include "core/item_drawing.h"
 #include "core/neighbours/editor_state.h"
 #include "core/settings.h"
@@ -10,6 +12,8 @@
 #include "core/text_element.h"
 #include "platform/palette.h"
 #include "platform/raster_ops.h"
+
+#include <string>
 
 namespace tamrie {
 
@@ -232,6 +236,51 @@ void DrawVariableTypeMarks(TCanvas &canvas, int x, int y, TIconCode code, unsign
             mark(x + 19, y + 18);
     }
     canvas.setBrush(savedBrush);
+}
+
+void DrawNamedIcon(TCanvas &canvas, TRaster *work, int x, int y, const ShortString &name, TIconCode code,
+                   bool atItemCell)
+{
+    TProgramWordState &st = ProgramWords();
+    if (!st.DigitFont)
+        st.DigitFont = std::make_unique<tSmallFont>(3, 7);
+    if (!st.NameFont)
+        st.NameFont = std::make_unique<tSmallFont>(1, 7);
+
+    TRaster own;
+    if (!work) {
+        own.resize(CommandCellWidth, CommandCellHeight, MakePixel(0, 0, 0));
+        work = &own;
+    }
+    const int bank = static_cast<int>(code / 1000);
+    const int item = static_cast<int>(code % 1000);
+    const QPoint background = CellOrigin(bank - FirstValueBank);
+    BitBlt(*work, 0, 0, CommandCellWidth, CommandCellHeight, SecondCommandSheet(), background.x(), background.y(),
+           SRCCOPY);
+
+    TCanvas paper(*work);
+    paper.setStandardPalette(true);
+    if (IsNamedIcon(bank, item)) {
+        const ShortString number(std::to_string(Current<TDocument>().IconNames.entry(bank, item).tag));
+        const int w = st.DigitFont->TextWidth(number);
+        st.DigitFont->DrawText(paper, 2 * ((20 - w / 2) / 2) + 1, number, 15);
+    }
+
+    int tx = 2;
+    int ty = 2;
+    const int rest = st.NameFont->DrawTextClipped(paper, tx, name, CommandCellWidth, ty);
+    if (rest <= name.length()) {
+        ShortString more = name.mid(rest - 1);
+        more.append(std::string(20, ' '));
+        tx = 2;
+        ty = 2 + 7;
+        st.NameFont->DrawTextClipped(paper, tx, more, CommandCellWidth, ty);
+    }
+
+    QPoint to(x, y);
+    if (atItemCell && item >= 1)
+        to = QPoint((item - 1) % 15 * CommandCellWidth, (item - 1) / 15 * CommandCellHeight);
+    canvas.bitBlt(to.x(), to.y(), CommandCellWidth, CommandCellHeight, *work, 0, 0, SRCCOPY);
 }
 
 } // namespace tamrie

@@ -7,8 +7,10 @@
 #include <QRect>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "core/icon_codes.h"
+#include "core/small_font.h"
 #include "platform/raster.h"
 #include "platform/raster_draw.h"
 #include "platform/short_string.h"
@@ -28,6 +30,9 @@ struct TProgramWordState {
     // 78x29: left half a black-and-white chequer mask, right half a dark chequer. Loaded from
     // "CHESSBITMAP" on first use when empty.
     TRaster ChequerOverlay;
+    // The small fonts that write on value icons: 3 (digits) and 1 (letters), made on first use.
+    std::unique_ptr<tSmallFont> DigitFont;
+    std::unique_ptr<tSmallFont> NameFont;
 };
 
 inline TProgramWordState &ProgramWords() { return Current<TProgramWordState>(); }
@@ -51,5 +56,11 @@ unsigned FilledFieldMask(const ShortString &text);
 
 // Grey marks on a value icon for the components that have an initial value.
 void DrawVariableTypeMarks(TCanvas &canvas, int x, int y, TIconCode code, unsigned flags);
+
+// A value icon (banks 202..210) with its user name and the number of its icon-name entry,
+// drawn through `work` (39x29; a picture of its own when null) onto the canvas at (x, y), or
+// with atItemCell at the icon's own cell.
+void DrawNamedIcon(TCanvas &canvas, TRaster *work, int x, int y, const ShortString &name, TIconCode code,
+                   bool atItemCell);
 
 } // namespace tamrie

@@ -372,3 +372,56 @@ TEST(ProgramWords, VariableTypeMarks_ByBankSlotAndFlags)
                 << c.code << " at " << p.x() << "," << p.y();
     }
 }
+
+namespace {
+
+// The value-icon backgrounds (cells 0..8 of the second sheet) are colour 14.
+struct NamedIconFixture : ::testing::Test {
+    TCurrent<TCommandSheetState>::Scoped sheets;
+    TCurrent<TProgramWordState>::Scoped words;
+    TCurrent<TDocument>::Scoped document;
+    TRaster target{120, 90, PalettePixel(5)};
+    TCanvas canvas{target};
+
+    NamedIconFixture() { SecondCommandSheet().resize(CommandSheetWidth, CommandSheetHeight, PalettePixel(14)); }
+
+    // Pixels of rows [top, bottom) of the icon at (ox, oy) that are not the background.
+    int inked(int ox, int oy, int top, int bottom) const
+    {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < 39; ++x)
+                n += !SameColour(target.pixel(ox + x, oy + y), PalettePixel(14));
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(NamedIconFixture, ShortName_OneLineAndNumber)
+{
+    DrawNamedIcon(canvas, nullptr, 10, 20, ShortString("ab"), 203005, false);
+    EXPECT_TRUE(SameColour(target.pixel(9, 20), PalettePixel(5)));
+    EXPECT_TRUE(SameColour(target.pixel(49, 20), PalettePixel(5)));
+    EXPECT_GT(inked(10, 20, 2, 9), 0);   // the name
+    EXPECT_EQ(inked(10, 20, 9, 15), 0);  // no second line
+    EXPECT_GT(inked(10, 20, 15, 22), 0); // the entry's number
+}
+
+TEST_F(NamedIconFixture, LongNameOrPoint_ContinuesOnSecondLine)
+{
+    for (const char *name : {"ABCDEFGHIJKL", "ab.cd"}) {
+        target.fill(PalettePixel(5));
+        DrawNamedIcon(canvas, nullptr, 0, 0, ShortString(name), 203005, false);
+        EXPECT_GT(inked(0, 0, 9, 15), 0) << name;
+    }
+}
+
+TEST_F(NamedIconFixture, AtItemCell_DrawsAtTheIconsOwnCell)
+{
+    TRaster work(39, 29);
+    DrawNamedIcon(canvas, &work, 0, 0, ShortString("x"), 204017, true);
+    EXPECT_TRUE(SameColour(target.pixel(0, 0), PalettePixel(5)));
+    EXPECT_TRUE(SameColour(target.pixel(39 + 38, 29 + 28), PalettePixel(14)));
+    EXPECT_TRUE(SameColour(work.pixel(38, 28), PalettePixel(14)));
+}
