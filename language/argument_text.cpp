@@ -289,6 +289,111 @@ void NumberedFileText(int32_t number, const ShortString &letter, ShortString &te
     text = ShortString(" (" + name + "." + letter.str() + digits + ") ");
 }
 
+uint8_t AssignmentTargetsText(ShortString &text, bool strict)
+{
+    TTokenState &s = S();
+    text.clear();
+    ScanIcon();
+    if (s.TokenCode == 200091) {
+        ScanNext();
+        ShortString value;
+        s.LastValueKind = ReadAndRender(value, false);
+        text = GetCommandWord(169) + value;
+        ScanIcon();
+    }
+    uint8_t lastKind = 0;
+    bool mixed = false;
+    bool rangeMark = false;
+    bool any = false;
+    while (s.TokenClass != 9 && s.TokenCode / 1000 >= 203 && s.TokenCode / 1000 <= 299) {
+        const TIconCode code = s.TokenCode;
+        const int item = static_cast<int>(code % 1000);
+        uint8_t kind = 1;
+        if (s.TokenClass == 6 || (s.TokenClass == 21 && item > 143))
+            kind = IsAreaVariableCode(code) ? 4 : 2;
+        if (any && kind != lastKind)
+            mixed = true;
+        if (any && !rangeMark)
+            text += GetCommandWord(11);
+        ShortString name;
+        ValueIconNameText(name, code);
+        text += name;
+        lastKind = kind;
+        any = true;
+        ScanNext();
+        rangeMark = s.TokenCode == 200096;
+        if (rangeMark) {
+            text.append("....");
+            ScanNext();
+        }
+    }
+    if (!any) {
+        ShortString first;
+        ShortString last;
+        VariableNameText(first, 1, 203);
+        VariableNameText(last, 149, 208);
+        text += first;
+        text.append("....");
+        text += last;
+    }
+    s.TargetEndsWithRange = rangeMark || !any;
+    if (strict && mixed) {
+        text = "???";
+        MarkBad();
+    }
+    return lastKind;
+}
+
+void AssignmentStatementText(ShortString &text)
+{
+    TTokenState &s = S();
+    const int32_t start = s.ScanPos;
+    ShortString targets;
+    AssignmentTargetsText(targets, true);
+    ScanIcon();
+    const TIconCode op = s.TokenCode;
+    const char *spelling = nullptr;
+    switch (op) {
+    case 200085: break;
+    case 200094: spelling = " + "; break;
+    case 200095: spelling = " - "; break;
+    case 200042: spelling = " + "; break;
+    case 200043: spelling = " - "; break;
+    case 200026: spelling = " * "; break;
+    case 200086: spelling = " / "; break;
+    case 200087: spelling = " % "; break;
+    default:
+        s.ScanPos = start;
+        ScanIcon();
+        text = "???";
+        MarkBad();
+        return;
+    }
+    const bool compound = op != 200085 && op != 200094 && op != 200095;
+    ScanNext();
+    if (compound) {
+        if (s.TokenCode != 200085) {
+            s.ScanPos = start;
+            ScanIcon();
+            text = "???";
+            MarkBad();
+            return;
+        }
+        ScanNext();
+    }
+    ShortString right;
+    s.LastValueKind = ReadAndRender(right, false);
+    if (s.LastValueKind == 1)
+        right = AssignmentOperandText(op == 200085 ? 85 : 42);
+    text = targets;
+    text.append(" = ");
+    if (spelling) {
+        text += targets;
+        text.append(spelling);
+    }
+    text += right;
+}
+
 void KeyConstantValueText(TIconCode code, ShortString &text)
 {
     switch (code) {

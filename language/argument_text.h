@@ -28,6 +28,13 @@ void ValueIconNameText(ShortString &text, TIconCode code);
 void IndexSuffixText(ShortString &text, int item, const ShortString &index, int bank);
 // " (prog.S07) " for number 7 and letter "S"; a number outside 0..99 gives "(???)".
 void NumberedFileText(int32_t number, const ShortString &letter, ShortString &text);
+// The list of assignment targets at ScanPos, ScanPos ending on the icon after it. Gives the
+// kind of the last target: 0 none, 1 numbers, 2 points, 4 areas. With strict, a list mixing
+// kinds becomes "???" (marking ScanPos).
+uint8_t AssignmentTargetsText(ShortString &text, bool strict);
+// An assignment at ScanPos (targets, operator, right side) as "targets = ..."; an operator
+// that is no assignment gives "???", marks ScanPos and puts ScanPos back where it began.
+void AssignmentStatementText(ShortString &text);
 // The value a key constant or mouse icon stands for, as text.
 void KeyConstantValueText(TIconCode code, ShortString &text);
 // Moves ScanPos over one operand of a condition, leaving it on the operand's last icon: 0 well

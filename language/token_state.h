@@ -34,6 +34,10 @@ struct TTokenState {
     ShortString ValueText;
     // The last faulty icon that a rendering marked; -1 for none.
     int32_t FirstBadPos = -1;
+    // The kind of the last value that a describer or the assignment-target reader read.
+    uint8_t LastValueKind = 0;
+    // Whether the last list of assignment targets ended with a range mark (or was empty).
+    bool TargetEndsWithRange = false;
 };
 
 inline TTokenState &TokenState() { return Current<TTokenState>(); }

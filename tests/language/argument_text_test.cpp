@@ -219,3 +219,65 @@ TEST_F(ArgumentTextTest, IsNumberLikeToken_DigitsInputAndNumericVariables)
 
 } // namespace
 } // namespace tamrie
+
+namespace tamrie {
+namespace {
+
+struct AssignmentTextTest : ArgumentTextTest {
+    AssignmentTextTest()
+    {
+        Document().IconNames.entry(203, 1).text = "a";
+        Document().IconNames.entry(203, 2).text = "b";
+        Document().IconNames.entry(203, 144).text = "p";
+    }
+};
+
+TEST_F(AssignmentTextTest, AssignmentStatementText_Forms)
+{
+    struct Case {
+        std::vector<TIconCode> codes;
+        std::string text;
+        bool bad;
+    };
+    const std::vector<Case> cases = {
+        {{203001, 200085, Digit(5), Stop}, "a = 5", false},
+        {{203001, 200085, Stop}, "a = ???", false},
+        {{203001, 200094, Stop}, "a = a + 1", false},
+        {{203001, 200095, Digit(2), Stop}, "a = a - 2", false},
+        {{203001, Plus, 200085, Stop}, "a = a + 1", false},
+        {{203001, 200026, 200085, Digit(3), Stop}, "a = a * 3", false},
+        {{203001, 203002, 200085, Digit(1), Stop}, "a, b = 1", false},
+        {{203001, 200096, 203002, 200085, Digit(1), Stop}, "a....b = 1", false},
+        {{203001, Plus, Digit(3), Stop}, "???", true},
+        {{203001, Stop}, "???", true},
+        {{203001, 203144, 200085, Digit(1), Stop}, "??? = 1", true},
+    };
+    for (const Case &c : cases) {
+        Install(c.codes);
+        ShortString text;
+        AssignmentStatementText(text);
+        EXPECT_EQ(text.str(), c.text) << c.text;
+        EXPECT_EQ(TokenState().FirstBadPos >= 0, c.bad) << c.text;
+    }
+}
+
+TEST_F(AssignmentTextTest, AssignmentTargetsText_KindsAndRanges)
+{
+    Install({203001, 200096, 200085});
+    ShortString text;
+    EXPECT_EQ(AssignmentTargetsText(text, true), 1);
+    EXPECT_TRUE(TokenState().TargetEndsWithRange);
+    EXPECT_EQ(TokenState().ScanPos, 2);
+
+    Install({203144, 200085});
+    EXPECT_EQ(AssignmentTargetsText(text, true), 2);
+    EXPECT_EQ(text, "XY p");
+    EXPECT_FALSE(TokenState().TargetEndsWithRange);
+
+    Install({200085});
+    EXPECT_EQ(AssignmentTargetsText(text, true), 0);
+    EXPECT_TRUE(TokenState().TargetEndsWithRange);
+}
+
+} // namespace
+} // namespace tamrie
