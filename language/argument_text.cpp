@@ -6,6 +6,7 @@
 #include "core/icon_codes.h"
 #include "core/icon_name_table.h"
 #include "language/describer.h"
+#include "language/position_text.h"
 #include "language/scanner.h"
 #include "language/stack_guard.h"
 #include "language/token_state.h"
@@ -454,6 +455,48 @@ uint8_t PassConditionOperand()
         s.ScanPos = at;
         ScanIcon();
         return 0;
+    }
+    if (cls == 4) {
+        if (code == 200045) {
+            const int32_t at = s.ScanPos;
+            ScanNext();
+            if (s.TokenClass == 13 || s.TokenClass == 0 || s.TokenClass == 15) {
+                if (ScanValueArgument() == 2)
+                    return 2;
+                s.ScanPos -= 1;
+            } else {
+                s.ScanPos = at;
+            }
+            ScanIcon();
+        }
+        const int32_t at = s.ScanPos;
+        ScanNext();
+        if (IsPositionStart()) {
+            ShortString unused;
+            PositionExpressionText(unused, true);
+            return 0;
+        }
+        s.ScanPos = at;
+        ScanIcon();
+        return PassAreaAfter() ? 0 : 2;
+    }
+    if (IsPositionStart() && code != 200061) {
+        ShortString unused;
+        PositionExpressionText(unused, true);
+        const int32_t at = s.ScanPos;
+        ScanNext();
+        if (s.TokenCode == 200082) {
+            ScanNext();
+            PositionExpressionText(unused, true);
+            return 0;
+        }
+        if (IsPositionStart()) {
+            PositionExpressionText(unused, true);
+            return 0;
+        }
+        s.ScanPos = at;
+        ScanIcon();
+        return PassAreaAfter() ? 0 : 2;
     }
     if (cls == 0 || cls == 15 || cls == 13 || code == 200042 || code == 200043 || code == 200222 ||
         code == 200223) {

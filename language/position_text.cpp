@@ -1,0 +1,195 @@
+#include "language/position_text.h"
+
+#include "core/shared_helpers.h"
+#include "language/argument_text.h"
+#include "language/describer.h"
+#include "language/scanner.h"
+#include "language/token_state.h"
+#include "language/value_reader.h"
+#include "language/value_text.h"
+
+namespace tamrie {
+
+namespace {
+
+TTokenState &S() { return TokenState(); }
+
+bool IsPointOrAreaVariable(TIconCode code)
+{
+    const int bank = static_cast<int>(code / 1000);
+    const int item = static_cast<int>(code % 1000);
+    return bank >= 202 && bank <= 299 && item >= 144 && item <= 150;
+}
+
+int MouseWord(TIconCode code)
+{
+    static const int words[] = {61, 62, 63, 64, 79, 82};
+    return code >= 200102 && code <= 200107 ? words[code - 200102] : 82;
+}
+
+// The value argument at ScanPos rendered; a missing one counts as `missing`.
+ShortString NumberArgumentText(const char *missing, TValueKind &kind, double &value)
+{
+    TTokenState &s = S();
+    const int32_t start = s.ScanPos;
+    kind = ScanValueArgument();
+    value = s.ScanValue;
+    if (kind == 1) {
+        value = 1;
+        return ShortString(missing);
+    }
+    ShortString text;
+    RenderExpressionText(text, kind, start, value);
+    return text;
+}
+
+const char *OperatorSpelling(TIconCode code)
+{
+    switch (code) {
+    case 200042: return " + ";
+    case 200043: return " - ";
+    case 200026: return " * ";
+    case 200086: return " / ";
+    case 200087: return " % ";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+bool IsPositionStart()
+{
+    ScanIcon();
+    const TIconCode code = S().TokenCode;
+    return S().TokenClass == 6 || code == 200099 || code == 200101 || (code >= 200102 && code <= 200107) ||
+           IsPointOrAreaVariable(code);
+}
+
+void PositionText(ShortString &text, bool several)
+{
+    TTokenState &s = S();
+    text.clear();
+    ScanIcon();
+    const TIconCode code = s.TokenCode;
+    if (code == 200091) {
+        text = GetCommandWord(169);
+        ScanNext();
+        TValueKind kind = 1;
+        double value = 0;
+        text += NumberArgumentText("", kind, value);
+        text.append(" ");
+        return;
+    }
+    if (code == 200099 || code == 200101) {
+        ScanNext();
+        const TIconCode next = s.TokenCode;
+        if (IsPointOrAreaVariable(next)) {
+            if (next / 1000 == 203)
+                text = GetCommandWord(142);
+            ShortString name;
+            ValueIconNameText(name, next);
+            text += name;
+            ScanNext();
+        } else if (next >= 200102 && next <= 200107) {
+            text = GetCommandWord(MouseWord(next));
+            ScanNext();
+        } else if (next == 200052) {
+            text = GetCommandWord(13);
+            ScanNext();
+        } else if (next == 200061 || next == 200097) {
+            text = GetCommandWord(next == 200061 ? 80 : 57);
+            ScanNext();
+            TValueKind kind = 1;
+            double value = 0;
+            ShortString number = NumberArgumentText("1", kind, value);
+            if (kind == 2) {
+                number = "???";
+                MarkBad();
+            }
+            text += number;
+            if (next == 200097 && (kind == 1 || NumericKinds(kind)))
+                text += AreaCoordinatesText(TruncSafe(value), 0);
+        } else {
+            text = GetCommandWord(81);
+        }
+        return;
+    }
+    if (IsPointOrAreaVariable(code)) {
+        ValueIconNameText(text, code);
+        ScanNext();
+        return;
+    }
+    if (code >= 200102 && code <= 200107) {
+        text = GetCommandWord(142) + GetCommandWord(MouseWord(code));
+        ScanNext();
+        return;
+    }
+    enum TPart { Current, Read, Empty };
+    TPart state[2] = {Current, Current};
+    ShortString part[2];
+    bool yRead = false;
+    bool any = false;
+    for (;;) {
+        ScanIcon();
+        const TIconCode modifier = s.TokenCode;
+        const bool isX = modifier == 200040 || modifier == 200074;
+        const bool isY = modifier == 200041 || modifier == 200075;
+        if (!(isX || isY) || (yRead && !several))
+            break;
+        any = true;
+        const int axis = isX ? 0 : 1;
+        ScanNext();
+        if (s.TokenClass == 6) {
+            state[axis] = Empty;
+        } else {
+            const int32_t start = s.ScanPos;
+            const TValueKind kind = ReadValueAt(true);
+            if (kind == 13) {
+                part[axis] += GetCommandWord(axis == 0 ? 269 : 270);
+            } else if (kind != 1) {
+                ShortString value;
+                RenderExpressionText(value, kind, start, s.ScanValue);
+                part[axis] += value;
+            }
+            state[axis] = kind == 1 ? Empty : Read;
+        }
+        if (axis == 1)
+            yRead = true;
+    }
+    // Another position icon names no axis: it stands for the current position.
+    if (!any)
+        ScanNext();
+    for (int axis = 0; axis < 2; ++axis)
+        if (state[axis] != Read)
+            part[axis] = GetCommandWord(axis == 0 ? 17 : 18);
+    text = GetCommandWord(10) + part[0] + GetCommandWord(11) + part[1] + GetCommandWord(12);
+}
+
+void PositionExpressionText(ShortString &text, bool several)
+{
+    TTokenState &s = S();
+    text.clear();
+    ShortString op;
+    bool readOperator = false;
+    bool stepped = false;
+    while (IsPositionStart()) {
+        stepped = true;
+        ShortString position;
+        PositionText(position, several);
+        text += op;
+        text += position;
+        ScanIcon();
+        const char *spelling = OperatorSpelling(s.TokenCode);
+        readOperator = spelling != nullptr;
+        if (!readOperator)
+            break;
+        op = ShortString(spelling);
+        ScanNext();
+    }
+    if (stepped && !readOperator) {
+        s.ScanPos -= 1;
+        ScanIcon();
+    }
+}
+
+} // namespace tamrie
