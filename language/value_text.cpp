@@ -103,6 +103,40 @@ TValueKind ClassifyNumberPart()
     return kind;
 }
 
+// The argument after a time, date, stopwatch or animated-item value: a bracketed expression, a
+// run of digit icons, a numeric value or a variable. ScanPos ends on its last icon, or stays
+// on the head when no argument follows. false for an unclosed bracket or a bad value.
+bool PassUnitArgument()
+{
+    TTokenState &s = S();
+    const int32_t head = s.ScanPos;
+    ScanNext();
+    if (s.TokenClass == 13) {
+        const TValueKind kind = ScanValueArgument();
+        s.ScanPos -= 1;
+        ScanIcon();
+        return kind != 2;
+    }
+    if (s.TokenClass == 0) {
+        while (s.ScanPos + 1 < ProgramBuffer().count) {
+            ScanNext();
+            if (s.TokenClass != 0) {
+                s.ScanPos -= 1;
+                break;
+            }
+        }
+        ScanIcon();
+        return true;
+    }
+    if (s.TokenClass == 15 && !IsVariableOfBanks(s.TokenCode, 203, 299))
+        return ClassifyValueAt() != 2;
+    if (IsVariableOfBanks(s.TokenCode, 203, 299))
+        return true;
+    s.ScanPos = head;
+    ScanIcon();
+    return true;
+}
+
 TValueKind ClassifyRow(bool &digits)
 {
     TTokenState &s = S();
@@ -140,6 +174,27 @@ TValueKind ClassifyRow(bool &digits)
     }
     case 200060:
         return 3;
+    case 200072: case 200073: case 200112: case 200113: case 200114: case 200115: case 200117: {
+        bool good = PassUnitArgument();
+        const TIconCode next = PeekNext();
+        if ((code == 200112 || code == 200114) && next == 200110) {
+            ScanNext();
+            good = ValueArgumentAfter() != 2 && good;
+        } else if ((code == 200113 || code == 200115) && next == 200110) {
+            const int32_t at = s.ScanPos;
+            ScanNext();
+            const TIconCode operand = PeekNext();
+            const bool file = operand == 200116 || operand == 200120 ||
+                              (code == 200113 && (operand == 200054 || operand == 200055 || operand == 200226));
+            if (file) {
+                ScanNext();
+            } else {
+                s.ScanPos = at;
+                ScanIcon();
+            }
+        }
+        return good ? 3 : 2;
+    }
     case 200091: {
         const TValueKind kind = ValueArgumentAfter();
         const TIconCode next = PeekNext();
@@ -223,8 +278,9 @@ int MouseWord(TIconCode code)
 }
 
 // The text of one value icon (class 15) at ScanPos; `afterValue` says whether a value stands
-// right before it. ScanPos ends on the element's last icon.
-void ValueIconText(ShortString &text, bool afterValue)
+// right before it, `end` is where the rendered value ends. ScanPos ends on the element's last
+// icon.
+void ValueIconText(ShortString &text, bool afterValue, int32_t end)
 {
     TTokenState &s = S();
     const TIconCode code = s.TokenCode;
@@ -265,6 +321,32 @@ void ValueIconText(ShortString &text, bool afterValue)
             text += locale.DateSeparator;
         else
             text.append("-");
+        return;
+    }
+    if (code >= 200112 && code <= 200115) {
+        const bool time = code <= 200113;
+        static const int timeWords[] = {102, 94, 95, 96, 97};
+        static const int dateWords[] = {103, 98, 99, 100, 101};
+        const int32_t head = s.ScanPos;
+        ScanNext();
+        const TValueKind kind = ScanValueArgument();
+        const int32_t unit = TruncSafe(s.ScanValue);
+        if (NumericKinds(kind) && unit >= 0 && unit <= 4) {
+            text += GetCommandWord(time ? timeWords[unit] : dateWords[unit]);
+            s.ScanPos -= 1;
+        } else {
+            // The unit is rendered as the next element.
+            text += GetCommandWord(time ? 102 : 103);
+            s.ScanPos = head;
+        }
+        ScanIcon();
+        const TIconCode next = PeekNext();
+        const bool file = next == 200116 || next == 200120 ||
+                          (time && (next == 200054 || next == 200055 || next == 200226));
+        if (file && s.ScanPos + 1 < end) {
+            text += GetCommandWord(next == 200120 ? 251 : 327);
+            ScanNext();
+        }
         return;
     }
     switch (code) {
@@ -447,7 +529,7 @@ void RenderExpressionText(ShortString &text, TValueKind kind, int32_t start, dou
             valueDone = true;
             break;
         case 15:
-            ValueIconText(text, afterValue);
+            ValueIconText(text, afterValue, end);
             valueDone = true;
             break;
         case 19:

@@ -116,6 +116,12 @@ TEST_F(ValueTextTest, ClassifyValueAt_WalksOverTheWholeValue)
         {{RealFunction, Digit(1), Stop}, 3, 1},
         {{RealFunction, Open, Digit(1), Stop}, 2, -1},
         {{202003, Stop}, 3, 0},
+        {{200112, Digit(1), Digit(2), Stop}, 3, 2},
+        {{200112, Open, Digit(1), Stop}, 2, -1},
+        {{200112, Digit(1), Comma, Digit(7), Stop}, 3, 3},
+        {{200072, VarX, Stop}, 3, 1},
+        {{200072, Stop}, 3, 0},
+        {{200113, Digit(3), Comma, 200116, Stop}, 3, 3},
     };
     for (const ClassifyCase &c : cases) {
         Install(c.codes);
@@ -176,6 +182,10 @@ TEST_F(ValueTextTest, RenderExpressionText_IconByIcon)
         {{200091, Digit(3), Stop}, "stos 3 "},
         {{203120, Open, Digit(1), Plus, VarY, Close, Stop}, "[(1 + y)]"},
         {{203121, IndexOpen, Digit(1), Comma, Digit(2), IndexClose, Stop}, "[1,2]"},
+        {{200112, Digit(1), Stop}, " godziny "},
+        {{200114, Digit(0), Stop}, " data "},
+        {{200112, Digit(7), Stop}, " czas 7"},
+        {{200112, Digit(3), Comma, 200116, Stop}, " sekundy , "},
     };
     for (const RenderCase &c : cases) {
         Document().IconNames.entry(203, 121).text = "";
