@@ -192,4 +192,53 @@ void PositionExpressionText(ShortString &text, bool several)
     }
 }
 
+void AreaOrPictureText(TIconCode code, ShortString &text)
+{
+    TTokenState &s = S();
+    const bool picture = code == 200090;
+    const ShortString prefix = picture ? GetCommandWord(6) : ShortString();
+    text.clear();
+    ScanIcon();
+    if (s.TokenCode == 200097) {
+        ScanNext();
+        TValueKind kind = 1;
+        double value = 0;
+        const ShortString number = NumberArgumentText("1", kind, value);
+        text.append(" ");
+        text += GetCommandWord(332);
+        text += number;
+        if (kind == 1 || NumericKinds(kind))
+            text += AreaCoordinatesText(TruncSafe(value), 1);
+    } else {
+        ShortString position;
+        PositionExpressionText(position, true);
+        text = prefix + position;
+        ScanNext();
+        if (IsPositionStart()) {
+            PositionExpressionText(position, true);
+            text += GetCommandWord(35);
+            text += prefix;
+            text += position;
+            ScanNext();
+        }
+    }
+    if (!picture)
+        return;
+    ScanIcon();
+    if (s.TokenCode != 200082 && s.TokenCode != 200083)
+        return;
+    if (s.TokenCode == 200083) {
+        text.append(", ");
+        text += GetCommandWord(161);
+    }
+    ScanNext();
+    if (IsPositionStart() || s.TokenCode == 200097) {
+        ShortString piece;
+        AreaOrPictureText(s.TokenCode == 200097 ? 200097 : 0, piece);
+        text.append(", ");
+        text += GetCommandWord(160);
+        text += piece;
+    }
+}
+
 } // namespace tamrie

@@ -1,6 +1,9 @@
 // Texts of positions written in icons: one position, and positions joined by operators.
 #pragma once
 
+#include <cstddef> // before program_buffer.h, which uses size_t
+
+#include "core/program_buffer.h"
 #include "platform/short_string.h"
 
 namespace tamrie {
@@ -10,6 +13,10 @@ namespace tamrie {
 void PositionText(ShortString &text, bool several);
 // Positions joined by + - * / %, from ScanPos; ScanPos ends on the last icon taken.
 void PositionExpressionText(ShortString &text, bool several);
+// The area or positions at ScanPos that a command with head `code` works on (a picture 200090
+// puts " w " before its positions and may add a resize mark and a picture piece); ScanPos
+// ends on the first icon not taken.
+void AreaOrPictureText(TIconCode code, ShortString &text);
 // Whether the icon at ScanPos begins a position: a position icon, an XY form, a mouse icon, or
 // a point or area variable.
 bool IsPositionStart();

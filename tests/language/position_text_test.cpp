@@ -92,6 +92,32 @@ TEST_F(PositionTextTest, PositionExpressionText_JoinsPositionsAndEndsOnTheLastIc
     EXPECT_EQ(TokenState().ScanPos, 3);
 }
 
+TEST_F(PositionTextTest, AreaOrPictureText_AreasPositionsAndPictures)
+{
+    struct Case {
+        TIconCode code;
+        std::vector<TIconCode> codes;
+        std::string text;
+        int32_t endPos;
+    };
+    const std::vector<Case> cases = {
+        {200125, {203144, Stop}, "XY p", 1},
+        // An area never defined shows no coordinates.
+        {200125, {200097, Digit(2), Stop}, "  obszar 2 (\?\?\?)", 2},
+        {200125, {203144, 203144, Stop}, "XY p, kąt przeciwległy XY p", 2},
+        {200090, {203144, Stop}, " w XY p", 1},
+        {200090, {203144, 200083, Stop}, " w XY p,  w wielkości zmienionej", 2},
+        {200090, {203144, 200082, 203144, Stop}, " w XY p, odcinek obrazu: XY p", 3},
+    };
+    for (const Case &c : cases) {
+        Install(c.codes);
+        ShortString text;
+        AreaOrPictureText(c.code, text);
+        EXPECT_EQ(Utf8(text), c.text);
+        EXPECT_EQ(TokenState().ScanPos, c.endPos) << c.text;
+    }
+}
+
 TEST_F(PositionTextTest, PassConditionOperand_PositionsAndItems)
 {
     struct Case {
