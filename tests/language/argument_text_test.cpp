@@ -13,33 +13,14 @@
 #include "operand_reader_double.h"
 #include "platform/codepage.h"
 #include "support/program_builder.h"
+#include "language_fixture.h"
 
 namespace tamrie {
 namespace {
 
 constexpr TIconCode Plus = 200042, Minus = 200043, Stop = 200001, TimeUnit = 200113;
 
-std::string Utf8(const ShortString &text) { return ToQString(text).toStdString(); }
-
-struct ArgumentTextTest : ::testing::Test {
-    TCurrent<TDocument>::Scoped doc;
-    TCurrent<TTokenState>::Scoped tokens;
-    TCurrent<TEvaluationErrors>::Scoped errors;
-    TCurrent<TOperandReaderSlot>::Scoped slot;
-    TCurrent<TStackBudget>::Scoped budget;
-    OperandReaderDouble reader;
-
-    ArgumentTextTest() { slot->Reader = &reader; }
-
-    void Install(const std::vector<TIconCode> &codes)
-    {
-        ProgramBuilder b;
-        for (TIconCode c : codes)
-            b.add(c);
-        b.install();
-        TokenState().ScanPos = 0;
-        TokenState().FirstBadPos = -1;
-    }
+struct ArgumentTextTest : LanguageFixture {
 };
 
 TEST_F(ArgumentTextTest, MillisecondsText_WritesSecondsWithTheFractionItNeeds)

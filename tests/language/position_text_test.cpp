@@ -14,36 +14,17 @@
 #include "operand_reader_double.h"
 #include "platform/codepage.h"
 #include "support/program_builder.h"
+#include "language_fixture.h"
 
 namespace tamrie {
 namespace {
 
 constexpr TIconCode Stop = 200001, BigX = 200040, BigY = 200041, Plus = 200042;
 
-std::string Utf8(const ShortString &text) { return ToQString(text).toStdString(); }
-
-struct PositionTextTest : ::testing::Test {
-    TCurrent<TDocument>::Scoped doc;
-    TCurrent<TTokenState>::Scoped tokens;
-    TCurrent<TEvaluationErrors>::Scoped errors;
-    TCurrent<TOperandReaderSlot>::Scoped slot;
-    TCurrent<TStackBudget>::Scoped budget;
-    OperandReaderDouble reader;
-
+struct PositionTextTest : LanguageFixture {
     PositionTextTest()
     {
-        slot->Reader = &reader;
         Document().IconNames.entry(203, 144).text = "p";
-    }
-
-    void Install(const std::vector<TIconCode> &codes)
-    {
-        ProgramBuilder b;
-        for (TIconCode c : codes)
-            b.add(c);
-        b.install();
-        TokenState().ScanPos = 0;
-        TokenState().FirstBadPos = -1;
     }
 };
 

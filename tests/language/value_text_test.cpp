@@ -17,6 +17,7 @@
 #include "operand_reader_double.h"
 #include "platform/codepage.h"
 #include "support/program_builder.h"
+#include "language_fixture.h"
 
 namespace tamrie {
 namespace {
@@ -25,32 +26,11 @@ constexpr TIconCode Plus = 200042, And = 200037, Open = 200068, Close = 200069, 
 constexpr TIconCode Stop = 200001, VarX = 203001, VarY = 203002, RealFunction = 200137;
 constexpr TIconCode TimeUnit = 200113, IndexOpen = 200267, IndexClose = 200268;
 
-// The text as UTF-8, to compare with the Polish texts written here.
-std::string Utf8(const ShortString &text) { return ToQString(text).toStdString(); }
-
-struct ValueTextTest : ::testing::Test {
-    TCurrent<TDocument>::Scoped doc;
-    TCurrent<TTokenState>::Scoped tokens;
-    TCurrent<TEvaluationErrors>::Scoped errors;
-    TCurrent<TOperandReaderSlot>::Scoped slot;
-    TCurrent<TStackBudget>::Scoped budget;
-    OperandReaderDouble reader;
-
+struct ValueTextTest : LanguageFixture {
     ValueTextTest()
     {
-        slot->Reader = &reader;
         Document().IconNames.entry(203, 1).text = "x";
         Document().IconNames.entry(203, 2).text = "y";
-    }
-
-    void Install(const std::vector<TIconCode> &codes, int32_t at = 0)
-    {
-        ProgramBuilder b;
-        for (TIconCode c : codes)
-            b.add(c);
-        b.install();
-        TokenState().ScanPos = at;
-        TokenState().FirstBadPos = -1;
     }
 
     // Reads the value at 0 with ReadValueAt and renders it.
