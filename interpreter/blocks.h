@@ -1,0 +1,122 @@
+// The control structure of a running program has no compiled form: blocks, counted repeats,
+// loops and helper calls are kept on two stacks while the interpreter walks the icons. The
+// repeat stack holds one entry per open block or loop, the call stack one frame per helper
+// call. Both live in TBlockState, reached through BlockState().
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/program_buffer.h"
+#include "platform/state.h"
+
+namespace tamrie {
+
+struct TVariableBlock;
+struct TParameterLink;
+
+inline constexpr int32_t MaxRepeatDepth = 1000;
+inline constexpr int32_t MaxCallDepth = 2500;
+// Helpers called for a value run in nested event loops, each a stretch of the machine stack;
+// past this nesting the call is refused with the call-depth error instead of overflowing it.
+inline constexpr int32_t MaxValueCallNesting = 64;
+
+// The kind of a repeat entry.
+enum TRepeatKind : uint8_t {
+    RepeatCountedBlock = 0,
+    RepeatSingleOrLoop = 1, // counted single statement, while or infinity loop
+    RepeatIfBlock = 2,      // block after an if, runs once
+    RepeatForLoop = 3,
+    RepeatPlainBlock = 4, // may end with a do-while condition
+};
+
+struct TCallFrame {
+    // RunPos after the call statement and its arguments, and the caller's RunItemsLeft.
+    int32_t ReturnPos = 0;
+    int32_t ItemsLeft = 0;
+    // RepeatDepth at the call: repeat entries above it belong to the helper.
+    int32_t RepeatDepth = 0;
+    // The caller's StatementRepeatState.
+    uint8_t RepeatState = 0;
+    // The helper's local variables and its parameter links, made by BindHelperArguments and
+    // freed by FreeHelperVariables.
+    TVariableBlock *Locals = nullptr;
+    TParameterLink *ParameterLinks = nullptr;
+    // 0 a call statement, non-zero a helper called for a value.
+    uint8_t CallKind = 0;
+};
+
+struct TBlockState {
+    // The repeat stack as parallel tables; entries 0 .. RepeatDepth-1 are in use.
+    int32_t RepeatDepth = 0;
+    std::array<int32_t, MaxRepeatDepth> RepeatCount{};
+    std::array<int32_t, MaxRepeatDepth> RepeatSavedPos{};
+    std::array<int32_t, MaxRepeatDepth> RepeatSavedItemsLeft{};
+    std::array<uint8_t, MaxRepeatDepth> RepeatKind{};
+
+    // Frames 0 .. CallDepth-1 are in use; room for MaxCallDepth is made once.
+    std::vector<TCallFrame> CallStack = std::vector<TCallFrame>(MaxCallDepth);
+    uint16_t CallDepth = 0;
+    // Frames of helpers called for a value that are still on the call stack.
+    int32_t ValueCallNesting = 0;
+
+    // The wait multiplier that a repeat count hands to a following wait (BeginRepeat true).
+    int32_t WaitMultiplier = 1;
+};
+
+inline TBlockState &BlockState() { return Current<TBlockState>(); }
+
+// Both stacks empty: the start of a run.
+void InitBlockRunState();
+// Drops what the stacks still hold at the end of a run. The local variables of frames still on
+// the call stack are freed by the run state's release; this only forgets the frames.
+void FreeBlockRunState();
+
+// The innermost call frame, or null at the top level.
+inline TCallFrame *TopCallFrame()
+{
+    TBlockState &b = BlockState();
+    return b.CallDepth > 0 ? &b.CallStack[b.CallDepth - 1u] : nullptr;
+}
+
+// The repeat depth at which the current helper level begins (0 at the top level).
+inline int32_t HelperBaseDepth()
+{
+    const TCallFrame *f = TopCallFrame();
+    return f ? f->RepeatDepth : 0;
+}
+
+// Pushes a repeat entry; the caller has checked the depth.
+inline void PushRepeatEntry(int32_t count, int32_t savedPos, int32_t savedItemsLeft, uint8_t kind)
+{
+    TBlockState &b = BlockState();
+    const auto i = static_cast<size_t>(b.RepeatDepth);
+    b.RepeatCount[i] = count;
+    b.RepeatSavedPos[i] = savedPos;
+    b.RepeatSavedItemsLeft[i] = savedItemsLeft;
+    b.RepeatKind[i] = kind;
+    ++b.RepeatDepth;
+}
+
+// Asked by the step loop when no items are left: true when no repeat entry of the current
+// helper level is open, or the innermost one has no synthesized statement end pending.
+bool RangeMayEnd();
+
+// A repeat count at the start of a statement (the fetched command is a value code). True when
+// the count was handed to a following wait (BlockState().WaitMultiplier holds it).
+bool BeginRepeat(int32_t statementStart);
+
+// The block end 200028, real or synthesized.
+void EndRepeatBlock(int32_t statementStart);
+
+// Infinity 200108 as a command: followed by an assignment it is the stack statement, followed
+// by a media command the endless repetition of it. The position is not moved.
+void InfinityLookAhead();
+
+// Small steps of the character and media statements.
+void AdvanceCommand();
+void PeekCommand();
+void TryStackStatement();
+
+} // namespace tamrie
