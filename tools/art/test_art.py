@@ -15,6 +15,7 @@ sys.path.insert(0, HERE)
 from raster import read_bmp, cell_of, BLACK, WHITE  # noqa: E402
 import character  # noqa: E402
 import items  # noqa: E402
+import window_art  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
 BANK0 = os.path.join(HERE, '..', '..', 'resources', 'bitmaps', 'BNK000BITMAP.bmp')
@@ -35,6 +36,15 @@ class CommittedPictures(unittest.TestCase):
         self.assertEqual(stored.px, character.build_sheet().px,
                          'run tools/art/make_art.py and commit its output')
         character.check_sheet(stored)
+
+    def test_window_pictures_match_generator(self):
+        drawn = window_art.build_all()
+        stored = {}
+        for name, picture in drawn.items():
+            stored[name] = read_bmp(os.path.join(ROOT, 'resources', 'bitmaps', name + '.bmp'))
+            self.assertEqual(stored[name].px, picture.px,
+                             'run tools/art/make_window_art.py and commit its output')
+        window_art.check_all(stored)
 
     def test_masked_figure_leaves_the_ground_around_it(self):
         # drawing figure n as the scene does (AND mask, then OR figure)
