@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMRIE_TESTS=OFF >/dev/null
 cmake --build build/release --target tamrie -j "$(nproc)"
-exec build/release/tamrie "$@"
+exec build/release/bin/tamrie "$@"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "platform/state.h"
 #include "support/temp_dir.h"
@@ -54,10 +55,18 @@ TEST(AppPathsTest, ProgramFolderOfInstalledAndBuildTreeExecutables)
     EXPECT_EQ(ProgramFolderForExecutable(dir.path() + "/lone"), dir.path() + "/lone/");
 }
 
-TEST(AppPathsTest, TestBinaryFindsTheSourceTree)
+// The build folder is laid out as an installation (bin/ and share/tamrie/), so a program run
+// from it finds the files of its program folder, the character's sounds, as an installed one
+// does.
+TEST(AppPathsTest, TestBinaryUsesTheBuildFoldersProgramFolder)
 {
     TCurrent<TAppPaths>::Scoped fresh;
-    EXPECT_EQ(QDir(ProgramFolder()).canonicalPath(), QDir(TAMRIE_SOURCE_DIR).canonicalPath());
+    EXPECT_EQ(QDir(ProgramFolder()).canonicalPath(),
+              QDir(TAMRIE_BINARY_DIR "/share/tamrie").canonicalPath());
+    for (int n = 0; n <= 5; ++n) {
+        const QString path = ProgramFolder() + QString("TAMRIE.w0%1").arg(n);
+        EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
+    }
 }
 
 } // namespace
