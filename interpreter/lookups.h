@@ -1,0 +1,64 @@
+// Small readers and lookups that many statements share: the number-argument readers, the
+// message of an item or bank error, the item a conjure places, the repeat-count test, time and
+// date values built from numbers, the area assignment relative to the character, and the
+// values of helper labels.
+#pragma once
+
+#include <array>
+#include <cstddef> // before program_buffer.h, which uses size_t
+#include <cstdint>
+
+#include "core/program_buffer.h"
+#include "language/exp_tree.h"
+#include "platform/short_string.h"
+
+namespace tamrie {
+
+// ---- Time and date values ----
+
+bool IsLeapYear(int32_t year);
+// 30 for April, June, September and November; 28 or 29 for February, and for month 0 and
+// months above 12; 31 otherwise.
+int32_t DaysInMonth(int32_t month, int32_t year);
+
+// parts = hours, minutes, seconds, milliseconds. Carries (and borrows) into the next larger
+// part, hours modulo 24. Gives -1 for a negative time (the parts then hold its size), else 1.
+int32_t NormalizeTime(std::array<int64_t, 4> &parts);
+// parts = year, month, day. Days outside their month move into the months around it, months
+// outside 1..12 into the years. Gives -1 for a year of 0 or below (the year then holds its
+// size, at least 1), else 1.
+int32_t NormalizeDate(std::array<int64_t, 3> &parts);
+
+// Days since 30 December 1899 of a valid calendar date (year 1..9999); false otherwise.
+bool EncodeDateDays(int64_t year, int64_t month, int64_t day, double &days);
+// Milliseconds of a valid time of day (hours 0..23, minutes and seconds 0..59, ms 0..999).
+bool EncodeTimeMs(int64_t hours, int64_t minutes, int64_t seconds, int64_t ms, double &msOfDay);
+
+// A date "year/month/day", a time "hours:minutes:seconds:ms" (parts also joined by "&", "." or
+// "/"), or a date and then a time after "&", "/" or ":". Kind 16 and days since 30 December 1899
+// (with the time as a fraction of the day); kind 2 for text left over or for a date or time
+// that does not exist (then the trapped error number is -5).
+TValueKind ParseDateTimeText(double &value, const ShortString &text);
+
+// ---- Areas ----
+
+// Widens an area given by cells to its cells' far corners: the larger x gets 38 and the larger
+// y 28 more; a coordinate that is not given (2147483647) stays.
+void ExtendRectToCellCorners(int32_t &x1, int32_t &y1, int32_t &x2, int32_t &y2);
+
+// ---- Helper labels ----
+
+// The value after a helper label: integer 0, item code 3, text 14 (Value holds the text's
+// word) or real 15.
+struct TLabelValue {
+    uint8_t Kind = 0;
+    double Value = 0.0;
+};
+
+// The text a label compares by: a literal's text without its kind character, or the value
+// part of a value icon's name entry.
+ShortString LabelText(TIconCode code);
+// Whether a call's value a finds the label of value b.
+bool LabelValuesEqual(const TLabelValue &a, const TLabelValue &b);
+
+} // namespace tamrie

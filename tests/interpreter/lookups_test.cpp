@@ -1,0 +1,160 @@
+#include "interpreter/lookups.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+#include "core/document.h"
+#include "core/text_table.h"
+#include "language/evaluation_errors.h"
+#include "platform/state.h"
+
+namespace tamrie {
+namespace {
+
+double Days(int y, int m, int d) { return static_cast<double>(QDate(1899, 12, 30).daysTo(QDate(y, m, d))); }
+
+TEST(DaysInMonth, FollowsTheCalendarAndTreatsOddMonthsAsFebruary)
+{
+    struct Case {
+        int month, year, days;
+    } cases[] = {{1, 2021, 31}, {2, 2021, 28}, {2, 2020, 29}, {2, 1900, 28}, {2, 2000, 29},
+                 {4, 2021, 30}, {11, 2021, 30}, {12, 2021, 31}, {0, 2020, 29}, {13, 2021, 28}};
+    for (const Case &c : cases)
+        EXPECT_EQ(DaysInMonth(c.month, c.year), c.days) << c.month << "/" << c.year;
+}
+
+TEST(NormalizeTime, CarriesAndBorrowsIntoLargerParts)
+{
+    struct Case {
+        std::array<int64_t, 4> in, out;
+        int sign;
+    } cases[] = {
+        {{25, 0, 0, 0}, {1, 0, 0, 0}, 1},       // hours above 23 wrap
+        {{-1, 0, 0, 0}, {1, 0, 0, 0}, -1},      // minus one hour
+        {{0, 0, 59, 1500}, {0, 1, 0, 500}, 1},  // ms into seconds into minutes
+        {{1, 0, 0, -1}, {0, 59, 59, 999}, 1},   // borrowing
+        {{0, 90, 0, 0}, {1, 30, 0, 0}, 1},
+    };
+    for (const Case &c : cases) {
+        std::array<int64_t, 4> parts = c.in;
+        EXPECT_EQ(NormalizeTime(parts), c.sign);
+        EXPECT_EQ(parts, c.out);
+    }
+}
+
+TEST(NormalizeDate, MovesDaysAndMonthsIntoRange)
+{
+    struct Case {
+        std::array<int64_t, 3> in, out;
+        int sign;
+    } cases[] = {
+        {{2021, 13, 1}, {2022, 1, 1}, 1},
+        {{2021, 3, 0}, {2021, 2, 28}, 1},
+        {{2020, 3, 0}, {2020, 2, 29}, 1},
+        {{2021, 12, 32}, {2022, 1, 1}, 1},
+        {{2021, 1, 0}, {2020, 12, 31}, 1}, // the day before 1 January is 31 December
+        {{2021, 0, 15}, {2020, 12, 15}, 1},
+        {{2021, 1, 60}, {2021, 3, 1}, 1},
+        {{0, 5, 5}, {1, 5, 5}, -1},
+        {{-3, 5, 5}, {3, 5, 5}, -1},
+    };
+    for (const Case &c : cases) {
+        std::array<int64_t, 3> parts = c.in;
+        EXPECT_EQ(NormalizeDate(parts), c.sign);
+        EXPECT_EQ(parts, c.out) << c.in[0] << "/" << c.in[1] << "/" << c.in[2];
+    }
+}
+
+TEST(NormalizeDate, HugeDayCountEndsOnTheSameCalendarDate)
+{
+    std::array<int64_t, 3> parts{2000, 1, 1 + 146097 * 3};
+    NormalizeDate(parts);
+    EXPECT_EQ(parts, (std::array<int64_t, 3>{3200, 1, 1}));
+}
+
+TEST(ParseDateTimeText, ReadsDatesTimesAndBoth)
+{
+    TCurrent<TEvaluationErrors>::Scoped errors;
+    struct Case {
+        const char *text;
+        uint8_t kind;
+        double value;
+    } cases[] = {
+        {"2020/1/2", 16, Days(2020, 1, 2)},
+        {"2020/1/2&12:00", 16, Days(2020, 1, 2) + 0.5},
+        {"2020/1/2/6", 16, Days(2020, 1, 2) + 0.25},
+        {"6:30", 16, 6.5 / 24},
+        {"18&0&36", 16, (18 * 3600 + 36) / 86400.0},
+        {"0:0:1.500", 16, 1.5 / 86400},
+    };
+    for (const Case &c : cases) {
+        double value = -1;
+        EXPECT_EQ(ParseDateTimeText(value, ShortString(c.text)), c.kind) << c.text;
+        EXPECT_NEAR(value, c.value, 1e-9) << c.text;
+    }
+}
+
+TEST(ParseDateTimeText, ImpossibleDateOrTimeIsBadWithTrappedNumber)
+{
+    TCurrent<TEvaluationErrors>::Scoped errors;
+    for (const char *text : {"2020/2/30", "2020/13/1", "1/2", "25:00", "10:60", "2020/1/2&24:0"}) {
+        EvaluationErrors().TrappedErrorNumber = 0;
+        double value = 7;
+        EXPECT_EQ(ParseDateTimeText(value, ShortString(text)), 2) << text;
+        EXPECT_EQ(EvaluationErrors().TrappedErrorNumber, -5) << text;
+        EXPECT_EQ(value, 7) << text;
+    }
+}
+
+TEST(ParseDateTimeText, TextLeftOverIsBad)
+{
+    TCurrent<TEvaluationErrors>::Scoped errors;
+    double value = 0;
+    EXPECT_EQ(ParseDateTimeText(value, ShortString("10:30x")), 2);
+    EXPECT_EQ(ParseDateTimeText(value, ShortString("2020/1/2 ")), 2);
+}
+
+TEST(ExtendRectToCellCorners, WidensTheFarCornerAndKeepsMissingOnes)
+{
+    struct Case {
+        std::array<int32_t, 4> in, out;
+    } cases[] = {
+        {{0, 0, 78, 58}, {0, 0, 116, 86}},
+        {{78, 58, 0, 0}, {116, 86, 0, 0}},
+        {{10, 20, 2147483647, 2147483647}, {10, 20, 2147483647, 2147483647}},
+    };
+    for (const Case &c : cases) {
+        std::array<int32_t, 4> r = c.in;
+        ExtendRectToCellCorners(r[0], r[1], r[2], r[3]);
+        EXPECT_EQ(r, c.out);
+    }
+}
+
+TEST(LabelValuesEqual, ComparesByKindAsHelperCallsDo)
+{
+    TCurrent<TDocument>::Scoped document;
+    TextTableAdd(10001, ShortString("\"abc"));
+    TextTableAdd(10002, ShortString("'abc"));
+    TextTableAdd(10003, ShortString("\"abd"));
+    struct Case {
+        TLabelValue a, b;
+        bool equal;
+    } cases[] = {
+        {{0, 2}, {0, 2}, true},
+        {{0, 2}, {15, 2.7}, true},
+        {{15, 2.7}, {0, 2}, true},
+        {{15, 2.7}, {15, 2.7}, true},
+        {{15, 2.7}, {15, 2.5}, false},
+        {{0, 2}, {3, 2}, false},
+        {{3, 5001}, {3, 5001}, true},
+        {{14, 310001}, {14, 310002}, true}, // same text after the kind character
+        {{14, 310001}, {14, 310003}, false},
+        {{1, 0}, {1, 0}, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LabelValuesEqual(c.a, c.b), c.equal) << int(c.a.Kind) << " " << c.a.Value << " / "
+                                                       << int(c.b.Kind) << " " << c.b.Value;
+}
+
+} // namespace
+} // namespace tamrie
