@@ -6,26 +6,39 @@ namespace tamrie::test {
 
 void TFakeRunHost::ShowScene(const TRaster &, int left, int top, int right, int bottom)
 {
-    record("ShowScene", left, top, right, bottom);
+    if (recording)
+        record("ShowScene", left, top, right, bottom);
 }
 
 void TFakeRunHost::ProcessMessages()
 {
-    record("ProcessMessages");
+    if (recording)
+        record("ProcessMessages");
     while (!events.empty()) {
         auto event = std::move(events.front());
         events.pop_front();
         event();
     }
+    if (idle)
+        idle();
 }
 
 bool TFakeRunHost::WaitUntil(const std::function<bool()> &done)
 {
-    record("WaitUntil");
-    while (!done() && !events.empty()) {
-        auto event = std::move(events.front());
-        events.pop_front();
-        event();
+    if (recording)
+        record("WaitUntil");
+    int idleCalls = 0;
+    while (!done()) {
+        if (!events.empty()) {
+            auto event = std::move(events.front());
+            events.pop_front();
+            event();
+        } else if (idle && idleCalls < idleLimit) {
+            ++idleCalls;
+            idle();
+        } else {
+            break;
+        }
     }
     return done();
 }
@@ -33,7 +46,8 @@ bool TFakeRunHost::WaitUntil(const std::function<bool()> &done)
 void TFakeRunHost::ScheduleNextStep(int32_t delayMs)
 {
     lastStepDelay = delayMs;
-    record("ScheduleNextStep", delayMs);
+    if (recording)
+        record("ScheduleNextStep", delayMs);
 }
 
 void TFakeRunHost::SetPauseButton(bool down)

@@ -1,7 +1,9 @@
 // A run window for tests: records every call and stands in for the event loop. Events that a
 // test queues with post() run one at a time inside ProcessMessages and WaitUntil, the way the
-// real window would deliver them during a wait. Constructing one installs it; the previous run
-// host comes back when it is destroyed.
+// real window would deliver them during a wait. When `idle` is set it stands for the window's
+// step timer: a nested loop with no event left calls it, as the timer would call the step loop,
+// at most idleLimit times per loop so that a wait that never ends cannot hang a test.
+// Constructing one installs it; the previous run host comes back when it is destroyed.
 #pragma once
 
 #include <deque>
@@ -36,6 +38,10 @@ public:
     void post(std::function<void()> event) { events.push_back(std::move(event)); }
 
     std::deque<std::function<void()>> events;
+    std::function<void()> idle;
+    int idleLimit = 100000;
+    // Off: no call is recorded (long runs).
+    bool recording = true;
     bool pauseDown = false;
     int32_t lastStepDelay = -1;
     bool watchPanelShown = false;
