@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
+#include <string>
 
 #include "core/program_buffer.h"
 #include "platform/state.h"
@@ -44,11 +46,24 @@ struct TStepLoopState {
     // The scene is not painted while set.
     uint8_t GraphicsFrozen = 0;
 
+    // Steps carried out since the process started (figures of the benchmark).
+    uint64_t StepsDone = 0;
+
     // Slices on the machine stack (a helper called for a value runs nested slices).
     int32_t SliceNesting = 0;
-    // The run has ended inside a nested slice; the outermost slice closes it once every nested
-    // loop has unwound.
+    // The run has ended; the outermost slice asks the window to close once every nested loop
+    // has unwound, so nothing of the run's state is freed under a statement still running.
     bool RunEndPending = false;
+    // An error raised inside a nested slice, handed to the error handler by the outermost one,
+    // with RunPos where it was raised.
+    std::exception_ptr DeferredError;
+    int32_t DeferredErrorPos = 0;
+
+    // The last error that ended a slice: its class, its message and RunPos when it was raised
+    // (for the unattended mode's log and for tests).
+    std::string LastErrorClass;
+    std::string LastErrorText;
+    int32_t LastErrorPos = -1;
 };
 
 inline TStepLoopState &StepLoopState() { return Current<TStepLoopState>(); }
@@ -86,5 +101,13 @@ void ScheduleNextStep();
 
 // The run clock now (GetTickCount minus RunStartTime).
 int32_t ReadRunClock();
+
+struct TStepTiming;
+// Applies the timing a statement handler asks for.
+void ApplyStepTiming(const TStepTiming &timing);
+
+// The run ends (its program or an error ended it): RunActive drops at once, and the run
+// window is asked to close when the outermost slice has unwound.
+void RequestRunEnd();
 
 } // namespace tamrie

@@ -42,6 +42,10 @@ public:
     // before then and does not spin while it waits.
     virtual void ScheduleNextStep(int32_t delayMs) { (void)delayMs; }
 
+    // The run has ended (its program, an error or a stop ended it and every nested loop of the
+    // step loop has unwound): the window closes, and its close query ends the run.
+    virtual void CloseRunWindow() {}
+
     // Puts the pause button down (true) or up; the window then applies the pause (stopwatches,
     // timers, media, the button's hint) as if the person had clicked it.
     virtual void SetPauseButton(bool down) { (void)down; }

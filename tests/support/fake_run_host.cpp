@@ -50,6 +50,14 @@ void TFakeRunHost::ScheduleNextStep(int32_t delayMs)
         record("ScheduleNextStep", delayMs);
 }
 
+void TFakeRunHost::CloseRunWindow()
+{
+    if (recording)
+        record("CloseRunWindow");
+    if (onClose)
+        onClose();
+}
+
 void TFakeRunHost::SetPauseButton(bool down)
 {
     pauseDown = down;

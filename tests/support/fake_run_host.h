@@ -25,6 +25,8 @@ public:
     // Runs queued events one at a time until done() holds or none is left.
     bool WaitUntil(const std::function<bool()> &done) override;
     void ScheduleNextStep(int32_t delayMs) override;
+    // Records the call and runs onClose (the harness ends the run there).
+    void CloseRunWindow() override;
     void SetPauseButton(bool down) override;
     bool PauseButtonDown() const override { return pauseDown; }
     bool WatchPanelShown() const override { return watchPanelShown; }
@@ -39,6 +41,7 @@ public:
 
     std::deque<std::function<void()>> events;
     std::function<void()> idle;
+    std::function<void()> onClose;
     int idleLimit = 100000;
     // Off: no call is recorded (long runs).
     bool recording = true;
