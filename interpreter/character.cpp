@@ -7,6 +7,7 @@
 #include "interpreter/run_scene.h"
 #include "interpreter/step_loop.h"
 #include "platform/clock.h"
+#include "runtime/event_queue.h"
 
 namespace tamrie {
 
@@ -252,6 +253,58 @@ TStepTiming PlaceConjuredItem(TIconCode item, int32_t x, int32_t y, bool inPixel
     return Timing(true, TStepDelayKind::Schedule);
 }
 
+void ApplyStepTiming(const TStepTiming &timing)
+{
+    if (timing.resetFirst)
+        ResetStepTime();
+    if (timing.then == TStepDelayKind::Delay)
+        DelayNextStep();
+    else if (timing.then == TStepDelayKind::Schedule)
+        ScheduleNextStep();
+}
+
+bool AdvanceCharacter()
+{
+    if (CharacterMovePending()) {
+        ApplyStepTiming(CharacterMoveSubStep());
+        return true;
+    }
+    if (CharacterState().ConjurePhase > 0) {
+        ApplyStepTiming(CloudPhaseStep());
+        return true;
+    }
+    return false;
+}
+
+bool ExecuteCharacterCommand(TIconCode code)
+{
+    switch (code) {
+    case CmdStep:
+        ApplyStepTiming(StepCharacter(StepLoopState().EffectiveSpeed));
+        return true;
+    case CmdLeft:
+    case CmdRight:
+    case CmdTurnEast:
+    case CmdTurnEast + 1:
+    case CmdTurnEast + 2:
+    case CmdTurnNorth:
+        ApplyStepTiming(TurnCharacter(code));
+        return true;
+    case CmdHide:
+        ApplyStepTiming(HideCharacter());
+        return true;
+    case CmdUnhide:
+        ApplyStepTiming(UnhideCharacter());
+        return true;
+    case CmdNeMrak:
+    case CmdMrak:
+        SetCloudEnabled(code == CmdMrak);
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool CharacterDrawn(const TCharacterView &view)
 {
     return CharacterState().CharacterShown &&
@@ -317,6 +370,7 @@ void PaintCharacterAndCloud(TRaster &canvas)
 {
     TCharacterView view;
     view.effectiveSpeed = StepLoopState().EffectiveSpeed;
+    view.awaitingInput = EventQueueState().AwaitedEvents != 0;
     const QTime now = LocalNow().time();
     view.timeOfDaySeconds = now.msecsSinceStartOfDay() / 1000.0;
     PaintCharacterAndCloud(canvas, view);

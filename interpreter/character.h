@@ -94,6 +94,17 @@ void SetCloudEnabled(bool on);
 // One phase of the pending cloud; at phase 4 the item goes into the cloud's cell.
 TStepTiming CloudPhaseStep();
 
+// Applies a handler's timing to the step loop's clock.
+void ApplyStepTiming(const TStepTiming &timing);
+
+// The step loop's first two priorities: one sub-step of a pending walk, else one phase of a
+// pending cloud, with their timing applied. False when neither is pending.
+bool AdvanceCharacter();
+
+// The character statements without arguments: step, the turns, hide and show and the cloud
+// switch, carried out with their timing. False for any other code.
+bool ExecuteCharacterCommand(TIconCode code);
+
 // Puts a conjured item at pixel (x, y): with the cloud when it is on, the speed is below 10
 // and the position was given in cells, otherwise at once. The options are the copy mode, the
 // transparency and its reference point.

@@ -296,5 +296,41 @@ TEST_F(CharacterTest, PackCharacterState_Bits)
     EXPECT_EQ(PackCharacterState(), 1 | (1 << 3) | (1 << 5) | (2 << 9));
 }
 
+TEST_F(CharacterTest, Commands_SpendTheStepDelayOfTheSpeed)
+{
+    TStepLoopState &loop = StepLoopState();
+    loop.RunClock = 1000;
+    loop.NextStepTime = 400;
+    loop.EffectiveSpeed = 5;
+    place(3, 3, SceneEast);
+
+    // A smooth step: the step itself and seven sub-steps, each 60 ms at speed 5.
+    ASSERT_TRUE(ExecuteCharacterCommand(CmdStep));
+    EXPECT_EQ(loop.NextStepTime, 1060);
+    int subSteps = 0;
+    while (AdvanceCharacter())
+        ++subSteps;
+    EXPECT_EQ(subSteps, 7);
+    EXPECT_EQ(loop.NextStepTime, 1060 + 7 * 60);
+    EXPECT_EQ(scene.record().column, 4);
+
+    // Hide and show reset the time but spend none; the cloud switch leaves the time alone.
+    loop.RunClock = 2000;
+    ASSERT_TRUE(ExecuteCharacterCommand(CmdHide));
+    EXPECT_EQ(loop.NextStepTime, 2000);
+    loop.RunClock = 2500;
+    ASSERT_TRUE(ExecuteCharacterCommand(CmdNeMrak));
+    EXPECT_EQ(loop.NextStepTime, 2000);
+    EXPECT_EQ(scene.character().CloudEnabled, 0);
+
+    // At speed 0 a turn waits for a key or button press.
+    loop.EffectiveSpeed = 0;
+    ASSERT_TRUE(ExecuteCharacterCommand(CmdRight));
+    EXPECT_EQ(loop.NextStepTime, 2500);
+    EXPECT_EQ(EventQueueState().AwaitedEvents, WaitKeyPressed);
+    EXPECT_FALSE(ExecuteCharacterCommand(CmdSpeed));
+    EXPECT_FALSE(AdvanceCharacter());
+}
+
 } // namespace
 } // namespace tamrie

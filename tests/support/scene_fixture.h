@@ -16,6 +16,7 @@
 #include "interpreter/run_scene.h"
 #include "interpreter/step_loop.h"
 #include "platform/palette.h"
+#include "runtime/event_queue.h"
 #include "platform/state.h"
 #include "support/fake_run_host.h"
 #include "support/temp_dir.h"
@@ -50,6 +51,7 @@ public:
     TCurrent<TCharacterState>::Scoped characterState;
     TCurrent<TItemDrawingState>::Scoped drawing;
     TCurrent<TStepLoopState>::Scoped stepLoop;
+    TCurrent<TEventQueueState>::Scoped eventQueue;
     TFakeRunHost host;
 };
 
