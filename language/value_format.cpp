@@ -353,12 +353,132 @@ std::string FormatDateTime(const std::string &format, size_t i, double value)
 
 } // namespace
 
+double NowInDays()
+{
+    const QDateTime now = LocalNow();
+    const double days = static_cast<double>(QDate(1899, 12, 30).daysTo(now.date()));
+    return days + now.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
 std::string ZeroPadNumber(double value, int width)
 {
     std::string digits = WholeDigits(value);
     if (static_cast<int>(digits.size()) < width)
         digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
     return digits;
+}
+
+std::string SpacePadNumber(double value, int width)
+{
+    std::string digits = WholeDigits(value);
+    if (value <= -1)
+        digits.insert(0, 1, '-');
+    if (static_cast<int>(digits.size()) < width)
+        digits.insert(0, static_cast<size_t>(width) - digits.size(), ' ');
+    return digits;
+}
+
+int64_t PowerOfTen(int n)
+{
+    uint64_t result = 1;
+    for (int i = 0; i < n; ++i)
+        result *= 10;
+    return static_cast<int64_t>(result);
+}
+
+double Log10(double x) { return std::log(x) / std::log(10.0); }
+
+double Pow10(double x) { return std::pow(10.0, x); }
+
+ShortString FormatDateText(int year, int month, int day)
+{
+    const TLocaleSettings &locale = LocaleSettings();
+    const std::string format = locale.ShortDateFormat.empty() ? std::string("d.m.yyyy") : locale.ShortDateFormat;
+    std::string out;
+    for (size_t i = 0; i < format.size();) {
+        const char c = format[i];
+        size_t n = 1;
+        while (i + n < format.size() && format[i + n] == c)
+            ++n;
+        const int width = static_cast<int>(n);
+        switch (c) {
+        case 'd': case 'D':
+            out += ZeroPadNumber(day, width);
+            break;
+        case 'm': case 'M':
+            out += ZeroPadNumber(month, width);
+            break;
+        case 'y': case 'Y': {
+            std::string digits = ZeroPadNumber(year, width);
+            if (n < 4 && digits.size() > n)
+                digits = digits.substr(digits.size() - n);
+            out += digits;
+            break;
+        }
+        case '.':
+            out.append(n, locale.DateSeparator);
+            break;
+        default:
+            out.append(format, i, n);
+            break;
+        }
+        i += n;
+    }
+    if (out.size() > 20)
+        out.resize(20);
+    return ShortString(out);
+}
+
+uint8_t RoundToSignificantDigits(double &result, int digits, double x)
+{
+    result = 0;
+    if (x == 0)
+        return 0;
+    if (!std::isfinite(x))
+        return 2;
+    const double sign = x < 0 ? -1 : 1;
+    const double a = std::fabs(x);
+    const double logarithm = Log10(a);
+    const double e = std::trunc(logarithm);
+    const uint8_t kind = e < digits ? 15 : 0;
+    const double p = digits - 1 - std::floor(logarithm);
+    const double scaled = a * std::pow(10.0, p);
+    // A 64-bit integer holds the rounded digits; anything beyond is a failed conversion.
+    if (!std::isfinite(scaled) || scaled >= 9.2e18)
+        return 2;
+    const double rounded = std::nearbyint(scaled); // the default rounding: halves to even
+    const double value = sign * rounded / std::pow(10.0, p);
+    if (!std::isfinite(value))
+        return 2;
+    result = value;
+    return kind;
+}
+
+bool DefaultValueText(uint8_t kind, double value, ShortString &text)
+{
+    if (kind == 6) {
+        text = ShortString(GeneralNumberText(value));
+        return true;
+    }
+    if (kind != 7)
+        return false;
+    const TLocaleSettings &locale = LocaleSettings();
+    QDate date;
+    QTime time;
+    if (!DecodeDays(value, date, time)) {
+        text.clear();
+        return true;
+    }
+    const QString longTime = QString::fromStdString(locale.LongTimeFormat);
+    if (std::trunc(value) == 0) {
+        text = ShortString(time.toString(longTime).toStdString());
+        return true;
+    }
+    std::string out = date.toString(QString::fromStdString(locale.ShortDateFormat)).toStdString();
+    if (time.msecsSinceStartOfDay() != 0)
+        out += " " + time.toString(longTime).toStdString();
+    text = ShortString(out);
+    return true;
 }
 
 uint8_t GetFormatKind(const ShortString &format)

@@ -155,5 +155,88 @@ TEST_F(ValueFormatTest, ApplyValueFormat_UndecodableValueUsesNow)
     EXPECT_EQ(ApplyValueFormat(ShortString("&yyyy"), 1e300).str(), "2020");
 }
 
+TEST_F(ValueFormatTest, SpacePadNumber_KeepsTheSign)
+{
+    EXPECT_EQ(SpacePadNumber(5, 3), "  5");
+    EXPECT_EQ(SpacePadNumber(-5, 3), " -5");
+    EXPECT_EQ(SpacePadNumber(-5.7, 0), "-5");
+    EXPECT_EQ(SpacePadNumber(12345, 3), "12345");
+}
+
+TEST_F(ValueFormatTest, PowerOfTen_AndLogarithms)
+{
+    EXPECT_EQ(PowerOfTen(0), 1);
+    EXPECT_EQ(PowerOfTen(-3), 1);
+    EXPECT_EQ(PowerOfTen(3), 1000);
+    EXPECT_EQ(PowerOfTen(18), 1000000000000000000);
+    EXPECT_NEAR(Log10(1000), 3, 1e-12);
+    EXPECT_NEAR(Pow10(2.5), 316.227766016838, 1e-9);
+}
+
+TEST_F(ValueFormatTest, FormatDateText_FollowsTheShortDateFormat)
+{
+    struct Case {
+        std::string format;
+        char separator;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"dd.MM.yy", '.', "05.01.16"},
+        {"", '.', "5.1.2016"},
+        {"yyyy-mm-dd", '.', "2016-01-05"},
+        {"d..M", '/', "5//1"},
+        {"yyyyyy", '.', "002016"},
+        {"y", '.', "6"},
+    };
+    for (const Case &c : cases) {
+        locale->ShortDateFormat = c.format;
+        locale->DateSeparator = c.separator;
+        EXPECT_EQ(FormatDateText(2016, 1, 5).str(), c.text) << c.format;
+    }
+    locale->ShortDateFormat = std::string(30, 'x');
+    EXPECT_EQ(FormatDateText(2016, 1, 5).length(), 20);
+}
+
+TEST_F(ValueFormatTest, RoundToSignificantDigits_Table)
+{
+    struct Case {
+        double x;
+        int digits;
+        double result;
+        int kind;
+    };
+    const std::vector<Case> cases = {
+        {0, 3, 0, 0},         {1234.5, 2, 1200, 0},  {7.5, 1, 8, 15},          {-7.5, 1, -8, 15},
+        {0.01234, 2, 0.012, 15}, {6.5, 1, 6, 15},   {123456, 6, 123456, 15},  {0.125, 2, 0.12, 15},
+        {123456, 5, 123460, 0},
+    };
+    for (const Case &c : cases) {
+        double result = -1;
+        EXPECT_EQ(RoundToSignificantDigits(result, c.digits, c.x), c.kind) << c.x << " " << c.digits;
+        EXPECT_NEAR(result, c.result, 1e-12) << c.x << " " << c.digits;
+    }
+    double result = -1;
+    EXPECT_EQ(RoundToSignificantDigits(result, 400, 5), 2);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(RoundToSignificantDigits(result, 2, std::nan("")), 2);
+}
+
+TEST_F(ValueFormatTest, DefaultValueText_NumbersAndDates)
+{
+    ShortString text("keep");
+    EXPECT_FALSE(DefaultValueText(4, 1, text));
+    EXPECT_EQ(text.str(), "keep");
+    EXPECT_TRUE(DefaultValueText(6, 2.5, text));
+    EXPECT_EQ(text.str(), "2,5");
+    EXPECT_TRUE(DefaultValueText(7, SampleDays(), text));
+    EXPECT_EQ(text.str(), "05.03.2016 14:07:09");
+    EXPECT_TRUE(DefaultValueText(7, std::trunc(SampleDays()), text));
+    EXPECT_EQ(text.str(), "05.03.2016");
+    EXPECT_TRUE(DefaultValueText(7, 0.5, text));
+    EXPECT_EQ(text.str(), "12:00:00");
+    EXPECT_TRUE(DefaultValueText(7, 1e300, text));
+    EXPECT_EQ(text.str(), "");
+}
+
 } // namespace
 } // namespace tamrie
