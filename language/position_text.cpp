@@ -165,7 +165,10 @@ void PositionText(ShortString &text, bool several)
     text = GetCommandWord(10) + part[0] + GetCommandWord(11) + part[1] + GetCommandWord(12);
 }
 
-void PositionExpressionText(ShortString &text, bool several)
+namespace {
+
+// True when the walk ended on the last icon of a position (it stepped back one).
+bool PositionExpressionWalk(ShortString &text, bool several)
 {
     TTokenState &s = S();
     text.clear();
@@ -189,7 +192,19 @@ void PositionExpressionText(ShortString &text, bool several)
     if (stepped && !readOperator) {
         s.ScanPos -= 1;
         ScanIcon();
+        return true;
     }
+    return false;
+}
+
+} // namespace
+
+void PositionExpressionText(ShortString &text, bool several) { PositionExpressionWalk(text, several); }
+
+void PositionExpressionTextPast(ShortString &text, bool several)
+{
+    if (PositionExpressionWalk(text, several))
+        ScanNext();
 }
 
 void AreaOrPictureText(TIconCode code, ShortString &text)
@@ -211,15 +226,14 @@ void AreaOrPictureText(TIconCode code, ShortString &text)
             text += AreaCoordinatesText(TruncSafe(value), 1);
     } else {
         ShortString position;
-        PositionExpressionText(position, true);
-        text = prefix + position;
-        ScanNext();
+        PositionExpressionTextPast(position, true);
+        if (!position.empty())
+            text = prefix + position;
         if (IsPositionStart()) {
-            PositionExpressionText(position, true);
+            PositionExpressionTextPast(position, true);
             text += GetCommandWord(35);
             text += prefix;
             text += position;
-            ScanNext();
         }
     }
     if (!picture)

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/command_hints.h"
 #include "core/document.h"
 #include "core/icon_codes.h"
 #include "core/icon_name_table.h"
@@ -10,7 +11,9 @@
 #include "core/text_table.h"
 #include "language/argument_text.h"
 #include "language/describer.h"
+#include "language/describers.h"
 #include "language/operand_reader.h"
+#include "language/position_text.h"
 #include "language/prog_exp_tree.h"
 #include "language/scanner.h"
 #include "language/stack_guard.h"
@@ -161,9 +164,14 @@ TValueKind ClassifyRow(bool &digits)
             break;
         case 200236: case 200237: case 200238: case 200102: case 200103:
         case 200052: case 200104: case 200105: case 200106:
-        case 200090:
             ScanNext();
             break;
+        case 200090: {
+            ScanNext();
+            ShortString operand;
+            DescribeOperandValue(operand, false, false);
+            break;
+        }
         default:
             kind = 2;
             break;
@@ -172,8 +180,109 @@ TValueKind ClassifyRow(bool &digits)
         ScanIcon();
         return kind;
     }
-    case 200060:
+    case 200060: {
+        ShortString options;
+        DescribeInputBoxOptions(options);
+        s.ScanPos -= 1;
+        ScanIcon();
         return 3;
+    }
+    case 200284:
+        return CheckTextArgumentValue();
+    case 200272: {
+        ShortString unused;
+        return DescribeDateTimeConversion(unused);
+    }
+    case 200145: {
+        ShortString unused;
+        return DescribeStringPosition(unused);
+    }
+    case 200053:
+        return CheckRandomValue();
+    case 200149: {
+        ShortString unused;
+        return DescribeDateTimeValue(unused);
+    }
+    case 200092: {
+        ScanNext();
+        ShortString unused;
+        TValueKind kind = 3;
+        if (s.TokenCode == 200068) {
+            ScanNext();
+            DescribeTextExpression(unused, false, 0);
+            if (!ScanAccept(200069))
+                kind = 2;
+        } else if (s.TokenClass == 21) {
+            DescribeTextExpression(unused, false, 0);
+        } else {
+            kind = 2;
+        }
+        s.ScanPos -= 1;
+        ScanIcon();
+        return kind;
+    }
+    case 200119:
+    case 200121: {
+        ScanNext();
+        if (s.TokenClass == 21 || s.TokenCode == 200054 || s.TokenCode == 200055 || s.TokenCode == 200226 ||
+            s.TokenCode == 200090) {
+            ShortString unused;
+            DescribeTextExpression(unused, false, 2);
+        } else {
+            ScanValueArgument();
+        }
+        s.ScanPos -= 1;
+        ScanIcon();
+        return 3;
+    }
+    case 200127: {
+        ScanNext();
+        ShortString unused;
+        if (IsTextColourCode(s.TokenCode))
+            DescribeColourArgument(unused, false);
+        PositionExpressionTextPast(unused, true);
+        PositionExpressionTextPast(unused, true);
+        s.ScanPos -= 1;
+        ScanIcon();
+        return 3;
+    }
+    case 200109: {
+        ScanNext();
+        const TValueKind kind = ScanValueArgument();
+        ShortString unused;
+        DescribeAreaArgument(unused);
+        s.ScanPos -= 1;
+        ScanIcon();
+        return kind == 2 ? 2 : 3;
+    }
+    case 200059: {
+        ScanNext();
+        ShortString unused;
+        const TIconCode what = s.TokenCode;
+        if (what == 200059 || what == 200052 || what == 200111 || what == 200010 || what == 200147 ||
+            what == 200148 || what == 200283 || (what / 1000 < 200 && s.TokenClass == 4)) {
+            ScanNext();
+        } else if (what == 200097 || what == 200061) {
+            DescribeCollisionValue(unused, false);
+        } else if (what == 200130) {
+            ScanNext();
+            DescribeTextExpression(unused, false, 0);
+        } else if (IsTextColourCode(what) || IsBackColourCode(what)) {
+            DescribeColourArgument(unused, false);
+        } else if (what == 200045 || (what >= 200112 && what <= 200115) || what == 200117) {
+            ScanNext();
+            ScanValueArgument();
+        } else if (s.TokenClass == 21) {
+            DescribeTextExpression(unused, false, 0);
+        } else if (IsValueStart(false)) {
+            ScanValueArgument();
+        } else {
+            PositionText(unused, false);
+        }
+        s.ScanPos -= 1;
+        ScanIcon();
+        return 3;
+    }
     case 200072: case 200073: case 200112: case 200113: case 200114: case 200115: case 200117: {
         bool good = PassUnitArgument();
         const TIconCode next = PeekNext();
@@ -188,10 +297,20 @@ TValueKind ClassifyRow(bool &digits)
                               (code == 200113 && (operand == 200054 || operand == 200055 || operand == 200226));
             if (file) {
                 ScanNext();
+                ShortString unused;
+                DescribeTextExpression(unused, false, 0);
+                s.ScanPos -= 1;
+                ScanIcon();
             } else {
                 s.ScanPos = at;
                 ScanIcon();
             }
+        } else if (code == 200117 && (next == 200054 || next == 200055 || next == 200226)) {
+            ScanNext();
+            ShortString unused;
+            DescribeTextExpression(unused, false, 0);
+            s.ScanPos -= 1;
+            ScanIcon();
         }
         return good ? 3 : 2;
     }
@@ -224,11 +343,21 @@ TValueKind ClassifyRow(bool &digits)
         const TIconCode next = PeekNext();
         if (next >= 200102 && next <= 200107)
             ScanNext();
+        const int32_t at = s.ScanPos;
+        ScanNext();
+        if (s.TokenClass == 21) {
+            ShortString unused;
+            DescribeTextExpression(unused, false, 0);
+        }
+        s.ScanPos = s.ScanPos > at + 1 ? s.ScanPos - 1 : at;
+        ScanIcon();
         return 3;
     }
     default:
         break;
     }
+    if (IsMathFunctionCode(code) || code == 200260)
+        return CheckMathFunction();
     const int bank = static_cast<int>(code / 1000);
     if (IsConstantBank(bank))
         return 3;
@@ -555,6 +684,10 @@ void CommandNameText(ShortString &text)
     TIconCode code = S().TokenCode;
     text = GetCommandWord(8);
     text += ShortString(std::to_string(code));
+    ShortString hint;
+    CommandHintText(code, hint);
+    if (!hint.empty())
+        text = hint;
     switch (code) {
     case 200054: text = GetCommandWord(301); break;
     case 200055: text = GetCommandWord(302); break;

@@ -5,6 +5,7 @@
 
 #include "core/document.h"
 #include "core/shared_helpers.h"
+#include "core/ui_text.h"
 #include "language/argument_text.h"
 #include "language/describer.h"
 #include "language/evaluation_errors.h"
@@ -224,7 +225,9 @@ TEST_F(ValueTextTest, CommandNameText_NamesKeysWordsAndVariables)
         std::string text;
     };
     const std::vector<Case> cases = {
-        {200001, " przedmiot 200001"},
+        {200150, " przedmiot 200150"},
+        {200001, Utf8ToCp1250("idź jedno pole do przodu")},
+        {200040, GetUiText(429).str()},
         {200054, GetCommandWord(301).str()},
         {200028, GetCommandWord(294).str()},
         {201001, GetKeyName(0).str()},

@@ -1,0 +1,153 @@
+// The editor's questions to the renderer: the hint line of the statement under the mouse,
+// where a statement ends and which of its icons is faulty, and the stretch a statement or a
+// block covers. Each keeps the shared token state as it found it: a hint drawn while a
+// program runs (in a nested message loop) must not move the interpreter's token.
+#include <algorithm>
+
+#include "core/document.h"
+#include "core/settings.h"
+#include "core/ui_text.h"
+#include "language/describer_support.h"
+#include "language/describers.h"
+#include "language/statement_text.h"
+
+namespace tamrie {
+
+using namespace describe;
+
+// The compass names are UI texts 617 to 620.
+TAMRIE_USES_TEXTS(2617, 2620)
+
+namespace {
+
+class TTokenGuard {
+public:
+    TTokenGuard() : pos_(S().ScanPos), code_(S().TokenCode), cls_(S().TokenClass) {}
+    ~TTokenGuard()
+    {
+        S().ScanPos = pos_;
+        S().TokenCode = code_;
+        S().TokenClass = cls_;
+    }
+    TTokenGuard(const TTokenGuard &) = delete;
+    TTokenGuard &operator=(const TTokenGuard &) = delete;
+
+private:
+    int32_t pos_;
+    TIconCode code_;
+    TTokenClass cls_;
+};
+
+// Moves ScanPos to the first icon of the line that holds it; gives the token the search
+// stopped on.
+TIconCode FindLineStart(int32_t pos)
+{
+    TTokenState &s = S();
+    s.ScanPos = pos;
+    ScanIcon();
+    while (s.TokenClass != 9 && s.TokenClass != 7) {
+        s.ScanPos -= 1;
+        ScanIcon();
+    }
+    const TIconCode stoppedOn = s.TokenCode;
+    if (s.ScanPos != pos) {
+        s.ScanPos += 1;
+        ScanIcon();
+    }
+    return stoppedOn;
+}
+
+} // namespace
+
+void LoadCompassNames()
+{
+    TStatementTextState &r = StatementTextState();
+    for (int i = 1; i <= 4; ++i)
+        r.CompassNames[static_cast<size_t>(i - 1)] = GetUiText(616 + i);
+}
+
+ShortString CompassName(int direction)
+{
+    if (direction < 1 || direction > 4)
+        return ShortString("???");
+    TStatementTextState &r = StatementTextState();
+    ShortString &name = r.CompassNames[static_cast<size_t>(direction - 1)];
+    if (name.empty())
+        name = GetUiText(616 + direction);
+    return name;
+}
+
+void GetStatementTextAt(int32_t pos, ShortString &text)
+{
+    TTokenGuard guard;
+    TTokenState &s = S();
+    TStatementTextState &r = StatementTextState();
+    LoadCompassNames();
+    text = "???";
+    r.AfterRowSplit = FindLineStart(pos) == 200144;
+    bool rendered = false;
+    ShortString last;
+    while (s.ScanPos <= pos) {
+        const int32_t start = s.ScanPos;
+        if (r.AfterRowSplit) {
+            ScanIcon();
+            r.AfterRowSplit = s.TokenCode == 200201;
+        }
+        RenderStatementText(start, last);
+        rendered = start >= 0 && start <= ProgramBuffer().count;
+        if (s.ScanPos <= start)
+            break;
+    }
+    r.AfterRowSplit = false;
+    if (rendered)
+        text = last;
+}
+
+int32_t CheckStatementAt(int32_t pos, int32_t &badPos)
+{
+    TTokenGuard guard;
+    TTokenState &s = S();
+    const TSettings &settings = Settings();
+    s.ScanPos = pos;
+    s.FirstBadPos = -1;
+    if (settings.WholeCommands || settings.ShowErrors) {
+        ShortString unused;
+        RenderStatementText(pos, unused);
+    } else {
+        s.ScanPos = pos + 1;
+    }
+    const int32_t last = std::max(pos, s.ScanPos - 1);
+    badPos = settings.ShowErrors ? std::min(last, s.FirstBadPos) : -1;
+    return last;
+}
+
+void GetStatementExtent(int32_t &start, int32_t &end, int32_t pos)
+{
+    TTokenGuard guard;
+    TTokenState &s = S();
+    s.ScanPos = pos;
+    ScanIcon();
+    if (s.TokenCode == 200027 || s.TokenCode == 200028) {
+        start = pos;
+        end = FindBlockPartner(pos);
+        if (start > end)
+            std::swap(start, end);
+    } else {
+        FindLineStart(pos);
+        start = end = s.ScanPos;
+        while (s.ScanPos <= pos) {
+            const int32_t first = s.ScanPos;
+            ShortString unused;
+            RenderStatementText(first, unused);
+            start = first;
+            end = s.ScanPos - 1;
+            if (s.ScanPos <= first)
+                break;
+        }
+    }
+    if (end < start)
+        end = start;
+    end = std::clamp(end, 0, std::max(0, ProgramBuffer().count - 1));
+}
+
+} // namespace tamrie
