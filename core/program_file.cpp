@@ -16,6 +16,7 @@
 #include "core/scene_file.h"
 #include "core/text_table.h"
 #include "core/ui_text.h"
+#include "language/legacy_screen_codes.h"
 #include "platform/app_paths.h"
 #include "platform/byte_stream.h"
 #include "platform/codepage.h"
@@ -197,7 +198,7 @@ void LoadProgramBytes(const std::string &bytes, const QDateTime &fileDate, TProg
         *notes = found;
 }
 
-void RemapLegacyScreenCodesHook() {}
+void RemapLegacyScreenCodesHook() { RemapLegacyScreenCodes(); }
 
 void ApplyLegacyFixUps(const QDateTime &fileDate)
 {
