@@ -1,8 +1,8 @@
 // The error numbers that reading and computing numbers leave behind for the interpreter's
 // error handler: ProgramErrorCode (1 division by zero, 6 impossible operation, ...) and the
 // trapped error number a program can read (-1 bad number text, -2 division by zero, -3 other
-// arithmetic fault). The interpreter's run state takes these over when it lands; until then
-// they live here, reached through Current<TEvaluationErrors>().
+// arithmetic fault). This is their one home, for the language services and the interpreter
+// alike, reached through EvaluationErrors().
 #pragma once
 
 #include <cstdint>

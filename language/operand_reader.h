@@ -4,19 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 
+#include "interpreter/run_errors.h" // ERunAborted passes through the expression trees
 #include "language/exp_tree.h"
 #include "platform/state.h"
 
 namespace tamrie {
-
-// Raised while an operand is computed when the user has stopped the run; it always passes
-// through the expression trees so that the run ends silently.
-class ERunAborted : public std::runtime_error {
-public:
-    ERunAborted() : std::runtime_error("run aborted") {}
-};
 
 class IOperandReader {
 public:
