@@ -6,6 +6,7 @@
 #include "core/icon_codes.h"
 #include "core/icon_name_table.h"
 #include "language/describer.h"
+#include "language/describers.h"
 #include "language/position_text.h"
 #include "language/scanner.h"
 #include "language/stack_guard.h"
@@ -75,6 +76,18 @@ bool PassComparison()
 
 // A value read from ScanPos, ScanPos ending on its last icon; false when nothing or a bad
 // value stands there.
+// A text expression from ScanPos, ScanPos ending on its last icon.
+void PassText()
+{
+    TTokenState &s = S();
+    const int32_t at = s.ScanPos;
+    ShortString unused;
+    DescribeTextExpression(unused, false, 0);
+    if (s.ScanPos > at)
+        s.ScanPos -= 1;
+    ScanIcon();
+}
+
 bool PassValue()
 {
     TTokenState &s = S();
@@ -479,6 +492,12 @@ uint8_t PassConditionOperand()
         s.ScanPos = at;
         ScanIcon();
         return PassAreaAfter() ? 0 : 2;
+    }
+    if (cls == 21 || code == 200116 || code == 200148) {
+        PassText();
+        if (PassComparison())
+            PassText();
+        return 0;
     }
     if (IsPositionStart() && code != 200061) {
         ShortString unused;

@@ -126,6 +126,11 @@ void DescribeVideoStatement(ShortString &text, bool asSource);
 void DescribeCharacterValue(ShortString &text, bool withWord, bool withValue);
 void DescribeInputBoxOptions(ShortString &text);
 
+// The text of a value icon whose arguments a describer reads (200059, 200109, 200117, 200119,
+// 200121, 200127, 200145, 200149, 200260, 200272), ScanPos ending on the value's last icon;
+// false for any other icon.
+bool DescribedValueIconText(ShortString &text, TIconCode code);
+
 // Argument skipping.
 
 // Where the argument that starts at `position` ends; written back into `position`. The shared

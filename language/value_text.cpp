@@ -414,6 +414,8 @@ void ValueIconText(ShortString &text, bool afterValue, int32_t end)
     TTokenState &s = S();
     const TIconCode code = s.TokenCode;
     const int bank = static_cast<int>(code / 1000);
+    if (DescribedValueIconText(text, code))
+        return;
     if (code == 200091) {
         text += GetCommandWord(169);
         ScanNext();
@@ -479,9 +481,15 @@ void ValueIconText(ShortString &text, bool afterValue, int32_t end)
         return;
     }
     switch (code) {
-    case 200060:
+    case 200060: {
         text += GetCommandWord(87);
+        ShortString options;
+        DescribeInputBoxOptions(options);
+        text += options;
+        s.ScanPos -= 1;
+        ScanIcon();
         return;
+    }
     case 200070: text += GetCommandWord(15); return;
     case 200071: text += GetCommandWord(16); return;
     case 200072: text += GetCommandWord(19); return;
@@ -523,6 +531,14 @@ void ValueIconText(ShortString &text, bool afterValue, int32_t end)
             break;
         case 200236: text += GetCommandWord(81); break;
         case 200237: text += GetCommandWord(324); break;
+        case 200090: {
+            ShortString coordinates;
+            DescribeCoordinatesOf(coordinates);
+            text += coordinates;
+            s.ScanPos -= 1;
+            ScanIcon();
+            break;
+        }
         case 200238: text += GetCommandWord(82); break;
         default:
             text.append("???");
@@ -640,10 +656,27 @@ void RenderExpressionText(ShortString &text, TValueKind kind, int32_t start, dou
             break;
         case 2:
         case 4:
-        case 6:
+        case 6: {
             PassConditionOperand();
+            const int32_t last = s.ScanPos > pos ? s.ScanPos : pos;
+            ShortString condition;
+            s.ScanPos = pos;
+            DescribeCondition(condition, last + 1);
+            text += condition;
+            s.ScanPos = last;
+            ScanIcon();
             valueDone = true;
             break;
+        }
+        case 21: {
+            ShortString words;
+            DescribeTextExpression(words, false, 0);
+            text += words;
+            s.ScanPos = s.ScanPos > pos ? s.ScanPos - 1 : pos;
+            ScanIcon();
+            valueDone = true;
+            break;
+        }
         case 3:
             if (code == 200096)
                 text.append("....");

@@ -171,6 +171,10 @@ TEST_F(ArgumentTextTest, PassConditionOperand_EndsOnTheOperandsLastIcon)
         {{200100, Stop}, 2, -1},
         {{200147, Stop}, 0, 0},
         {{200010, Stop}, 0, 0},
+        // Texts: a text expression, compared with a second one.
+        {{209001, 200082, 209002, Stop}, 0, 2},
+        {{209001, 200042, 209002, 200083, 200084, 209001, Stop}, 0, 5},
+        {{209001, Stop}, 0, 0},
     };
     for (const Case &c : cases) {
         Install(c.codes);

@@ -167,6 +167,13 @@ TEST_F(ValueTextTest, RenderExpressionText_IconByIcon)
         {{200114, Digit(0), Stop}, " data "},
         {{200112, Digit(7), Stop}, " czas 7"},
         {{200112, Digit(3), Comma, 200116, Stop}, " sekundy , "},
+        // Values whose arguments a describer words.
+        {{200059, 200111, Stop}, " przezroczysty kolor "},
+        {{200109, Stop}, " najbliższego przedmiotu przed Tamriem "},
+        {{200117, Stop}, " czas  na stoperze "},
+        {{200149, Stop}, "data i czas "},
+        // A condition inside an expression is described, not only stepped over.
+        {{Digit(1), Plus, 200054, Stop}, "1 +  dźwięk WAVE gra "},
     };
     for (const RenderCase &c : cases) {
         Document().IconNames.entry(203, 121).text = "";
