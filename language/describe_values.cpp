@@ -290,10 +290,8 @@ void DescribeTextExpression(ShortString &text, bool noPlus, uint8_t mode)
                 return;
             continue;
         }
-        if (!noPlus && s.TokenCode == 200042 && PeekClass() == 21) {
-            ScanNext();
+        if (!noPlus && ScanAccept(200042))
             continue;
-        }
         return;
     }
 }

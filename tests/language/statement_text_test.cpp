@@ -131,6 +131,8 @@ TEST_F(StatementTextTest, SimpleCommands_UseTheirWords)
         {{200052, Digit(4)}, W(136) + W(40), -1, 2},
         {{200052, Digit(6)}, W(136) + W(38), -1, 2},
         {{200148, Assign}, W(139), -1, 1},
+        // Area coordinates must be assigned.
+        {{200097, Digit(5), Step}, "???", 2, 2},
         {{200093, Infinity}, Name(200093) + W(355), -1, 2},
         {{200093, Digit(2)}, Name(200093) + W(354) + "2)", -1, 2},
     });
