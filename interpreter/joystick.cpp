@@ -1,0 +1,42 @@
+#include "interpreter/joystick.h"
+
+namespace tamrie {
+
+void InitJoysticks()
+{
+    TJoystickState &s = JoystickState();
+    s.Joystick1 = std::make_unique<TJoystickDevice>(0);
+    s.Joystick2 = std::make_unique<TJoystickDevice>(1);
+}
+
+void FreeJoysticks()
+{
+    TJoystickState &s = JoystickState();
+    s.Joystick1.reset();
+    s.Joystick2.reset();
+}
+
+void ReadRawJoystickInfo(const TJoystickDevice &device, TJoystickInfo &info)
+{
+    if (JoystickServiceSlot::get().ReadPosition(device.id(), info) != 0)
+        throw EJoystickError();
+}
+
+void ReadJoystickPosition(const TJoystickDevice *device, int32_t &x, int32_t &y)
+{
+    x = -1;
+    y = -1;
+    if (device == nullptr)
+        return;
+    try {
+        TJoystickInfo info;
+        ReadRawJoystickInfo(*device, info);
+        x = info.x;
+        y = info.y;
+    } catch (...) {
+        x = -1;
+        y = -1;
+    }
+}
+
+} // namespace tamrie

@@ -1,0 +1,144 @@
+#include "interpreter/run_state.h"
+
+#include "core/document.h"
+#include "core/neighbours/editor_services.h"
+#include "core/neighbours/run_host.h"
+#include "core/neighbours/shared_flags.h"
+#include "interpreter/blocks.h"
+#include "interpreter/character.h"
+#include "interpreter/joystick.h"
+#include "interpreter/run_scene.h"
+#include "interpreter/run_support.h"
+#include "interpreter/step_loop.h"
+#include "language/evaluation_errors.h"
+#include "runtime/event_queue.h"
+#include "runtime/program_timers.h"
+
+namespace tamrie {
+
+void CopyAreas(TAreaList &target, const TAreaList &source, int32_t index)
+{
+    if (index >= AreaCount)
+        return;
+    const TAreaList copy = source;
+    if (index < 0)
+        target = copy;
+    else
+        target[static_cast<size_t>(index)] = copy[static_cast<size_t>(index)];
+}
+
+void ParsePictureRects()
+{
+    TRunState &s = RunState();
+    const TResourceTable &table = Document().ResourceTable;
+    for (int row = 0; row < ResourceRows; ++row) {
+        bool given = false;
+        TCellRect rect;
+        ParseCellRectangle(table.cell(ColumnPictures, row), given, rect);
+        TAreaRecord &r = s.PictureRects[static_cast<size_t>(row)];
+        r.defined = given ? 1 : 0;
+        r.x1 = rect.left;
+        r.y1 = rect.top;
+        r.x2 = rect.right;
+        r.y2 = rect.bottom;
+        s.PictureSizeGiven[static_cast<size_t>(row)] = rect.right != CellMaxInt ? 1 : 0;
+    }
+    s.PictureSizeGiven[ResourceRows] = 0;
+}
+
+void InitRunState()
+{
+    TRunState &s = RunState();
+    // The video panel of the resource table's player: none yet (it comes with the video player).
+    // The global variables and their initial values: the variables' run state (it comes with
+    // the variables).
+    s.MousePositions = {};
+    s.KeyDownTable = {};
+    s.ScanCodeDownTable = {};
+    s.HeldKeyCount = 0;
+    s.HeldButtonCount = 0;
+    s.CurrentTransparency = -1;
+    EditorServices().SetRunMenuState(false);
+    // Both stopwatches, and the program timers further down the order.
+    InitProgramTimerRunState();
+    InitEventQueueRunState();
+    // The typed-character items: the key state's run state (it comes with the waits).
+    // Text layers: none in use (they come with text output).
+    // Pending breaks and exits: the waits' run state (it comes with the waits).
+    CopyAreas(s.AreasBackup, Document().Areas, -1);
+    s.AreasSaved = true;
+    ParsePictureRects();
+    s.NamedFileEntry.reset();
+    // File slots, the file record buffer and the current file number: they come with the file
+    // statements.
+    // The shape bitmap, the variable-file buffer and the work text buffers: they come with
+    // drawing, variable files and text values.
+    // The for-loop start flag and the switch state: the step loop's.
+    // The watch panel's run flag: it comes with the variables panel.
+    s.SceneCursor = 0;
+    RunHost().SetSceneCursor(0);
+    // The real function's precision: the numbers' run state (it comes with the operands).
+    // The output cursor position: it comes with text output.
+    InitStepLoopRunState();
+    if (RunHost().PauseButtonDown())
+        RunHost().SetPauseButton(false);
+    s.OutputCursor = TOutputCursor();
+    // The insert buffer is forgotten by the editor when the run starts (it comes with the
+    // editor's insert buffer).
+    // Esc stops the run: set with the event queue above.
+    CharacterState().CharacterGlyphBase = 1000001;
+    CharacterState().CloudGlyphBase = 1000031;
+    // The xor value of drawn items: the step loop's.
+    // The current folder: paths are resolved against the program's folder by the path layer,
+    // so the process's working folder is left alone.
+    // The output font and its settings, the record-position cache: they come with text output
+    // and data files.
+    // The helper-call wait: the step loop's.
+    // The caret has no font of its own (reset with the output cursor above).
+    // The program timers: emptied with the stopwatches above.
+    // The picture buffer: it comes with the picture statements.
+    RunFlags().NoFileConfirm = false;
+    s.InputEnabled = 1;
+    EvaluationErrors().TrappedErrorNumber = 0;
+    s.ErrorTrapping = 0;
+    s.WatchPanelFrozen = 0;
+    InitJoysticks();
+}
+
+void FreeRunState()
+{
+    TRunState &s = RunState();
+    if (s.AreasSaved) {
+        CopyAreas(Document().Areas, s.AreasBackup, -1);
+        s.AreasSaved = false;
+    }
+    s.PictureRects = {};
+    s.PictureSizeGiven = {};
+    // The shape bitmap, the variable-file buffer and the work text buffers: they come with
+    // drawing, variable files and text values.
+    FreeEventQueueRunState();
+    EditorServices().InsertBufferFree();
+    // Text layers: they come with text output.
+    // The global variables and every call frame's locals: the variables' run state (it comes
+    // with the variables). Then the frames themselves are forgotten.
+    FreeBlockRunState();
+    // The file slots and the file record buffer: they come with the file statements.
+    s.NamedFileEntry.reset();
+    // The switch stack: the step loop's.
+    RunHost().ReleaseMouseButtons();
+    // The video panel and the record-position cache: they come with video and data files.
+    s.OutputCursor.CaretFont.reset();
+    // The picture buffer and the resource table's player: they come with pictures and video.
+    FreeProgramTimerRunState();
+    // The awaited keys were freed with the event queue.
+    FreeJoysticks();
+    FreeStepLoopRunState();
+    FreeCharacterRunState();
+    FreeSceneRunState();
+    s.KeyDownTable = {};
+    s.ScanCodeDownTable = {};
+    s.HeldKeyCount = 0;
+    s.HeldButtonCount = 0;
+}
+
+} // namespace tamrie
