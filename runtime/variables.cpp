@@ -1,0 +1,463 @@
+#include "runtime/variables.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+#include <new>
+
+#include "core/document.h"
+#include "core/icon_codes.h"
+#include "core/icon_name_table.h"
+#include "core/text_table.h"
+#include "interpreter/blocks.h"
+#include "interpreter/run_errors.h"
+#include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
+#include "language/number_text.h"
+
+namespace tamrie {
+
+namespace {
+
+constexpr TIconCode FirstDigitIcon = 200016;
+constexpr TIconCode LastDigitIcon = 200025;
+constexpr TIconCode PlusIcon = 200042;
+constexpr TIconCode UnaryMinusIcon = 200222;
+constexpr TIconCode UnaryPlusIcon = 200223;
+
+bool IsDigitIcon(TIconCode code) { return code >= FirstDigitIcon && code <= LastDigitIcon; }
+
+// The word after RunPos, without moving.
+TIconCode PeekNextCode()
+{
+    TTokenReaderState &r = TokenReaderState();
+    ++r.RunPos;
+    FetchToken();
+    TIconCode code = TokenState().TokenCode;
+    --r.RunPos;
+    FetchToken();
+    return code;
+}
+
+} // namespace
+
+uint8_t ValueTypeOfBank(int bank)
+{
+    if (bank >= 205 && bank <= 207)
+        return RealType;
+    if (bank >= 208 && bank <= 210)
+        return TextType;
+    return IntegerType;
+}
+
+TVariableNode &TVariableNodeList::append()
+{
+    if (size_ < inline_.size()) {
+        inline_[size_] = TVariableNode{};
+        return inline_[size_++];
+    }
+    extra_.emplace_back();
+    ++size_;
+    return extra_.back();
+}
+
+TVariableBlock::TVariableBlock()
+{
+    for (TStringValue &t : texts)
+        t.defined = 0;
+}
+
+std::unique_ptr<TVariableBlock> NewVariableBlock()
+{
+    try {
+        return std::make_unique<TVariableBlock>();
+    } catch (const std::bad_alloc &) {
+        RaiseCodedError(17);
+    }
+}
+
+void FreeVariableBlock(std::unique_ptr<TVariableBlock> &block) { block.reset(); }
+
+namespace {
+
+// Spare blocks kept at most; texts that grew larger than this give their memory back.
+constexpr size_t MaxSpareBlocks = 64;
+constexpr size_t SpareTextCapacity = 256;
+
+template <class Cell>
+void ClearArrays(std::array<TArrayOf<Cell>, ArraysPerType> &arrays)
+{
+    for (TArrayOf<Cell> &a : arrays) {
+        if (a.declared() || a.count != 0) {
+            a.elements = std::vector<Cell>();
+            a.sizes = {};
+            a.count = 0;
+        }
+    }
+}
+
+} // namespace
+
+void ClearVariableBlock(TVariableBlock &block)
+{
+    block.ints.fill(TIntCell{});
+    block.reals.fill(TRealCell{});
+    for (TStringValue &t : block.texts) {
+        if (t.chars.capacity() > SpareTextCapacity)
+            std::string().swap(t.chars);
+        else
+            t.chars.clear();
+        t.defined = 0;
+        t.editPosition = -1;
+        t.forward = 1;
+    }
+    for (auto &l : block.intLists)
+        if (l.size())
+            l.clear();
+    for (auto &l : block.realLists)
+        if (l.size())
+            l.clear();
+    for (auto &l : block.textLists)
+        if (l.size())
+            l.clear();
+    ClearArrays(block.intArrays);
+    ClearArrays(block.realArrays);
+    ClearArrays(block.textArrays);
+}
+
+void ApplyInitialGlobals()
+{
+    TVariableBlock *globals = GlobalVariables();
+    if (!globals)
+        return;
+    const TIconNameTable &names = Current<TDocument>().IconNames;
+    for (int slot = 1; slot <= 143; ++slot) {
+        for (int bank : {203, 206, 209}) {
+            ShortString text = IconEntryValue(names.entry(bank, slot));
+            if (text.empty())
+                continue;
+            if (bank == 203) {
+                // Decimal conversion; a bad text gives 0.
+                std::string s = text.str();
+                char *end = nullptr;
+                long long v = std::strtoll(s.c_str(), &end, 10);
+                bool ok = end && *end == '\0' && !s.empty() && v >= INT32_MIN && v <= INT32_MAX;
+                TIntCell &cell = globals->ints[static_cast<size_t>(slot - 1)];
+                cell.value = ok ? static_cast<int32_t>(v) : 0;
+                cell.defined = 1;
+            } else if (bank == 206) {
+                double v = 0.0;
+                int32_t savedCode = EvaluationErrors().ProgramErrorCode;
+                int32_t savedTrapped = EvaluationErrors().TrappedErrorNumber;
+                ParseNumberText(v, text, false, 0.0);
+                EvaluationErrors().ProgramErrorCode = savedCode;
+                EvaluationErrors().TrappedErrorNumber = savedTrapped;
+                TRealCell &cell = globals->reals[static_cast<size_t>(slot - 1)];
+                cell.value = std::isfinite(v) ? v : 0.0;
+                cell.defined = 1;
+            } else {
+                TStringValue &cell = globals->texts[static_cast<size_t>(slot - 1)];
+                StringValueFromShort(cell, text);
+                cell.defined = 1;
+            }
+        }
+    }
+}
+
+void InitVariablesRunState()
+{
+    TVariablesState &s = VariablesState();
+    s.GlobalVariables = NewVariableBlock();
+    ApplyInitialGlobals();
+    s.RunValueBuffer.kind.clear();
+    for (TStringValue &t : s.RunValueBuffer.texts)
+        StringValueClear(t);
+    s.ParameterLinkCount = 0;
+}
+
+void FreeVariablesRunState()
+{
+    TVariablesState &s = VariablesState();
+    // Frames still on the call stack when the run ends keep their variables until here.
+    TBlockState &b = BlockState();
+    for (TCallFrame &frame : b.CallStack) {
+        if (frame.Locals || frame.ParameterLinks)
+            FreeFrameVariables(frame);
+    }
+    FreeVariableBlock(s.GlobalVariables);
+    s.SpareBlocks.clear();
+    s.RunValueBuffer.kind.clear();
+    for (TStringValue &t : s.RunValueBuffer.texts) {
+        StringValueClear(t);
+        t.chars.shrink_to_fit();
+    }
+    s.ParameterLinkCount = 0;
+}
+
+void *VariableSlotAddress(TVariableBlock &block, int bank, int slot)
+{
+    if (slot < 1 || slot > VariableSlots)
+        return nullptr;
+    const auto i = static_cast<size_t>(slot - 1);
+    switch (bank) {
+    case 203:
+    case 204:
+        return &block.ints[i];
+    case 206:
+    case 207:
+        return &block.reals[i];
+    case 209:
+    case 210:
+        return &block.texts[i];
+    default:
+        return nullptr;
+    }
+}
+
+namespace {
+
+template <class Cell>
+TIndexedElement ElementView(TIndexedNode<Cell> *node)
+{
+    TIndexedElement e;
+    if (!node)
+        return e;
+    e.index = node->index;
+    for (size_t k = 0; k < 4; ++k)
+        e.components[k] = &node->cells[k];
+    return e;
+}
+
+} // namespace
+
+TIndexedElement FindIndexedElement(TVariableBlock &block, uint8_t type, int slot, int32_t index)
+{
+    const auto l = static_cast<size_t>(IndexedListNumber(slot));
+    if (type == RealType)
+        return ElementView(block.realLists[l].find(index));
+    if (type == TextType)
+        return ElementView(block.textLists[l].find(index));
+    return ElementView(block.intLists[l].find(index));
+}
+
+bool HasIndexedElement(TVariableBlock &block, uint8_t type, int slot, int32_t index)
+{
+    return FindIndexedElement(block, type, slot, index).components[0] != nullptr;
+}
+
+TIndexedElement FindOrAddIndexedElement(TVariableBlock &block, uint8_t type, int slot, int32_t index)
+{
+    const auto l = static_cast<size_t>(IndexedListNumber(slot));
+    if (type == RealType)
+        return ElementView(&block.realLists[l].findOrAdd(index));
+    if (type == TextType) {
+        return ElementView(&block.textLists[l].findOrAdd(index));
+    }
+    return ElementView(&block.intLists[l].findOrAdd(index));
+}
+
+void FreeElementList(TVariableBlock &block, uint8_t type, int slot)
+{
+    const auto l = static_cast<size_t>(IndexedListNumber(slot));
+    if (type == RealType)
+        block.realLists[l].clear();
+    else if (type == TextType)
+        block.textLists[l].clear();
+    else
+        block.intLists[l].clear();
+}
+
+bool HasVariableNode(TVariableNodeList &list, TIconCode code, int32_t index)
+{
+    const int slot = SlotOf(code);
+    const bool compareIndex = (slot >= 120 && slot <= 135) || slot == 148 || slot == 150;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const TVariableNode &n = list[i];
+        if (n.code == code && (!compareIndex || n.index == index))
+            return true;
+    }
+    return false;
+}
+
+void SetVariableNode(TVariableNode &node, TIconCode code, int32_t index, const std::array<void *, 4> &components,
+                     uint8_t flags)
+{
+    node.code = code;
+    node.index = index;
+    node.components = components;
+    node.flags = static_cast<uint8_t>(flags | ValueTypeOfBank(BankOf(code)));
+}
+
+void FreeParameterLinks(TParameterLink *&list)
+{
+    uint32_t &alive = VariablesState().ParameterLinkCount;
+    while (list) {
+        TParameterLink *next = list->next;
+        delete list;
+        list = next;
+        if (alive > 0)
+            --alive;
+    }
+}
+
+TParameterLink *NewHelperAuxList() { return nullptr; }
+
+void FreeFrameVariables(TCallFrame &frame)
+{
+    std::unique_ptr<TVariableBlock> locals(frame.Locals);
+    frame.Locals = nullptr;
+    FreeParameterLinks(frame.ParameterLinks);
+    if (!locals)
+        return;
+    auto &spare = VariablesState().SpareBlocks;
+    if (spare.size() < MaxSpareBlocks) {
+        ClearVariableBlock(*locals);
+        spare.push_back(std::move(locals));
+    } else {
+        FreeVariableBlock(locals);
+    }
+}
+
+void FreeHelperVariables()
+{
+    TBlockState &b = BlockState();
+    if (b.CallDepth < b.CallStack.size())
+        FreeFrameVariables(b.CallStack[b.CallDepth]);
+}
+
+void AttachFreshLocals(TCallFrame &frame)
+{
+    FreeFrameVariables(frame);
+    auto &spare = VariablesState().SpareBlocks;
+    if (!spare.empty()) {
+        frame.Locals = spare.back().release();
+        spare.pop_back();
+    } else {
+        frame.Locals = NewVariableBlock().release();
+    }
+    frame.ParameterLinks = NewHelperAuxList();
+}
+
+TVariableBlock *CurrentLocals()
+{
+    TCallFrame *frame = TopCallFrame();
+    return frame ? frame->Locals : nullptr;
+}
+
+TVariableBlock *BlockForBank(int bank)
+{
+    if (bank == 203 || bank == 206 || bank == 209)
+        return GlobalVariables();
+    if (IsLocalBank(bank))
+        return CurrentLocals();
+    return nullptr;
+}
+
+TValueKind ReadVariableValue(TStringValue &text, double &number, TVariableBlock &block, int32_t index,
+                             TIconCode code)
+{
+    const int bank = BankOf(code);
+    const int slot = SlotOf(code);
+    const uint8_t type = ValueTypeOfBank(bank);
+    number = 0.0;
+    if (slot < 1 || slot > VariableSlots)
+        return 0;
+    void *cell = nullptr;
+    if (IsIndexedSlot(slot))
+        cell = FindIndexedElement(block, type, slot, index).components[0];
+    else
+        cell = VariableSlotAddress(block, bank, slot);
+    if (!cell)
+        return 0;
+    if (type == TextType) {
+        StringValueAssign(text, *static_cast<TStringValue *>(cell));
+        return 14;
+    }
+    if (type == RealType) {
+        number = static_cast<TRealCell *>(cell)->value;
+        return 15;
+    }
+    number = static_cast<TIntCell *>(cell)->value;
+    return 0;
+}
+
+double ReadNumericVariable(TVariableBlock &block, TIconCode code, int32_t index)
+{
+    const int bank = BankOf(code);
+    const int slot = SlotOf(code);
+    const uint8_t type = ValueTypeOfBank(bank);
+    if (type == TextType || slot < 1 || slot > VariableSlots)
+        return 0.0;
+    void *cell = IsIndexedSlot(slot) ? FindIndexedElement(block, type, slot, index).components[0]
+                                     : VariableSlotAddress(block, bank, slot);
+    if (!cell)
+        return 0.0;
+    return type == RealType ? static_cast<TRealCell *>(cell)->value
+                            : static_cast<double>(static_cast<TIntCell *>(cell)->value);
+}
+
+TValueKind ReadNumericLiteral(double &value)
+{
+    FetchToken();
+    TTokenState &t = TokenState();
+    if (t.TokenClass != 0)
+        return 1;
+    value = 0.0;
+    if (t.TokenCode == LiteralIcon) {
+        // The editor keeps number literals with a kind mark: '0' for whole numbers.
+        const TIconCode word = ProgramBuffer().at(RunPos());
+        const ShortString &text = CurrentTextTable().entry(TextKeyOf(word)).text;
+        TValueKind kind = (text.length() > 0 && text[0] == '0') ? 0 : 15;
+        uint8_t parsed = ParseNumberText(value, text.mid(1), false, 0.0);
+        // The number reader that called us has the error position at this literal already.
+        if (parsed == 2)
+            return 2;
+        if (parsed == 16)
+            return 16;
+        return kind;
+    }
+    TValueKind kind = 0;
+    double result = 0.0;
+    // Whole part.
+    while (IsDigitIcon(t.TokenCode)) {
+        result = result * 10.0 + static_cast<double>(t.TokenCode - FirstDigitIcon);
+        const TIconCode next = PeekNextCode();
+        if (!IsDigitIcon(next) && next != DecimalPointIcon && next != ExponentIcon)
+            break;
+        NextToken();
+    }
+    if (t.TokenCode == DecimalPointIcon) {
+        kind = 15;
+        double scale = 1.0;
+        while (IsDigitIcon(PeekNextCode())) {
+            NextToken();
+            scale /= 10.0;
+            result += static_cast<double>(t.TokenCode - FirstDigitIcon) * scale;
+        }
+        if (PeekNextCode() == ExponentIcon)
+            NextToken();
+    }
+    if (t.TokenCode == ExponentIcon) {
+        kind = 15;
+        bool negative = false;
+        TIconCode next = PeekNextCode();
+        if (next == MinusIcon || next == UnaryMinusIcon || next == PlusIcon || next == UnaryPlusIcon) {
+            NextToken();
+            negative = next == MinusIcon || next == UnaryMinusIcon;
+        }
+        double exponent = 0.0;
+        while (IsDigitIcon(PeekNextCode())) {
+            NextToken();
+            exponent = exponent * 10.0 + static_cast<double>(t.TokenCode - FirstDigitIcon);
+        }
+        result *= std::pow(10.0, negative ? -exponent : exponent);
+    }
+    if (!std::isfinite(result)) {
+        EvaluationErrors().ProgramErrorCode = 6;
+        return 2;
+    }
+    value = result;
+    return kind;
+}
+
+} // namespace tamrie

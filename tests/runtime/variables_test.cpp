@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "core/document.h"
+#include "core/icon_name_table.h"
+#include "interpreter/blocks.h"
+#include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
+#include "language/token_state.h"
+#include "runtime/variables.h"
+#include "support/program_builder.h"
+
+namespace tamrie {
+namespace {
+
+constexpr TIconCode Point = 200131;
+constexpr TIconCode Exponent = 200132;
+constexpr TIconCode Minus = 200043;
+constexpr TIconCode UnaryMinus = 200222;
+constexpr TIconCode UnaryPlus = 200223;
+constexpr TIconCode Plus = 200042;
+int Letter(char c) { return 31 + (c - 'A'); }
+constexpr int SlotX = 136, SlotXY = 144, SlotList = 120;
+TIconCode GlobalInt(int slot) { return 203000 + slot; }
+TIconCode GlobalReal(int slot) { return 206000 + slot; }
+TIconCode GlobalText(int slot) { return 209000 + slot; }
+
+struct VariablesFixture : ::testing::Test {
+    TCurrent<TDocument>::Scoped doc;
+    TCurrent<TTokenState>::Scoped tokens;
+    TCurrent<TTokenReaderState>::Scoped reader;
+    TCurrent<TEvaluationErrors>::Scoped errors;
+    TCurrent<TVariablesState>::Scoped variables;
+    TCurrent<TBlockState>::Scoped blocks;
+
+    VariablesFixture()
+    {
+        EvaluationErrors().EffectsEnabled = 1;
+        InitVariablesRunState();
+    }
+    ~VariablesFixture() override { FreeVariablesRunState(); }
+
+    TIntCell &Int(int slot) { return GlobalVariables()->ints[static_cast<size_t>(slot - 1)]; }
+    TRealCell &Real(int slot) { return GlobalVariables()->reals[static_cast<size_t>(slot - 1)]; }
+    TStringValue &Text(int slot) { return GlobalVariables()->texts[static_cast<size_t>(slot - 1)]; }
+
+    void Install(const ProgramBuilder &b, int32_t at = 0)
+    {
+        b.install();
+        RunPos() = at;
+        RunItemsLeft() = Document().Program.count - at;
+        FetchToken();
+    }
+};
+
+struct LiteralCase {
+    std::vector<TIconCode> codes;
+    TValueKind kind;
+    double value;
+    int32_t lastPos;
+};
+
+TEST_F(VariablesFixture, ReadNumericLiteral_DigitIcons_Table)
+{
+    const LiteralCase cases[] = {
+        {{Digit(4), Digit(2)}, 0, 42, 1},
+        {{Digit(7), Plus, Digit(1)}, 0, 7, 0},
+        {{Digit(1), Point, Digit(2), Digit(5)}, 15, 1.25, 3},
+        {{Point, Digit(5)}, 15, 0.5, 1},
+        {{Digit(3), Point}, 15, 3, 1},
+        {{Digit(2), Exponent, Digit(3)}, 15, 2000, 2},
+        {{Digit(2), Exponent, Minus, Digit(2)}, 15, 0.02, 3},
+        {{Digit(2), Exponent, UnaryMinus, Digit(1)}, 15, 0.2, 3},
+        {{Digit(5), Exponent, UnaryPlus, Digit(1)}, 15, 50, 3},
+        {{Digit(1), Point, Digit(5), Exponent, Digit(2), Plus}, 15, 150, 4},
+    };
+    for (const LiteralCase &c : cases) {
+        ProgramBuilder b;
+        for (TIconCode code : c.codes)
+            b.add(code);
+        Install(b);
+        double value = -1;
+        const int32_t itemsBefore = RunItemsLeft();
+        EXPECT_EQ(ReadNumericLiteral(value), c.kind);
+        EXPECT_DOUBLE_EQ(value, c.value);
+        EXPECT_EQ(RunPos(), c.lastPos);
+        // The items left move with the position.
+        EXPECT_EQ(itemsBefore - RunItemsLeft(), c.lastPos);
+        EXPECT_EQ(TokenState().TokenCode, c.codes[static_cast<size_t>(c.lastPos)]);
+    }
+}
+
+TEST_F(VariablesFixture, ReadNumericLiteral_NotANumber_MovesNothing)
+{
+    Install(ProgramBuilder().add({200001, Digit(1)}));
+    double value = 5;
+    EXPECT_EQ(ReadNumericLiteral(value), 1);
+    EXPECT_EQ(RunPos(), 0);
+    EXPECT_EQ(value, 5);
+}
+
+TEST_F(VariablesFixture, ReadNumericLiteral_LiteralText_KindByItsMark)
+{
+    struct Case {
+        const char *text;
+        TValueKind kind;
+        double value;
+    } cases[] = {{"012", 0, 12}, {".2.5", 15, 2.5}, {".7", 15, 7}, {"0-3", 0, -3}, {"01e3", 0, 1000}};
+    for (const Case &c : cases) {
+        Install(ProgramBuilder().literal(c.text).add(Digit(1)));
+        double value = 0;
+        EXPECT_EQ(ReadNumericLiteral(value), c.kind) << c.text;
+        EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+        EXPECT_EQ(RunPos(), 0) << c.text;
+    }
+}
+
+TEST_F(VariablesFixture, ReadNumericLiteral_BadLiteralText_IsBad)
+{
+    Install(ProgramBuilder().add(200001).literal("0x12q"), 1);
+    double value = 0;
+    EXPECT_EQ(ReadNumericLiteral(value), 2);
+    EXPECT_EQ(RunPos(), 1);
+}
+
+TEST_F(VariablesFixture, ReadNumericLiteral_Overflow_IsAnImpossibleOperation)
+{
+    ProgramBuilder b;
+    b.add({Digit(9), Exponent});
+    b.number(999);
+    Install(b);
+    double value = 0;
+    EXPECT_EQ(ReadNumericLiteral(value), 2);
+    EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 6);
+    EXPECT_TRUE(std::isfinite(value));
+}
+
+TEST_F(VariablesFixture, ApplyInitialGlobals_TakesTheValuesOfTheIconNames)
+{
+    TIconNameTable &names = Document().IconNames;
+    names.entry(203, Letter('A')).text = ShortString("start=5");
+    names.entry(203, Letter('B')).text = ShortString("zła=abc");
+    names.entry(203, Letter('C')).text = ShortString("bez wartości");
+    names.entry(206, Letter('A')).text = ShortString("pi=3.25");
+    names.entry(209, Letter('A')).text = ShortString("imię=Ala");
+    names.entry(203, SlotXY).text = ShortString("punkt=3");
+    names.entry(203, SlotX).text = ShortString("x=7");
+    FreeVariablesRunState();
+    InitVariablesRunState();
+    EXPECT_EQ(Int(Letter('A')).value, 5);
+    EXPECT_EQ(Int(Letter('A')).defined, 1);
+    EXPECT_EQ(Int(Letter('B')).value, 0);
+    EXPECT_EQ(Int(Letter('B')).defined, 1);
+    EXPECT_EQ(Int(Letter('C')).defined, 0);
+    EXPECT_DOUBLE_EQ(Real(Letter('A')).value, 3.25);
+    EXPECT_EQ(Text(Letter('A')).chars, "Ala");
+    EXPECT_EQ(Text(Letter('A')).defined, 1);
+    EXPECT_EQ(Int(SlotX).value, 7);
+    EXPECT_EQ(Int(SlotXY).defined, 0);
+    EXPECT_EQ(Text(Letter('B')).defined, 0);
+}
+
+TEST_F(VariablesFixture, ReadVariableValue_KindsAndAbsentElements)
+{
+    Int(Letter('A')) = {4, 1};
+    Real(Letter('A')) = {1.5, 1};
+    StringValueFromView(Text(Letter('A')), "t");
+    TStringValue text;
+    double number = -1;
+    EXPECT_EQ(ReadVariableValue(text, number, *GlobalVariables(), 0, GlobalInt(Letter('A'))), 0);
+    EXPECT_EQ(number, 4);
+    EXPECT_EQ(ReadVariableValue(text, number, *GlobalVariables(), 0, GlobalReal(Letter('A'))), 15);
+    EXPECT_EQ(number, 1.5);
+    EXPECT_EQ(ReadVariableValue(text, number, *GlobalVariables(), 0, GlobalText(Letter('A'))), 14);
+    EXPECT_EQ(text.chars, "t");
+    EXPECT_EQ(ReadVariableValue(text, number, *GlobalVariables(), 9, GlobalInt(SlotList)), 0);
+    EXPECT_EQ(number, 0);
+    EXPECT_EQ(ReadVariableValue(text, number, *GlobalVariables(), 0, 203151), 0);
+    EXPECT_EQ(ReadNumericVariable(*GlobalVariables(), GlobalReal(Letter('A')), 0), 1.5);
+}
+
+} // namespace
+} // namespace tamrie
