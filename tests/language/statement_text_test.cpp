@@ -198,6 +198,34 @@ TEST_F(StatementTextTest, AnimationStatements_ShowTheirSettings)
     });
 }
 
+TEST_F(StatementTextTest, AnimatedItems_DefinitionAndOptions)
+{
+    Check({
+        {{200061, Digit(2), Item, 12006}, Name(200061) + W(1) + "2" + W(2) + W(8) + "12005" + W(3) + W(8) + "12006", -1, 4},
+        {{200061, Item}, Name(200061) + W(1) + "1" + W(2) + W(8) + "12005", -1, 2},
+        {{200061, Digit(1), 200077, Digit(3)}, Name(200061) + W(1) + "1" + W(25) + W(5) + "3", -1, 4},
+        {{200066, 200077, Digit(3)}, Name(200066) + W(25) + W(5) + "3", -1, 3},
+        {{200066, AnyItem}, "???", 1, 2},
+        {{200066, 12007}, Name(200066) + W(34) + W(8) + "12007", -1, 2},
+        {{200064, Digit(5), Digit(0), Digit(0)}, Name(200064) + Ms(500), -1, 4},
+        {{200076, Digit(0)}, Name(200076) + W(27), -1, 2},
+        {{200076}, Name(200076) + W(26), -1, 1},
+        // The options of a definition end at a turn icon, which starts the next statement.
+        {{200061, Digit(1), TurnEast}, Name(200061) + W(1) + "1", -1, 2},
+    });
+}
+
+TEST_F(StatementTextTest, TextStatements_ShowOrAssign)
+{
+    Document().IconNames.entry(209, 1).text = "a";
+    Check({
+        {{209001}, W(118) + "a", -1, 1},
+        {{209001, 200079}, W(118) + "???", 2, 2},
+        {{200118, 200054, Digit(3), Assign, 209001},
+         W(244) + "[" + W(247) + ", 3]  (?\?\?) = a", -1, 5},
+    });
+}
+
 TEST_F(StatementTextTest, MediaStatement_NamesTheResourceCell)
 {
     Document().ResourceTable.cell(ColumnWave, 2) = "\"dzwon.wav\"";
