@@ -6,11 +6,14 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "core/neighbours/service_slot.h"
+#include "platform/short_string.h"
 
 namespace tamrie {
 
@@ -75,9 +78,49 @@ public:
         (void)height;
     }
 
+    // The three media channels of a run: 0 WAVE, 1 MIDI, 2 CD audio. -------------------------
+
+    // Plays a media cell on channel 0 or 1 ('"file" from to', the file as stored in the
+    // resource table) or, on channel 2, the CD track whose 0-based number the cell holds as
+    // digits. 0 played, 1 file missing (or CD track not found), 2 no cell, 3 no device or a
+    // device failure. Whatever the answer, the channel's end notification follows from the
+    // event loop, so a wait for the channel always ends. Without a device the answer is 3.
+    virtual int32_t PlayMediaCell(int32_t channel, const ShortString &cell)
+    {
+        (void)cell;
+        // The device may be gone when the event loop comes round: the notice is then dropped.
+        QTimer::singleShot(0, [this, alive = std::weak_ptr<int>(alive_), channel] {
+            if (!alive.expired())
+                NotifyChannelEnded(channel);
+        });
+        return 3;
+    }
+    // Stops and closes an open channel (unless a recording is pending).
+    virtual void StopMediaChannel(int32_t channel) { (void)channel; }
+    virtual void PauseMediaChannel(int32_t channel) { (void)channel; }
+    virtual void ResumeMediaChannel(int32_t channel) { (void)channel; }
+    // All three channels marked closed and not paused (run start).
+    virtual void ResetMediaChannels() {}
+    virtual bool MediaChannelOpen(int32_t channel) const
+    {
+        (void)channel;
+        return false;
+    }
+    virtual bool MediaChannelPaused(int32_t channel) const
+    {
+        (void)channel;
+        return false;
+    }
+
     // Receives the end notifications (the run window, which repeats or closes channels). Called
     // from the event loop, never from inside Play or Stop.
     void SetEndNotification(std::function<void(TMediaId)> notify) { endNotification_ = std::move(notify); }
+    // The same for the run's channels: called with the channel whose play ended (the run's
+    // media repeats replay it while repetitions are left).
+    void SetChannelEndNotification(std::function<void(int32_t)> notify)
+    {
+        channelEndNotification_ = std::move(notify);
+    }
 
 protected:
     void NotifyEnded(TMediaId id)
@@ -85,9 +128,16 @@ protected:
         if (endNotification_)
             endNotification_(id);
     }
+    void NotifyChannelEnded(int32_t channel)
+    {
+        if (channelEndNotification_)
+            channelEndNotification_(channel);
+    }
 
 private:
     std::function<void(TMediaId)> endNotification_;
+    std::function<void(int32_t)> channelEndNotification_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 using MediaDeviceSlot = TServiceSlot<TMediaDevice>;

@@ -63,6 +63,56 @@ void TFakeMediaDevice::SetVideoArea(TMediaId id, int32_t left, int32_t top, int3
 
 void TFakeMediaDevice::finish(TMediaId id) { end(id); }
 
+TFakeMediaDevice::Channel *TFakeMediaDevice::channel(int32_t n) { return n >= 0 && n < 3 ? &channels_[n] : nullptr; }
+
+int32_t TFakeMediaDevice::PlayMediaCell(int32_t n, const ShortString &cell)
+{
+    record("PlayMediaCell", n, cell);
+    int32_t result = 0;
+    if (!channelResults.empty()) {
+        result = channelResults.front();
+        channelResults.pop_front();
+    }
+    if (Channel *c = channel(n)) {
+        c->open = result == 0 || c->open;
+        c->paused = false;
+    }
+    return result;
+}
+
+void TFakeMediaDevice::StopMediaChannel(int32_t n)
+{
+    record("StopMediaChannel", n);
+    if (Channel *c = channel(n))
+        *c = Channel();
+}
+
+void TFakeMediaDevice::PauseMediaChannel(int32_t n)
+{
+    record("PauseMediaChannel", n);
+    if (Channel *c = channel(n); c && c->open)
+        c->paused = true;
+}
+
+void TFakeMediaDevice::ResumeMediaChannel(int32_t n)
+{
+    record("ResumeMediaChannel", n);
+    if (Channel *c = channel(n))
+        c->paused = false;
+}
+
+void TFakeMediaDevice::ResetMediaChannels()
+{
+    record("ResetMediaChannels");
+    for (Channel &c : channels_)
+        c = Channel();
+}
+
+bool TFakeMediaDevice::MediaChannelOpen(int32_t n) const { return n >= 0 && n < 3 && channels_[n].open; }
+bool TFakeMediaDevice::MediaChannelPaused(int32_t n) const { return n >= 0 && n < 3 && channels_[n].paused; }
+
+void TFakeMediaDevice::finishChannel(int32_t n) { NotifyChannelEnded(n); }
+
 // A medium that was playing ends with exactly one notification.
 void TFakeMediaDevice::end(TMediaId id)
 {

@@ -1,0 +1,22 @@
+// What the conditions and values read of the keyboard and the mouse: keys held down, the lock
+// keys' toggle state and the remembered mouse positions. The run window keeps the tables (it
+// sees every press and release); these are the readers.
+#pragma once
+
+#include <cstdint>
+
+namespace tamrie {
+
+// The virtual key is held down.
+bool KeyHeld(int32_t virtualKey);
+// Some key or mouse button is held down.
+bool AnyKeyHeld();
+// Some mouse button is held down.
+bool AnyMouseButtonHeld();
+// The remembered position of a mouse record (0 left, 1 middle, 2 right button, 3 the pointer,
+// 4 any button), where it was pressed or, with release, released; scene pixels.
+void MousePosition(int record, bool release, int32_t &x, int32_t &y);
+// The toggle state of a lock key as the system reports it.
+bool IsKeyToggled(int32_t virtualKey);
+
+} // namespace tamrie

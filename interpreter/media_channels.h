@@ -1,0 +1,55 @@
+// The run's three media channels as the program uses them: 0 WAVE sounds, 1 MIDI music, 2 CD
+// audio. A channel plays a resource-table cell a number of times; the device's end notice
+// plays it again while repetitions are left, and a statement can wait until the channel has
+// played out. The device itself (core/neighbours/media_device.h) opens and plays.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/short_string.h"
+#include "platform/state.h"
+
+namespace tamrie {
+
+inline constexpr int32_t MediaChannelCount = 3;
+// Repetitions that never run out.
+inline constexpr int32_t EndlessRepeats = 2147483647;
+
+struct TMediaRepeat {
+    // Plays still to come; EndlessRepeats for ever.
+    int32_t count = 0;
+    // The cell being played (for CD audio the 0-based track number as digits).
+    ShortString cell;
+};
+
+struct TMediaChannelState {
+    std::array<TMediaRepeat, MediaChannelCount> MediaRepeats{};
+};
+
+inline TMediaChannelState &MediaChannelState() { return Current<TMediaChannelState>(); }
+
+// Run start: the channels marked closed, no repetitions, the device's end notices routed to
+// the repeats. Run end: no repetitions, every channel stopped, the notices no longer routed.
+void InitMediaRunState();
+void FreeMediaRunState();
+
+// Plays cell on the channel `repeats` times. 0 when it plays, when program sounds are off (then
+// nothing happens) or when repeats <= 0 (the channel is stopped); otherwise the device's answer:
+// 1 file missing or CD track not found, 2 no cell, 3 no device. A cell that did not play keeps
+// no repetitions, so nothing waits for it.
+int32_t StartMediaChannel(int32_t channel, const ShortString &cell, int32_t repeats);
+// The cell text that names CD track `track` (0-based).
+ShortString CdTrackCell(int32_t track);
+// op -2: waits until the channel has played out (ERunAborted when the run stops meanwhile), then
+// stops it; -1: no more repetitions, the channel stopped; otherwise pause or resume. Nothing
+// while program sounds are off.
+void MediaChannelCommand(int32_t channel, int32_t op);
+void ResetMediaRepeats();
+// The device's end notice for a channel: one repetition less, and the cell again while any are
+// left. A replay that fails ends the repetitions.
+void MediaChannelEnded(int32_t channel);
+// The channel is open (its device is playing or paused).
+bool IsMediaChannelOpen(int32_t channel);
+
+} // namespace tamrie
