@@ -262,7 +262,8 @@ def write_bmp(path, r):
 
 def read_bmp(path):
     """Reads back a file written by write_bmp (checks its layout)."""
-    data = open(path, 'rb').read()
+    with open(path, 'rb') as f:
+        data = f.read()
     magic, size, _, _, offset = struct.unpack_from('<2sIHHI', data, 0)
     assert magic == b'BM' and size == len(data), 'bad file header'
     (hsize, w, h, planes, bits, comp, isize, _, _, used,
