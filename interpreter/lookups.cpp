@@ -11,9 +11,11 @@
 #include "core/shared_helpers.h"
 #include "core/text_table.h"
 #include "core/ui_text.h"
+#include "interpreter/run_errors.h"
+#include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
-#include "platform/clock.h"
 #include "platform/codepage.h"
+#include "runtime/event_queue.h"
 
 namespace tamrie {
 
@@ -38,8 +40,109 @@ void Carry(std::array<int64_t, N> &parts, size_t i, int64_t size)
     parts[i - 1] += carry;
 }
 
+TTokenState &Token() { return TokenState(); }
+
+void StepBack()
+{
+    RunPos() -= 1;
+    RunItemsLeft() += 1;
+    FetchToken();
+}
+
+ShortString NumberText(int64_t n) { return ShortString(std::to_string(n)); }
 
 } // namespace
+
+// ---- Number arguments ----
+
+bool CanFollowRepeatCount()
+{
+    FetchToken();
+    TIconCode code = Token().TokenCode;
+    if (code == 0 && Token().TokenClass == 9)
+        code = 200042;
+    if (code / 1000 != 200)
+        return true;
+    const int item = code % 1000;
+    if ((item >= 14 && item <= 26) || item == 28 || item == 42 || item == 43 ||
+        (item >= 50 && item <= 53) || item == 59 || item == 60 || (item >= 68 && item <= 73) ||
+        (item >= 86 && item <= 89) || item == 109 || item == 110 || item == 112 || item == 114 ||
+        item == 119 || item == 121 || (item >= 131 && item <= 139) ||
+        (item >= 141 && item <= 143) || item == 149 || item == 201)
+        return false;
+    return true;
+}
+
+// ---- Items ----
+
+TItemErrorText ItemErrorText(int32_t itemCode)
+{
+    TItemErrorText text;
+    const int32_t item = itemCode % 1000;
+    if (item > 150 || itemCode < 1) {
+        text.Caption = GetUiText(2104) + NumberText(itemCode);
+        text.Prefix = GetUiText(2242);
+        text.Name = NumberText(itemCode);
+        text.Suffix = GetUiText(2243);
+        return text;
+    }
+    const int32_t bank = itemCode / 1000;
+    ShortString extension;
+    if (bank < 10)
+        extension = ".b0" + NumberText(bank);
+    else if (bank < 100)
+        extension = ".b" + NumberText(bank);
+    else if (bank < 110)
+        extension = ".c0" + NumberText(bank - 100);
+    else if (bank < 200)
+        extension = ".c" + NumberText(bank - 100);
+    else
+        extension = NumberText(bank);
+    const TDocument &document = Document();
+    ShortString name;
+    if (!document.ProgramName.empty())
+        name = ToShortString(ToQString(document.ProgramFolder + document.ProgramName).toLower());
+    name += extension;
+    text.Caption = item == 0 ? GetUiText(2105) + NumberText(bank) : GetUiText(2104) + NumberText(itemCode);
+    text.Prefix = GetUiText(2240);
+    text.Name = name;
+    text.Suffix = GetUiText(2241);
+    return text;
+}
+
+void ResolveConjureItem(TIconCode &code, int32_t number, bool *opaque)
+{
+    const tMessageQueue *queue = EventQueueState().EventQueue.get();
+    const uint16_t key = queue ? queue->KeyCode() : 0;
+    if (code == 200147) {
+        const int i = queue ? FindKeyConstant(key) : -1;
+        if (i >= 75 && i <= 77)
+            code = 200102 + (i - 75);
+        else if (i >= 0)
+            code = 201001 + i;
+        return;
+    }
+    if (code == 200105) {
+        code = key == 1 ? 200102 : key == 2 ? 200104 : key == 4 ? 200103 : 200105;
+        return;
+    }
+    if (code == 200045) {
+        if (number < 0) {
+            number = number == INT32_MIN ? INT32_MAX : -number;
+            if (opaque)
+                *opaque = true;
+        }
+        if (number % 1000 > 150)
+            throw EItemError(number);
+        code = number == 0 ? -1 : number;
+        return;
+    }
+    const int32_t bank = code / 1000;
+    if (bank != 200 && bank < 300)
+        return;
+    StepBack();
+    throw ESyntaxError(TUiText{2120});
+}
 
 // ---- Time and date values ----
 

@@ -14,6 +14,32 @@
 
 namespace tamrie {
 
+// ---- Number arguments ----
+
+// Whether the word at RunPos (which stays) may follow a number that is to count repeats of the
+// next statement: false for line ends, digits, arithmetic operators, brackets and the value
+// words that would make the number part of an expression.
+bool CanFollowRepeatCount();
+
+// ---- Items ----
+
+// The caption, and the three parts of the text, of the message for an item code whose item or
+// bank is missing.
+struct TItemErrorText {
+    ShortString Caption;
+    ShortString Prefix;
+    ShortString Name;
+    ShortString Suffix;
+};
+TItemErrorText ItemErrorText(int32_t itemCode);
+
+// The item argument of a conjure, turned into an item code: the key or mouse button of the
+// last input event for the key and mouse icons; `number` for the any-item icon (0 gives -1, an
+// empty cell; a negative number its size, and opaque is set); other item codes stay. Raises
+// EItemError for an item part above 150 and the unexpected-command error for commands and
+// texts (stepping one word back).
+void ResolveConjureItem(TIconCode &code, int32_t number, bool *opaque = nullptr);
+
 // ---- Time and date values ----
 
 bool IsLeapYear(int32_t year);

@@ -4,12 +4,23 @@
 #include <gtest/gtest.h>
 
 #include "core/document.h"
+#include "core/key_constants.h"
 #include "core/text_table.h"
+#include "core/ui_text.h"
 #include "language/evaluation_errors.h"
+#include "interpreter/run_errors.h"
 #include "platform/state.h"
+#include "runtime/event_queue.h"
+#include "support/arguments_fixture.h"
 
 namespace tamrie {
 namespace {
+
+using test::ArgumentsTest;
+
+constexpr TIconCode Open = 200068;
+constexpr TIconCode Plus = 200042;
+constexpr TIconCode Step = 200001;
 
 double Days(int y, int m, int d) { return static_cast<double>(QDate(1899, 12, 30).daysTo(QDate(y, m, d))); }
 
@@ -154,6 +165,129 @@ TEST(LabelValuesEqual, ComparesByKindAsHelperCallsDo)
     for (const Case &c : cases)
         EXPECT_EQ(LabelValuesEqual(c.a, c.b), c.equal) << int(c.a.Kind) << " " << c.a.Value << " / "
                                                        << int(c.b.Kind) << " " << c.b.Value;
+}
+
+class RepeatCounts : public ArgumentsTest {};
+
+TEST_F(RepeatCounts, NumberMayNotBeFollowedByPartsOfAnExpression)
+{
+    struct Case {
+        TIconCode word;
+        bool can;
+    } cases[] = {{Step, true},  {5003, true},  {201001, true}, {Digit(0), false}, {Plus, false},
+                 {Open, false}, {200015, false}, {200201, false}, {200149, false}, {200004, true}};
+    for (const Case &c : cases) {
+        load(ProgramBuilder().add(c.word));
+        EXPECT_EQ(CanFollowRepeatCount(), c.can) << c.word;
+        EXPECT_EQ(RunPos(), 0);
+    }
+    load(ProgramBuilder().add(Step));
+    RunPos() = 1; // past the end
+    EXPECT_FALSE(CanFollowRepeatCount());
+}
+
+class ConjureItems : public ArgumentsTest {
+protected:
+    TCurrent<TEventQueueState>::Scoped queue;
+};
+
+TEST_F(ConjureItems, AnyItemTakesTheNumber)
+{
+    load(ProgramBuilder().add({Step, Step}));
+    struct Case {
+        int32_t number;
+        TIconCode code;
+        bool opaque;
+    } cases[] = {{5003, 5003, false}, {-5003, 5003, true}, {0, -1, false}};
+    for (const Case &c : cases) {
+        TIconCode code = 200045;
+        bool opaque = false;
+        ResolveConjureItem(code, c.number, &opaque);
+        EXPECT_EQ(code, c.code) << c.number;
+        EXPECT_EQ(opaque, c.opaque) << c.number;
+    }
+    TIconCode code = 200045;
+    try {
+        ResolveConjureItem(code, 5151);
+        ADD_FAILURE() << "no item error";
+    } catch (const EItemError &e) {
+        EXPECT_EQ(e.itemCode(), 5151);
+    }
+}
+
+TEST_F(ConjureItems, KeyAndMouseIconsTakeTheLastEvent)
+{
+    EventQueueState().EventQueue = std::make_unique<tMessageQueue>(100);
+    tMessageQueue &q = *EventQueueState().EventQueue;
+    q.SetLastEvent({1, 65}); // the key A
+    TIconCode code = 200147;
+    ResolveConjureItem(code, 0);
+    EXPECT_EQ(code, 201001 + FindKeyConstant(65));
+
+    struct Case {
+        int32_t key;
+        TIconCode icon;
+    } buttons[] = {{1, 200102}, {2, 200104}, {4, 200103}, {65, 200105}};
+    for (const Case &c : buttons) {
+        q.SetLastEvent({1, c.key});
+        code = 200105;
+        ResolveConjureItem(code, 0);
+        EXPECT_EQ(code, c.icon) << c.key;
+    }
+    q.SetLastEvent({1, static_cast<int32_t>(KeyConstantTable[75])}); // the left button as a key constant
+    code = 200147;
+    ResolveConjureItem(code, 0);
+    EXPECT_EQ(code, 200102);
+}
+
+TEST_F(ConjureItems, ItemCodesStayAndCommandsAreUnexpected)
+{
+    load(ProgramBuilder().add({Step, Step, Step}));
+    for (TIconCode item : {5003, 199150, 201005, 250001}) {
+        TIconCode code = item;
+        ResolveConjureItem(code, 0);
+        EXPECT_EQ(code, item);
+    }
+    RunPos() = 2;
+    RunItemsLeft() = 1;
+    TIconCode code = 200001;
+    EXPECT_THROW(ResolveConjureItem(code, 0), ESyntaxError);
+    EXPECT_EQ(RunPos(), 1);
+    EXPECT_EQ(RunItemsLeft(), 2);
+    code = 310001;
+    EXPECT_THROW(ResolveConjureItem(code, 0), ESyntaxError);
+}
+
+TEST(ItemErrorText, NamesTheMissingItemOrTheBankFile)
+{
+    TCurrent<TDocument>::Scoped document;
+    Document().ProgramFolder = ShortString("/Hry/Tamrie/");
+    Document().ProgramName = ShortString("MojeGra");
+    TItemErrorText text = ItemErrorText(5151);
+    EXPECT_EQ(text.Caption, GetUiText(2104) + "5151");
+    EXPECT_EQ(text.Prefix, GetUiText(2242));
+    EXPECT_EQ(text.Name, "5151");
+    EXPECT_EQ(text.Suffix, GetUiText(2243));
+
+    struct Case {
+        int32_t code;
+        const char *name;
+        ShortString caption;
+    } cases[] = {
+        {5003, "/hry/tamrie/mojegra.b05", GetUiText(2104) + "5003"},
+        {12000, "/hry/tamrie/mojegra.b12", GetUiText(2105) + "12"},
+        {104001, "/hry/tamrie/mojegra.c04", GetUiText(2104) + "104001"},
+        {150001, "/hry/tamrie/mojegra.c50", GetUiText(2104) + "150001"},
+    };
+    for (const Case &c : cases) {
+        text = ItemErrorText(c.code);
+        EXPECT_EQ(text.Name, c.name) << c.code;
+        EXPECT_EQ(text.Caption, c.caption) << c.code;
+        EXPECT_EQ(text.Prefix, GetUiText(2240));
+        EXPECT_EQ(text.Suffix, GetUiText(2241));
+    }
+    Document().ProgramName.clear();
+    EXPECT_EQ(ItemErrorText(5003).Name, ".b05");
 }
 
 } // namespace
