@@ -1,0 +1,346 @@
+#include "interpreter/numbers.h"
+
+#include <array>
+
+#include "core/document.h"
+#include "core/shared_helpers.h"
+#include "interpreter/operands.h"
+#include "interpreter/run_errors.h"
+#include "interpreter/run_support.h"
+#include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
+#include "language/num_exp_tree.h"
+#include "language/prog_exp_tree.h"
+#include "runtime/variables.h"
+
+namespace tamrie {
+
+namespace {
+
+// The scales of one ReadNumericExpression, put back when it ends so that a number read inside
+// an operand does not change the scales of the expression around it.
+class ScaleScope {
+public:
+    ScaleScope(int32_t resultScale, int32_t cellScale)
+        : state_(NumberState()), result_(state_.ResultScale), cell_(state_.CellScale)
+    {
+        state_.ResultScale = resultScale;
+        state_.CellScale = cellScale;
+    }
+    ~ScaleScope()
+    {
+        state_.ResultScale = result_;
+        state_.CellScale = cell_;
+    }
+    ScaleScope(const ScaleScope &) = delete;
+    ScaleScope &operator=(const ScaleScope &) = delete;
+
+private:
+    TNumberState &state_;
+    int32_t result_;
+    int32_t cell_;
+};
+
+void MoveRunPosTo(int32_t pos)
+{
+    TTokenReaderState &r = TokenReaderState();
+    r.RunItemsLeft -= pos - r.RunPos;
+    r.RunPos = pos;
+    FetchToken();
+}
+
+// ---- The fast path ----
+//
+// Most expressions a program computes in its loops are short chains of whole numbers and plain
+// variables joined by binary operators, perhaps in brackets. They are computed here directly,
+// with the tree's rules for operator priority, value kinds and faults, so that no tree is built
+// and nothing is allocated. Anything else (signs, prefix operators, functions, other operands,
+// a date unit after a number) gives up before anything has had an effect, and the tree reads
+// the expression from its start.
+
+// The binary operators the fast path computes: the tree's operator table without the prefix
+// operators and the short-circuit ones. 0 for any other word; 200083 and 200084 fold with the
+// word after them as the tree's reader folds them.
+TIconCode FastOperatorAt(int32_t pos, int &length)
+{
+    const TProgramBuffer &program = ProgramBuffer();
+    const TIconCode code = program.at(pos) & 0xFFFFFF;
+    length = 1;
+    switch (code) {
+    case 200026: case 200042: case 200043: case 200086: case 200087: case 200082:
+    case 200239: case 200240: case 200287: case 200242: case 200243: case 200244: case 200288:
+        return code;
+    case 200083:
+    case 200084: {
+        const TIconCode next = program.at(pos + 1) & 0xFFFFFF;
+        if (next == 200082 || (code == 200083 && next == 200084)) {
+            length = 2;
+            return next == 200084 ? NotEqualOp : (code == 200083 ? LessOrEqualOp : GreaterOrEqualOp);
+        }
+        return code;
+    }
+    default:
+        return 0;
+    }
+}
+
+// The numeric tree's binary operation on two computed values, effects on.
+void FastBinary(TIconCode op, double a, TValueKind ka, double b, TValueKind kb, double &value, TValueKind &kind)
+{
+    TEvaluationErrors &errors = EvaluationErrors();
+    errors.TrappedErrorNumber = 0;
+    TArithmeticFault fault = TArithmeticFault::None;
+    value = ComputeBinary(op % 1000, a, b, false, fault);
+    if (ka == 2 || kb == 2) {
+        kind = 2;
+    } else if ((ka == 1 || ka == 16) && (kb == 1 || kb == 16)) {
+        kind = 16;
+    } else if (ka == 15 || ka == 16 || kb == 15 || kb == 16) {
+        kind = 15;
+    } else {
+        kind = CombineValueKinds(ka, kb);
+        int64_t whole = 0;
+        if (fault == TArithmeticFault::None) {
+            if (TruncToInt64(value, whole))
+                value = static_cast<double>(whole);
+            else
+                fault = TArithmeticFault::Impossible;
+        }
+    }
+    if (fault != TArithmeticFault::None) {
+        const bool zero = fault == TArithmeticFault::ZeroDivide;
+        errors.ProgramErrorCode = zero ? 1 : 6;
+        errors.TrappedErrorNumber = zero ? -2 : -3;
+        kind = 2;
+        value = 0;
+    }
+}
+
+// A whole number in digit icons or a plain numeric variable at RunPos, read without effects.
+// RunPos ends on its last word. false when the word is no such operand.
+bool FastOperand(double &value, TValueKind &kind)
+{
+    const TTokenState &t = TokenState();
+    const TIconCode code = t.TokenCode;
+    if (t.TokenClass == 0) {
+        if (code < 200016 || code > 200025)
+            return false;
+        kind = ReadNumericLiteral(value);
+        return kind == 0 || kind == 15;
+    }
+    if (t.TokenClass != 15)
+        return false;
+    const int bank = code / 1000;
+    const int slot = code % 1000;
+    if (bank != 203 && bank != 204 && bank != 206 && bank != 207)
+        return false;
+    if (slot < 1 || slot >= IndexedSlot)
+        return false;
+    TVariableBlock *block = (bank == 204 || bank == 207) ? CurrentLocals() : GlobalVariables();
+    if (!block)
+        return false;
+    if (bank == 203 || bank == 204) {
+        value = block->ints[static_cast<size_t>(slot - 1)].value;
+        kind = 0;
+    } else {
+        value = block->reals[static_cast<size_t>(slot - 1)].value;
+        kind = 15;
+    }
+    return true;
+}
+
+// Whether the word at RunPos ends an expression for the tree's reader: it is neither an
+// operand, a bracket nor an operator.
+bool EndsExpression()
+{
+    const TTokenState &t = TokenState();
+    switch (t.TokenClass) {
+    case 0: case 2: case 4: case 6: case 13: case 14: case 15: case 19: case 21: case 22:
+        return false;
+    default:
+        break;
+    }
+    const int item = t.TokenCode / 1000 == 200 ? t.TokenCode % 1000 : 0;
+    return !(item >= 239 && item <= 244);
+}
+
+bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand)
+{
+    TTokenReaderState &r = TokenReaderState();
+    const int32_t startPos = r.RunPos;
+    const int32_t startLeft = r.RunItemsLeft;
+    auto giveUp = [&]() {
+        r.RunPos = startPos;
+        r.RunItemsLeft = startLeft;
+        FetchToken();
+        return false;
+    };
+
+    constexpr size_t Depth = 24;
+    std::array<double, Depth> values{};
+    std::array<TValueKind, Depth> kinds{};
+    std::array<TIconCode, Depth> ops{}; // 0 marks an opening bracket
+    size_t nValues = 0;
+    size_t nOps = 0;
+    auto reduce = [&]() {
+        const TIconCode op = ops[--nOps];
+        const size_t i = nValues - 2;
+        FastBinary(op, values[i], kinds[i], values[i + 1], kinds[i + 1], values[i], kinds[i]);
+        --nValues;
+    };
+
+    for (;;) {
+        // An operand, after any opening brackets.
+        while (TokenState().TokenClass == 13) {
+            if (stopAtOperand || nOps == Depth)
+                return giveUp();
+            ops[nOps++] = 0;
+            NextToken();
+        }
+        double v = 0;
+        TValueKind k = 0;
+        if (nValues == Depth || !FastOperand(v, k))
+            return giveUp();
+        values[nValues] = v;
+        kinds[nValues] = k;
+        ++nValues;
+        NextToken();
+        const TIconCode after = TokenState().TokenCode;
+        if (after == 200113 || after == 200115)
+            return giveUp(); // a date or time unit: the operand evaluator composes it
+        if (stopAtOperand) {
+            value = v;
+            kind = k;
+            return true;
+        }
+        // Closing brackets, then an operator or the end.
+        while (TokenState().TokenClass == 14) {
+            size_t marker = nOps;
+            while (marker > 0 && ops[marker - 1] != 0)
+                --marker;
+            if (marker == 0)
+                break; // it closes an enclosing construct
+            while (nOps > marker)
+                reduce();
+            --nOps;
+            NextToken();
+        }
+        int length = 1;
+        const TIconCode op = FastOperatorAt(r.RunPos, length);
+        if (op == 0) {
+            if (!EndsExpression() && TokenState().TokenClass != 14)
+                return giveUp();
+            for (size_t i = 0; i < nOps; ++i) {
+                if (ops[i] == 0)
+                    return giveUp(); // an unclosed bracket: malformed, the tree reports it
+            }
+            while (nOps > 0)
+                reduce();
+            value = values[0];
+            kind = kinds[0];
+            return true;
+        }
+        const int priority = OperatorPriority(op);
+        while (nOps > 0 && ops[nOps - 1] != 0 && OperatorPriority(ops[nOps - 1]) >= priority)
+            reduce();
+        if (nOps == Depth)
+            return giveUp();
+        ops[nOps++] = op;
+        for (int i = 0; i < length; ++i)
+            NextToken();
+    }
+}
+
+} // namespace
+
+TValueKind ReadNumericExpression(uint8_t mode, double &value, uint8_t, int32_t resultScale, int32_t cellScale,
+                                 bool stopAtOperand, int32_t)
+{
+    FetchToken();
+    const TTokenClass cls = TokenState().TokenClass;
+    if (cls != 0 && cls != 22 && cls != 13 && cls != 15)
+        return 1;
+    NumberState().NumberStartPos = RunPos();
+    ScaleScope scales(resultScale, cellScale);
+    const TValueKind kind = EvaluateExpressionAt(mode, value, stopAtOperand);
+    value = value * resultScale;
+    return kind;
+}
+
+TValueKind EvaluateExpressionAt(uint8_t mode, double &value, bool stopAtOperand)
+{
+    TNumberState &state = NumberState();
+    if (state.OperandOnlyRequest) {
+        state.OperandOnlyRequest = 0;
+        return EvaluateOperand(mode, value);
+    }
+    const bool effects = EvaluationErrors().EffectsEnabled != 0;
+    TValueKind kind = 0;
+    if (effects && FastExpression(value, kind, stopAtOperand))
+        return kind;
+    return EvaluateNumber(mode, value, stopAtOperand, effects);
+}
+
+void ReportBadNumber()
+{
+    TEvaluationErrors &errors = EvaluationErrors();
+    const int32_t remembered = RunPos();
+    MoveRunPosTo(NumberState().NumberStartPos);
+    if (errors.EffectsEnabled && StopsOnError())
+        throw ESyntaxError(TUiText{CodedErrorText});
+    if (errors.EffectsEnabled)
+        RaiseOrRecordRuntimeError(errors.TrappedErrorNumber);
+    MoveRunPosTo(remembered);
+}
+
+uint8_t ReadNumber(uint8_t mode, double &value)
+{
+    value = 0;
+    const TValueKind kind = ReadNumericExpression(0, value, mode, 1, 1, false, -1);
+    if (kind == 1)
+        return 0;
+    if (kind == 2) {
+        ReportBadNumber();
+        return 0;
+    }
+    return (kind == 15 || kind == 16) ? 2 : 1;
+}
+
+uint8_t ReadInteger(uint8_t mode, int32_t &value)
+{
+    double number = 0;
+    const uint8_t result = ReadNumber(mode, number);
+    value = TruncSafe(number);
+    return result;
+}
+
+uint8_t SkipIntegerExpression(uint8_t mode)
+{
+    TEvaluationErrors &errors = EvaluationErrors();
+    // Put back what was set before, so that a skip inside a skipped block keeps scan mode.
+    struct Restore {
+        uint8_t &flag;
+        uint8_t saved;
+        ~Restore() { flag = saved; }
+    } restore{errors.EffectsEnabled, errors.EffectsEnabled};
+    errors.EffectsEnabled = 0;
+    int32_t value = 0;
+    return ReadInteger(mode, value);
+}
+
+bool ReadScaledNumber(double &value, int32_t resultScale, int32_t cellScale)
+{
+    const TValueKind kind = ReadNumericExpression(0, value, 0, resultScale, cellScale, true, -1);
+    if (kind == 1)
+        return false;
+    if (kind == 2) {
+        if (EvaluationErrors().EffectsEnabled)
+            ReportBadNumber();
+        else
+            MoveRunPosTo(NumberState().NumberStartPos);
+        return false;
+    }
+    return true;
+}
+
+} // namespace tamrie

@@ -1,0 +1,55 @@
+// The interpreter's entrance to numbers: every command or function that needs a number ends in
+// ReadNumericExpression, which decides whether a number starts at RunPos, remembers where it
+// started and computes it, either as a whole expression through the numeric tree or, when the
+// tree asks for one leaf, as a single operand.
+#pragma once
+
+#include <cstdint>
+
+#include "language/exp_tree.h"
+#include "platform/state.h"
+
+namespace tamrie {
+
+struct TNumberState {
+    // RunPos at the start of the number being read, or where a reader found a fault; readers
+    // move RunPos back to it before they raise, so the error is shown at that word.
+    int32_t NumberStartPos = 0;
+    // One-shot: the next EvaluateExpressionAt computes one operand instead of building a tree.
+    uint8_t OperandOnlyRequest = 0;
+    // The scales of the innermost ReadNumericExpression, which the operand evaluator uses:
+    // pixel values are divided by the result scale, the character's cell coordinates
+    // multiplied by the cell scale.
+    int32_t ResultScale = 1;
+    int32_t CellScale = 1;
+};
+
+inline TNumberState &NumberState() { return Current<TNumberState>(); }
+
+// The numeric expression at RunPos. 1 (nothing moved) when the word there cannot begin a
+// number; otherwise the value's kind, with the value multiplied by resultScale. A bad number
+// gives 2 and is never raised here: the readers below report it. `unused` is carried for the
+// callers that pass their own mode in it; `variables` is -1 at every caller.
+TValueKind ReadNumericExpression(uint8_t mode, double &value, uint8_t unused, int32_t resultScale,
+                                 int32_t cellScale, bool stopAtOperand, int32_t variables = -1);
+
+// Runs inside ReadNumericExpression and shares its scales with the operand evaluator.
+TValueKind EvaluateExpressionAt(uint8_t mode, double &value, bool stopAtOperand);
+
+// 0 no number (nothing consumed), 1 a whole number, 2 a real. A bad number raises the syntax
+// error at its start, or with error trapping records it and goes on after it with 0.
+uint8_t ReadNumber(uint8_t mode, double &value);
+// As ReadNumber; the value truncated.
+uint8_t ReadInteger(uint8_t mode, int32_t &value);
+// ReadInteger in scan mode: passes over an integer expression.
+uint8_t SkipIntegerExpression(uint8_t mode);
+// One operand with the given scales; true when a number was read.
+bool ReadScaledNumber(double &value, int32_t resultScale, int32_t cellScale);
+
+// Whether the word at RunPos holds a bad-number report that the caller must raise: sets RunPos
+// back to NumberStartPos and raises the coded syntax error when the run stops on errors,
+// otherwise records the trapped error and puts RunPos back. Used by the readers above and by
+// the output argument.
+void ReportBadNumber();
+
+} // namespace tamrie

@@ -1,0 +1,558 @@
+#include "interpreter/operands.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QDate>
+#include <QDateTime>
+
+#include "platform/clock.h"
+#include "language/prog_exp_tree.h"
+
+#include "core/document.h"
+#include "core/icon_codes.h"
+#include "core/icon_name_table.h"
+#include "core/key_constants.h"
+#include "core/shared_helpers.h"
+#include "interpreter/character.h"
+#include "interpreter/numbers.h"
+#include "interpreter/run_errors.h"
+#include "interpreter/run_scene.h"
+#include "interpreter/run_state.h"
+#include "interpreter/step_loop.h"
+#include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
+#include "language/number_text.h"
+#include "runtime/event_queue.h"
+#include "runtime/program_timers.h"
+#include "runtime/text_values.h"
+#include "runtime/variables.h"
+
+namespace tamrie {
+
+namespace {
+
+TTokenState &Token() { return TokenState(); }
+
+// One word on, as NextToken does.
+void StepOver() { NextToken(); }
+
+// One word back: RunPos - 1, RunItemsLeft + 1, and the word there read again.
+void StepBack()
+{
+    TTokenReaderState &r = TokenReaderState();
+    r.RunPos -= 1;
+    r.RunItemsLeft += 1;
+    FetchToken();
+}
+
+bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
+
+// A malformed operand: the error code and the word where the problem was found.
+TValueKind Malformed(int32_t code)
+{
+    EvaluationErrors().ProgramErrorCode = code;
+    NumberState().NumberStartPos = RunPos();
+    return 2;
+}
+
+// A value whose computation belongs to a part of the system that the interpreter does not
+// offer yet: the run stops at the word with the unexpected-command error.
+TValueKind Unavailable()
+{
+    if (Effects())
+        throw ESyntaxError(TUiText{2120});
+    return 2;
+}
+
+bool IsConstantCodeBank(int bank) { return bank == 202 || bank == 205 || bank == 208; }
+bool IsPointSlot(int slot) { return slot >= 144 && slot <= 150; }
+
+// A helper-local integer or real variable of the innermost call (bank 204 or 207).
+TValueKind LocalValue(double &value)
+{
+    const TIconCode code = Token().TokenCode;
+    TVariableBlock *locals = CurrentLocals();
+    if (!locals) {
+        if (!Effects())
+            return 2;
+        RaiseCodedError(2);
+    }
+    int32_t index = 0;
+    const int slot = SlotOf(code);
+    if (slot == IndexedSlot) {
+        StepOver();
+        const bool bracket = AcceptToken(200068);
+        double number = 0;
+        if (bracket) {
+            ReadNumber(0, number);
+            if (!AcceptToken(200069)) {
+                if (!Effects())
+                    return 2;
+                RaiseCodedError(2);
+            }
+        } else {
+            ReadNumber(0, number);
+        }
+        index = TruncSafe(number);
+        StepBack();
+    }
+    value = ReadNumericVariable(*locals, code, index);
+    return BankOf(code) == 207 ? 15 : 0;
+}
+
+// A global variable that is no array and no point: its number, or kind 14 for a text.
+TValueKind GlobalValue(double &value, TIconCode code, int32_t index)
+{
+    TVariableBlock *globals = GlobalVariables();
+    value = 0;
+    if (!globals)
+        return ValueTypeOfBank(BankOf(code)) == TextType ? 14 : (ValueTypeOfBank(BankOf(code)) == RealType ? 15 : 0);
+    TStringValue text;
+    const TValueKind kind = ReadVariableValue(text, value, *globals, index, code);
+    if (kind == 14)
+        value = 0;
+    return kind;
+}
+
+// The indexed variable (slot 120): an index, bracketed or as an argument, then the element.
+TValueKind IndexedValue(double &value, TIconCode code)
+{
+    StepOver();
+    const bool bracket = AcceptToken(200068);
+    int32_t index = 0;
+    ReadInteger(0, index);
+    TValueKind kind = 0;
+    if (Effects())
+        kind = GlobalValue(value, code, index);
+    if (bracket && !AcceptToken(200069))
+        kind = Malformed(4);
+    StepBack();
+    return kind;
+}
+
+// An array element (slots 121-135) of the globals or of the innermost helper's locals.
+TValueKind ArrayValue(double &value, TIconCode code)
+{
+    (void)value;
+    (void)code;
+    // waits for the readers this value reads through
+    return Unavailable();
+}
+
+// The length of a text (200092): of a text expression, or of one in brackets.
+TValueKind TextLength(double &value)
+{
+    (void)value;
+    // waits for the readers this value reads through
+    return Unavailable();
+}
+
+// The distance (200109): free cells in front of the character, or the distance of two points.
+TValueKind Distance(double &value)
+{
+    (void)value;
+    // waits for the readers this value reads through
+    return Unavailable();
+}
+
+// A remembered mouse position (200088 x, 200089 y).
+TValueKind MousePosition(double &value, TIconCode code)
+{
+    (void)value;
+    (void)code;
+    // waits for the readers this value reads through
+    return Unavailable();
+}
+
+// One coordinate of a scene object: cells as read, pixels divided by the result scale.
+TValueKind ObjectCoordinate(double &value)
+{
+    (void)value;
+    // waits for the readers this value reads through
+    return Unavailable();
+}
+
+// The cell in front of the character: column and row from 0.
+void CellAhead(int32_t &column, int32_t &row)
+{
+    const TSceneRecord &scene = RunSceneRecord();
+    column = scene.column - 1;
+    row = scene.row - 1;
+    switch (scene.direction) {
+    case 1: column += 1; break;
+    case 2: row += 1; break;
+    case 3: column -= 1; break;
+    case 4: row -= 1; break;
+    default: break;
+    }
+}
+
+// The character's direction, or the coordinates of the cell in front of it.
+TValueKind DirectionValue(double &value)
+{
+    const TSceneRecord &scene = RunSceneRecord();
+    const int32_t cellScale = NumberState().CellScale;
+    StepOver();
+    const TIconCode next = Token().TokenCode;
+    if (next == 200070 || next == 200071) {
+        int32_t column = 0;
+        int32_t row = 0;
+        CellAhead(column, row);
+        value = static_cast<double>(next == 200070 ? column : row) * cellScale;
+        return 0;
+    }
+    StepBack();
+    value = scene.direction;
+    return 0;
+}
+
+// The character's column (200070) or row (200071) from 0, times the cell scale.
+TValueKind CharacterCoordinate(double &value, TIconCode code)
+{
+    const TSceneRecord &scene = RunSceneRecord();
+    const int32_t cellScale = NumberState().CellScale;
+    value = static_cast<double>(code == 200070 ? scene.column - 1 : scene.row - 1) * cellScale;
+    return 0;
+}
+
+// The sign in front of an operand: the number after it, negated for the minus sign.
+TValueKind SignedValue(uint8_t mode, double &value, TIconCode code)
+{
+    (void)mode;
+    (void)value;
+    (void)code;
+    // waits for the readers this value reads through
+    return Unavailable();
+}
+
+// The time of day now in milliseconds, and today as days since 30 December 1899.
+[[maybe_unused]] double NowMs()
+{
+    const QDateTime now = LocalNow();
+    return static_cast<double>(now.time().msecsSinceStartOfDay());
+}
+[[maybe_unused]] double TodayDays() { return static_cast<double>(QDate(1899, 12, 30).daysTo(LocalNow().date())); }
+
+// Part n (1 hours, 2 minutes, 3 seconds, 4 milliseconds) of a time of t milliseconds; the hours
+// of a negative time are negative.
+[[maybe_unused]] double TimePart(int32_t n, double ms)
+{
+    const double size = std::fabs(ms);
+    const double dayMs = std::fmod(std::floor(size + 0.5), 86400000.0);
+    const int64_t whole = static_cast<int64_t>(dayMs);
+    switch (n) {
+    case 1: {
+        const double hours = static_cast<double>(whole / 3600000);
+        return ms < 0 ? -hours : hours;
+    }
+    case 2: return static_cast<double>((whole / 60000) % 60);
+    case 3: return static_cast<double>((whole / 1000) % 60);
+    default: return static_cast<double>(whole % 1000);
+    }
+}
+
+// Part n (1 year, 2 month, 3 day, 4 day of the week from Sunday) of a date in days.
+[[maybe_unused]] double DatePart(int32_t n, double days)
+{
+    const int64_t d = static_cast<int64_t>(std::floor(days));
+    if (n == 4)
+        return static_cast<double>(((d - 1) % 7 + 7) % 7 + 1);
+    const QDate date = QDate(1899, 12, 30).addDays(d);
+    return n == 1 ? date.year() : (n == 2 ? date.month() : date.day());
+}
+
+// A selector outside 0..4: the syntax error with effects, otherwise nothing.
+[[maybe_unused]] bool SelectorInRange(int32_t n)
+{
+    if (n >= 0 && n <= 4)
+        return true;
+    if (Effects())
+        throw ESyntaxError(TUiText{CodedErrorText});
+    return false;
+}
+
+// The functions with one optional argument (row of the any-item, animated-item coordinates,
+// stack, time, date and stopwatch words). suppress is set when the unit after the value must
+// not be read.
+TValueKind OptionalArgumentFunction(uint8_t mode, double &value, TIconCode code, bool &suppress)
+{
+    (void)mode;
+    (void)value;
+    (void)code;
+    (void)suppress;
+    // waits for the readers this value reads through
+    return Unavailable();
+}
+
+// The number of the following word (200059).
+TValueKind NumberOf(uint8_t mode, double &value)
+{
+    (void)mode;
+    (void)value;
+    // waits for the readers this value reads through
+    return Unavailable();
+}
+
+// The unit after an operand: a number followed by the time or date icon starts a time or a
+// date composed with the words that follow.
+TValueKind UnitSuffix(uint8_t mode, double &value, TValueKind kind)
+{
+    const TIconCode raw = ProgramBuffer().at(RunPos() + 1) & CodeMask;
+    if (raw != 200113 && raw != 200115)
+        return kind;
+    StepOver();
+    const TIconCode next = Token().TokenCode;
+    if ((next == 200113 || next == 200115) && mode == 0) {
+        // The composition ends on the last word of the unit it read.
+        // waits for ComposeDateTimeSuffix
+        (void)value;
+        return Unavailable();
+        StepOver();
+        if (Token().TokenCode == 200113 || Token().TokenCode == 200115)
+            kind = 2;
+    }
+    StepBack();
+    return kind;
+}
+
+} // namespace
+
+TValueKind ConstantValue(double &value, TIconCode code)
+{
+    const int bank = code / 1000;
+    const int item = code % 1000;
+    if (bank == 208 || bank < FirstNamedBank || bank > LastNamedBank) {
+        NumberState().NumberStartPos = RunPos();
+        return 2;
+    }
+    const ShortString text = IconEntryValue(Document().IconNames.entry(bank, item));
+    ParseNumberText(value, text, false, 0);
+    return bank == 202 ? 0 : 15;
+}
+
+TValueKind ComputeRealFunction(int32_t selector, double x, TValueKind xKind, double &value)
+{
+    (void)xKind;
+    TOperandState &state = OperandState();
+    value = 0;
+    if (!std::isfinite(x))
+        return 2;
+    const bool whole = x == std::trunc(x);
+    if (whole && (selector == 5 || selector == 6 || selector == 7)) {
+        value = x;
+        return 0;
+    }
+    switch (selector) {
+    case 1:
+        value = x - std::trunc(x);
+        return 15;
+    case 2:
+        value = std::fabs(x);
+        return 15;
+    case 3:
+        value = x - std::floor(x);
+        return 15;
+    case 4: {
+        if (state.SignificantRounding) {
+            // waits for RoundToSignificantDigits
+            return Unavailable();
+        }
+        const int32_t precision = state.RoundPrecision;
+        const int32_t digits = std::min(precision < 0 ? -precision : precision, 10);
+        const double p = std::pow(10.0, digits);
+        const double r = precision >= 0 ? std::nearbyint(x * p) / p : std::nearbyint(x / p) * p;
+        if (!std::isfinite(r))
+            return 2;
+        value = r;
+        return 15;
+    }
+    case 5:
+        value = std::floor(x);
+        return 0;
+    case 6:
+        value = std::ceil(x);
+        return 0;
+    case 7:
+        value = std::trunc(x);
+        return 0;
+    case 8:
+        value = x > 0 ? 1 : (x < 0 ? -1 : 0);
+        return 0;
+    case 9:
+    case 10:
+        value = state.RoundPrecision;
+        state.RoundPrecision = TruncSafe(x);
+        state.SignificantRounding = selector == 10 ? 1 : 0;
+        return 0;
+    default:
+        return 2;
+    }
+}
+
+TValueKind RealFunction(double &value)
+{
+    StepOver();
+    TValueKind kind = 15;
+    if (Token().TokenCode == 200236) {
+        value = PackCharacterState();
+        return 0;
+    }
+    const bool bracket = AcceptToken(200068);
+    int32_t selector = 1;
+    double x = 0;
+    int32_t s = 0;
+    if (ReadInteger(0, s))
+        selector = s;
+    if (bracket && !AcceptToken(200069)) {
+        AcceptSeparator();
+        ReadNumber(0, x);
+        if (!AcceptToken(200069)) {
+            kind = Malformed(4);
+            StepBack();
+            return kind;
+        }
+    } else {
+        AcceptSeparator();
+        ReadNumber(0, x);
+    }
+    kind = ComputeRealFunction(selector, x, 15, value);
+    if (kind == 2) {
+        EvaluationErrors().ProgramErrorCode = 6;
+        NumberState().NumberStartPos = RunPos() - 1;
+        value = 0;
+    }
+    StepBack();
+    return kind;
+}
+
+TValueKind EvaluateOperand(uint8_t mode, double &value)
+{
+    FetchToken();
+    const TIconCode code = Token().TokenCode;
+    const TTokenClass cls = Token().TokenClass;
+    const int bank = code / 1000;
+    const int slot = code % 1000;
+    const bool valueBank = bank >= FirstValueBank && bank <= LastValueBank;
+    TValueKind kind = 0;
+    bool suppress = false;
+
+    // The words a loop computes most come first; the order of the tests below keeps the
+    // precedence of the value table, as no two of these groups share a word.
+    if (cls == 0) {
+        kind = ReadNumericLiteral(value);
+    } else if (valueBank && !IsConstantCodeBank(bank) && !IsPointSlot(slot)) {
+        if (IsArraySlot(slot))
+            kind = ArrayValue(value, code);
+        else if (bank == 204 || bank == 207)
+            kind = LocalValue(value);
+        else if (slot == IndexedSlot)
+            kind = IndexedValue(value, code);
+        else
+            kind = GlobalValue(value, code, 0);
+    } else if (valueBank && IsConstantCodeBank(bank)) {
+        kind = ConstantValue(value, code);
+    } else if (IsMathFunctionCode(code)) {
+        kind = Unavailable();
+    } else {
+        switch (code) {
+        case 200289:
+            value = EvaluationErrors().TrappedErrorNumber;
+            break;
+        case 200272:
+            kind = Unavailable();
+            break;
+        case 200269:
+        case 200284:
+            kind = Unavailable();
+            break;
+        case 200252:
+        case 200253:
+            // waits for EvalHelperCall
+            return Unavailable();
+        case 200231:
+        case 200232:
+        case 200234:
+        case 200235:
+            kind = ObjectCoordinate(value);
+            break;
+        case 200222:
+        case 200223:
+            kind = SignedValue(mode, value, code);
+            break;
+        case 200216:
+            value = EventQueueState().EscStopsRun ? 1 : 0;
+            break;
+        case 200214: {
+            const tMessageQueue *queue = EventQueueState().EventQueue.get();
+            value = 0;
+            if (queue) {
+                const uint8_t type = queue->LastEvent().type;
+                if (type == 1 || type == 2)
+                    value = queue->KeyFlags();
+            }
+            break;
+        }
+        case 200137:
+            kind = RealFunction(value);
+            break;
+        case 200149:
+            kind = Unavailable();
+            break;
+        case 200092:
+            kind = TextLength(value);
+            break;
+        case 200109:
+            kind = Distance(value);
+            break;
+        case 200145:
+            kind = Unavailable();
+            break;
+        case 200088:
+        case 200089:
+            kind = MousePosition(value, code);
+            break;
+        case 200127:
+            // The colour of a scene pixel comes with the drawing commands.
+            return Unavailable();
+        case 200116:
+        case 200119:
+        case 200121:
+        case 200060:
+            // File values, file sizes and the value box come with the data files and the value
+            // box.
+            return Unavailable();
+        case 200059:
+            kind = NumberOf(mode, value);
+            break;
+        case 200052:
+            kind = DirectionValue(value);
+            break;
+        case 200053:
+            kind = EvalRandomNumber(value);
+            break;
+        case 200045:
+        case 200072:
+        case 200073:
+        case 200091:
+        case 200112:
+        case 200113:
+        case 200114:
+        case 200115:
+        case 200117:
+            kind = OptionalArgumentFunction(mode, value, code, suppress);
+            break;
+        case 200070:
+        case 200071:
+            kind = CharacterCoordinate(value, code);
+            break;
+        default:
+            return 1;
+        }
+    }
+    if (suppress || kind == 1)
+        return kind;
+    return UnitSuffix(mode, value, kind);
+}
+
+} // namespace tamrie
