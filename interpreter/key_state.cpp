@@ -1,38 +1,27 @@
 #include "interpreter/key_state.h"
 
 #include "core/neighbours/run_host.h"
-#include "interpreter/run_errors.h"
-#include "language/evaluation_errors.h"
+#include "interpreter/run_state.h"
 
 namespace tamrie {
 
-namespace {
-
-// The held-key tables and the mouse positions are the run state's.
-[[noreturn]] void MissingRunState()
-{
-    // waits for the run state's key tables and mouse positions
-    EvaluationErrors().ProgramErrorCode = 8;
-    throw ESyntaxError(TUiText{CodedErrorText});
-}
-
-} // namespace
-
 bool KeyHeld(int32_t virtualKey)
 {
-    (void)virtualKey;
-    MissingRunState();
+    return virtualKey >= 0 && virtualKey < KeyTableSize && RunState().KeyDownTable[static_cast<size_t>(virtualKey)] != 0;
 }
 
-bool AnyKeyHeld() { MissingRunState(); }
+bool AnyKeyHeld() { return RunState().HeldKeyCount > 0; }
 
-bool AnyMouseButtonHeld() { MissingRunState(); }
+bool AnyMouseButtonHeld() { return RunState().HeldButtonCount > 0; }
 
 void MousePosition(int record, bool release, int32_t &x, int32_t &y)
 {
-    (void)record, (void)release;
     x = y = 0;
-    MissingRunState();
+    if (record < 0 || record >= static_cast<int>(RunState().MousePositions.size()))
+        return;
+    const TMouseRecord &r = RunState().MousePositions[static_cast<size_t>(record)];
+    x = release ? r.UpX : r.DownX;
+    y = release ? r.UpY : r.DownY;
 }
 
 bool IsKeyToggled(int32_t virtualKey) { return RunHost().IsKeyToggled(virtualKey); }
