@@ -1,6 +1,40 @@
 #include "interpreter/blocks.h"
 
+#include <cmath>
+
+#include "core/document.h"
+#include "core/icon_codes.h"
+#include "interpreter/dispatch.h"
+#include "interpreter/run_errors.h"
+#include "interpreter/run_state.h"
+#include "interpreter/run_support.h"
+#include "interpreter/statement_skip.h"
+#include "interpreter/step_loop.h"
+#include "interpreter/token_reader.h"
+#include "language/token_state.h"
+
 namespace tamrie {
+
+namespace {
+
+constexpr TIconCode WaitIcon = 200031;
+constexpr TIconCode DoWhileIcon = 200291;
+constexpr TIconCode RealFunctionIcon = 200137;
+constexpr TIconCode TimesIcon = 200026;
+
+// A repeat count's product, kept inside int32 however many numbers are multiplied.
+int32_t ClampedProduct(double product)
+{
+    if (!(product == product)) // NaN
+        return 0;
+    if (product >= 2147483647.0)
+        return 2147483647;
+    if (product <= -2147483647.0)
+        return -2147483647;
+    return static_cast<int32_t>(product);
+}
+
+} // namespace
 
 void InitBlockRunState()
 {
@@ -26,9 +60,177 @@ void FreeBlockRunState()
 bool RangeMayEnd()
 {
     const TBlockState &b = BlockState();
-    if (b.RepeatDepth <= HelperBaseDepth())
+    const int32_t base = HelperBaseDepth();
+    if (b.RepeatDepth <= base)
         return true;
     return b.RepeatCount[static_cast<size_t>(b.RepeatDepth - 1)] >= -1;
+}
+
+bool BeginRepeat(int32_t statementStart)
+{
+    TTokenState &t = TokenState();
+    TStepLoopState &s = StepLoopState();
+    TBlockState &b = BlockState();
+
+    // Back onto the value that was fetched as the command.
+    StepBack();
+    const bool startsWithRealFunction = t.TokenCode == RealFunctionIcon;
+    double product = 1;
+    bool timesSeen = false;
+    while (IsValueStart(false)) {
+        double value = 0;
+        const uint8_t r = links::ReadNumberArgument(1, true, value);
+        if (r == 0) {
+            product = 1;
+            break;
+        }
+        product *= std::trunc(value);
+        if (r == 6) {
+            timesSeen = true;
+            FetchToken();
+            while (RunItemsLeft() > 0 && (t.TokenCode == EmptyField || t.TokenCode == EndOfLine))
+                NextToken();
+        }
+    }
+    if (timesSeen)
+        SkipLineEnds();
+    FetchToken();
+
+    const int32_t count = ClampedProduct(product);
+    s.CurrentCommand = count;
+    if (links::CanFollowRepeatCount()) {
+        if (count > 0) {
+            if (b.RepeatDepth >= MaxRepeatDepth) {
+                RunPos() = statementStart;
+                FetchToken();
+                throw ERuntimeError(TUiText{2130});
+            }
+            if (t.TokenCode == WaitIcon) {
+                b.WaitMultiplier = count;
+                NextToken();
+                return true;
+            }
+            uint8_t kind = RepeatSingleOrLoop;
+            if (t.TokenCode == BlockOpen) {
+                NextToken();
+                s.StatementRepeatState = 0;
+                kind = RepeatCountedBlock;
+            } else {
+                s.StatementRepeatState = 3;
+            }
+            PushRepeatEntry(count, RunPos(), RunItemsLeft(), kind);
+        } else {
+            SkipStatements();
+        }
+        return false;
+    }
+    // Nothing repeatable follows the number.
+    const bool atEnd = RunItemsLeft() <= 0 || t.TokenClass == 9;
+    if (count != EmptyField && !atEnd && !IsLineBreakCode(t.TokenCode) && !startsWithRealFunction) {
+        RaiseCodedError(0);
+    }
+    return false;
+}
+
+void EndRepeatBlock(int32_t statementStart)
+{
+    TBlockState &b = BlockState();
+    TStepLoopState &s = StepLoopState();
+    const TCallFrame *frame = TopCallFrame();
+    if (b.RepeatDepth < 1 || (frame && frame->RepeatDepth >= b.RepeatDepth)) {
+        RunPos() = statementStart;
+        FetchToken();
+        throw ERuntimeError(TUiText{2131});
+    }
+    const auto top = static_cast<size_t>(b.RepeatDepth - 1);
+    const int32_t count = --b.RepeatCount[top];
+    const uint8_t kind = b.RepeatKind[top];
+    bool again = false;
+    if (count != 0) {
+        if (kind != RepeatPlainBlock)
+            again = true;
+        else if (AcceptToken(DoWhileIcon))
+            again = links::ConditionHolds();
+    }
+    if (again) {
+        RunPos() = b.RepeatSavedPos[top];
+        RunItemsLeft() = b.RepeatSavedItemsLeft[top];
+        FetchToken();
+        // waits for ForStartPending: a for loop that goes round again clears it here.
+        if (count < 0)
+            --b.RepeatDepth; // the loop's head pushes it again
+        else if (s.StatementRepeatState > 0)
+            s.StatementRepeatState = 3;
+        s.CurrentCommand = LoopReentered;
+        return;
+    }
+
+    --b.RepeatDepth;
+    if (StepLoopState().InSwitch && StepLoopState().SwitchDepth > 0) {
+        while (StepLoopState().SwitchDepth > 0 && StepLoopState().SwitchStack[static_cast<size_t>(StepLoopState().SwitchDepth - 1)] > b.RepeatDepth)
+            --StepLoopState().SwitchDepth;
+        if (StepLoopState().SwitchDepth > 0 && StepLoopState().SwitchStack[static_cast<size_t>(StepLoopState().SwitchDepth - 1)] == b.RepeatDepth) {
+            // The switch of this level goes on: its next case line is dealt with by the
+            // switch continuation of the next step.
+            SkipLineEnds();
+        }
+    }
+    if (s.CurrentCommand != LoopReentered)
+        s.CurrentCommand = NoCommand;
+}
+
+void InfinityLookAhead()
+{
+    TTokenState &t = TokenState();
+    TStepLoopState &s = StepLoopState();
+    const int32_t pos = RunPos();
+    const int32_t left = RunItemsLeft();
+    FetchToken();
+    const TIconCode next = t.TokenCode;
+    bool stack = next == 200085 || next == 200094 || next == 200095;
+    if (!stack && (next == 200042 || next == 200043 || next == TimesIcon || next == 200086 || next == 200087)) {
+        NextToken();
+        stack = t.TokenCode == 200085;
+    }
+    if (stack)
+        s.CurrentCommand = 200091;
+    else if (next == 200054 || next == 200055 || next == 200056)
+        s.CurrentCommand = -next;
+    RunPos() = pos;
+    RunItemsLeft() = left;
+    FetchToken();
+}
+
+void AdvanceCommand()
+{
+    TStepLoopState &s = StepLoopState();
+    if (RunItemsLeft() > 0) {
+        --RunItemsLeft();
+        ++RunPos();
+        s.CurrentCommand = ProgramBuffer().at(RunPos());
+        FetchToken();
+    } else {
+        s.CurrentCommand = EmptyField;
+        RunItemsLeft() = 0;
+    }
+}
+
+void PeekCommand()
+{
+    TStepLoopState &s = StepLoopState();
+    if (RunItemsLeft() > 0) {
+        s.CurrentCommand = ProgramBuffer().at(RunPos());
+    } else {
+        s.CurrentCommand = EmptyField;
+        RunItemsLeft() = 0;
+    }
+}
+
+void TryStackStatement()
+{
+    TStepLoopState &s = StepLoopState();
+    if (s.CurrentCommand == 200091)
+        RaiseStatementUnavailable(); // waits for ExecuteStackCommand
 }
 
 } // namespace tamrie

@@ -1,13 +1,315 @@
 #include "interpreter/step_loop.h"
 
+#include <exception>
+
+#include "core/neighbours/shared_flags.h"
+#include "core/document.h"
+#include "core/icon_codes.h"
+#include "core/neighbours/run_host.h"
+#include "interpreter/blocks.h"
+#include "interpreter/character.h"
+#include "interpreter/dispatch.h"
+#include "interpreter/statement_skip.h"
+#include "runtime/variables.h"
+#include "interpreter/run_errors.h"
+#include "interpreter/run_scene.h"
+#include "interpreter/run_state.h"
+#include "interpreter/token_reader.h"
+#include "interpreter/waits.h"
 #include "platform/clock.h"
 #include "runtime/event_queue.h"
 
 namespace tamrie {
 
-void InitStepLoopRunState()
+namespace {
+
+// Step due: the run clock has reached NextStepTime. The difference is taken in 32 bits so
+// that a tick count that wraps (after about 49 days of uptime) does not stop the run.
+inline bool StepDue(const TStepLoopState &s)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(s.RunClock) - static_cast<uint32_t>(s.NextStepTime)) >= 0;
+}
+
+enum class TStepOutcome : uint8_t { Done, HelperReturned, RangeEnded };
+
+// End of the range: a helper returns, or the program ends.
+TStepOutcome EndOfRange()
+{
+    TBlockState &b = BlockState();
+    TStepLoopState &s = StepLoopState();
+    RunItemsLeft() = 0;
+    if (b.CallDepth > 0 && !RunState().BlockRunInHelper) {
+        --b.CallDepth;
+        TCallFrame &f = b.CallStack[b.CallDepth];
+        if (b.RepeatDepth > f.RepeatDepth)
+            throw ERuntimeError(TUiText{2136});
+        RunPos() = f.ReturnPos;
+        RunItemsLeft() = f.ItemsLeft;
+        b.RepeatDepth = f.RepeatDepth;
+        s.StatementRepeatState = f.RepeatState;
+        FetchToken();
+        FreeHelperVariables();
+        if (f.CallKind != 0) {
+            if (b.ValueCallNesting > 0)
+                --b.ValueCallNesting;
+            links::EndHelperCallWait();
+            s.HelperReturnPending = 1;
+            return TStepOutcome::HelperReturned;
+        }
+        return TStepOutcome::Done;
+    }
+    if (!WaitState().ExitPending && b.RepeatDepth > 0)
+        throw ERuntimeError(TUiText{2136});
+    RequestRunEnd();
+    return TStepOutcome::RangeEnded;
+}
+
+// One statement: the fetch with its synthesized block ends, then the dispatch.
+TStepOutcome FetchAndRun()
 {
     TStepLoopState &s = StepLoopState();
+    TBlockState &b = BlockState();
+    TTokenReaderState &r = TokenReaderState();
+    TStepContext ctx;
+
+    if (!(r.RunItemsLeft > 0 || s.StatementRepeatState == 2) && RangeMayEnd())
+        return EndOfRange();
+    for (;;) {
+        const int32_t base = HelperBaseDepth();
+        if (b.RepeatDepth > base) {
+            int32_t &count = b.RepeatCount[static_cast<size_t>(b.RepeatDepth - 1)];
+            if (count <= -2 && s.CurrentCommand != LoopReentered) {
+                s.CurrentCommand = BlockClose;
+                ctx.StatementStart = r.RunPos;
+                DispatchStatement(ctx, true);
+                return TStepOutcome::Done;
+            }
+            if (count < 0)
+                --count;
+        }
+        if (s.StatementRepeatState == 2) {
+            s.CurrentCommand = BlockClose;
+            ctx.StatementStart = r.RunPos;
+            DispatchStatement(ctx, true);
+            return TStepOutcome::Done;
+        }
+        if (r.RunItemsLeft < 1)
+            return EndOfRange();
+        TWaitState &ws = WaitState();
+        if (ws.BreakPending) {
+            links::ExecuteBreak();
+            continue;
+        }
+        if (ws.ExitPending) {
+            links::ExecuteExit();
+            continue;
+        }
+        break;
+    }
+    const TProgramBuffer &program = ProgramBuffer();
+    s.CurrentCommand = program.at(r.RunPos);
+    ++r.RunPos;
+    --r.RunItemsLeft;
+    if (s.CurrentCommand == DigitZero && r.RunItemsLeft > 0 && program.at(r.RunPos) == DigitZero) {
+        ++r.RunPos;
+        --r.RunItemsLeft;
+        s.CurrentCommand = 200108;
+        ctx.InfinityAs00 = true;
+    }
+    ctx.StatementStart = r.RunPos - (ctx.InfinityAs00 ? 2 : 1);
+    DispatchStatement(ctx, false);
+    return TStepOutcome::Done;
+}
+
+TStepOutcome OneStep()
+{
+    if (AdvanceCharacter())
+        return TStepOutcome::Done;
+    // waits for the animated items: one tick of the awaited item comes here.
+    return FetchAndRun();
+}
+
+// The slice proper, inside the protected region. False when a helper called for a value has
+// returned: the slice ends at once, without painting and with InStepLoop left set.
+bool RunSlice()
+{
+    TStepLoopState &s = StepLoopState();
+    if (RunState().DuplicateLabelResult != -1) {
+        const int32_t v = RunState().DuplicateLabelResult;
+        RunState().DuplicateLabelResult = -1;
+        RunPos() = v < 0 ? -v : v;
+        RaiseCodedError(v < 0 ? 16 : 15);
+    }
+    if (InputWaitSet() != 0) {
+        ResetStepTime();
+        if (CharacterState().CharacterShown && s.EffectiveSpeed != 10) {
+            const TSceneRecord &scene = RunSceneRecord();
+            InvalidateCell(scene.column - 1, scene.row - 1);
+        }
+    }
+    // waits for the output cursor: its caret is invalidated here while it is shown.
+
+    TRunHost &host = RunHost();
+    int steps = 0;
+    while (steps < StepsPerSlice && StepDue(s) && InputWaitSet() == 0 && RunFlags().RunActive && !host.PauseButtonDown()) {
+        const TStepOutcome outcome = OneStep();
+        ++s.StepsDone;
+        if (outcome == TStepOutcome::HelperReturned)
+            return false;
+        ++steps;
+    }
+    if (!s.GraphicsFrozen)
+        FlushScene();
+    return true;
+}
+
+// After a slice: when the next step is due, so the window neither spins nor sleeps too long.
+void TellHostWhenDue()
+{
+    const TStepLoopState &s = StepLoopState();
+    if (!RunFlags().RunActive || InputWaitSet() != 0)
+        return;
+    const int32_t ahead = static_cast<int32_t>(static_cast<uint32_t>(s.NextStepTime) - static_cast<uint32_t>(ReadRunClock()));
+    RunHost().ScheduleNextStep(ahead > 0 ? ahead : 0);
+}
+
+// waits for RunErrorHandler: a fatal error ends the run (without its message and blink).
+void PendingRunErrorHandler(const EProgramError &e)
+{
+    if (!dynamic_cast<const ERecoverableError *>(&e))
+        RequestRunEnd();
+    else
+        StepLoopState().InStepLoop = 0;
+}
+
+// Where RunPos stands when an error is raised, for the handler and the error record.
+void RecordError(const char *cls, const std::string &text)
+{
+    TStepLoopState &s = StepLoopState();
+    s.LastErrorClass = cls;
+    s.LastErrorText = text;
+    s.LastErrorPos = RunPos();
+}
+
+const char *ClassNameOf(const EProgramError &e)
+{
+    if (dynamic_cast<const ESyntaxError *>(&e))
+        return "ESyntaxError";
+    if (dynamic_cast<const ERuntimeError *>(&e))
+        return "ERuntimeError";
+    if (dynamic_cast<const EStoppedByUser *>(&e))
+        return "EStoppedByUser";
+    if (dynamic_cast<const EMediaFileNotFound *>(&e))
+        return "EMediaFileNotFound";
+    if (dynamic_cast<const EMediaError *>(&e))
+        return "EMediaError";
+    if (dynamic_cast<const EItemError *>(&e))
+        return "EItemError";
+    if (dynamic_cast<const ERecoverableError *>(&e))
+        return "ERecoverableError";
+    return "EProgramError";
+}
+
+// Hands one error to the run's error handler; nothing escapes from here.
+void HandleProgramError(const EProgramError &e)
+{
+    try {
+        PendingRunErrorHandler(e);
+    } catch (...) {
+        RequestRunEnd();
+    }
+}
+
+// A program error that ended a slice. Inside a nested slice (a helper called for a value) a
+// fatal error is kept for the outermost slice and the run is stopped, so that the waits above
+// unwind first; the outermost slice then hands it to the error handler.
+void OnProgramError(const EProgramError &e, std::exception_ptr error)
+{
+    TStepLoopState &s = StepLoopState();
+    RecordError(ClassNameOf(e), e.what());
+    if (s.SliceNesting > 1 && dynamic_cast<const EFatalProgramError *>(&e)) {
+        if (!s.DeferredError) {
+            s.DeferredError = error;
+            s.DeferredErrorPos = RunPos();
+        }
+        RunFlags().RunActive = false;
+        return;
+    }
+    HandleProgramError(e);
+}
+
+void HandleSliceError(std::exception_ptr error)
+{
+    TStepLoopState &s = StepLoopState();
+    try {
+        std::rethrow_exception(error);
+    } catch (const ERunAborted &) {
+        if (s.DeferredError && s.SliceNesting == 1) {
+            std::exception_ptr deferred = s.DeferredError;
+            s.DeferredError = nullptr;
+            RunPos() = s.DeferredErrorPos;
+            try {
+                std::rethrow_exception(deferred);
+            } catch (const EProgramError &e) {
+                RunFlags().RunActive = true;
+                HandleProgramError(e);
+            } catch (...) {
+            }
+        }
+        RequestRunEnd();
+    } catch (const EProgramError &e) {
+        OnProgramError(e, error);
+    } catch (...) {
+        // Anything outside the program-error family is a fault of ours, not of the program:
+        // the run still ends with a message instead of silently.
+        std::string what;
+        try {
+            throw;
+        } catch (const std::exception &x) {
+            what = x.what();
+        } catch (...) {
+        }
+        try {
+            ERuntimeError internal(TUiText{2181});
+            OnProgramError(internal, std::make_exception_ptr(internal));
+        } catch (...) {
+        }
+        StepLoopState().LastErrorClass = "internal: " + what;
+        RequestRunEnd();
+    }
+}
+
+// After the outermost slice: the window closes once the run has ended.
+void FinishPendingRunEnd()
+{
+    TStepLoopState &s = StepLoopState();
+    if (!s.RunEndPending)
+        return;
+    s.RunEndPending = false;
+    try {
+        RunHost().CloseRunWindow();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+void RequestRunEnd()
+{
+    RunFlags().RunActive = false;
+    StepLoopState().RunEndPending = true;
+}
+
+void InitStepLoopRunState()
+{
+    InitBlockRunState();
+    TStepLoopState &s = StepLoopState();
+    s.InSwitch = 0;
+    s.CaseMatched = 0;
+    s.SwitchDepth = 0;
+    s.SwitchStack[0] = 0;
+    s.XorModeValue = 5;
+    s.DeferredError = nullptr;
     s.CurrentCommand = NoCommand;
     s.RunStartTime = 0;
     s.RunClock = ReadRunClock();
@@ -50,9 +352,49 @@ void DelayNextStep()
 void ScheduleNextStep()
 {
     if (StepLoopState().EffectiveSpeed == 0)
-        InputWaitSet() = WaitKeyPressed;
+        InputWaitSet() = 1u << 1;
     else
         DelayNextStep();
+}
+
+void StepLoop()
+{
+    TStepLoopState &s = StepLoopState();
+    try {
+        if (!RunFlags().RunActive || s.HelperReturnPending || WatchPanel().BeingPainted() || RunHost().PauseButtonDown())
+            return;
+        if (!s.WatchPanelShown) {
+            s.WatchPanelShown = 1;
+            WatchPanel().RefreshWatchPanel(-1);
+        }
+        s.RunClock = ReadRunClock();
+        if (s.InStepLoop)
+            return;
+    } catch (...) {
+        return;
+    }
+    s.InStepLoop = 1;
+    ++s.SliceNesting;
+    bool clearGuard = true;
+    try {
+        clearGuard = RunSlice();
+    } catch (...) {
+        HandleSliceError(std::current_exception());
+    }
+    --s.SliceNesting;
+    if (clearGuard)
+        s.InStepLoop = 0;
+    if (s.SliceNesting == 0)
+        FinishPendingRunEnd();
+    else
+        return;
+    TellHostWhenDue();
+}
+
+void IdleStep(bool &done)
+{
+    done = false;
+    StepLoop();
 }
 
 } // namespace tamrie

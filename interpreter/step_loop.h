@@ -16,6 +16,8 @@
 namespace tamrie {
 
 inline constexpr int StepsPerSlice = 30;
+// Open switch statements, at most.
+inline constexpr int32_t MaxSwitchDepth = 2500;
 
 // Milliseconds added to NextStepTime per step at each speed 0..10.
 inline constexpr std::array<int32_t, 11> StepDelays = {110, 250, 180, 120, 80, 60,
@@ -45,6 +47,15 @@ struct TStepLoopState {
     int32_t StatementRepeatState = 0;
     // The scene is not painted while set.
     uint8_t GraphicsFrozen = 0;
+    // The value of the last xor-mode statement, used when items are drawn.
+    int32_t XorModeValue = 5;
+
+    // Switch statements: one is open; the case being carried out has matched; the open ones,
+    // each with the RepeatDepth at which it was opened.
+    uint8_t InSwitch = 0;
+    uint8_t CaseMatched = 0;
+    int32_t SwitchDepth = 0;
+    std::array<int32_t, MaxSwitchDepth + 1> SwitchStack{};
 
     // Steps carried out since the process started (figures of the benchmark).
     uint64_t StepsDone = 0;
@@ -83,7 +94,8 @@ struct TStepContext {
     bool RepeatWait = false;
 };
 
-// Speed 5, the clock at its start, nothing pending: the start of a run.
+// Speed 5, the clock at its start, no switch open, both block stacks empty, nothing pending:
+// the start of a run.
 void InitStepLoopRunState();
 void FreeStepLoopRunState();
 
@@ -102,9 +114,6 @@ void ScheduleNextStep();
 // The run clock now (GetTickCount minus RunStartTime).
 int32_t ReadRunClock();
 
-struct TStepTiming;
-// Applies the timing a statement handler asks for.
-void ApplyStepTiming(const TStepTiming &timing);
 
 // The run ends (its program or an error ended it): RunActive drops at once, and the run
 // window is asked to close when the outermost slice has unwound.

@@ -1,0 +1,980 @@
+#include "interpreter/dispatch.h"
+
+#include <climits>
+
+#include "core/document.h"
+#include "core/icon_codes.h"
+#include "core/ui_text.h"
+#include "core/resource_table.h"
+#include "core/shared_helpers.h"
+#include "core/neighbours/run_host.h"
+#include "interpreter/blocks.h"
+#include "interpreter/character.h"
+#include "interpreter/helper_calls.h"
+#include "interpreter/run_errors.h"
+#include "interpreter/run_scene.h"
+#include "interpreter/run_state.h"
+#include "interpreter/run_support.h"
+#include "interpreter/statement_skip.h"
+#include "interpreter/token_reader.h"
+#include "language/token_state.h"
+#include "platform/host.h"
+#include "runtime/event_queue.h"
+#include "runtime/program_timers.h"
+
+namespace tamrie {
+
+TAMRIE_USES_TEXTS(2180, 2181)
+
+void RaiseStatementUnavailable() { throw ERuntimeError(TUiText{2180}); }
+
+namespace {
+
+// Statements and queries whose routines are not in the program yet: each waits for the routine
+// named, and until then stops the run as an unavailable statement (or, for a query, answers as
+// if its statement form were absent).
+[[noreturn]] void Pending() { RaiseStatementUnavailable(); }
+bool PendingTransparencyPrefix() { return false; } // waits for TransparencyPrefix
+bool PendingPointStartsValue() { return false; }   // waits for PointStartsValue
+void PendingExecuteStopwatchCommand() { Pending(); } // waits for ExecuteStopwatchCommand
+void PendingExecuteTimerCommand() { Pending(); }     // waits for ExecuteTimerCommand
+void PendingExecuteStopwatchAssignment() { Pending(); } // waits for ExecuteStopwatchAssignment
+void PendingSetHelperResult(TIconCode) { Pending(); }   // waits for SetHelperResult
+void PendingShowTypedCharacter() { Pending(); }         // waits for ShowTypedCharacter
+bool PendingExecuteStackCommand() { Pending(); }        // waits for ExecuteStackCommand
+bool PendingFileSizeAssignment() { return false; }      // waits for FileSizeAssignment
+void PendingSpeedStatement() { Pending(); }             // waits for the speed statement
+void PendingAnimatedItemStatement() { Pending(); }      // waits for the animated-item statement
+void PendingAreaStatement(bool) { Pending(); }          // waits for ExecuteAreaAssignment
+void PendingConjureStatement() { Pending(); }           // waits for the conjure statement
+void PendingPackedCharacterCommand() { Pending(); }     // waits for ExecuteCharacterCommand (CmdTamrie)
+void PendingSetNamedFileEntry() { Pending(); }          // waits for SetNamedFileEntry
+bool PendingExecuteEscEnableCommand() { Pending(); }    // waits for ExecuteEscEnableCommand
+
+// The reader's class of the word at RunPos - 1 (the fetched command).
+TTokenClass ClassOfFetched()
+{
+    StepBack();
+    const TTokenClass cls = TokenState().TokenClass;
+    NextToken();
+    return cls;
+}
+
+constexpr TIconCode IfIcon = 200034;
+constexpr TIconCode ElseIcon = 200035;
+constexpr TIconCode WhileIcon = 200036;
+constexpr TIconCode ForIcon = 200057;
+constexpr TIconCode InfinityIcon = 200108;
+constexpr TIconCode WaitIcon = 200031;
+constexpr TIconCode StopwatchIcon = 200117;
+constexpr TIconCode FreezeIcon = 200140;
+
+bool IsCaseMark(TIconCode code) { return code >= 200082 && code <= 200084; }
+
+// The wait stopwatch starts and is marked running (a later timed wait deducts its time).
+void StartWaitStopwatch()
+{
+    TStopwatch &sw = ProgramTimerState().WaitStopwatch;
+    StopwatchClear(sw);
+    StopwatchStart(sw);
+    sw.resume = true;
+}
+
+// The value codes of the command bank that start a repeat count.
+bool CommandStartsRepeatCount(int32_t n)
+{
+    if (n >= 16 && n <= 25)
+        return true;
+    switch (n) {
+    case 52: case 53: case 59: case 68: case 70: case 71: case 72: case 73: case 88: case 89:
+    case 91: case 92: case 109: case 112: case 113: case 114: case 115: case 117: case 119:
+    case 121: case 127: case 132: case 137: case 145: case 149: case 214: case 216: case 222:
+    case 223: case 252: case 253:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Fetch steps 7 and 8 for the statement after an if or an else.
+void FetchFollowingCommand(TStepContext &ctx)
+{
+    TStepLoopState &s = StepLoopState();
+    TTokenReaderState &r = TokenReaderState();
+    const TProgramBuffer &program = ProgramBuffer();
+    ctx.InfinityAs00 = false;
+    if (r.RunItemsLeft <= 0) {
+        s.CurrentCommand = NoCommand;
+        r.RunItemsLeft = 0;
+    } else {
+        s.CurrentCommand = program.at(r.RunPos);
+        ++r.RunPos;
+        --r.RunItemsLeft;
+        if (s.CurrentCommand == DigitZero && r.RunPos < program.count && r.RunItemsLeft > 0 &&
+            program.at(r.RunPos) == DigitZero) {
+            ++r.RunPos;
+            --r.RunItemsLeft;
+            s.CurrentCommand = InfinityIcon;
+            ctx.InfinityAs00 = true;
+        }
+    }
+    ctx.StatementStart = r.RunPos - (ctx.InfinityAs00 ? 2 : 1);
+    ctx.FollowsIf = true;
+}
+
+void CheckRepeatRoom(const TStepContext &ctx)
+{
+    if (BlockState().RepeatDepth >= MaxRepeatDepth) {
+        RunPos() = ctx.StatementStart;
+        FetchToken();
+        throw ERuntimeError(TUiText{2130});
+    }
+}
+
+// If (200034) and switch (200034 200034). True: the chain restarts with the next command.
+bool IfStatement(TStepContext &ctx)
+{
+    TTokenState &t = TokenState();
+    FetchToken();
+    if (t.TokenCode == IfIcon) {
+        if (links::ExecuteSwitch()) {
+            StepLoopState().InSwitch = 1;
+            StepLoopState().CaseMatched = 1;
+            if (StepLoopState().SwitchDepth >= MaxSwitchDepth)
+                RaiseCodedError(11);
+            ++StepLoopState().SwitchDepth;
+            StepLoopState().SwitchStack[static_cast<size_t>(StepLoopState().SwitchDepth - 1)] = BlockState().RepeatDepth;
+        }
+    } else if (links::ConditionHolds()) {
+        SkipLineEnds();
+    } else {
+        SkipLineEnds();
+        if (t.TokenCode != ElseIcon)
+            SkipStatements();
+        SkipLineEnds();
+        if (AcceptToken(ElseIcon))
+            SkipLineEnds();
+    }
+    FetchFollowingCommand(ctx);
+    return true;
+}
+
+// A case mark met as a statement inside the open switch of this level: the rest of the case
+// lines is passed over.
+void CaseMarkStatement()
+{
+    TTokenState &t = TokenState();
+    StepBack();
+    if (t.TokenClass == 19)
+        NextToken();
+    links::SkipCaseValues();
+    SkipLineEnds();
+    SkipStatements();
+    SkipLineEnds();
+    StepLoopState().CaseMatched = IsCaseMark(t.TokenCode) ? 1 : 0;
+}
+
+void LoopEntry(TStepContext &ctx, TIconCode code)
+{
+    TTokenReaderState &r = TokenReaderState();
+    TTokenState &t = TokenState();
+    CheckRepeatRoom(ctx);
+    const int32_t back = ctx.InfinityAs00 ? 2 : 1;
+    const int32_t savedPos = r.RunPos - back;
+    const int32_t savedLeft = r.RunItemsLeft + back;
+    const uint8_t kind = code == ForIcon ? RepeatForLoop : RepeatSingleOrLoop;
+    FetchToken();
+    bool enter = true;
+    if (code == WhileIcon)
+        enter = links::ConditionHolds();
+    else if (code == ForIcon)
+        enter = links::ForLoopTest();
+    if (!enter) {
+        SkipLineEnds();
+        SkipStatements();
+        return;
+    }
+    SkipLineEnds();
+    CheckRepeatRoom(ctx);
+    int32_t count = -1;
+    if (t.TokenCode == BlockOpen) {
+        NextToken();
+        count = 0;
+    }
+    PushRepeatEntry(count, savedPos, savedLeft, kind);
+    SkipLineEnds();
+}
+
+void BlockBegin(const TStepContext &ctx)
+{
+    TTokenReaderState &r = TokenReaderState();
+    CheckRepeatRoom(ctx);
+    if (ctx.FollowsIf)
+        PushRepeatEntry(1, r.RunPos - 1, r.RunItemsLeft + 1, RepeatIfBlock);
+    else
+        PushRepeatEntry(0, r.RunPos - 1, r.RunItemsLeft + 1, RepeatPlainBlock);
+    FetchToken();
+}
+
+// The wait proper: n ms times the multiplier; without a number the wait stopwatch starts.
+void TimedWait(int32_t multiplier, bool fromRepeat)
+{
+    const int32_t remembered = RunPos();
+    int32_t n = 0;
+    const bool given = links::ReadIntArgument(0, n);
+    TStopwatch &sw = ProgramTimerState().WaitStopwatch;
+    if (!given && !fromRepeat) {
+        StartWaitStopwatch();
+        return;
+    }
+    if (!given)
+        n = 1;
+    if (n < 0) {
+        RunPos() = remembered;
+        FetchToken();
+        throw ESyntaxError(TUiText{2134});
+    }
+    StopwatchDeductElapsed(n, sw);
+    sw.resume = false;
+    ResetStepTime();
+    if (multiplier >= 1) {
+        TStepLoopState &s = StepLoopState();
+        const int64_t ahead = static_cast<int64_t>(n) * multiplier;
+        const int32_t add = ahead > INT_MAX ? INT_MAX : static_cast<int32_t>(ahead);
+        s.NextStepTime = static_cast<int32_t>(static_cast<uint32_t>(s.NextStepTime) + static_cast<uint32_t>(add));
+    }
+}
+
+void WaitStatement()
+{
+    TTokenState &t = TokenState();
+    FetchToken();
+    if (t.TokenCode == InfinityIcon) {
+        NextToken();
+        RunHost().SetPauseButton(true);
+        return;
+    }
+    if (t.TokenClass == 21) {
+        PendingExecuteTimerCommand();
+        return;
+    }
+    TimedWait(1, false);
+}
+
+void FreezeStatement()
+{
+    if (AcceptToken(FreezeIcon)) {
+        int32_t hide = 1;
+        links::ReadOptionalIntArg(0, hide, 1);
+        SetWatchPanelFrozenTo(hide);
+        WatchPanel().RefreshWatchPanel(-1);
+        return;
+    }
+    int32_t v = 1;
+    links::ReadOptionalIntArg(0, v, 1);
+    TStepLoopState &s = StepLoopState();
+    if (v != 0) {
+        s.GraphicsFrozen = 1;
+    } else {
+        const bool was = s.GraphicsFrozen != 0;
+        s.GraphicsFrozen = 0;
+        if (was)
+            FlushScene();
+    }
+}
+
+void BeepStatement()
+{
+    int32_t n = 0;
+    if (links::ReadIntArgument(0, n))
+        CurrentHost().Beep(n);
+    else
+        CurrentHost().Beep(0);
+}
+
+// The media statement of one channel with its repetitions (the reader behind the command).
+void ChannelStatement(int32_t channel, int32_t repetitions)
+{
+    ShortString cell;
+    if (channel == 2) {
+        int32_t track = 1;
+        links::ReadOptionalIntArg(0, track, 1);
+        if (track < 0) {
+            links::MediaChannelCommand(2, track);
+        } else if (track == 0) {
+            RaiseCodedError(20);
+        } else if (track <= 100) {
+            const int32_t r = links::StartMediaChannel(2, links::CdTrackCell(track - 1), repetitions);
+            if (r == 1)
+                throw EMediaError(TUiText{2224});
+            if (r == 3)
+                throw EMediaError(TUiText{2223});
+        }
+    } else {
+        FetchToken();
+        bool named = false;
+        int32_t row = 1;
+        if (TokenState().TokenClass == 21) {
+            PendingSetNamedFileEntry();
+            named = true;
+        } else {
+            links::ReadOptionalIntArg(0, row, 1);
+        }
+        if (row < 0) {
+            links::MediaChannelCommand(channel, row);
+        } else if (row == 0 || row > 200) {
+            RaiseCodedError(20);
+        } else {
+            THeapShortString owned;
+            bool isOwned = false;
+            if (!named) {
+                owned = NewShortString(CellText(Document().ResourceTable, channel == 0 ? ColumnWave : ColumnMidi, row - 1));
+                isOwned = true;
+            }
+            links::ReadMediaRangeArgs(owned, isOwned);
+            cell = owned ? *owned : ShortString();
+            const int32_t r = links::StartMediaChannel(channel, cell, repetitions);
+            if (r == 1)
+                throw EMediaFileNotFound(cell.str());
+            if (r == 2)
+                throw EMediaFileNotFound(std::string_view());
+            if (r == 3)
+                throw EMediaError(TUiText{2223});
+        }
+    }
+    ResetStepTime();
+    ScheduleNextStep();
+}
+
+// The statements of channel 0 (WAVE), 1 (MIDI) and 2 (CD); a negative code is the endless
+// repetition that infinity in front of the command asks for.
+void MediaStatement(TIconCode code)
+{
+    const int32_t channel = (code < 0 ? -code : code) - 200054;
+    int32_t repetitions = 1;
+    if (code < 0) {
+        repetitions = INT_MAX;
+        NextToken();
+    } else {
+        repetitions = PopRepeatCount();
+    }
+    ChannelStatement(channel, repetitions);
+}
+
+// A variable as a statement: an assignment, an array declaration, or (given back) a count.
+bool VariableStatement(TIconCode code)
+{
+    const int slot = code % 1000;
+    StepBack();
+    if (slot >= 121 && slot <= 135 && ProgramBuffer().at(RunPos() + 1) == 200082) {
+        links::DimensionArray(code);
+        return true;
+    }
+    if (links::IsAssignmentAhead()) {
+        links::ExecuteAssignment();
+        return true;
+    }
+    NextToken();
+    return false;
+}
+
+// The conjure statement and everything left over.
+void FallThrough(TStepContext &ctx, TIconCode cc)
+{
+    const int bank = cc / 1000;
+    if (bank == 202 || (bank >= 204 && bank <= 210)) {
+        RunPos() = ctx.StatementStart;
+        FetchToken();
+        throw ESyntaxError(TUiText{2120});
+    }
+    (void)cc;
+    PendingConjureStatement();
+}
+
+// One pass of the chain. True: the if or else statement fetched the next command, and the
+// chain starts again from its top.
+bool RunChain(TStepContext &ctx)
+{
+    TStepLoopState &s = StepLoopState();
+    TIconCode cc = s.CurrentCommand;
+    if (cc == NoCommand || cc == LoopReentered)
+        return false;
+    if (IsEmptyLiteral(cc)) {
+        s.CurrentCommand = NoCommand;
+        return false;
+    }
+
+again:
+    if (cc >= 200000 && cc < 201000) {
+        switch (cc) {
+        case 200289: {
+            int32_t v = 1;
+            links::ReadOptionalIntArg(0, v, 1);
+            SetErrorTrappingTo(v);
+            s.CurrentCommand = NoCommand;
+            return false;
+        }
+        case 200282: {
+            int32_t v = 1;
+            links::ReadOptionalIntArg(0, v, 1);
+            RunState().InputEnabled = v == 0 ? 1 : 0;
+            s.CurrentCommand = NoCommand;
+            return false;
+        }
+        case 200058:
+            StepLoopState().XorModeValue = DrawingStatements().ReadXorModeValue();
+            s.CurrentCommand = NoCommand;
+            return false;
+        case 200252:
+        case 200253:
+        case 200254: {
+            const TCallFrame *frame = TopCallFrame();
+            if (frame && frame->CallKind != 0 && links::IsAssignmentAhead()) {
+                PendingSetHelperResult(cc);
+                s.CurrentCommand = NoCommand;
+                return false;
+            }
+            break;
+        }
+        case 200130:
+            DrawingStatements().ExecuteFontCommand();
+            s.CurrentCommand = NoCommand;
+            return false;
+        case 200001:
+            ExecuteCharacterCommand(cc);
+            s.CurrentCommand = NoCommand;
+            return false;
+        case 200043:
+        case 200111:
+            if (PendingTransparencyPrefix()) {
+                cc = s.CurrentCommand;
+                goto again;
+            }
+            break;
+        case 200002:
+        case 200003:
+        case 200006:
+        case 200007:
+        case 200008:
+        case 200009:
+            ExecuteCharacterCommand(cc);
+            s.CurrentCommand = NoCommand;
+            return false;
+        case 200015:
+        case 200144:
+        case 200201:
+            s.CurrentCommand = NoCommand;
+            return false;
+        case 200011:
+        case 200012:
+            ExecuteCharacterCommand(cc);
+            s.CurrentCommand = NoCommand;
+            return false;
+        case 200005:
+        case 200004:
+            ExecuteCharacterCommand(cc);
+            s.CurrentCommand = NoCommand;
+            return false;
+        case 200273:
+            if (AcceptToken(StopwatchIcon)) {
+                StartWaitStopwatch();
+            } else {
+                links::ExecuteWaitKeyTime();
+            }
+            s.CurrentCommand = NoCommand;
+            return false;
+        case 200032:
+        case 200033:
+            links::ExecuteWaitForInput(cc == 200032);
+            s.CurrentCommand = NoCommand;
+            return false;
+        case 200127:
+            if (!PendingPointStartsValue()) {
+                DrawingStatements().ExecuteShapeCommand(127);
+                s.CurrentCommand = NoCommand;
+                return false;
+            }
+            break;
+        case 200044:
+        case 200123:
+        case 200125:
+        case 200126:
+        case 200128:
+            DrawingStatements().ExecuteShapeCommand(cc % 1000);
+            s.CurrentCommand = NoCommand;
+            return false;
+        case 200100:
+            PendingExecuteStopwatchCommand();
+            if (s.CurrentCommand == NoCommand)
+                return false;
+            break;
+        case IfIcon:
+            return IfStatement(ctx);
+        case 200082:
+        case 200083:
+        case 200084:
+            if (StepLoopState().InSwitch && StepLoopState().SwitchDepth > 0 &&
+                StepLoopState().SwitchStack[static_cast<size_t>(StepLoopState().SwitchDepth - 1)] == BlockState().RepeatDepth) {
+                CaseMarkStatement();
+                s.CurrentCommand = NoCommand;
+                return false;
+            }
+            break;
+        case ElseIcon:
+            SkipLineEnds();
+            SkipStatements();
+            s.CurrentCommand = NoCommand;
+            return false;
+        case InfinityIcon:
+            InfinityLookAhead();
+            if (s.CurrentCommand == InfinityIcon) {
+                LoopEntry(ctx, cc);
+                s.CurrentCommand = NoCommand;
+                return false;
+            }
+            cc = s.CurrentCommand;
+            goto again;
+        case WhileIcon:
+        case ForIcon:
+            LoopEntry(ctx, cc);
+            s.CurrentCommand = NoCommand;
+            return false;
+        case 200093:
+            links::ExecuteBreak();
+            s.CurrentCommand = NoCommand;
+            return false;
+        case 200098:
+            links::ExecuteExit();
+            s.CurrentCommand = NoCommand;
+            return false;
+        case 200210:
+            PictureEditorStatements().ExecutePaintObjectCommand();
+            s.CurrentCommand = NoCommand;
+            return false;
+        case 200209:
+            if (AcceptToken(200082)) {
+                PictureStatements().ExecuteLoadBanksCommand();
+                s.CurrentCommand = NoCommand;
+                return false;
+            }
+            break;
+        case 200097:
+            PendingAreaStatement(false);
+            s.CurrentCommand = NoCommand;
+            return false;
+        case 200238:
+            links::SetMousePointer();
+            s.CurrentCommand = NoCommand;
+            return false;
+        case 200236:
+            PendingPackedCharacterCommand();
+            s.CurrentCommand = NoCommand;
+            return false;
+        case 200237:
+            TextOutputStatements().ExecuteSetPositionCommand(200237);
+            s.CurrentCommand = NoCommand;
+            return false;
+        case 200030:
+            BeepStatement();
+            s.CurrentCommand = NoCommand;
+            return false;
+        case WaitIcon:
+            WaitStatement();
+            s.CurrentCommand = NoCommand;
+            return false;
+        case 200148:
+        case 200283:
+            PendingShowTypedCharacter();
+            s.CurrentCommand = NoCommand;
+            return false;
+        case BlockClose:
+            EndRepeatBlock(ctx.StatementStart);
+            return false;
+        case BlockOpen:
+            BlockBegin(ctx);
+            s.CurrentCommand = NoCommand;
+            return false;
+        case 200091:
+            if (PendingExecuteStackCommand()) {
+                s.CurrentCommand = NoCommand;
+                return false;
+            }
+            // A declined stack statement is passed over as a statement.
+            StepBack();
+            SkipStackStatement();
+            s.CurrentCommand = NoCommand;
+            return false;
+        case 200120:
+            FileStatements().ExecuteFolderCommand();
+            s.CurrentCommand = NoCommand;
+            return false;
+        case 200118:
+            if (FileStatements().ExecuteTableCellStatement()) {
+                s.CurrentCommand = NoCommand;
+                return false;
+            }
+            break;
+        case 200117:
+            FetchToken();
+            if (TokenState().TokenClass == 21) {
+                PendingExecuteTimerCommand();
+            } else {
+                PendingExecuteStopwatchAssignment();
+            }
+            s.CurrentCommand = NoCommand;
+            return false;
+        case 200216:
+            if (PendingExecuteEscEnableCommand()) {
+                s.CurrentCommand = NoCommand;
+                return false;
+            }
+            break;
+        case 200113:
+        case 200115:
+        case 200149:
+            if (FileStatements().SetFileDate()) {
+                s.CurrentCommand = NoCommand;
+                return false;
+            }
+            break;
+        case 200052:
+            links::SetCharacterDirection(s.CurrentCommand);
+            if (s.CurrentCommand == NoCommand)
+                return false;
+            break;
+        case 200122:
+            FileStatements().ExecuteFileAttributeStatement();
+            s.CurrentCommand = NoCommand;
+            return false;
+        case 200116:
+            if (AcceptToken(200097)) {
+                PendingAreaStatement(true);
+            } else {
+                FileStatements().ExecuteFilesStatement(ctx);
+            }
+            s.CurrentCommand = NoCommand;
+            return false;
+        case 200119:
+        case 200121:
+            if (PendingFileSizeAssignment()) {
+                s.CurrentCommand = NoCommand;
+                return false;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    const int bank = cc / 1000;
+    if (bank >= 202 && bank <= 210 && !IsConstantBank(bank)) {
+        if (VariableStatement(cc)) {
+            s.CurrentCommand = NoCommand;
+            return false;
+        }
+    }
+    if (StartsRepeatCount(cc)) {
+        if (BeginRepeat(ctx.StatementStart)) {
+            TimedWait(BlockState().WaitMultiplier, true);
+            BlockState().WaitMultiplier = 1;
+        }
+        if (s.CurrentCommand != LoopReentered)
+            s.CurrentCommand = NoCommand;
+        return false;
+    }
+    switch (cc) {
+    case 200010:
+        PendingSpeedStatement();
+        s.CurrentCommand = NoCommand;
+        return false;
+    case 200061:
+        PendingAnimatedItemStatement();
+        s.CurrentCommand = NoCommand;
+        return false;
+    case 200049: {
+        if (auto *queue = EventQueueState().EventQueue.get()) {
+            queue->RemoveUpTo(tMessageQueue::All);
+            queue->ClearLastEvent();
+        }
+        s.CurrentCommand = NoCommand;
+        return false;
+    }
+    default:
+        break;
+    }
+    if (ClassOfFetched() == 21) {
+        // waits for IsTextValueCode and GetCellAheadPosition: the output cursor goes in
+        // front of the character before the text is written.
+        StepBack();
+        TextOutputStatements().ExecuteOutTextCommand();
+        s.CurrentCommand = NoCommand;
+        return false;
+    }
+    switch (cc) {
+    case 200054:
+    case 200055:
+    case 200056:
+    case -200054:
+    case -200055:
+    case -200056:
+        MediaStatement(cc);
+        s.CurrentCommand = NoCommand;
+        return false;
+    case 200226:
+        VideoStatements().ExecuteVideoCommand();
+        s.CurrentCommand = NoCommand;
+        return false;
+    case 200029:
+    case 200090:
+    case 200228:
+    case 200229:
+        PictureStatements().ExecuteScreenCommand(cc);
+        s.CurrentCommand = NoCommand;
+        return false;
+    case FreezeIcon:
+        FreezeStatement();
+        s.CurrentCommand = NoCommand;
+        return false;
+    case 200048:
+        CallHelper(0);
+        s.CurrentCommand = NoCommand;
+        return false;
+    case HelperHeader:
+        RunItemsLeft() = 0;
+        s.CurrentCommand = NoCommand;
+        return false;
+    case BlockCommentBegin:
+        SkipCommentedBlock();
+        s.CurrentCommand = NoCommand;
+        return false;
+    case BlockCommentEnd:
+        RunPos() = ctx.StatementStart;
+        FetchToken();
+        throw ESyntaxError(TUiText{2135});
+    default:
+        break;
+    }
+    FallThrough(ctx, cc);
+    s.CurrentCommand = NoCommand;
+    return false;
+}
+
+// The switch continuation: inside an open switch of this level every statement is read anew
+// behind its line ends, and a case without a match closes the switch.
+void SwitchContinuation()
+{
+    if (!StepLoopState().InSwitch || StepLoopState().SwitchDepth <= 0 ||
+        StepLoopState().SwitchStack[static_cast<size_t>(StepLoopState().SwitchDepth - 1)] != BlockState().RepeatDepth)
+        return;
+    TStepLoopState &s = StepLoopState();
+    if (!StepLoopState().CaseMatched) {
+        --StepLoopState().SwitchDepth;
+        if (StepLoopState().SwitchDepth == 0)
+            StepLoopState().InSwitch = 0;
+    }
+    StepLoopState().CaseMatched = (StepLoopState().CaseMatched && StepLoopState().InSwitch) ? 1 : 0;
+    StepBack();
+    SkipLineEnds();
+    if (RunItemsLeft() <= 0) {
+        RunItemsLeft() = 0;
+        s.CurrentCommand = NoCommand;
+        return;
+    }
+    s.CurrentCommand = ProgramBuffer().at(RunPos());
+    ++RunPos();
+    --RunItemsLeft();
+    StepLoopState().CaseMatched = 0;
+}
+
+} // namespace
+
+bool StartsRepeatCount(TIconCode code)
+{
+    if (code >= 200000 && code < 201000) {
+        if (code == 200060)
+            return ClassOfFetched() != 21;
+        return CommandStartsRepeatCount(code - 200000) || IsMathFunctionCode(code);
+    }
+    const int bank = code / 1000;
+    if (bank >= 202 && bank <= 299)
+        return !(bank >= 208 && bank <= 210);
+    return IsNumberLiteral(code);
+}
+
+void DispatchStatement(TStepContext &ctx, bool synthesized)
+{
+    TStepLoopState &s = StepLoopState();
+    if (s.StatementRepeatState > 0)
+        --s.StatementRepeatState;
+    if (!synthesized)
+        SwitchContinuation();
+    ctx.FollowsIf = false;
+    while (RunChain(ctx)) {
+    }
+}
+
+} // namespace tamrie
+// ---- links: generated ----
+#include "interpreter/lookups.h"
+#include "interpreter/media_channels.h"
+
+namespace tamrie {
+
+bool links::ConditionHolds()
+{
+    Pending();  // waits for ConditionHolds
+}
+
+bool links::ForLoopTest()
+{
+    Pending();  // waits for ForLoopTest
+}
+
+void links::ClearForStart()
+{
+    // waits for ClearForStart
+}
+
+bool links::ExecuteSwitch()
+{
+    Pending();  // waits for ExecuteSwitch
+}
+
+void links::SkipCaseValues()
+{
+    Pending();  // waits for SkipCaseValues
+}
+
+void links::SkipSwitch()
+{
+    Pending();  // waits for SkipSwitch
+}
+
+TValueKind links::ReadComparisonOperand(double &value)
+{
+    (void)value;
+        Pending();  // waits for ReadComparisonOperand
+}
+
+bool links::IsAssignmentAhead()
+{
+    return false;  // waits for IsAssignmentAhead
+}
+
+void links::ExecuteAssignment()
+{
+    Pending();  // waits for ExecuteAssignment
+}
+
+void links::BindHelperArguments()
+{
+    // waits for BindHelperArguments
+}
+
+int links::SkipVariableReference(bool stopOnKindChange)
+{
+    (void)stopOnKindChange;
+        Pending();  // waits for SkipVariableReference
+}
+
+int links::ReadAssignmentOperator()
+{
+    Pending();  // waits for ReadAssignmentOperator
+}
+
+void links::DimensionArray(TIconCode code)
+{
+    (void)code;
+        Pending();  // waits for DimensionArray
+}
+
+void links::EndHelperCallWait()
+{
+    // waits for EndHelperCallWait
+}
+
+void links::ReadMediaRangeArgs(THeapShortString &cell, bool &owned)
+{
+    (void)cell;
+        (void)owned;  // waits for ReadMediaRangeArgs
+}
+
+int32_t links::StartMediaChannel(int32_t channel, const ShortString &cell, int32_t repeats)
+{
+    return tamrie::StartMediaChannel(channel, cell, repeats);
+}
+
+ShortString links::CdTrackCell(int32_t track)
+{
+    return tamrie::CdTrackCell(track);
+}
+
+void links::MediaChannelCommand(int32_t channel, int32_t op)
+{
+    tamrie::MediaChannelCommand(channel, op);
+}
+
+void links::ReadOptionalIntArg(uint8_t mode, int32_t &value, int32_t defaultValue)
+{
+    (void)mode;
+        value = defaultValue;  // waits for ReadOptionalIntArg
+}
+
+bool links::ReadIntArgument(uint8_t mode, int32_t &value)
+{
+    (void)mode;
+        (void)value;
+        return false;  // waits for ReadIntArgument
+}
+
+uint8_t links::ReadNumberArgument(uint8_t mode, bool allowTimes, double &value)
+{
+    (void)mode;
+        (void)allowTimes;
+        (void)value;
+        Pending();  // waits for ReadNumberArgument
+}
+
+bool links::CanFollowRepeatCount()
+{
+    return tamrie::CanFollowRepeatCount();
+}
+
+uint8_t links::SkipIntegerExpression(uint8_t mode)
+{
+    (void)mode;
+        Pending();  // waits for SkipIntegerExpression
+}
+
+void links::ExecuteWaitForInput(bool withTime)
+{
+    (void)withTime;
+        Pending();  // waits for ExecuteWaitForInput
+}
+
+void links::ExecuteWaitKeyTime()
+{
+    Pending();  // waits for ExecuteWaitKeyTime
+}
+
+void links::ExecuteBreak()
+{
+    Pending();  // waits for ExecuteBreak
+}
+
+void links::ExecuteExit()
+{
+    Pending();  // waits for ExecuteExit
+}
+
+void links::SetCharacterDirection(TIconCode &command)
+{
+    (void)command;  // waits for SetCharacterDirection
+}
+
+void links::SetMousePointer()
+{
+    Pending();  // waits for SetMousePointer
+}
+
+} // namespace tamrie

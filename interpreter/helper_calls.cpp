@@ -1,0 +1,148 @@
+#include "interpreter/helper_calls.h"
+
+#include "core/document.h"
+#include "core/icon_codes.h"
+#include "interpreter/blocks.h"
+#include "interpreter/dispatch.h"
+#include "interpreter/lookups.h"
+#include "interpreter/run_errors.h"
+#include "interpreter/run_support.h"
+#include "interpreter/step_loop.h"
+#include "interpreter/token_reader.h"
+#include "language/token_state.h"
+#include "runtime/variables.h"
+
+namespace tamrie {
+
+namespace {
+
+constexpr TIconCode AnyItemIcon = 200045;
+
+// The label value a call asks for.
+struct TCallLabel {
+    TLabelValue value;
+    // For a text label: the text the helper's label must hold.
+    ShortString text;
+};
+
+TCallLabel ReadCallLabel()
+{
+    TTokenState &t = TokenState();
+    TCallLabel label;
+    FetchToken();
+    const TIconCode first = t.TokenCode;
+    const bool itemWord = (first >= 0 && first / 1000 < 200) || first == AnyItemIcon;
+    const TIconCode word = ProgramBuffer().at(RunPos());
+    double value = 0;
+    TValueKind kind = links::ReadComparisonOperand(value);
+    NextToken();
+    if (itemWord && kind != 14 && kind != 2)
+        kind = 3;
+    if (kind == 1) {
+        kind = 0;
+        value = 0;
+    }
+    label.value.Kind = kind;
+    label.value.Value = value;
+    if (kind == 14) {
+        label.text = LabelText(word);
+        label.value.Value = word;
+    }
+    return label;
+}
+
+bool LabelMatches(const TCallLabel &call, const TLabelValue &label)
+{
+    if (call.value.Kind == 14)
+        return label.Kind == 14 && LabelText(static_cast<TIconCode>(label.Value)) == call.text;
+    return LabelValuesEqual(call.value, label);
+}
+
+// The whole program is searched, comments left out; true with RunPos behind the label value.
+bool FindHelperLabel(const TCallLabel &call)
+{
+    TTokenReaderState &r = TokenReaderState();
+    const TProgramBuffer &program = ProgramBuffer();
+    const uint8_t selectionOnly = r.RunSelectionOnly;
+    r.RunSelectionOnly = 0;
+    bool found = false;
+    int32_t commentDepth = 0;
+    bool lineComment = false;
+    for (int32_t p = 0; p < program.count && !found; ++p) {
+        const TIconCode w = program.at(p) & CodeMask;
+        if (lineComment) {
+            if (IsLineEnd(p))
+                lineComment = false;
+            continue;
+        }
+        if (w == BlockCommentBegin) {
+            ++commentDepth;
+            continue;
+        }
+        if (w == BlockCommentEnd) {
+            if (commentDepth > 0)
+                --commentDepth;
+            continue;
+        }
+        if (commentDepth > 0)
+            continue;
+        if (w == LineCommentIcon) {
+            lineComment = !IsLineEnd(p);
+            continue;
+        }
+        if (w != HelperHeader)
+            continue;
+        r.RunPos = p + 1;
+        TLabelValue label;
+        double value = 0;
+        label.Kind = ReadLiteralValue(value);
+        label.Value = value;
+        if (label.Kind == 2) {
+            r.RunSelectionOnly = selectionOnly;
+            throw ERuntimeError(TUiText{2122});
+        }
+        if (LabelMatches(call, label))
+            found = true;
+        else
+            p = r.RunPos > p ? r.RunPos - 1 : p;
+    }
+    r.RunSelectionOnly = selectionOnly;
+    return found;
+}
+
+} // namespace
+
+void CallHelper(uint8_t callKind)
+{
+    TBlockState &b = BlockState();
+    TStepLoopState &s = StepLoopState();
+    TTokenReaderState &r = TokenReaderState();
+    const int32_t callPos = r.RunPos - 1;
+    if (b.CallStack.size() < static_cast<size_t>(MaxCallDepth) || b.CallDepth >= MaxCallDepth ||
+        (callKind != 0 && b.ValueCallNesting >= MaxValueCallNesting))
+        throw ERuntimeError(TUiText{2132});
+
+    const TCallLabel call = ReadCallLabel();
+    links::BindHelperArguments();
+    TCallFrame &f = b.CallStack[b.CallDepth];
+    f.ReturnPos = r.RunPos;
+    f.ItemsLeft = r.RunItemsLeft;
+    f.RepeatDepth = b.RepeatDepth;
+    f.RepeatState = static_cast<uint8_t>(s.StatementRepeatState);
+    f.CallKind = callKind;
+    ++b.CallDepth;
+    if (callKind != 0)
+        ++b.ValueCallNesting;
+    WatchPanel().RefreshWatchPanel(-1);
+
+    if (!FindHelperLabel(call)) {
+        r.RunPos = callPos;
+        FetchToken();
+        throw ERuntimeError(TUiText{2133});
+    }
+    r.RunItemsLeft = CountItemsToNextLabel(r.RunPos, false);
+    s.StatementRepeatState = 0;
+    FetchToken();
+}
+
+} // namespace tamrie

@@ -1,0 +1,15 @@
+// Helper calls: the call statement 200048 with a label value jumps to the helper whose label
+// 200047 carries the same value, with a new call frame for its arguments and local variables.
+// The return is the step loop's: when the helper's range ends, the frame is popped.
+#pragma once
+
+#include <cstdint>
+
+namespace tamrie {
+
+// The call statement (callKind 0) and a helper called for a value (callKind non-zero): reads
+// the label value and the arguments behind the call icon, pushes the frame and moves the
+// reader to the helper's first statement.
+void CallHelper(uint8_t callKind);
+
+} // namespace tamrie

@@ -1,0 +1,135 @@
+#include "support/run_harness.h"
+
+#include "core/neighbours/shared_flags.h"
+#include "interpreter/blocks.h"
+#include "interpreter/character.h"
+#include "interpreter/media_channels.h"
+#include "interpreter/run_scene.h"
+#include "interpreter/run_support.h"
+#include "interpreter/waits.h"
+#include "language/evaluation_errors.h"
+#include "interpreter/run_state.h"
+#include "interpreter/step_loop.h"
+#include "interpreter/token_reader.h"
+#include "runtime/event_queue.h"
+#include "runtime/program_timers.h"
+#include "runtime/variables.h"
+
+namespace tamrie::test {
+
+namespace {
+
+// The run's start as the run window makes it, without the program's backup and compaction
+// (the programs of tests hold no comments), on an empty scene: the run state, the reader on the first word, up to
+// the first helper label, effects on.
+void StartRunOfDocument()
+{
+    InitRunState();
+    InitVariablesRunState();
+    InitWaitRunState();
+    InitMediaRunState();
+    InitSceneRunState();
+    // The run's scene starts as a new, empty scene (the character bottom-left facing east).
+    RunSceneRecord() = TSceneRecord();
+    InitCharacterRunState();
+    InitStepLoopRunState();
+    TTokenReaderState &r = TokenReaderState();
+    r.RunSelectionOnly = 0;
+    r.RunPos = 0;
+    r.RunItemsLeft = CountItemsToNextLabel(0, false);
+    EvaluationErrors().EffectsEnabled = 1;
+    RunFlags().RunActive = true;
+    FetchToken();
+}
+
+void EndRunOfDocument()
+{
+    RunFlags().RunActive = false;
+    FreeMediaRunState();
+    FreeWaitRunState();
+    FreeVariablesRunState();
+    FreeRunState();
+    EvaluationErrors().EffectsEnabled = 0;
+}
+
+} // namespace
+
+TRunHarness::TRunHarness()
+{
+    host.recording = true;
+    // The window's step timer, inside nested loops (helpers called for a value).
+    host.idle = [] { StepLoop(); };
+    // The window closes when the run has ended; the run's state is kept until the harness goes,
+    // so that a test can look at the variables the run left.
+    host.onClose = [this] { closed_ = true; };
+}
+
+TRunHarness::~TRunHarness() { finish(); }
+
+void TRunHarness::finish()
+{
+    if (!started_)
+        return;
+    started_ = false;
+    if (running())
+        RequestRunEnd();
+    StepLoopState().RunEndPending = false;
+    EndRunOfDocument();
+}
+
+void TRunHarness::start(const ProgramBuilder &program, int32_t speed)
+{
+    finish();
+    program.install();
+    started_ = true;
+    closed_ = false;
+    StepLoopState().LastErrorClass.clear();
+    StepLoopState().LastErrorText.clear();
+    StepLoopState().LastErrorPos = -1;
+    StartRunOfDocument();
+    StepLoopState().EffectiveSpeed = speed;
+}
+
+void TRunHarness::slice()
+{
+    TStepLoopState &s = StepLoopState();
+    if (InputWaitSet() == 0) {
+        const int32_t ahead = s.NextStepTime - ReadRunClock();
+        if (ahead > 0)
+            clock.advance(ahead);
+    } else {
+        // A wait with a time ends by its timer: the clock moves on to it.
+        const int64_t due = NextProgramTimerDueMs();
+        if (due > clock.Milliseconds())
+            clock.setMilliseconds(due);
+        FireDueProgramTimers();
+    }
+    StepLoop();
+}
+
+int TRunHarness::run(int maxSlices)
+{
+    int n = 0;
+    while (n < maxSlices && running()) {
+        slice();
+        ++n;
+    }
+    return n;
+}
+
+bool TRunHarness::running() const { return RunFlags().RunActive; }
+
+double TRunHarness::number(int32_t code) const
+{
+    const int bank = code / 1000;
+    TVariableBlock *block = IsLocalBank(bank) ? CurrentLocals() : GlobalVariables();
+    if (!block)
+        return 0;
+    return ReadNumericVariable(*block, code, 0);
+}
+
+std::string TRunHarness::errorClass() const { return StepLoopState().LastErrorClass; }
+std::string TRunHarness::errorText() const { return StepLoopState().LastErrorText; }
+int32_t TRunHarness::errorPos() const { return StepLoopState().LastErrorPos; }
+
+} // namespace tamrie::test
