@@ -7,6 +7,7 @@
 #include "core/neighbours/run_host.h"
 #include "core/paper.h"
 #include "core/scene_file.h"
+#include "interpreter/animated_items.h"
 #include "interpreter/character.h"
 #include "interpreter/step_loop.h"
 #include "platform/raster_ops.h"
@@ -159,7 +160,13 @@ void RepaintRunScene()
     FlushScene();
 }
 
-void PaintSprites(TRaster &canvas) { PaintCharacterAndCloud(canvas); }
+void PaintSprites(TRaster &canvas)
+{
+    // The input caret comes first when the program waits for input; it waits for the caret's
+    // drawing of the run state.
+    PaintAnimatedItems(canvas);
+    PaintCharacterAndCloud(canvas);
+}
 
 void FlushScene()
 {
