@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "interpreter/lookups.h"
 #include "language/evaluation_errors.h"
 
 namespace tamrie {
@@ -78,8 +79,8 @@ uint8_t ParseNumberText(double &value, const ShortString &text, bool allowComma,
             divisor *= 10;
         }
     } else if (i < n && sign > 0 && (text[i] == '&' || text[i] == '/' || text[i] == ':')) {
-        // A date or time text; its reader belongs to the run-time library and is not here yet.
-        return BadNumberText(value);
+        // The whole text is a date or a time.
+        return ParseDateTimeText(value, text);
     }
     double exponent = 0;
     if (i < n && (text[i] == 'E' || text[i] == 'e')) {

@@ -12,7 +12,6 @@
 #include "language/argument_text.h"
 #include "language/describer.h"
 #include "language/describers.h"
-#include "language/operand_reader.h"
 #include "language/position_text.h"
 #include "language/prog_exp_tree.h"
 #include "language/scanner.h"
@@ -20,6 +19,8 @@
 #include "language/token_state.h"
 #include "language/value_reader.h"
 #include "core/ui_text.h"
+#include "interpreter/token_reader.h"
+#include "runtime/variables.h"
 #include "platform/locale_settings.h"
 
 namespace tamrie {
@@ -85,20 +86,20 @@ bool PassIndexList()
     }
 }
 
+// A number written with icons, read as the interpreter reads it: its reading position is
+// borrowed for the number and given back, so a hint drawn during a run leaves the run's place.
 TValueKind ClassifyNumberPart()
 {
     TTokenState &s = S();
-    IOperandReader *reader = OperandReader();
-    // Without the interpreter's number reader the number is only known when the program runs.
-    if (!reader)
-        return 3;
-    const int32_t runPos = reader->RunPos();
-    const int32_t itemsLeft = reader->RunItemsLeft();
+    TTokenReaderState &reader = TokenReaderState();
+    const TTokenReaderState saved = reader;
+    reader.RunPos = s.ScanPos;
+    reader.RunItemsLeft = ProgramBuffer().count - s.ScanPos;
+    reader.RunSelectionOnly = 0;
     double value = 0;
-    int32_t last = s.ScanPos;
-    const TValueKind kind = reader->ReadNumericLiteral(s.ScanPos, value, last);
-    reader->RunPos() = runPos;
-    reader->RunItemsLeft() = itemsLeft;
+    const TValueKind kind = ReadNumericLiteral(value);
+    const int32_t last = reader.RunPos;
+    reader = saved;
     if (last >= s.ScanPos)
         s.ScanPos = last;
     ScanIcon();

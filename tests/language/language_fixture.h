@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/document.h"
+#include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "language/operand_reader.h"
 #include "language/stack_guard.h"
@@ -27,6 +28,7 @@ struct LanguageFixture : ::testing::Test {
     TCurrent<TEvaluationErrors>::Scoped errors;
     TCurrent<TOperandReaderSlot>::Scoped slot;
     TCurrent<TStackBudget>::Scoped budget;
+    TCurrent<TTokenReaderState>::Scoped runReader;
     OperandReaderDouble reader;
 
     LanguageFixture() { slot->Reader = &reader; }

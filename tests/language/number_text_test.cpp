@@ -6,6 +6,8 @@
 #include "language/evaluation_errors.h"
 #include "language/number_text.h"
 
+#include <QDate>
+
 namespace tamrie {
 namespace {
 
@@ -74,6 +76,33 @@ TEST_F(NumberTextTest, ParseNumberText_NegativeDateLikeTextIsNoNumber)
 {
     double value = 0;
     EXPECT_EQ(ParseNumberText(value, ShortString("-1/2"), false, 0), 2);
+}
+
+TEST_F(NumberTextTest, ParseNumberText_DatesAndTimes)
+{
+    struct Case {
+        std::string text;
+        double value;
+        int kind;
+    };
+    // Days since 30 December 1899, the time of day as the fraction.
+    const double march5 = QDate(1899, 12, 30).daysTo(QDate(2016, 3, 5));
+    const std::vector<Case> cases = {
+        {"2016/3/5", march5, 16},
+        {"2016/3/5&12:30", march5 + 0.5 + 30.0 / 1440, 16},
+        {"12:30", 0.5 + 30.0 / 1440, 16},
+        {"+6&15", 0.25 + 15.0 / 1440, 16},
+        {"2016/13/5", 0, 2},
+        {"12:30x", 0, 2},
+    };
+    for (const Case &c : cases) {
+        EvaluationErrors() = {};
+        double value = -99;
+        EXPECT_EQ(ParseNumberText(value, ShortString(c.text), false, 0), c.kind) << c.text;
+        if (c.kind == 16) {
+            EXPECT_NEAR(value, c.value, 1e-9) << c.text;
+        }
+    }
 }
 
 TEST_F(NumberTextTest, HexTextToNumber_Table)

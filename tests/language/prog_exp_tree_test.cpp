@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/document.h"
+#include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "language/hint_exp_tree.h"
 #include "language/num_exp_tree.h"
@@ -33,6 +34,7 @@ struct TreeTest : ::testing::Test {
     TCurrent<TEvaluationErrors>::Scoped errors;
     TCurrent<TOperandReaderSlot>::Scoped slot;
     TCurrent<TStackBudget>::Scoped budget;
+    TCurrent<TTokenReaderState>::Scoped runReader;
     OperandReaderDouble reader;
 
     TreeTest()

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/document.h"
+#include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "language/hint_exp_tree.h"
 #include "language/num_exp_tree.h"
@@ -37,6 +38,7 @@ TEST(LanguageRobustness, RandomAndCutProgramsNeverRaise)
     TCurrent<TEvaluationErrors>::Scoped errors;
     TCurrent<TOperandReaderSlot>::Scoped slot;
     TCurrent<TStackBudget>::Scoped budget;
+    TCurrent<TTokenReaderState>::Scoped runReader;
     OperandReaderDouble reader;
     slot->Reader = &reader;
 
@@ -89,6 +91,7 @@ TEST(LanguageRobustness, DeepBracketsStayWithinTheBudget)
     TCurrent<TDocument>::Scoped doc;
     TCurrent<TTokenState>::Scoped tokens;
     TCurrent<TStackBudget>::Scoped budget;
+    TCurrent<TTokenReaderState>::Scoped runReader;
     ProgramBuilder b;
     for (int i = 0; i < 10000; ++i)
         b.add(200068);
@@ -97,8 +100,10 @@ TEST(LanguageRobustness, DeepBracketsStayWithinTheBudget)
         b.add(200069);
     b.install();
     TokenState().ScanPos = 0;
-    // Brackets nest inside one tree: no recursion, the whole expression is read.
-    EXPECT_EQ(ScanValueArgument(), 3);
+    // Brackets nest inside one tree: no recursion, the whole expression is read and folded.
+    EXPECT_EQ(ScanValueArgument(), 0);
+    EXPECT_EQ(TokenState().ScanValue, 0);
+    EXPECT_EQ(TokenState().ScanPos, 20001);
     EXPECT_EQ(StackBudget().Depth, 0);
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/document.h"
 #include "core/settings.h"
+#include "interpreter/token_reader.h"
 #include "language/describers.h"
 #include "language/evaluation_errors.h"
 #include "language/operand_reader.h"
@@ -49,6 +50,7 @@ TEST(StatementRobustness, RandomAndCutProgramsAlwaysRender)
     TCurrent<TStackBudget>::Scoped budget;
     TCurrent<TStatementTextState>::Scoped render;
     TCurrent<TSettings>::Scoped settings;
+    TCurrent<TTokenReaderState>::Scoped runReader;
     OperandReaderDouble reader;
     slot->Reader = &reader;
 
