@@ -10,9 +10,11 @@
 #include "interpreter/run_scene.h"
 #include "interpreter/run_support.h"
 #include "interpreter/step_loop.h"
+#include "interpreter/waits.h"
 #include "language/evaluation_errors.h"
 #include "runtime/event_queue.h"
 #include "runtime/program_timers.h"
+#include "runtime/variables.h"
 
 namespace tamrie {
 
@@ -50,8 +52,7 @@ void InitRunState()
 {
     TRunState &s = RunState();
     // The video panel of the resource table's player: none yet (it comes with the video player).
-    // The global variables and their initial values: the variables' run state (it comes with
-    // the variables).
+    InitVariablesRunState();
     s.MousePositions = {};
     s.KeyDownTable = {};
     s.ScanCodeDownTable = {};
@@ -64,7 +65,7 @@ void InitRunState()
     InitEventQueueRunState();
     // The typed-character items: the key state's run state (it comes with the waits).
     // Text layers: none in use (they come with text output).
-    // Pending breaks and exits: the waits' run state (it comes with the waits).
+    InitWaitRunState();
     CopyAreas(s.AreasBackup, Document().Areas, -1);
     s.AreasSaved = true;
     ParsePictureRects();
@@ -119,8 +120,8 @@ void FreeRunState()
     FreeEventQueueRunState();
     EditorServices().InsertBufferFree();
     // Text layers: they come with text output.
-    // The global variables and every call frame's locals: the variables' run state (it comes
-    // with the variables). Then the frames themselves are forgotten.
+    // The global variables and every call frame's locals, then the frames themselves.
+    FreeVariablesRunState();
     FreeBlockRunState();
     // The file slots and the file record buffer: they come with the file statements.
     s.NamedFileEntry.reset();
@@ -132,6 +133,7 @@ void FreeRunState()
     FreeProgramTimerRunState();
     // The awaited keys were freed with the event queue.
     FreeJoysticks();
+    FreeWaitRunState();
     FreeStepLoopRunState();
     FreeCharacterRunState();
     FreeSceneRunState();

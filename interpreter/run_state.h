@@ -103,6 +103,9 @@ struct TRunState {
     uint8_t RunClosing = 0;
     // 0 none, 1 Esc, 2 the user chose to stop after a recoverable error.
     int32_t StopReason = 0;
+    // Where the item of a stopped or failed run blinks in the program view (pixels).
+    int32_t BlinkX = 0;
+    int32_t BlinkY = 0;
 };
 
 inline TRunState &RunState() { return Current<TRunState>(); }

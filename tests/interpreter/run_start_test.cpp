@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/icon_codes.h"
+#include "core/program_layout.h"
+#include "interpreter/run_start.h"
+#include "support/runcore_run_fixture.h"
+
+namespace tamrie {
+namespace {
+
+using test::RuncoreRunFixture;
+
+class RunStartTest : public RuncoreRunFixture {};
+
+constexpr TIconCode Go = 200052; // any plain statement word
+constexpr TIconCode Flagged = 16777216;
+
+TEST_F(RunStartTest, CompactProgramForRun_DropsCommentsAndLayoutAndMapsBack)
+{
+    struct Case {
+        const char *what;
+        std::vector<TIconCode> program;
+        std::vector<TIconCode> compacted;
+        std::vector<int32_t> map;
+    };
+    const std::vector<Case> cases = {
+        {"comment texts", {Go, 300005, Go}, {Go, Go}, {0, 2}},
+        {"line comment to the line end", {Go, LineCommentIcon, Go, Go, EndOfLine, Go}, {Go, EndOfLine, Go}, {0, 4, 5}},
+        {"nested block comments",
+         {Go, BlockCommentBegin, Go, BlockCommentBegin, Go, BlockCommentEnd, Go, BlockCommentEnd, Go},
+         {Go, Go},
+         {0, 8}},
+        {"line split with its empty fields", {Go, LineSplit, EmptyField, EmptyField, Go, EmptyField}, {Go, Go, EmptyField},
+         {0, 4, 5}},
+        {"display flags cleared", {Go | Flagged, EndOfLine | Flagged}, {Go, EndOfLine}, {0, 1}},
+        {"block comment end without begin stays", {Go, BlockCommentEnd, Go}, {Go, BlockCommentEnd, Go}, {0, 1, 2}},
+        {"block comment inside a line comment", {LineCommentIcon, BlockCommentBegin, EndOfLine, Go}, {EndOfLine, Go}, {2, 3}},
+        {"empty program", {}, {}, {}},
+    };
+    for (const Case &c : cases) {
+        ProgramBuilder builder;
+        for (TIconCode w : c.program)
+            builder.add(w);
+        builder.install();
+        CompactProgramForRun();
+        EXPECT_EQ(Words(), c.compacted) << c.what;
+        EXPECT_EQ(run->RunIndexMap, c.map) << c.what;
+    }
+}
+
+TEST_F(RunStartTest, CompactProgramForRun_MapsTheSelectedBlock)
+{
+    ProgramBuilder().add({Go, 300001, Go, Go, 300002, Go, Go}).install();
+    view->SelectionFrom = 2;
+    view->SelectionTo = 5;
+    CompactProgramForRun();
+    EXPECT_EQ(run->RunRangeStart, 1);
+    // The selection's last item is a comment: the block still ends with the selection.
+    EXPECT_EQ(reader->RunRangeEnd, 3);
+    view->SelectionTo = 4;
+    ProgramBuilder().add({Go, 300001, Go, Go, 300002, Go, Go}).install();
+    CompactProgramForRun();
+    EXPECT_EQ(reader->RunRangeEnd, 3);
+}
+
+TEST_F(RunStartTest, ProgramBackup_RestoresTheEditorsWordsByteForByte)
+{
+    ProgramBuilder()
+        .add({Go | Flagged, LineCommentIcon, Go, EndOfLine})
+        .comment("uwaga")
+        .add({LineSplit, EmptyField, BlockCommentBegin, Go, BlockCommentEnd})
+        .literal("\"tekst")
+        .install();
+    const std::vector<TIconCode> before = Words();
+    const TProgramBuffer copy = ProgramBuffer();
+    SaveProgramBackup();
+    CompactProgramForRun();
+    ASSERT_NE(Words(), before);
+    RestoreProgramBackup();
+    EXPECT_EQ(Words(), before);
+    EXPECT_EQ(ProgramBuffer().words, copy.words);
+    EXPECT_FALSE(run->BackupHeld);
+    // A second restore changes nothing.
+    ProgramBuffer()[0] = 5;
+    RestoreProgramBackup();
+    EXPECT_EQ(ProgramBuffer()[0], 5);
+}
+
+TEST_F(RunStartTest, RestoreAndMapRunPos_GivesTheEditorPosition)
+{
+    struct Case {
+        int32_t pos;
+        int32_t editor;
+    };
+    // Editor: Go, comment, Go, line comment, Go, line end, Go -> compacted Go Go line-end Go.
+    const std::vector<Case> cases = {{0, 0}, {1, 2}, {2, 5}, {3, 6}, {4, 7}, {9, 7}, {-3, 0}};
+    for (const Case &c : cases) {
+        ProgramBuilder().add({Go, 300001, Go, LineCommentIcon, Go, EndOfLine, Go}).install();
+        SaveProgramBackup();
+        CompactProgramForRun();
+        EXPECT_EQ(RestoreAndMapRunPos(c.pos), c.editor) << c.pos;
+        EXPECT_EQ(ProgramBuffer().count, 7);
+        EXPECT_FALSE(run->IndexMapHeld);
+    }
+}
+
+TEST_F(RunStartTest, CheckDuplicateLabels_FindsTheSecondEqualLabel)
+{
+    ProgramBuilder().add({Go, HelperHeader, 5003, EndOfLine, HelperHeader, 5004, EndOfLine, HelperHeader, 5003})
+        .install();
+    reader->RunPos = 2;
+    EXPECT_EQ(CheckDuplicateLabels(), 7);
+    EXPECT_EQ(reader->RunPos, 2);
+
+    ProgramBuilder().add({HelperHeader, 5003, EndOfLine, HelperHeader, 5004}).install();
+    EXPECT_EQ(CheckDuplicateLabels(), -1);
+}
+
+TEST_F(RunStartTest, CheckDuplicateLabels_TheLabelPastTheLimitIsReported)
+{
+    ProgramBuilder builder;
+    for (int i = 0; i < MaxHelperLabels + 1; ++i)
+        builder.add({HelperHeader, 1000 + i});
+    builder.install();
+    EXPECT_EQ(CheckDuplicateLabels(), -2 * MaxHelperLabels);
+}
+
+TEST_F(RunStartTest, StripQuotes_RemovesOnePairOnly)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"\"a.txt\"", "a.txt"}, {"\"\"", ""}, {"\"", "\""}, {"a.txt", "a.txt"},
+        {"\"a.txt", "\"a.txt"}, {"\"\"x\"\"", "\"x\""}, {"", ""},
+    };
+    for (const auto &[text, expected] : cases) {
+        ShortString result = "old";
+        StripQuotes(ShortString(text), result);
+        EXPECT_EQ(result.str(), expected) << text;
+    }
+}
+
+TEST_F(RunStartTest, ErrorItemPlace_CountsCommentsByTheirWidth)
+{
+    ProgramBuilder().add({Go, Go, EndOfLine}).comment("bardzo długi komentarz w tej linii").add({Go, Go}).install();
+    const int commentCells = IconPixelWidth(ProgramBuffer()[3]) / 39;
+    ASSERT_GT(commentCells, 1);
+    int32_t row = -1, column = -1;
+    ErrorItemPlace(5, row, column);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(column, commentCells + 1);
+    ErrorItemPlace(2, row, column);
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(column, 2);
+}
+
+TEST_F(RunStartTest, StopItemPlace_CountsEveryItemAsOneCell)
+{
+    ProgramBuilder().add({Go, Go, EndOfLine, Go, LineSplit, Go, Go, HelperHeader, 5001, Go}).install();
+    struct Case {
+        int32_t pos;
+        int32_t row;
+        int32_t column;
+    };
+    const std::vector<Case> cases = {{0, 0, 0}, {2, 0, 2}, {3, 1, 0}, {5, 2, 0}, {7, 2, 2}, {8, 3, 1}, {10, 3, 3}};
+    for (const Case &c : cases) {
+        int32_t row = -1, column = -1;
+        StopItemPlace(c.pos, row, column);
+        EXPECT_EQ(row, c.row) << c.pos;
+        EXPECT_EQ(column, c.column) << c.pos;
+    }
+}
+
+TEST_F(RunStartTest, StartRun_FirstHideStatementStartsWithTheCharacterHidden)
+{
+    for (TIconCode first : {CmdHide, Go}) {
+        ProgramBuilder().add({EndOfLine, first, EndOfLine}).install();
+        StartRun();
+        EXPECT_EQ(reader->RunPos, 1);
+        EXPECT_EQ(character->CharacterShown, first == CmdHide ? 0 : 1);
+        EXPECT_TRUE(flags->RunActive);
+        EXPECT_EQ(errors->EffectsEnabled, 1);
+        RunCloseQuery();
+        EXPECT_FALSE(flags->RunActive);
+    }
+}
+
+TEST_F(RunStartTest, StartRun_BlockRunInsideAHelperStartsAfterTheLabelWithFreshLocals)
+{
+    ProgramBuilder().add({Go, EndOfLine, HelperHeader, 5001, Go, Go, EndOfLine, Go}).install();
+    const std::vector<TIconCode> before = Words();
+    reader->RunSelectionOnly = 1;
+    view->SelectionFrom = 2;
+    view->SelectionTo = 6;
+    StartRun();
+    EXPECT_EQ(reader->RunPos, 4);
+    EXPECT_EQ(reader->RunItemsLeft, 2);
+    EXPECT_EQ(run->BlockRunInHelper, 1);
+    ASSERT_EQ(blocks->CallDepth, 1);
+    EXPECT_NE(blocks->CallStack[0].Locals, nullptr);
+    EXPECT_EQ(blocks->CallStack[0].ReturnPos, ProgramBuffer().count);
+    RunCloseQuery();
+    EXPECT_EQ(Words(), before);
+    EXPECT_EQ(reader->RunSelectionOnly, 0);
+    EXPECT_EQ(blocks->CallDepth, 0);
+}
+
+TEST_F(RunStartTest, SecondRun_StartsCleanAndEveryEndRestoresTheProgram)
+{
+    ProgramBuilder().add({Go, LineCommentIcon, Go, EndOfLine}).comment("x").add({Go, HelperHeader, 5001, Go}).install();
+    const std::vector<TIconCode> before = Words();
+    document->Areas[0].x1 = 3;
+    StartRun();
+    run->KeyDownTable[13] = 1;
+    run->HeldKeyCount = 1;
+    run->ErrorTrapping = 1;
+    document->Areas[0].x1 = 30;
+    RunCloseQuery();
+    EXPECT_EQ(Words(), before);
+    EXPECT_EQ(document->Areas[0].x1, 3);
+    // Closing twice does nothing more.
+    RunCloseQuery();
+    EXPECT_EQ(Words(), before);
+
+    StartRun();
+    EXPECT_EQ(run->RunClosing, 0);
+    EXPECT_EQ(run->KeyDownTable[13], 0);
+    EXPECT_EQ(run->HeldKeyCount, 0);
+    EXPECT_EQ(run->ErrorTrapping, 0);
+    EXPECT_EQ(run->StopReason, 0);
+    RunCloseQuery();
+    EXPECT_EQ(Words(), before);
+}
+
+TEST_F(RunStartTest, EscStop_PointsAtTheItemBeforeTheOneAboutToBeRead)
+{
+    ProgramBuilder().add({Go, 300001, Go, EndOfLine, Go, Go}).install();
+    const std::vector<TIconCode> before = Words();
+    host.answer(TMsgAnswer::Ok);
+    StartRun();
+    reader->RunPos = 4; // compacted: Go Go line-end Go Go; about to read the last Go
+    run->StopReason = 1;
+    RunCloseQuery();
+    EXPECT_EQ(Words(), before);
+    EXPECT_EQ(reader->RunPos, 4); // editor position of the item before
+    ASSERT_EQ(host.messageTexts().size(), 1u);
+    EXPECT_EQ(host.messageTexts()[0].toStdString(), " Program zatrzymany. Naciśnięto Esc");
+    EXPECT_EQ(host.asked()[0].message.Caption.toStdString(), "Zatrzymane przez użytkownika");
+    // Row 1, column 0 of the view at its origin.
+    EXPECT_TRUE(Called(window.calls, "StartBlink(0, 29)"));
+    EXPECT_TRUE(Called(window.calls, "StopBlink()"));
+    EXPECT_EQ(run->StopReason, 0);
+}
+
+TEST_F(RunStartTest, UserStopAfterARecoverableError_ShowsTheStopText)
+{
+    ProgramBuilder().add({Go, Go}).install();
+    host.answer(TMsgAnswer::Ok);
+    StartRun();
+    reader->RunPos = 2;
+    run->StopReason = 2;
+    RunCloseQuery();
+    ASSERT_EQ(host.messageTexts().size(), 1u);
+    EXPECT_EQ(host.messageTexts()[0].toStdString(), "Program został zatrzymany przez użytkownika.");
+    EXPECT_EQ(reader->RunPos, 1);
+}
+
+} // namespace
+} // namespace tamrie

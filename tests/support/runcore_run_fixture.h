@@ -1,0 +1,84 @@
+// A fresh run for the run-start and error-handler tests: the document, the reader, the run
+// state and the states a run start touches installed new, fake window services that record
+// their calls, a scripted host for the messages, and a window control that records the blink.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/document.h"
+#include "core/neighbours/editor_state.h"
+#include "core/neighbours/shared_flags.h"
+#include "interpreter/blocks.h"
+#include "interpreter/character.h"
+#include "interpreter/joystick.h"
+#include "interpreter/run_scene.h"
+#include "interpreter/run_start.h"
+#include "interpreter/run_state.h"
+#include "interpreter/step_loop.h"
+#include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
+#include "runtime/event_queue.h"
+#include "runtime/program_timers.h"
+#include "runtime/variables.h"
+#include "support/fake_call_log.h"
+#include "support/fake_editor_services.h"
+#include "support/fake_run_host.h"
+#include "support/program_builder.h"
+#include "support/scripted_host.h"
+
+namespace tamrie::test {
+
+class TRecordingWindowControl : public TRunWindowControl, public TFakeCallLog {
+public:
+    TRecordingWindowControl() : install_(*this) {}
+    void CentreOverMainWindow() override { record("CentreOverMainWindow"); }
+    void HideRunWindow() override { record("HideRunWindow"); }
+    void StartBlink(int32_t x, int32_t y) override { record("StartBlink", x, y); }
+    void StopBlink() override { record("StopBlink"); }
+
+private:
+    RunWindowControlSlot::Scoped install_;
+};
+
+class RuncoreRunFixture : public ::testing::Test {
+protected:
+    TCurrent<TDocument>::Scoped document;
+    TCurrent<TProgramViewState>::Scoped view;
+    TCurrent<TTokenState>::Scoped tokens;
+    TCurrent<TTokenReaderState>::Scoped reader;
+    TCurrent<TRunState>::Scoped run;
+    TCurrent<TEvaluationErrors>::Scoped errors;
+    TCurrent<TBlockState>::Scoped blocks;
+    TCurrent<TStepLoopState>::Scoped steps;
+    TCurrent<TCharacterState>::Scoped character;
+    TCurrent<TRunSceneState>::Scoped scene;
+    TCurrent<TEventQueueState>::Scoped events;
+    TCurrent<TProgramTimerState>::Scoped timers;
+    TCurrent<TVariablesState>::Scoped variables;
+    TCurrent<TJoystickState>::Scoped joysticks;
+    TCurrent<TRunFlags>::Scoped flags;
+    TFakeRunHost runHost;
+    TFakeEditorServices editor;
+    TRecordingWindowControl window;
+    ScriptedHost host;
+    TScopedHost hostInstalled{host};
+
+    // The program's words as the editor holds them.
+    std::vector<TIconCode> Words() const
+    {
+        const TProgramBuffer &p = ProgramBuffer();
+        return std::vector<TIconCode>(p.words.begin(), p.words.begin() + p.count);
+    }
+    bool Called(const std::vector<std::string> &calls, const std::string &call) const
+    {
+        for (const std::string &c : calls)
+            if (c == call)
+                return true;
+        return false;
+    }
+};
+
+} // namespace tamrie::test
