@@ -149,17 +149,14 @@ bool FastOperand(double &value, TValueKind &kind)
     return true;
 }
 
-// Whether the word at RunPos ends an expression for the tree's reader: it is neither an
-// operand, a bracket nor an operator.
+// Whether the word at RunPos, standing after an operand, ends the expression: anything but an
+// operator. An operand or a bracket standing right after an operand ends it too, as the tree
+// joins no operands side by side (the next argument of a command often follows that way).
 bool EndsExpression()
 {
     const TTokenState &t = TokenState();
-    switch (t.TokenClass) {
-    case 0: case 2: case 4: case 6: case 13: case 14: case 15: case 19: case 21: case 22:
+    if (t.TokenClass == 19 || t.TokenClass == 22)
         return false;
-    default:
-        break;
-    }
     const int item = t.TokenCode / 1000 == 200 ? t.TokenCode % 1000 : 0;
     return !(item >= 239 && item <= 244);
 }

@@ -141,11 +141,31 @@ TValueKind ArrayValue(double &value, TIconCode code)
 }
 
 // The length of a text (200092): of a text expression, or of one in brackets.
-TValueKind TextLength(double &value)
+[[maybe_unused]] TValueKind TextLength(double &value)
 {
-    (void)value;
-    // waits for the readers this value reads through
-    return Unavailable();
+    StepOver();
+    TValueKind kind = 0;
+    value = 0;
+    if (Token().TokenClass == 21) {
+        TStringValue text;
+        EvalStringExpression(text, false, false, false);
+        value = text.length();
+        StringValueClear(text);
+    } else if (Token().TokenCode == 200068) {
+        StepOver();
+        TStringValue text;
+        EvalStringExpression(text, false, false, false);
+        value = text.length();
+        StringValueClear(text);
+        if (Token().TokenCode == 200069)
+            StepOver();
+        else
+            kind = Malformed(4);
+    } else {
+        StepOver();
+    }
+    StepBack();
+    return kind;
 }
 
 // The distance (200109): free cells in front of the character, or the distance of two points.
@@ -174,7 +194,7 @@ TValueKind ObjectCoordinate(double &value)
 }
 
 // The cell in front of the character: column and row from 0.
-void CellAhead(int32_t &column, int32_t &row)
+[[maybe_unused]] void CellAhead(int32_t &column, int32_t &row)
 {
     const TSceneRecord &scene = RunSceneRecord();
     column = scene.column - 1;
@@ -506,7 +526,7 @@ TValueKind EvaluateOperand(uint8_t mode, double &value)
             kind = Distance(value);
             break;
         case 200145:
-            kind = Unavailable();
+            kind = EvalStrPos(value);
             break;
         case 200088:
         case 200089:
