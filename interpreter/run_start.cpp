@@ -11,6 +11,7 @@
 #include "core/neighbours/shared_flags.h"
 #include "core/program_layout.h"
 #include "core/ui_text.h"
+#include "interpreter/animated_items.h"
 #include "interpreter/blocks.h"
 #include "interpreter/character.h"
 #include "interpreter/lookups.h"
@@ -234,9 +235,9 @@ void StartRun()
     s.DuplicateLabelResult = CheckDuplicateLabels();
 
     RunWindowControl().CentreOverMainWindow();
-    // waits for ResetAnimatedItems(-1) of the animated items and ResetLauncherState of the
-    // launcher.
+    InitAnimatedItemRunState();
     InitMediaRunState();
+    // waits for ResetLauncherState of the launcher, which comes with the launcher.
 
     InitCharacterRunState();
     RunSceneState().DirtyRect.clear();

@@ -4,6 +4,7 @@
 #include "core/neighbours/editor_services.h"
 #include "core/neighbours/run_host.h"
 #include "core/neighbours/shared_flags.h"
+#include "interpreter/animated_items.h"
 #include "interpreter/blocks.h"
 #include "interpreter/character.h"
 #include "interpreter/joystick.h"
@@ -134,6 +135,7 @@ void FreeRunState()
     // The awaited keys were freed with the event queue.
     FreeJoysticks();
     FreeWaitRunState();
+    FreeAnimatedItemRunState();
     FreeStepLoopRunState();
     FreeCharacterRunState();
     FreeSceneRunState();
