@@ -1,10 +1,94 @@
 #include "interpreter/waits.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "core/document.h"
+#include "core/icon_codes.h"
+#include "core/neighbours/run_host.h"
+#include "core/neighbours/shared_flags.h"
+#include "interpreter/blocks.h"
+#include "interpreter/conditions.h"
+#include "interpreter/lookups.h"
+#include "interpreter/numbers.h"
 #include "interpreter/run_errors.h"
+#include "interpreter/run_support.h"
+#include "interpreter/run_scene.h"
+#include "interpreter/step_loop.h"
+#include "interpreter/switch_statement.h"
+#include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
+#include "language/key_and_operand_codes.h"
 #include "runtime/event_queue.h"
 #include "runtime/program_timers.h"
+#include "runtime/text_values.h"
 
 namespace tamrie {
+
+namespace {
+
+constexpr int32_t MaxCount = std::numeric_limits<int32_t>::max();
+// The texts that name event kinds: D pressed, U released, C character, T named timer.
+constexpr char EventLetters[] = "DUCT";
+
+TTokenState &Tok() { return TokenState(); }
+
+void StepBack()
+{
+    RunPos() -= 1;
+    RunItemsLeft() += 1;
+    FetchToken();
+}
+
+void MoveTo(int32_t pos, int32_t itemsLeft)
+{
+    RunPos() = pos;
+    RunItemsLeft() = itemsLeft;
+    FetchToken();
+}
+
+tMessageQueue *Queue() { return EventQueueState().EventQueue.get(); }
+
+bool IsKeyIcon(TIconCode code) { return code / 1000 == 201 || (code >= 200102 && code <= 200104); }
+
+// A count after break or exit: infinity for all, a number, else 1.
+int32_t ReadLevelCount()
+{
+    FetchToken();
+    if (Tok().TokenCode == 200108) {
+        NextToken();
+        return MaxCount;
+    }
+    int32_t n = 1;
+    ReadOptionalIntArg(0, n, 1);
+    return n;
+}
+
+void SkipPositionArgument()
+{
+    // waits for MeasurePositionExpression (positions)
+    throw ESyntaxError(TUiText{CodedErrorText});
+}
+
+void LoopSkipLineEnds() { SkipLineEnds(); }
+
+void LoopSkipStatements()
+{
+    // waits for SkipStatements (statement skipping)
+    throw ESyntaxError(TUiText{CodedErrorText});
+}
+
+// Effects off for the lifetime of the object.
+struct TScanMode {
+    uint8_t saved = EvaluationErrors().EffectsEnabled;
+    TScanMode() { EvaluationErrors().EffectsEnabled = 0; }
+    ~TScanMode() { EvaluationErrors().EffectsEnabled = saved; }
+};
+
+} // namespace
 
 void InitWaitRunState() { WaitState() = TWaitState(); }
 void FreeWaitRunState() { WaitState() = TWaitState(); }
@@ -21,6 +105,386 @@ void RaiseNeedsPerson()
 {
     CancelInputWait();
     throw ERuntimeError(TUiText{2290});
+}
+
+void BuildAwaitedKeyList(std::vector<int32_t> &list, uint16_t &waitSet)
+{
+    list.clear();
+    auto addKey = [&](int32_t code) {
+        list.push_back(code);
+        waitSet = static_cast<uint16_t>((waitSet & ~WaitNextKey) | WaitKeyPressed);
+    };
+    auto addChar = [&](int32_t code) {
+        list.push_back(code);
+        waitSet = static_cast<uint16_t>((waitSet & ~WaitNextKey) | WaitCharacter);
+    };
+    for (;;) {
+        const int32_t startPos = RunPos(), startLeft = RunItemsLeft();
+        AcceptSeparator();
+        FetchToken();
+        bool isKey = false;
+        int32_t low = 0;
+        if (IsKeyIcon(Tok().TokenCode)) {
+            isKey = true;
+            low = MouseButtonToKeyCode(Tok().TokenCode);
+            addKey(low);
+            NextToken();
+        } else if (Tok().TokenClass == 21) {
+            TStringValue text;
+            ReadTextExpression(text);
+            if (text.length() == 0)
+                continue;
+            for (unsigned char c : text.chars)
+                addChar(c);
+            low = static_cast<unsigned char>(text.chars.back());
+        } else {
+            MoveTo(startPos, startLeft);
+            return;
+        }
+        FetchToken();
+        if (Tok().TokenCode != 200096)
+            continue;
+        NextToken();
+        bool upperIsKey = isKey;
+        int32_t high = low + 255;
+        if (IsKeyIcon(Tok().TokenCode)) {
+            upperIsKey = true;
+            high = MouseButtonToKeyCode(Tok().TokenCode);
+            NextToken();
+        } else if (Tok().TokenClass == 21) {
+            TStringValue text;
+            ReadTextExpression(text);
+            if (text.length() > 0) {
+                upperIsKey = false;
+                high = static_cast<unsigned char>(text.chars.front());
+                for (std::size_t i = 1; i < text.chars.size(); ++i)
+                    list.push_back(static_cast<unsigned char>(text.chars[i]));
+            }
+        }
+        if (upperIsKey != isKey)
+            low = upperIsKey ? 201001 : 0;
+        if (low > high)
+            std::swap(low, high);
+        for (int32_t code = low; code <= high; ++code)
+            list.push_back(code);
+        waitSet = static_cast<uint16_t>(waitSet | (upperIsKey ? WaitKeyPressed : WaitCharacter));
+    }
+}
+
+void ExecuteWaitForInput(bool withTime)
+{
+    TEventQueueState &s = EventQueueState();
+    uint16_t set = 0;
+    FetchToken();
+    if (Tok().TokenCode == 200148) {
+        set |= WaitCharacter;
+        NextToken();
+    } else if (Tok().TokenCode == 200147) {
+        set |= WaitKeyPressed;
+        NextToken();
+    } else if (Tok().TokenClass == 21) {
+        TStringValue text;
+        ReadTextExpression(text);
+        for (unsigned char c : text.chars) {
+            const char *letter = std::strchr(EventLetters, std::toupper(c));
+            if (c != 0 && letter)
+                set |= static_cast<uint16_t>(1u << (1 + (letter - EventLetters)));
+        }
+    } else {
+        set |= WaitNextKey;
+    }
+    if (withTime) {
+        int32_t ms = 0;
+        AcceptSeparator();
+        if (ReadIntArgument(0, ms)) {
+            set |= WaitTimer;
+            if (EvaluationErrors().EffectsEnabled)
+                CreateProgramTimer("", std::max<int32_t>(ms, 1));
+        }
+    }
+    BuildAwaitedKeyList(s.AwaitedKeys, set);
+    if (!EvaluationErrors().EffectsEnabled)
+        return;
+    s.AwaitedEvents = set;
+    if (set == 0)
+        return;
+    tMessageQueue *q = Queue();
+    TInputEvent taken;
+    if (q)
+        taken = set == WaitNextKey ? q->TakeKeyEvent() : q->TakeEvent(set);
+    if (taken.type != EventNone || !withTime) {
+        CancelInputWait();
+        return;
+    }
+    if (RunFlags().UnattendedMode && !(set & (WaitTimer | WaitNamedTimer)))
+        RaiseNeedsPerson();
+}
+
+void ExecuteWaitKeyTime()
+{
+    TEventQueueState &s = EventQueueState();
+    FetchToken();
+    if (Tok().TokenCode == 200108) {
+        NextToken();
+        if (RunFlags().UnattendedMode)
+            RaiseNeedsPerson();
+        SetRunPaused(true);
+        return;
+    }
+    int32_t n = 0;
+    if (!ReadIntArgument(0, n)) {
+        if (RunFlags().UnattendedMode)
+            RaiseNeedsPerson();
+        s.AwaitedEvents = WaitKeyCutsShort;
+        return;
+    }
+    s.AwaitedEvents = n >= 0 ? (WaitKeyCutsShort | WaitTimer) : WaitTimer;
+    int32_t ms = n >= 0 ? n : (n == std::numeric_limits<int32_t>::min() ? MaxCount : -n);
+    TStopwatch &sw = ProgramTimerState().WaitStopwatch;
+    StopwatchDeductElapsed(ms, sw);
+    sw.resume = false;
+    CreateProgramTimer("", std::max<int32_t>(ms, 1));
+}
+
+void ExecuteBreak()
+{
+    TWaitState &w = WaitState();
+    if (!w.BreakPending) {
+        w.BreakCount = ReadLevelCount();
+        w.BreakPending = 1;
+    }
+    if (w.BreakCount <= 0) {
+        w.BreakPending = 0;
+        return;
+    }
+    TBlockState &b = BlockState();
+    int32_t entry = b.RepeatDepth - 1;
+    while (entry >= 0) {
+        const uint8_t kind = b.RepeatKind[static_cast<size_t>(entry)];
+        if (kind == RepeatCountedBlock || kind == RepeatSingleOrLoop || kind == RepeatForLoop)
+            break;
+        --entry;
+    }
+    if (entry < 0) {
+        w.BreakPending = 0;
+        w.BreakCount = 0;
+        return;
+    }
+    const auto e = static_cast<size_t>(entry);
+    MoveTo(b.RepeatSavedPos[e], b.RepeatSavedItemsLeft[e]);
+    if (b.RepeatKind[e] == RepeatCountedBlock) {
+        StepBack();
+    } else {
+        TScanMode scan;
+        if (Tok().TokenCode == 200036) {
+            NextToken();
+            uint8_t ignored = 0;
+            ReadCondition(ignored);
+            LoopSkipLineEnds();
+        } else if (Tok().TokenCode == 200108) {
+            NextToken();
+        } else if (Tok().TokenCode == 200016) {
+            NextToken();
+            if (Tok().TokenCode == 200016)
+                NextToken();
+            else
+                StepBack();
+        }
+    }
+    b.RepeatDepth = entry;
+    {
+        TScanMode scan;
+        LoopSkipStatements();
+    }
+    if (w.BreakCount != MaxCount)
+        --w.BreakCount;
+}
+
+void ExecuteExit()
+{
+    TWaitState &w = WaitState();
+    TBlockState &b = BlockState();
+    if (!w.ExitPending) {
+        w.ExitCount = ReadLevelCount();
+        w.ExitPending = 1;
+        w.ExitBaseDepth = b.RepeatDepth;
+    }
+    if (w.ExitCount <= 0) {
+        w.ExitPending = 0;
+        return;
+    }
+    const TCallFrame *frame = TopCallFrame();
+    b.RepeatDepth = frame ? frame->RepeatDepth : w.ExitBaseDepth;
+    RunItemsLeft() = 0;
+    if (w.ExitCount != MaxCount)
+        --w.ExitCount;
+}
+
+int32_t WrapDirection(int64_t n)
+{
+    int64_t r = (n - 1) % 4;
+    if (r < 0)
+        r += 4;
+    return static_cast<int32_t>(r + 1);
+}
+
+void SetCharacterDirection(TIconCode &command)
+{
+    FetchToken();
+    if (Tok().TokenCode == 200070 || Tok().TokenCode == 200071)
+        return;
+    int32_t n = 0;
+    if (!ReadIntArgument(0, n))
+        return;
+    if (!EvaluationErrors().EffectsEnabled) {
+        command = NoCommand;
+        return;
+    }
+    ResetStepTime();
+    TSceneRecord &scene = RunSceneRecord();
+    InvalidateCell(scene.column - 1, scene.row - 1);
+    scene.direction = static_cast<int16_t>(WrapDirection(n));
+    ScheduleNextStep();
+    command = NoCommand;
+}
+
+TValueKind TypedCharCondition(uint8_t &result)
+{
+    result = 0;
+    NextToken();
+    int32_t n = 0;
+    const bool given = ReadIntArgument(0, n);
+    tMessageQueue *q = Queue();
+    const uint8_t typed = q ? q->CharCode() : 0;
+    FetchToken();
+    if (Tok().TokenClass == 19) {
+        TStringValue left;
+        const char c = static_cast<char>(given ? n : typed);
+        StringValueFromView(left, std::string_view(&c, 1));
+        result = TextCondition(&left) ? 1 : 0;
+        return 0;
+    }
+    result = given ? typed == n : typed != 0;
+    StepBack();
+    return 0;
+}
+
+bool SetMousePointer()
+{
+    FetchToken();
+    if (Tok().TokenClass == 6 || Tok().TokenCode == 200097 || IsAreaVariableCode(Tok().TokenCode)) {
+        // waits for EvaluatePointExpressionInt (positions): the pointer cannot be placed yet
+        throw ESyntaxError(TUiText{CodedErrorText});
+    }
+    int32_t n = 1;
+    ReadOptionalIntArg(0, n, 1);
+    if (EvaluationErrors().EffectsEnabled)
+        RunHost().SetSceneCursor(n != 0 ? 0 : 30512);
+    return true;
+}
+
+void ReadAreaArgument(int32_t &x1, int32_t &y1, int32_t &x2, int32_t &y2)
+{
+    NextToken();
+    int32_t n = 1;
+    ReadOptionalIntArg(0, n, 1);
+    if (!EvaluationErrors().EffectsEnabled)
+        return;
+    if (n < 1 || n > 200 || !Document().Areas[static_cast<size_t>(n - 1)].defined)
+        throw EAreaError(n);
+    const TAreaRecord &a = Document().Areas[static_cast<size_t>(n - 1)];
+    if (a.x1 != AreaNotGiven)
+        x1 = a.x1;
+    if (a.y1 != AreaNotGiven)
+        y1 = a.y1;
+    if (a.x2 != AreaNotGiven)
+        x2 = a.x2;
+    if (a.y2 != AreaNotGiven)
+        y2 = a.y2;
+}
+
+void SkipCharacterDirection()
+{
+    TScanMode scan;
+    FetchToken();
+    if (Tok().TokenCode == 200070 || Tok().TokenCode == 200071)
+        return;
+    SkipIntegerExpression(0);
+}
+
+void SkipTypedCharStatement()
+{
+    TScanMode scan;
+    if (AcceptToken(200085)) {
+        SkipIntegerExpression(0);
+        FetchToken();
+        if (Tok().TokenCode == 200045) {
+            NextToken();
+            int32_t n = 0;
+            if (!ReadIntArgument(0, n))
+                SkipPositionArgument();
+        } else if (Tok().TokenClass == 4) {
+            NextToken();
+        } else {
+            SkipIntegerExpression(0);
+        }
+        return;
+    }
+    SkipIntegerExpression(0);
+    FetchToken();
+    if (Tok().TokenClass == 6)
+        SkipPositionArgument();
+}
+
+void SkipLocalAssignments()
+{
+    TScanMode scan;
+    if (!AcceptToken(200068))
+        return;
+    for (;;) {
+        FetchToken();
+        const TIconCode code = Tok().TokenCode;
+        const int32_t bank = code / 1000;
+        if (bank != 204 && bank != 207 && bank != 210)
+            break;
+        NextToken();
+        AcceptToken(200085);
+        if (bank == 210) {
+            TStringValue skipped;
+            ReadTextExpression(skipped);
+        } else {
+            SkipIntegerExpression(0);
+        }
+        AcceptSeparator();
+    }
+    AcceptToken(200069);
+}
+
+void SkipItemNumberArgument()
+{
+    TScanMode scan;
+    FetchToken();
+    if (Tok().TokenCode == 200043 || Tok().TokenCode == 200222 || Tok().TokenCode == 200042 ||
+        Tok().TokenCode == 200223)
+        NextToken();
+    if (Tok().TokenCode == 200045) {
+        NextToken();
+        int32_t n = 0;
+        if (!ReadIntArgument(0, n))
+            SkipPositionArgument();
+    } else if (Tok().TokenCode / 1000 == 200 && Tok().TokenClass == 3) {
+        NextToken();
+    }
+    for (;;) {
+        FetchToken();
+        const TTokenClass cls = Tok().TokenClass;
+        const TIconCode code = Tok().TokenCode;
+        if (cls == 0 || cls == 13 || cls == 14 || cls == 15 || cls == 22 || code == 200037 || code == 200045 ||
+            code == 200148)
+            NextToken();
+        else
+            break;
+    }
 }
 
 } // namespace tamrie

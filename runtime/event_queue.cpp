@@ -2,10 +2,22 @@
 
 #include <algorithm>
 
+#include "core/bank_slots.h"
+#include "core/document.h"
+#include "core/icon_codes.h"
 #include "core/key_constants.h"
 #include "core/neighbours/run_host.h"
 #include "core/neighbours/shared_flags.h"
+#include "interpreter/run_errors.h"
+#include "platform/codepage.h"
+#include "interpreter/blocks.h"
+#include "interpreter/lookups.h"
+#include "interpreter/numbers.h"
+#include "interpreter/switch_statement.h"
+#include "interpreter/token_reader.h"
 #include "interpreter/waits.h"
+#include "language/evaluation_errors.h"
+#include "runtime/text_values.h"
 #include "platform/host.h"
 #include "runtime/program_timers.h"
 
@@ -233,5 +245,164 @@ void EventQueuePost(uint8_t type, int32_t value)
 }
 
 bool IsKeyPressed(int32_t virtualKey) { return RunHost().IsKeyToggled(virtualKey); }
+
+namespace {
+
+TTokenState &Tok() { return TokenState(); }
+
+// The item of the cell at the position expression that follows (default the cell in front of
+// the character).
+TIconCode ItemAtFollowingPosition()
+{
+    // waits for ReadItemAtPosition (positions)
+    EvaluationErrors().ProgramErrorCode = 8;
+    throw ESyntaxError(TUiText{CodedErrorText});
+}
+
+// The item in front of the character, the edge counting as 151.
+TIconCode ItemAhead()
+{
+    // waits for FirstItemAhead (argument readers)
+    EvaluationErrors().ProgramErrorCode = 8;
+    throw ESyntaxError(TUiText{CodedErrorText});
+}
+
+void SkipPositionExpression()
+{
+    // waits for MeasurePositionExpression (positions)
+    EvaluationErrors().ProgramErrorCode = 8;
+    throw ESyntaxError(TUiText{CodedErrorText});
+}
+
+} // namespace
+
+TIconCode ReadKeyOrItemArgument()
+{
+    FetchToken();
+    const TIconCode code = Tok().TokenCode;
+    if (code == 200045) {
+        NextToken();
+        if (Tok().TokenCode == 200052) {
+            NextToken();
+            return ItemAhead();
+        }
+        int32_t n = 0;
+        if (ReadIntArgument(0, n))
+            return n;
+        return ItemAtFollowingPosition();
+    }
+    if (code == 200209)
+        return ChooseItemDialog(true);
+    if (code / 1000 < 200 && Tok().TokenClass != 9) {
+        NextToken();
+        return code;
+    }
+    if (code == 200147) {
+        NextToken();
+        int32_t n = 0;
+        if (ReadIntArgument(0, n))
+            return 201000 + n;
+        tMessageQueue *q = EventQueueState().EventQueue.get();
+        const int entry = FindKeyConstant(q ? q->KeyCode() : 0);
+        if (entry == 75)
+            return 200102;
+        if (entry == 76)
+            return 200103;
+        if (entry == 77)
+            return 200104;
+        return entry >= 0 ? 201001 + entry : 200147;
+    }
+    if (code / 1000 == 201) {
+        NextToken();
+        return code;
+    }
+    return 0;
+}
+
+void SkipItemArgument()
+{
+    FetchToken();
+    const TIconCode code = Tok().TokenCode;
+    if (code == 200045) {
+        NextToken();
+        int32_t n = 0;
+        if (!ReadIntArgument(0, n))
+            SkipPositionExpression();
+    } else if (code == 200209) {
+        NextToken();
+        SkipIntegerExpression(0);
+    } else if (Tok().TokenClass == 4) {
+        NextToken();
+    }
+}
+
+TIconCode ChooseItemDialog(bool advance)
+{
+    if (advance)
+        NextToken();
+    else
+        FetchToken();
+    int32_t bank = 0;
+    if (Tok().TokenClass == 4)
+        bank = ReadKeyOrItemArgument() / 1000;
+    else
+        ReadOptionalIntArg(0, bank, 0);
+    if (!EvaluationErrors().EffectsEnabled)
+        return 0;
+    if (RunFlags().UnattendedMode)
+        RaiseNeedsPerson();
+    TItemChooserRequest request;
+    request.StartBank = bank;
+    request.BankFileBase = ToQString(GetProgramBaseName());
+    request.BankFolder = ToQString(Document().ProgramFolder);
+    SetRunPaused(true);
+    int chosen = -1;
+    try {
+        chosen = CurrentHost().ChooseItem(request);
+    } catch (...) {
+        SetRunPaused(false);
+        throw;
+    }
+    SetRunPaused(false);
+    RunHost().ReleaseMouseButtons();
+    return chosen;
+}
+
+bool ExecuteEscEnableCommand()
+{
+    FetchToken();
+    if (Tok().TokenCode != 200085 && !IsValueStart(false))
+        return false;
+    AcceptToken(200085);
+    double value = 0;
+    ReadComparisonOperand(value);
+    EventQueueState().EscStopsRun = static_cast<int64_t>(value) != 0 ? 1 : 0;
+    return true;
+}
+
+void SkipEscEnableCommand()
+{
+    FetchToken();
+    if (Tok().TokenCode == 200085 || IsValueStart(false)) {
+        AcceptToken(200085);
+        SkipIntegerExpression(0);
+        // waits for SkipStatements (statement skipping)
+        throw ESyntaxError(TUiText{CodedErrorText});
+    } else {
+        SkipIntegerExpression(0);
+    }
+}
+
+void SkipReadKeyArguments()
+{
+    FetchToken();
+    const TIconCode code = Tok().TokenCode;
+    if (code == 200148 || code == 200147 || code == 200108) {
+        NextToken();
+        return;
+    }
+    TStringValue skipped;
+    ReadTextExpression(skipped);
+}
 
 } // namespace tamrie

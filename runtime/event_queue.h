@@ -131,4 +131,24 @@ void EventQueuePost(uint8_t type, int32_t value);
 // The toggle state of a lock key (CapsLock, NumLock, ScrollLock) as the system reports it.
 bool IsKeyPressed(int32_t virtualKey);
 
+// Readers of a running program's statements (at RunPos, with the interpreter's token reader).
+
+// A key or item argument: the item in front of the character, a numbered or placed item after
+// the any-item icon, the item chooser's choice, an item icon, a key constant, or the key icon
+// (with a number the key constant 201000 + n, without it the key of the last event: the
+// mouse-button icons for the buttons, the key icon itself for a key the table lacks). 0 for
+// anything else, nothing consumed.
+TIconCode ReadKeyOrItemArgument();
+// Its scan-mode counterpart.
+void SkipItemArgument();
+// The item chooser shown to the running program (paused meanwhile), on the bank that follows;
+// the chosen item code or -1.
+TIconCode ChooseItemDialog(bool advance);
+// The Esc switch statement after its icon: Esc stops the run while the value read is not 0.
+// False when neither "=" nor a value follows (nothing read).
+bool ExecuteEscEnableCommand();
+void SkipEscEnableCommand();
+// The argument of the key-reading statements, skipped.
+void SkipReadKeyArguments();
+
 } // namespace tamrie

@@ -6,9 +6,15 @@
 #include <limits>
 
 #include "core/neighbours/run_host.h"
+#include "interpreter/lookups.h"
+#include "interpreter/run_errors.h"
+#include "interpreter/switch_statement.h"
+#include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "runtime/event_queue.h"
+#include "runtime/text_values.h"
 
 namespace tamrie {
 
@@ -94,7 +100,8 @@ TProgramTimer *CreateProgramTimer(std::string_view name, int32_t intervalMs)
         t.id = s.NextProgramTimerId++;
         ++s.NamedTimerCount;
     }
-    t.name.assign(name);
+    // A name keeps at most a text buffer's worth, so the bounded timers stay small.
+    t.name.assign(name.substr(0, std::min<std::size_t>(name.size(), MaxTimerNameLength)));
     t.interval = std::max<int32_t>(1, intervalMs);
     t.startMs = NowMs();
     s.ProgramTimers.push_front(std::move(t));
@@ -234,6 +241,75 @@ void StopwatchDeductElapsed(int32_t &ms, const TStopwatch &sw)
     double ran = std::nearbyint((StopwatchTime() - sw.value) * MsPerDay);
     double rest = static_cast<double>(ms) - ran;
     ms = rest <= 0 ? 0 : static_cast<int32_t>(std::min(rest, 2147483647.0));
+}
+
+namespace {
+
+constexpr TIconCode PressedIcon = 200100;
+constexpr TIconCode StopwatchIcon = 200117;
+
+// How many times the stopwatch's button is pressed (1 to 3) before the Stopwatch icon, which is
+// consumed; the unexpected-command error for anything else.
+int ReadStopwatchPresses()
+{
+    int presses = 1;
+    for (;;) {
+        FetchToken();
+        const TIconCode code = TokenState().TokenCode;
+        if (code == StopwatchIcon) {
+            NextToken();
+            return presses;
+        }
+        if (code != PressedIcon || presses == 3)
+            throw ESyntaxError(TUiText{2120});
+        ++presses;
+        NextToken();
+    }
+}
+
+} // namespace
+
+void ExecuteStopwatchCommand(int32_t &command)
+{
+    const int presses = ReadStopwatchPresses();
+    if (EvaluationErrors().EffectsEnabled) {
+        TStopwatch &sw = ProgramTimerState().ProgramStopwatch;
+        if (presses == 1) {
+            StopwatchToggle(sw);
+        } else {
+            StopwatchSetMs(sw, 0);
+            if (presses == 2)
+                StopwatchStop(sw);
+            else
+                StopwatchStart(sw);
+            sw.resume = presses == 3;
+        }
+    }
+    command = -1;
+}
+
+void SkipStopwatchCommand() { ReadStopwatchPresses(); }
+
+void ExecuteStopwatchAssignment(int32_t &command)
+{
+    if (!AcceptToken(200085))
+        return;
+    double days = 0;
+    ReadNumberArgument(0, false, days);
+    if (EvaluationErrors().EffectsEnabled)
+        StopwatchSetElapsed(ProgramTimerState().ProgramStopwatch, days);
+    command = -1;
+}
+
+void ExecuteTimerCommand()
+{
+    TStringValue name;
+    ReadTextExpression(name);
+    AcceptSeparator();
+    int32_t interval = 55;
+    ReadOptionalIntArg(0, interval, 55);
+    if (EvaluationErrors().EffectsEnabled)
+        CreateProgramTimer(name.view(), interval);
 }
 
 void ApplyTimePause(bool down)

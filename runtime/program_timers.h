@@ -49,6 +49,9 @@ struct TStopwatch {
 // unnamed wait timer is always made, so a time wait never loses its end.
 inline constexpr std::size_t MaxProgramTimers = 10000;
 
+// The most of a name a timer keeps (the size of the run's text buffers).
+inline constexpr std::size_t MaxTimerNameLength = 4096;
+
 struct TProgramTimerState {
     // Newest first.
     std::list<TProgramTimer> ProgramTimers;
@@ -109,6 +112,23 @@ double StopwatchElapsed(const TStopwatch &sw);
 // While sw runs, ms loses the time sw has run (rounded to the nearest, halves to even); never
 // below 0.
 void StopwatchDeductElapsed(int32_t &ms, const TStopwatch &sw);
+
+// Statements ------------------------------------------------------------------------------------
+// Each starts with RunPos behind the statement's first icon and marks a handled statement done
+// (command := -1).
+
+// The stopwatch buttons after CmdPressed (200100): Stopwatch toggles the program's stopwatch,
+// CmdPressed Stopwatch resets it to 0 stopped, CmdPressed CmdPressed Stopwatch to 0 running;
+// anything else is the unexpected-command error.
+void ExecuteStopwatchCommand(int32_t &command);
+// The same in scan mode: only passes over the buttons (and raises on a wrong one).
+void SkipStopwatchCommand();
+// After Stopwatch as a statement: "=" and a number (days; 0 when none) set the program's
+// stopwatch. Without "=" nothing happens.
+void ExecuteStopwatchAssignment(int32_t &command);
+// A named program timer after CmdWaitTime or Stopwatch followed by a text: the name, a
+// separator and an optional interval in ms (default 55).
+void ExecuteTimerCommand();
 
 // The pause of a run -----------------------------------------------------------------------------
 

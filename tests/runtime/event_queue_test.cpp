@@ -9,6 +9,7 @@
 #include "runtime/program_timers.h"
 #include "support/fake_clock.h"
 #include "support/fake_run_host.h"
+#include "support/flow_fixture.h"
 #include "support/scripted_host.h"
 
 namespace tamrie {
@@ -264,6 +265,69 @@ TEST_F(EventQueueFixture, IsKeyPressed_AsksTheRunWindowForTheToggleState)
     window.toggledKeys = {144};
     EXPECT_TRUE(IsKeyPressed(144));
     EXPECT_FALSE(IsKeyPressed(20));
+}
+
+class EventArguments : public FlowFixture {};
+
+TEST_F(EventArguments, ReadKeyOrItemArgument_ReadsItemsKeysAndTheLastKey)
+{
+    struct Case {
+        const char *name;
+        std::vector<TIconCode> codes;
+        TInputEvent last;
+        TIconCode result;
+        int32_t endPos;
+    };
+    const std::vector<Case> cases = {
+        {"an item icon", {5001, 200001}, {}, 5001, 1},
+        {"a key constant", {201003, 200001}, {}, 201003, 1},
+        {"the key icon with a number", {200147, Digit(7), 200001}, {}, 201007, 2},
+        {"the key icon after A", {200147, 200001}, {EventPressed, KeyA}, 201001, 1},
+        {"the key icon after the left button", {200147, 200001}, {EventPressed, 1 | (1 << 24)}, 200102, 1},
+        {"the key icon after the right button", {200147, 200001}, {EventReleased, 2 | (3 << 24)}, 200104, 1},
+        {"the key icon after the middle button", {200147, 200001}, {EventPressed, 4 | (2 << 24)}, 200103, 1},
+        {"the key icon after a key the table lacks", {200147, 200001}, {EventPressed, 200}, 200147, 1},
+        {"any item with a number", {200045, Digit(9), 200001}, {}, 9, 2},
+        {"a command", {200001, 200002}, {}, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        queue().SetLastEvent(c.last);
+        ProgramBuilder b;
+        for (TIconCode code : c.codes)
+            b.add(code);
+        Load(b);
+        EXPECT_EQ(ReadKeyOrItemArgument(), c.result);
+        EXPECT_EQ(RunPos(), c.endPos);
+    }
+}
+
+TEST_F(EventArguments, ChooseItemDialog_AsksWithTheRunPaused)
+{
+    test::TFakeRunHost window;
+    host.answerItem(3007);
+    Load({Digit(3), 200001});
+    EXPECT_EQ(ChooseItemDialog(false), 3007);
+    ASSERT_EQ(host.asked().size(), 1u);
+    EXPECT_EQ(host.asked()[0].item.StartBank, 3);
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"SetPauseButton(true)", "SetPauseButton(false)",
+                                                      "ReleaseMouseButtons()"}));
+    RunFlags().UnattendedMode = true;
+    Load({Digit(3), 200001});
+    EXPECT_ANY_THROW(ChooseItemDialog(false));
+}
+
+TEST_F(EventArguments, EscEnable_SetsWhetherEscStopsTheRun)
+{
+    Load({200085, Digit(0), 200001});
+    EXPECT_TRUE(ExecuteEscEnableCommand());
+    EXPECT_EQ(EventQueueState().EscStopsRun, 0);
+    Load({Digit(1), 200001});
+    EXPECT_TRUE(ExecuteEscEnableCommand());
+    EXPECT_EQ(EventQueueState().EscStopsRun, 1);
+    Load({200001});
+    EXPECT_FALSE(ExecuteEscEnableCommand());
+    EXPECT_EQ(RunPos(), 0);
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 #include <QDateTime>
 
 #include "core/neighbours/shared_flags.h"
+#include "interpreter/run_errors.h"
 #include "runtime/event_queue.h"
 #include "support/fake_clock.h"
 #include "support/fake_run_host.h"
+#include "support/flow_fixture.h"
 #include "support/scripted_host.h"
 
 namespace tamrie {
@@ -246,6 +248,78 @@ TEST_F(ProgramTimersFixture, InitProgramTimerRunState_StartsAfresh)
     EXPECT_TRUE(ProgramTimerState().ProgramTimers.empty());
     EXPECT_EQ(CreateProgramTimer("b", 10)->id, 0);
     EXPECT_FALSE(ProgramTimerState().ProgramStopwatch.running);
+}
+
+class StopwatchStatements : public FlowFixture {
+public:
+    double elapsedMs() { return StopwatchElapsed(ProgramTimerState().ProgramStopwatch) * MsPerDay; }
+    bool running() { return ProgramTimerState().ProgramStopwatch.running; }
+    // Runs the stopwatch buttons that follow a CmdPressed.
+    void press(std::initializer_list<TIconCode> codes)
+    {
+        ProgramBuilder b;
+        b.add(codes).add(200001);
+        Load(b);
+        int32_t command = 200100;
+        ExecuteStopwatchCommand(command);
+        EXPECT_EQ(command, -1);
+        EXPECT_EQ(TokenState().TokenCode, 200001);
+    }
+};
+
+TEST_F(StopwatchStatements, Buttons_ToggleResetAndRestart)
+{
+    press({200117});
+    EXPECT_TRUE(running());
+    clock.advance(300);
+    press({200117});
+    EXPECT_FALSE(running());
+    clock.advance(1000);
+    EXPECT_DOUBLE_EQ(elapsedMs(), 300);
+
+    press({200100, 200117});
+    EXPECT_FALSE(running());
+    EXPECT_EQ(elapsedMs(), 0);
+
+    clock.advance(50);
+    press({200100, 200100, 200117});
+    EXPECT_TRUE(running());
+    EXPECT_TRUE(ProgramTimerState().ProgramStopwatch.resume);
+    clock.advance(20);
+    EXPECT_NEAR(elapsedMs(), 20, 1e-6);
+}
+
+TEST_F(StopwatchStatements, WrongButtons_AreAnUnexpectedCommand)
+{
+    for (auto codes : {std::vector<TIconCode>{200001}, std::vector<TIconCode>{200100, 200001},
+                       std::vector<TIconCode>{200100, 200100, 200100, 200117}}) {
+        ProgramBuilder b;
+        for (TIconCode c : codes)
+            b.add(c);
+        Load(b);
+        int32_t command = 200100;
+        EXPECT_THROW(ExecuteStopwatchCommand(command), ESyntaxError);
+        Load(b);
+        EXPECT_THROW(SkipStopwatchCommand(), ESyntaxError);
+    }
+}
+
+TEST_F(StopwatchStatements, Assignment_SetsTheElapsedTimeOfARunningStopwatch)
+{
+    press({200117});
+    clock.advance(5000);
+    Load({200085, Digit(0), 200001});
+    int32_t command = 200117;
+    ExecuteStopwatchAssignment(command);
+    EXPECT_EQ(command, -1);
+    EXPECT_TRUE(running());
+    clock.advance(10);
+    EXPECT_NEAR(elapsedMs(), 10, 1e-6);
+
+    Load({200001});
+    command = 200117;
+    ExecuteStopwatchAssignment(command);
+    EXPECT_EQ(command, 200117) << "without = nothing happens";
 }
 
 } // namespace

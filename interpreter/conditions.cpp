@@ -1,0 +1,640 @@
+#include "interpreter/conditions.h"
+
+#include <QDateTime>
+#include <cmath>
+
+#include "core/icon_codes.h"
+#include "core/key_constants.h"
+#include "interpreter/character.h"
+#include "interpreter/key_state.h"
+#include "interpreter/lookups.h"
+#include "interpreter/run_scene.h"
+#include "interpreter/media_channels.h"
+#include "interpreter/numbers.h"
+#include "interpreter/run_errors.h"
+#include "interpreter/run_support.h"
+#include "interpreter/step_loop.h"
+#include "interpreter/token_reader.h"
+#include "interpreter/waits.h"
+#include "language/evaluation_errors.h"
+#include "language/key_and_operand_codes.h"
+#include "language/num_exp_tree.h"
+#include "platform/clock.h"
+#include "runtime/event_queue.h"
+#include "interpreter/blocks.h"
+#include "interpreter/switch_statement.h"
+#include "runtime/program_timers.h"
+#include "runtime/variables.h"
+#include "runtime/text_values.h"
+
+namespace tamrie {
+
+namespace {
+
+constexpr int CellW = 39;
+constexpr int CellH = 29;
+
+TTokenState &Tok() { return TokenState(); }
+
+// ---- Readers of the other parts of the interpreter that conditions use ----
+
+// A reader that is not there yet: the condition cannot be read.
+[[noreturn]] void MissingReader()
+{
+    EvaluationErrors().ProgramErrorCode = 8;
+    throw ESyntaxError(TUiText{CodedErrorText});
+}
+
+// The point expression at RunPos in pixels (defaults dx, dy) and whether it was given in exact
+// pixels; false when none stands there.
+bool ConditionPoint(int32_t &x, int32_t &y, int32_t dx, int32_t dy, bool &pixels)
+{
+    // waits for EvaluatePointExpressionInt and PositionInPixels (positions)
+    (void)x, (void)y, (void)dx, (void)dy, (void)pixels;
+    MissingReader();
+}
+
+// The cell of the point expression at RunPos (defaults dcol, drow).
+bool ConditionCellPoint(int32_t &col, int32_t &row, int32_t dcol, int32_t drow)
+{
+    // waits for EvaluateCellPointExpression (positions)
+    (void)col, (void)row, (void)dcol, (void)drow;
+    MissingReader();
+}
+
+// The rectangle (area, area variable or animated item) at RunPos; animation is the animated
+// item's index 0..99 or -1.
+bool ConditionRectangle(int32_t &l, int32_t &t, int32_t &r, int32_t &b, uint8_t &given, int32_t &animation)
+{
+    // waits for ReadRectangleArgument (positions)
+    (void)l, (void)t, (void)r, (void)b, (void)given, (void)animation;
+    MissingReader();
+}
+
+// The optional release text after a mouse icon.
+bool ConditionReleaseOption()
+{
+    // waits for ReadReleaseOption (argument readers)
+    MissingReader();
+}
+
+// Animated item `item` (0..99) has a solid pixel in the rectangle (scene pixels, bounds
+// included) or, with other >= 0, overlaps animated item `other` at their current phases.
+bool AnimatedItemHits(int32_t item, int32_t other, int32_t l, int32_t t, int32_t r, int32_t b, bool &hit)
+{
+    // waits for the animated items (their tracks and current pictures)
+    (void)item, (void)other, (void)l, (void)t, (void)r, (void)b, (void)hit;
+    MissingReader();
+}
+
+
+bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
+
+void StepBack()
+{
+    RunPos() -= 1;
+    RunItemsLeft() += 1;
+    FetchToken();
+}
+
+void MoveTo(int32_t pos)
+{
+    RunItemsLeft() += RunPos() - pos;
+    RunPos() = pos;
+    FetchToken();
+}
+
+uint16_t LastKey()
+{
+    tMessageQueue *q = EventQueueState().EventQueue.get();
+    return q ? q->KeyCode() : 0;
+}
+
+bool IsKeyConstantCode(TIconCode code) { return code / 1000 == 201; }
+
+// The virtual key of key constant n (1..80), -1 for any other n.
+int KeyOfConstant(int32_t n) { return n >= 1 && n <= 80 ? KeyConstantTable[static_cast<size_t>(n - 1)] : -1; }
+
+bool AreaFollows()
+{
+    FetchToken();
+    return Tok().TokenCode == 200097 || IsAreaVariableCode(Tok().TokenCode);
+}
+
+bool AreaOrAnimationFollows() { return AreaFollows() || Tok().TokenCode == 200061; }
+
+int FloorDivide(int32_t a, int32_t b)
+{
+    int32_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+void Order(int32_t &a, int32_t &b)
+{
+    if (a > b)
+        std::swap(a, b);
+}
+
+// The 39x29 cell whose top-left pixel is (x, y) overlaps or touches the rectangle.
+bool CellTouches(int32_t x, int32_t y, int32_t l, int32_t t, int32_t r, int32_t b)
+{
+    Order(l, r);
+    Order(t, b);
+    return x <= r && x + CellW - 1 >= l && y <= b && y + CellH - 1 >= t;
+}
+
+bool PointIn(int32_t x, int32_t y, int32_t l, int32_t t, int32_t r, int32_t b)
+{
+    Order(l, r);
+    Order(t, b);
+    return x >= l && x <= r && y >= t && y <= b;
+}
+
+void CharacterCellPixels(int32_t &x, int32_t &y)
+{
+    x = (RunSceneRecord().column - 1) * CellW;
+    y = (RunSceneRecord().row - 1) * CellH;
+}
+
+void CellAheadPixels(int32_t &x, int32_t &y)
+{
+    int32_t col = 0, row = 0;
+    CellAhead(col, row);
+    x = col * CellW;
+    y = row * CellH;
+}
+
+// The key of a key constant or of a toggle key as the condition reads it: the toggle keys by
+// their lock state, the others against the last event.
+bool KeyConstantCondition(int32_t n)
+{
+    const int key = KeyOfConstant(n);
+    if (key < 0)
+        return false;
+    if (IsToggleKey(key))
+        return IsKeyPressed(key);
+    return LastKey() == key;
+}
+
+// The rectangle after a condition with the animated item it names (-1 none); false when it
+// cannot be read.
+struct TRect {
+    int32_t l = 0, t = 0, r = 0, b = 0;
+    int32_t animation = -1;
+};
+bool ReadRect(TRect &rect)
+{
+    uint8_t given = 0;
+    return ConditionRectangle(rect.l, rect.t, rect.r, rect.b, given, rect.animation);
+}
+
+TValueKind HeldAtom(uint8_t &truth)
+{
+    NextToken();
+    TIconCode code = Tok().TokenCode;
+    if (code == 200117) {
+        truth = ProgramTimerState().ProgramStopwatch.running ? 1 : 0;
+        return 0;
+    }
+    if (code >= 200102 && code <= 200107)
+        code = 201076 + (code - 200102);
+    if (!IsKeyConstantCode(code) && code != 200147) {
+        NextToken();
+        int32_t n = 0;
+        if (!ReadIntArgument(0, n)) {
+            NumberState().NumberStartPos = RunPos();
+            return 2;
+        }
+        truth = 0;
+    } else if (code == 200147) {
+        NextToken();
+        int32_t n = 0;
+        if (ReadIntArgument(0, n)) {
+            const int key = KeyOfConstant(n);
+            truth = key >= 0 && KeyHeld(key);
+        } else {
+            truth = AnyKeyHeld();
+        }
+    } else {
+        NextToken();
+        if (code == 201079)
+            truth = AnyMouseButtonHeld();
+        else if (code == 201080)
+            truth = !AnyMouseButtonHeld();
+        else {
+            const int key = KeyOfConstant(code - 201000);
+            truth = key >= 0 && KeyHeld(key);
+        }
+    }
+    if (AreaFollows()) {
+        TRect rect;
+        if (!ReadRect(rect))
+            return 2;
+        int32_t x = 0, y = 0;
+        MousePosition(3, false, x, y);
+        truth = truth && PointIn(x, y, rect.l, rect.t, rect.r, rect.b);
+    }
+    StepBack();
+    return 0;
+}
+
+TValueKind AnyItemAtom(uint8_t &truth)
+{
+    NextToken();
+    int32_t n = 0;
+    if (!ReadIntArgument(0, n)) {
+        StepBack();
+        FetchToken();
+        // The any-item icon itself is now current; what follows it decides.
+        const int32_t at = RunPos();
+        NextToken();
+        const bool area = AreaOrAnimationFollows();
+        MoveTo(at);
+        if (area)
+            truth = ItemAtCondition(0);
+        else
+            truth = !ItemAtCondition(-1);
+        return 0;
+    }
+    StepBack();
+    if (n < 201001 || n > 201070) {
+        truth = ItemAtCondition(n);
+        return 0;
+    }
+    truth = KeyConstantCondition(n - 201000);
+    return 0;
+}
+
+TValueKind AnimationAtom(uint8_t &truth)
+{
+    NextToken();
+    int32_t n = 1;
+    ReadOptionalIntArg(0, n, 1);
+    if (n < 1 || n > 100) {
+        EvaluationErrors().ProgramErrorCode = 7;
+        return 2;
+    }
+    if (!AreaOrAnimationFollows())
+        return 2;
+    TRect rect;
+    if (!ReadRect(rect))
+        return 2;
+    bool hit = false;
+    if (!AnimatedItemHits(n - 1, rect.animation, rect.l, rect.t, rect.r, rect.b, hit))
+        return 2;
+    truth = hit;
+    StepBack();
+    return 0;
+}
+
+TValueKind PositionAtom(uint8_t &truth)
+{
+    int32_t cx = 0, cy = 0;
+    CharacterCellPixels(cx, cy);
+    int32_t x = cx, y = cy;
+    bool pixels = false;
+    if (!ConditionPoint(x, y, cx, cy, pixels))
+        return 2;
+    if (AreaOrAnimationFollows()) {
+        TRect rect;
+        if (!ReadRect(rect))
+            return 2;
+        if (rect.animation >= 0) {
+            bool hit = false;
+            const int32_t w = pixels ? 0 : CellW - 1, h = pixels ? 0 : CellH - 1;
+            if (!AnimatedItemHits(rect.animation, -1, x, y, x + w, y + h, hit))
+                return 2;
+            truth = hit;
+        } else {
+            truth = pixels ? PointIn(x, y, rect.l, rect.t, rect.r, rect.b)
+                           : CellTouches(x, y, rect.l, rect.t, rect.r, rect.b);
+        }
+    } else {
+        FetchToken();
+        bool notEqual = false;
+        bool compare = false;
+        if (Tok().TokenCode == 200082) {
+            NextToken();
+            compare = true;
+        } else if (AcceptNotEqualPair()) {
+            notEqual = true;
+            compare = true;
+        } else if (Tok().TokenClass == 6) {
+            compare = true;
+        }
+        if (compare) {
+            int32_t ax = 0, ay = 0;
+            CellAheadPixels(ax, ay);
+            int32_t x2 = ax, y2 = ay;
+            bool pixels2 = false;
+            if (!ConditionPoint(x2, y2, ax, ay, pixels2))
+                return 2;
+            if (!(pixels && pixels2)) {
+                x = FloorDivide(x, CellW) * CellW;
+                y = FloorDivide(y, CellH) * CellH;
+                x2 = FloorDivide(x2, CellW) * CellW;
+                y2 = FloorDivide(y2, CellH) * CellH;
+            }
+            truth = ((x == x2 && y == y2) != notEqual) ? 1 : 0;
+        } else {
+            truth = PointIn(x, y, cx, cy, cx + CellW - 1, cy + CellH - 1);
+        }
+    }
+    StepBack();
+    return 0;
+}
+
+// The mouse icons and the pointer: the earlier truth and, when an area or animated item
+// follows, the remembered position inside it.
+TValueKind MouseAtom(TIconCode code, uint8_t &truth)
+{
+    int record = 3;
+    if (code >= 200102 && code <= 200104)
+        record = static_cast<int>(code - 200102);
+    else if (code == 200105)
+        record = 4;
+    NextToken();
+    const bool release = ConditionReleaseOption();
+    int32_t x = 0, y = 0;
+    MousePosition(record, release, x, y);
+    if (AreaOrAnimationFollows()) {
+        TRect rect;
+        if (!ReadRect(rect))
+            return 2;
+        if (rect.animation >= 0) {
+            bool hit = false;
+            if (!AnimatedItemHits(rect.animation, -1, x, y, x, y, hit))
+                return 2;
+            truth = truth && hit;
+        } else {
+            truth = truth && PointIn(x, y, rect.l, rect.t, rect.r, rect.b);
+        }
+    }
+    StepBack();
+    return 0;
+}
+
+bool TimeAgrees(TValueKind kind, double ms, bool &ok)
+{
+    ok = std::isfinite(ms) && std::fabs(ms) < 1e15;
+    if (!ok)
+        return false;
+    int64_t t = static_cast<int64_t>(std::trunc(ms)) % 86400000;
+    if (t < 0)
+        t += 86400000;
+    const int64_t parts[4] = {t / 3600000, t / 60000 % 60, t / 1000 % 60, t % 1000};
+    const QTime now = LocalNow().time();
+    const int64_t nowParts[4] = {now.hour(), now.minute(), now.second(), now.msec()};
+    const int n = kind - 3;
+    for (int i = 0; i < n; ++i)
+        if (parts[i] != nowParts[i])
+            return false;
+    return true;
+}
+
+bool DateAgrees(TValueKind kind, double days, bool &ok)
+{
+    ok = std::isfinite(days) && std::fabs(days) < 3e6;
+    if (!ok)
+        return false;
+    const QDate date = QDate(1899, 12, 30).addDays(static_cast<int64_t>(std::trunc(days)));
+    const QDate today = LocalNow().date();
+    ok = date.isValid();
+    if (!ok)
+        return false;
+    const int parts[3] = {date.year(), date.month(), date.day()};
+    const int todayParts[3] = {today.year(), today.month(), today.day()};
+    const int n = kind - 8;
+    for (int i = 0; i < n; ++i)
+        if (parts[i] != todayParts[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+TValueKind EvaluateConditionExpression(uint8_t &truth)
+{
+    truth = 0;
+    double value = 0;
+    const TValueKind kind = EvaluateNumber(0, value, false, Effects());
+    bool ok = true;
+    if (kind >= 4 && kind <= 7)
+        truth = TimeAgrees(kind, value, ok);
+    else if (kind >= 9 && kind <= 11)
+        truth = DateAgrees(kind, value, ok);
+    else if (kind == 0)
+        truth = std::trunc(value) != 0;
+    else if (kind != 2)
+        truth = value != 0;
+    if (!ok) {
+        EvaluationErrors().ProgramErrorCode = 6;
+        if (Effects())
+            throw ESyntaxError(TUiText{CodedErrorText});
+        return 2;
+    }
+    return kind;
+}
+
+TValueKind ReadCondition(uint8_t &truth)
+{
+    NumberState().NumberStartPos = RunPos();
+    const TValueKind kind = EvaluateConditionExpression(truth);
+    if (kind != 2)
+        return kind;
+    truth = 0;
+    const int32_t remembered = RunPos();
+    MoveTo(NumberState().NumberStartPos);
+    if (!Effects())
+        return 2;
+    if (StopsOnError())
+        throw ESyntaxError(TUiText{CodedErrorText});
+    RaiseOrRecordRuntimeError(EvaluationErrors().TrappedErrorNumber);
+    MoveTo(remembered);
+    return kind;
+}
+
+bool ConditionHolds()
+{
+    uint8_t truth = 0;
+    ReadCondition(truth);
+    return truth != 0;
+}
+
+TValueKind EvaluateConditionAtom(uint8_t &truth)
+{
+    truth = 0;
+    EvaluationErrors().ProgramErrorCode = 8;
+    FetchToken();
+    const TIconCode code = Tok().TokenCode;
+    const TTokenClass cls = Tok().TokenClass;
+
+    if (code == 200116) {
+        // waits for the file values (EvalFileValue, FileSlotExists of the file commands)
+        return 2;
+    }
+    if (code == 200108)
+        return 0;
+    if (code == 200148 || code == 200283)
+        return TypedCharCondition(truth);
+    if (code == 200147) {
+        NextToken();
+        int32_t n = 0;
+        if (Tok().TokenClass == 13 && ReadIntArgument(0, n)) {
+            const int key = KeyOfConstant(n % 1000);
+            truth = key >= 0 && LastKey() == key;
+        } else {
+            truth = LastKey() != 0;
+        }
+        StepBack();
+        return 0;
+    }
+    if (code >= 200006 && code <= 200009) {
+        truth = RunSceneRecord().direction == code - 200005;
+        return 0;
+    }
+    if (code == 200004 || code == 200005) {
+        truth = (CharacterState().CharacterShown != 0) == (code == 200005);
+        return 0;
+    }
+    if (code == 200011 || code == 200012) {
+        truth = (CharacterState().CloudEnabled != 0) == (code == 200012);
+        return 0;
+    }
+    if (code == 200010) {
+        NextToken();
+        int32_t n = 1;
+        ReadOptionalIntArg(0, n, 1);
+        truth = StepLoopState().EffectiveSpeed == n;
+        StepBack();
+        return 0;
+    }
+    if (code >= 200054 && code <= 200056) {
+        truth = IsMediaChannelOpen(static_cast<int32_t>(code - 200054));
+        return 0;
+    }
+    if (code == 200100)
+        return HeldAtom(truth);
+    if (code == 200045)
+        return AnyItemAtom(truth);
+    if (code == 200097 || IsAreaVariableCode(code)) {
+        TRect rect;
+        if (!ReadRect(rect))
+            return 2;
+        int32_t x = 0, y = 0;
+        CharacterCellPixels(x, y);
+        truth = CellTouches(x, y, rect.l, rect.t, rect.r, rect.b);
+        StepBack();
+        return 0;
+    }
+    if (code == 200061)
+        return AnimationAtom(truth);
+    if (cls == 21) {
+        truth = TextCondition(nullptr);
+        return 0;
+    }
+    if (cls == 6)
+        return PositionAtom(truth);
+    const bool keyConstant = code >= 201001 && code <= 201070;
+    const bool mouseIcon = code >= 200102 && code <= 200106;
+    if (!keyConstant && !mouseIcon && code != 200238) {
+        const int32_t item = ReadKeyOrItemArgument();
+        StepBack();
+        truth = ItemAtCondition(item);
+        return 0;
+    }
+    if (code == 200105 || code == 200106) {
+        const uint16_t key = LastKey();
+        const bool button = key != 0 && (key == KeyConstantTable[75] || key == KeyConstantTable[76] ||
+                                          key == KeyConstantTable[77]);
+        truth = (code == 200105) == button;
+        return MouseAtom(code, truth);
+    }
+    if (code == 200238) {
+        truth = 1;
+        return MouseAtom(code, truth);
+    }
+    if (code >= 200102 && code <= 200104) {
+        truth = LastKey() == KeyConstantTable[static_cast<size_t>(75 + (code - 200102))];
+        return MouseAtom(code, truth);
+    }
+    // A key constant.
+    const int key = KeyOfConstant(code - 201000);
+    if (key >= 0 && IsToggleKey(key)) {
+        NextToken();
+        truth = IsKeyPressed(key);
+        StepBack();
+        return 0;
+    }
+    truth = key >= 0 && LastKey() == key;
+    return 0;
+}
+
+bool ItemAtCondition(int32_t value)
+{
+    NextToken();
+    bool truth = false;
+    if (AreaOrAnimationFollows()) {
+        TRect rect;
+        if (!ReadRect(rect))
+            return false;
+        Order(rect.l, rect.r);
+        Order(rect.t, rect.b);
+        const int c1 = std::max(0, FloorDivide(rect.l, CellW)), c2 = std::min(14, FloorDivide(rect.r, CellW));
+        const int r1 = std::max(0, FloorDivide(rect.t, CellH)), r2 = std::min(9, FloorDivide(rect.b, CellH));
+        for (int c = c1; c <= c2 && !truth; ++c)
+            for (int r = r1; r <= r2 && !truth; ++r) {
+                const TIconCode cell = RunSceneRecord().cell(c, r);
+                truth = value == 0 ? cell > 0 : cell == value;
+            }
+    } else {
+        int32_t col = 0, row = 0;
+        CellAhead(col, row);
+        ConditionCellPoint(col, row, col, row);
+        if (col >= 0 && col < 15 && row >= 0 && row < 10) {
+            const TIconCode cell = RunSceneRecord().cell(col, row);
+            truth = value == 0 ? cell <= 0 : cell == value;
+        } else {
+            truth = value == 151;
+        }
+    }
+    StepBack();
+    return truth;
+}
+
+bool TextCondition(const TStringValue *given)
+{
+    TStringValue left;
+    if (given)
+        StringValueAssign(left, *given);
+    else
+        ReadTextExpression(left);
+    FetchToken();
+    bool truth = false;
+    if (Tok().TokenClass == 19) {
+        bool eq = false, less = false, greater = false;
+        for (int i = 0; i < 2 && Tok().TokenClass == 19; ++i) {
+            eq = eq || Tok().TokenCode == 200082;
+            less = less || Tok().TokenCode == 200083;
+            greater = greater || Tok().TokenCode == 200084;
+            NextToken();
+        }
+        TStringValue right;
+        ReadTextExpression(right);
+        const int c = StringValueCompare(left, right);
+        truth = (c == 0 && eq) || (c < 0 && less) || (c > 0 && greater);
+    } else {
+        truth = left.length() > 0;
+    }
+    StepBack();
+    return truth;
+}
+
+bool ForLoopTest()
+{
+    // waits for ReadAssignmentTarget, EvalValueComponents and StoreVariableValue (assignment):
+    // until they are there the for loop cannot run.
+    throw ESyntaxError(TUiText{2120});
+}
+
+} // namespace tamrie

@@ -1,0 +1,49 @@
+// Conditions of a running program. A condition is a numeric expression that is true when it is
+// not zero; what makes conditions particular are their atoms (commands, items, keys, positions,
+// areas and texts that stand in an expression and are true or false). The numeric tree hands
+// every such token to EvaluateConditionAtom, which turns it into 1 or 0, so a condition can also
+// compare numbers. The for loop's test lives here too.
+#pragma once
+
+#include <cstdint>
+
+#include "language/exp_tree.h"
+#include "platform/state.h"
+
+namespace tamrie {
+
+struct TStringValue;
+
+// The condition at RunPos with its truth; a bad condition is reported (raised, or recorded
+// while errors are trapped, the truth then false). RunPos ends behind the condition.
+TValueKind ReadCondition(uint8_t &truth);
+// ReadCondition's truth.
+bool ConditionHolds();
+// The evaluation without the report: time and date kinds compare with the clock.
+TValueKind EvaluateConditionExpression(uint8_t &truth);
+// One atom at RunPos, RunPos left on its last word. 2 for a malformed atom (ProgramErrorCode 8,
+// or 7 for a bad animated-item number).
+TValueKind EvaluateConditionAtom(uint8_t &truth);
+
+// The item condition after an item code: the cell at the position that follows (by default the
+// one in front of the character) holds `value` (0: is empty; outside the grid only 151 is
+// there), or a cell of the rectangle that follows holds it (0: holds any item).
+bool ItemAtCondition(int32_t value);
+// The left text (given, or the text expression at RunPos) compared with the right one after one
+// or two comparison icons; without a comparison, whether the left text is not empty.
+bool TextCondition(const TStringValue *given);
+
+struct TForLoopState {
+    // The next ForLoopTest assigns the start value. Set at the run start; the block end clears
+    // it when it jumps back to a for loop, so that the next test steps instead of restarting.
+    uint8_t ForStartPending = 1;
+};
+
+inline TForLoopState &ForLoopState() { return Current<TForLoopState>(); }
+
+// The for loop's test after the for icon: assigns the start value on a fresh start, steps the
+// variable otherwise, and tells whether the body runs (end times step >= value times step).
+// RunPos ends behind the loop's arguments.
+bool ForLoopTest();
+
+} // namespace tamrie

@@ -1,0 +1,147 @@
+#include "interpreter/conditions.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "interpreter/run_errors.h"
+#include "support/fake_media_device.h"
+#include "support/fake_run_host.h"
+#include "support/flow_fixture.h"
+
+namespace tamrie {
+namespace {
+
+constexpr TIconCode Open = 200068, Close = 200069;
+constexpr TIconCode Equal = 200082, Less = 200083, Greater = 200084;
+constexpr TIconCode And = 200037, Or = 200038;
+constexpr TIconCode DecimalPoint = 200131;
+constexpr TIconCode TimeIcon = 200113, DateIcon = 200115;
+constexpr int32_t KeyA = 65, KeyB = 66;
+
+class Conditions : public FlowFixture {};
+
+struct AtomCase {
+    const char *name;
+    std::vector<TIconCode> codes;
+    std::function<void(Conditions &)> setUp;
+    uint8_t truth;
+    int32_t endPos; // RunPos after the atom: its last word
+};
+
+TEST_F(Conditions, Atoms_GiveTheirTruthAndEndOnTheirLastWord)
+{
+    test::TFakeRunHost window;
+    window.toggledKeys = {144};
+    test::TFakeMediaDevice device;
+    const std::vector<AtomCase> cases = {
+        {"facing east", {200006}, [](Conditions &) {}, 1, 0},
+        {"facing north while facing east", {200009}, [](Conditions &) {}, 0, 0},
+        {"facing north", {200009}, [](Conditions &) { RunSceneRecord().direction = 4; }, 1, 0},
+        {"hidden while shown", {200004}, [](Conditions &) {}, 0, 0},
+        {"hidden", {200004}, [](Conditions &) { CharacterState().CharacterShown = 0; }, 1, 0},
+        {"visible", {200005}, [](Conditions &) {}, 1, 0},
+        {"cloud on", {200012}, [](Conditions &) {}, 1, 0},
+        {"cloud off", {200011}, [](Conditions &) { CharacterState().CloudEnabled = 0; }, 1, 0},
+        {"speed 5", {200010, Digit(5)}, [](Conditions &) {}, 1, 1},
+        {"speed without number is 1", {200010}, [](Conditions &) {}, 0, 0},
+        {"speed 1 at speed 1", {200010}, [](Conditions &) { StepLoopState().EffectiveSpeed = 1; }, 1, 0},
+        {"infinity", {200108}, [](Conditions &) {}, 0, 0},
+        {"any key after a key", {200147}, [](Conditions &f) { f.lastEvent(EventPressed, KeyA); }, 1, 0},
+        {"any key after nothing", {200147}, [](Conditions &) {}, 0, 0},
+        {"any key after a character", {200147}, [](Conditions &f) { f.lastEvent(EventCharacter, 'a'); }, 0, 0},
+        {"key constant 1 in brackets", {200147, Open, Digit(1), Close},
+         [](Conditions &f) { f.lastEvent(EventReleased, KeyA); }, 1, 3},
+        {"key constant 2 in brackets after A", {200147, Open, Digit(2), Close},
+         [](Conditions &f) { f.lastEvent(EventPressed, KeyA); }, 0, 3},
+        {"key constant 81 is no key", {200147, Open, Digit(8), Digit(1), Close},
+         [](Conditions &f) { f.lastEvent(EventPressed, KeyA); }, 0, 4},
+        {"key A", {201001}, [](Conditions &f) { f.lastEvent(EventPressed, KeyA); }, 1, 0},
+        {"key B after A", {201002}, [](Conditions &f) { f.lastEvent(EventPressed, KeyA); }, 0, 0},
+        {"NumLock on", {201027}, [](Conditions &) {}, 1, 0},
+        {"CapsLock off", {201029}, [](Conditions &) {}, 0, 0},
+        {"WAVE channel closed", {200054}, [](Conditions &) {}, 0, 0},
+        {"MIDI channel open", {200055},
+         [](Conditions &) {
+             Settings().ProgramSounds = true;
+             StartMediaChannel(1, ShortString("\"m.mid\""), 1);
+         },
+         1, 0},
+        {"held stopwatch running", {200100, 200117},
+         [](Conditions &) { StopwatchStart(ProgramTimerState().ProgramStopwatch); }, 1, 1},
+        {"held stopwatch stopped", {200100, 200117}, [](Conditions &) {}, 0, 1},
+        {"typed character", {200148}, [](Conditions &f) { f.lastEvent(EventCharacter, 'x'); }, 1, 0},
+        {"typed character x is 120", {200148, Digit(1), Digit(2), Digit(0)},
+         [](Conditions &f) { f.lastEvent(EventCharacter, 'x'); }, 1, 3},
+        {"typed character y is not x", {200148, Digit(1), Digit(2), Digit(1)},
+         [](Conditions &f) { f.lastEvent(EventCharacter, 'x'); }, 0, 3},
+        {"nothing typed", {200148}, [](Conditions &f) { f.lastEvent(EventPressed, KeyB); }, 0, 0},
+    };
+    for (const AtomCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        RunSceneRecord() = TSceneRecord();
+        CharacterState() = TCharacterState();
+        StepLoopState().EffectiveSpeed = 5;
+        ProgramTimerState().ProgramStopwatch = TStopwatch();
+        queue().ClearLastEvent();
+        MediaDevice().ResetMediaChannels();
+        ProgramBuilder b;
+        for (TIconCode code : c.codes)
+            b.add(code);
+        b.add(200015);
+        Load(b);
+        c.setUp(*this);
+        uint8_t truth = 9;
+        EXPECT_EQ(EvaluateConditionAtom(truth), 0);
+        EXPECT_EQ(truth, c.truth);
+        EXPECT_EQ(RunPos(), c.endPos);
+    }
+}
+
+TEST_F(Conditions, AnimatedItemNumberOutsideTheHundred_IsError7)
+{
+    for (int n : {0, 101}) {
+        ProgramBuilder b;
+        b.add(200061).number(n).add(200015);
+        Load(b);
+        uint8_t truth = 0;
+        EXPECT_EQ(EvaluateConditionAtom(truth), 2) << n;
+        EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 7) << n;
+    }
+}
+
+TEST_F(Conditions, HeldWordWithoutNumber_IsABadCondition)
+{
+    Load({200100, 200001, 200001, 200015});
+    uint8_t truth = 0;
+    EXPECT_EQ(EvaluateConditionAtom(truth), 2);
+    EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 8);
+    EXPECT_EQ(NumberState().NumberStartPos, 2);
+}
+
+struct ExpressionCase {
+    const char *name;
+    std::vector<TIconCode> codes;
+    uint8_t truth;
+};
+
+TEST_F(Conditions, BadCondition_StopsTheRunAtItsStart)
+{
+    Load({Digit(3), Greater, 200015});
+    uint8_t truth = 9;
+    EXPECT_THROW(ReadCondition(truth), ESyntaxError);
+}
+
+TEST_F(Conditions, BadConditionInScanMode_RaisesNothing)
+{
+    Load({Digit(3), Greater, 200015});
+    EvaluationErrors().EffectsEnabled = 0;
+    uint8_t truth = 9;
+    EXPECT_EQ(ReadCondition(truth), 2);
+    EXPECT_EQ(truth, 0);
+}
+
+} // namespace
+} // namespace tamrie
