@@ -2,11 +2,26 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include <QString>
 
+#include "core/document.h"
+#include "core/icon_codes.h"
+#include "core/icon_name_table.h"
+#include "core/resource_table.h"
+#include "core/shared_helpers.h"
+#include "core/text_table.h"
+#include "interpreter/numbers.h"
+#include "interpreter/run_errors.h"
+#include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
 #include "platform/codepage.h"
+#include "runtime/arrays.h"
+#include "runtime/event_queue.h"
+#include "runtime/variables.h"
 
 namespace tamrie {
 
@@ -278,6 +293,425 @@ void StringValueLowerCase(TStringValue &value)
     const auto &t = CaseTables().lower;
     for (char &c : value.chars)
         c = static_cast<char>(t[static_cast<uint8_t>(c)]);
+}
+
+} // namespace tamrie
+
+// ---------------------------------------------------------------------------------------------
+// Text expressions
+// ---------------------------------------------------------------------------------------------
+
+namespace tamrie {
+
+namespace {
+
+constexpr TIconCode OpenParen = 200068;
+constexpr TIconCode CloseParen = 200069;
+constexpr TIconCode PlusSign = 200042;
+constexpr TIconCode UpperCaseIcon = 200285;
+constexpr TIconCode LowerCaseIcon = 200286;
+constexpr TIconCode StackIcon = 200091;
+constexpr TIconCode EventsIcon = 200215;
+constexpr TIconCode TableIcon = 200118;
+constexpr TIconCode FoldersIcon = 200120;
+constexpr TIconCode NumToStrIcon = 200146;
+constexpr TIconCode StopwatchIcon = 200117;
+constexpr TIconCode TimerNameConstant = 208131;
+constexpr TIconCode FileAttributesIcon = 200122;
+constexpr TIconCode FileIcon = 200116;
+constexpr TIconCode InputIcon = 200060;
+constexpr TIconCode KeyCharIcon = 200148;
+constexpr TIconCode CodeToCharIcon = 200283;
+constexpr TIconCode StrPosIcon = 200145;
+constexpr TIconCode TextLiteralIcon = 200013;
+constexpr TIconCode SeparatorIcon = 200110;
+constexpr TIconCode RangeMark = 200096;
+constexpr TIconCode IndexOpen = 200267;
+constexpr TIconCode IndexClose = 200268;
+constexpr uint8_t TextClass = 21;
+constexpr uint8_t OpenClass = 13;
+constexpr uint8_t CloseClass = 14;
+
+bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
+
+void StepBack()
+{
+    TTokenReaderState &r = TokenReaderState();
+    r.RunPos -= 1;
+    r.RunItemsLeft += 1;
+    FetchToken();
+}
+
+[[noreturn]] void CodedError(int32_t code)
+{
+    EvaluationErrors().ProgramErrorCode = code;
+    throw ESyntaxError(TUiText{CodedErrorText});
+}
+
+// Terms whose readers belong to parts of the program that are not there yet stop the run
+// with the step loop's "not in this version" message instead of misreading the program.
+constexpr int NotAvailableText = 2180;
+void Unavailable()
+{
+    if (Effects())
+        throw ERuntimeError(TUiText{NotAvailableText});
+    NextToken();
+}
+
+// "(" text ")" after upper case, lower case and Num2Str.
+void ReadBracketedText(TStringValue &term)
+{
+    const bool paren = AcceptToken(OpenParen);
+    EvalStringExpression(term, paren, false, false);
+    if (paren && !AcceptToken(CloseParen)) {
+        EvaluationErrors().ProgramErrorCode = 4;
+        if (Effects())
+            throw ESyntaxError(TUiText{CodedErrorText});
+    }
+}
+
+// The one-character text of code abs(n rem 256); code 0 gives the empty text.
+void CharacterText(TStringValue &term, int64_t n)
+{
+    const auto code = static_cast<uint8_t>(std::abs(n % 256));
+    if (code == 0) {
+        StringValueClear(term);
+        return;
+    }
+    const char c = static_cast<char>(code);
+    StringValueFromView(term, std::string_view(&c, 1));
+}
+
+tMessageQueue *Queue() { return EventQueueState().EventQueue.get(); }
+
+void LiteralText(TStringValue &term)
+{
+    const TIconCode word = ProgramBuffer().at(RunPos());
+    const ShortString &text = CurrentTextTable().entry(TextKeyOf(word)).text;
+    StringValueFromShort(term, text.mid(1));
+}
+
+// Reads one term at RunPos into term; false when no term stands there (nothing consumed).
+bool ReadTerm(TStringValue &term)
+{
+    FetchToken();
+    const TIconCode code = TokenState().TokenCode;
+    const uint8_t cls = TokenState().TokenClass;
+    const int bank = code / 1000;
+    StringValueClear(term);
+    switch (code) {
+    case UpperCaseIcon:
+    case LowerCaseIcon:
+        NextToken();
+        ReadBracketedText(term);
+        if (code == UpperCaseIcon)
+            StringValueUpperCase(term);
+        else
+            StringValueLowerCase(term);
+        return true;
+    case StackIcon:
+        // waits for EvalStackVariable (the variable files)
+        Unavailable();
+        return true;
+    case EventsIcon: {
+        NextToken();
+        if (tMessageQueue *q = Queue()) {
+            const uint8_t type = q->LastEvent().type;
+            if (type >= 1 && type <= 4 && !(type == 4 && q->LastEvent().value == -1)) {
+                const char letter = "DUCT"[type - 1];
+                StringValueFromView(term, std::string_view(&letter, 1));
+            }
+        }
+        return true;
+    }
+    case TableIcon:
+    case FoldersIcon:
+    case FileAttributesIcon:
+    case FileIcon:
+        // waits for ReadTableCellText, ReadFolderPathArgument and the data files
+        Unavailable();
+        return true;
+    case InputIcon:
+        // waits for the input box and the file dialog of a run
+        Unavailable();
+        return true;
+    case 200054:
+    case 200055:
+    case 200090:
+    case 200097:
+    case 200226: {
+        NextToken();
+        int32_t row = 1;
+        ReadElementNumber(row, 1);
+        if (Effects() && row >= 1 && row <= 200) {
+            const int column = code == 200054 ? 2 : code == 200055 ? 3 : code == 200090 ? 4 : code == 200097 ? 0 : 5;
+            StringValueFromShort(term, CellText(Document().ResourceTable, column, row - 1));
+        }
+        return true;
+    }
+    case NumToStrIcon: {
+        NextToken();
+        FetchToken();
+        if (TokenState().TokenClass == TextClass || TokenState().TokenCode == OpenParen) {
+            if (TokenState().TokenCode == OpenParen) {
+                // "(" followed by a text: the bracketed text; otherwise a number in brackets.
+                const TTokenReaderState saved = TokenReaderState();
+                NextToken();
+                const bool text = TokenState().TokenClass == TextClass;
+                TokenReaderState() = saved;
+                FetchToken();
+                if (text) {
+                    ReadBracketedText(term);
+                    return true;
+                }
+            } else {
+                ReadBracketedText(term);
+                return true;
+            }
+        }
+        if (TokenState().TokenCode == StopwatchIcon && ProgramBuffer().at(RunPos() + 1) == TimerNameConstant) {
+            NextToken();
+            NextToken();
+            if (tMessageQueue *q = Queue(); q && Effects())
+                StringValueFromView(term, q->TimerName());
+            return true;
+        }
+        NumberToText(term);
+        return true;
+    }
+    case KeyCharIcon:
+    case CodeToCharIcon: {
+        NextToken();
+        double n = 0;
+        if (ReadNumber(0, n) != 0) {
+            CharacterText(term, static_cast<int64_t>(std::trunc(std::clamp(n, -2147483648.0, 2147483647.0))));
+        } else if (tMessageQueue *q = Queue()) {
+            CharacterText(term, q->CharCode());
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    if (code == TextLiteralIcon && cls == TextClass) {
+        LiteralText(term);
+        NextToken();
+        return true;
+    }
+    if (bank == 208) {
+        const int slot = code % 1000;
+        if (slot >= 1 && slot <= 150)
+            StringValueFromShort(term, IconEntryValue(Document().IconNames.entry(bank, slot)));
+        NextToken();
+        return true;
+    }
+    if (bank == 209 || bank == 210) {
+        TStringValue *v = ReadStringVariableReference(GlobalVariables(), CurrentLocals(), false);
+        if (!v) {
+            StepBack();
+            if (Effects())
+                CodedError(21);
+            NextToken();
+            return true;
+        }
+        StringValueAssign(term, *v);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void EvalStringExpression(TStringValue &value, bool inParentheses, bool singleTerm, bool stopAtFolder)
+{
+    StringValueClear(value);
+    TStringValue term;
+    bool first = true;
+    for (;;) {
+        // The first term goes straight into the value: a text built by appends is copied once
+        // less per statement.
+        TStringValue &target = first ? value : term;
+        if (!ReadTerm(target))
+            break;
+        const TValueKind indexed = EvalStringIndexing(target, target);
+        if (indexed == 2) {
+            if (Effects())
+                throw ESyntaxError(TUiText{CodedErrorText});
+            break;
+        }
+        if (!first)
+            StringValueConcat(value, term);
+        first = false;
+        FetchToken();
+        const TIconCode code = TokenState().TokenCode;
+        if (TokenState().TokenClass == TextClass) {
+            if (singleTerm || (stopAtFolder && code == FoldersIcon))
+                break;
+            continue;
+        }
+        if (!inParentheses && code == PlusSign) {
+            NextToken();
+            continue;
+        }
+        break;
+    }
+    value.defined = 1;
+}
+
+TValueKind EvalStringIndexing(TStringValue &value, const TStringValue &source)
+{
+    FetchToken();
+    if (TokenState().TokenCode != IndexOpen)
+        return 1;
+    NextToken();
+    TStringValue result;
+    TStringValue piece;
+    TStringValue src;
+    StringValueAssign(src, source);
+    const int32_t length = src.length();
+    for (;;) {
+        FetchToken();
+        if (TokenState().TokenClass == TextClass) {
+            TStringValue text;
+            EvalStringExpression(text, true, false, false);
+            StringValueConcat(result, text);
+        } else {
+            int32_t a = 0;
+            ReadElementNumber(a, 0);
+            int32_t b = a;
+            if (AcceptToken(RangeMark))
+                ReadElementNumber(b, length + 1);
+            StringValueSubstring(piece, src, a - 1, b - 1);
+            StringValueConcat(result, piece);
+        }
+        if (!AcceptToken(SeparatorIcon))
+            break;
+    }
+    if (!AcceptToken(IndexClose)) {
+        EvaluationErrors().ProgramErrorCode = 4;
+        return 2;
+    }
+    StringValueAssign(value, result);
+    return 14;
+}
+
+TValueKind EvalStrPos(double &position)
+{
+    NextToken();
+    if (TokenState().TokenClass != OpenClass) {
+        EvaluationErrors().ProgramErrorCode = 5;
+        NumberState().NumberStartPos = RunPos();
+        StepBack();
+        return 2;
+    }
+    NextToken();
+    TStringValue sought, searched;
+    EvalStringExpression(sought, true, false, false);
+    AcceptSeparator();
+    EvalStringExpression(searched, true, false, false);
+    int32_t start = 0;
+    bool startGiven = false;
+    int32_t direction = 1;
+    if (AcceptSeparator()) {
+        int32_t v = 0;
+        if (ReadInteger(0, v) != 0) {
+            start = v - 1;
+            startGiven = true;
+        }
+        if (AcceptSeparator()) {
+            if (ReadInteger(0, v) != 0)
+                direction = v;
+        }
+    }
+    FetchToken();
+    if (TokenState().TokenClass != CloseClass) {
+        EvaluationErrors().ProgramErrorCode = 4;
+        NumberState().NumberStartPos = RunPos();
+        StepBack();
+        return 2;
+    }
+    if (direction < 0 && !startGiven)
+        start = searched.length() - 1;
+    position = Effects() ? StringValueFind(searched, sought, start, direction) + 1 : 0;
+    return 0;
+}
+
+void NumberToText(TStringValue &value)
+{
+    const bool paren = AcceptToken(OpenParen);
+    double number = 0;
+    const TValueKind kind = ReadNumericExpression(0, number, 0, 1, 1, false);
+    FetchToken();
+    if (TokenState().TokenCode == 200079) {
+        // waits for ReadValueKindArgs, ReadValueFormatArgs and RenderOutputText
+        Unavailable();
+    }
+    if (paren && !AcceptToken(CloseParen)) {
+        EvaluationErrors().ProgramErrorCode = 4;
+        if (Effects())
+            throw ESyntaxError(TUiText{CodedErrorText});
+    }
+    if (!Effects() || kind == 1 || kind == 2) {
+        StringValueClear(value);
+        return;
+    }
+    // waits for DefaultValueText: whole numbers in decimal, other numbers in the general format.
+    if (kind == 0 && std::fabs(number) < 2147483648.0)
+        StringValueFromView(value, std::to_string(static_cast<int64_t>(number)));
+    else
+        StringValueFromShort(value, RealToText(number));
+}
+
+TStringValue *ReadStringVariableReference(TVariableBlock *globals, TVariableBlock *locals, bool create)
+{
+    FetchToken();
+    const TIconCode code = TokenState().TokenCode;
+    const int bank = code / 1000;
+    const int slot = code % 1000;
+    TVariableBlock *block = (bank == 209) ? globals : locals;
+    NextToken();
+    if (!block) {
+        if (Effects()) {
+            EvaluationErrors().ProgramErrorCode = 2;
+            throw ESyntaxError(TUiText{CodedErrorText});
+        }
+        return nullptr;
+    }
+    if (IsIndexedSlot(slot)) {
+        int32_t index = 0;
+        ReadElementNumber(index, 0);
+        TIndexedElement e = create ? FindOrAddIndexedElement(*block, TextType, slot, index)
+                                   : FindIndexedElement(*block, TextType, slot, index);
+        return static_cast<TStringValue *>(e.components[0]);
+    }
+    if (IsArraySlot(slot)) {
+        StepBack();
+        TArrayReference ref;
+        if (!ReadArrayReference(ref, globals, locals))
+            return nullptr;
+        return static_cast<TStringValue *>(ref.first);
+    }
+    if (slot < 1 || slot > VariableSlots)
+        return nullptr;
+    block->touched |= TouchedTexts;
+    TStringValue &own = block->texts[static_cast<size_t>(slot - 1)];
+    if ((slot >= 144 && slot <= 147) || slot == 149) {
+        static const int parts[6][4] = {{136, 137}, {138, 139}, {140, 141}, {142, 143}, {}, {140, 141, 142, 143}};
+        const int *p = parts[slot - 144];
+        const int n = slot == 149 ? 4 : 2;
+        TStringValue joined;
+        for (int k = 0; k < n; ++k) {
+            if (k > 0)
+                joined.chars.append(", ");
+            joined.chars.append(block->texts[static_cast<size_t>(p[k] - 1)].chars);
+        }
+        if (joined.chars.size() > static_cast<size_t>(MaxStringValueLength))
+            joined.chars.resize(static_cast<size_t>(MaxStringValueLength));
+        const uint8_t defined = own.defined;
+        StringValueAssign(own, joined);
+        own.defined = defined;
+    }
+    return &own;
 }
 
 } // namespace tamrie

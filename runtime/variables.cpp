@@ -100,29 +100,35 @@ void ClearArrays(std::array<TArrayOf<Cell>, ArraysPerType> &arrays)
 
 void ClearVariableBlock(TVariableBlock &block)
 {
-    block.ints.fill(TIntCell{});
-    block.reals.fill(TRealCell{});
-    for (TStringValue &t : block.texts) {
-        if (t.chars.capacity() > SpareTextCapacity)
-            std::string().swap(t.chars);
-        else
-            t.chars.clear();
-        t.defined = 0;
-        t.editPosition = -1;
-        t.forward = 1;
+    if (block.touched & TouchedInts)
+        block.ints.fill(TIntCell{});
+    if (block.touched & TouchedReals)
+        block.reals.fill(TRealCell{});
+    if (block.touched & TouchedTexts) {
+        for (TStringValue &t : block.texts) {
+            if (t.chars.capacity() > SpareTextCapacity)
+                std::string().swap(t.chars);
+            else
+                t.chars.clear();
+            t.defined = 0;
+            t.editPosition = -1;
+            t.forward = 1;
+        }
     }
-    for (auto &l : block.intLists)
-        if (l.size())
+    if (block.touched & TouchedLists) {
+        for (auto &l : block.intLists)
             l.clear();
-    for (auto &l : block.realLists)
-        if (l.size())
+        for (auto &l : block.realLists)
             l.clear();
-    for (auto &l : block.textLists)
-        if (l.size())
+        for (auto &l : block.textLists)
             l.clear();
-    ClearArrays(block.intArrays);
-    ClearArrays(block.realArrays);
-    ClearArrays(block.textArrays);
+    }
+    if (block.touched & TouchedArrays) {
+        ClearArrays(block.intArrays);
+        ClearArrays(block.realArrays);
+        ClearArrays(block.textArrays);
+    }
+    block.touched = 0;
 }
 
 void ApplyInitialGlobals()
@@ -202,12 +208,15 @@ void *VariableSlotAddress(TVariableBlock &block, int bank, int slot)
     switch (bank) {
     case 203:
     case 204:
+        block.touched |= TouchedInts;
         return &block.ints[i];
     case 206:
     case 207:
+        block.touched |= TouchedReals;
         return &block.reals[i];
     case 209:
     case 210:
+        block.touched |= TouchedTexts;
         return &block.texts[i];
     default:
         return nullptr;
@@ -248,6 +257,7 @@ bool HasIndexedElement(TVariableBlock &block, uint8_t type, int slot, int32_t in
 TIndexedElement FindOrAddIndexedElement(TVariableBlock &block, uint8_t type, int slot, int32_t index)
 {
     const auto l = static_cast<size_t>(IndexedListNumber(slot));
+    block.touched |= TouchedLists;
     if (type == RealType)
         return ElementView(&block.realLists[l].findOrAdd(index));
     if (type == TextType) {

@@ -155,8 +155,20 @@ struct TVariableBlock {
     std::array<TArrayOf<TRealCell>, ArraysPerType> realArrays;
     std::array<TArrayOf<TStringValue>, ArraysPerType> textArrays;
 
+    // Which parts may hold values (TouchedInts ... TouchedArrays), so that emptying a block for
+    // the next helper call only clears what was used. VariableSlotAddress,
+    // FindOrAddIndexedElement and the array declaration set them; code that writes into a block
+    // reaches its cells through those.
+    uint8_t touched = 0;
+
     TVariableBlock();
 };
+
+inline constexpr uint8_t TouchedInts = 0x01;
+inline constexpr uint8_t TouchedReals = 0x02;
+inline constexpr uint8_t TouchedTexts = 0x04;
+inline constexpr uint8_t TouchedLists = 0x08;
+inline constexpr uint8_t TouchedArrays = 0x10;
 
 // 0 for slot 120, 1 for 148, 2 for 150.
 inline int IndexedListNumber(int slot) { return slot == IndexedSlot ? 0 : (slot == IndexedPointSlot ? 1 : 2); }

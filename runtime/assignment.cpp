@@ -1,0 +1,1014 @@
+#include "runtime/assignment.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "core/document.h"
+#include "core/icon_codes.h"
+#include "core/neighbours/run_host.h"
+#include "core/neighbours/shared_flags.h"
+#include "interpreter/blocks.h"
+#include "interpreter/numbers.h"
+#include "interpreter/run_errors.h"
+#include "interpreter/run_support.h"
+#include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
+#include "platform/clock.h"
+#include "runtime/arrays.h"
+
+namespace tamrie {
+
+namespace {
+
+constexpr TIconCode EqualsIcon = 200082;
+constexpr TIconCode PlusIcon = 200042;
+constexpr TIconCode TimesIcon = 200026;
+constexpr TIconCode DivideIcon = 200086;
+constexpr TIconCode PercentIcon = 200087;
+constexpr TIconCode ObjectPositionIcon = 200233;
+constexpr TIconCode ObjectCellIcon = 200230;
+constexpr TIconCode AreaIcon = 200097;
+constexpr uint8_t OperatorClass = 22;
+constexpr uint8_t PositionClass = 6;
+constexpr uint8_t OpenBracketClass = 13;
+constexpr uint8_t CloseBracketClass = 14;
+
+// Long statements let window messages in this often (targets stored, range elements made).
+constexpr int64_t StoresPerPump = 256;
+// A range of list elements makes at most this many elements; a wider one fails as running out
+// of memory would, instead of exhausting it.
+constexpr int64_t MaxRangeElements = int64_t(1) << 22;
+
+TTokenState &Tok() { return TokenState(); }
+
+void StepBack()
+{
+    TTokenReaderState &r = TokenReaderState();
+    r.RunPos -= 1;
+    r.RunItemsLeft += 1;
+    FetchToken();
+}
+
+void PumpOrAbort()
+{
+    RunHost().ProcessMessages();
+    if (!RunFlags().RunActive)
+        throw ERunAborted();
+}
+
+bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
+
+bool IsVariableCode(TIconCode code) { return IsVariableBank(BankOf(code)); }
+
+// The plain slots that make up a compound slot, and its flags.
+int CompoundParts(int slot, std::array<int, 4> &parts, uint8_t &flags)
+{
+    switch (slot) {
+    case 144:
+        parts = {136, 137, 0, 0};
+        flags = NodePoint | NodeInCells;
+        return 2;
+    case 145:
+        parts = {138, 139, 0, 0};
+        flags = NodePoint;
+        return 2;
+    case 146:
+        parts = {140, 141, 0, 0};
+        flags = NodePoint;
+        return 2;
+    case 147:
+        parts = {142, 143, 0, 0};
+        flags = NodePoint;
+        return 2;
+    case 149:
+        parts = {140, 141, 142, 143};
+        flags = NodeArea;
+        return 4;
+    default:
+        parts = {slot, 0, 0, 0};
+        flags = 0;
+        return 1;
+    }
+}
+
+// The component count a code's reference has, without reading it.
+int ComponentsOfCode(TIconCode code)
+{
+    const int slot = SlotOf(code);
+    if (slot == 148 || (slot >= 144 && slot <= 147))
+        return 2;
+    if (slot == 149 || slot == 150)
+        return 4;
+    return 1;
+}
+
+int CellSize(int component) { return component % 2 == 0 ? CellWidth : CellHeight; }
+
+// Fills node from a plain or compound slot of block.
+int SetSlotNode(TVariableBlock &block, TVariableNode &node, TIconCode code)
+{
+    const int bank = BankOf(code);
+    std::array<int, 4> parts{};
+    uint8_t flags = 0;
+    const int n = CompoundParts(SlotOf(code), parts, flags);
+    std::array<void *, 4> comps{};
+    for (int k = 0; k < n; ++k)
+        comps[static_cast<size_t>(k)] = VariableSlotAddress(block, bank, parts[static_cast<size_t>(k)]);
+    SetVariableNode(node, code, 0, comps, flags);
+    return n;
+}
+
+// Fills node from an element of an indexed list.
+int SetIndexedNode(TVariableBlock &block, TVariableNode &node, TIconCode code, int32_t index)
+{
+    const int slot = SlotOf(code);
+    const uint8_t type = ValueTypeOfBank(BankOf(code));
+    TIndexedElement e = FindOrAddIndexedElement(block, type, slot, index);
+    const int n = slot == IndexedAreaSlot ? 4 : (slot == IndexedPointSlot ? 2 : 1);
+    std::array<void *, 4> comps{};
+    for (int k = 0; k < n; ++k)
+        comps[static_cast<size_t>(k)] = e.components[static_cast<size_t>(k)];
+    SetVariableNode(node, code, index, comps, n == 4 ? NodeArea : (n == 2 ? NodePoint : 0));
+    return n;
+}
+
+// The character position brackets after a text target: "[" position ["," direction] "]".
+void ReadTextEditPosition(TVariableNode &node)
+{
+    if (!(node.flags & NodeText) || !node.components[0])
+        return;
+    if (!AcceptToken(IndexOpenIcon))
+        return;
+    TStringValue &text = *static_cast<TStringValue *>(node.components[0]);
+    int32_t position = 1;
+    ReadElementNumber(position, 1);
+    int32_t direction = 1;
+    if (AcceptSeparator())
+        ReadElementNumber(direction, 1);
+    if (!AcceptToken(IndexCloseIcon)) {
+        if (Effects()) {
+            EvaluationErrors().ProgramErrorCode = 4;
+            throw ESyntaxError(TUiText{CodedErrorText});
+        }
+        return;
+    }
+    if (Effects()) {
+        text.editPosition = (position < 1 ? 1 : position) - 1;
+        text.forward = direction < 0 ? 0 : 1;
+    }
+}
+
+double CellValue(const void *cell, uint8_t flags)
+{
+    if (flags & NodeReal)
+        return static_cast<const TRealCell *>(cell)->value;
+    return static_cast<const TIntCell *>(cell)->value;
+}
+
+// Stores a number into an integer or real cell (integers truncated toward zero); false when it
+// does not fit.
+bool PutNumber(void *cell, uint8_t flags, double v)
+{
+    if (flags & NodeReal) {
+        if (!std::isfinite(v))
+            return false;
+        auto *c = static_cast<TRealCell *>(cell);
+        c->value = v;
+        c->defined = 1;
+        return true;
+    }
+    const double t = std::trunc(v);
+    if (!std::isfinite(t) || t < static_cast<double>(INT32_MIN) || t > static_cast<double>(INT32_MAX))
+        return false;
+    auto *c = static_cast<TIntCell *>(cell);
+    c->value = static_cast<int32_t>(t);
+    c->defined = 1;
+    return true;
+}
+
+void StoreText(TStringValue &target, const TStringValue *source, double number, int op)
+{
+    target.defined = 1;
+    const int32_t p = target.editPosition;
+    const bool forward = target.forward != 0;
+    switch (op) {
+    case OpAssign:
+        if (source) {
+            if (p < 0) {
+                StringValueAssign(target, *source);
+            } else {
+                TStringValue work;
+                StringValueAssign(work, target);
+                if (work.length() < p)
+                    work.chars.resize(static_cast<size_t>(p), ' ');
+                else if (source->length() > 0)
+                    StringValueDeleteRange(work, work, p, p + source->length() - 1);
+                StringValueInsert(target, work, p, *source);
+            }
+        }
+        break;
+    case OpAdd:
+        if (source) {
+            if (p < 0)
+                StringValueConcat(target, *source);
+            else
+                StringValueInsert(target, target, p, *source);
+        }
+        break;
+    case OpSubtract:
+        if (source) {
+            StringValueRemove(target, target, p, *source, forward);
+        } else {
+            const double t = std::trunc(number);
+            const int32_t n = t > static_cast<double>(MaxStringValueLength)
+                                  ? MaxStringValueLength
+                                  : (t < 0 ? 0 : static_cast<int32_t>(t));
+            if (n > 0) {
+                if (p < 0) {
+                    if (forward)
+                        StringValueDeleteRange(target, target, 0, n - 1);
+                    else
+                        StringValueDeleteRange(target, target, target.length() - n, target.length() - 1);
+                } else if (forward) {
+                    StringValueDeleteRange(target, target, p, p + (n - 1));
+                } else {
+                    StringValueDeleteRange(target, target, p - (n - 1), p);
+                }
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    target.defined = 1;
+    target.editPosition = -1;
+    target.forward = 1;
+}
+
+uint32_t &LinkCount() { return VariablesState().ParameterLinkCount; }
+
+// Whether the array reference at RunPos (icon and index list) is followed by an operator, so
+// that it is part of a numeric expression. Nothing moves.
+bool ArrayOperandAhead()
+{
+    TTokenReaderState &r = TokenReaderState();
+    const int32_t pos = r.RunPos;
+    const int32_t left = r.RunItemsLeft;
+    NextToken();
+    SkipIndexList();
+    const bool op = Tok().TokenClass == OperatorClass;
+    r.RunPos = pos;
+    r.RunItemsLeft = left;
+    FetchToken();
+    return op;
+}
+
+// Whether the variable reference at RunPos is followed by an operator. Nothing moves.
+bool VariableOperandAhead()
+{
+    TTokenReaderState &r = TokenReaderState();
+    const int32_t pos = r.RunPos;
+    const int32_t left = r.RunItemsLeft;
+    SkipVariableReference(true);
+    const bool op = Tok().TokenClass == OperatorClass;
+    r.RunPos = pos;
+    r.RunItemsLeft = left;
+    FetchToken();
+    return op;
+}
+
+// Stand-ins for readers of other parts of the interpreter that are not there yet: each stops
+// the run with the step loop's "not in this version" message rather than misreading the
+// program.
+constexpr int NotAvailableText = 2180;
+[[noreturn]] void Unavailable()
+{
+    throw ERuntimeError(TUiText{NotAvailableText});
+}
+
+// An object position (200233 or 200230 and the object phrase) in pixels.
+void ReadObjectPosition(double &x, double &y)
+{
+    // waits for ReadPositionArg
+    (void)x;
+    (void)y;
+    Unavailable();
+}
+
+// A point or area value at RunPos (the default point is the cell in front of the character):
+// up to `wanted` components; gives how many it yielded.
+int ReadCompoundValue(std::array<double, 4> &components, int wanted)
+{
+    // waits for GetCellAheadPosition, EvaluatePointExpression and ReadAreaArgs
+    (void)components;
+    (void)wanted;
+    Unavailable();
+}
+
+// One operand of a value: a number, or a text (into text; the value is its first character).
+// Kind 1 when no value stands here.
+TValueKind ReadValueOperand(double &value, TStringValue &text)
+{
+    // waits for ReadComparisonOperand: until it lands, texts and numbers only.
+    if (Tok().TokenClass == 21) {
+        EvalStringExpression(text, false, false, false);
+        value = StringValueCharAt(text, 0);
+        return 14;
+    }
+    double v = 0;
+    const uint8_t kind = ReadNumber(0, v);
+    if (kind == 0)
+        return 1;
+    value = v;
+    return kind == 2 ? 15 : 0;
+}
+
+
+// Copies the cell's new value into every cell linked to it in frames below `frame` (exclusive
+// upper bound), and on from there.
+void PropagateFrom(int frame, void *cell, uint8_t flags)
+{
+    TBlockState &b = BlockState();
+    for (int f = frame - 1; f >= 0; --f) {
+        for (TParameterLink *link = b.CallStack[static_cast<size_t>(f)].ParameterLinks; link; link = link->next) {
+            for (size_t k = 0; k < 4; ++k) {
+                if (link->watched[k] != cell || !link->target[k])
+                    continue;
+                void *target = link->target[k];
+                const uint8_t tf = link->targetFlags;
+                if ((flags & NodeText) || (tf & NodeText)) {
+                    if ((flags & NodeText) && (tf & NodeText))
+                        StringValueAssign(*static_cast<TStringValue *>(target), *static_cast<TStringValue *>(cell));
+                    else
+                        continue;
+                } else {
+                    double v = CellValue(cell, flags);
+                    const int size = CellSize(static_cast<int>(k));
+                    if (link->scale > 0)
+                        v *= size;
+                    else if (link->scale < 0)
+                        v /= size;
+                    if (!PutNumber(target, tf, v))
+                        continue;
+                }
+                PropagateFrom(f, target, tf);
+            }
+        }
+    }
+}
+
+void LinkVariables(TCallFrame &frame, const TVariableNode &target, const TVariableNode &watched, int32_t scale)
+{
+    auto *link = new TParameterLink;
+    link->targetFlags = target.flags;
+    link->target = target.components;
+    link->watchedFlags = watched.flags;
+    link->watched = watched.components;
+    link->scale = scale;
+    link->next = frame.ParameterLinks;
+    frame.ParameterLinks = link;
+    ++LinkCount();
+}
+
+// Reads one element reference of an array into node.
+int ReadArrayTarget(TVariableBlock &block, TVariableNode &node, TIconCode code)
+{
+    TArrayReference ref;
+    const bool isGlobal = !IsLocalBank(BankOf(code));
+    const bool found = ReadArrayReference(ref, isGlobal ? &block : nullptr, isGlobal ? nullptr : &block);
+    if (ref.result == 2) {
+        if (!Effects())
+            return 1;
+        throw ESyntaxError(TUiText{CodedErrorText});
+    }
+    if (!found) {
+        if (!Effects())
+            return 1;
+        EvaluationErrors().ProgramErrorCode = 21;
+        throw ESyntaxError(TUiText{2141});
+    }
+    std::array<void *, 4> comps{ref.first, nullptr, nullptr, nullptr};
+    if (ref.result == 1) {
+        SetVariableNode(node, code, -ref.count, comps, NodeSlice);
+        node.sliceLength = static_cast<int32_t>(ref.length);
+    } else {
+        SetVariableNode(node, code, ref.number, comps, 0);
+        node.sliceLength = 1;
+    }
+    return 1;
+}
+
+// The variables strictly between a and b (same bank) for a range a .. b.
+void AddVariableRange(TVariableNodeList &list, int64_t &total, TVariableBlock &block, const TVariableNode &a,
+                      const TVariableNode &b)
+{
+    const int slotA = SlotOf(a.code);
+    const int slotB = SlotOf(b.code);
+    if (a.code == b.code && (IsIndexedSlot(slotA) || IsArraySlot(slotA))) {
+        const int64_t lo = std::min<int64_t>(a.index, b.index);
+        const int64_t hi = std::max<int64_t>(a.index, b.index);
+        if (IsArraySlot(slotA) && ((a.flags | b.flags) & NodeSlice))
+            return;
+        if (hi - lo - 1 > MaxRangeElements)
+            throw ESyntaxError(TUiText{2140});
+        const bool ascending = a.index <= b.index;
+        int64_t made = 0;
+        for (int64_t i = lo + 1; i < hi; ++i) {
+            const int64_t index = ascending ? i : lo + hi - i;
+            TVariableNode &n = list.append();
+            if (IsIndexedSlot(slotA)) {
+                SetIndexedNode(block, n, a.code, static_cast<int32_t>(index));
+                if (++made % StoresPerPump == 0)
+                    PumpOrAbort();
+            } else {
+                std::array<void *, 4> comps{ArrayElementAddress(block, a.code, index), nullptr, nullptr, nullptr};
+                SetVariableNode(n, a.code, static_cast<int32_t>(index), comps, 0);
+                n.sliceLength = 1;
+            }
+            ++total;
+        }
+        return;
+    }
+    const int step = slotA <= slotB ? 1 : -1;
+    for (int s = slotA + step; s != slotB; s += step) {
+        if (IsIndexedSlot(s) || IsArraySlot(s))
+            continue;
+        TVariableNode &n = list.append();
+        SetSlotNode(block, n, BankOf(a.code) * 1000 + s);
+        ++total;
+    }
+}
+
+} // namespace
+
+void ReadElementNumber(int32_t &value, int32_t defaultValue)
+{
+    // waits for ReadOptionalIntArg: until the argument readers land, a whole-number expression.
+    int32_t v = 0;
+    if (ReadInteger(0, v) == 0)
+        v = defaultValue;
+    value = v;
+    FetchToken();
+}
+
+TValueKind EvalRandomNumber(double &value)
+{
+    constexpr TIconCode OpenParen = 200068;
+    constexpr TIconCode CloseParen = 200069;
+    constexpr TIconCode Range = 200096;
+    NextToken();
+    const bool paren = AcceptToken(OpenParen);
+    int32_t a = INT32_MAX;
+    const bool read = ReadInteger(0, a) != 0;
+    if (!read)
+        a = INT32_MAX;
+    FetchToken();
+    TValueKind kind = 15;
+    if (paren || read || TokenState().TokenCode == Range) {
+        int64_t lo = a;
+        int64_t hi = 0;
+        if (AcceptToken(Range)) {
+            int32_t b = 0;
+            ReadInteger(0, b);
+            hi = b;
+        } else {
+            lo = static_cast<int64_t>(a) - 1;
+        }
+        if (paren && !AcceptToken(CloseParen)) {
+            if (EvaluationErrors().EffectsEnabled)
+                RaiseCodedError(4);
+        }
+        if (lo > hi)
+            std::swap(lo, hi);
+        // Counted in 64 bits: the full range of whole numbers has 2^32 values.
+        const int64_t n = hi - lo + 1;
+        int64_t r = 0;
+        if (n > 65535) {
+            // Every value of the range can come out, each as often.
+            const auto q = static_cast<int32_t>(n / 65535);
+            do
+                r = static_cast<int64_t>(Random(q + 1)) * 65535 + Random(65535);
+            while (r >= n);
+        } else {
+            r = Random(static_cast<int32_t>(n));
+        }
+        value = static_cast<double>(lo + r);
+        kind = 0;
+    } else {
+        value = CurrentRandom().RandomReal();
+    }
+    TTokenReaderState &reader = TokenReaderState();
+    reader.RunPos -= 1;
+    reader.RunItemsLeft += 1;
+    FetchToken();
+    return kind;
+}
+
+int ReadAssignmentTarget(TVariableBlock &block, TVariableNode &node, int32_t &index, int &count)
+{
+    const TIconCode code = Tok().TokenCode;
+    const int slot = SlotOf(code);
+    int result = 0;
+    index = 0;
+    node.sliceLength = 1;
+    if (IsIndexedSlot(slot)) {
+        NextToken();
+        ReadElementNumber(index, 0);
+        count = SetIndexedNode(block, node, code, index);
+        result = slot == IndexedSlot ? 0 : -1;
+    } else if (IsArraySlot(slot)) {
+        count = ReadArrayTarget(block, node, code);
+        index = node.index;
+    } else {
+        NextToken();
+        count = SetSlotNode(block, node, code);
+        result = slot == 144 ? 1 : (slot >= 145 && slot <= 150 ? -1 : 0);
+    }
+    ReadTextEditPosition(node);
+    node.code = code;
+    node.index = index;
+    return result;
+}
+
+void ReadTargetList(TVariableNodeList &list, int64_t &total, TVariableBlock *globals, TVariableBlock *locals,
+                    int &components)
+{
+    total = 0;
+    components = 0;
+    bool rangePending = false;
+    FetchToken();
+    for (;;) {
+        const TIconCode code = Tok().TokenCode;
+        if (!IsVariableCode(code))
+            break;
+        const int bank = BankOf(code);
+        TVariableBlock *block = IsLocalBank(bank) ? locals : globals;
+        if (!block) {
+            EvaluationErrors().ProgramErrorCode = 2;
+            throw ESyntaxError(TUiText{CodedErrorText});
+        }
+        TVariableNode node;
+        int32_t index = 0;
+        int count = 0;
+        ReadAssignmentTarget(*block, node, index, count);
+        if (components != 0 && count != components) {
+            StepBack();
+            throw ESyntaxError(TUiText{2142});
+        }
+        components = count;
+        if (rangePending && !list.empty() && BankOf(list.back().code) == bank) {
+            TVariableNode first = list.back();
+            AddVariableRange(list, total, *block, first, node);
+        }
+        rangePending = false;
+        list.append() = node;
+        total += (node.flags & NodeSlice) ? node.sliceLength : 1;
+        if (Tok().TokenCode == RangeIcon) {
+            TTokenReaderState &r = TokenReaderState();
+            const TIconCode after = ProgramBuffer().at(r.RunPos + 1);
+            if (IsVariableCode(after) && BankOf(after) == bank) {
+                NextToken();
+                rangePending = true;
+            }
+        }
+    }
+    if (!list.empty() && BankOf(Tok().TokenCode) >= 202 && BankOf(Tok().TokenCode) <= 210 &&
+        IsConstantBank(BankOf(Tok().TokenCode)))
+        PumpOrAbort();
+}
+
+int SkipVariableReference(bool stopOnKindChange)
+{
+    const uint8_t saved = EvaluationErrors().EffectsEnabled;
+    EvaluationErrors().EffectsEnabled = 0;
+    int previous = 0;
+    try {
+        FetchToken();
+        for (;;) {
+            const TIconCode code = Tok().TokenCode;
+            if (!IsVariableCode(code))
+                break;
+            const int c = ComponentsOfCode(code);
+            if (stopOnKindChange && previous != 0 && c != previous)
+                break;
+            const int slot = SlotOf(code);
+            NextToken();
+            if (IsIndexedSlot(slot)) {
+                int32_t ignored = 0;
+                ReadElementNumber(ignored, 0);
+            } else if (IsArraySlot(slot)) {
+                SkipIndexList();
+            }
+            if (ValueTypeOfBank(BankOf(code)) == TextType && Tok().TokenCode == IndexOpenIcon) {
+                NextToken();
+                int32_t ignored = 0;
+                ReadElementNumber(ignored, 0);
+                if (AcceptSeparator())
+                    ReadElementNumber(ignored, 0);
+                AcceptToken(IndexCloseIcon);
+            }
+            previous = c;
+            if (Tok().TokenCode == RangeIcon && IsVariableCode(ProgramBuffer().at(RunPos() + 1)))
+                NextToken();
+        }
+    } catch (...) {
+        EvaluationErrors().EffectsEnabled = saved;
+        throw;
+    }
+    EvaluationErrors().EffectsEnabled = saved;
+    return previous;
+}
+
+bool IsAssignmentAhead()
+{
+    TTokenReaderState &r = TokenReaderState();
+    const int32_t pos = r.RunPos;
+    const int32_t left = r.RunItemsLeft;
+    bool result = false;
+    try {
+        if (SkipVariableReference(false) > 0)
+            result = ReadAssignmentOperator() >= 0;
+    } catch (const ERunAborted &) {
+        r.RunPos = pos;
+        r.RunItemsLeft = left;
+        FetchToken();
+        throw;
+    } catch (const EProgramError &) {
+        result = false;
+    }
+    r.RunPos = pos;
+    r.RunItemsLeft = left;
+    FetchToken();
+    return result;
+}
+
+int ReadAssignmentOperator()
+{
+    const TIconCode code = Tok().TokenCode;
+    if (code == AssignIcon) {
+        NextToken();
+        return OpAssign;
+    }
+    if (code == IncreaseIcon || code == DecreaseIcon) {
+        NextToken();
+        return code == IncreaseIcon ? OpAdd : OpSubtract;
+    }
+    int op = -1;
+    switch (code) {
+    case PlusIcon:
+        op = OpAdd;
+        break;
+    case MinusIcon:
+        op = OpSubtract;
+        break;
+    case TimesIcon:
+        op = OpMultiply;
+        break;
+    case DivideIcon:
+        op = OpDivide;
+        break;
+    case PercentIcon:
+        op = OpRemainder;
+        break;
+    default:
+        return -1;
+    }
+    if (ProgramBuffer().at(RunPos() + 1) != AssignIcon)
+        return -1;
+    NextToken();
+    NextToken();
+    return op;
+}
+
+bool EvalValueComponents(TValueComponents &values, TVariableNode &sliceSource, int &count)
+{
+    values = TValueComponents{};
+    sliceSource = TVariableNode{};
+    TRunValueBuffer &buffer = RunValueBuffer();
+    buffer.kind.clear();
+    bool pixel = false;
+    int filled = 0;
+    const int want = count < 1 ? 1 : (count > 4 ? 4 : count);
+    auto put = [&](double v) {
+        if (filled < want) {
+            values.cells[static_cast<size_t>(filled)] = {v, 1};
+            ++filled;
+        }
+    };
+    while (filled < want) {
+        const TIconCode code = Tok().TokenCode;
+        const uint8_t cls = Tok().TokenClass;
+        if (code == ObjectPositionIcon || code == ObjectCellIcon) {
+            double x = 0, y = 0;
+            ReadObjectPosition(x, y);
+            put(x);
+            put(y);
+            pixel = true;
+        } else if (cls == PositionClass || code == AreaIcon) {
+            std::array<double, 4> c{};
+            const int n = ReadCompoundValue(c, want - filled);
+            if (n <= 0) {
+                count = filled;
+                break;
+            }
+            for (int k = 0; k < n && filled < want; ++k)
+                put(c[static_cast<size_t>(k)]);
+            pixel = true;
+        } else if (IsVariableCode(code) && IsArraySlot(SlotOf(code)) && !ArrayOperandAhead()) {
+            TArrayReference ref;
+            const bool found = ReadArrayReference(ref, GlobalVariables(), CurrentLocals());
+            if (!found) {
+                if (Effects()) {
+                    if (ref.result != 2)
+                        EvaluationErrors().ProgramErrorCode = 21;
+                    StepBack();
+                    throw ESyntaxError(TUiText{ref.result == 2 ? CodedErrorText : 2141});
+                }
+                put(0);
+            } else {
+                const uint8_t type = ValueTypeOfBank(BankOf(ref.code));
+                if (ref.result == 1) {
+                    values.flags |= NodeSlice;
+                    std::array<void *, 4> comps{ref.first, nullptr, nullptr, nullptr};
+                    SetVariableNode(sliceSource, ref.code, ref.number, comps, NodeSlice);
+                    sliceSource.sliceLength = ref.count - ref.number;
+                }
+                if (type == TextType) {
+                    const auto &t = *static_cast<TStringValue *>(ref.first);
+                    StringValueAssign(buffer.texts[static_cast<size_t>(filled)], t);
+                    buffer.kind = "s";
+                    values.textMask |= static_cast<uint8_t>(1u << filled);
+                    put(StringValueCharAt(t, 0));
+                } else if (type == RealType) {
+                    put(static_cast<TRealCell *>(ref.first)->value);
+                } else {
+                    put(static_cast<TIntCell *>(ref.first)->value);
+                }
+            }
+        } else {
+            double v = 0;
+            const TValueKind kind = ReadValueOperand(v, buffer.texts[static_cast<size_t>(filled)]);
+            if (kind == 1) {
+                count = filled;
+                break;
+            }
+            if (kind == 14) {
+                buffer.kind = "s";
+                values.textMask |= static_cast<uint8_t>(1u << filled);
+            }
+            put(v);
+        }
+        if (filled < want)
+            AcceptSeparator();
+    }
+    for (int k = filled; k < 4; ++k)
+        values.cells[static_cast<size_t>(k)] = {1.0, 1};
+    return pixel;
+}
+
+void StoreVariableValue(TVariableNode &node, TValueComponents &values, int op, const TVariableNode *sliceSource,
+                        bool pixel)
+{
+    if (node.flags & NodeSlice) {
+        if ((values.flags & NodeSlice) && sliceSource && sliceSource->components[0])
+            AssignSliceFromSlice(node, *sliceSource, op);
+        else
+            AssignValueToSlice(node, values, op, pixel);
+        return;
+    }
+    const int n = node.count();
+    TRunValueBuffer &buffer = RunValueBuffer();
+    for (int k = 0; k < n; ++k) {
+        void *cell = node.components[static_cast<size_t>(k)];
+        if (!cell)
+            continue;
+        if (node.flags & NodeText) {
+            const bool text = (values.textMask >> k) & 1u;
+            StoreText(*static_cast<TStringValue *>(cell), text ? &buffer.texts[static_cast<size_t>(k)] : nullptr,
+                      values.cells[static_cast<size_t>(k)].value, op);
+            if (LinkCount())
+                PropagateLinkedValue(cell, node.flags);
+            continue;
+        }
+        if (node.flags & NodeReal)
+            static_cast<TRealCell *>(cell)->defined = 1;
+        else
+            static_cast<TIntCell *>(cell)->defined = 1;
+        double c = CellValue(cell, node.flags);
+        const double v = values.cells[static_cast<size_t>(k)].value;
+        const bool scaled = pixel && (node.flags & NodeInCells);
+        const int size = CellSize(k);
+        if (scaled)
+            c *= size;
+        double r = v;
+        bool failed = false;
+        switch (op) {
+        case OpAdd:
+            r = c + v;
+            break;
+        case OpSubtract:
+            r = c - v;
+            break;
+        case OpMultiply:
+            r = c * v;
+            break;
+        case OpDivide:
+        case OpRemainder:
+            if (v == 0.0 && Effects()) {
+                // The error is shown at the value; a trapped one goes on behind the statement,
+                // not at its last icon, which would be read as the next statement.
+                const TTokenReaderState at = TokenReaderState();
+                StepBack();
+                EvaluationErrors().ProgramErrorCode = 1;
+                RaiseOrRecordRuntimeError(-2);
+                TokenReaderState() = at;
+                FetchToken();
+                return;
+            }
+            if (op == OpDivide) {
+                r = c / v;
+            } else {
+                const double tv = std::trunc(v);
+                r = tv == 0.0 ? std::numeric_limits<double>::quiet_NaN() : std::fmod(std::trunc(c), tv);
+            }
+            break;
+        default:
+            break;
+        }
+        if (scaled)
+            r /= size;
+        if (!std::isfinite(r))
+            failed = true;
+        if (!failed && !PutNumber(cell, node.flags, r))
+            failed = true;
+        if (failed && Effects()) {
+            EvaluationErrors().ProgramErrorCode = 6;
+            RaiseOrRecordRuntimeError(-4);
+            continue;
+        }
+        if (LinkCount())
+            PropagateLinkedValue(cell, node.flags);
+    }
+}
+
+void ExecuteAssignment()
+{
+    TVariableNodeList targets;
+    int64_t total = 0;
+    int components = 0;
+    ReadTargetList(targets, total, GlobalVariables(), CurrentLocals(), components);
+    const uint32_t epoch = VariablesState().StorageEpoch;
+    const TIconCode opIcon = Tok().TokenCode;
+    const int op = ReadAssignmentOperator();
+    if (op < 0)
+        throw ESyntaxError(TUiText{2120});
+    const bool increment = opIcon == IncreaseIcon || opIcon == DecreaseIcon;
+    TValueComponents values;
+    TVariableNode sliceSource;
+    int count = components;
+    const bool pixel = EvalValueComponents(values, sliceSource, count);
+    if (count < components && !(increment && count == 0)) {
+        StepBack();
+        throw ESyntaxError(TUiText{2143});
+    }
+    if (VariablesState().StorageEpoch != epoch) {
+        // A helper run inside the value rebuilt an array that a target or the value points into.
+        bool arrays = (values.flags & NodeSlice) != 0;
+        for (size_t i = 0; i < targets.size() && !arrays; ++i)
+            arrays = IsArraySlot(SlotOf(targets[i].code));
+        if (arrays) {
+            StepBack();
+            EvaluationErrors().ProgramErrorCode = 21;
+            throw ESyntaxError(TUiText{2141});
+        }
+    }
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (i > 0 && i % StoresPerPump == 0)
+            PumpOrAbort();
+        StoreVariableValue(targets[i], values, op, (values.flags & NodeSlice) ? &sliceSource : nullptr, pixel);
+    }
+}
+
+void ForgetLinksInto(const void *begin, const void *end)
+{
+    if (LinkCount() == 0 || begin == end)
+        return;
+    auto inside = [&](const std::array<void *, 4> &cells) {
+        for (void *c : cells)
+            if (c && std::less_equal<const void *>()(begin, c) && std::less<const void *>()(c, end))
+                return true;
+        return false;
+    };
+    for (TCallFrame &frame : BlockState().CallStack) {
+        TParameterLink **link = &frame.ParameterLinks;
+        while (*link) {
+            if (inside((*link)->target) || inside((*link)->watched)) {
+                TParameterLink *gone = *link;
+                *link = gone->next;
+                delete gone;
+                --LinkCount();
+            } else {
+                link = &(*link)->next;
+            }
+        }
+    }
+}
+
+void PropagateLinkedValue(void *cell, uint8_t flags)
+{
+    if (!cell || LinkCount() == 0)
+        return;
+    PropagateFrom(static_cast<int>(BlockState().CallDepth), cell, flags);
+}
+
+void BindHelperArguments()
+{
+    TBlockState &b = BlockState();
+    if (b.CallDepth >= b.CallStack.size())
+        throw ERuntimeError(TUiText{2132});
+    TCallFrame &frame = b.CallStack[b.CallDepth];
+    AttachFreshLocals(frame);
+    TCallFrame *caller = b.CallDepth > 0 ? &b.CallStack[b.CallDepth - 1u] : nullptr;
+    AcceptSeparator();
+    FetchToken();
+    const bool bracket = Tok().TokenClass == OpenBracketClass;
+    if (bracket)
+        NextToken();
+    for (;;) {
+        FetchToken();
+        const TIconCode code = Tok().TokenCode;
+        if (!IsLocalBank(BankOf(code)))
+            break;
+        TVariableNode parameter;
+        int32_t index = 0;
+        int count = 0;
+        ReadAssignmentTarget(*frame.Locals, parameter, index, count);
+        FetchToken();
+        const TIconCode next = Tok().TokenCode;
+        if (IsVariableCode(next) && !VariableOperandAhead()) {
+            TVariableBlock *block = IsLocalBank(BankOf(next)) ? (caller ? caller->Locals : nullptr) : GlobalVariables();
+            if (!block) {
+                EvaluationErrors().ProgramErrorCode = 2;
+                throw ESyntaxError(TUiText{CodedErrorText});
+            }
+            TVariableNode argument;
+            int32_t argIndex = 0;
+            int argCount = 0;
+            ReadAssignmentTarget(*block, argument, argIndex, argCount);
+            if (argCount < count) {
+                StepBack();
+                throw ESyntaxError(TUiText{2142});
+            }
+            const bool paramXY = (parameter.flags & NodeInCells) != 0;
+            const bool argXY = (argument.flags & NodeInCells) != 0;
+            const bool paramCompound = count > 1;
+            const bool argCompound = argCount > 1;
+            int32_t toArgument = 0;
+            if (paramXY && argCompound && !argXY)
+                toArgument = 1;
+            else if (paramCompound && !paramXY && argXY)
+                toArgument = -1;
+            // The first value comes from the argument.
+            for (int k = 0; k < count; ++k) {
+                void *from = argument.components[static_cast<size_t>(k)];
+                void *to = parameter.components[static_cast<size_t>(k)];
+                if (!from || !to)
+                    continue;
+                if ((parameter.flags & NodeText) && (argument.flags & NodeText)) {
+                    StringValueAssign(*static_cast<TStringValue *>(to), *static_cast<TStringValue *>(from));
+                } else if (!(parameter.flags & NodeText) && !(argument.flags & NodeText)) {
+                    double v = CellValue(from, argument.flags);
+                    if (toArgument > 0)
+                        v /= CellSize(k);
+                    else if (toArgument < 0)
+                        v *= CellSize(k);
+                    PutNumber(to, parameter.flags, v);
+                }
+            }
+            LinkVariables(frame, argument, parameter, toArgument);
+            LinkVariables(frame, parameter, argument, -toArgument);
+        } else {
+            if (!AcceptToken(AssignIcon))
+                AcceptToken(EqualsIcon);
+            TValueComponents values;
+            TVariableNode sliceSource;
+            int got = count;
+            const bool pixel = EvalValueComponents(values, sliceSource, got);
+            if (got < count) {
+                StepBack();
+                throw ESyntaxError(TUiText{2142});
+            }
+            StoreVariableValue(parameter, values, OpAssign, nullptr, pixel);
+        }
+        AcceptSeparator();
+    }
+    if (bracket) {
+        FetchToken();
+        if (Tok().TokenClass != CloseBracketClass)
+            throw ESyntaxError(TUiText{2120});
+        NextToken();
+    }
+}
+
+} // namespace tamrie

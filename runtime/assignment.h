@@ -1,0 +1,70 @@
+// The assignment statement and the binding of helper arguments: reading the target variables
+// at RunPos, the operator, the right-hand side with up to four components, and storing each
+// component with the operator's arithmetic (integers truncated toward zero, XY converted
+// between pixels and cells), the text edits of text targets and the propagation through the
+// parameter links of helper frames.
+#pragma once
+
+#include <cstdint>
+
+#include "core/program_buffer.h"
+#include "runtime/variables.h"
+
+namespace tamrie {
+
+enum TAssignOperator : int {
+    OpAssign = 0,
+    OpAdd = 1,
+    OpSubtract = 2,
+    OpMultiply = 3,
+    OpDivide = 4,
+    OpRemainder = 5,
+};
+
+inline constexpr TIconCode AssignIcon = 200085;
+inline constexpr TIconCode IncreaseIcon = 200094;
+inline constexpr TIconCode DecreaseIcon = 200095;
+inline constexpr TIconCode RangeIcon = 200096;
+
+// Like every reader here, these take the token at RunPos as current (TokenCode and TokenClass
+// describe it) and leave the token at the new RunPos current.
+//
+// One variable reference at RunPos into node (the block is the one of the icon's bank): 1 for
+// XY, -1 for the other compounds (slots 145-150), 0 otherwise; count is 1, 2 or 4 and index the
+// element number of an indexed variable. RunPos ends behind the reference.
+int ReadAssignmentTarget(TVariableBlock &block, TVariableNode &node, int32_t &index, int &count);
+// The targets of an assignment at RunPos: total counts every variable and slice element,
+// components the targets' common component count.
+void ReadTargetList(TVariableNodeList &list, int64_t &total, TVariableBlock *globals, TVariableBlock *locals,
+                    int &components);
+// Passes over the variable references at RunPos; gives the component count of the last one
+// (0 when none). With stopOnKindChange it stops before a reference whose count differs.
+int SkipVariableReference(bool stopOnKindChange);
+// Whether an assignment operator follows the variable references at RunPos; nothing moves.
+bool IsAssignmentAhead();
+// The operator at RunPos, consumed (=, increase, decrease, or +, -, *, /, % followed by =): an
+// TAssignOperator, or -1 (nothing consumed) when none stands there.
+int ReadAssignmentOperator();
+
+// The assignment statement; RunPos on its first target. RunPos ends behind the statement.
+void ExecuteAssignment();
+// The right-hand side at RunPos, up to count components; count becomes the number read when
+// fewer were there. Components not read are 1. Gives whether the value came in pixels (object
+// positions, points and areas).
+bool EvalValueComponents(TValueComponents &values, TVariableNode &sliceSource, int &count);
+// Stores values into one target with the operator. sliceSource (may be null) is the first
+// element of a source slice (values.flags has NodeSlice).
+void StoreVariableValue(TVariableNode &node, TValueComponents &values, int op, const TVariableNode *sliceSource,
+                        bool pixel);
+
+// A helper call's arguments at RunPos: fills the frame at index CallDepth (not yet counted)
+// with a fresh local block and the parameter links; RunPos ends behind the arguments.
+void BindHelperArguments();
+// A cell of some variable was just stored: copies it through the parameter links of every
+// frame from the innermost out.
+void PropagateLinkedValue(void *cell, uint8_t flags);
+// Drops the parameter links into cells of [begin, end), storage that is about to go (array
+// elements rebuilt by a declaration).
+void ForgetLinksInto(const void *begin, const void *end);
+
+} // namespace tamrie

@@ -1,0 +1,482 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "interpreter/run_errors.h"
+#include "interpreter/run_state.h"
+#include "interpreter/run_support.h"
+#include "runtime/arrays.h"
+#include "platform/clock.h"
+#include "runtime/assignment.h"
+#include "variables_fixture.h"
+
+namespace tamrie {
+namespace {
+
+using Fixture = VariablesRunFixture;
+
+const int A = Letter('A');
+const int B = Letter('B');
+const int C = Letter('C');
+const int D = Letter('D');
+const int E = Letter('E');
+
+// The text of UI text n, to compare with a raised error's message.
+std::string UiMessage(int n) { return EProgramError(TUiText{n}).message().str(); }
+
+struct OperatorCase {
+    const char *name;
+    std::vector<TIconCode> statement; // after the target
+    bool real;                        // the target is a real variable
+    double start;
+    double expected;
+};
+
+TEST_F(Fixture, Assignment_OperatorTable)
+{
+    const OperatorCase cases[] = {
+        {"assign", {Assign, Digit(7)}, false, 1, 7},
+        {"assign truncates", {Assign, Digit(2), PointIcon, Digit(9)}, false, 0, 2},
+        {"assign truncates toward zero", {Assign, Digit(0), MinusOp, Digit(2), PointIcon, Digit(9)}, false, 0, -2},
+        {"assign real", {Assign, Digit(2), PointIcon, Digit(5)}, true, 0, 2.5},
+        {"increase without value", {Increase}, false, 4, 5},
+        {"decrease without value", {Decrease}, true, 4, 3},
+        {"increase by", {Increase, Digit(3)}, false, 4, 7},
+        {"plus equals", {PlusOp, Assign, Digit(5)}, false, 4, 9},
+        {"minus equals", {MinusOp, Assign, Digit(5)}, false, 4, -1},
+        {"times equals", {TimesOp, Assign, Digit(3)}, false, 4, 12},
+        {"divide integer", {DivideOp, Assign, Digit(2)}, false, 7, 3},
+        {"divide real", {DivideOp, Assign, Digit(2)}, true, 7, 3.5},
+        {"remainder", {PercentOp, Assign, Digit(3)}, false, 7, 1},
+        {"remainder of reals truncates both", {PercentOp, Assign, Digit(3), PointIcon, Digit(9)}, true, 7.8, 1},
+        {"remainder keeps the sign of the dividend", {PercentOp, Assign, Digit(3)}, false, -7, -1},
+    };
+    for (const OperatorCase &c : cases) {
+        ProgramBuilder b;
+        b.add(c.real ? GlobalReal(A) : GlobalInt(A));
+        for (TIconCode code : c.statement)
+            b.add(code);
+        Install(b);
+        if (c.real)
+            Real(A) = {c.start, 1};
+        else
+            Int(A) = {static_cast<int32_t>(c.start), 1};
+        try {
+            ExecuteAssignment();
+        } catch (const EProgramError &e) {
+            ADD_FAILURE() << c.name << ": error " << EvaluationErrors().ProgramErrorCode;
+            continue;
+        }
+        if (c.real) {
+            EXPECT_DOUBLE_EQ(Real(A).value, c.expected) << c.name;
+            EXPECT_EQ(Real(A).defined, 1) << c.name;
+        } else {
+            EXPECT_EQ(Int(A).value, static_cast<int32_t>(c.expected)) << c.name;
+            EXPECT_EQ(Int(A).defined, 1) << c.name;
+        }
+        // The statement is read to its end.
+        EXPECT_EQ(TokenState().TokenCode, LineEnd) << c.name;
+    }
+}
+
+TEST_F(Fixture, Assignment_ValueFromAnotherVariable)
+{
+    Int(B) = {20, 1};
+    Install({GlobalInt(A), Assign, GlobalInt(B), PlusOp, Digit(1)});
+    ExecuteAssignment();
+    EXPECT_EQ(Int(A).value, 21);
+}
+
+TEST_F(Fixture, Assignment_CompoundOperatorWithoutValue_IsWrongAssignment)
+{
+    Install({GlobalInt(A), TimesOp, Assign});
+    try {
+        ExecuteAssignment();
+        FAIL() << "no error";
+    } catch (const ESyntaxError &e) {
+        EXPECT_EQ(e.message().str(), UiMessage(2143));
+    }
+    EXPECT_EQ(Int(A).defined, 0);
+}
+
+TEST_F(Fixture, Assignment_BadOperator_IsUnexpectedCommand)
+{
+    for (std::vector<TIconCode> statement : {std::vector<TIconCode>{GlobalInt(A), Digit(5)},
+                                             std::vector<TIconCode>{GlobalInt(A), PlusOp, Digit(5)}}) {
+        ProgramBuilder b;
+        for (TIconCode code : statement)
+            b.add(code);
+        Install(b);
+        try {
+            ExecuteAssignment();
+            FAIL() << "no error";
+        } catch (const ESyntaxError &e) {
+            EXPECT_EQ(e.message().str(), UiMessage(2120));
+        }
+    }
+}
+
+TEST_F(Fixture, Assignment_DivisionByZero_StopsTheRun)
+{
+    Int(A) = {9, 1};
+    Install({GlobalInt(A), DivideOp, Assign, Digit(0)});
+    EXPECT_THROW(ExecuteAssignment(), ESyntaxError);
+    EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 1);
+    EXPECT_EQ(Int(A).value, 9);
+    // The error stands at the value.
+    EXPECT_EQ(RunPos(), 3);
+}
+
+TEST_F(Fixture, Assignment_DivisionByZeroWithTrapping_KeepsTheValueAndRecordsIt)
+{
+    TCurrent<TRunState>::Scoped run;
+    SetErrorTrappingTo(0);
+    Int(A) = {9, 1};
+    Int(B) = {5, 1};
+    // Components after the failing one are not stored either.
+    Install({GlobalInt(A), GlobalInt(B), PercentOp, Assign, Digit(0)});
+    ExecuteAssignment();
+    EXPECT_EQ(Int(A).value, 9);
+    EXPECT_EQ(Int(B).value, 5);
+    EXPECT_EQ(EvaluationErrors().TrappedErrorNumber, -2);
+    EXPECT_EQ(TokenState().TokenCode, LineEnd);
+}
+
+TEST_F(Fixture, Assignment_ResultOutsideWholeNumbers_IsImpossibleOperation)
+{
+    Int(A) = {2000000000, 1};
+    Install({GlobalInt(A), PlusOp, Assign, Digit(2), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0),
+             Digit(0), Digit(0), Digit(0)});
+    EXPECT_THROW(ExecuteAssignment(), ESyntaxError);
+    EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 6);
+    EXPECT_EQ(Int(A).value, 2000000000);
+}
+
+TEST_F(Fixture, Assignment_SeveralTargets_AllGetTheValue)
+{
+    Install({GlobalInt(A), GlobalReal(B), GlobalInt(C), Assign, Digit(4)});
+    ExecuteAssignment();
+    EXPECT_EQ(Int(A).value, 4);
+    EXPECT_DOUBLE_EQ(Real(B).value, 4);
+    EXPECT_EQ(Int(C).value, 4);
+}
+
+TEST_F(Fixture, Assignment_Range_AssignsEveryVariableBetween)
+{
+    Install({GlobalInt(A), Range, GlobalInt(D), Assign, Digit(6)});
+    ExecuteAssignment();
+    for (int s : {A, B, C, D})
+        EXPECT_EQ(Int(s).value, 6) << s;
+    EXPECT_EQ(Int(E).defined, 0);
+}
+
+TEST_F(Fixture, Assignment_RangeOfListElements_MakesTheElementsBetween)
+{
+    ProgramBuilder b;
+    b.add({GlobalInt(SlotList), Digit(1), Range, GlobalInt(SlotList), Digit(4), Assign, Digit(3)});
+    Install(b);
+    ExecuteAssignment();
+    for (int32_t i = 1; i <= 4; ++i) {
+        TIndexedElement e = FindIndexedElement(*GlobalVariables(), IntegerType, SlotList, i);
+        ASSERT_NE(e.components[0], nullptr) << i;
+        EXPECT_EQ(static_cast<TIntCell *>(e.components[0])->value, 3) << i;
+    }
+    EXPECT_FALSE(HasIndexedElement(*GlobalVariables(), IntegerType, SlotList, 5));
+}
+
+TEST_F(Fixture, Assignment_HugeRangeOfListElements_IsOutOfMemory)
+{
+    ProgramBuilder b;
+    b.add({GlobalInt(SlotList), Digit(1), Range, GlobalInt(SlotList)}).number(2000000000).add({Assign, Digit(1)});
+    Install(b);
+    try {
+        ExecuteAssignment();
+        FAIL() << "no error";
+    } catch (const ESyntaxError &e) {
+        EXPECT_EQ(e.message().str(), UiMessage(2140));
+    }
+}
+
+TEST_F(Fixture, Assignment_TargetsWithDifferentComponentCounts_AreRefused)
+{
+    Install({GlobalInt(A), GlobalInt(SlotXY), Assign, Digit(1)});
+    try {
+        ExecuteAssignment();
+        FAIL() << "no error";
+    } catch (const ESyntaxError &e) {
+        EXPECT_EQ(e.message().str(), UiMessage(2142));
+    }
+}
+
+TEST_F(Fixture, Assignment_LocalOutsideHelper_IsErrorTwo)
+{
+    Install({LocalInt(A), Assign, Digit(1)});
+    EXPECT_THROW(ExecuteAssignment(), ESyntaxError);
+    EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 2);
+}
+
+TEST_F(Fixture, Assignment_PointFromPlainNumbers_KeepsThem)
+{
+    Install({GlobalInt(SlotXY), Assign, Digit(3), Separator, Digit(4)});
+    ExecuteAssignment();
+    EXPECT_EQ(Int(SlotX).value, 3);
+    EXPECT_EQ(Int(SlotY).value, 4);
+}
+
+TEST_F(Fixture, Assignment_IndexedVariable_CreatesTheElement)
+{
+    Install({GlobalInt(SlotList), Digit(7), Assign, Digit(5)});
+    ExecuteAssignment();
+    TIndexedElement e = FindIndexedElement(*GlobalVariables(), IntegerType, SlotList, 7);
+    ASSERT_NE(e.components[0], nullptr);
+    EXPECT_EQ(static_cast<TIntCell *>(e.components[0])->value, 5);
+    EXPECT_FALSE(HasIndexedElement(*GlobalVariables(), IntegerType, SlotList, 6));
+}
+
+TEST_F(Fixture, IsAssignmentAhead_LooksWithoutMoving)
+{
+    struct Case {
+        std::vector<TIconCode> codes;
+        bool ahead;
+    } cases[] = {
+        {{GlobalInt(A), Assign, Digit(1)}, true},
+        {{GlobalInt(A), Increase}, true},
+        {{GlobalInt(A), PercentOp, Assign, Digit(1)}, true},
+        {{GlobalInt(A), PlusOp, Digit(1)}, false},
+        {{GlobalInt(A), GlobalInt(B), Decrease}, true},
+        {{GlobalInt(SlotList), Digit(3), Assign, Digit(1)}, true},
+        {{GlobalText(A), IndexOpen, Digit(2), IndexClose, Assign, Digit(1)}, true},
+        {{Digit(1), Assign}, false},
+    };
+    for (const Case &c : cases) {
+        ProgramBuilder b;
+        for (TIconCode code : c.codes)
+            b.add(code);
+        Install(b);
+        EXPECT_EQ(IsAssignmentAhead(), c.ahead) << c.codes[0] << " " << c.codes[1];
+        EXPECT_EQ(RunPos(), 0);
+        EXPECT_EQ(TokenState().TokenCode, c.codes[0]);
+    }
+}
+
+} // namespace
+} // namespace tamrie
+
+namespace tamrie {
+namespace {
+
+// A helper frame made by binding the arguments at RunPos, then counted as the caller does.
+void CallWith(VariablesRunFixture &f, ProgramBuilder b)
+{
+    f.Install(b);
+    BindHelperArguments();
+    ++BlockState().CallDepth;
+}
+
+void Return()
+{
+    --BlockState().CallDepth;
+    FreeHelperVariables();
+}
+
+TEST_F(VariablesRunFixture, BindHelperArguments_ValuesGoToTheLocals)
+{
+    CallWith(*this, ProgramBuilder().add({ParenOpen, LocalInt(Letter('A')), Assign, Digit(5), Separator,
+                                          LocalReal(Letter('B')), Digit(2), PointIcon, Digit(5), Separator})
+                        .add(LocalText(Letter('C')))
+                        .literal("\"hej")
+                        .add(ParenClose));
+    TVariableBlock *locals = CurrentLocals();
+    ASSERT_NE(locals, nullptr);
+    EXPECT_EQ(locals->ints[static_cast<size_t>(Letter('A') - 1)].value, 5);
+    EXPECT_DOUBLE_EQ(locals->reals[static_cast<size_t>(Letter('B') - 1)].value, 2.5);
+    EXPECT_EQ(locals->texts[static_cast<size_t>(Letter('C') - 1)].chars, "hej");
+    EXPECT_EQ(TokenState().TokenCode, LineEnd);
+    // A local of the helper reads and writes its own block.
+    Install({LocalInt(Letter('A')), PlusOp, Assign, Digit(1)});
+    ExecuteAssignment();
+    EXPECT_EQ(locals->ints[static_cast<size_t>(Letter('A') - 1)].value, 6);
+    EXPECT_EQ(Int(Letter('A')).defined, 0);
+    Return();
+    EXPECT_EQ(CurrentLocals(), nullptr);
+    EXPECT_EQ(BlockState().CallStack[0].Locals, nullptr);
+}
+
+TEST_F(VariablesRunFixture, HelperLocals_StartEmptyAtEveryCall)
+{
+    const int A = Letter('A');
+    for (int call = 0; call < 3; ++call) {
+        CallWith(*this, ProgramBuilder().add(Separator));
+        TVariableBlock *locals = CurrentLocals();
+        ASSERT_NE(locals, nullptr);
+        EXPECT_EQ(locals->ints[static_cast<size_t>(A - 1)].defined, 0) << call;
+        EXPECT_EQ(locals->texts[static_cast<size_t>(A - 1)].length(), 0) << call;
+        EXPECT_FALSE(locals->intArrays[0].declared()) << call;
+        EXPECT_FALSE(HasIndexedElement(*locals, IntegerType, SlotList, 1)) << call;
+        Install(ProgramBuilder().add({LocalInt(A), Assign, Digit(5)}));
+        ExecuteAssignment();
+        Install(ProgramBuilder().add({LocalText(A), Assign}).literal("\"abc"));
+        ExecuteAssignment();
+        Install(ProgramBuilder().add({LocalInt(SlotList), Digit(1), Assign, Digit(5)}));
+        ExecuteAssignment();
+        Install(ProgramBuilder().add({LocalInt(SlotArr1), Equals, Digit(3)}));
+        DimensionArray(LocalInt(SlotArr1));
+        Return();
+    }
+}
+
+TEST_F(VariablesRunFixture, BindHelperArguments_MissingCloseBracket_IsUnexpected)
+{
+    Install({ParenOpen, LocalInt(Letter('A')), Assign, Digit(5)});
+    EXPECT_THROW(BindHelperArguments(), ESyntaxError);
+}
+
+TEST_F(VariablesRunFixture, BindHelperArguments_LinkedVariable_ChangesBothWays)
+{
+    const int A = Letter('A');
+    const int B = Letter('B');
+    Int(B) = {3, 1};
+    CallWith(*this, ProgramBuilder().add({LocalInt(A), GlobalInt(B)}));
+    TVariableBlock *locals = CurrentLocals();
+    EXPECT_EQ(locals->ints[static_cast<size_t>(A - 1)].value, 3);
+    Install({LocalInt(A), Assign, Digit(9)});
+    ExecuteAssignment();
+    EXPECT_EQ(Int(B).value, 9);
+    Install({GlobalInt(B), Assign, Digit(4)});
+    ExecuteAssignment();
+    EXPECT_EQ(locals->ints[static_cast<size_t>(A - 1)].value, 4);
+    Return();
+    EXPECT_EQ(VariablesState().ParameterLinkCount, 0u);
+    // The caller's variable stays as the helper left it.
+    EXPECT_EQ(Int(B).value, 4);
+}
+
+TEST_F(VariablesRunFixture, BindHelperArguments_NestedLinks_ReachTheOutermostVariable)
+{
+    const int A = Letter('A');
+    Int(A) = {1, 1};
+    CallWith(*this, ProgramBuilder().add({LocalInt(A), GlobalInt(A)}));
+    // The inner helper's parameter is bound to the outer helper's local.
+    CallWith(*this, ProgramBuilder().add({LocalInt(Letter('B')), LocalInt(A)}));
+    Install({LocalInt(Letter('B')), Assign, Digit(7)});
+    ExecuteAssignment();
+    EXPECT_EQ(BlockState().CallStack[0].Locals->ints[static_cast<size_t>(A - 1)].value, 7);
+    EXPECT_EQ(Int(A).value, 7);
+    Return();
+    Return();
+}
+
+TEST_F(VariablesRunFixture, BindHelperArguments_PointParameterFromPixels_IsInCells)
+{
+    Int(Slotx) = {80, 1};
+    Int(Sloty) = {60, 1};
+    CallWith(*this, ProgramBuilder().add({LocalInt(SlotXY), GlobalInt(Slotxy)}));
+    TVariableBlock *locals = CurrentLocals();
+    EXPECT_EQ(locals->ints[SlotX - 1].value, 2);
+    EXPECT_EQ(locals->ints[SlotY - 1].value, 2);
+    // Back through the link: cells become pixels again.
+    Install({LocalInt(SlotXY), Assign, Digit(3), Separator, Digit(1)});
+    ExecuteAssignment();
+    EXPECT_EQ(Int(Slotx).value, 117);
+    EXPECT_EQ(Int(Sloty).value, 29);
+    Return();
+}
+
+TEST_F(VariablesRunFixture, BindHelperArguments_LocalOfTheMainProgram_IsErrorTwo)
+{
+    Install({LocalInt(Letter('A')), LocalInt(Letter('B'))});
+    EXPECT_THROW(BindHelperArguments(), ESyntaxError);
+    EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 2);
+}
+
+TEST_F(VariablesRunFixture, FreeVariablesRunState_FreesFramesStillOnTheStack)
+{
+    CallWith(*this, ProgramBuilder().add({LocalInt(Letter('A')), GlobalInt(Letter('B'))}));
+    CallWith(*this, ProgramBuilder().add({LocalInt(Letter('A')), LocalInt(Letter('A'))}));
+    // The run ends inside both helpers; the fixture's release must free them (the leak check
+    // of the sanitizer build sees it otherwise).
+    FreeVariablesRunState();
+    EXPECT_EQ(BlockState().CallStack[0].Locals, nullptr);
+    EXPECT_EQ(BlockState().CallStack[1].Locals, nullptr);
+    InitVariablesRunState();
+}
+
+// A generator that answers from a script of numbers (each taken modulo n), then 0.
+class ScriptedRandom : public TRandomGenerator {
+public:
+    std::vector<int64_t> answers;
+    std::vector<int32_t> asked;
+    double real = 0.25;
+    int32_t Random(int32_t n) override
+    {
+        asked.push_back(n);
+        if (answers.empty() || n <= 0)
+            return 0;
+        int64_t a = answers.front();
+        answers.erase(answers.begin());
+        return static_cast<int32_t>(a < 0 ? n - 1 : a % n);
+    }
+    double RandomReal() override { return real; }
+    void Randomize() override {}
+    void Seed(uint64_t) override {}
+};
+
+struct RandomFixture : VariablesRunFixture {
+    ScriptedRandom random;
+    RandomFixture() { SetCurrentRandom(&random); }
+    ~RandomFixture() override { SetCurrentRandom(nullptr); }
+};
+
+constexpr TIconCode RandomIcon = 200053;
+
+TEST_F(RandomFixture, EvalRandomNumber_Ranges_Table)
+{
+    struct Case {
+        const char *name;
+        ProgramBuilder program;
+        std::vector<int64_t> answers; // -1: the largest answer
+        TValueKind kind;
+        double value;
+        int32_t lastPos;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"no argument is a real", ProgramBuilder().add(RandomIcon), {}, 15, 0.25, 0});
+    cases.push_back({"below n, largest", ProgramBuilder().add(RandomIcon).number(6), {-1}, 0, 5, 1});
+    cases.push_back({"below n, smallest", ProgramBuilder().add(RandomIcon).number(6), {0}, 0, 0, 1});
+    cases.push_back({"a range", ProgramBuilder().add(RandomIcon).number(3).add(Range).number(8), {-1}, 0, 8, 3});
+    cases.push_back({"a reversed range", ProgramBuilder().add(RandomIcon).number(8).add(Range).number(3), {0}, 0, 3, 3});
+    cases.push_back({"in brackets", ProgramBuilder().add({RandomIcon, ParenOpen}).number(4).add(ParenClose), {-1}, 0, 3, 3});
+    // Wide ranges come in two draws, and the top of the range can be drawn.
+    cases.push_back({"wide range, top",
+                     ProgramBuilder().add({RandomIcon, Digit(0), Range}).number(200000),
+                     {3, 200000 - 3 * 65535}, 0, 200000, 8});
+    for (Case &c : cases) {
+        random.answers = c.answers;
+        Install(c.program);
+        double value = -1;
+        EXPECT_EQ(EvalRandomNumber(value), c.kind) << c.name;
+        EXPECT_DOUBLE_EQ(value, c.value) << c.name;
+        EXPECT_EQ(RunPos(), c.lastPos) << c.name;
+    }
+}
+
+TEST_F(RandomFixture, EvalRandomNumber_FullRange_DoesNotOverflow)
+{
+    // -2147483648 .. 2147483647 written as (0 - 2147483647 - 1) .. 2147483647.
+    ProgramBuilder b;
+    b.add({RandomIcon, ParenOpen, Digit(0), MinusOp}).number(2147483647).add({MinusOp, Digit(1), Range});
+    b.number(2147483647).add(ParenClose);
+    random.answers = {65537, 0};
+    Install(b);
+    double value = 0;
+    EXPECT_EQ(EvalRandomNumber(value), 0);
+    EXPECT_DOUBLE_EQ(value, 2147483647.0);
+    random.answers = {0, 0};
+    Install(b);
+    EvalRandomNumber(value);
+    EXPECT_DOUBLE_EQ(value, -2147483648.0);
+}
+
+} // namespace
+} // namespace tamrie

@@ -1,0 +1,106 @@
+// A fresh run of the variable store for each test: the document, the token reader, the error
+// flags, the number state, the call stack and the variables, with effects on, the run active
+// and GlobalVariables made as the run start makes them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/document.h"
+#include "core/neighbours/shared_flags.h"
+#include "interpreter/blocks.h"
+#include "interpreter/numbers.h"
+#if __has_include("interpreter/operand_reader_impl.h")
+#include "interpreter/operand_reader_impl.h"
+#define TAMRIE_HAS_OPERAND_READER 1
+#endif
+#include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
+#include "language/operand_reader.h"
+#include "language/token_state.h"
+#include "runtime/event_queue.h"
+#include "runtime/variables.h"
+#include "support/program_builder.h"
+
+namespace tamrie {
+
+// Value icons of the global banks by slot.
+inline TIconCode GlobalInt(int slot) { return 203000 + slot; }
+inline TIconCode GlobalReal(int slot) { return 206000 + slot; }
+inline TIconCode GlobalText(int slot) { return 209000 + slot; }
+inline TIconCode LocalInt(int slot) { return 204000 + slot; }
+inline TIconCode LocalReal(int slot) { return 207000 + slot; }
+inline TIconCode LocalText(int slot) { return 210000 + slot; }
+// Slots of the plain letters A, B, C, ... and of the compounds.
+inline int Letter(char c) { return 31 + (c - 'A'); }
+inline constexpr int SlotX = 136, SlotY = 137, Slotx = 138, Sloty = 139;
+inline constexpr int SlotXY = 144, Slotxy = 145, Slotx1y1 = 146, SlotArea = 149;
+inline constexpr int SlotList = 120, SlotArr1 = 121;
+
+inline constexpr TIconCode Assign = 200085;
+inline constexpr TIconCode Increase = 200094;
+inline constexpr TIconCode Decrease = 200095;
+inline constexpr TIconCode PlusOp = 200042;
+inline constexpr TIconCode MinusOp = 200043;
+inline constexpr TIconCode TimesOp = 200026;
+inline constexpr TIconCode DivideOp = 200086;
+inline constexpr TIconCode PercentOp = 200087;
+inline constexpr TIconCode UnaryMinusOp = 200222;
+inline constexpr TIconCode PointIcon = 200131;
+inline constexpr TIconCode Separator = 200110;
+inline constexpr TIconCode Range = 200096;
+inline constexpr TIconCode IndexOpen = 200267;
+inline constexpr TIconCode IndexClose = 200268;
+inline constexpr TIconCode Equals = 200082;
+inline constexpr TIconCode LineEnd = 200015;
+inline constexpr TIconCode ParenOpen = 200068;
+inline constexpr TIconCode ParenClose = 200069;
+
+struct VariablesRunFixture : ::testing::Test {
+    TCurrent<TDocument>::Scoped doc;
+    TCurrent<TTokenState>::Scoped tokens;
+    TCurrent<TTokenReaderState>::Scoped reader;
+    TCurrent<TEvaluationErrors>::Scoped errors;
+    TCurrent<TNumberState>::Scoped numbers;
+    TCurrent<TVariablesState>::Scoped variables;
+    TCurrent<TBlockState>::Scoped blocks;
+    TCurrent<TRunFlags>::Scoped flags;
+    TCurrent<TEventQueueState>::Scoped events;
+    TCurrent<TOperandReaderSlot>::Scoped slot;
+
+    VariablesRunFixture()
+    {
+        EvaluationErrors().EffectsEnabled = 1;
+        RunFlags().RunActive = true;
+#ifdef TAMRIE_HAS_OPERAND_READER
+        InstallInterpreterOperandReader();
+#endif
+        InitVariablesRunState();
+    }
+    ~VariablesRunFixture() override { FreeVariablesRunState(); }
+
+    // The program becomes these words (a line end is added so that reading stops there) and
+    // RunPos stands at `at`.
+    void Install(ProgramBuilder b, int32_t at = 0)
+    {
+        b.add(LineEnd);
+        b.install();
+        RunPos() = at;
+        RunItemsLeft() = Document().Program.count - at;
+        FetchToken();
+    }
+    void Install(std::initializer_list<TIconCode> codes, int32_t at = 0)
+    {
+        ProgramBuilder b;
+        b.add(codes);
+        Install(b, at);
+    }
+
+    TIntCell &Int(int slot) { return GlobalVariables()->ints[static_cast<size_t>(slot - 1)]; }
+    TRealCell &Real(int slot) { return GlobalVariables()->reals[static_cast<size_t>(slot - 1)]; }
+    TStringValue &Text(int slot) { return GlobalVariables()->texts[static_cast<size_t>(slot - 1)]; }
+};
+
+} // namespace tamrie
