@@ -815,8 +815,10 @@ void DispatchStatement(TStepContext &ctx, bool synthesized)
 
 } // namespace tamrie
 // ---- links: generated ----
+#include "interpreter/error_handler.h"
 #include "interpreter/lookups.h"
 #include "interpreter/media_channels.h"
+#include "interpreter/numbers.h"
 
 namespace tamrie {
 
@@ -942,8 +944,7 @@ bool links::CanFollowRepeatCount()
 
 uint8_t links::SkipIntegerExpression(uint8_t mode)
 {
-    (void)mode;
-        Pending();  // waits for SkipIntegerExpression
+    return tamrie::SkipIntegerExpression(mode);
 }
 
 void links::ExecuteWaitForInput(bool withTime)
@@ -970,6 +971,11 @@ void links::ExecuteExit()
 void links::SetCharacterDirection(TIconCode &command)
 {
     (void)command;  // waits for SetCharacterDirection
+}
+
+void links::RunErrorHandler(std::exception_ptr error)
+{
+    tamrie::RunErrorHandler(error);
 }
 
 void links::SetMousePointer()

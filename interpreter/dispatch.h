@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 
 #include "core/neighbours/service_slot.h"
 #include "core/program_buffer.h"
@@ -179,6 +180,8 @@ void ExecuteBreak();
 void ExecuteExit();
 void SetCharacterDirection(TIconCode &command);
 void SetMousePointer();
+// The error handler of the run: shows the error, and ends the run unless it may go on.
+void RunErrorHandler(std::exception_ptr error);
 } // namespace links
 
 // Carries out CurrentCommand. synthesized: the command is a block end the fetch made up.

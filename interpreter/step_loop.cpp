@@ -6,6 +6,7 @@
 #include "core/document.h"
 #include "core/icon_codes.h"
 #include "core/neighbours/run_host.h"
+#include "interpreter/animated_items.h"
 #include "interpreter/blocks.h"
 #include "interpreter/character.h"
 #include "interpreter/dispatch.h"
@@ -125,7 +126,8 @@ TStepOutcome OneStep()
 {
     if (AdvanceCharacter())
         return TStepOutcome::Done;
-    // waits for the animated items: one tick of the awaited item comes here.
+    if (AdvanceAnimation())
+        return TStepOutcome::Done;
     return FetchAndRun();
 }
 
@@ -173,15 +175,6 @@ void TellHostWhenDue()
     RunHost().ScheduleNextStep(ahead > 0 ? ahead : 0);
 }
 
-// waits for RunErrorHandler: a fatal error ends the run (without its message and blink).
-void PendingRunErrorHandler(const EProgramError &e)
-{
-    if (!dynamic_cast<const ERecoverableError *>(&e))
-        RequestRunEnd();
-    else
-        StepLoopState().InStepLoop = 0;
-}
-
 // Where RunPos stands when an error is raised, for the handler and the error record.
 void RecordError(const char *cls, const std::string &text)
 {
@@ -210,37 +203,27 @@ const char *ClassNameOf(const EProgramError &e)
     return "EProgramError";
 }
 
-// Hands one error to the run's error handler; nothing escapes from here.
-void HandleProgramError(const EProgramError &e)
+// Hands one error to the run's error handler; nothing escapes from here. The run has ended
+// unless the error was a recoverable one the run goes on after.
+void HandleError(std::exception_ptr error, bool recoverable)
 {
     try {
-        PendingRunErrorHandler(e);
+        links::RunErrorHandler(error);
     } catch (...) {
-        RequestRunEnd();
+        RunHost().CloseRunWindow();
     }
-}
-
-// A program error that ended a slice. Inside a nested slice (a helper called for a value) a
-// fatal error is kept for the outermost slice and the run is stopped, so that the waits above
-// unwind first; the outermost slice then hands it to the error handler.
-void OnProgramError(const EProgramError &e, std::exception_ptr error)
-{
-    TStepLoopState &s = StepLoopState();
-    RecordError(ClassNameOf(e), e.what());
-    if (s.SliceNesting > 1 && dynamic_cast<const EFatalProgramError *>(&e)) {
-        if (!s.DeferredError) {
-            s.DeferredError = error;
-            s.DeferredErrorPos = RunPos();
-        }
+    if (!recoverable)
         RunFlags().RunActive = false;
-        return;
-    }
-    HandleProgramError(e);
 }
 
+// The exception that ended a slice. Inside a nested slice (a helper called for a value) a
+// fatal error is kept for the outermost slice and the run is stopped, so that the waits above
+// unwind first and nothing of the run is freed under them; the outermost slice then hands it
+// to the error handler. Recoverable errors are handled where they happen (the run may go on).
 void HandleSliceError(std::exception_ptr error)
 {
     TStepLoopState &s = StepLoopState();
+    bool recoverable = false;
     try {
         std::rethrow_exception(error);
     } catch (const ERunAborted &) {
@@ -248,35 +231,29 @@ void HandleSliceError(std::exception_ptr error)
             std::exception_ptr deferred = s.DeferredError;
             s.DeferredError = nullptr;
             RunPos() = s.DeferredErrorPos;
-            try {
-                std::rethrow_exception(deferred);
-            } catch (const EProgramError &e) {
-                RunFlags().RunActive = true;
-                HandleProgramError(e);
-            } catch (...) {
-            }
+            RunFlags().RunActive = true;
+            HandleError(deferred, false);
+            return;
         }
-        RequestRunEnd();
+        if (s.SliceNesting > 1)
+            return;
     } catch (const EProgramError &e) {
-        OnProgramError(e, error);
+        RecordError(ClassNameOf(e), e.what());
+        recoverable = dynamic_cast<const ERecoverableError *>(&e) != nullptr;
+    } catch (const std::exception &e) {
+        RecordError("internal", e.what());
     } catch (...) {
-        // Anything outside the program-error family is a fault of ours, not of the program:
-        // the run still ends with a message instead of silently.
-        std::string what;
-        try {
-            throw;
-        } catch (const std::exception &x) {
-            what = x.what();
-        } catch (...) {
-        }
-        try {
-            ERuntimeError internal(TUiText{2181});
-            OnProgramError(internal, std::make_exception_ptr(internal));
-        } catch (...) {
-        }
-        StepLoopState().LastErrorClass = "internal: " + what;
-        RequestRunEnd();
+        RecordError("internal", "");
     }
+    if (s.SliceNesting > 1 && !recoverable) {
+        if (!s.DeferredError) {
+            s.DeferredError = error;
+            s.DeferredErrorPos = RunPos();
+        }
+        RunFlags().RunActive = false;
+        return;
+    }
+    HandleError(error, recoverable);
 }
 
 // After the outermost slice: the window closes once the run has ended.

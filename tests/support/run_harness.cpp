@@ -15,6 +15,12 @@
 #include "runtime/program_timers.h"
 #include "runtime/variables.h"
 
+// The interpreter's operand reader for the numeric trees, once it is part of the program.
+#if __has_include("interpreter/operand_reader_impl.h")
+#include "interpreter/operand_reader_impl.h"
+#define TAMRIE_HAS_OPERAND_READER 1
+#endif
+
 namespace tamrie::test {
 
 namespace {
@@ -26,6 +32,9 @@ void StartRunOfDocument()
 {
     InitRunState();
     InitVariablesRunState();
+#ifdef TAMRIE_HAS_OPERAND_READER
+    InitNumbersRunState();
+#endif
     InitWaitRunState();
     InitMediaRunState();
     InitSceneRunState();
