@@ -815,79 +815,81 @@ void DispatchStatement(TStepContext &ctx, bool synthesized)
 
 } // namespace tamrie
 // ---- links: generated ----
+#include "interpreter/conditions.h"
 #include "interpreter/error_handler.h"
 #include "interpreter/lookups.h"
 #include "interpreter/media_channels.h"
 #include "interpreter/numbers.h"
+#include "interpreter/switch_statement.h"
+#include "interpreter/waits.h"
+#include "runtime/arrays.h"
+#include "runtime/assignment.h"
 
 namespace tamrie {
 
 bool links::ConditionHolds()
 {
-    Pending();  // waits for ConditionHolds
+    return tamrie::ConditionHolds();
 }
 
 bool links::ForLoopTest()
 {
-    Pending();  // waits for ForLoopTest
+    return tamrie::ForLoopTest();
 }
 
 void links::ClearForStart()
 {
-    // waits for ClearForStart
+    ForLoopState().ForStartPending = 0;
 }
 
 bool links::ExecuteSwitch()
 {
-    Pending();  // waits for ExecuteSwitch
+    return tamrie::ExecuteSwitch();
 }
 
 void links::SkipCaseValues()
 {
-    Pending();  // waits for SkipCaseValues
+    tamrie::SkipCaseValues();
 }
 
 void links::SkipSwitch()
 {
-    Pending();  // waits for SkipSwitch
+    tamrie::SkipSwitch();
 }
 
 TValueKind links::ReadComparisonOperand(double &value)
 {
-    (void)value;
-        Pending();  // waits for ReadComparisonOperand
+    return tamrie::ReadComparisonOperand(value);
 }
 
 bool links::IsAssignmentAhead()
 {
-    return false;  // waits for IsAssignmentAhead
+    return tamrie::IsAssignmentAhead();
 }
 
 void links::ExecuteAssignment()
 {
-    Pending();  // waits for ExecuteAssignment
+    tamrie::ExecuteAssignment();
 }
 
 void links::BindHelperArguments()
 {
-    // waits for BindHelperArguments
+    tamrie::BindHelperArguments();
 }
 
 int links::SkipVariableReference(bool stopOnKindChange)
 {
-    (void)stopOnKindChange;
-        Pending();  // waits for SkipVariableReference
+    return tamrie::SkipVariableReference(stopOnKindChange);
 }
 
 int links::ReadAssignmentOperator()
 {
-    Pending();  // waits for ReadAssignmentOperator
+    return tamrie::ReadAssignmentOperator();
 }
 
 void links::DimensionArray(TIconCode code)
 {
-    (void)code;
-        Pending();  // waits for DimensionArray
+    tamrie::DimensionArray(code);
 }
 
 void links::EndHelperCallWait()
@@ -949,28 +951,27 @@ uint8_t links::SkipIntegerExpression(uint8_t mode)
 
 void links::ExecuteWaitForInput(bool withTime)
 {
-    (void)withTime;
-        Pending();  // waits for ExecuteWaitForInput
+    tamrie::ExecuteWaitForInput(withTime);
 }
 
 void links::ExecuteWaitKeyTime()
 {
-    Pending();  // waits for ExecuteWaitKeyTime
+    tamrie::ExecuteWaitKeyTime();
 }
 
 void links::ExecuteBreak()
 {
-    Pending();  // waits for ExecuteBreak
+    tamrie::ExecuteBreak();
 }
 
 void links::ExecuteExit()
 {
-    Pending();  // waits for ExecuteExit
+    tamrie::ExecuteExit();
 }
 
 void links::SetCharacterDirection(TIconCode &command)
 {
-    (void)command;  // waits for SetCharacterDirection
+    tamrie::SetCharacterDirection(command);
 }
 
 void links::RunErrorHandler(std::exception_ptr error)
@@ -980,7 +981,7 @@ void links::RunErrorHandler(std::exception_ptr error)
 
 void links::SetMousePointer()
 {
-    Pending();  // waits for SetMousePointer
+    tamrie::SetMousePointer();
 }
 
 } // namespace tamrie
