@@ -7,6 +7,7 @@
 #include "interpreter/numbers.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_support.h"
+#include "interpreter/statement_skip.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "runtime/event_queue.h"
@@ -31,11 +32,7 @@ void StepBack()
 
 void SwitchSkipLineEnds() { SkipLineEnds(); }
 
-void SwitchSkipStatements()
-{
-    // waits for SkipStatements (statement skipping)
-    MissingReader();
-}
+void SwitchSkipStatements() { SkipStatements(); }
 
 double FontValue()
 {

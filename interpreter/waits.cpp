@@ -16,6 +16,7 @@
 #include "interpreter/numbers.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_support.h"
+#include "interpreter/statement_skip.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/step_loop.h"
 #include "interpreter/switch_statement.h"
@@ -75,11 +76,7 @@ void SkipPositionArgument()
 
 void LoopSkipLineEnds() { SkipLineEnds(); }
 
-void LoopSkipStatements()
-{
-    // waits for SkipStatements (statement skipping)
-    throw ESyntaxError(TUiText{CodedErrorText});
-}
+void LoopSkipStatements() { SkipStatements(); }
 
 // Effects off for the lifetime of the object.
 struct TScanMode {

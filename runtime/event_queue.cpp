@@ -13,6 +13,7 @@
 #include "interpreter/blocks.h"
 #include "interpreter/lookups.h"
 #include "interpreter/numbers.h"
+#include "interpreter/statement_skip.h"
 #include "interpreter/switch_statement.h"
 #include "interpreter/token_reader.h"
 #include "interpreter/waits.h"
@@ -386,8 +387,7 @@ void SkipEscEnableCommand()
     if (Tok().TokenCode == 200085 || IsValueStart(false)) {
         AcceptToken(200085);
         SkipIntegerExpression(0);
-        // waits for SkipStatements (statement skipping)
-        throw ESyntaxError(TUiText{CodedErrorText});
+        SkipStatements();
     } else {
         SkipIntegerExpression(0);
     }
