@@ -23,6 +23,7 @@
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "language/number_text.h"
+#include "runtime/arrays.h"
 #include "runtime/event_queue.h"
 #include "runtime/program_timers.h"
 #include "runtime/text_values.h"
@@ -134,10 +135,12 @@ TValueKind IndexedValue(double &value, TIconCode code)
 // An array element (slots 121-135) of the globals or of the innermost helper's locals.
 TValueKind ArrayValue(double &value, TIconCode code)
 {
-    (void)value;
-    (void)code;
-    // waits for the readers this value reads through
-    return Unavailable();
+    TStringValue text;
+    value = code;
+    const TValueKind kind = EvalArrayElementValue(text, GlobalVariables(), CurrentLocals(), value);
+    if (kind == 14)
+        value = 0;
+    return kind;
 }
 
 // The length of a text (200092): of a text expression, or of one in brackets.

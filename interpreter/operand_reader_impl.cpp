@@ -1,0 +1,78 @@
+#include "interpreter/operand_reader_impl.h"
+
+#include "core/document.h"
+#include "interpreter/conditions.h"
+#include "interpreter/numbers.h"
+#include "interpreter/run_errors.h"
+#include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
+#include "runtime/variables.h"
+
+namespace tamrie {
+
+int32_t &TInterpreterOperandReader::RunPos() { return TokenReaderState().RunPos; }
+
+int32_t &TInterpreterOperandReader::RunItemsLeft() { return TokenReaderState().RunItemsLeft; }
+
+TValueKind TInterpreterOperandReader::ReadNumericTreeToken(TExpValue &token)
+{
+    // waits for ReadNumericTreeToken: until then only plain expressions can be computed
+    (void)token;
+    if (EvaluationErrors().EffectsEnabled)
+        throw ESyntaxError(TUiText{2120});
+    tamrie::NextToken();
+    return 1;
+}
+
+TValueKind TInterpreterOperandReader::EvalNumericOperand(uint8_t mode, double &value)
+{
+    // waits for EvalNumericOperand
+    (void)mode;
+    value = 0;
+    if (EvaluationErrors().EffectsEnabled)
+        throw ESyntaxError(TUiText{2120});
+    return 2;
+}
+
+TValueKind TInterpreterOperandReader::EvalConditionOperand(double &value)
+{
+    value = 0;
+    FetchToken();
+    if (TokenState().TokenCode == 200116) {
+        // File values come with the data files.
+        if (EvaluationErrors().EffectsEnabled)
+            throw ESyntaxError(TUiText{2120});
+        return 2;
+    }
+    uint8_t truth = 0;
+    const TValueKind kind = EvaluateConditionAtom(truth);
+    value = truth;
+    return kind;
+}
+
+void TInterpreterOperandReader::NextToken() { tamrie::NextToken(); }
+
+TValueKind TInterpreterOperandReader::ReadNumericLiteral(int32_t pos, double &value, int32_t &lastPos)
+{
+    TTokenReaderState &r = TokenReaderState();
+    r.RunPos = pos;
+    r.RunItemsLeft = ProgramBuffer().count - pos;
+    const TValueKind kind = tamrie::ReadNumericLiteral(value);
+    lastPos = r.RunPos;
+    return kind;
+}
+
+void InstallInterpreterOperandReader()
+{
+    Current<TOperandReaderSlot>().Reader = &Current<TInterpreterReaderHolder>().Reader;
+}
+
+void InitNumbersRunState()
+{
+    InstallInterpreterOperandReader();
+    NumberState() = TNumberState();
+}
+
+void FreeNumbersRunState() {}
+
+} // namespace tamrie

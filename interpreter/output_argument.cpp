@@ -1,0 +1,160 @@
+#include "interpreter/output_argument.h"
+
+#include <algorithm>
+
+#include "core/shared_helpers.h"
+#include "interpreter/numbers.h"
+#include "interpreter/run_state.h"
+#include "interpreter/run_errors.h"
+#include "interpreter/run_support.h"
+#include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
+#include "runtime/event_queue.h"
+#include "runtime/text_values.h"
+
+namespace tamrie {
+
+namespace {
+
+// A value whose reading belongs to a part of the system that is not there yet: the run stops
+// at the word with the unexpected-command error; scan mode passes.
+void Unavailable()
+{
+    if (EvaluationErrors().EffectsEnabled)
+        throw ESyntaxError(TUiText{2120});
+}
+
+void StepOver() { NextToken(); }
+
+void StepBack()
+{
+    TTokenReaderState &r = TokenReaderState();
+    r.RunPos -= 1;
+    r.RunItemsLeft += 1;
+    FetchToken();
+}
+
+} // namespace
+
+uint8_t OutputStyleKindOf(TValueKind kind)
+{
+    switch (kind) {
+    case 0:
+    case 15:
+        return 6;
+    case 4: case 5: case 6: case 7: case 12:
+        return 1;
+    case 9: case 10: case 11: case 13:
+        return 2;
+    case 14:
+        return 4;
+    case 16:
+        return 7;
+    default:
+        return 0;
+    }
+}
+
+void ReadOutputArgument(TOutputStyle &style, int32_t &x, int32_t &y)
+{
+    TOutputBuffers &out = OutputBuffers();
+    TEvaluationErrors &errors = EvaluationErrors();
+    FetchToken();
+    style.kind = 0;
+    out.OutputTextLength = 0;
+    out.OutputToFile = 0;
+
+    const TTokenState &t = TokenState();
+    TValueKind kind = 0;
+    bool itemRow = false;
+    if (t.TokenClass == 4) {
+        itemRow = true;
+        out.OutputItemCount = 0;
+        while (TokenState().TokenClass == 4) {
+            out.OutputItems[static_cast<size_t>(out.OutputItemCount)] = ReadKeyOrItemArgument();
+            if (out.OutputItemCount < MaxOutputItems)
+                ++out.OutputItemCount;
+            FetchToken();
+        }
+        style.width = out.OutputItemCount - 1;
+        style.value = out.OutputItems[0];
+    } else if (t.TokenClass == 21 && t.TokenCode != 200116) {
+        TStringValue text;
+        EvalStringExpression(text, false, false, false);
+        const int32_t length = text.length();
+        for (int32_t i = 0; i <= std::min(length, OutputCharCells - 1); ++i) {
+            TOutputCell &cell = out.OutputChars[static_cast<size_t>(i)];
+            cell.ch = StringValueCharAt(text, i);
+            cell.flag = 0;
+        }
+        out.OutputTextLength = std::min(length + 1, OutputCharCells - 1);
+        StringValueClear(text);
+        kind = 14;
+    } else if (t.TokenCode == 200116) {
+        // File values and output into a data file come with the data files.
+        Unavailable();
+        return;
+    } else {
+        kind = ReadNumericExpression(1, style.value, 0, 1, 1, false, -1);
+        if (kind == 2) {
+            if (!errors.EffectsEnabled)
+                return;
+            if (StopsOnError())
+                throw ESyntaxError(TUiText{CodedErrorText});
+            RaiseOrRecordRuntimeError(errors.TrappedErrorNumber);
+        }
+        out.OutputItems[0] = TruncSafe(style.value);
+        out.OutputItemCount = 1;
+        FetchToken();
+        out.OutputTextLength = 0;
+    }
+    style.kind = itemRow ? 5 : OutputStyleKindOf(kind);
+
+    FetchToken();
+    if (t.TokenClass == 6 || t.TokenCode == 200097) {
+        // waits for EvaluatePointExpressionInt
+        (void)x;
+        (void)y;
+        Unavailable();
+        return;
+    }
+
+    out.OutputToFileFormat = out.OutputToFile;
+    FetchToken();
+    IOutputFormats *formats = Current<TOutputFormatsSlot>().Formats;
+    if (t.TokenCode == 200079) {
+        StepOver();
+        bool end = false;
+        if (!formats) {
+            Unavailable();
+            return;
+        }
+        if (formats->ReadValueKindArgs(style, end)) {
+            formats->ReadValueFormatArgs(style, kind, end);
+        } else {
+            out.OutputToFileFormat = out.OutputToFile;
+            StepBack();
+        }
+        if (itemRow)
+            style.width = out.OutputItemCount - 1;
+    } else if (formats) {
+        formats->DefaultValueText(style);
+    }
+
+    FetchToken();
+    if (style.kind == 4) {
+        FetchToken();
+        if (out.OutputTextLength > 0) {
+            const int n = std::min(out.OutputTextLength - 1, 255);
+            std::string bytes(static_cast<size_t>(std::max(n, 0)), '\0');
+            for (int i = 0; i < n; ++i)
+                bytes[static_cast<size_t>(i)] = static_cast<char>(out.OutputChars[static_cast<size_t>(i)].ch & 0xFF);
+            style.text = ShortString(std::string_view(bytes));
+        } else {
+            const char c = static_cast<char>(TruncSafe(style.value) & 0xFF);
+            style.text = ShortString(std::string_view(&c, 1));
+        }
+    }
+}
+
+} // namespace tamrie

@@ -1,0 +1,135 @@
+#include "interpreter/numbers.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "interpreter/run_errors.h"
+#include "support/numbers_fixture.h"
+
+namespace tamrie {
+namespace {
+
+constexpr TIconCode Open = 200068;
+constexpr TIconCode Close = 200069;
+constexpr TIconCode Plus = 200042;
+constexpr TIconCode Minus = 200043;
+constexpr TIconCode Times = 200026;
+constexpr TIconCode Divide = 200086;
+constexpr TIconCode Modulo = 200087;
+constexpr TIconCode Equal = 200082;
+constexpr TIconCode Less = 200083;
+constexpr TIconCode Greater = 200084;
+constexpr TIconCode LineEnd = 200015;
+
+class Numbers : public NumbersFixture {};
+
+TEST_F(Numbers, ReadNumberOnACommandReadsNothingAndStays)
+{
+    Load(ProgramBuilder().add({200001, Digit(1)}));
+    double value = 5;
+    EXPECT_EQ(ReadNumber(0, value), 0);
+    EXPECT_EQ(RunPos(), 0);
+}
+
+struct ExpressionCase {
+    const char *name;
+    std::vector<TIconCode> codes;
+    uint8_t result; // of ReadNumber
+    double value;
+};
+
+TEST_F(Numbers, ReadNumberComputesWholeExpressions)
+{
+    const std::vector<ExpressionCase> cases = {
+        {"one digit", {Digit(7)}, 1, 7},
+        {"priority of times over plus", {Digit(2), Plus, Digit(3), Times, Digit(4)}, 1, 14},
+        {"minus associates to the left", {Digit(8), Minus, Digit(3), Minus, Digit(2)}, 1, 3},
+        {"brackets", {Open, Digit(2), Plus, Digit(3), Close, Times, Digit(4)}, 1, 20},
+        {"whole numbers divide to a whole number", {Digit(7), Divide, Digit(2)}, 1, 3},
+        {"a real variable makes the result real", {RealVar(1), Divide, Digit(2)}, 2, 1.75},
+        {"modulo", {IntVar(1), Modulo, Digit(7)}, 1, 3},
+        {"comparison after arithmetic", {Digit(2), Times, Digit(3), Equal, Digit(6)}, 1, 1},
+        {"less or equal folds", {Digit(3), Less, Equal, Digit(3)}, 1, 1},
+        {"not equal folds", {Digit(3), Less, Greater, Digit(3)}, 1, 0},
+        {"greater than", {Digit(4), Greater, Digit(3)}, 1, 1},
+        {"nested brackets", {Open, Open, IntVar(1), Times, Digit(2), Close, Modulo, Digit(3), Close, Equal, Digit(2)}, 1, 1},
+    };
+    for (const ExpressionCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramBuilder program;
+        for (TIconCode code : c.codes)
+            program.add(code);
+        program.add(LineEnd);
+        Load(program);
+        SetInt(1, 10);
+        SetReal(1, 3.5);
+        double value = 0;
+        EXPECT_EQ(ReadNumber(0, value), c.result);
+        EXPECT_DOUBLE_EQ(value, c.value);
+        EXPECT_EQ(RunPos(), static_cast<int32_t>(c.codes.size())) << "ends on the word after it";
+        EXPECT_EQ(RunItemsLeft(), 1);
+        EXPECT_EQ(TokenState().TokenCode, LineEnd);
+    }
+}
+
+TEST_F(Numbers, PlainNumbersAndVariablesAreComputedWithoutATree)
+{
+    // Without the tree's reader only the direct computation can give these.
+    Current<TOperandReaderSlot>().Reader = nullptr;
+    Load(ProgramBuilder().add({Open, IntVar(1), Plus, Digit(1), Close, Times, RealVar(1), LineEnd}));
+    SetInt(1, 3);
+    SetReal(1, 0.5);
+    double value = 0;
+    EXPECT_EQ(ReadNumber(0, value), 2);
+    EXPECT_EQ(value, 2);
+}
+
+TEST_F(Numbers, AResultScaleMultipliesTheValue)
+{
+    Load(ProgramBuilder().add({Digit(3), LineEnd}));
+    double value = 0;
+    EXPECT_EQ(ReadNumericExpression(0, value, 0, 39, 1, false), 0);
+    EXPECT_EQ(value, 117);
+    EXPECT_EQ(NumberState().ResultScale, 1) << "the scale is the enclosing reading's only";
+}
+
+TEST_F(Numbers, AnOperandOnlyReadingStopsAfterTheOperand)
+{
+    Load(ProgramBuilder().add({Digit(2), Plus, Digit(3), LineEnd}));
+    double value = 0;
+    EXPECT_TRUE(ReadScaledNumber(value, 1, 1));
+    EXPECT_EQ(value, 2);
+    EXPECT_EQ(RunPos(), 1);
+}
+
+TEST_F(Numbers, DivisionByZeroIsReportedAtTheStartOfTheNumber)
+{
+    Load(ProgramBuilder().add({200001, Digit(1), Divide, Digit(0), LineEnd}));
+    RunPos() = 1;
+    RunItemsLeft() = 4;
+    double value = 0;
+    EXPECT_EQ(ReadNumericExpression(0, value, 0, 1, 1, false), 2);
+    EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 1);
+    EXPECT_EQ(EvaluationErrors().TrappedErrorNumber, -2);
+    EXPECT_EQ(NumberState().NumberStartPos, 1);
+
+    RunPos() = 1;
+    RunItemsLeft() = 4;
+    EXPECT_THROW(ReadNumber(0, value), ESyntaxError);
+    EXPECT_EQ(RunPos(), 1) << "the error is shown at the number's first word";
+}
+
+TEST_F(Numbers, WithErrorTrappingADivisionByZeroIsRecordedAndReadingGoesOn)
+{
+    Load(ProgramBuilder().add({Digit(1), Divide, Digit(0), LineEnd}));
+    RunState().ErrorTrapping = 1;
+    double value = 5;
+    EXPECT_EQ(ReadNumber(0, value), 0);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(EvaluationErrors().TrappedErrorNumber, -2);
+    EXPECT_EQ(RunPos(), 3) << "after the bad number";
+}
+
+} // namespace
+} // namespace tamrie
