@@ -83,8 +83,7 @@ bool LoadProgram(TProgramLoadNotes *notes = nullptr);
 void LoadProgramBytes(const std::string &bytes, const QDateTime &fileDate, TProgramLoadNotes *notes = nullptr);
 // The date-keyed fix-ups of step 6 of a load.
 void ApplyLegacyFixUps(const QDateTime &fileDate);
-// The old screen-code fix-up: it needs the scanner, which does not exist yet; until then such
-// files are left unchanged.
+// The old screen-code fix-up, which scans the program (it lives with the language services).
 void RemapLegacyScreenCodesHook();
 
 // ProgramLastLine and ProgramWidestLine from the program, then the view re-applies them.
