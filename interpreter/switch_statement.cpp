@@ -18,13 +18,6 @@ namespace {
 
 TTokenState &Tok() { return TokenState(); }
 
-void StepBack()
-{
-    RunPos() -= 1;
-    RunItemsLeft() += 1;
-    FetchToken();
-}
-
 [[noreturn]] void MissingReader()
 {
     throw ESyntaxError(TUiText{CodedErrorText});

@@ -37,13 +37,6 @@ constexpr char EventLetters[] = "DUCT";
 
 TTokenState &Tok() { return TokenState(); }
 
-void StepBack()
-{
-    RunPos() -= 1;
-    RunItemsLeft() += 1;
-    FetchToken();
-}
-
 void MoveTo(int32_t pos, int32_t itemsLeft)
 {
     RunPos() = pos;
