@@ -11,11 +11,15 @@
 #include "core/shared_helpers.h"
 #include "core/text_table.h"
 #include "core/ui_text.h"
+#include "interpreter/numbers.h"
 #include "interpreter/run_errors.h"
+#include "interpreter/run_messages.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
+#include "platform/clock.h"
 #include "platform/codepage.h"
 #include "runtime/event_queue.h"
+#include "runtime/text_values.h"
 
 namespace tamrie {
 
@@ -54,6 +58,76 @@ ShortString NumberText(int64_t n) { return ShortString(std::to_string(n)); }
 } // namespace
 
 // ---- Number arguments ----
+
+uint8_t ReadNumberArgument(uint8_t mode, bool allowTimes, double &value)
+{
+    FetchToken();
+    const TTokenClass tokenClass = Token().TokenClass;
+    const TIconCode code = Token().TokenCode;
+    double number = 0;
+    TValueKind kind = 1;
+    if (tokenClass == 13) {
+        NextToken();
+        kind = ReadNumericExpression(mode, number, mode, 1, 1, false, -1);
+        FetchToken();
+        if (Token().TokenClass == 14) {
+            NextToken();
+        } else {
+            NumberState().NumberStartPos = RunPos();
+            kind = 2;
+        }
+    } else if (tokenClass == 0 || tokenClass == 15 || code == 200222 || code == 200223 ||
+               code == 200142 || code == 200039 || code == 200241) {
+        kind = ReadNumericExpression(mode, number, mode, 1, 1, allowTimes, -1);
+        // The expression may leave RunPos moved without the token read there.
+        FetchToken();
+    } else {
+        return 0;
+    }
+
+    uint8_t result = 0;
+    switch (kind) {
+    case 0:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 9:
+    case 10:
+    case 11:
+    case 14:
+        result = 1;
+        break;
+    case 15:
+    case 16:
+        result = 2;
+        break;
+    case 2:
+        ReportBadNumber();
+        return 0;
+    default:
+        return 0;
+    }
+    value = number;
+    if (allowTimes && AcceptToken(200026))
+        return 6;
+    return result;
+}
+
+bool ReadIntArgument(uint8_t mode, int32_t &value)
+{
+    double number = 0;
+    if (ReadNumberArgument(mode, false, number) == 0)
+        return false;
+    value = TruncSafe(number);
+    return true;
+}
+
+void ReadOptionalIntArg(uint8_t mode, int32_t &value, int32_t defaultValue)
+{
+    if (!ReadIntArgument(mode, value))
+        value = defaultValue;
+}
 
 bool CanFollowRepeatCount()
 {
@@ -108,6 +182,12 @@ TItemErrorText ItemErrorText(int32_t itemCode)
     text.Name = name;
     text.Suffix = GetUiText(2241);
     return text;
+}
+
+bool ItemErrorMessage(int32_t itemCode, bool askStop)
+{
+    const TItemErrorText text = ItemErrorText(itemCode);
+    return RunMessageWithName(text.Prefix, text.Name, text.Suffix, askStop, text.Caption);
 }
 
 void ResolveConjureItem(TIconCode &code, int32_t number, bool *opaque)
@@ -307,6 +387,215 @@ TValueKind ParseDateTimeText(double &value, const ShortString &text)
     if (i < n)
         return 2;
     value = result;
+    return 16;
+}
+
+namespace {
+
+constexpr TIconCode TimeIcon = 200113;
+constexpr TIconCode DateIcon = 200115;
+constexpr TIconCode DateTimeIcon = 200149;
+constexpr TIconCode FileIcon = 200116;
+constexpr TIconCode FolderIcon = 200120;
+
+// The date-time of a value (days since 30 December 1899, the time as the fraction): its
+// calendar date and the milliseconds of its time of day. False when it names no day of the
+// years 1..9999.
+bool DecodeDateTime(double dateTime, QDate &date, int64_t &msOfDay)
+{
+    if (!std::isfinite(dateTime) || std::fabs(dateTime) > 3.0e6)
+        return false;
+    const double whole = std::trunc(dateTime);
+    date = QDate(1899, 12, 30).addDays(static_cast<qint64>(whole));
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        return false;
+    msOfDay = std::llround(std::fabs(dateTime - whole) * 86400000.0);
+    if (msOfDay >= 86400000)
+        msOfDay = 86399999;
+    return true;
+}
+
+double DateTimeOf(const QDateTime &moment)
+{
+    const QDate date = moment.date();
+    const QTime time = moment.time();
+    return static_cast<double>(QDate(1899, 12, 30).daysTo(date)) + time.msecsSinceStartOfDay() / 86400000.0;
+}
+
+// The unit letter of the date-time icons: the first character of an optional unit text, '&'
+// (the whole value) without one. An optional separator may stand before it.
+char ReadUnitLetter()
+{
+    AcceptSeparator();
+    const TTokenState &token = Token();
+    if (token.TokenClass != 21 || token.TokenCode == FileIcon || token.TokenCode == FolderIcon)
+        return '&';
+    TStringValue unit;
+    EvalStringExpression(unit, false, true, false);
+    return unit.length() > 0 ? unit.chars[0] : '\0';
+}
+
+} // namespace
+
+TValueKind ComposeDateTimeSuffix(double &value, double first)
+{
+    const TIconCode icon = Token().TokenCode;
+    const bool isTime = icon == TimeIcon;
+    const size_t maxParts = isTime ? 4 : 3;
+    std::array<int64_t, 4> parts{TruncSafe(first), 0, 0, 0};
+    size_t count = 1;
+    while (count < maxParts) {
+        const int32_t iconPos = RunPos();
+        const int32_t itemsLeft = RunItemsLeft();
+        NextToken();
+        int32_t n = 0;
+        if (!ReadIntArgument(1, n) || Token().TokenCode != icon) {
+            RunPos() = iconPos;
+            RunItemsLeft() = itemsLeft;
+            FetchToken();
+            break;
+        }
+        parts[count++] = n;
+    }
+
+    TValueKind kind = 0;
+    double result = 0;
+    bool formed = false;
+    if (isTime) {
+        kind = static_cast<TValueKind>(3 + count);
+        const int32_t sign = NormalizeTime(parts);
+        double ms = 0;
+        formed = EncodeTimeMs(parts[0], parts[1], parts[2], parts[3], ms);
+        result = sign * ms;
+    } else {
+        kind = static_cast<TValueKind>(8 + count);
+        std::array<int64_t, 3> date{parts[0], count > 1 ? parts[1] : 1, count > 2 ? parts[2] : 1};
+        const int32_t sign = NormalizeDate(date);
+        double days = 0;
+        formed = EncodeDateDays(date[0], date[1], date[2], days);
+        result = sign * days;
+    }
+    if (!formed) {
+        value = 0;
+        if (EvaluationErrors().EffectsEnabled) {
+            EvaluationErrors().ProgramErrorCode = 6;
+            StepBack();
+            throw ESyntaxError(TUiText{CodedErrorText});
+        }
+        return 2;
+    }
+
+    if (!isTime) {
+        // A time joined to the date by the time or date-time icon: that icon, the hours and the
+        // time's own icons.
+        const int32_t datePos = RunPos();
+        const int32_t itemsLeft = RunItemsLeft();
+        NextToken();
+        const TIconCode joiner = Token().TokenCode;
+        bool joined = false;
+        if (joiner == TimeIcon || joiner == DateTimeIcon) {
+            NextToken();
+            int32_t hours = 0;
+            if (ReadIntArgument(1, hours) && Token().TokenCode == TimeIcon) {
+                double time = 0;
+                const TValueKind timeKind = ComposeDateTimeSuffix(time, hours);
+                if (timeKind == 2) {
+                    value = 0;
+                    return 2;
+                }
+                result += time / 86400000.0;
+                kind = 16;
+                joined = true;
+            }
+        }
+        if (!joined) {
+            RunPos() = datePos;
+            RunItemsLeft() = itemsLeft;
+            FetchToken();
+        }
+    }
+    value = result;
+    return kind;
+}
+
+TValueKind EvalDateTimeValue(double &value)
+{
+    const bool effects = EvaluationErrors().EffectsEnabled != 0;
+    NextToken();
+    const char letter = ReadUnitLetter();
+    FetchToken();
+    double dateTime = effects ? DateTimeOf(LocalNow()) : 0;
+    const TIconCode code = Token().TokenCode;
+    if (code == FileIcon || code == FolderIcon) {
+        NextToken();
+        TStringValue path;
+        EvalStringExpression(path, false, false, false);
+        if (effects) {
+            // waits for FileDateTimeOfPath
+            throw ESyntaxError(TUiText{2120});
+        }
+    } else if (IsValueStart(false)) {
+        ReadNumberArgument(0, false, dateTime);
+    }
+    StepBack();
+    if (!effects) {
+        value = 0;
+        return 0;
+    }
+
+    if (letter == '/') {
+        value = std::trunc(dateTime);
+        return 16;
+    }
+    if (letter == ':') {
+        value = dateTime - std::trunc(dateTime);
+        return 16;
+    }
+    QDate date;
+    int64_t ms = 0;
+    const bool decoded = DecodeDateTime(dateTime, date, ms);
+    const int64_t hour = ms / 3600000;
+    int64_t part = 0;
+    switch (letter) {
+    case 'H': part = hour; break;
+    case 'h': part = hour > 12 ? hour - 12 : hour; break;
+    case 'm': part = ms / 60000 % 60; break;
+    case 's': part = ms / 1000 % 60; break;
+    case 't': part = ms % 1000; break;
+    case 'M': part = date.month(); break;
+    case 'd': part = date.day(); break;
+    case 'y': part = date.year(); break;
+    case 'a': part = hour >= 12 ? 1 : 0; break;
+    case 'w': part = date.dayOfWeek() % 7 + 1; break;
+    default:
+        value = dateTime;
+        return 16;
+    }
+    if (!decoded) {
+        value = 0;
+        return 2;
+    }
+    value = static_cast<double>(part);
+    return 0;
+}
+
+TValueKind EvalNumberToDateTime(double &value)
+{
+    NextToken();
+    const char letter = ReadUnitLetter();
+    double n = 0;
+    ReadNumberArgument(0, false, n);
+    StepBack();
+    switch (letter) {
+    case 'H':
+    case 'h': value = n / 24; break;
+    case 'M': value = n * 30; break;
+    case 'm': value = n / 1440; break;
+    case 's': value = n / 86400; break;
+    case 't': value = n / 86400000; break;
+    case 'y': value = n * 360; break;
+    default: value = n; break;
+    }
     return 16;
 }
 

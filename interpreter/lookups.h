@@ -16,6 +16,17 @@ namespace tamrie {
 
 // ---- Number arguments ----
 
+// A number argument at RunPos: "(" an expression ")" or a plain number; value keeps what it
+// held unless a number was read. 0 nothing read, 1 a whole number (also times, dates and
+// texts), 2 a real or date-time, 6 a number followed by the times icon when allowTimes (a
+// repeat count). A bad number is reported (raised, or recorded while errors are trapped) and
+// gives 0; a missing ")" is reported at the place it was expected.
+uint8_t ReadNumberArgument(uint8_t mode, bool allowTimes, double &value);
+// The integer part of the number argument read; false (value unchanged) when none stands there.
+bool ReadIntArgument(uint8_t mode, int32_t &value);
+// ReadIntArgument, or defaultValue when no number stands there.
+void ReadOptionalIntArg(uint8_t mode, int32_t &value, int32_t defaultValue);
+
 // Whether the word at RunPos (which stays) may follow a number that is to count repeats of the
 // next statement: false for line ends, digits, arithmetic operators, brackets and the value
 // words that would make the number part of an expression.
@@ -32,6 +43,8 @@ struct TItemErrorText {
     ShortString Suffix;
 };
 TItemErrorText ItemErrorText(int32_t itemCode);
+// Shows that message with the question whether to stop the program; gives the answer.
+bool ItemErrorMessage(int32_t itemCode, bool askStop);
 
 // The item argument of a conjure, turned into an item code: the key or mouse button of the
 // last input event for the key and mouse icons; `number` for the any-item icon (0 gives -1, an
@@ -65,6 +78,20 @@ bool EncodeTimeMs(int64_t hours, int64_t minutes, int64_t seconds, int64_t ms, d
 // (with the time as a fraction of the day); kind 2 for text left over or for a date or time
 // that does not exist (then the trapped error number is -5).
 TValueKind ParseDateTimeText(double &value, const ShortString &text);
+
+// The time icon (200113) or date icon (200115) after a number `first`; RunPos stands on the
+// icon. Further numbers each followed by the same icon give the minutes, seconds and
+// milliseconds of a time (kinds 4-7 by the count of parts: value in milliseconds) or the month
+// and day of a date (kinds 9-11: whole days); a date followed by the time or date-time icon and
+// a time becomes a date-time (16). RunPos ends on the last icon that belongs to the value.
+TValueKind ComposeDateTimeSuffix(double &value, double first);
+
+// The value of the date-time icon (200149) at RunPos: now, a number, or a part of it chosen by
+// a unit letter. RunPos ends on the value's last word.
+TValueKind EvalDateTimeValue(double &value);
+// The number-to-date-time icon (200272) at RunPos: a number of the unit chosen by a unit letter
+// turned into days. RunPos ends on the value's last word.
+TValueKind EvalNumberToDateTime(double &value);
 
 // ---- Areas ----
 

@@ -11,7 +11,7 @@
 #include "interpreter/run_errors.h"
 #include "platform/state.h"
 #include "runtime/event_queue.h"
-#include "support/arguments_fixture.h"
+#include "support/arguments_number_fixture.h"
 
 namespace tamrie {
 namespace {
@@ -19,8 +19,13 @@ namespace {
 using test::ArgumentsTest;
 
 constexpr TIconCode Open = 200068;
+constexpr TIconCode Close = 200069;
+constexpr TIconCode Times = 200026;
 constexpr TIconCode Plus = 200042;
+constexpr TIconCode Point = 200131;
 constexpr TIconCode Step = 200001;
+constexpr TIconCode TimeIcon = 200113;
+constexpr TIconCode DateIcon = 200115;
 
 double Days(int y, int m, int d) { return static_cast<double>(QDate(1899, 12, 30).daysTo(QDate(y, m, d))); }
 
@@ -167,6 +172,68 @@ TEST(LabelValuesEqual, ComparesByKindAsHelperCallsDo)
                                                        << int(c.b.Kind) << " " << c.b.Value;
 }
 
+class NumberArguments : public test::NumberArgumentsTest {};
+
+// Waits for the interpreter's operand reader of the numeric tree (products and brackets).
+TEST_F(NumberArguments, DISABLED_ReadsBracketedAndPlainNumbersAndRepeatCounts)
+{
+    struct Case {
+        std::vector<TIconCode> words;
+        bool allowTimes;
+        uint8_t result;
+        double value;
+        int32_t posAfter;
+    } cases[] = {
+        {{Digit(2), Step}, false, 1, 2, 1},
+        {{Digit(2), Times, Step}, true, 6, 2, 2},           // a repeat count
+        {{Digit(2), Times, Digit(3)}, false, 1, 6, 3},      // a product
+        {{Digit(2), Times, Digit(3)}, true, 6, 2, 2},       // the count stops before the times icon
+        {{Digit(2), Point, Digit(5), Step}, false, 2, 2.5, 3},
+        {{Open, Digit(1), Plus, Digit(2), Close, Times, Digit(3)}, false, 1, 3, 5},
+        {{200222, Digit(5)}, false, 1, -5, 2},
+        {{Step, Digit(5)}, false, 0, 7, 0}, // nothing read: the value stays
+        {{Plus, Digit(5)}, false, 0, 7, 0}, // an operator does not begin an argument
+    };
+    for (const Case &c : cases) {
+        ProgramBuilder program;
+        for (TIconCode w : c.words)
+            program.add(w);
+        load(program);
+        double value = 7;
+        EXPECT_EQ(ReadNumberArgument(0, c.allowTimes, value), c.result) << testing::PrintToString(c.words);
+        EXPECT_DOUBLE_EQ(value, c.value) << testing::PrintToString(c.words);
+        EXPECT_EQ(RunPos(), c.posAfter) << testing::PrintToString(c.words);
+    }
+}
+
+TEST_F(NumberArguments, MissingClosingBracketIsReportedWhereItWasExpected)
+{
+    load(ProgramBuilder().add({Open, Digit(1), Digit(2), Step}));
+    double value = 0;
+    EXPECT_THROW(ReadNumberArgument(0, false, value), ESyntaxError);
+    EXPECT_EQ(RunPos(), 3);
+}
+
+TEST_F(NumberArguments, MissingClosingBracketInScanModeRaisesNothing)
+{
+    load(ProgramBuilder().add({Open, Digit(1), Step}));
+    scanMode();
+    double value = 4;
+    EXPECT_EQ(ReadNumberArgument(0, false, value), 0);
+    EXPECT_EQ(value, 4);
+}
+
+TEST_F(NumberArguments, IntegerReadersTruncateOrTakeTheDefault)
+{
+    load(ProgramBuilder().add({Digit(7), Point, Digit(9), Step}));
+    int32_t n = 0;
+    EXPECT_TRUE(ReadIntArgument(0, n));
+    EXPECT_EQ(n, 7);
+    ReadOptionalIntArg(0, n, -1); // on the step word
+    EXPECT_EQ(n, -1);
+    EXPECT_EQ(RunPos(), 3);
+}
+
 class RepeatCounts : public ArgumentsTest {};
 
 TEST_F(RepeatCounts, NumberMayNotBeFollowedByPartsOfAnExpression)
@@ -288,6 +355,52 @@ TEST(ItemErrorText, NamesTheMissingItemOrTheBankFile)
     }
     Document().ProgramName.clear();
     EXPECT_EQ(ItemErrorText(5003).Name, ".b05");
+}
+
+class DateTimeValues : public test::NumberArgumentsTest {};
+
+// Waits for the numeric tree to pass its mode to its token reader (numbers read for parts).
+TEST_F(DateTimeValues, DISABLED_TimeAndDatePartsFollowTheirIcons)
+{
+    struct Case {
+        std::vector<TIconCode> words; // the words after the first number
+        double first;
+        TValueKind kind;
+        double value;
+        int32_t posAfter;
+    } cases[] = {
+        {{TimeIcon, Step}, 2, 4, 2 * 3600000.0, 0},
+        {{TimeIcon, Digit(3), Digit(0), TimeIcon, Step}, 1, 5, 5400000.0, 3},
+        {{TimeIcon, Digit(2), Digit(5), TimeIcon}, 25, 5, 3600000.0 + 25 * 60000.0, 3},
+        {{TimeIcon, Digit(5), Step}, 1, 4, 3600000.0, 0}, // 5 not followed by the icon
+        {{TimeIcon}, -1, 4, -3600000.0, 0},
+        {{DateIcon, Digit(1), Digit(3), DateIcon, Digit(1), DateIcon}, 2021, 11, Days(2022, 1, 1), 5},
+        {{DateIcon, Digit(3), DateIcon, Digit(0), DateIcon}, 2021, 11, Days(2021, 2, 28), 4},
+        {{DateIcon}, 2021, 9, Days(2021, 1, 1), 0},
+        {{DateIcon, Digit(6), DateIcon, Digit(1), DateIcon, TimeIcon, Digit(1), Digit(2), TimeIcon},
+         2021, 16, Days(2021, 6, 1) + 0.5, 8},
+    };
+    for (const Case &c : cases) {
+        ProgramBuilder program;
+        for (TIconCode w : c.words)
+            program.add(w);
+        load(program);
+        double value = 0;
+        EXPECT_EQ(ComposeDateTimeSuffix(value, c.first), c.kind) << testing::PrintToString(c.words);
+        EXPECT_NEAR(value, c.value, 1e-9) << testing::PrintToString(c.words);
+        EXPECT_EQ(RunPos(), c.posAfter) << testing::PrintToString(c.words);
+    }
+}
+
+TEST_F(DateTimeValues, DateThatCannotBeFormedIsCodedErrorSix)
+{
+    load(ProgramBuilder().add({DateIcon}));
+    double value = 0;
+    EXPECT_THROW(ComposeDateTimeSuffix(value, 10000), ESyntaxError);
+    EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 6);
+    load(ProgramBuilder().add({DateIcon}));
+    scanMode();
+    EXPECT_EQ(ComposeDateTimeSuffix(value, 10000), 2);
 }
 
 } // namespace
