@@ -15,6 +15,8 @@
 #include "core/key_constants.h"
 #include "core/shared_helpers.h"
 #include "interpreter/character.h"
+#include "interpreter/lookups.h"
+#include "interpreter/math_functions.h"
 #include "interpreter/numbers.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_scene.h"
@@ -24,6 +26,7 @@
 #include "language/evaluation_errors.h"
 #include "language/number_text.h"
 #include "runtime/arrays.h"
+#include "runtime/coordinates.h"
 #include "runtime/event_queue.h"
 #include "runtime/program_timers.h"
 #include "runtime/text_values.h"
@@ -242,11 +245,14 @@ TValueKind CharacterCoordinate(double &value, TIconCode code)
 // The sign in front of an operand: the number after it, negated for the minus sign.
 TValueKind SignedValue(uint8_t mode, double &value, TIconCode code)
 {
-    (void)mode;
-    (void)value;
-    (void)code;
-    // waits for the readers this value reads through
-    return Unavailable();
+    StepOver();
+    if (!IsValueStart(false))
+        return 2;
+    double number = 0;
+    const uint8_t read = ReadNumberArgument(mode, false, number);
+    value = code == 200222 ? -number : number;
+    StepBack();
+    return read == 2 ? 15 : 0;
 }
 
 // The time of day now in milliseconds, and today as days since 30 December 1899.
@@ -328,9 +334,7 @@ TValueKind UnitSuffix(uint8_t mode, double &value, TValueKind kind)
     const TIconCode next = Token().TokenCode;
     if ((next == 200113 || next == 200115) && mode == 0) {
         // The composition ends on the last word of the unit it read.
-        // waits for ComposeDateTimeSuffix
-        (void)value;
-        return Unavailable();
+        kind = ComposeDateTimeSuffix(value, std::trunc(value));
         StepOver();
         if (Token().TokenCode == 200113 || Token().TokenCode == 200115)
             kind = 2;
@@ -476,18 +480,18 @@ TValueKind EvaluateOperand(uint8_t mode, double &value)
     } else if (valueBank && IsConstantCodeBank(bank)) {
         kind = ConstantValue(value, code);
     } else if (IsMathFunctionCode(code)) {
-        kind = Unavailable();
+        kind = EvalMathFunction(value);
     } else {
         switch (code) {
         case 200289:
             value = EvaluationErrors().TrappedErrorNumber;
             break;
         case 200272:
-            kind = Unavailable();
+            kind = EvalNumberToDateTime(value);
             break;
         case 200269:
         case 200284:
-            kind = Unavailable();
+            kind = EvalCharCode(value);
             break;
         case 200252:
         case 200253:
@@ -520,7 +524,7 @@ TValueKind EvaluateOperand(uint8_t mode, double &value)
             kind = RealFunction(value);
             break;
         case 200149:
-            kind = Unavailable();
+            kind = EvalDateTimeValue(value);
             break;
         case 200092:
             kind = TextLength(value);

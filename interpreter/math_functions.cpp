@@ -1,0 +1,275 @@
+#include "interpreter/math_functions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "interpreter/lookups.h"
+#include "interpreter/numbers.h"
+#include "interpreter/run_errors.h"
+#include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
+#include "runtime/event_queue.h"
+
+namespace tamrie {
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+// The processor's cosine cannot reduce an argument this large and gives 0 for it.
+constexpr double LargestReducible = 9223372036854775808.0; // 2^63
+
+TValueKind Finite(double r, double &value)
+{
+    if (!std::isfinite(r)) {
+        value = 0;
+        return 2;
+    }
+    value = r;
+    return 15;
+}
+
+void StepBack()
+{
+    TTokenReaderState &r = TokenReaderState();
+    r.RunPos -= 1;
+    r.RunItemsLeft += 1;
+    FetchToken();
+}
+
+// A fault of a function or of power and root: the trapped number, "impossible operation" and
+// the word before as the error position.
+TValueKind ArithmeticFault(int32_t trapped, double &value)
+{
+    TEvaluationErrors &errors = EvaluationErrors();
+    errors.TrappedErrorNumber = trapped;
+    errors.ProgramErrorCode = 6;
+    NumberState().NumberStartPos = RunPos() - 1;
+    value = 0;
+    return 2;
+}
+
+TValueKind MissingParameter()
+{
+    EvaluationErrors().ProgramErrorCode = 5;
+    NumberState().NumberStartPos = RunPos();
+    return 2;
+}
+
+} // namespace
+
+TValueKind ComputeMathFunction(TIconCode code, bool inverse, double v, double &value)
+{
+    value = 0;
+    if (!std::isfinite(v))
+        return 2;
+    if (inverse) {
+        switch (code) {
+        case 200133:
+            if (v < -1 || v > 1)
+                return 2;
+            return Finite(std::asin(v), value);
+        case 200134:
+            if (v < -1 || v > 1)
+                return 2;
+            if (v == -1)
+                return Finite(Pi, value);
+            return Finite(std::acos(v), value);
+        case 200139:
+            return Finite(std::exp(v), value);
+        case 200261:
+            return Finite(std::atan(v), value);
+        default:
+            return 2;
+        }
+    }
+    switch (code) {
+    case 200133:
+        return Finite(std::sin(v), value);
+    case 200134:
+        if (std::fabs(v) >= LargestReducible)
+            return Finite(0, value);
+        return Finite(std::cos(v), value);
+    case 200136:
+        return Finite(std::fabs(v), value);
+    case 200138:
+        value = std::trunc(v);
+        return 0;
+    case 200139:
+        if (v <= 0)
+            return 2;
+        return Finite(std::log(v), value);
+    case 200142:
+        return Finite(v, value);
+    case 200261: {
+        const double c = std::cos(v);
+        if (c == 0)
+            return 2;
+        return Finite(std::sin(v) / c, value);
+    }
+    default:
+        return 2;
+    }
+}
+
+TValueKind ComputePower(double a, double b, bool isRoot, double &value)
+{
+    value = 0;
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return 2;
+    if (isRoot && b == 0)
+        return 2;
+    const double exponent = isRoot ? 1 / b : b;
+    if (a < 0 && exponent != std::trunc(exponent))
+        return 2;
+    if (a == 0 && exponent < 0)
+        return 2;
+    double r = std::pow(a, exponent);
+    if (isRoot && b == std::trunc(b)) {
+        // An exact root comes out exact, as it does in extended precision.
+        const double n = std::nearbyint(r);
+        if (std::fabs(r - n) < 1e-9 * std::fmax(1.0, std::fabs(n)) && std::pow(n, b) == a)
+            r = n;
+    }
+    return Finite(r, value);
+}
+
+TValueKind EvalMathFunction(double &value)
+{
+    EvaluationErrors().TrappedErrorNumber = 0;
+    const bool inverse = AcceptToken(InverseFunctionIcon);
+    const TIconCode code = TokenState().TokenCode;
+    if (inverse && code / 1000 != 200) {
+        StepBack();
+        return 2;
+    }
+    if (code == PowerIcon)
+        return PowerOrRoot(value, inverse);
+    NextToken();
+    double v = 0;
+    if (ReadNumberArgument(0, false, v) == 0) {
+        const TValueKind kind = MissingParameter();
+        StepBack();
+        return kind;
+    }
+    TValueKind kind = ComputeMathFunction(code, inverse, v, value);
+    if (kind == 2)
+        kind = ArithmeticFault(-3, value);
+    StepBack();
+    return kind;
+}
+
+TValueKind PowerOrRoot(double &value, bool isRoot)
+{
+    NextToken();
+    const bool bracket = AcceptToken(200068);
+    double a = 0;
+    double b = 2;
+    const uint8_t first = bracket ? ReadNumber(0, a) : ReadNumberArgument(0, false, a);
+    if (first == 0) {
+        const TValueKind kind = MissingParameter();
+        StepBack();
+        return kind;
+    }
+    if (bracket && !AcceptToken(200069)) {
+        AcceptSeparator();
+        ReadNumber(0, b);
+        if (!AcceptToken(200069)) {
+            EvaluationErrors().ProgramErrorCode = 4;
+            NumberState().NumberStartPos = RunPos();
+            StepBack();
+            return 2;
+        }
+    } else {
+        AcceptSeparator();
+        ReadNumberArgument(0, false, b);
+    }
+    TValueKind kind = ComputePower(a, b, isRoot, value);
+    if (kind == 2)
+        kind = ArithmeticFault(-4, value);
+    StepBack();
+    return kind;
+}
+
+TValueKind EvalCharCode(double &value)
+{
+    NextToken();
+    const bool bracket = AcceptToken(200068);
+    TValueKind kind = 0;
+    if (bracket || TokenState().TokenClass == 21) {
+        // waits for EvalStringExpression
+        if (EvaluationErrors().EffectsEnabled)
+            throw ESyntaxError(TUiText{2120});
+        value = 0;
+        kind = 2;
+    } else {
+        const tMessageQueue *queue = EventQueueState().EventQueue.get();
+        value = queue ? queue->CharCode() : 0;
+    }
+    if (bracket && !AcceptToken(200069))
+        kind = 2;
+    StepBack();
+    return kind;
+}
+
+int32_t NthAreaHit(const TAreaList &areas, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t n)
+{
+    const int32_t left = std::min(x1, x2);
+    const int32_t right = std::max(x1, x2);
+    const int32_t top = std::min(y1, y2);
+    const int32_t bottom = std::max(y1, y2);
+    int32_t number = 0;
+    int32_t left_to_find = n;
+    for (size_t i = 0; i < areas.size() && left_to_find > 0; ++i) {
+        const TAreaRecord &a = areas[i];
+        if (!a.defined)
+            continue;
+        const int32_t al = std::min(a.x1, a.x2);
+        const int32_t ar = std::max(a.x1, a.x2);
+        const int32_t at = std::min(a.y1, a.y2);
+        const int32_t ab = std::max(a.y1, a.y2);
+        if (al > right || ar < left || at > bottom || ab < top)
+            continue;
+        number = static_cast<int32_t>(i) + 1;
+        if (left_to_find != std::numeric_limits<int32_t>::max())
+            --left_to_find;
+    }
+    if (n != std::numeric_limits<int32_t>::max() && left_to_find > 0)
+        return 0;
+    return number;
+}
+
+TValueKind FindNumberAtPosition(double &number)
+{
+    number = 0;
+    FetchToken();
+    const bool seekAreas = TokenState().TokenCode == 200097;
+    NextToken();
+    int32_t n = 1;
+    if (TokenState().TokenCode == 200108) {
+        n = std::numeric_limits<int32_t>::max();
+        NextToken();
+    } else {
+        ReadOptionalIntArg(0, n, 1);
+    }
+    FetchToken();
+    const TTokenState &t = TokenState();
+    // waits for EvaluatePointExpressionInt: a position probe
+    (void)n;
+    if (t.TokenClass == 6 || t.TokenCode == 200061 || (!seekAreas && t.TokenCode == 200097)) {
+        // waits for the animated items
+        if (EvaluationErrors().EffectsEnabled)
+            throw ESyntaxError(TUiText{2120});
+        return 2;
+    }
+    StepBack();
+    return 2;
+}
+
+uint8_t ReadNumberOrArgument(double &value, bool plain)
+{
+    return plain ? ReadNumberArgument(0, false, value) : ReadNumber(0, value);
+}
+
+} // namespace tamrie
