@@ -1,19 +1,45 @@
 #include "interpreter/file_arguments.h"
 
 #include <QDir>
+#include <QTemporaryFile>
 #include <cctype>
 #include <vector>
 
 #include "core/document.h"
+#include "interpreter/lookups.h"
+#include "interpreter/numbers.h"
+#include "interpreter/run_errors.h"
+#include "interpreter/run_state.h"
+#include "interpreter/run_support.h"
+#include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
 #include "platform/codepage.h"
 #include "platform/file_system.h"
+#include "runtime/text_values.h"
 
 namespace tamrie {
 
 namespace {
 
+constexpr TIconCode OpenBracket = 200068;
+constexpr TIconCode CloseBracket = 200069;
+constexpr TIconCode MinusSign = 200043;
+constexpr TIconCode UnaryMinus = 200222;
+constexpr TIconCode FileIcon = 200116;
+constexpr TIconCode FolderIcon = 200120;
+constexpr TIconCode AttributeIcon = 200122;
 // Every entry of a folder: read-only, hidden, system, folder, archive.
 constexpr int SearchAttributes = 55;
+
+TTokenState &Token() { return TokenState(); }
+bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
+
+void StepBack()
+{
+    RunPos() -= 1;
+    RunItemsLeft() += 1;
+    FetchToken();
+}
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -70,6 +96,47 @@ ShortString NormalizeComponents(const ShortString &path)
     return ShortString(result);
 }
 
+ShortString StripQuotes(const ShortString &text)
+{
+    if (text.length() >= 2 && text[0] == '"' && text[text.length() - 1] == '"')
+        return text.mid(1, text.length() - 2);
+    return text;
+}
+
+// The number of a folder-chain argument: an integer expression inside brackets, else a number
+// argument. False when none stands there.
+bool ReadChainNumber(bool bracket, int32_t &n)
+{
+    if (bracket)
+        return ReadInteger(0, n) != 0;
+    return ReadIntArgument(0, n);
+}
+
+void CloseChainBracket(bool bracket)
+{
+    if (bracket && !AcceptToken(CloseBracket) && Effects())
+        RaiseCodedError(4);
+}
+
+bool IsPathText()
+{
+    const TTokenState &token = Token();
+    return token.TokenClass == 21 && token.TokenCode != FileIcon && token.TokenCode != FolderIcon &&
+           token.TokenCode != AttributeIcon;
+}
+
+// Puts the process's current folder back when the chain has been read, however it ends.
+class TCurrentFolderGuard {
+public:
+    TCurrentFolderGuard() : saved_(QDir::currentPath()) {}
+    ~TCurrentFolderGuard() { QDir::setCurrent(saved_); }
+    TCurrentFolderGuard(const TCurrentFolderGuard &) = delete;
+    TCurrentFolderGuard &operator=(const TCurrentFolderGuard &) = delete;
+
+private:
+    QString saved_;
+};
+
 } // namespace
 
 // Declared here for the path marks until the temporary-file services of the data files exist;
@@ -80,6 +147,72 @@ ShortString GetTempFolder()
     if (!folder.endsWith('/'))
         folder += '/';
     return ToShortString(folder);
+}
+
+ShortString MakeTempFileName(const ShortString &prefix)
+{
+    QTemporaryFile file(ToQString(GetTempFolder()) + ToQString(prefix) + "XXXXXX");
+    file.setAutoRemove(false);
+    if (!file.open()) {
+        EvaluationErrors().ProgramErrorCode = 12;
+        RaiseOrRecordRuntimeError(-107);
+        return {};
+    }
+    const ShortString name = ToShortString(file.fileName());
+    file.close();
+    return name;
+}
+
+int32_t ReadFileSlotArgument()
+{
+    TFileArgumentState &files = FileArgumentState();
+    const bool effects = Effects();
+    const bool bracket = AcceptToken(OpenBracket);
+    bool minus = AcceptToken(UnaryMinus) || AcceptToken(MinusSign);
+    int32_t slot = 0;
+    const TIconCode code = Token().TokenCode;
+    if ((Token().TokenClass == 21 && code != 200118) || code == 200054 || code == 200055 || code == 200226 ||
+        code == 200090) {
+        slot = NamedFileSlot;
+        TStringValue text;
+        EvalStringExpression(text, false, false, false);
+        if (effects) {
+            ShortString entry = StringValueToShort(text);
+            const int n = entry.length();
+            if (n >= 2 && entry[n - 2] == '?' && entry[n - 1] == '\\')
+                entry = MakeTempFileName(entry.mid(0, n - 2));
+            else if (entry == "*\\")
+                entry = Document().ProgramFolder + Document().ProgramName + ".TPR";
+            if (entry.empty())
+                RunState().NamedFileEntry.reset();
+            else
+                RunState().NamedFileEntry = entry;
+            // waits for the file slots of the data files: slot 200 is to be marked stale, its
+            // text-reading flag cleared and its format letters taken from the new entry
+        }
+    } else {
+        AcceptToken(200118);
+        int32_t n = files.CurrentFileNumber + 1;
+        if (bracket) {
+            if (ReadInteger(0, n) == 0)
+                n = files.CurrentFileNumber + 1;
+        } else {
+            ReadOptionalIntArg(0, n, files.CurrentFileNumber + 1);
+        }
+        if (n == 201 && effects) {
+            if (files.RememberedFileEntry.empty())
+                RunState().NamedFileEntry.reset();
+            else
+                RunState().NamedFileEntry = files.RememberedFileEntry;
+        }
+        if (n < 0) {
+            minus = !minus;
+            n = n == INT32_MIN ? INT32_MAX : -n;
+        }
+        slot = n == 0 ? files.CurrentFileNumber : n - 1;
+    }
+    CloseChainBracket(bracket);
+    return minus ? ~slot : slot;
 }
 
 ShortString ExpandPathArgument(const ShortString &path, bool relativeToProgram)
@@ -131,6 +264,98 @@ ShortString NthFolderEntry(const ShortString &folder, int32_t n, bool wantFolder
         }
     }
     return {};
+}
+
+bool ReadFolderPathArgument(TStringValue &path, bool allowFile)
+{
+    TCurrentFolderGuard guard;
+    const bool effects = Effects();
+    bool minus = false;
+    ShortString folder = effects ? CurrentFolder() : ShortString();
+    bool first = true;
+    FetchToken();
+    while (Token().TokenCode == FolderIcon) {
+        NextToken();
+        const bool bracket = AcceptToken(OpenBracket);
+        if (AcceptToken(MinusSign) || AcceptToken(UnaryMinus))
+            minus = true;
+        if (!IsPathText()) {
+            int32_t n = 0;
+            const bool haveNumber = ReadChainNumber(bracket, n);
+            if (!first && !haveNumber && !allowFile) {
+                StepBack();
+                break;
+            }
+            if (haveNumber) {
+                if (n < 0) {
+                    minus = !minus;
+                    n = n == INT32_MIN ? INT32_MAX : -n;
+                }
+                if (effects)
+                    folder = NthFolderEntry(folder, n, true);
+            }
+        } else {
+            TStringValue text;
+            EvalStringExpression(text, false, false, true);
+            if (effects)
+                folder = StripQuotes(ExpandPathArgument(StringValueToShort(text), false));
+        }
+        CloseChainBracket(bracket);
+        if (effects)
+            QDir::setCurrent(ResolvePath(folder));
+        first = false;
+        FetchToken();
+    }
+
+    if (allowFile && AcceptToken(FileIcon)) {
+        const bool bracket = AcceptToken(OpenBracket);
+        if (IsPathText()) {
+            TStringValue text;
+            EvalStringExpression(text, false, false, true);
+            if (effects) {
+                if (folder.empty() || !IsSeparator(folder[folder.length() - 1]))
+                    folder += '\\';
+                folder += StringValueToShort(text);
+            }
+        } else {
+            int32_t n = 0;
+            ReadChainNumber(bracket, n);
+            if (effects)
+                folder = NthFolderEntry(folder, n, false);
+        }
+        CloseChainBracket(bracket);
+    }
+
+    StringValueFromShort(path, StripQuotes(folder));
+    return minus;
+}
+
+int32_t ReadAttributeMask()
+{
+    if (!AcceptToken(AttributeIcon))
+        return AnyAttributes;
+    TStringValue text;
+    EvalStringExpression(text, false, false, false);
+    int32_t mask = AnyAttributes;
+    bool negated = false;
+    for (const char c : text.view()) {
+        const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (upper == '-') {
+            negated = true;
+            continue;
+        }
+        for (int i = 0; i < 5; ++i) {
+            if (upper == AttributeLetters[i]) {
+                const int32_t bit = AttributeLetterBits[i];
+                mask &= ~bit;
+                if (!negated)
+                    mask |= bit << 16;
+                break;
+            }
+        }
+        negated = false;
+    }
+    return mask;
 }
 
 } // namespace tamrie

@@ -3,8 +3,12 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include "interpreter/run_errors.h"
+#include "interpreter/run_state.h"
+#include "platform/file_system.h"
 #include "platform/codepage.h"
-#include "support/arguments_fixture.h"
+#include "runtime/text_values.h"
+#include "support/arguments_number_fixture.h"
 #include "support/temp_dir.h"
 
 namespace tamrie {
@@ -13,6 +17,12 @@ namespace {
 using test::ArgumentsTest;
 using test::TempDir;
 
+constexpr TIconCode FolderIcon = 200120;
+constexpr TIconCode FileIcon = 200116;
+constexpr TIconCode AttributeIcon = 200122;
+constexpr TIconCode Open = 200068;
+constexpr TIconCode Close = 200069;
+constexpr TIconCode Step = 200001;
 
 ShortString S(const QString &text) { return ToShortString(text); }
 
@@ -34,6 +44,12 @@ protected:
 
     TempDir dir;
     QString saved;
+};
+
+// Folder chains read numbers.
+class FolderChains : public FileArguments {
+protected:
+    TCurrent<TNumberState>::Scoped numbers;
 };
 
 TEST_F(FileArguments, ExpandPathArgument_ResolvesMarksAndRelativePaths)
@@ -84,6 +100,175 @@ TEST_F(FileArguments, NthFolderEntry_CountsFoldersOrFilesInListingOrder)
     for (const Case &c : cases)
         EXPECT_EQ(NthFolderEntry(folder, c.n, c.folders), c.entry) << c.n << c.folders;
     EXPECT_EQ(NthFolderEntry(folder + "\\", 1, true), folder + "\\alpha");
+}
+
+TEST_F(FolderChains, NumbersPickSubFoldersOfTheFolderBefore)
+{
+    const QString work = dir.path() + "/work";
+    QDir(work).mkpath("a");
+    QDir(work).mkpath("b/x");
+    QDir(work).mkpath("b/y");
+    const ShortString before = cwd();
+    // The first sub-folder of the second sub-folder.
+    load(ProgramBuilder().add(FolderIcon).number(2).add(FolderIcon).number(1).add(Step));
+    TStringValue path;
+    EXPECT_FALSE(ReadFolderPathArgument(path, false));
+    EXPECT_EQ(StringValueToShort(path), S(work) + "\\b\\x");
+    EXPECT_EQ(cwd(), before);
+    EXPECT_EQ(RunPos(), 4);
+}
+
+TEST_F(FolderChains, TextsAndFiles)
+{
+    const QString work = dir.path() + "/work";
+    QDir(work).mkpath("docs/old");
+    dir.write("work/docs/1.txt", "x");
+    dir.write("work/docs/2.txt", "x");
+
+    load(ProgramBuilder().add(FolderIcon).number(1).add(FileIcon).number(2).add(Step));
+    TStringValue path;
+    EXPECT_FALSE(ReadFolderPathArgument(path, true));
+    EXPECT_EQ(StringValueToShort(path), S(work) + "\\docs\\2.txt");
+    EXPECT_EQ(token(), Step);
+
+    load(ProgramBuilder().add(FolderIcon).literal("\"docs").add(FolderIcon).literal("\"old").add(Step));
+    EXPECT_FALSE(ReadFolderPathArgument(path, true));
+    EXPECT_EQ(StringValueToShort(path), S(work + "/docs/old"));
+    EXPECT_EQ(token(), Step);
+
+    load(ProgramBuilder().add(FolderIcon).number(1).add(FolderIcon).number(1).add(FileIcon).literal("\"new file.txt"));
+    EXPECT_FALSE(ReadFolderPathArgument(path, true));
+    EXPECT_EQ(StringValueToShort(path), S(work) + "\\docs\\old\\new file.txt");
+}
+
+TEST_F(FolderChains, MinusFormAndItsToggles)
+{
+    QDir(dir.path() + "/work").mkpath("a");
+    struct Case {
+        std::vector<TIconCode> words;
+        bool minus;
+    } cases[] = {
+        {{FolderIcon, 200043, Digit(1)}, true},
+        {{FolderIcon, Open, 200222, Digit(1), Close}, true},
+        {{FolderIcon, Open, 200222, Digit(1), Close, FolderIcon, 200222, Digit(1)}, true},
+        {{FolderIcon, Digit(1)}, false},
+    };
+    for (const Case &c : cases) {
+        ProgramBuilder program;
+        for (TIconCode w : c.words)
+            program.add(w);
+        load(program);
+        TStringValue path;
+        EXPECT_EQ(ReadFolderPathArgument(path, false), c.minus) << testing::PrintToString(c.words);
+    }
+}
+
+TEST_F(FolderChains, OpenBracketNeedsItsClose)
+{
+    const ShortString before = cwd();
+    QDir(dir.path() + "/work").mkpath("a");
+    load(ProgramBuilder().add({FolderIcon, Open, Digit(1), Step}));
+    TStringValue path;
+    EXPECT_THROW(ReadFolderPathArgument(path, false), ESyntaxError);
+    EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 4);
+    EXPECT_EQ(cwd(), before);
+}
+
+// Waits for numbers to be passed over in scan mode by the numeric tree.
+TEST_F(FolderChains, DISABLED_InScanModeOnlyPassesOver)
+{
+    const ShortString before = cwd();
+    load(ProgramBuilder().add(FolderIcon).number(5).add(FolderIcon).literal("\"nowhere").add(Step));
+    scanMode();
+    TStringValue path;
+    ReadFolderPathArgument(path, true);
+    EXPECT_EQ(token(), Step);
+    EXPECT_EQ(cwd(), before);
+}
+
+TEST_F(FolderChains, AttributeMask_LettersRequireBitsAndMinusForbidsThem)
+{
+    struct Case {
+        const char *letters;
+        int32_t mask;
+    } cases[] = {
+        {"\"", 65535},
+        {"\"-H", 65535 & ~2},
+        {"\"RH", (65535 & ~3) | (3 << 16)},
+        {"\"r-h", (65535 & ~3) | (1 << 16)},
+        {"\"AD", (65535 & ~48) | (48 << 16)},
+        {"\"x-s?", 65535 & ~4},
+        {"\"-xH", (65535 & ~2) | (2 << 16)}, // the minus belongs to the letter right after it
+    };
+    for (const Case &c : cases) {
+        load(ProgramBuilder().add(AttributeIcon).literal(c.letters).add(Step));
+        EXPECT_EQ(ReadAttributeMask(), c.mask) << c.letters;
+        EXPECT_EQ(token(), Step) << c.letters;
+    }
+    load(ProgramBuilder().add(Step));
+    EXPECT_EQ(ReadAttributeMask(), 65535);
+    EXPECT_EQ(RunPos(), 0);
+}
+
+class FileSlots : public FolderChains {
+protected:
+    TCurrent<TRunState>::Scoped run;
+    TCurrent<TFileArgumentState>::Scoped files;
+};
+
+TEST_F(FileSlots, NumbersNameRowsTheCurrentFileOrTheRememberedOne)
+{
+    FileArgumentState().CurrentFileNumber = 4;
+    FileArgumentState().RememberedFileEntry = ShortString("kept.txt");
+    struct Case {
+        std::vector<TIconCode> words;
+        int32_t slot;
+    } cases[] = {
+        {{Digit(3), Step}, 2},
+        {{200043, Digit(3), Step}, ~2},
+        {{Open, 200222, Digit(3), Close, Step}, ~2},
+        {{Open, Digit(0), 200043, Digit(3), Close, Step}, ~2}, // a negative number
+        {{Digit(0), Step}, 4},
+        {{Step}, 4},
+        {{200118, Digit(5), Step}, 4},
+        {{Digit(2), Digit(0), Digit(1), Step}, 200},
+    };
+    for (const Case &c : cases) {
+        ProgramBuilder program;
+        for (TIconCode w : c.words)
+            program.add(w);
+        load(program);
+        EXPECT_EQ(ReadFileSlotArgument(), c.slot) << testing::PrintToString(c.words);
+        EXPECT_EQ(token(), Step) << testing::PrintToString(c.words);
+    }
+    ASSERT_TRUE(RunState().NamedFileEntry);
+    EXPECT_EQ(*RunState().NamedFileEntry, "kept.txt");
+}
+
+TEST_F(FileSlots, TextsNameTheFileOfSlot200)
+{
+    Document().ProgramName = ShortString("GRA");
+    load(ProgramBuilder().literal("\"dane.txt").add(Step));
+    EXPECT_EQ(ReadFileSlotArgument(), 200);
+    EXPECT_EQ(*RunState().NamedFileEntry, "dane.txt");
+
+    load(ProgramBuilder().literal("\"*\\").add(Step));
+    EXPECT_EQ(ReadFileSlotArgument(), 200);
+    EXPECT_EQ(*RunState().NamedFileEntry, Document().ProgramFolder + "GRA.TPR");
+
+    load(ProgramBuilder().add(200043).literal("\"wyniki?\\").add(Step));
+    EXPECT_EQ(ReadFileSlotArgument(), ~200);
+    const ShortString temp = *RunState().NamedFileEntry;
+    EXPECT_EQ(temp.mid(0, GetTempFolder().length() + 6), GetTempFolder() + "wyniki");
+    EXPECT_TRUE(FileExistsShort(temp));
+    QFile::remove(ToQString(temp));
+}
+
+TEST_F(FileSlots, OpenBracketNeedsItsClose)
+{
+    load(ProgramBuilder().add({Open, Digit(3), Step}));
+    EXPECT_THROW(ReadFileSlotArgument(), ESyntaxError);
+    EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 4);
 }
 
 } // namespace
