@@ -9,9 +9,11 @@
 #include "core/neighbours/run_host.h"
 #include "core/neighbours/shared_flags.h"
 #include "interpreter/blocks.h"
+#include "interpreter/dispatch.h"
 #include "interpreter/numbers.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_support.h"
+#include "interpreter/switch_statement.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "platform/clock.h"
@@ -42,7 +44,7 @@ constexpr int64_t MaxRangeElements = int64_t(1) << 22;
 
 TTokenState &Tok() { return TokenState(); }
 
-void StepBack()
+void StepBackOne()
 {
     TTokenReaderState &r = TokenReaderState();
     r.RunPos -= 1;
@@ -281,11 +283,7 @@ bool VariableOperandAhead()
 // Stand-ins for readers of other parts of the interpreter that are not there yet: each stops
 // the run with the step loop's "not in this version" message rather than misreading the
 // program.
-constexpr int NotAvailableText = 2180;
-[[noreturn]] void Unavailable()
-{
-    throw ERuntimeError(TUiText{NotAvailableText});
-}
+[[noreturn]] void Unavailable() { RaiseStatementUnavailable(); }
 
 // An object position (200233 or 200230 and the object phrase) in pixels.
 void ReadObjectPosition(double &x, double &y)
@@ -310,18 +308,10 @@ int ReadCompoundValue(std::array<double, 4> &components, int wanted)
 // Kind 1 when no value stands here.
 TValueKind ReadValueOperand(double &value, TStringValue &text)
 {
-    // waits for ReadComparisonOperand: until it lands, texts and numbers only.
-    if (Tok().TokenClass == 21) {
-        EvalStringExpression(text, false, false, false);
-        value = StringValueCharAt(text, 0);
-        return 14;
-    }
-    double v = 0;
-    const uint8_t kind = ReadNumber(0, v);
-    if (kind == 0)
-        return 1;
-    value = v;
-    return kind == 2 ? 15 : 0;
+    const TValueKind kind = ReadComparisonOperand(value);
+    if (kind == 14)
+        StringValueAssign(text, SwitchValueState().ComparisonText);
+    return kind;
 }
 
 
@@ -553,7 +543,7 @@ void ReadTargetList(TVariableNodeList &list, int64_t &total, TVariableBlock *glo
         int count = 0;
         ReadAssignmentTarget(*block, node, index, count);
         if (components != 0 && count != components) {
-            StepBack();
+            StepBackOne();
             throw ESyntaxError(TUiText{2142});
         }
         components = count;
@@ -722,7 +712,7 @@ bool EvalValueComponents(TValueComponents &values, TVariableNode &sliceSource, i
                 if (Effects()) {
                     if (ref.result != 2)
                         EvaluationErrors().ProgramErrorCode = 21;
-                    StepBack();
+                    StepBackOne();
                     throw ESyntaxError(TUiText{ref.result == 2 ? CodedErrorText : 2141});
                 }
                 put(0);
@@ -819,7 +809,7 @@ void StoreVariableValue(TVariableNode &node, TValueComponents &values, int op, c
                 // The error is shown at the value; a trapped one goes on behind the statement,
                 // not at its last icon, which would be read as the next statement.
                 const TTokenReaderState at = TokenReaderState();
-                StepBack();
+                StepBackOne();
                 EvaluationErrors().ProgramErrorCode = 1;
                 RaiseOrRecordRuntimeError(-2);
                 TokenReaderState() = at;
@@ -869,7 +859,7 @@ void ExecuteAssignment()
     int count = components;
     const bool pixel = EvalValueComponents(values, sliceSource, count);
     if (count < components && !(increment && count == 0)) {
-        StepBack();
+        StepBackOne();
         throw ESyntaxError(TUiText{2143});
     }
     if (VariablesState().StorageEpoch != epoch) {
@@ -878,7 +868,7 @@ void ExecuteAssignment()
         for (size_t i = 0; i < targets.size() && !arrays; ++i)
             arrays = IsArraySlot(SlotOf(targets[i].code));
         if (arrays) {
-            StepBack();
+            StepBackOne();
             EvaluationErrors().ProgramErrorCode = 21;
             throw ESyntaxError(TUiText{2141});
         }
@@ -957,7 +947,7 @@ void BindHelperArguments()
             int argCount = 0;
             ReadAssignmentTarget(*block, argument, argIndex, argCount);
             if (argCount < count) {
-                StepBack();
+                StepBackOne();
                 throw ESyntaxError(TUiText{2142});
             }
             const bool paramXY = (parameter.flags & NodeInCells) != 0;
@@ -996,7 +986,7 @@ void BindHelperArguments()
             int got = count;
             const bool pixel = EvalValueComponents(values, sliceSource, got);
             if (got < count) {
-                StepBack();
+                StepBackOne();
                 throw ESyntaxError(TUiText{2142});
             }
             StoreVariableValue(parameter, values, OpAssign, nullptr, pixel);

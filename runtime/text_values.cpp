@@ -14,6 +14,7 @@
 #include "core/resource_table.h"
 #include "core/shared_helpers.h"
 #include "core/text_table.h"
+#include "interpreter/dispatch.h"
 #include "interpreter/numbers.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/token_reader.h"
@@ -334,7 +335,7 @@ constexpr uint8_t CloseClass = 14;
 
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
-void StepBack()
+void StepBackOne()
 {
     TTokenReaderState &r = TokenReaderState();
     r.RunPos -= 1;
@@ -350,11 +351,10 @@ void StepBack()
 
 // Terms whose readers belong to parts of the program that are not there yet stop the run
 // with the step loop's "not in this version" message instead of misreading the program.
-constexpr int NotAvailableText = 2180;
 void Unavailable()
 {
     if (Effects())
-        throw ERuntimeError(TUiText{NotAvailableText});
+        RaiseStatementUnavailable();
     NextToken();
 }
 
@@ -508,7 +508,7 @@ bool ReadTerm(TStringValue &term)
     if (bank == 209 || bank == 210) {
         TStringValue *v = ReadStringVariableReference(GlobalVariables(), CurrentLocals(), false);
         if (!v) {
-            StepBack();
+            StepBackOne();
             if (Effects())
                 CodedError(21);
             NextToken();
@@ -601,7 +601,7 @@ TValueKind EvalStrPos(double &position)
     if (TokenState().TokenClass != OpenClass) {
         EvaluationErrors().ProgramErrorCode = 5;
         NumberState().NumberStartPos = RunPos();
-        StepBack();
+        StepBackOne();
         return 2;
     }
     NextToken();
@@ -627,7 +627,7 @@ TValueKind EvalStrPos(double &position)
     if (TokenState().TokenClass != CloseClass) {
         EvaluationErrors().ProgramErrorCode = 4;
         NumberState().NumberStartPos = RunPos();
-        StepBack();
+        StepBackOne();
         return 2;
     }
     if (direction < 0 && !startGiven)
@@ -685,7 +685,7 @@ TStringValue *ReadStringVariableReference(TVariableBlock *globals, TVariableBloc
         return static_cast<TStringValue *>(e.components[0]);
     }
     if (IsArraySlot(slot)) {
-        StepBack();
+        StepBackOne();
         TArrayReference ref;
         if (!ReadArrayReference(ref, globals, locals))
             return nullptr;
