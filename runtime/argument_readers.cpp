@@ -1,16 +1,98 @@
 #include "runtime/argument_readers.h"
 
+#include <string>
+
+#include "core/document.h"
+#include "core/icon_codes.h"
 #include "core/neighbours/run_host.h"
 #include "core/neighbours/shared_flags.h"
+#include "core/resource_table.h"
+#include "interpreter/numbers.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/step_loop.h"
+#include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
+#include "runtime/text_values.h"
 
 namespace tamrie {
+
+namespace {
+
+TTokenState &Token() { return TokenState(); }
+
+void StepBack()
+{
+    RunPos() -= 1;
+    RunItemsLeft() += 1;
+    FetchToken();
+}
+
+// Switches effects off for a pass over words and puts back what was there before.
+class TScanPass {
+public:
+    TScanPass() : saved_(EvaluationErrors().EffectsEnabled) { EvaluationErrors().EffectsEnabled = 0; }
+    ~TScanPass() { EvaluationErrors().EffectsEnabled = saved_; }
+    TScanPass(const TScanPass &) = delete;
+    TScanPass &operator=(const TScanPass &) = delete;
+
+private:
+    uint8_t saved_;
+};
+
+bool IsTreeOperator(TIconCode code)
+{
+    switch (code) {
+    case 200026:
+    case 200037:
+    case 200038:
+    case 200039:
+    case 200042:
+    case 200043:
+    case 200082:
+    case 200086:
+    case 200087:
+    case 200142:
+    case 200222:
+    case 200223:
+    case 200239:
+    case 200240:
+    case 200241:
+    case 200242:
+    case 200243:
+    case 200244:
+    case 200287:
+    case 200288:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 void InitHelperCallRunState() { HelperCallState() = THelperCallState(); }
 void FreeHelperCallRunState() { HelperCallState() = THelperCallState(); }
 
 // ---- Small readers ----
+
+void ReadOptionalInt(uint8_t mode, int32_t &value, int32_t defaultValue)
+{
+    if (ReadInteger(mode, value) == 0)
+        value = defaultValue;
+}
+
+bool ReadIntArg(int32_t &value, bool useArgumentReader)
+{
+    if (useArgumentReader)
+        return ReadIntArgument(0, value);
+    return ReadInteger(0, value) != 0;
+}
+
+void ReadIntArgDefault(int32_t &value, bool useArgumentReader, int32_t defaultValue)
+{
+    if (!ReadIntArg(value, useArgumentReader))
+        value = defaultValue;
+}
 
 ShortString TrimLeadingSpaces(const ShortString &text)
 {
@@ -20,11 +102,117 @@ ShortString TrimLeadingSpaces(const ShortString &text)
     return text.mid(i);
 }
 
+bool ReadReleaseOption()
+{
+    FetchToken();
+    if (Token().TokenClass != 21)
+        return false;
+    TStringValue text;
+    EvalStringExpression(text, false, false, false);
+    const bool release = EvaluationErrors().EffectsEnabled != 0 && (text.view() == "u" || text.view() == "U");
+    StringValueClear(text);
+    return release;
+}
+
+void ReadMediaRangeArgs(THeapShortString &cell, bool &owned)
+{
+    FetchToken();
+    if (!IsValueStart(false) && !AcceptSeparator())
+        return;
+    int32_t cellFrom = -1;
+    int32_t cellTo = -1;
+    ShortString fileName;
+    ParseMediaCell(cell ? *cell : ShortString(), cellFrom, cellTo, fileName);
+    int32_t from = 0;
+    if (!ReadIntArgument(0, from))
+        from = cellFrom >= 0 ? cellFrom : 0;
+    ShortString text = ShortString("\"") + fileName + "\" " + ShortString(std::to_string(from));
+    FetchToken();
+    if (IsValueStart(false) || AcceptSeparator()) {
+        int32_t to = from;
+        if (!ReadIntArgument(0, to))
+            to = from;
+        text += ShortString(" " + std::to_string(to));
+    }
+    if (owned)
+        FreeShortString(cell);
+    owned = true;
+    cell = NewShortString(text);
+}
+
 bool IsStepCountOverridden(int32_t &value, bool wasRead)
 {
     (void)value;
     (void)wasRead;
     return false;
+}
+
+// ---- The numeric expression tree ----
+
+TValueKind ReadNumericTreeToken(uint8_t mode, uint8_t &nodeClass, uint8_t &leafKind, TIconCode &code,
+                                double &position, int32_t &savedRunPos, int32_t &savedItemsLeft)
+{
+    NextToken();
+    savedRunPos = RunPos();
+    savedItemsLeft = RunItemsLeft();
+    nodeClass = 15;
+    const TTokenState &token = Token();
+    switch (token.TokenClass) {
+    case 0:
+    case 15: {
+        nodeClass = 0;
+        code = token.TokenCode;
+        position = RunPos();
+        leafKind = 15;
+        // The leaf is only passed over now; the tree computes it at its position later.
+        const TScanPass scan;
+        double ignored = 0;
+        return EvalNumericOperand(mode, ignored);
+    }
+    case 2:
+    case 4:
+    case 6:
+    case 21:
+        nodeClass = 0;
+        code = token.TokenCode;
+        position = RunPos();
+        leafKind = 2;
+        // waits for EvaluateConditionAtom and the file values: until they are there such a
+        // word ends the expression.
+        return 1;
+    case 13:
+    case 14:
+        code = token.TokenCode;
+        return 0;
+    default:
+        break;
+    }
+    code = token.TokenCode;
+    if (code == 200083 || code == 200084) {
+        const TIconCode first = code;
+        NextToken();
+        const TIconCode second = Token().TokenCode;
+        if (second == 200082)
+            code = first == 200083 ? 200703 : 200704;
+        else if (first == 200083 && second == 200084)
+            code = 200705;
+        else
+            StepBack();
+        return 0;
+    }
+    if (IsTreeOperator(code))
+        return 0;
+    return 1;
+}
+
+TValueKind EvalNumericOperand(uint8_t mode, double &value)
+{
+    // The operand is read with the tree's mode, so that a number read for a time or date part
+    // (mode 1) does not take the unit icons behind it as its own.
+    NumberState().OperandOnlyRequest = 1;
+    const TValueKind kind = ReadNumericExpression(mode, value, 0, 1, 1, false, -1);
+    NumberState().OperandOnlyRequest = 0;
+    return kind;
 }
 
 // ---- Helpers called inside expressions ----

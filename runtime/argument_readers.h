@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "core/shared_helpers.h"
+#include "interpreter/lookups.h" // ReadOptionalIntArg serves the interpreter and the library alike
 #include "language/exp_tree.h"
 #include "platform/short_string.h"
 #include "platform/state.h"
@@ -34,11 +36,46 @@ void FreeHelperCallRunState();
 
 // ---- Small readers ----
 
+// ReadInteger with mode, or defaultValue when no number stands there.
+void ReadOptionalInt(uint8_t mode, int32_t &value, int32_t defaultValue);
+// ReadIntArgument (a bracketed expression or a plain number) when useArgumentReader, else
+// ReadInteger; false when no number stands there.
+bool ReadIntArg(int32_t &value, bool useArgumentReader);
+// ReadIntArg, or defaultValue.
+void ReadIntArgDefault(int32_t &value, bool useArgumentReader, int32_t defaultValue);
+
 // The text without its leading blanks (character 32 only).
 ShortString TrimLeadingSpaces(const ShortString &text);
 
+// After a mouse-button word: a text value at RunPos is read, and true when the run has effects
+// and the text is exactly "u" or "U" (the release position is meant). Any other word: false,
+// nothing read.
+bool ReadReleaseOption();
+
+// After a cell of the media table: an optional from number and to number (each after a value
+// start or a separator) replace the cell's range: cell becomes a heap text of the quoted file
+// name and the numbers, which the caller frees after the statement (owned is then set). A
+// separator with no from number behind it keeps the cell's own from (0 when it has none); a
+// to that cannot be read repeats the from.
+void ReadMediaRangeArgs(THeapShortString &cell, bool &owned);
+
 // The transparency number of a drawn item is never overridden.
 bool IsStepCountOverridden(int32_t &value, bool wasRead);
+
+// ---- The numeric expression tree ----
+
+// One token of the tree's expression, after moving one word on. nodeClass 15 for an operator
+// or bracket (code; "<=", ">=" and "<>" folded into 200703, 200704 and 200705), 0 for a leaf
+// whose first word stands at position and whose kind of computation is leafKind (15 numeric
+// operand, 2 condition or file value); the leaf is passed over (RunPos ends on its last word)
+// and computed later at its position. savedRunPos and savedItemsLeft are the reader's place
+// at the token. Gives 1 for a word that is no part of a numeric expression, otherwise the
+// passed leaf's kind (0 for operators and brackets).
+TValueKind ReadNumericTreeToken(uint8_t mode, uint8_t &nodeClass, uint8_t &leafKind, TIconCode &code,
+                                double &position, int32_t &savedRunPos, int32_t &savedItemsLeft);
+
+// One operand at RunPos (the leaf of a tree), with the tree's mode; gives its kind.
+TValueKind EvalNumericOperand(uint8_t mode, double &value);
 
 // ---- Helpers called inside expressions ----
 
