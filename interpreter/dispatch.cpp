@@ -822,6 +822,7 @@ void DispatchStatement(TStepContext &ctx, bool synthesized)
 #include "interpreter/numbers.h"
 #include "interpreter/switch_statement.h"
 #include "interpreter/waits.h"
+#include "runtime/argument_readers.h"
 #include "runtime/arrays.h"
 #include "runtime/assignment.h"
 
@@ -894,7 +895,7 @@ void links::DimensionArray(TIconCode code)
 
 void links::EndHelperCallWait()
 {
-    // waits for EndHelperCallWait
+    tamrie::EndHelperCallWait();
 }
 
 void links::ReadMediaRangeArgs(THeapShortString &cell, bool &owned)
@@ -920,23 +921,17 @@ void links::MediaChannelCommand(int32_t channel, int32_t op)
 
 void links::ReadOptionalIntArg(uint8_t mode, int32_t &value, int32_t defaultValue)
 {
-    (void)mode;
-        value = defaultValue;  // waits for ReadOptionalIntArg
+    tamrie::ReadOptionalIntArg(mode, value, defaultValue);
 }
 
 bool links::ReadIntArgument(uint8_t mode, int32_t &value)
 {
-    (void)mode;
-        (void)value;
-        return false;  // waits for ReadIntArgument
+    return tamrie::ReadIntArgument(mode, value);
 }
 
 uint8_t links::ReadNumberArgument(uint8_t mode, bool allowTimes, double &value)
 {
-    (void)mode;
-        (void)allowTimes;
-        (void)value;
-        Pending();  // waits for ReadNumberArgument
+    return tamrie::ReadNumberArgument(mode, allowTimes, value);
 }
 
 bool links::CanFollowRepeatCount()
