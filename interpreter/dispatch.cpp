@@ -900,8 +900,7 @@ void links::EndHelperCallWait()
 
 void links::ReadMediaRangeArgs(THeapShortString &cell, bool &owned)
 {
-    (void)cell;
-        (void)owned;  // waits for ReadMediaRangeArgs
+    tamrie::ReadMediaRangeArgs(cell, owned);
 }
 
 int32_t links::StartMediaChannel(int32_t channel, const ShortString &cell, int32_t repeats)
