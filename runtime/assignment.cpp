@@ -10,6 +10,7 @@
 #include "core/neighbours/shared_flags.h"
 #include "interpreter/blocks.h"
 #include "interpreter/dispatch.h"
+#include "interpreter/lookups.h"
 #include "interpreter/numbers.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_support.h"
@@ -434,11 +435,9 @@ void AddVariableRange(TVariableNodeList &list, int64_t &total, TVariableBlock &b
 
 void ReadElementNumber(int32_t &value, int32_t defaultValue)
 {
-    // waits for ReadOptionalIntArg: until the argument readers land, a whole-number expression.
-    int32_t v = 0;
-    if (ReadInteger(0, v) == 0)
-        v = defaultValue;
-    value = v;
+    // A plain number or a bracketed expression, so that an operator after it belongs to the
+    // expression around the reference.
+    ReadOptionalIntArg(0, value, defaultValue);
     FetchToken();
 }
 
