@@ -6,6 +6,7 @@
 #include "interpreter/run_errors.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
+#include "runtime/argument_readers.h"
 #include "runtime/variables.h"
 
 namespace tamrie {
@@ -16,22 +17,23 @@ int32_t &TInterpreterOperandReader::RunItemsLeft() { return TokenReaderState().R
 
 TValueKind TInterpreterOperandReader::ReadNumericTreeToken(TExpValue &token)
 {
-    // waits for ReadNumericTreeToken: until then only plain expressions can be computed
-    (void)token;
-    if (EvaluationErrors().EffectsEnabled)
-        throw ESyntaxError(TUiText{2120});
-    tamrie::NextToken();
-    return 1;
+    uint8_t nodeClass = 15;
+    uint8_t leafKind = 0;
+    TIconCode code = 0;
+    double position = 0;
+    int32_t savedRunPos = 0;
+    int32_t savedItemsLeft = 0;
+    const TValueKind kind = tamrie::ReadNumericTreeToken(0, nodeClass, leafKind, code, position, savedRunPos, savedItemsLeft);
+    token.code = code;
+    token.operatorFlag = nodeClass;
+    token.leafKind = nodeClass == 0 ? leafKind : 0;
+    token.value = nodeClass == 0 ? position : 0;
+    return kind;
 }
 
 TValueKind TInterpreterOperandReader::EvalNumericOperand(uint8_t mode, double &value)
 {
-    // waits for EvalNumericOperand
-    (void)mode;
-    value = 0;
-    if (EvaluationErrors().EffectsEnabled)
-        throw ESyntaxError(TUiText{2120});
-    return 2;
+    return tamrie::EvalNumericOperand(mode, value);
 }
 
 TValueKind TInterpreterOperandReader::EvalConditionOperand(double &value)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "interpreter/run_errors.h"
+#include "language/num_exp_tree.h"
 #include "support/numbers_fixture.h"
 
 namespace tamrie {
@@ -73,6 +74,72 @@ TEST_F(Numbers, ReadNumberComputesWholeExpressions)
     }
 }
 
+// What the expression tree gives for an expression, read from the program's first word.
+struct TreeResult {
+    TValueKind kind;
+    double value;
+    int32_t pos;
+    int32_t errorCode;
+    int32_t trapped;
+};
+
+TEST_F(Numbers, TheDirectComputationAgreesWithTheExpressionTree)
+{
+    const std::vector<std::vector<TIconCode>> expressions = {
+        {IntVar(1), Plus, Digit(1)},
+        {IntVar(1), Plus, IntVar(2), Modulo, Digit(7)},
+        {Open, IntVar(1), Times, IntVar(2), Close, Modulo, Digit(3), Equal, Digit(0)},
+        {IntVar(1), Divide, Digit(0)},
+        {Digit(0), Divide, Digit(0)},
+        {IntVar(1), Modulo, Digit(0)},
+        {Open, IntVar(1), Divide, Digit(0), Close, Divide, Digit(0)},
+        {RealVar(1), Times, IntVar(1), Minus, Digit(1)},
+        {IntVar(2), 200242, Digit(3)},
+        {IntVar(1), 200239, IntVar(2), 200240, Digit(1)},
+        {IntVar(1), Less, Equal, IntVar(2), 200287, Digit(1)},
+        {Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Times, Digit(9),
+         Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9)},
+        {IntVar(1), Close, Plus, Digit(1)},
+        {Open, IntVar(1), Plus, Open, Digit(2), Times, Open, IntVar(2), Minus, Digit(1), Close, Close, Close},
+        {IntVar(1), Minus, 200222, Digit(2)},
+        {200222, IntVar(1), Plus, Digit(2)},
+        {IntVar(1), 200037, Digit(0)},
+        {Digit(2), Times, 200133, Digit(0)},
+        {Open, IntVar(1), Plus, Digit(1)},
+    };
+    for (const auto &codes : expressions) {
+        ProgramBuilder program;
+        for (TIconCode code : codes)
+            program.add(code);
+        program.add(LineEnd);
+        SCOPED_TRACE(testing::Message() << "expression of " << codes.size() << " words from " << codes[0]);
+        auto prepare = [&] {
+            Load(program);
+            SetInt(1, 17);
+            SetInt(2, 5);
+            SetReal(1, 0.5);
+            EvaluationErrors() = TEvaluationErrors();
+            EvaluationErrors().EffectsEnabled = 1;
+        };
+        prepare();
+        TreeResult tree{};
+        tree.kind = EvaluateNumber(0, tree.value, false, true);
+        tree.pos = RunPos();
+        tree.errorCode = EvaluationErrors().ProgramErrorCode;
+        tree.trapped = EvaluationErrors().TrappedErrorNumber;
+
+        prepare();
+        double value = 0;
+        const TValueKind kind = EvaluateExpressionAt(0, value, false);
+        EXPECT_EQ(kind, tree.kind);
+        EXPECT_EQ(value, tree.value);
+        EXPECT_EQ(RunPos(), tree.pos);
+        EXPECT_EQ(RunItemsLeft(), ProgramBuffer().count - tree.pos);
+        EXPECT_EQ(EvaluationErrors().ProgramErrorCode, tree.errorCode);
+        EXPECT_EQ(EvaluationErrors().TrappedErrorNumber, tree.trapped);
+    }
+}
+
 TEST_F(Numbers, PlainNumbersAndVariablesAreComputedWithoutATree)
 {
     // Without the tree's reader only the direct computation can give these.
@@ -118,6 +185,27 @@ TEST_F(Numbers, DivisionByZeroIsReportedAtTheStartOfTheNumber)
     RunItemsLeft() = 4;
     EXPECT_THROW(ReadNumber(0, value), ESyntaxError);
     EXPECT_EQ(RunPos(), 1) << "the error is shown at the number's first word";
+}
+
+TEST_F(Numbers, InScanModeABadNumberRaisesNothing)
+{
+    Load(ProgramBuilder().add({Digit(1), Divide, Digit(0), LineEnd}));
+    EvaluationErrors().EffectsEnabled = 0;
+    double value = 0;
+    EXPECT_EQ(ReadNumber(0, value), 0);
+    EXPECT_EQ(RunPos(), 3);
+}
+
+TEST_F(Numbers, SkipIntegerExpressionKeepsTheModeItFound)
+{
+    Load(ProgramBuilder().add({Digit(1), Plus, Digit(2), LineEnd}));
+    EvaluationErrors().EffectsEnabled = 0;
+    SkipIntegerExpression(0);
+    EXPECT_EQ(EvaluationErrors().EffectsEnabled, 0) << "a skip inside a skipped block stays in scan mode";
+    EXPECT_EQ(RunPos(), 3);
+    Load(ProgramBuilder().add({Digit(1), LineEnd}));
+    SkipIntegerExpression(0);
+    EXPECT_EQ(EvaluationErrors().EffectsEnabled, 1);
 }
 
 TEST_F(Numbers, WithErrorTrappingADivisionByZeroIsRecordedAndReadingGoesOn)
