@@ -25,6 +25,7 @@
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "language/number_text.h"
+#include "runtime/argument_readers.h"
 #include "runtime/arrays.h"
 #include "runtime/coordinates.h"
 #include "runtime/event_queue.h"
@@ -185,10 +186,26 @@ TValueKind Distance(double &value)
 // A remembered mouse position (200088 x, 200089 y).
 TValueKind MousePosition(double &value, TIconCode code)
 {
-    (void)value;
-    (void)code;
-    // waits for the readers this value reads through
-    return Unavailable();
+    StepOver();
+    int record = MousePointerRecord;
+    switch (Token().TokenCode) {
+    case 200102: record = MouseLeftRecord; break;
+    case 200103: record = MouseMiddleRecord; break;
+    case 200104: record = MouseRightRecord; break;
+    case 200105: record = MouseAnyRecord; break;
+    case 200106:
+    case 200107: record = MousePointerRecord; break;
+    default:
+        StepBack();
+        break;
+    }
+    StepOver();
+    const bool release = ReadReleaseOption();
+    StepBack();
+    const TMouseRecord &m = RunState().MousePositions[static_cast<size_t>(record)];
+    const int32_t v = code == 200088 ? (release ? m.UpX : m.DownX) : (release ? m.UpY : m.DownY);
+    value = FloorDiv(v, NumberState().ResultScale);
+    return 0;
 }
 
 // One coordinate of a scene object: cells as read, pixels divided by the result scale.
