@@ -4,7 +4,9 @@
 
 #include "core/bank_slots.h"
 #include "core/item_drawing.h"
+#include "interpreter/lookups.h"
 #include "interpreter/run_scene.h"
+#include "interpreter/token_reader.h"
 #include "interpreter/step_loop.h"
 #include "platform/clock.h"
 #include "runtime/event_queue.h"
@@ -302,6 +304,25 @@ bool ExecuteCharacterCommand(TIconCode code)
         return true;
     default:
         return false;
+    }
+}
+
+void ExecuteSpeedStatement()
+{
+    constexpr TIconCode InfinityIcon = 200108;
+    ResetStepTime();
+    TStepLoopState &loop = StepLoopState();
+    int32_t n = 0;
+    if (ReadIntArgument(0, n)) {
+        loop.EffectiveSpeed = n < 0 ? 0 : (n > 9 ? 9 : n);
+        if (loop.EffectiveSpeed == 9 && CharacterState().CharacterShown)
+            InvalidateCharacterCell();
+    } else if (AcceptToken(InfinityIcon)) {
+        loop.EffectiveSpeed = 10;
+        InvalidateCharacterCell();
+        FlushScene();
+    } else {
+        loop.EffectiveSpeed = 0;
     }
 }
 

@@ -105,6 +105,10 @@ bool AdvanceCharacter();
 // switch, carried out with their timing. False for any other code.
 bool ExecuteCharacterCommand(TIconCode code);
 
+// The speed statement, with RunPos after its icon: a whole number is clamped to 0..9; without
+// one, infinity after it (taken) is speed 10, which never shows the character; otherwise 0.
+void ExecuteSpeedStatement();
+
 // Puts a conjured item at pixel (x, y): with the cloud when it is on, the speed is below 10
 // and the position was given in cells, otherwise at once. The options are the copy mode, the
 // transparency and its reference point.

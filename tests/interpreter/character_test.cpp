@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
+#include "support/program_builder.h"
 #include "support/scene_fixture.h"
 
 namespace tamrie {
@@ -330,6 +333,35 @@ TEST_F(CharacterTest, Commands_SpendTheStepDelayOfTheSpeed)
     EXPECT_EQ(EventQueueState().AwaitedEvents, WaitKeyPressed);
     EXPECT_FALSE(ExecuteCharacterCommand(CmdSpeed));
     EXPECT_FALSE(AdvanceCharacter());
+}
+
+TEST_F(CharacterTest, SpeedStatement_ClampsAndInfinity)
+{
+    TCurrent<TTokenReaderState>::Scoped reader;
+    TCurrent<TTokenState>::Scoped tokens;
+    TCurrent<TEvaluationErrors>::Scoped errors;
+    EvaluationErrors().EffectsEnabled = 1;
+    struct Case {
+        std::vector<TIconCode> words;
+        int32_t speed;
+    };
+    const Case cases[] = {
+        {{CmdSpeed, Digit(3)}, 3},
+        {{CmdSpeed, Digit(1), Digit(2)}, 9},
+        {{CmdSpeed, 200108}, 10},
+        {{CmdSpeed, 200015}, 0},
+    };
+    for (const Case &c : cases) {
+        ProgramBuilder b;
+        for (TIconCode w : c.words)
+            b.add(w);
+        b.install();
+        RunPos() = 1;
+        RunItemsLeft() = static_cast<int32_t>(c.words.size()) - 1;
+        StepLoopState().EffectiveSpeed = 5;
+        ExecuteSpeedStatement();
+        EXPECT_EQ(StepLoopState().EffectiveSpeed, c.speed) << c.words[1];
+    }
 }
 
 } // namespace

@@ -1,0 +1,597 @@
+#include "interpreter/positions.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/document.h"
+#include "core/icon_codes.h"
+#include "core/icon_name_table.h"
+#include "core/shared_helpers.h"
+#include "interpreter/lookups.h"
+#include "interpreter/numbers.h"
+#include "interpreter/run_errors.h"
+#include "interpreter/run_scene.h"
+#include "interpreter/run_state.h"
+#include "interpreter/run_support.h"
+#include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
+#include "language/number_text.h"
+#include "runtime/argument_readers.h"
+#include "runtime/variables.h"
+
+namespace tamrie {
+
+namespace {
+
+constexpr int32_t NotGiven = 2147483647;
+constexpr TIconCode CoordinatesWord = 200233;
+constexpr TIconCode CellCoordinatesWord = 200230;
+constexpr TIconCode CharacterWord = 200236;
+constexpr TIconCode PictureWord = 200090;
+constexpr TIconCode JoystickWord = 200292;
+constexpr TIconCode OutTextWord = 200237;
+constexpr TIconCode PointerWord = 200238;
+constexpr TIconCode HeapWord = 200091;
+constexpr TIconCode SeparatorWord = 200110;
+constexpr TIconCode OperatorClass = 22;
+constexpr uint8_t PositionClass = 6;
+
+TIconCode Code() { return TokenState().TokenCode; }
+uint8_t Class() { return TokenState().TokenClass; }
+bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
+
+void StepBack()
+{
+    RunPos() -= 1;
+    RunItemsLeft() += 1;
+    FetchToken();
+}
+
+// Pixel to cell, toward minus infinity.
+int32_t FloorCell(int32_t pixel, int32_t size) { return pixel >= 0 ? pixel / size : -((-pixel + size - 1) / size); }
+
+void Snap(double &x, double &y)
+{
+    x = SceneCellWidth * static_cast<double>(FloorCell(TruncSafe(x), SceneCellWidth));
+    y = SceneCellHeight * static_cast<double>(FloorCell(TruncSafe(y), SceneCellHeight));
+}
+
+bool IsPointSlot(int slot) { return slot >= 144 && slot <= 150; }
+
+// The value of a point constant (slots 144..150 of banks 202 and 205): the text "x,y" of its
+// icon-name entry; slot 144 counts in cells.
+void ConstantPoint(TIconCode code, double &x, double &y)
+{
+    const int bank = code / 1000;
+    const int slot = code % 1000;
+    if (!IsNamedIcon(bank, slot))
+        return;
+    const ShortString value = IconEntryValue(Document().IconNames.entry(bank, slot));
+    double px = 0.0, py = 0.0;
+    ParseNumberText(px, GetCommaField(value, 0), false, 0.0);
+    ParseNumberText(py, GetCommaField(value, 1), false, 0.0);
+    if (slot == 144) {
+        px *= SceneCellWidth;
+        py *= SceneCellHeight;
+        PositionState().PositionInPixels = 0;
+    }
+    x = px;
+    y = py;
+}
+
+// The point of a variable word (slots 144..150) of a block; RunPos ends on the variable's last
+// word (its index, for the point and area lists). False when a local variable has no helper:
+// the caller's term ends there.
+bool VariablePoint(TVariableBlock *globals, TVariableBlock *locals, double &x, double &y)
+{
+    const TIconCode code = Code();
+    const int bank = code / 1000;
+    const int slot = code % 1000;
+    TVariableBlock *block = (bank == 203 || bank == 206) ? globals : locals;
+    if (!block) {
+        if (Effects())
+            RaiseCodedError(2);
+        return false;
+    }
+    auto component = [&](int n) { return ReadNumericVariable(*block, bank * 1000 + n, 0); };
+    switch (slot) {
+    case 144:
+        PositionState().PositionInPixels = 0;
+        x = component(136) * SceneCellWidth;
+        y = component(137) * SceneCellHeight;
+        break;
+    case 145:
+        x = component(138);
+        y = component(139);
+        break;
+    case 146:
+    case 149:
+        x = component(140);
+        y = component(141);
+        break;
+    case 147:
+        x = component(142);
+        y = component(143);
+        break;
+    case 148:
+    case 150: {
+        NextToken();
+        int32_t index = 0;
+        ReadOptionalIntArg(0, index, 0);
+        StepBack();
+        const uint8_t type = ValueTypeOfBank(bank);
+        const TIndexedElement e = FindIndexedElement(*block, type, slot, index);
+        if (e.components[0] && e.components[1]) {
+            if (type == RealType) {
+                x = static_cast<TRealCell *>(e.components[0])->value;
+                y = static_cast<TRealCell *>(e.components[1])->value;
+            } else {
+                x = static_cast<TIntCell *>(e.components[0])->value;
+                y = static_cast<TIntCell *>(e.components[1])->value;
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}
+
+bool LiveVariablePoint(double &x, double &y) { return VariablePoint(GlobalVariables(), CurrentLocals(), x, y); }
+
+void CharacterCell(double &x, double &y)
+{
+    int32_t cx = 0, cy = 0;
+    GetCharacterCellPosition(cx, cy);
+    x = cx;
+    y = cy;
+}
+
+void CellAheadPoint(double &x, double &y)
+{
+    int32_t cx = 0, cy = 0;
+    GetCellAheadPosition(cx, cy);
+    x = cx;
+    y = cy;
+}
+
+// Reading the position of a scene object needs the object readers of the run-time library.
+[[noreturn]] void PositionReaderMissing()
+{
+    // waits for ReadPositionArg
+    throw ESyntaxError(TUiText{FirstErrorMessageText});
+}
+
+// The record of a mouse word: left, middle and right button, any button, the pointer.
+const TMouseRecord &MouseRecordOf(TIconCode word)
+{
+    static constexpr int records[] = {MouseLeftRecord, MouseMiddleRecord, MouseRightRecord, MouseAnyRecord,
+                                      MousePointerRecord, MousePointerRecord};
+    return RunState().MousePositions[static_cast<size_t>(records[word - FirstMouseWord])];
+}
+
+void MousePoint(TIconCode word, bool release, double &x, double &y)
+{
+    const TMouseRecord &r = MouseRecordOf(word);
+    x = release ? r.UpX : r.DownX;
+    y = release ? r.UpY : r.DownY;
+}
+
+// The coordinate words: at most two passes, X or x for the x component, Y or y for the y
+// component (in mode 0 each once).
+int CoordinateLoop(uint8_t mode, double &x, double &y, double defaultX, double defaultY, bool &snap)
+{
+    const double rememberedY = y;
+    double passes[2] = {x, y};
+    int passCount = 0;
+    int count = 2;
+    bool tookX = false, tookY = false;
+    while (passCount < 2) {
+        const TIconCode w = Code();
+        bool isX;
+        int32_t resultScale, cellScale;
+        if ((w == CellXWord || w == PixelXWord) && (mode == 1 || !tookX)) {
+            isX = true;
+            tookX = true;
+            resultScale = w == CellXWord ? SceneCellWidth : 1;
+            cellScale = w == CellXWord ? 1 : SceneCellWidth;
+        } else if ((w == CellYWord || w == PixelYWord) && (mode == 1 || !tookY)) {
+            isX = false;
+            tookY = true;
+            resultScale = w == CellYWord ? SceneCellHeight : 1;
+            cellScale = w == CellYWord ? 1 : SceneCellHeight;
+        } else {
+            --count;
+            break;
+        }
+        if (w == PixelXWord || w == PixelYWord)
+            PositionState().PositionInPixels = 1;
+        double component = isX ? defaultX : defaultY;
+        NextToken();
+        if (Code() == ScreenWord) {
+            // The output cursor: its pixel for the pixel words, the top-left pixel of its cell for
+            // the cell words.
+            const TOutputCursor &cursor = RunState().OutputCursor;
+            const int32_t pixel = isX ? cursor.X : cursor.Y;
+            const int32_t size = isX ? SceneCellWidth : SceneCellHeight;
+            component = resultScale == 1 ? pixel : FloorCell(pixel, size) * size;
+            NextToken();
+        } else {
+            double value = 0.0;
+            if (ReadScaledNumber(value, resultScale, cellScale))
+                component = value;
+        }
+        (isX ? x : y) = component;
+        passes[passCount++] = component;
+        FetchToken();
+    }
+    if (mode == 1) {
+        x = passes[0];
+        y = passCount > 1 ? passes[1] : rememberedY;
+        snap = false;
+    }
+    return count;
+}
+
+// Term A: a position after the pixel or cell prefix.
+int PrefixedTerm(double &x, double &y)
+{
+    PositionState().PositionInPixels = Code() == PixelPrefix ? 1 : 0;
+    NextToken();
+    const TIconCode object = Code();
+    bool release = false;
+    if (object >= FirstMouseWord && object <= LastMouseWord) {
+        NextToken();
+        release = ReadReleaseOption();
+        StepBack();
+        TokenState().TokenCode = object;
+    }
+    const int bank = object / 1000;
+    switch (object) {
+    case CoordinatesWord:
+    case CellCoordinatesWord:
+    case CharacterWord:
+    case PictureWord:
+    case JoystickWord:
+    case OutTextWord:
+    case PointerWord:
+    case AnimatedItemWord:
+        PositionReaderMissing();
+    case ScreenWord:
+        x = RunState().OutputCursor.X;
+        y = RunState().OutputCursor.Y;
+        break;
+    case AreaWord: {
+        NextToken();
+        int32_t n = 1;
+        ReadIntArgument(0, n);
+        if (n < 1 || n > AreaCount) {
+            if (Effects())
+                throw EAreaError(n);
+            StepBack();
+            return 2;
+        }
+        const TAreaRecord &area = Document().Areas[static_cast<size_t>(n - 1)];
+        if (area.x1 != NotGiven)
+            x = area.x1;
+        if (area.y1 != NotGiven)
+            y = area.y1;
+        StepBack();
+        break;
+    }
+    case DirectionWord:
+        CellAheadPoint(x, y);
+        break;
+    default:
+        if (object >= FirstMouseWord && object <= LastMouseWord) {
+            MousePoint(object, release, x, y);
+            break;
+        }
+        if (IsConstantBank(bank) && Class() == PositionClass) {
+            ConstantPoint(object, x, y);
+        } else if (bank >= 202 && bank <= 210 && Class() == PositionClass) {
+            if (!LiveVariablePoint(x, y)) {
+                NextToken();
+                return 2;
+            }
+        } else if (IsValueStart(false) || object == SeparatorWord) {
+            ReadPixelPair(PositionState().PositionInPixels != 0, x, y);
+            StepBack();
+        } else {
+            CharacterCell(x, y);
+            StepBack();
+        }
+        break;
+    }
+    NextToken();
+    if (PositionState().PositionInPixels == 0)
+        Snap(x, y);
+    return 2;
+}
+
+} // namespace
+
+void GetCharacterCellPosition(int32_t &x, int32_t &y)
+{
+    const TSceneRecord &r = RunSceneRecord();
+    x = SceneCellWidth * (r.column - 1);
+    y = SceneCellHeight * (r.row - 1);
+}
+
+void GetCellAheadPosition(int32_t &x, int32_t &y)
+{
+    const TSceneRecord &r = RunSceneRecord();
+    const int32_t c = r.column;
+    const int32_t row = r.row;
+    switch (r.direction) {
+    case SceneEast:
+        x = SceneCellWidth * c;
+        y = SceneCellHeight * (row - 1);
+        break;
+    case SceneSouth:
+        x = SceneCellWidth * (c - 1);
+        y = SceneCellHeight * row;
+        break;
+    case SceneWest:
+        x = SceneCellWidth * (c - 2);
+        y = SceneCellHeight * (row - 1);
+        break;
+    default:
+        x = SceneCellWidth * (c - 1);
+        y = SceneCellHeight * (row - 2);
+        break;
+    }
+}
+
+int EvaluatePointTerm(uint8_t mode, double &x, double &y, double defaultX, double defaultY)
+{
+    TPositionState &ps = PositionState();
+    ps.PositionInPixels = 0;
+    int count = 2;
+    bool snap = true;
+    FetchToken();
+    const TIconCode code = Code();
+    if (code == PixelPrefix || code == CellPrefix)
+        return PrefixedTerm(x, y);
+
+    const int bank = code / 1000;
+    const int slot = code % 1000;
+    if (code == CoordinatesWord || code == CellCoordinatesWord || code == CharacterWord || code == JoystickWord ||
+        code == OutTextWord || code == PointerWord) {
+        PositionReaderMissing();
+    } else if (code >= FirstMouseWord && code <= LastMouseWord) {
+        ps.PositionInPixels = 1;
+        NextToken();
+        const bool release = ReadReleaseOption();
+        MousePoint(code, release, x, y);
+    } else if (code == HeapWord) {
+        ps.PositionInPixels = 1;
+        NextToken();
+        int32_t n = -1;
+        ReadOptionalIntArg(0, n, -1);
+        // waits for ReadVariableFile: a point of a stacked variable file
+        if (n != -1)
+            throw ESyntaxError(TUiText{FirstErrorMessageText});
+        if (!LiveVariablePoint(x, y)) {
+            NextToken();
+            return 2;
+        }
+        NextToken();
+    } else if (IsConstantBank(bank) && Class() == PositionClass) {
+        ps.PositionInPixels = 1;
+        ConstantPoint(code, x, y);
+        NextToken();
+    } else if (bank >= 203 && bank <= 207 && IsPointSlot(slot) && Class() == PositionClass) {
+        ps.PositionInPixels = 1;
+        if (!LiveVariablePoint(x, y)) {
+            NextToken();
+            return 2;
+        }
+        NextToken();
+    } else if (code == CellXWord || code == CellYWord || code == PixelXWord || code == PixelYWord) {
+        count = CoordinateLoop(mode, x, y, defaultX, defaultY, snap);
+    } else {
+        return 0;
+    }
+    if (ps.PositionInPixels == 0 && count > 0 && snap)
+        Snap(x, y);
+    return count;
+}
+
+int EvaluatePointTermInt(uint8_t mode, int32_t &x, int32_t &y, int32_t defaultX, int32_t defaultY)
+{
+    double dx = x, dy = y;
+    const int count = EvaluatePointTerm(mode, dx, dy, defaultX, defaultY);
+    x = TruncSafe(dx);
+    y = TruncSafe(dy);
+    return count;
+}
+
+namespace {
+
+struct TPoint {
+    double x, y;
+};
+
+// P := P op T for the products; false when the step was refused (P unchanged).
+void MultiplyPointTerms(TPoint &p, TIconCode op, const TPoint &t)
+{
+    if (op == TimesWord) {
+        p.x *= t.x;
+        p.y *= t.y;
+    } else {
+        // A term with a zero component divides by zero; so does a modulo by a component
+        // whose whole part is 0.
+        bool zero = t.x * t.y == 0.0;
+        if (op == ModuloWord && !zero)
+            zero = TruncSafe(t.x) == 0 || TruncSafe(t.y) == 0;
+        if (zero) {
+            if (Effects()) {
+                RunPos() -= 1;
+                RunItemsLeft() += 1;
+                EvaluationErrors().ProgramErrorCode = 1;
+                RaiseOrRecordRuntimeError(-2);
+            }
+            return;
+        }
+        TPoint r;
+        if (op == DivideWord) {
+            r.x = p.x / t.x;
+            r.y = p.y / t.y;
+        } else {
+            r.x = TruncSafe(p.x) % TruncSafe(t.x);
+            r.y = TruncSafe(p.y) % TruncSafe(t.y);
+        }
+        p = r;
+    }
+    if (std::isnan(p.x) || std::isnan(p.y)) {
+        if (Effects())
+            RaiseCodedError(6);
+    }
+}
+
+void AddPointTerms(TPoint &s, TIconCode op, const TPoint &p)
+{
+    if (op == MinusWord) {
+        s.x -= p.x;
+        s.y -= p.y;
+    } else {
+        s.x += p.x;
+        s.y += p.y;
+    }
+}
+
+} // namespace
+
+int EvaluatePointExpression(uint8_t mode, double &x, double &y, double defaultX, double defaultY)
+{
+    FetchToken();
+    if (Class() != PositionClass)
+        return EvaluatePointTerm(mode, x, y, defaultX, defaultY);
+    TPoint s{0, 0}, p{1, 1}, t{x, y};
+    TIconCode sumOp = PlusWord, productOp = TimesWord;
+    int count = 0;
+    for (;;) {
+        count = std::max(count, EvaluatePointTerm(mode, t.x, t.y, defaultX, defaultY));
+        FetchToken();
+        const TIconCode op = Code();
+        if (op == PlusWord || op == MinusWord) {
+            MultiplyPointTerms(p, productOp, t);
+            AddPointTerms(s, sumOp, p);
+            t = {0, 0};
+            p = {1, 1};
+            sumOp = op;
+            productOp = TimesWord;
+        } else if (op == TimesWord || op == DivideWord || op == ModuloWord) {
+            MultiplyPointTerms(p, productOp, t);
+            t = {0, 0};
+            productOp = op;
+        } else {
+            break;
+        }
+        NextToken();
+        if (Class() != PositionClass)
+            break;
+    }
+    MultiplyPointTerms(p, productOp, t);
+    AddPointTerms(s, sumOp, p);
+    x = s.x;
+    y = s.y;
+    return count;
+}
+
+int EvaluatePointExpressionInt(uint8_t mode, int32_t &x, int32_t &y, int32_t defaultX, int32_t defaultY)
+{
+    double dx = x, dy = y;
+    const int count = EvaluatePointExpression(mode, dx, dy, defaultX, defaultY);
+    x = TruncSafe(dx);
+    y = TruncSafe(dy);
+    return count;
+}
+
+int EvaluateCellPointExpression(uint8_t mode, int32_t &column, int32_t &row, int32_t defaultColumn,
+                                int32_t defaultRow)
+{
+    int32_t x = column * SceneCellWidth;
+    int32_t y = row * SceneCellHeight;
+    const int count = EvaluatePointExpressionInt(mode, x, y, defaultColumn * SceneCellWidth, defaultRow * SceneCellHeight);
+    column = FloorCell(x, SceneCellWidth);
+    row = FloorCell(y, SceneCellHeight);
+    return count;
+}
+
+int MeasurePositionExpression()
+{
+    int count = 0;
+    FetchToken();
+    while (Class() == PositionClass) {
+        int32_t x = 0, y = 0;
+        TEvaluationErrors &errors = EvaluationErrors();
+        errors.EffectsEnabled = 0;
+        const int c = EvaluatePointTermInt(0, x, y, 0, 0);
+        errors.EffectsEnabled = 1;
+        count = std::max(count, c);
+        FetchToken();
+        const TIconCode op = Code();
+        if (op != PlusWord && op != MinusWord && op != TimesWord && op != DivideWord && op != ModuloWord)
+            break;
+        NextToken();
+        if (Class() != PositionClass) {
+            StepBack();
+            break;
+        }
+    }
+    return count;
+}
+
+void ReadPixelPair(bool inPixels, double &x, double &y)
+{
+    FetchToken();
+    double v = x;
+    if (ReadNumberArgument(0, false, v) != 0)
+        x = inPixels ? v : v * SceneCellWidth;
+    AcceptSeparator();
+    v = y;
+    if (ReadNumberArgument(0, false, v) != 0)
+        y = inPixels ? v : v * SceneCellHeight;
+}
+
+bool PointStartsValue()
+{
+    const int32_t pos = RunPos();
+    const int32_t left = RunItemsLeft();
+    FetchToken();
+    bool result = false;
+    if (Class() == PositionClass) {
+        MeasurePositionExpression();
+        FetchToken();
+        result = Class() == OperatorClass;
+    }
+    RunPos() = pos;
+    RunItemsLeft() = left;
+    FetchToken();
+    return result;
+}
+
+void ReadItemAtPosition(int32_t &item, bool singleTerm)
+{
+    FetchToken();
+    int32_t x = 0, y = 0, dx = 0, dy = 0;
+    GetCellAheadPosition(x, y);
+    GetCharacterCellPosition(dx, dy);
+    if (singleTerm)
+        EvaluatePointTermInt(0, x, y, dx, dy);
+    else
+        EvaluatePointExpressionInt(0, x, y, dx, dy);
+    const int32_t col = FloorCell(x, SceneCellWidth);
+    const int32_t row = FloorCell(y, SceneCellHeight);
+    if (col < 0 || col >= SceneColumns || row < 0 || row >= SceneRows) {
+        item = 151;
+        return;
+    }
+    const TIconCode cell = RunSceneRecord().cell(col, row);
+    item = cell == EmptySceneCell ? 0 : cell;
+}
+
+} // namespace tamrie

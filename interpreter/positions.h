@@ -1,0 +1,70 @@
+// Places on the run's scene as programs name them: coordinate words in cells or pixels, point
+// variables and constants, the character and the cell in front of it, the mouse, the output
+// cursor, animated items, areas, and sums, differences, products and quotients of such points.
+// Every reader gives a point in scene pixels and says in PositionInPixels whether the last
+// position was given in exact pixels (1) or in cells (0, snapped to the 39x29 grid).
+#pragma once
+
+#include <cstdint>
+
+#include "core/program_buffer.h"
+#include "platform/state.h"
+
+namespace tamrie {
+
+// Words that name places.
+inline constexpr TIconCode PixelPrefix = 200099;     // xy: in pixels
+inline constexpr TIconCode CellPrefix = 200101;      // XY: in cells
+inline constexpr TIconCode CellXWord = 200040;       // X
+inline constexpr TIconCode CellYWord = 200041;       // Y
+inline constexpr TIconCode PixelXWord = 200074;      // x
+inline constexpr TIconCode PixelYWord = 200075;      // y
+inline constexpr TIconCode ScreenWord = 200029;      // the output cursor
+inline constexpr TIconCode AreaWord = 200097;
+inline constexpr TIconCode DirectionWord = 200052;   // the cell in front of the character
+inline constexpr TIconCode AnimatedItemWord = 200061;
+inline constexpr TIconCode FirstMouseWord = 200102;
+inline constexpr TIconCode LastMouseWord = 200107;
+inline constexpr TIconCode PlusWord = 200042;
+inline constexpr TIconCode MinusWord = 200043;
+inline constexpr TIconCode TimesWord = 200026;
+inline constexpr TIconCode DivideWord = 200086;
+inline constexpr TIconCode ModuloWord = 200087;
+
+struct TPositionState {
+    // 1 when the position read last was given in exact pixels, 0 when in cells.
+    uint8_t PositionInPixels = 0;
+};
+
+inline TPositionState &PositionState() { return Current<TPositionState>(); }
+
+// Point readers. mode 0 normal, 1 coordinate words taken in the order given (the first word
+// gives x, the second y, whatever they are). They return the component count: 2 a whole
+// position, 1 one coordinate word, 0 nothing that is a position (the point keeps its values).
+// What a term does not set keeps its incoming value; a missing coordinate takes the default.
+int EvaluatePointTerm(uint8_t mode, double &x, double &y, double defaultX, double defaultY);
+int EvaluatePointTermInt(uint8_t mode, int32_t &x, int32_t &y, int32_t defaultX, int32_t defaultY);
+int EvaluatePointExpression(uint8_t mode, double &x, double &y, double defaultX, double defaultY);
+int EvaluatePointExpressionInt(uint8_t mode, int32_t &x, int32_t &y, int32_t defaultX, int32_t defaultY);
+// The same in cells: columns and rows from 0.
+int EvaluateCellPointExpression(uint8_t mode, int32_t &column, int32_t &row, int32_t defaultColumn,
+                                int32_t defaultRow);
+// Passes over a point expression without effects; the largest component count.
+int MeasurePositionExpression();
+// Two number arguments with a separator between; multiplied by 39 and 29 unless in pixels. A
+// number that is not there leaves its coordinate.
+void ReadPixelPair(bool inPixels, double &x, double &y);
+// The point icon the step loop met starts a value (a position expression and an operator)
+// rather than the point drawing statement. Nothing is moved.
+bool PointStartsValue();
+
+// The top-left pixel of the cell in front of the character (outside the scene at its edges).
+void GetCellAheadPosition(int32_t &x, int32_t &y);
+// The top-left pixel of the character's own cell.
+void GetCharacterCellPosition(int32_t &x, int32_t &y);
+
+// The item code in the scene cell at the position that follows (by default the cell in front of
+// the character): 151 outside the grid, 0 for an empty cell.
+void ReadItemAtPosition(int32_t &item, bool singleTerm);
+
+} // namespace tamrie

@@ -1,0 +1,249 @@
+#include "interpreter/positions.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/resource_table.h"
+#include "interpreter/run_errors.h"
+#include "interpreter/run_state.h"
+#include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
+#include "support/program_builder.h"
+#include "support/scene_fixture.h"
+
+namespace tamrie {
+namespace {
+
+using test::SceneFixture;
+
+constexpr TIconCode X = CellXWord, Y = CellYWord, PX = PixelXWord, PY = PixelYWord;
+
+class PositionsTest : public ::testing::Test {
+protected:
+    void SetUp() override { EvaluationErrors().EffectsEnabled = 1; }
+
+    // Installs the words as the program and puts the reader on the first.
+    void program(const std::vector<TIconCode> &words)
+    {
+        ProgramBuilder b;
+        for (TIconCode w : words)
+            b.add(w);
+        b.install();
+        RunPos() = 0;
+        RunItemsLeft() = static_cast<int32_t>(words.size());
+    }
+    void place(int col1, int row1, int dir)
+    {
+        scene.record().column = static_cast<int16_t>(col1);
+        scene.record().row = static_cast<int16_t>(row1);
+        scene.record().direction = static_cast<int16_t>(dir);
+    }
+
+    SceneFixture scene;
+    TCurrent<TTokenReaderState>::Scoped reader;
+    TCurrent<TTokenState>::Scoped tokens;
+    TCurrent<TEvaluationErrors>::Scoped errors;
+    TCurrent<TPositionState>::Scoped positions;
+    TCurrent<TRunState>::Scoped runState;
+};
+
+TEST_F(PositionsTest, PointTerm_CoordinateWords)
+{
+    struct Case {
+        std::vector<TIconCode> words;
+        uint8_t mode;
+        double inX, inY;
+        double x, y;
+        int count;
+        uint8_t inPixels;
+        int32_t posAfter;
+    };
+    const Case cases[] = {
+        // X 3 alone: x in cells, y kept but snapped to its cell.
+        {{X, Digit(3)}, 0, 10, 40, 117, 29, 1, 0, 2},
+        {{Y, Digit(2), X, Digit(3)}, 0, 0, 0, 117, 58, 2, 0, 4},
+        // A second X is left for the caller.
+        {{X, Digit(3), X, Digit(4)}, 0, 0, 0, 117, 0, 1, 0, 2},
+        // Mode 1 takes the words in their order and snaps nothing.
+        {{Y, Digit(2), X, Digit(3)}, 1, 0, 0, 58, 117, 2, 0, 4},
+        {{PX, Digit(1), Digit(0), Digit(0), PY, Digit(5), Digit(0)}, 0, 0, 0, 100, 50, 2, 1, 7},
+        // Not a position: nothing read.
+        {{Digit(5)}, 0, 7, 8, 7, 8, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        program(c.words);
+        double x = c.inX, y = c.inY;
+        EXPECT_EQ(EvaluatePointTerm(c.mode, x, y, 0, 0), c.count);
+        EXPECT_DOUBLE_EQ(x, c.x);
+        EXPECT_DOUBLE_EQ(y, c.y);
+        EXPECT_EQ(PositionState().PositionInPixels, c.inPixels);
+        EXPECT_EQ(RunPos(), c.posAfter);
+    }
+}
+
+TEST_F(PositionsTest, PointExpression_ProductsBeforeSumsPerComponent)
+{
+    // X 10 Y 5 - X 2 Y 1 * X 3 Y 2: (390, 145) - (78, 29) * (117, 58).
+    program({X, Digit(1), Digit(0), Y, Digit(5), MinusWord, X, Digit(2), Y, Digit(1), TimesWord, X, Digit(3), Y,
+             Digit(2)});
+    double x = 0, y = 0;
+    EXPECT_EQ(EvaluatePointExpression(0, x, y, 0, 0), 2);
+    EXPECT_DOUBLE_EQ(x, 390 - 78 * 117);
+    EXPECT_DOUBLE_EQ(y, 145 - 29 * 58);
+    EXPECT_EQ(RunPos(), 15);
+}
+
+TEST_F(PositionsTest, PointExpression_DivisionByAZeroComponentIsAnError)
+{
+    // X 4 Y 2 / X 2: the right term's y is 0.
+    program({X, Digit(4), Y, Digit(2), DivideWord, X, Digit(2)});
+    double x = 0, y = 0;
+    EXPECT_THROW(EvaluatePointExpression(0, x, y, 0, 0), ESyntaxError);
+    EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 1);
+
+    // A division whose right side is missing divides by the empty term.
+    program({X, Digit(4), Y, Digit(2), DivideWord, Digit(2)});
+    EXPECT_THROW(EvaluatePointExpression(0, x, y, 0, 0), ESyntaxError);
+
+    // In scan mode the step is skipped.
+    EvaluationErrors().EffectsEnabled = 0;
+    place(3, 3, SceneEast);
+    program({CellPrefix, DirectionWord, DivideWord, 200015});
+    x = y = 0;
+    EXPECT_EQ(EvaluatePointExpression(0, x, y, 0, 0), 2);
+    EXPECT_DOUBLE_EQ(x, 117);
+    EXPECT_DOUBLE_EQ(y, 58);
+}
+
+TEST_F(PositionsTest, PointExpression_DivisionAndModuloOfWholePoints)
+{
+    program({X, Digit(4), Y, Digit(6), DivideWord, X, Digit(2), Y, Digit(3)});
+    double x = 0, y = 0;
+    EvaluatePointExpression(0, x, y, 0, 0);
+    EXPECT_DOUBLE_EQ(x, 2.0);
+    EXPECT_DOUBLE_EQ(y, 2.0);
+    program({PX, Digit(7), PY, Digit(9), ModuloWord, PX, Digit(4), PY, Digit(5)});
+    EvaluatePointExpression(0, x, y, 0, 0);
+    EXPECT_DOUBLE_EQ(x, 3.0);
+    EXPECT_DOUBLE_EQ(y, 4.0);
+}
+
+TEST_F(PositionsTest, CellAhead_IsNotClippedToTheScene)
+{
+    struct Case {
+        int col, row, dir;
+        int32_t x, y;
+    };
+    const Case cases[] = {
+        {15, 3, SceneEast, 585, 58}, {2, 10, SceneSouth, 39, 290}, {1, 4, SceneWest, -39, 87}, {6, 1, SceneNorth, 195, -29},
+    };
+    for (const Case &c : cases) {
+        place(c.col, c.row, c.dir);
+        int32_t x = 0, y = 0;
+        GetCellAheadPosition(x, y);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+    }
+}
+
+TEST_F(PositionsTest, ReadItemAtPosition_CellContentsEmptyAndOutside)
+{
+    scene.record().cell(3, 4) = 5007;
+    place(3, 5, SceneEast); // in front: cell (3, 4)
+    program({});
+    int32_t item = -5;
+    ReadItemAtPosition(item, true);
+    EXPECT_EQ(item, 5007);
+
+    place(15, 5, SceneEast);
+    ReadItemAtPosition(item, true);
+    EXPECT_EQ(item, 151);
+
+    // X 2 (y defaults to the character's row): an empty cell.
+    place(1, 1, SceneEast);
+    program({X, Digit(2)});
+    ReadItemAtPosition(item, false);
+    EXPECT_EQ(item, 0);
+}
+
+TEST_F(PositionsTest, PrefixedArea_TakesItsFirstCornerAndBadNumbersRaise)
+{
+    Document().Areas[2].defined = 1;
+    Document().Areas[2].x1 = 50;
+    Document().Areas[2].y1 = 2147483647;
+    program({PixelPrefix, AreaWord, Digit(3)});
+    double x = 0, y = 77;
+    EXPECT_EQ(EvaluatePointTerm(0, x, y, 0, 0), 2);
+    EXPECT_DOUBLE_EQ(x, 50);
+    EXPECT_DOUBLE_EQ(y, 77);
+    EXPECT_EQ(RunPos(), 3);
+
+    program({CellPrefix, AreaWord, Digit(3)});
+    x = 0;
+    y = 77;
+    EvaluatePointTerm(0, x, y, 0, 0);
+    EXPECT_DOUBLE_EQ(x, 39);
+    EXPECT_DOUBLE_EQ(y, 58);
+
+    program({PixelPrefix, AreaWord, Digit(2), Digit(0), Digit(1)});
+    EXPECT_THROW(EvaluatePointTerm(0, x, y, 0, 0), EAreaError);
+}
+
+TEST_F(PositionsTest, PrefixedDirection_IsTheCellAhead)
+{
+    place(4, 4, SceneSouth);
+    program({CellPrefix, DirectionWord});
+    double x = 0, y = 0;
+    EXPECT_EQ(EvaluatePointTerm(0, x, y, 0, 0), 2);
+    EXPECT_DOUBLE_EQ(x, 117);
+    EXPECT_DOUBLE_EQ(y, 116);
+    EXPECT_EQ(RunPos(), 2);
+}
+
+TEST_F(PositionsTest, MeasurePositionExpression_StepsBackOntoADanglingOperator)
+{
+    program({CellPrefix, DirectionWord, PlusWord, Digit(5)});
+    EXPECT_EQ(MeasurePositionExpression(), 2);
+    EXPECT_EQ(RunPos(), 2);
+    EXPECT_EQ(EvaluationErrors().EffectsEnabled, 1);
+    program({CellPrefix, DirectionWord, TimesWord, PixelPrefix, DirectionWord, Digit(5)});
+    EXPECT_EQ(MeasurePositionExpression(), 2);
+    EXPECT_EQ(RunPos(), 5);
+}
+
+TEST_F(PositionsTest, MouseAndOutputCursor_AsPoints)
+{
+    RunState().MousePositions[MouseLeftRecord] = {100, 50, 7, 8};
+    RunState().MousePositions[MouseRightRecord] = {300, 200, 0, 0};
+    RunState().OutputCursor.X = 130;
+    RunState().OutputCursor.Y = 65;
+    struct Case {
+        std::vector<TIconCode> words;
+        double x, y;
+        uint8_t inPixels;
+        int32_t posAfter;
+    };
+    const Case cases[] = {
+        {{CellPrefix, FirstMouseWord}, 78, 29, 0, 2},
+        {{PixelPrefix, FirstMouseWord}, 100, 50, 1, 2},
+        {{FirstMouseWord + 2}, 300, 200, 1, 1},
+        {{PixelPrefix, ScreenWord}, 130, 65, 1, 2},
+        {{CellPrefix, ScreenWord}, 117, 58, 0, 2},
+        // The coordinate words take the cursor's pixel, or its cell's corner.
+        {{PX, ScreenWord, PY, ScreenWord}, 130, 65, 1, 4},
+        {{X, ScreenWord, Y, ScreenWord}, 117, 58, 0, 4},
+    };
+    for (const Case &c : cases) {
+        program(c.words);
+        double x = 0, y = 0;
+        EXPECT_EQ(EvaluatePointTerm(0, x, y, 0, 0), 2);
+        EXPECT_DOUBLE_EQ(x, c.x);
+        EXPECT_DOUBLE_EQ(y, c.y);
+        EXPECT_EQ(PositionState().PositionInPixels, c.inPixels);
+        EXPECT_EQ(RunPos(), c.posAfter);
+    }
+}
+
+} // namespace
+} // namespace tamrie
