@@ -23,6 +23,7 @@
 #include "runtime/event_queue.h"
 #include "interpreter/blocks.h"
 #include "interpreter/switch_statement.h"
+#include "runtime/assignment.h"
 #include "runtime/program_timers.h"
 #include "runtime/variables.h"
 #include "runtime/text_values.h"
@@ -632,9 +633,66 @@ bool TextCondition(const TStringValue *given)
 
 bool ForLoopTest()
 {
-    // waits for ReadAssignmentTarget, EvalValueComponents and StoreVariableValue (assignment):
-    // until they are there the for loop cannot run.
-    throw ESyntaxError(TUiText{2120});
+    const bool bracket = AcceptToken(200068);
+    FetchToken();
+    const TIconCode code = Tok().TokenCode;
+    const int32_t bank = code / 1000, slot = code % 1000;
+    const bool numericVariable = bank >= 203 && bank <= 207 && bank != 205 && slot >= 1 && slot < 144;
+    if (!numericVariable)
+        throw ESyntaxError(TUiText{2120});
+    const bool local = bank == 204 || bank == 207;
+    const TCallFrame *frame = TopCallFrame();
+    if (local && (!frame || !frame->Locals)) {
+        EvaluationErrors().ProgramErrorCode = 2;
+        throw ESyntaxError(TUiText{CodedErrorText});
+    }
+    TVariableBlock *block = local ? frame->Locals : GlobalVariables();
+    if (!block)
+        throw ESyntaxError(TUiText{2120});
+    TVariableNode node;
+    int32_t index = 0;
+    int count = 1;
+    ReadAssignmentTarget(*block, node, index, count);
+    if (!AcceptSeparator())
+        AcceptToken(200085);
+
+    TValueComponents start;
+    TVariableNode slice;
+    int components = 1;
+    EvalValueComponents(start, slice, components);
+    AcceptSeparator();
+    double end = 0;
+    ReadComparisonOperand(end);
+    TValueComponents step;
+    step.cells[0].value = 1;
+    if (AcceptSeparator()) {
+        components = 1;
+        EvalValueComponents(step, slice, components);
+        if (components < 1)
+            step.cells[0].value = 1;
+    }
+    if (bracket && !AcceptToken(200069)) {
+        EvaluationErrors().ProgramErrorCode = 4;
+        throw ESyntaxError(TUiText{CodedErrorText});
+    }
+    if (!Effects())
+        return false;
+
+    TForLoopState &loop = ForLoopState();
+    if (loop.ForStartPending) {
+        StoreVariableValue(node, start, OpAssign, nullptr, false);
+    } else {
+        StoreVariableValue(node, step, OpAdd, nullptr, false);
+        loop.ForStartPending = 1;
+    }
+    double value = 0;
+    if (node.flags & NodeReal)
+        value = static_cast<const TRealCell *>(node.components[0])->value;
+    else
+        value = static_cast<const TIntCell *>(node.components[0])->value;
+    const double by = step.cells[0].value;
+    // waits for RefreshWatchPanel (the variables panel)
+    return end * by >= value * by;
 }
 
 } // namespace tamrie

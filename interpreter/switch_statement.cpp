@@ -10,7 +10,9 @@
 #include "interpreter/statement_skip.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
+#include "runtime/coordinates.h"
 #include "runtime/event_queue.h"
+#include "runtime/text_values.h"
 
 namespace tamrie {
 
@@ -35,8 +37,7 @@ double FontValue()
 
 TIconCode ItemInFront()
 {
-    // waits for FirstItemAhead (argument readers)
-    MissingReader();
+    return FirstItemAhead(false);
 }
 
 TIconCode ItemAtPosition()
@@ -72,9 +73,7 @@ int Compare(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 void ReadTextExpression(TStringValue &value)
 {
-    // waits for EvalStringExpression (text expressions): until then a text cannot be read
-    StringValueClear(value);
-    throw ESyntaxError(TUiText{2120});
+    EvalStringExpression(value, false, false, false);
 }
 
 TValueKind ReadComparisonOperand(double &value)

@@ -18,6 +18,7 @@
 #include "interpreter/token_reader.h"
 #include "interpreter/waits.h"
 #include "language/evaluation_errors.h"
+#include "runtime/coordinates.h"
 #include "runtime/text_values.h"
 #include "platform/host.h"
 #include "runtime/program_timers.h"
@@ -263,9 +264,7 @@ TIconCode ItemAtFollowingPosition()
 // The item in front of the character, the edge counting as 151.
 TIconCode ItemAhead()
 {
-    // waits for FirstItemAhead (argument readers)
-    EvaluationErrors().ProgramErrorCode = 8;
-    throw ESyntaxError(TUiText{CodedErrorText});
+    return FirstItemAhead(false);
 }
 
 void SkipPositionExpression()

@@ -8,6 +8,7 @@
 #include "core/neighbours/run_host.h"
 #include "interpreter/lookups.h"
 #include "interpreter/run_errors.h"
+#include "interpreter/run_scene.h"
 #include "interpreter/switch_statement.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
@@ -330,8 +331,8 @@ void ApplyTimePause(bool down)
 
 void SetRunPaused(bool down)
 {
-    // waits for FlushScene (the run's scene): the scene is to be brought up to date before the
-    // button goes up.
+    // The scene is brought up to date before the button changes, so the paused picture is current.
+    FlushScene();
     RunHost().SetPauseButton(down);
 }
 

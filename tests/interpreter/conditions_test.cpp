@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "interpreter/run_errors.h"
+#include "runtime/variables.h"
+#include "language/evaluation_errors.h"
 #include "support/fake_media_device.h"
 #include "support/fake_run_host.h"
 #include "support/flow_fixture.h"
@@ -127,6 +129,67 @@ struct ExpressionCase {
     uint8_t truth;
 };
 
+TEST_F(Conditions, NumbersAndComparisons_AreTrueWhenNotZero)
+{
+    const std::vector<ExpressionCase> cases = {
+        {"zero", {Digit(0)}, 0},
+        {"one", {Digit(1)}, 1},
+        {"a half is not zero", {Digit(0), DecimalPoint, Digit(5)}, 1},
+        {"comparison", {Digit(3), Greater, Digit(2)}, 1},
+        {"false comparison", {Digit(3), Less, Digit(2)}, 0},
+        {"and", {Digit(3), Greater, Digit(2), And, Digit(1), Equal, Digit(1)}, 1},
+        {"and with a false side", {Digit(3), Greater, Digit(2), And, Digit(1), Equal, Digit(2)}, 0},
+        {"or", {Digit(3), Less, Digit(2), Or, Digit(1), Equal, Digit(1)}, 1},
+        {"not equal", {Digit(3), Less, Greater, Digit(2)}, 1},
+    };
+    for (const ExpressionCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramBuilder b;
+        for (TIconCode code : c.codes)
+            b.add(code);
+        b.add(200001);
+        Load(b);
+        uint8_t truth = 9;
+        ReadCondition(truth);
+        EXPECT_EQ(truth, c.truth);
+        EXPECT_EQ(RunPos(), static_cast<int32_t>(c.codes.size())) << "RunPos ends behind the condition";
+    }
+}
+
+TEST_F(Conditions, TimesAndDates_CompareWithTheClockInTheirParts)
+{
+    struct Case {
+        const char *name;
+        std::vector<TIconCode> codes;
+        QDateTime now;
+        uint8_t truth;
+    };
+    const QDate day(2016, 3, 1);
+    const std::vector<Case> cases = {
+        {"12 hours at 12:40", {Digit(1), Digit(2), TimeIcon}, QDateTime(day, QTime(12, 40)), 1},
+        {"12 hours at 13:00", {Digit(1), Digit(2), TimeIcon}, QDateTime(day, QTime(13, 0)), 0},
+        {"12:40 at 12:40:30", {Digit(1), Digit(2), TimeIcon, Digit(4), Digit(0), TimeIcon},
+         QDateTime(day, QTime(12, 40, 30)), 1},
+        {"year 2016", {Digit(2), Digit(0), Digit(1), Digit(6), DateIcon}, QDateTime(day, QTime(9, 0)), 1},
+        {"year 2016 in 2017", {Digit(2), Digit(0), Digit(1), Digit(6), DateIcon},
+         QDateTime(QDate(2017, 3, 1), QTime(9, 0)), 0},
+        {"March 2016", {Digit(2), Digit(0), Digit(1), Digit(6), DateIcon, Digit(3), DateIcon},
+         QDateTime(QDate(2016, 3, 30), QTime(9, 0)), 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clock.setNow(c.now);
+        ProgramBuilder b;
+        for (TIconCode code : c.codes)
+            b.add(code);
+        b.add(200015);
+        Load(b);
+        uint8_t truth = 9;
+        const TValueKind kind = ReadCondition(truth);
+        EXPECT_EQ(truth, c.truth) << "read as kind " << int(kind);
+    }
+}
+
 TEST_F(Conditions, BadCondition_StopsTheRunAtItsStart)
 {
     Load({Digit(3), Greater, 200015});
@@ -142,6 +205,56 @@ TEST_F(Conditions, BadConditionInScanMode_RaisesNothing)
     EXPECT_EQ(ReadCondition(truth), 2);
     EXPECT_EQ(truth, 0);
 }
+
+TEST_F(Conditions, ForLoop_RunsFromStartToEndByItsStep)
+{
+    constexpr TIconCode I = 203001, Assign = 200085, Separator = 200110, Minus = 200222;
+    struct Case {
+        const char *name;
+        std::vector<TIconCode> args;
+        std::vector<int32_t> bodyValues;
+        int32_t after;
+    };
+    const std::vector<Case> cases = {
+        {"1 to 3", {I, Assign, Digit(1), Separator, Digit(3)}, {1, 2, 3}, 4},
+        {"3 to 1 by -1", {I, Assign, Digit(3), Separator, Digit(1), Separator, Minus, Digit(1)}, {3, 2, 1}, 0},
+        {"1 to 7 by 3 in brackets", {200068, I, Separator, Digit(1), Separator, Digit(7), Separator, Digit(3), 200069},
+         {1, 4, 7}, 10},
+        {"5 to 1: never", {I, Assign, Digit(5), Separator, Digit(1)}, {}, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramBuilder b;
+        for (TIconCode code : c.args)
+            b.add(code);
+        b.add(200001);
+        ForLoopState().ForStartPending = 1;
+        std::vector<int32_t> seen;
+        for (int round = 0; round < 10; ++round) {
+            Load(b);
+            const bool runs = ForLoopTest();
+            EXPECT_EQ(RunPos(), static_cast<int32_t>(c.args.size()));
+            if (!runs)
+                break;
+            seen.push_back(GlobalVariables()->ints[0].value);
+            ForLoopState().ForStartPending = 0; // the block end jumps back
+        }
+        EXPECT_EQ(seen, c.bodyValues);
+        EXPECT_EQ(GlobalVariables()->ints[0].value, c.after);
+    }
+}
+
+TEST_F(Conditions, ForLoop_NeedsANumericVariable)
+{
+    for (TIconCode target : {TIconCode(202001), TIconCode(209001), TIconCode(203144), TIconCode(200001)}) {
+        Load({target, 200085, Digit(1), 200110, Digit(3), 200001});
+        EXPECT_THROW(ForLoopTest(), ESyntaxError) << target;
+    }
+    Load({204001, 200085, Digit(1), 200110, Digit(3), 200001});
+    EXPECT_THROW(ForLoopTest(), ESyntaxError) << "a helper's variable outside the helper";
+    EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 2);
+}
+
 
 } // namespace
 } // namespace tamrie

@@ -53,7 +53,9 @@ TEST_F(Switch, CaseLines_MatchTheirValuesListsAndRanges)
             b.add(200001);
             Load(b);
             numberSwitch(value);
-            EXPECT_EQ(CaseLineMatches(), matches);
+            bool matched = !matches;
+            EXPECT_NO_THROW(matched = CaseLineMatches());
+            EXPECT_EQ(matched, matches);
         }
     }
 }
@@ -76,6 +78,29 @@ TEST_F(Switch, CaseLine_LeavesRunPosOnItsStatement)
     EXPECT_EQ(RunPos(), 4);
 }
 
+TEST_F(Switch, TextSwitch_ComparesTexts)
+{
+    struct Case {
+        const char *name;
+        TIconCode comparison;
+        const char *text;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"= abc", Equal, "\"abc", true},
+        {"< b", Less, "\"b", true},
+        {"> b", Greater, "\"b", false},
+        {"= ab", Equal, "\"ab", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(ProgramBuilder().add(c.comparison).literal(c.text).add(200001));
+        SwitchValueState().SwitchKind = 14;
+        StringValueFromView(SwitchValueState().SwitchText, "abc");
+        EXPECT_EQ(CaseLineMatches(), c.matches);
+    }
+}
+
 TEST_F(Switch, ComparisonOperand_ReadsKeysButtonsItemsAndTexts)
 {
     struct Case {
@@ -96,6 +121,7 @@ TEST_F(Switch, ComparisonOperand_ReadsKeysButtonsItemsAndTexts)
         {"the pointer", ProgramBuilder().add({200106, 200001}), {}, 0, 0, 1},
         {"a key constant", ProgramBuilder().add({201005, 200001}), {}, 0, 5, 1},
         {"an item", ProgramBuilder().add({5001, 200001}), {}, 0, 5001, 1},
+        {"a text", ProgramBuilder().literal("\"xyz").add(200001), {}, 14, 'x', 1},
         {"a command is no operand", ProgramBuilder().add({200001, 200002}), {}, 1, 1, 0},
     };
     for (const Case &c : cases) {
@@ -108,6 +134,11 @@ TEST_F(Switch, ComparisonOperand_ReadsKeysButtonsItemsAndTexts)
         EXPECT_EQ(RunPos(), c.endPos);
     }
     EXPECT_EQ(SwitchValueState().ComparisonFormat, 'r');
+    Load(ProgramBuilder().literal("\"q").add(200001));
+    double value = 0;
+    ReadComparisonOperand(value);
+    EXPECT_EQ(SwitchValueState().ComparisonFormat, 's');
+    EXPECT_EQ(SwitchValueState().ComparisonText.view(), "q");
 }
 
 } // namespace

@@ -6,13 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "interpreter/run_errors.h"
+#include "interpreter/blocks.h"
 #include "support/fake_run_host.h"
 #include "support/flow_fixture.h"
 
 namespace tamrie {
 namespace {
 
-constexpr TIconCode Separator = 200110, Interval = 200096;
+constexpr TIconCode Separator = 200110, Interval = 200096, UnaryMinus = 200222;
 constexpr int32_t KeyA = 65, KeyB = 66, KeyE = 69, KeyF1 = 112;
 
 class Waits : public FlowFixture {
@@ -42,12 +43,16 @@ TEST_F(Waits, WaitForInput_BuildsTheWaitSetFromItsArguments)
         {"nothing: the next key", ProgramBuilder().add(200001), WaitNextKey, {}, -1},
         {"character icon", ProgramBuilder().add({200148, 200001}), WaitCharacter, {}, -1},
         {"key icon", ProgramBuilder().add({200147, 200001}), WaitKeyPressed, {}, -1},
+        {"letters d and c", ProgramBuilder().literal("\"dc").add(200001), WaitKeyPressed | WaitCharacter, {}, -1},
+        {"letters UT and others", ProgramBuilder().literal("\"uxT").add(200001), WaitKeyReleased | WaitNamedTimer, {}, -1},
         {"a time", ProgramBuilder().add({Digit(5), Digit(0), 200001}), WaitNextKey | WaitTimer, {}, 50},
         {"a time of 0 waits 1 ms", ProgramBuilder().add({Digit(0), 200001}), WaitNextKey | WaitTimer, {}, 1},
         {"keys A to D", ProgramBuilder().add({201001, Interval, 201004, 200001}), WaitKeyPressed,
          {201001, 201001, 201002, 201003, 201004}, -1},
         {"two keys", ProgramBuilder().add({201001, Separator, 201002, 200001}), WaitKeyPressed, {201001, 201002}, -1},
         {"left mouse button", ProgramBuilder().add({200102, 200001}), WaitKeyPressed, {201076}, -1},
+        {"characters of a text", ProgramBuilder().add({200148, Separator}).literal("\"ab").add(200001),
+         WaitCharacter, {'a', 'b'}, -1},
         {"time and keys", ProgramBuilder().add({Digit(9), Separator, 201005, 200001}), WaitKeyPressed | WaitTimer,
          {201005}, 9},
     };
@@ -66,6 +71,17 @@ TEST_F(Waits, WaitForInput_BuildsTheWaitSetFromItsArguments)
         }
         EXPECT_EQ(TokenState().TokenCode, 200001) << "the arguments are read";
     }
+}
+
+TEST_F(Waits, WaitForPressOrCharacter_EndsWithEither)
+{
+    Load(ProgramBuilder().literal("\"dc").add(200001));
+    ExecuteWaitForInput(true);
+    queue().Post(EventReleased, KeyA);
+    EXPECT_NE(awaited(), 0) << "a release is not awaited";
+    queue().Post(EventCharacter, 'q');
+    EXPECT_EQ(awaited(), 0);
+    EXPECT_EQ(queue().CharCode(), 'q');
 }
 
 TEST_F(Waits, WaitForKeyRange_OnlyTheseKeysEndIt)
@@ -136,6 +152,7 @@ TEST_F(Waits, KeyTimeWait_WaitsForKeysOrTime)
         {"no number: a key", {200001}, WaitKeyCutsShort, -1},
         {"500: a key or 500 ms", {Digit(5), Digit(0), Digit(0), 200001}, WaitKeyCutsShort | WaitTimer, 500},
         {"0 waits at least 1 ms", {Digit(0), 200001}, WaitKeyCutsShort | WaitTimer, 1},
+        {"-500: half a second, keys ignored", {UnaryMinus, Digit(5), Digit(0), Digit(0), 200001}, WaitTimer, 500},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,6 +170,18 @@ TEST_F(Waits, KeyTimeWait_WaitsForKeysOrTime)
             EXPECT_EQ(waitTimer()->interval, c.timerMs);
         }
     }
+}
+
+TEST_F(Waits, NegativeKeyTimeWait_IgnoresKeys)
+{
+    Load({UnaryMinus, Digit(5), Digit(0), Digit(0), 200001});
+    ExecuteWaitKeyTime();
+    queue().Post(EventCharacter, 'a');
+    queue().Post(EventPressed, KeyF1);
+    EXPECT_EQ(awaited(), WaitTimer);
+    clock.advance(500);
+    FireDueProgramTimers();
+    EXPECT_EQ(awaited(), 0);
 }
 
 TEST_F(Waits, KeyTimeWait_CutShortByAKey_ConsumesIt)
@@ -283,6 +312,43 @@ TEST_F(Waits, SetMousePointer_HidesAndShowsTheSceneCursor)
     SetMousePointer();
     EXPECT_EQ(window.calls, (std::vector<std::string>{"SetSceneCursor(30512)", "SetSceneCursor(0)"}));
 }
+
+TEST_F(Waits, Break2InThreeLoops_LeavesTheTwoInnermostOnePerStep)
+{
+    // Three infinity loops over one statement each, then the break's count.
+    Load({200108, 200001, 200108, 200002, 200108, 200003, 200015, 200001, Digit(2), 200015});
+    TBlockState &b = BlockState();
+    PushRepeatEntry(-1, 0, 10, RepeatSingleOrLoop);
+    PushRepeatEntry(-1, 2, 8, RepeatSingleOrLoop);
+    PushRepeatEntry(-1, 4, 6, RepeatSingleOrLoop);
+    RunPos() = 8;
+    RunItemsLeft() = 2;
+    ExecuteBreak();
+    EXPECT_EQ(b.RepeatDepth, 2);
+    EXPECT_GT(RunPos(), 5) << "the innermost body is passed over";
+    EXPECT_EQ(WaitState().BreakPending, 1);
+    ExecuteBreak();
+    EXPECT_EQ(b.RepeatDepth, 1);
+    ExecuteBreak();
+    EXPECT_EQ(WaitState().BreakPending, 0);
+    EXPECT_EQ(b.RepeatDepth, 1) << "the outermost loop stays";
+}
+
+TEST_F(Waits, BreakWithInfinity_LeavesEveryLoop)
+{
+    Load({200108, 200001, 200108, 200002, 200108, 200015});
+    TBlockState &b = BlockState();
+    PushRepeatEntry(-1, 0, 6, RepeatSingleOrLoop);
+    PushRepeatEntry(0, 0, 6, RepeatIfBlock);
+    PushRepeatEntry(-1, 2, 4, RepeatSingleOrLoop);
+    RunPos() = 4;
+    RunItemsLeft() = 2;
+    for (int step = 0; step < 5 && (step == 0 || WaitState().BreakPending); ++step)
+        ExecuteBreak();
+    EXPECT_EQ(b.RepeatDepth, 0);
+    EXPECT_EQ(WaitState().BreakPending, 0);
+}
+
 
 } // namespace
 } // namespace tamrie

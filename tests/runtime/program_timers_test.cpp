@@ -322,5 +322,32 @@ TEST_F(StopwatchStatements, Assignment_SetsTheElapsedTimeOfARunningStopwatch)
     EXPECT_EQ(command, 200117) << "without = nothing happens";
 }
 
+TEST_F(StopwatchStatements, TimerStatement_MakesANamedTimerOf55MsByDefault)
+{
+    struct Case {
+        ProgramBuilder program;
+        int32_t id, interval;
+    };
+    const std::vector<Case> cases = {
+        {ProgramBuilder().literal("\"alarm").add({200110, Digit(5), Digit(0), Digit(0), 200001}), 0, 500},
+        {ProgramBuilder().literal("\"tick").add(200001), 1, 55},
+        {ProgramBuilder().literal("\"").add(200001), -1, 55},
+    };
+    for (const Case &c : cases) {
+        Load(c.program);
+        ExecuteTimerCommand();
+        ASSERT_FALSE(ProgramTimerState().ProgramTimers.empty());
+        const TProgramTimer &t = ProgramTimerState().ProgramTimers.front();
+        EXPECT_EQ(t.id, c.id);
+        EXPECT_EQ(t.interval, c.interval);
+        EXPECT_EQ(TokenState().TokenCode, 200001);
+    }
+    clock.advance(500);
+    FireDueProgramTimers();
+    ASSERT_EQ(queue().Count(), 3u);
+    EXPECT_EQ(queue().TakeEvent(WaitNamedTimer), (TInputEvent{EventNamedTimer, 1}));
+    EXPECT_EQ(queue().TimerName(), "tick");
+}
+
 } // namespace
 } // namespace tamrie

@@ -14,6 +14,7 @@
 #include "interpreter/conditions.h"
 #include "interpreter/media_channels.h"
 #include "interpreter/numbers.h"
+#include "interpreter/operand_reader_impl.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/step_loop.h"
 #include "interpreter/switch_statement.h"
@@ -39,6 +40,8 @@ public:
         VariablesState().GlobalVariables = NewVariableBlock();
         InitEventQueueRunState();
         InitProgramTimerRunState();
+        // Numbers in conditions, waits and case lines are read by the interpreter's own reader.
+        InitNumbersRunState();
     }
     ~FlowFixture() override
     {
