@@ -11,6 +11,7 @@
 #include "interpreter/run_scene.h"
 #include "interpreter/media_channels.h"
 #include "interpreter/numbers.h"
+#include "interpreter/positions.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_support.h"
 #include "interpreter/step_loop.h"
@@ -50,17 +51,15 @@ TTokenState &Tok() { return TokenState(); }
 // pixels; false when none stands there.
 bool ConditionPoint(int32_t &x, int32_t &y, int32_t dx, int32_t dy, bool &pixels)
 {
-    // waits for EvaluatePointExpressionInt and PositionInPixels (positions)
-    (void)x, (void)y, (void)dx, (void)dy, (void)pixels;
-    MissingReader();
+    const int components = EvaluatePointExpressionInt(0, x, y, dx, dy);
+    pixels = PositionState().PositionInPixels != 0;
+    return components > 0;
 }
 
 // The cell of the point expression at RunPos (defaults dcol, drow).
 bool ConditionCellPoint(int32_t &col, int32_t &row, int32_t dcol, int32_t drow)
 {
-    // waits for EvaluateCellPointExpression (positions)
-    (void)col, (void)row, (void)dcol, (void)drow;
-    MissingReader();
+    return EvaluateCellPointExpression(0, col, row, dcol, drow) > 0;
 }
 
 // The rectangle (area, area variable or animated item) at RunPos; animation is the animated

@@ -5,6 +5,7 @@
 #include "core/key_constants.h"
 #include "interpreter/lookups.h"
 #include "interpreter/numbers.h"
+#include "interpreter/positions.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_support.h"
 #include "interpreter/statement_skip.h"
@@ -42,8 +43,9 @@ TIconCode ItemInFront()
 
 TIconCode ItemAtPosition()
 {
-    // waits for ReadItemAtPosition (positions)
-    MissingReader();
+    int32_t item = 0;
+    ReadItemAtPosition(item, false);
+    return item;
 }
 
 // Effects off for the lifetime of the object: what is read is only passed over.

@@ -14,6 +14,7 @@
 #include "interpreter/conditions.h"
 #include "interpreter/lookups.h"
 #include "interpreter/numbers.h"
+#include "interpreter/positions.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_support.h"
 #include "interpreter/statement_skip.h"
@@ -63,8 +64,7 @@ int32_t ReadLevelCount()
 
 void SkipPositionArgument()
 {
-    // waits for MeasurePositionExpression (positions)
-    throw ESyntaxError(TUiText{CodedErrorText});
+    MeasurePositionExpression();
 }
 
 void LoopSkipLineEnds() { SkipLineEnds(); }

@@ -13,6 +13,7 @@
 #include "interpreter/blocks.h"
 #include "interpreter/lookups.h"
 #include "interpreter/numbers.h"
+#include "interpreter/positions.h"
 #include "interpreter/statement_skip.h"
 #include "interpreter/switch_statement.h"
 #include "interpreter/token_reader.h"
@@ -256,9 +257,9 @@ TTokenState &Tok() { return TokenState(); }
 // the character).
 TIconCode ItemAtFollowingPosition()
 {
-    // waits for ReadItemAtPosition (positions)
-    EvaluationErrors().ProgramErrorCode = 8;
-    throw ESyntaxError(TUiText{CodedErrorText});
+    int32_t item = 0;
+    ReadItemAtPosition(item, false);
+    return item;
 }
 
 // The item in front of the character, the edge counting as 151.
@@ -269,9 +270,7 @@ TIconCode ItemAhead()
 
 void SkipPositionExpression()
 {
-    // waits for MeasurePositionExpression (positions)
-    EvaluationErrors().ProgramErrorCode = 8;
-    throw ESyntaxError(TUiText{CodedErrorText});
+    MeasurePositionExpression();
 }
 
 } // namespace

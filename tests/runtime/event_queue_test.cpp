@@ -302,6 +302,22 @@ TEST_F(EventArguments, ReadKeyOrItemArgument_ReadsItemsKeysAndTheLastKey)
     }
 }
 
+TEST_F(EventArguments, ReadKeyOrItemArgument_AnyItemAheadIsTheFirstItemOrTheEdge)
+{
+    TSceneRecord &scene = RunSceneRecord();
+    scene.column = 3;
+    scene.row = 5;
+    scene.direction = SceneEast;
+    scene.cell(5, 4) = 5003; // two empty cells further on
+    Load({200045, 200052, 200001});
+    EXPECT_EQ(ReadKeyOrItemArgument(), 5003);
+    EXPECT_EQ(RunPos(), 2);
+    scene.direction = SceneNorth;
+    scene.row = 1;
+    Load({200045, 200052, 200001});
+    EXPECT_EQ(ReadKeyOrItemArgument(), 151) << "the edge of the grid counts as an item";
+}
+
 TEST_F(EventArguments, ChooseItemDialog_AsksWithTheRunPaused)
 {
     test::TFakeRunHost window;
