@@ -24,6 +24,7 @@
 #include "runtime/event_queue.h"
 #include "interpreter/blocks.h"
 #include "interpreter/switch_statement.h"
+#include "runtime/argument_readers.h"
 #include "runtime/assignment.h"
 #include "runtime/program_timers.h"
 #include "runtime/variables.h"
@@ -74,8 +75,7 @@ bool ConditionRectangle(int32_t &l, int32_t &t, int32_t &r, int32_t &b, uint8_t 
 // The optional release text after a mouse icon.
 bool ConditionReleaseOption()
 {
-    // waits for ReadReleaseOption (argument readers)
-    MissingReader();
+    return ReadReleaseOption();
 }
 
 // Animated item `item` (0..99) has a solid pixel in the rectangle (scene pixels, bounds
