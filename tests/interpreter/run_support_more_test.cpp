@@ -1,0 +1,174 @@
+#include "interpreter/run_support_more.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "interpreter/blocks.h"
+#include "interpreter/positions.h"
+#include "interpreter/run_errors.h"
+#include "interpreter/run_state.h"
+#include "interpreter/token_reader.h"
+#include "runtime/assignment.h"
+#include "runtime/variables.h"
+#include "support/numbers_fixture.h"
+
+namespace tamrie {
+namespace {
+
+constexpr TIconCode Open = 200068;
+constexpr TIconCode Close = 200069;
+constexpr TIconCode Comma = 200110;
+constexpr TIconCode LineEnd = 200015;
+constexpr TIconCode Screen = 200029;
+
+class RunSupportMore : public NumbersFixture {
+protected:
+    // A helper call is active; its local integers and reals get values.
+    void EnterHelper()
+    {
+        ++BlockState().CallDepth;
+        AttachFreshLocals(*TopCallFrame());
+        TVariableBlock &locals = *CurrentLocals();
+        locals.ints[0].value = 11;
+        locals.reals[1].value = 2.5;
+        TIndexedElement e = FindOrAddIndexedElement(locals, IntegerType, IndexedSlot, 3);
+        static_cast<TIntCell *>(e.components[0])->value = 33;
+        TIndexedElement r = FindOrAddIndexedElement(locals, RealType, IndexedSlot, 4);
+        static_cast<TRealCell *>(r.components[0])->value = 4.25;
+    }
+    void TearDown() override
+    {
+        while (BlockState().CallDepth > 0) {
+            FreeFrameVariables(*TopCallFrame());
+            --BlockState().CallDepth;
+        }
+    }
+};
+
+struct LocalCase {
+    const char *name;
+    std::vector<TIconCode> codes;
+    TValueKind kind;
+    double value;
+    int32_t lastPos; // where RunPos ends
+};
+
+TEST_F(RunSupportMore, ReadLocalValue_ReadsTheInnermostHelpersNumbers)
+{
+    const LocalCase cases[] = {
+        {"integer", {204001, LineEnd}, 0, 11, 0},
+        {"real", {207002, LineEnd}, 15, 2.5, 0},
+        {"unset integer", {204005, LineEnd}, 0, 0, 0},
+        {"indexed, plain index", {204120, Digit(3), LineEnd}, 0, 33, 1},
+        {"indexed, bracketed index", {204120, Open, Digit(3), Close, LineEnd}, 0, 33, 3},
+        {"indexed real", {207120, Open, Digit(4), Close, LineEnd}, 15, 4.25, 3},
+        {"indexed, missing element", {204120, Digit(7), LineEnd}, 0, 0, 1},
+        {"global bank", {203001, LineEnd}, 2, -1, 0},
+        {"text bank", {210001, LineEnd}, 2, -1, 0},
+    };
+    EnterHelper();
+    for (const LocalCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramBuilder b;
+        for (TIconCode w : c.codes)
+            b.add(w);
+        Load(b);
+        double value = -1;
+        EXPECT_EQ(ReadLocalValue(value), c.kind);
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(RunPos(), c.lastPos);
+    }
+}
+
+TEST_F(RunSupportMore, ReadLocalValue_OutsideAHelperOrUnclosedBracketStopsTheRun)
+{
+    const std::vector<std::vector<TIconCode>> programs = {
+        {204001, LineEnd},
+        {207120, Open, Digit(2), LineEnd},
+    };
+    for (size_t i = 0; i < programs.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i == 1)
+            EnterHelper();
+        ProgramBuilder b;
+        for (TIconCode w : programs[i])
+            b.add(w);
+        Load(b);
+        double value = 0;
+        EXPECT_THROW(ReadLocalValue(value), ESyntaxError);
+        EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 2);
+        Load(b);
+        EvaluationErrors().EffectsEnabled = 0;
+        EvaluationErrors().ProgramErrorCode = 0;
+        EXPECT_EQ(ReadLocalValue(value), 2) << "scan mode raises nothing";
+    }
+}
+
+struct SkipCase {
+    const char *name;
+    std::vector<TIconCode> codes;
+    int32_t endPos; // the word RunPos ends on
+};
+
+TEST_F(RunSupportMore, SkipCoordinatesCommand_PassesTheWholeStatement)
+{
+    const SkipCase cases[] = {
+        {"screen assignment, one argument", {200040, Screen, 203001, AssignIcon, Digit(5), LineEnd}, 5},
+        {"screen assignment, two arguments",
+         {200099, Screen, 206001, AssignIcon, Digit(1), Comma, Digit(2), LineEnd},
+         7},
+        {"screen assignment, two arguments (200101)",
+         {200101, Screen, 206001, AssignIcon, Digit(1), Comma, Digit(2), LineEnd},
+         7},
+    };
+    for (const SkipCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramBuilder b;
+        for (TIconCode w : c.codes)
+            b.add(w);
+        Load(b);
+        EvaluationErrors().EffectsEnabled = 0;
+        SkipCoordinatesCommand(c.codes.front());
+        EXPECT_EQ(RunPos(), c.endPos);
+    }
+}
+
+TEST_F(RunSupportMore, SkipCoordinatesCommand_WithoutAssignmentPassesAPositionFromTheCommand)
+{
+    // The same position expression, read by the measuring reader from the command word.
+    const std::vector<std::vector<TIconCode>> programs = {
+        {200040, LineEnd},
+        {200040, Screen, LineEnd},
+    };
+    for (const auto &codes : programs) {
+        ProgramBuilder b;
+        for (TIconCode w : codes)
+            b.add(w);
+        Load(b);
+        EvaluationErrors().EffectsEnabled = 0;
+        MeasurePositionExpression();
+        const int32_t expected = RunPos();
+        Load(b);
+        EvaluationErrors().EffectsEnabled = 0;
+        SkipCoordinatesCommand(codes.front());
+        EXPECT_EQ(RunPos(), expected);
+    }
+}
+
+TEST_F(RunSupportMore, SetNamedFileEntry_TakesTheTextOrNone)
+{
+    std::optional<ShortString> entry = ShortString("old.txt");
+    Load(ProgramBuilder().literal("\"data.txt").add(LineEnd));
+    SetNamedFileEntry(entry);
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(std::string(entry->view()), "data.txt");
+
+    Load(ProgramBuilder().literal("\"").add(LineEnd));
+    SetNamedFileEntry(entry);
+    EXPECT_FALSE(entry.has_value()) << "an empty text names no file";
+}
+
+} // namespace
+} // namespace tamrie
