@@ -15,6 +15,7 @@
 #include "interpreter/run_scene.h"
 #include "interpreter/run_state.h"
 #include "interpreter/run_support.h"
+#include "interpreter/run_support_more.h"
 #include "interpreter/statement_skip.h"
 #include "interpreter/token_reader.h"
 #include "language/token_state.h"
@@ -24,7 +25,7 @@
 
 namespace tamrie {
 
-TAMRIE_USES_TEXTS(2180, 2181)
+TAMRIE_USES_TEXTS(4180, 4181)
 
 void RaiseStatementUnavailable() { throw ERuntimeError(TUiText{2180}); }
 
@@ -48,7 +49,6 @@ void PendingAnimatedItemStatement() { Pending(); }      // waits for the animate
 void PendingAreaStatement(bool) { Pending(); }          // waits for ExecuteAreaAssignment
 void PendingConjureStatement() { Pending(); }           // waits for the conjure statement
 void PendingPackedCharacterCommand() { Pending(); }     // waits for ExecuteCharacterCommand (CmdTamrie)
-void PendingSetNamedFileEntry() { Pending(); }          // waits for SetNamedFileEntry
 bool PendingExecuteEscEnableCommand() { Pending(); }    // waits for ExecuteEscEnableCommand
 
 // The reader's class of the word at RunPos - 1 (the fetched command).
@@ -315,7 +315,7 @@ void ChannelStatement(int32_t channel, int32_t repetitions)
         bool named = false;
         int32_t row = 1;
         if (TokenState().TokenClass == 21) {
-            PendingSetNamedFileEntry();
+            SetNamedFileEntry(RunState().NamedFileEntry);
             named = true;
         } else {
             links::ReadOptionalIntArg(0, row, 1);

@@ -5,6 +5,7 @@
 #include "interpreter/dispatch.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_support.h"
+#include "interpreter/run_support_more.h"
 #include "interpreter/token_reader.h"
 #include "language/stack_guard.h"
 #include "language/token_state.h"
@@ -44,7 +45,6 @@ void PendingSkipTextExpression() { Pending(); }           // waits for SkipTextE
 void PendingSkipAssignmentTail() { Pending(); }           // waits for SkipAssignmentTail
 void PendingSkipTypedCharStatement() { Pending(); }       // waits for SkipTypedCharStatement
 void PendingSkipItemNumberArgument() { Pending(); }       // waits for SkipItemNumberArgument
-void PendingSkipCoordinatesCommand(TIconCode) { Pending(); } // waits for SkipCoordinatesCommand
 void PendingSkipReadKeyArguments() { Pending(); }         // waits for SkipReadKeyArguments
 void PendingSkipEscEnableCommand() { Pending(); }         // waits for SkipEscEnableCommand
 void PendingSkipItemArgument() { Pending(); }             // waits for SkipItemArgument
@@ -458,7 +458,7 @@ void SkipStatements()
         return;
     const TIconCode word = ProgramBuffer().at(RunPos()) & CodeMask;
     if (IsPositionStatement(word)) {
-        PendingSkipCoordinatesCommand(word);
+        SkipCoordinatesCommand(word);
         SkipLineEnds();
         return;
     }
