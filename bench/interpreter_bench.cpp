@@ -25,11 +25,6 @@
 #include "language/evaluation_errors.h"
 #include "runtime/variables.h"
 
-// The interpreter's operand reader for the numeric trees, once it is part of the program.
-#if __has_include("interpreter/operand_reader_impl.h")
-#include "interpreter/operand_reader_impl.h"
-#define TAMRIE_HAS_OPERAND_READER 1
-#endif
 #include "interpreter/run_state.h"
 #include "interpreter/step_loop.h"
 #include "platform/clock.h"
@@ -41,16 +36,10 @@ namespace {
 void StartRunOfDocument()
 {
     InitRunState();
-    InitVariablesRunState();
-#ifdef TAMRIE_HAS_OPERAND_READER
-    InitNumbersRunState();
-#endif
-    InitWaitRunState();
     InitMediaRunState();
     InitSceneRunState();
     RunSceneRecord() = TSceneRecord();
     InitCharacterRunState();
-    InitStepLoopRunState();
     TTokenReaderState &r = TokenReaderState();
     r.RunSelectionOnly = 0;
     r.RunPos = 0;
@@ -64,8 +53,6 @@ void EndRunOfDocument()
 {
     RunFlags().RunActive = false;
     FreeMediaRunState();
-    FreeWaitRunState();
-    FreeVariablesRunState();
     FreeRunState();
 }
 

@@ -7,12 +7,16 @@
 #include "interpreter/animated_items.h"
 #include "interpreter/blocks.h"
 #include "interpreter/character.h"
+#include "interpreter/colour_arguments.h"
 #include "interpreter/joystick.h"
+#include "interpreter/operand_reader_impl.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/run_support.h"
 #include "interpreter/step_loop.h"
 #include "interpreter/waits.h"
 #include "language/evaluation_errors.h"
+#include "runtime/argument_readers.h"
+#include "runtime/coordinates.h"
 #include "runtime/event_queue.h"
 #include "runtime/program_timers.h"
 #include "runtime/variables.h"
@@ -60,6 +64,7 @@ void InitRunState()
     s.HeldKeyCount = 0;
     s.HeldButtonCount = 0;
     s.CurrentTransparency = -1;
+    InitColourArgumentRunState();
     EditorServices().SetRunMenuState(false);
     // Both stopwatches, and the program timers further down the order.
     InitProgramTimerRunState();
@@ -70,6 +75,7 @@ void InitRunState()
     CopyAreas(s.AreasBackup, Document().Areas, -1);
     s.AreasSaved = true;
     ParsePictureRects();
+    InitCoordinateRunState();
     s.NamedFileEntry.reset();
     // File slots, the file record buffer and the current file number: they come with the file
     // statements.
@@ -79,7 +85,8 @@ void InitRunState()
     // The watch panel's run flag: it comes with the variables panel.
     s.SceneCursor = 0;
     RunHost().SetSceneCursor(0);
-    // The real function's precision: the numbers' run state (it comes with the operands).
+    // The real function's precision, with the numeric trees' operand reader.
+    InitNumbersRunState();
     // The output cursor position: it comes with text output.
     InitStepLoopRunState();
     if (RunHost().PauseButtonDown())
@@ -95,7 +102,7 @@ void InitRunState()
     // so the process's working folder is left alone.
     // The output font and its settings, the record-position cache: they come with text output
     // and data files.
-    // The helper-call wait: the step loop's.
+    InitHelperCallRunState();
     // The caret has no font of its own (reset with the output cursor above).
     // The program timers: emptied with the stopwatches above.
     // The picture buffer: it comes with the picture statements.
@@ -134,6 +141,10 @@ void FreeRunState()
     FreeProgramTimerRunState();
     // The awaited keys were freed with the event queue.
     FreeJoysticks();
+    FreeHelperCallRunState();
+    FreeNumbersRunState();
+    FreeCoordinateRunState();
+    FreeColourArgumentRunState();
     FreeWaitRunState();
     FreeAnimatedItemRunState();
     FreeStepLoopRunState();

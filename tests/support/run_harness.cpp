@@ -15,11 +15,6 @@
 #include "runtime/program_timers.h"
 #include "runtime/variables.h"
 
-// The interpreter's operand reader for the numeric trees, once it is part of the program.
-#if __has_include("interpreter/operand_reader_impl.h")
-#include "interpreter/operand_reader_impl.h"
-#define TAMRIE_HAS_OPERAND_READER 1
-#endif
 
 namespace tamrie::test {
 
@@ -31,17 +26,11 @@ namespace {
 void StartRunOfDocument()
 {
     InitRunState();
-    InitVariablesRunState();
-#ifdef TAMRIE_HAS_OPERAND_READER
-    InitNumbersRunState();
-#endif
-    InitWaitRunState();
     InitMediaRunState();
     InitSceneRunState();
     // The run's scene starts as a new, empty scene (the character bottom-left facing east).
     RunSceneRecord() = TSceneRecord();
     InitCharacterRunState();
-    InitStepLoopRunState();
     TTokenReaderState &r = TokenReaderState();
     r.RunSelectionOnly = 0;
     r.RunPos = 0;
@@ -55,8 +44,6 @@ void EndRunOfDocument()
 {
     RunFlags().RunActive = false;
     FreeMediaRunState();
-    FreeWaitRunState();
-    FreeVariablesRunState();
     FreeRunState();
     EvaluationErrors().EffectsEnabled = 0;
 }
