@@ -4,6 +4,7 @@
 
 #include "core/shared_helpers.h"
 #include "interpreter/numbers.h"
+#include "interpreter/positions.h"
 #include "interpreter/run_state.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_support.h"
@@ -112,11 +113,10 @@ void ReadOutputArgument(TOutputStyle &style, int32_t &x, int32_t &y)
 
     FetchToken();
     if (t.TokenClass == 6 || t.TokenCode == 200097) {
-        // waits for EvaluatePointExpressionInt
-        (void)x;
-        (void)y;
-        Unavailable();
-        return;
+        EvaluatePointExpressionInt(0, x, y, x, y);
+        out.OutputInPixels = PositionState().PositionInPixels;
+        RunState().OutputCursor.Shown = 0;
+        out.OutputAtCursor = 0;
     }
 
     out.OutputToFileFormat = out.OutputToFile;
