@@ -1,0 +1,51 @@
+// The main road Start: the main window's run command. It saves the program when the options ask
+// for it, hands the program to the run window, and afterwards gives the person back what they
+// expect: the menus, the banks the run changed reloaded from their files, the scene of the scene
+// file, and in the unattended modes the main window closed or the error file finished.
+#pragma once
+
+#include "core/neighbours/service_slot.h"
+#include "platform/short_string.h"
+
+namespace tamrie {
+
+struct TRunProgramRequest {
+    // The run-block commands: only the selected block runs.
+    bool SelectionOnly = false;
+    // The tutorial's menu item: the project to reopen afterwards (ReturnProject) is kept.
+    bool FromTutorial = false;
+};
+
+// What the run command asks of the main window. The main window derives from it and installs
+// itself with RunProgramCallsSlot; without it every call does nothing, so a run starts and ends
+// without a main window (tests).
+class TRunProgramCalls {
+public:
+    virtual ~TRunProgramCalls() = default;
+    // Hides the find-and-replace and Helpers windows and closes the helper-properties window.
+    virtual void HideToolWindows() {}
+    // Opens a project (the tutorial's return project).
+    virtual void OpenProject(const ShortString &path) { (void)path; }
+    // The "/R" mode: the program was started to run once and quit.
+    virtual bool RunOnceMode() const { return false; }
+    // Closes the main window (the end of a "/R" start).
+    virtual void CloseMainWindow() {}
+    // Redraws the scene page after the scene record was read again from its file.
+    virtual void RedrawScene() {}
+};
+
+using RunProgramCallsSlot = TServiceSlot<TRunProgramCalls>;
+inline TRunProgramCalls &RunProgramCalls() { return RunProgramCallsSlot::get(); }
+
+// A project to reopen after the run (one blank: none).
+struct TRunProgramState {
+    ShortString ReturnProject{" "};
+    // Item banks 0..199 that the run changed; reloaded from their files after it.
+    bool BankChangedByRun[200] = {};
+};
+TRunProgramState &RunProgramState();
+
+// Does nothing while a run is active; returns when the run has ended.
+void RunProgram(const TRunProgramRequest &request = {});
+
+} // namespace tamrie
