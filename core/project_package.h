@@ -1,0 +1,56 @@
+// The project package: the project's files in one zip archive under project-relative names, and
+// the way a package given to the program (on the command line, in the open dialog, handed over
+// by a second copy) is unpacked and which of its program files is opened. The project is the
+// document's ProgramFolder + ProgramName.
+#pragma once
+
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "platform/short_string.h"
+
+namespace tamrie {
+
+// The project's files as absolute native paths, in the order found: in the program folder every
+// file and folder whose name begins with the program name (letter case aside), inside such a
+// folder everything, recursively. Hidden and system files, folders beginning with "." and files
+// ending ".TZAP", ".ZIP" or ".EXE" are left out. Empty without a program name.
+std::vector<QString> ListProjectFiles();
+
+// The entry name of a project file: the path without the program folder when it lies inside it
+// (letter case aside), else its bare file name; code page 1250 with "\" between folders.
+std::string ProjectRelativeName(const QString &path);
+
+// The system's folder for temporary files, with a trailing "/"; empty when there is none.
+QString GetTempPathText();
+
+// What packing the project found.
+struct TPackResult {
+    // The zip wrapper's first failing status (ZipOk when the archive is whole).
+    int Status = 0;
+    // The files that could not be packed (native paths).
+    std::vector<QString> FailedFiles;
+    int FilesPacked = 0;
+    bool ok() const { return Status == 0; }
+};
+
+// Writes a new archive (not appended to) holding every project file except the archive itself,
+// deflated at level 9. A file that cannot be read, or an archive that cannot be written, makes
+// the result fail: a broken package is never taken for a good one.
+TPackResult PackProjectPackage(const QString &archiveName);
+
+// Unpacks the archive path into targetFolder and gives back in path the program file chosen in
+// it (empty when it holds none). The first ".TPR" entry is chosen; a later one named like the
+// archive replaces it. Before the first entry that would overwrite an existing file the person
+// is asked once (OK / Cancel). False when the person stopped it.
+bool UnpackProjectPackage(QString &path, const QString &targetFolder);
+
+// Turns a name given to the program into the program file to open. ".ZIP" and ".TZAP" names (and,
+// with tryPacked, names without an extension: name.zip, else name.tzap) are unpacked beside the
+// archive (or into the temporary folder when that folder cannot be written); a missing archive
+// opens name + ".tpr" instead. A package without a program file is reported. False when nothing
+// should be opened.
+bool ResolveProjectPackage(const QString &fileName, QString &programPath, bool tryPacked);
+
+} // namespace tamrie

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "core/document.h"
+#include "core/project_commands.h"
+#include "core/project_package.h"
+#include "core/zip_archive.h"
+#include "platform/codepage.h"
+#include "platform/host.h"
+#include "support/scripted_host.h"
+#include "support/temp_dir.h"
+
+using namespace tamrie;
+using tamrie::test::ScriptedHost;
+using tamrie::test::TempDir;
+
+namespace {
+
+class ProjectPackage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("F"));
+        folder = dir.path() + QStringLiteral("/F/");
+    }
+    void put(const QString &relative, const QByteArray &bytes = "x")
+    {
+        const QString path = folder + relative;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void useProgram(const char *name)
+    {
+        Document().ProgramFolder = ToShortString(folder);
+        Document().ProgramName = name;
+    }
+    // An archive with the given entries, each holding its own name as content.
+    QString makeArchive(const QString &name, const std::vector<std::string> &entries)
+    {
+        TempDir sources;
+        const QString archive = folder + name;
+        TZipFile zip(archive, false);
+        int n = 0;
+        for (const std::string &entry : entries) {
+            const QString source = sources.file(QString::number(n++));
+            QFile f(source);
+            f.open(QIODevice::WriteOnly);
+            f.write(entry.c_str());
+            f.close();
+            zip.AddFile(source, entry);
+        }
+        EXPECT_EQ(zip.Close(), ZipOk);
+        return archive;
+    }
+    static std::set<std::string> entriesOf(const QString &archive)
+    {
+        TUnzipFile unzip(archive);
+        std::set<std::string> names;
+        for (int i = 0; i < unzip.Count(); ++i)
+            names.insert(unzip.Items(i).name);
+        return names;
+    }
+
+    TCurrent<TDocument>::Scoped document;
+    TempDir dir;
+    QString folder;
+};
+
+TEST_F(ProjectPackage, Pack_TakesFilesNamedLikeTheProgramAndTheirFolders)
+{
+    put("X.TPR");
+    put("X.S00");
+    put("Xdata/a.bmp");
+    put("Xdata/.git/config");
+    put("Y.S00");
+    put("X.tzap");
+    put("x.exe");
+    put(".Xhidden");
+    useProgram("X");
+
+    const TPackResult result = PackProjectPackage(dir.file("out.tzap"));
+    EXPECT_TRUE(result.ok());
+    EXPECT_EQ(entriesOf(dir.file("out.tzap")), (std::set<std::string>{"X.TPR", "X.S00", "Xdata\\a.bmp"}));
+}
+
+TEST_F(ProjectPackage, List_IsEmptyWithoutAProgramName)
+{
+    put("X.TPR");
+    useProgram("");
+    EXPECT_TRUE(ListProjectFiles().empty());
+}
+
+TEST_F(ProjectPackage, Pack_LeavesOutTheArchiveItselfWhateverItsSpelling)
+{
+    put("X.TPR");
+    useProgram("X");
+    // Named like the project but not a package extension: only the file identity keeps it out.
+    EXPECT_TRUE(PackProjectPackage(folder + QStringLiteral("X.pack")).ok());
+    EXPECT_EQ(entriesOf(folder + QStringLiteral("X.pack")), (std::set<std::string>{"X.TPR"}));
+}
+
+TEST_F(ProjectPackage, RelativeName_InsideTheFolderKeepsItsPlaceElseTheBareName)
+{
+    useProgram("X");
+    struct Case {
+        QString path;
+        std::string name;
+    } cases[] = {
+        {folder + "X.S03", "X.S03"},
+        {folder + "Xdata/sub/a.bmp", "Xdata\\sub\\a.bmp"},
+        {folder.toUpper() + "X.TPR", "X.TPR"},
+        {dir.path() + "/other/Z.wav", "Z.wav"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ProjectRelativeName(c.path), c.name) << c.path.toStdString();
+}
+
+TEST_F(ProjectPackage, PackFailure_IsReportedNotShownAsSuccess)
+{
+    put("X.TPR");
+    useProgram("X");
+    ScriptedHost host;
+    host.answer(TMsgAnswer::Ok);
+    TScopedHost scoped(host);
+    const QString archive = dir.path() + QStringLiteral("/missing/folder/X.tzap");
+    EXPECT_FALSE(PackProjectPackage(archive).ok());
+    EXPECT_FALSE(PackProjectToZip(archive));
+    ASSERT_EQ(host.messageTexts().size(), 1u);
+    EXPECT_TRUE(host.messageTexts()[0].contains(QStringLiteral("X.tzap")));
+}
+
+TEST_F(ProjectPackage, Resolve_PrefersZipThenTzapThenTheProgramFile)
+{
+    QString path;
+    // Neither package: the program file of the same name.
+    ASSERT_TRUE(ResolveProjectPackage(folder + "X", path, true));
+    EXPECT_EQ(path, folder + "X.tpr");
+
+    makeArchive("X.tzap", {"fromTzap.TPR"});
+    ASSERT_TRUE(ResolveProjectPackage(folder + "X", path, true));
+    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("fromTzap.TPR"));
+
+    makeArchive("X.zip", {"fromZip.TPR"});
+    ASSERT_TRUE(ResolveProjectPackage(folder + "X", path, true));
+    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("fromZip.TPR"));
+    EXPECT_TRUE(QFile::exists(folder + "fromZip.TPR"));
+
+    // Without tryPacked a name without extension is the program itself.
+    ASSERT_TRUE(ResolveProjectPackage(folder + "X", path, false));
+    EXPECT_EQ(path, folder + "X");
+    ASSERT_TRUE(ResolveProjectPackage(folder + "P.TPR", path, true));
+    EXPECT_EQ(path, folder + "P.TPR");
+}
+
+TEST_F(ProjectPackage, Unpack_ChoosesTheProgramNamedLikeTheArchive)
+{
+    struct Case {
+        std::vector<std::string> entries;
+        QString chosen;
+    } cases[] = {
+        {{"A.TPR", "sub\\X.TPR", "X.S00"}, "sub/X.TPR"},
+        {{"Y.TPR", "data.txt"}, "Y.TPR"},
+        {{"a.tpr", "B.TPR"}, "a.tpr"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString sub = QStringLiteral("case%1/").arg(n++);
+        QDir(folder).mkpath(sub);
+        QString path = makeArchive(sub + "X.tzap", c.entries);
+        ASSERT_TRUE(UnpackProjectPackage(path, folder + sub));
+        EXPECT_EQ(path, folder + sub + c.chosen);
+        EXPECT_TRUE(QFile::exists(path));
+    }
+}
+
+TEST_F(ProjectPackage, Unpack_AsksOnceBeforeOverwritingAndCancelStops)
+{
+    const QString archive = makeArchive("X.tzap", {"X.TPR", "X.S00", "X.S01"});
+    put("X.TPR", "old");
+    put("X.S01", "old");
+    {
+        ScriptedHost host;
+        host.answer(TMsgAnswer::Cancel);
+        TScopedHost scoped(host);
+        QString path = archive;
+        EXPECT_FALSE(UnpackProjectPackage(path, folder));
+        EXPECT_EQ(host.asked().size(), 1u);
+        EXPECT_EQ(host.messageTexts()[0], QStringLiteral("Nadpisać istniejące pliki projektu 'X'?"));
+        QFile f(folder + "X.TPR");
+        f.open(QIODevice::ReadOnly);
+        EXPECT_EQ(f.readAll(), QByteArray("old"));
+    }
+    {
+        ScriptedHost host;
+        host.answer(TMsgAnswer::Ok);
+        TScopedHost scoped(host);
+        QString path = archive;
+        EXPECT_TRUE(UnpackProjectPackage(path, folder));
+        EXPECT_EQ(host.asked().size(), 1u);
+        QFile f(folder + "X.S01");
+        f.open(QIODevice::ReadOnly);
+        EXPECT_EQ(f.readAll(), QByteArray("X.S01"));
+    }
+}
+
+TEST_F(ProjectPackage, Resolve_PackageWithoutProgramIsReportedAndOpensNothing)
+{
+    makeArchive("X.zip", {"notes.txt"});
+    ScriptedHost host;
+    host.answer(TMsgAnswer::Ok);
+    TScopedHost scoped(host);
+    QString path;
+    EXPECT_FALSE(ResolveProjectPackage(folder + "X.zip", path, false));
+    ASSERT_EQ(host.asked().size(), 1u);
+    EXPECT_EQ(host.asked()[0].message.Caption, QStringLiteral("Potwierdzenie"));
+    EXPECT_EQ(host.messageTexts()[0], QStringLiteral("Projekt 'X.zip' nie zawiera żadnego pliku programu Tamrie."));
+}
+
+TEST_F(ProjectPackage, Unpack_EntryLeavingTheFolderIsNotWritten)
+{
+    const QString archive = makeArchive("X.tzap", {"X.TPR", "..\\..\\evil.txt"});
+    QString path = archive;
+    EXPECT_TRUE(UnpackProjectPackage(path, folder));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/../evil.txt"));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/evil.txt"));
+}
+
+} // namespace
