@@ -10,6 +10,7 @@
 #include "core/neighbours/run_host.h"
 #include "interpreter/blocks.h"
 #include "interpreter/character.h"
+#include "interpreter/file_arguments.h"
 #include "interpreter/helper_calls.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_scene.h"
@@ -42,13 +43,14 @@ void PendingExecuteTimerCommand() { Pending(); }     // waits for ExecuteTimerCo
 void PendingExecuteStopwatchAssignment() { Pending(); } // waits for ExecuteStopwatchAssignment
 void PendingSetHelperResult(TIconCode) { Pending(); }   // waits for SetHelperResult
 void PendingShowTypedCharacter() { Pending(); }         // waits for ShowTypedCharacter
-bool PendingExecuteStackCommand() { Pending(); }        // waits for ExecuteStackCommand
 bool PendingFileSizeAssignment() { return false; }      // waits for FileSizeAssignment
 void PendingSpeedStatement() { Pending(); }             // waits for the speed statement
 void PendingAnimatedItemStatement() { Pending(); }      // waits for the animated-item statement
 void PendingAreaStatement(bool) { Pending(); }          // waits for ExecuteAreaAssignment
 void PendingConjureStatement() { Pending(); }           // waits for the conjure statement
 void PendingPackedCharacterCommand() { Pending(); }     // waits for ExecuteCharacterCommand (CmdTamrie)
+void PendingSetPositionCommand(TIconCode) { Pending(); }  // waits for ExecuteSetPositionCommand
+void PendingFilesStatement() { Pending(); }              // waits for the files statement
 bool PendingExecuteEscEnableCommand() { Pending(); }    // waits for ExecuteEscEnableCommand
 
 // The reader's class of the word at RunPos - 1 (the fetched command).
@@ -120,6 +122,26 @@ void FetchFollowingCommand(TStepContext &ctx)
     }
     ctx.StatementStart = r.RunPos - (ctx.InfinityAs00 ? 2 : 1);
     ctx.FollowsIf = true;
+}
+
+// The table statement 200118: true when an assignment follows the cell reference and the cell
+// was set; otherwise the position is back behind the icon and the chain goes on.
+bool TableCellStatement()
+{
+    TTokenReaderState &r = TokenReaderState();
+    const int32_t pos = r.RunPos;
+    const int32_t left = r.RunItemsLeft;
+    TFileStatements &files = FileStatements();
+    files.SkipTableCellRef();
+    FetchToken();
+    const bool assigns = TokenState().TokenCode == 200085;
+    r.RunPos = pos;
+    r.RunItemsLeft = left;
+    FetchToken();
+    if (!assigns)
+        return false;
+    files.SetTableCell();
+    return true;
 }
 
 void CheckRepeatRoom(const TStepContext &ctx)
@@ -422,7 +444,7 @@ again:
             return false;
         }
         case 200058:
-            StepLoopState().XorModeValue = DrawingStatements().ReadXorModeValue();
+            StepLoopState().XorModeValue = PictureStatements().ReadXorModeValue();
             s.CurrentCommand = NoCommand;
             return false;
         case 200252:
@@ -437,7 +459,7 @@ again:
             break;
         }
         case 200130:
-            DrawingStatements().ExecuteFontCommand();
+            TextOutputStatements().ExecuteFontCommand();
             s.CurrentCommand = NoCommand;
             return false;
         case 200001:
@@ -571,7 +593,7 @@ again:
             s.CurrentCommand = NoCommand;
             return false;
         case 200237:
-            TextOutputStatements().ExecuteSetPositionCommand(200237);
+            PendingSetPositionCommand(200237);
             s.CurrentCommand = NoCommand;
             return false;
         case 200030:
@@ -595,7 +617,7 @@ again:
             s.CurrentCommand = NoCommand;
             return false;
         case 200091:
-            if (PendingExecuteStackCommand()) {
+            if (bool declined = false; FileStatements().ExecuteStackCommand(declined)) {
                 s.CurrentCommand = NoCommand;
                 return false;
             }
@@ -609,7 +631,7 @@ again:
             s.CurrentCommand = NoCommand;
             return false;
         case 200118:
-            if (FileStatements().ExecuteTableCellStatement()) {
+            if (TableCellStatement()) {
                 s.CurrentCommand = NoCommand;
                 return false;
             }
@@ -632,9 +654,11 @@ again:
         case 200113:
         case 200115:
         case 200149:
-            if (FileStatements().SetFileDate()) {
-                s.CurrentCommand = NoCommand;
-                return false;
+            FetchToken();
+            if (TokenState().TokenCode == 200116) {
+                FileStatements().SetFileDate(s.CurrentCommand);
+                if (s.CurrentCommand == NoCommand)
+                    return false;
             }
             break;
         case 200052:
@@ -643,14 +667,14 @@ again:
                 return false;
             break;
         case 200122:
-            FileStatements().ExecuteFileAttributeStatement();
+            FileStatements().SetFileAttributes(ReadFileSlotArgument());
             s.CurrentCommand = NoCommand;
             return false;
         case 200116:
             if (AcceptToken(200097)) {
                 PendingAreaStatement(true);
             } else {
-                FileStatements().ExecuteFilesStatement(ctx);
+                PendingFilesStatement();
             }
             s.CurrentCommand = NoCommand;
             return false;
@@ -721,7 +745,7 @@ again:
         s.CurrentCommand = NoCommand;
         return false;
     case 200226:
-        VideoStatements().ExecuteVideoCommand();
+        VideoStatements().ExecuteVideoCommand(false, 0, QRect(), false);
         s.CurrentCommand = NoCommand;
         return false;
     case 200029:

@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <exception>
 
+#include <QPoint>
+#include <QRect>
+
 #include "core/neighbours/service_slot.h"
 #include "core/program_buffer.h"
 #include "core/shared_helpers.h"
@@ -23,92 +26,173 @@ namespace tamrie {
 // Raises the run error of a statement whose group is not available: RunPos at the statement.
 [[noreturn]] void RaiseStatementUnavailable();
 
-// Drawing: xor mode, shapes and points, fonts of text output.
+struct TOutputStyle;
+
+// Which method serves which statement, by the code of the statement's first icon. "Scan" methods
+// are the skipper's: they only move RunPos (effects off), the way a statement that is not carried
+// out is passed over. Unless said otherwise a method starts with RunPos on the word after the
+// statement's command, with that word fetched (TokenCode), and leaves RunPos behind what it read.
+// Values the groups give to expressions and conditions (file values, the font value, stack
+// values, ...) are reached by the numeric and condition readers, not through these interfaces.
+
+// Drawing on the scene's background.
+//   200044, 200123, 200125..200128  ExecuteShapeCommand(code mod 1000); scan: SkipShapeCommand
+//   200116 n (nothing behind it)    ExecuteShowFileCommand(slot): the file's text on the scene
 class TDrawingStatements {
 public:
     virtual ~TDrawingStatements() = default;
-    // The value of the xor-mode statement 200058.
-    virtual int32_t ReadXorModeValue() { RaiseStatementUnavailable(); }
-    // The shape statements (code mod 1000: 44, 123, 125..128).
     virtual void ExecuteShapeCommand(int32_t shape) { (void)shape; RaiseStatementUnavailable(); }
-    // The font statement 200130.
-    virtual void ExecuteFontCommand() { RaiseStatementUnavailable(); }
     virtual void SkipShapeCommand() { RaiseStatementUnavailable(); }
-    virtual void SkipFontArguments() { RaiseStatementUnavailable(); }
+    // slot 0..199, or 200 for the named file; a negative slot deletes the file of -slot instead.
+    virtual void ExecuteShowFileCommand(int32_t slot) { (void)slot; RaiseStatementUnavailable(); }
 };
 
-// Text output onto the scene: a text as a statement, the output cursor.
+// Text output onto the scene and the output font.
+//   a text value as a statement (146, 215, 283, 285, 286, text literals and variables, ...)
+//                                   ExecuteOutTextCommand: the step loop has given the value back
+//                                   (RunPos on it) and placed the output cursor in front of the
+//                                   character; scan: the step loop's SkipTextOutputArguments
+//   200130                          ExecuteFontCommand; scan: SkipFontArguments
+//   200237 ... 200130 (position statement of the output cursor, runtime/coordinates)
+//                                   ReadFontArguments(style), RunPos on the word after 200130
 class TTextOutputStatements {
 public:
     virtual ~TTextOutputStatements() = default;
     virtual void ExecuteOutTextCommand() { RaiseStatementUnavailable(); }
-    // 200237: places the output cursor.
-    virtual void ExecuteSetPositionCommand(TIconCode code) { (void)code; RaiseStatementUnavailable(); }
-    virtual void SkipTextOutputArguments() { RaiseStatementUnavailable(); }
+    virtual void ExecuteFontCommand() { RaiseStatementUnavailable(); }
+    virtual void SkipFontArguments() { RaiseStatementUnavailable(); }
+    virtual void ReadFontArguments(TOutputStyle &style) { (void)style; RaiseStatementUnavailable(); }
 };
 
-// Scene, bank and picture statements.
+// Scene, bank and picture statements, and the drawing options of pictures and conjured items.
+//   200029, 200090, 200228, 200229  ExecuteScreenCommand(code); scan: SkipScreenCommand (also
+//                                   for "-" in front of 200029 / 200090)
+//   200209 200082                   ExecuteLoadBanksCommand (RunPos behind the 200082);
+//                                   scan 200209: SkipLoadBanksCommand
+//   200058                          ReadXorModeValue: the step loop keeps it as XorModeValue
+//   a conjured item (the step loop's conjure statement, after its item and position)
+//                                   ReadDrawModeOptions; scan: SkipDrawModeOptions
+//   the animated-item statement's transparency (after 200111)
+//                                   ReadTransparencyArgument
 class TPictureStatements {
 public:
     virtual ~TPictureStatements() = default;
-    // 200029, 200090, 200228, 200229.
     virtual void ExecuteScreenCommand(TIconCode code) { (void)code; RaiseStatementUnavailable(); }
-    // 200209 followed by "=".
-    virtual void ExecuteLoadBanksCommand() { RaiseStatementUnavailable(); }
     virtual void SkipScreenCommand() { RaiseStatementUnavailable(); }
+    virtual void ExecuteLoadBanksCommand() { RaiseStatementUnavailable(); }
     virtual void SkipLoadBanksCommand() { RaiseStatementUnavailable(); }
+    // 0..15, default 6.
+    virtual int32_t ReadXorModeValue() { RaiseStatementUnavailable(); }
+    // The optional xor keyword and transparency around a conjured item or picture. drawMode comes
+    // in as the xor value in force and may be changed; transparent is set when the result is -2;
+    // point is the reference point of the modes -3 and -4. Gives the transparency mode
+    // (defaultTransparency when none is written).
+    virtual int32_t ReadDrawModeOptions(int32_t defaultTransparency, int32_t &drawMode, bool &transparent,
+                                        QPoint &point)
+    {
+        (void)defaultTransparency;
+        (void)drawMode;
+        (void)transparent;
+        (void)point;
+        RaiseStatementUnavailable();
+    }
+    virtual void SkipDrawModeOptions() { RaiseStatementUnavailable(); }
+    // Only when 200111 follows: sets mode (-1 none, -2 the item's own colour, -3 the colour at
+    // point, -4 its bottom-left pixel, or a colour) and point. Gives mode as it came in.
+    virtual int32_t ReadTransparencyArgument(int32_t &mode, QPoint &point)
+    {
+        (void)mode;
+        (void)point;
+        RaiseStatementUnavailable();
+    }
 };
 
-// Files and folders of a running program.
+// Files and folders of a running program, the resource table's cells and the variable stacks.
+// The files statement 200116 itself is the step loop's: it reads the slot and calls these.
+//   200116 (look-ahead)             IsFileReadAhead(advance): the file is read as a value
+//   200116 (scan)                   IsFileOperandAhead with RunPos on the 200116; then
+//                                   SkipFileSlotArgument, or SkipFileAttributeStatement
+//   200116 -n                       FileNameOfNumber(slot) for the question, DeleteFileOfNumber(slot)
+//   200116 n 200122 ...             SetFileAttributes(slot), RunPos behind the 200122
+//   200116 n =, <, position, Area   ExecuteFileAssignment(slot)
+//   200116 n, value or separator    ExecuteFileCommand(slot)
+//   200122 n =/+=/-= text           SetFileAttributes(slot) after the step loop's ReadFileSlotArgument;
+//                                   scan: SkipFileSlotArgument, then the operator and SkipTextExpression
+//   200120                          ExecuteFolderCommand; scan: SkipFileAttributeStatement
+//   200118 cell = text              SetTableCell, RunPos on the word after 200118;
+//                                   scan and look-ahead: SkipTableCellRef
+//   200113, 200115, 200149 200116   SetFileDate(command): sets command to -1 when it set a date
+//   200091                          ExecuteStackCommand(declined)
+//   200119, 200121 (scan)           SkipAssignmentTail
+//   scan helpers of many statements SkipFileSlotArgument, SkipNumberArgument, SkipTextExpression
 class TFileStatements {
 public:
     virtual ~TFileStatements() = default;
-    // The files statement 200116 (its reader stands behind the icon).
-    virtual void ExecuteFilesStatement(const TStepContext &ctx) { (void)ctx; RaiseStatementUnavailable(); }
-    // 200120.
+    // advance: RunPos is on the 200116 itself; otherwise on the word after it. Nothing is moved.
+    virtual bool IsFileReadAhead(bool advance) { (void)advance; RaiseStatementUnavailable(); }
+    // RunPos on the 200116; nothing is moved.
+    virtual bool IsFileOperandAhead() { RaiseStatementUnavailable(); }
+    virtual ShortString FileNameOfNumber(int32_t slot) { (void)slot; RaiseStatementUnavailable(); }
+    virtual void DeleteFileOfNumber(int32_t slot) { (void)slot; RaiseStatementUnavailable(); }
+    virtual void SetFileAttributes(int32_t slot) { (void)slot; RaiseStatementUnavailable(); }
+    virtual void ExecuteFileAssignment(int32_t slot) { (void)slot; RaiseStatementUnavailable(); }
+    virtual void ExecuteFileCommand(int32_t slot) { (void)slot; RaiseStatementUnavailable(); }
     virtual void ExecuteFolderCommand() { RaiseStatementUnavailable(); }
-    // 200118: true when the statement changed a table cell.
-    virtual bool ExecuteTableCellStatement() { RaiseStatementUnavailable(); }
-    // 200113, 200115, 200149 followed by a file: true when a file's date was set.
-    virtual bool SetFileDate() { return false; }
-    // 200122 followed by an assignment.
-    virtual void ExecuteFileAttributeStatement() { RaiseStatementUnavailable(); }
-    virtual void SkipFileStatement() { RaiseStatementUnavailable(); }
-    virtual void SkipFileAttributeStatement() { RaiseStatementUnavailable(); }
+    virtual void SetTableCell() { RaiseStatementUnavailable(); }
+    virtual void SetFileDate(TIconCode &command) { (void)command; RaiseStatementUnavailable(); }
+    // True when it handled the statement; declined when the stack icon stands for a value.
+    virtual bool ExecuteStackCommand(bool &declined) { (void)declined; RaiseStatementUnavailable(); }
     virtual void SkipTableCellRef() { RaiseStatementUnavailable(); }
+    virtual void SkipFileAttributeStatement() { RaiseStatementUnavailable(); }
+    virtual void SkipFileSlotArgument() { RaiseStatementUnavailable(); }
+    virtual void SkipNumberArgument() { RaiseStatementUnavailable(); }
+    virtual void SkipTextExpression() { RaiseStatementUnavailable(); }
+    virtual void SkipAssignmentTail() { RaiseStatementUnavailable(); }
 };
 
-// The media players' statements beyond the channels: none reach the dispatch until the media
-// players are built; the channels themselves answer "no device".
+// The media players. The WAVE, MIDI and CD statements (200054..200056) are the step loop's and
+// reach the players through the media channels (interpreter/media_channels.h); what is left here
+// is the hook the step loop consults at every step.
 class TMediaStatements {
 public:
     virtual ~TMediaStatements() = default;
-    // The WAVE, MIDI and CD statements (channel 0, 1, 2); repetitions MaxInt for endless.
-    virtual void ExecuteMediaStatement(int32_t channel, int32_t repetitions)
-    {
-        (void)channel;
-        (void)repetitions;
-        RaiseStatementUnavailable();
-    }
-    virtual void SkipMediaStatement() { RaiseStatementUnavailable(); }
+    // A player may hold the next step back; none does.
+    virtual bool IsStepHeld() { return false; }
 };
 
-// The launcher: opening resource-table entries with their default application.
+// The launcher: a file, application or address entry opened with its default application.
+//   200116 n with nothing behind it, when the file's table cell (or the named file) is not empty
 class TLauncherStatements {
 public:
     virtual ~TLauncherStatements() = default;
-    virtual void LaunchTableEntry() { RaiseStatementUnavailable(); }
+    virtual int32_t LaunchTableEntry(const ShortString &entry, bool relativeToProgramFolder)
+    {
+        (void)entry;
+        (void)relativeToProgramFolder;
+        RaiseStatementUnavailable();
+    }
 };
 
-// Video: 200226.
+// Video.
+//   200226                          ExecuteVideoCommand(false, 0, empty, false); scan: SkipVideoCommand
+//   a video as the target of a Screen statement: the picture statements call it with their area
 class TVideoStatements {
 public:
     virtual ~TVideoStatements() = default;
-    virtual void ExecuteVideoCommand() { RaiseStatementUnavailable(); }
+    // areaGiven: area holds the area (count coordinates) and none is read; fitToArea stretches it.
+    virtual void ExecuteVideoCommand(bool areaGiven, int32_t count, const QRect &area, bool fitToArea)
+    {
+        (void)areaGiven;
+        (void)count;
+        (void)area;
+        (void)fitToArea;
+        RaiseStatementUnavailable();
+    }
     virtual void SkipVideoCommand() { RaiseStatementUnavailable(); }
 };
 
-// The picture editor opened by a running program: 200210.
+// The picture editor opened by a running program.
+//   200210                          ExecutePaintObjectCommand; scan: the step loop's one argument
 class TPictureEditorStatements {
 public:
     virtual ~TPictureEditorStatements() = default;

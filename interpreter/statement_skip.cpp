@@ -2,7 +2,9 @@
 
 #include "core/document.h"
 #include "core/icon_codes.h"
+#include "interpreter/colour_arguments.h"
 #include "interpreter/dispatch.h"
+#include "interpreter/positions.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_support.h"
 #include "interpreter/run_support_more.h"
@@ -32,22 +34,16 @@ TTokenState &T() { return TokenState(); }
 // Skippers whose routines are not in the program yet: each waits for the routine named, and
 // until then a skipped statement that needs it stops the run as an unavailable statement.
 [[noreturn]] void Pending() { RaiseStatementUnavailable(); }
-int32_t PendingMeasurePositionExpression() { Pending(); } // waits for MeasurePositionExpression
-void PendingSkipDrawModeOptions() { Pending(); }          // waits for SkipDrawModeOptions
 void PendingSkipLocalAssignments() {}                     // waits for SkipLocalAssignments
 void PendingSkipCharacterDirection() { Pending(); }       // waits for SkipCharacterDirection
-void PendingSkipFileSlotArgument() { Pending(); }         // waits for SkipFileSlotArgument
-void PendingSkipNumberArgument() { Pending(); }           // waits for SkipNumberArgument
 void PendingSkipAreaAssignment() { Pending(); }           // waits for SkipAreaAssignment
 void PendingSkipStopwatchCommand() { Pending(); }         // waits for SkipStopwatchCommand
-void PendingSkipTransparencyArgument() { Pending(); }     // waits for SkipTransparencyArgument
-void PendingSkipTextExpression() { Pending(); }           // waits for SkipTextExpression
-void PendingSkipAssignmentTail() { Pending(); }           // waits for SkipAssignmentTail
 void PendingSkipTypedCharStatement() { Pending(); }       // waits for SkipTypedCharStatement
 void PendingSkipItemNumberArgument() { Pending(); }       // waits for SkipItemNumberArgument
 void PendingSkipReadKeyArguments() { Pending(); }         // waits for SkipReadKeyArguments
 void PendingSkipEscEnableCommand() { Pending(); }         // waits for SkipEscEnableCommand
 void PendingSkipItemArgument() { Pending(); }             // waits for SkipItemArgument
+void PendingSkipTextOutputArguments() { Pending(); }      // waits for SkipTextOutputArguments
 
 [[noreturn]] void UnexpectedWord()
 {
@@ -72,8 +68,8 @@ void SkipRepeatCount()
 // An item argument, a position expression and drawing options: a conjuring statement.
 void SkipConjuring()
 {
-    PendingMeasurePositionExpression();
-    PendingSkipDrawModeOptions();
+    MeasurePositionExpression();
+    PictureStatements().SkipDrawModeOptions();
 }
 
 // Everything up to the matching block end, nested.
@@ -140,7 +136,7 @@ void SkipAnimatedItemStatement()
             if (T().TokenCode == 200081 || T().TokenCode == 200066)
                 NextToken();
         } else if (T().TokenClass == 6) {
-            PendingMeasurePositionExpression();
+            MeasurePositionExpression();
         } else if (c == 200063 || c == 200080) {
             NextToken();
             AcceptToken(MinusIcon);
@@ -183,10 +179,10 @@ void SkipVariableStatement()
     NextToken();
     if (cls == 6) {
         StepBack();
-        PendingMeasurePositionExpression();
+        MeasurePositionExpression();
     } else if (cls == 21) {
         StepBack();
-        TextOutputStatements().SkipTextOutputArguments();
+        PendingSkipTextOutputArguments();
     } else {
         SkipRepeatCount();
     }
@@ -313,11 +309,11 @@ void SkipCommand(int32_t n)
         return;
     case 54: case 55: case 56:
         AcceptToken(MinusIcon);
-        PendingSkipFileSlotArgument();
+        FileStatements().SkipFileSlotArgument();
         AcceptSeparator();
-        PendingSkipNumberArgument();
+        FileStatements().SkipNumberArgument();
         AcceptSeparator();
-        PendingSkipNumberArgument();
+        FileStatements().SkipNumberArgument();
         return;
     case 57:
         SkipForStatement();
@@ -325,7 +321,7 @@ void SkipCommand(int32_t n)
     case 60:
         StepBack();
         if (t.TokenClass == 21) {
-            TextOutputStatements().SkipTextOutputArguments();
+            PendingSkipTextOutputArguments();
             return;
         }
         NextToken();
@@ -338,7 +334,7 @@ void SkipCommand(int32_t n)
         SkipStackStatement();
         return;
     case 97:
-        PendingSkipNumberArgument();
+        FileStatements().SkipNumberArgument();
         PendingSkipAreaAssignment();
         return;
     case 100:
@@ -349,14 +345,14 @@ void SkipCommand(int32_t n)
             links::SkipIntegerExpression(0);
         } else {
             StepBack();
-            PendingMeasurePositionExpression();
+            MeasurePositionExpression();
         }
         return;
     case 108:
         SkipStatements();
         return;
     case 111:
-        PendingSkipTransparencyArgument();
+        SkipTransparencyArgument();
         return;
     case 116:
         SkipFileStatement();
@@ -371,28 +367,28 @@ void SkipCommand(int32_t n)
     case 118:
         FileStatements().SkipTableCellRef();
         if (AcceptToken(AssignmentIcon))
-            PendingSkipTextExpression();
+            FileStatements().SkipTextExpression();
         return;
     case 119:
     case 121:
-        PendingSkipAssignmentTail();
+        FileStatements().SkipAssignmentTail();
         return;
     case 120:
         FileStatements().SkipFileAttributeStatement();
         return;
     case 122:
-        PendingSkipFileSlotArgument();
+        FileStatements().SkipFileSlotArgument();
         if (links::IsAssignmentAhead()) {
             links::ReadAssignmentOperator();
-            PendingSkipTextExpression();
+            FileStatements().SkipTextExpression();
         }
         return;
     case 130:
-        DrawingStatements().SkipFontArguments();
+        TextOutputStatements().SkipFontArguments();
         return;
     case 146: case 215: case 283: case 285: case 286:
         StepBack();
-        TextOutputStatements().SkipTextOutputArguments();
+        PendingSkipTextOutputArguments();
         return;
     case 147:
         SkipConjuring();
@@ -413,10 +409,10 @@ void SkipCommand(int32_t n)
         VideoStatements().SkipVideoCommand();
         return;
     case 236: case 237: case 238:
-        PendingMeasurePositionExpression();
+        MeasurePositionExpression();
         return;
     case 289:
-        PendingSkipNumberArgument();
+        FileStatements().SkipNumberArgument();
         return;
     default:
         break;
@@ -473,7 +469,7 @@ void SkipStatements()
         NextToken();
         SkipVariableStatement();
     } else if (t.TokenClass == 21) {
-        TextOutputStatements().SkipTextOutputArguments();
+        PendingSkipTextOutputArguments();
     } else if (IsNumberLiteral(word) || (bank >= 202 && bank <= 299)) {
         NextToken();
         SkipRepeatCount();
@@ -499,9 +495,9 @@ void SkipArguments(int32_t count)
         } else if (c / 1000 == KeyConstantBank || c == 200147 || c == 200148) {
             NextToken();
         } else if (t.TokenClass == 6) {
-            components = PendingMeasurePositionExpression();
+            components = MeasurePositionExpression();
         } else if (t.TokenClass == 21) {
-            PendingSkipTextExpression();
+            FileStatements().SkipTextExpression();
         } else {
             links::SkipIntegerExpression(0);
             if (AcceptToken(200148))
@@ -543,7 +539,7 @@ bool SkipAssignmentStatement()
         AcceptToken(OpenIndex);
         for (;;) {
             const int32_t before = r.RunPos;
-            PendingSkipNumberArgument();
+            FileStatements().SkipNumberArgument();
             if (r.RunPos == before || !AcceptSeparator())
                 break;
         }
@@ -573,7 +569,26 @@ void SkipStackStatement()
     }
 }
 
-void SkipFileStatement() { FileStatements().SkipFileStatement(); }
+void SkipFileStatement()
+{
+    StepBack();
+    TFileStatements &files = FileStatements();
+    const bool operand = files.IsFileOperandAhead();
+    NextToken();
+    if (!operand) {
+        files.SkipFileAttributeStatement();
+        return;
+    }
+    files.SkipFileSlotArgument();
+    while (AcceptSeparator())
+        links::SkipIntegerExpression(0);
+    if (links::IsAssignmentAhead()) {
+        links::ReadAssignmentOperator();
+        SkipArguments(1);
+        return;
+    }
+    SkipStatements();
+}
 
 void SkipForStatement()
 {
