@@ -1,0 +1,183 @@
+#include "runtime/data_file_statements.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "core/document.h"
+#include "core/neighbours/shared_flags.h"
+#include "interpreter/run_errors.h"
+#include "interpreter/run_state.h"
+#include "interpreter/switch_statement.h"
+#include "platform/codepage.h"
+#include "runtime/arrays.h"
+#include "runtime/assignment.h"
+#include "runtime/data_file_services.h"
+#include "runtime/data_files.h"
+#include "runtime/event_queue.h"
+#include "runtime/variables.h"
+#include "support/arguments_number_fixture.h"
+#include "support/temp_dir.h"
+
+namespace tamrie {
+namespace {
+
+using test::Bytes;
+using test::TempDir;
+
+constexpr TIconCode Separator = 200110;
+constexpr TIconCode Step = 200001;
+
+class FileStatement : public test::NumberArgumentsTest {
+protected:
+    void SetUp() override
+    {
+        NumberArgumentsTest::SetUp();
+        RunFlags().RunActive = true;
+        Document().ProgramFolder = ToShortString(dir.path() + "/");
+    }
+    void entry(int n, const char *text)
+    {
+        Document().ResourceTable.cell(ColumnFiles, n) = text;
+        ResetFileSlot(n);
+    }
+    void write(const char *name, const QByteArray &bytes)
+    {
+        QFile f(dir.path() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray read(const char *name) const
+    {
+        QFile f(dir.path() + "/" + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    TempDir dir;
+    TCurrent<TDataFileState>::Scoped files;
+    TCurrent<TRecordPosCacheState>::Scoped cache;
+    TCurrent<TRunState>::Scoped runState;
+    TCurrent<TVariablesState>::Scoped variables;
+    TCurrent<TRunFlags>::Scoped flags;
+    TCurrent<TSwitchValueState>::Scoped switches;
+    TCurrent<TEventQueueState>::Scoped events;
+};
+
+TEST_F(FileStatement, NumberIntoRecordPastTheEnd_ExtendsWithZeros)
+{
+    write("l.bin", Bytes().i32(1).i32(2).data());
+    entry(0, "l.bin L");
+    load(ProgramBuilder().add(Separator).number(5).add(AssignIcon).number(7).add(Step));
+    ExecuteFileCommand(0);
+    EXPECT_EQ(read("l.bin"), Bytes().i32(1).i32(2).i32(0).i32(0).i32(7).data());
+    EXPECT_EQ(FileSlot(0).Position, 0) << "the position before the statement comes back";
+}
+
+TEST_F(FileStatement, IncreaseAtPosition_AddsToTheField)
+{
+    write("w.bin", Bytes().i16(10).u8(3).i16(20).u8(4).data());
+    entry(0, "w.bin Wb");
+    load(ProgramBuilder().add(Separator).number(2).add(Separator).number(1).add(IncreaseIcon).number(5).add(Step));
+    ExecuteFileCommand(0);
+    EXPECT_EQ(read("w.bin"), Bytes().i16(10).u8(3).i16(25).u8(4).data());
+    load(ProgramBuilder().add(Separator).number(1).add(Separator).number(2).add(DecreaseIcon).number(1).add(Step));
+    ExecuteFileCommand(0);
+    EXPECT_EQ(read("w.bin"), Bytes().i16(10).u8(2).i16(25).u8(4).data());
+}
+
+TEST_F(FileStatement, TextLines_ReplaceInsertDelete)
+{
+    write("t.txt", "a\r\nb\r\n");
+    entry(0, "t.txt");
+    load(ProgramBuilder().add(Separator).number(2).add(AssignIcon).literal("\"x\ry").add(Step));
+    ExecuteFileCommand(0);
+    EXPECT_EQ(read("t.txt"), QByteArray("a\r\nx\r\ny\r\n")) << "a CR inside the text gets its LF";
+
+    load(ProgramBuilder().add(IncreaseIcon).literal("\"new").add(Step));
+    ExecuteFileCommand(0);
+    EXPECT_EQ(read("t.txt"), QByteArray("new\r\na\r\nx\r\ny\r\n"));
+
+    load(ProgramBuilder().add(DecreaseIcon).number(0).add(Step));
+    ExecuteFileCommand(0);
+    EXPECT_EQ(read("t.txt"), QByteArray("a\r\nx\r\ny\r\n"));
+}
+
+TEST_F(FileStatement, CharacterPosition_OverwritesAndPads)
+{
+    struct Case {
+        int pos;
+        const char *want;
+    } cases[] = {{5, "abc Z\r\n"}, {4, "abcZ\r\n"}, {2, "aZc\r\n"}};
+    for (const Case &c : cases) {
+        write("c.txt", "abc\r\n");
+        entry(0, "c.txt");
+        load(ProgramBuilder().add(Separator).number(1).add(IndexOpenIcon).number(c.pos).add(IndexCloseIcon)
+                 .add(AssignIcon).literal("\"Z").add(Step));
+        ExecuteFileCommand(0);
+        EXPECT_EQ(read("c.txt"), QByteArray(c.want)) << c.pos;
+    }
+}
+
+TEST_F(FileStatement, Errors_BadOperatorAndPositionBelowOne)
+{
+    write("l.bin", Bytes().i32(1).data());
+    entry(0, "l.bin L");
+    load(ProgramBuilder().add(Separator).number(1).add(Step).number(2));
+    EXPECT_THROW(ExecuteFileCommand(0), ESyntaxError);
+    load(ProgramBuilder().add(Separator).number(0).add(AssignIcon).number(2));
+    EvaluationErrors().ProgramErrorCode = 0;
+    EXPECT_THROW(ExecuteFileCommand(0), ESyntaxError);
+    EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 20);
+    load(ProgramBuilder().add(Separator).number(1).add(IndexOpenIcon).number(2).add(AssignIcon).number(2));
+    EXPECT_THROW(ExecuteFileCommand(0), ESyntaxError);
+    EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 4);
+    EXPECT_EQ(read("l.bin"), Bytes().i32(1).data());
+}
+
+TEST_F(FileStatement, FileValues_RecordKindsAndExistence)
+{
+    double real = 4.75;
+    write("r.bin", QByteArray(reinterpret_cast<const char *>(&real), 8));
+    write("l.bin", Bytes().i32(-4).i32(11).data());
+    write("t.txt", "first\r\nsecond\r\n");
+    entry(0, "r.bin r");
+    entry(1, "l.bin L");
+    entry(2, "t.txt");
+    entry(3, "missing.bin L");
+    struct Case {
+        int file, record;
+        TValueKind kind;
+        double value;
+    } cases[] = {{1, 1, 15, 4.75}, {2, 2, 0, 11}, {3, 2, 14, 's'}};
+    for (const Case &c : cases) {
+        load(ProgramBuilder().number(c.file).add(Separator).number(c.record).add(Step));
+        double value = 0;
+        ShortString format;
+        int32_t given = 0;
+        EXPECT_EQ(EvalFileValue(value, format, given), c.kind) << c.file;
+        EXPECT_EQ(value, c.value) << c.file;
+        EXPECT_EQ(given, 1);
+    }
+    EXPECT_EQ(RunValueBuffer().texts[0].chars, "second");
+    EXPECT_EQ(FileSlot(2).Position, 0) << "a read as a value leaves the position";
+    for (int file : {2, 4}) {
+        load(ProgramBuilder().number(file).add(Step));
+        double value = -1;
+        ShortString format;
+        int32_t given = 0;
+        EvalFileValue(value, format, given);
+        EXPECT_EQ(value, file == 2 ? 1 : 0);
+    }
+}
+
+TEST_F(FileStatement, FileLength_InRecordsAndBytes)
+{
+    write("t.txt", "a\r\nbb\r\nccc\r\n");
+    entry(0, "t.txt");
+    load(ProgramBuilder().number(1).add(200045).add(Step));
+    EXPECT_EQ(EvalFileLength(), 3);
+    load(ProgramBuilder().number(1).add({200059, 200045}).add(Step));
+    EXPECT_EQ(EvalFileLength(), 12);
+}
+
+} // namespace
+} // namespace tamrie
