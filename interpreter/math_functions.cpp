@@ -4,7 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "core/document.h"
 #include "interpreter/lookups.h"
+#include "interpreter/animated_items.h"
+#include "interpreter/item_overlap.h"
+#include "interpreter/positions.h"
 #include "interpreter/numbers.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/token_reader.h"
@@ -255,16 +259,79 @@ TValueKind FindNumberAtPosition(double &number)
     }
     FetchToken();
     const TTokenState &t = TokenState();
-    // waits for EvaluatePointExpressionInt: a position probe
-    (void)n;
-    if (t.TokenClass == 6 || t.TokenCode == 200061 || (!seekAreas && t.TokenCode == 200097)) {
-        // waits for the animated items
-        if (EvaluationErrors().EffectsEnabled)
-            throw ESyntaxError(TUiText{2120});
+    if (t.TokenClass == 6 && seekAreas) {
+        int32_t x = 0;
+        int32_t y = 0;
+        EvaluatePointExpressionInt(0, x, y, 0, 0);
+        const bool inPixels = PositionState().PositionInPixels != 0;
+        number = NthAreaHit(Document().Areas, x, y, inPixels ? x : x + 38, inPixels ? y : y + 28, n);
+        StepBack();
+        return 0;
+    }
+    if (seekAreas) {
+        StepBack();
         return 2;
     }
+
+    // Animated items: a probe rectangle, or the picture of another item.
+    const auto &items = AnimatedItemState().AnimatedItems;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    const TRunAnimatedItem *probe = nullptr;
+    if (t.TokenClass == 6) {
+        int32_t x = 0;
+        int32_t y = 0;
+        EvaluatePointExpressionInt(0, x, y, 0, 0);
+        const bool inPixels = PositionState().PositionInPixels != 0;
+        left = x;
+        top = y;
+        right = inPixels ? x : x + 38;
+        bottom = inPixels ? y : y + 28;
+    } else if (t.TokenCode == 200061 || t.TokenCode == 200097) {
+        const bool area = t.TokenCode == 200097;
+        NextToken();
+        int32_t m = 1;
+        ReadOptionalIntArg(0, m, 1);
+        if (m < 1 || m > (area ? AreaCount : AnimatedItemCount)) {
+            StepBack();
+            return 2;
+        }
+        if (area) {
+            const TAreaRecord &a = Document().Areas[static_cast<size_t>(m - 1)];
+            if (!a.defined) {
+                StepBack();
+                return 0;
+            }
+            left = std::min(a.x1, a.x2);
+            right = std::max(a.x1, a.x2);
+            top = std::min(a.y1, a.y2);
+            bottom = std::max(a.y1, a.y2);
+        } else {
+            probe = &items[static_cast<size_t>(m - 1)];
+        }
+    } else {
+        StepBack();
+        return 2;
+    }
+    if (!EvaluationErrors().EffectsEnabled) {
+        StepBack();
+        return 0;
+    }
+    int32_t leftToFind = n;
+    for (int i = 0; i < AnimatedItemCount && leftToFind > 0; ++i) {
+        const TRunAnimatedItem &item = items[static_cast<size_t>(i)];
+        const int32_t code = item.PictureAt(item.phase);
+        const bool hit = probe ? ItemsOverlap(probe->PictureAt(probe->phase), code, item.x - probe->x, item.y - probe->y)
+                               : ItemTouchesRect(code, left - item.x, top - item.y, right - item.x, bottom - item.y);
+        if (!hit)
+            continue;
+        number = i + 1;
+        if (leftToFind != std::numeric_limits<int32_t>::max())
+            --leftToFind;
+    }
+    if (n != std::numeric_limits<int32_t>::max() && leftToFind > 0)
+        number = 0;
     StepBack();
-    return 2;
+    return 0;
 }
 
 uint8_t ReadNumberOrArgument(double &value, bool plain)

@@ -14,13 +14,17 @@
 #include "core/icon_name_table.h"
 #include "core/key_constants.h"
 #include "core/shared_helpers.h"
+#include "interpreter/animated_items.h"
 #include "interpreter/character.h"
 #include "interpreter/lookups.h"
 #include "interpreter/math_functions.h"
 #include "interpreter/numbers.h"
 #include "interpreter/run_errors.h"
+#include "interpreter/colour_arguments.h"
+#include "interpreter/positions.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/run_state.h"
+#include "interpreter/run_support_more.h"
 #include "interpreter/step_loop.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
@@ -73,39 +77,6 @@ TValueKind Unavailable()
 bool IsConstantCodeBank(int bank) { return bank == 202 || bank == 205 || bank == 208; }
 bool IsPointSlot(int slot) { return slot >= 144 && slot <= 150; }
 
-// A helper-local integer or real variable of the innermost call (bank 204 or 207).
-TValueKind LocalValue(double &value)
-{
-    const TIconCode code = Token().TokenCode;
-    TVariableBlock *locals = CurrentLocals();
-    if (!locals) {
-        if (!Effects())
-            return 2;
-        RaiseCodedError(2);
-    }
-    int32_t index = 0;
-    const int slot = SlotOf(code);
-    if (slot == IndexedSlot) {
-        StepOver();
-        const bool bracket = AcceptToken(200068);
-        double number = 0;
-        if (bracket) {
-            ReadNumber(0, number);
-            if (!AcceptToken(200069)) {
-                if (!Effects())
-                    return 2;
-                RaiseCodedError(2);
-            }
-        } else {
-            ReadNumber(0, number);
-        }
-        index = TruncSafe(number);
-        StepBack();
-    }
-    value = ReadNumericVariable(*locals, code, index);
-    return BankOf(code) == 207 ? 15 : 0;
-}
-
 // A global variable that is no array and no point: its number, or kind 14 for a text.
 TValueKind GlobalValue(double &value, TIconCode code, int32_t index)
 {
@@ -148,7 +119,7 @@ TValueKind ArrayValue(double &value, TIconCode code)
 }
 
 // The length of a text (200092): of a text expression, or of one in brackets.
-[[maybe_unused]] TValueKind TextLength(double &value)
+TValueKind TextLength(double &value)
 {
     StepOver();
     TValueKind kind = 0;
@@ -178,9 +149,40 @@ TValueKind ArrayValue(double &value, TIconCode code)
 // The distance (200109): free cells in front of the character, or the distance of two points.
 TValueKind Distance(double &value)
 {
-    (void)value;
-    // waits for the readers this value reads through
-    return Unavailable();
+    StepOver();
+    if (Token().TokenCode == 200236) {
+        StepOver();
+        if (Token().TokenCode == 200045) {
+            value = FirstItemAhead(true);
+            return 0;
+        }
+        StepBack();
+    }
+    int32_t unit = 0;
+    const bool given = ReadIntArgument(0, unit);
+    FetchToken();
+    if (!given && Token().TokenClass != 6) {
+        value = FirstItemAhead(true);
+        StepBack();
+        return 0;
+    }
+    int32_t cx = 0, cy = 0, ax = 0, ay = 0;
+    CharacterPixelPosition(cx, cy);
+    GetCellAheadPosition(ax, ay);
+    int32_t x1 = cx, y1 = cy, x2 = ax, y2 = ay;
+    ReadAreaArgsInt(0, x1, y1, x2, y2, cx, cy, ax, ay);
+    const bool inPixels = given ? unit != 0 : PositionState().PositionInPixels != 0;
+    if (!inPixels) {
+        x1 = FloorDiv(x1, 39);
+        x2 = FloorDiv(x2, 39);
+        y1 = FloorDiv(y1, 29);
+        y2 = FloorDiv(y2, 29);
+    }
+    const double dx = static_cast<double>(x2) - x1;
+    const double dy = static_cast<double>(y2) - y1;
+    value = std::sqrt(dx * dx + dy * dy);
+    StepBack();
+    return 15;
 }
 
 // A remembered mouse position (200088 x, 200089 y).
@@ -211,13 +213,15 @@ TValueKind MousePosition(double &value, TIconCode code)
 // One coordinate of a scene object: cells as read, pixels divided by the result scale.
 TValueKind ObjectCoordinate(double &value)
 {
-    (void)value;
-    // waits for the readers this value reads through
-    return Unavailable();
+    bool inCells = false;
+    const TValueKind kind = EvalObjectCoordinate(inCells, value);
+    if (kind != 2 && !inCells)
+        value = FloorDiv(TruncSafe(value), NumberState().ResultScale);
+    return kind;
 }
 
 // The cell in front of the character: column and row from 0.
-[[maybe_unused]] void CellAhead(int32_t &column, int32_t &row)
+void CellAhead(int32_t &column, int32_t &row)
 {
     const TSceneRecord &scene = RunSceneRecord();
     column = scene.column - 1;
@@ -273,16 +277,16 @@ TValueKind SignedValue(uint8_t mode, double &value, TIconCode code)
 }
 
 // The time of day now in milliseconds, and today as days since 30 December 1899.
-[[maybe_unused]] double NowMs()
+double NowMs()
 {
     const QDateTime now = LocalNow();
     return static_cast<double>(now.time().msecsSinceStartOfDay());
 }
-[[maybe_unused]] double TodayDays() { return static_cast<double>(QDate(1899, 12, 30).daysTo(LocalNow().date())); }
+double TodayDays() { return static_cast<double>(QDate(1899, 12, 30).daysTo(LocalNow().date())); }
 
 // Part n (1 hours, 2 minutes, 3 seconds, 4 milliseconds) of a time of t milliseconds; the hours
 // of a negative time are negative.
-[[maybe_unused]] double TimePart(int32_t n, double ms)
+double TimePart(int32_t n, double ms)
 {
     const double size = std::fabs(ms);
     const double dayMs = std::fmod(std::floor(size + 0.5), 86400000.0);
@@ -299,7 +303,7 @@ TValueKind SignedValue(uint8_t mode, double &value, TIconCode code)
 }
 
 // Part n (1 year, 2 month, 3 day, 4 day of the week from Sunday) of a date in days.
-[[maybe_unused]] double DatePart(int32_t n, double days)
+double DatePart(int32_t n, double days)
 {
     const int64_t d = static_cast<int64_t>(std::floor(days));
     if (n == 4)
@@ -309,7 +313,7 @@ TValueKind SignedValue(uint8_t mode, double &value, TIconCode code)
 }
 
 // A selector outside 0..4: the syntax error with effects, otherwise nothing.
-[[maybe_unused]] bool SelectorInRange(int32_t n)
+bool SelectorInRange(int32_t n)
 {
     if (n >= 0 && n <= 4)
         return true;
@@ -323,21 +327,326 @@ TValueKind SignedValue(uint8_t mode, double &value, TIconCode code)
 // not be read.
 TValueKind OptionalArgumentFunction(uint8_t mode, double &value, TIconCode code, bool &suppress)
 {
-    (void)mode;
-    (void)value;
-    (void)code;
-    (void)suppress;
-    // waits for the readers this value reads through
-    return Unavailable();
+    const int f = code % 1000;
+    StepOver();
+    const TTokenState &t = Token();
+    const int bank = t.TokenCode / 1000;
+    const int slot = t.TokenCode % 1000;
+    double argument = 0;
+    TValueKind argumentKind = 0;
+    bool given = true;
+    if ((bank == 204 || bank == 207) && !IsPointSlot(slot)) {
+        argumentKind = ReadLocalValue(argument);
+        StepOver();
+    } else if (bank >= 202 && bank <= 210 && !IsConstantCodeBank(bank) && IsArraySlot(slot)) {
+        argumentKind = ArrayValue(argument, t.TokenCode);
+        StepOver();
+    } else if (bank > 202 && bank <= 210 && !IsConstantCodeBank(bank) && !IsPointSlot(slot) && slot != IndexedSlot) {
+        argumentKind = GlobalValue(argument, t.TokenCode, 0);
+        StepOver();
+    } else if (t.TokenCode == 200068) {
+        StepOver();
+        argumentKind = EvaluateExpressionAt(mode, argument, false);
+        if (argumentKind == 2)
+            return 2;
+        if (!AcceptToken(200069))
+            return Malformed(4);
+    } else if (t.TokenClass == 0) {
+        argumentKind = ReadNumericLiteral(argument);
+        StepOver();
+    } else if (t.TokenClass == 15 || t.TokenCode == 200222 || t.TokenCode == 200223 || t.TokenCode == 200142 ||
+               t.TokenCode == 200039 || t.TokenCode == 200241) {
+        argumentKind = EvaluateOperand(mode, argument);
+        StepOver();
+    } else {
+        given = false;
+    }
+    (void)argumentKind;
+
+    if (!given) {
+        value = 0;
+        switch (f) {
+        case 91:
+            argument = -1;
+            break;
+        case 120:
+            return Malformed(5);
+        case 112:
+            value = NowMs() / 86400000.0;
+            suppress = true;
+            StepBack();
+            return 16;
+        case 113:
+        case 115:
+            if (t.TokenCode == 200116 || t.TokenCode == 200120) {
+                // waits for FileDateTimeOfPath
+                return Unavailable();
+            }
+            value = f == 113 ? NowMs() / 86400000.0 : TodayDays();
+            suppress = true;
+            StepBack();
+            return f == 113 ? 16 : 13;
+        case 114:
+            value = TodayDays();
+            suppress = true;
+            StepBack();
+            return 13;
+        case 117:
+            if (t.TokenCode == 200226 || t.TokenCode == 200054 || t.TokenCode == 200055) {
+                // The length of a media file comes with the media player.
+                return Unavailable();
+            }
+            value = StopwatchElapsed(ProgramTimerState().ProgramStopwatch);
+            suppress = true;
+            StepBack();
+            return 16;
+        default:
+            break;
+        }
+    }
+
+    TValueKind kind = 0;
+    switch (f) {
+    case 45: {
+        if (given) {
+            if (Effects())
+                throw ESyntaxError(TUiText{CodedErrorText});
+            StepBack();
+            return 0;
+        }
+        int32_t column = 0;
+        int32_t row = 0;
+        CellAhead(column, row);
+        if (Token().TokenClass == 6) {
+            EvaluateCellPointExpression(0, column, row, column, row);
+            FetchToken();
+        }
+        if (column < 0 || column > 14 || row < 0 || row > 9)
+            value = 151;
+        else {
+            const TIconCode cell = RunSceneRecord().cell(column, row);
+            value = cell == -1 ? 0 : cell;
+        }
+        break;
+    }
+    case 72:
+    case 73: {
+        const int32_t n = given ? TruncSafe(argument) : AnimatedItemState().CurrentAnimItem + 1;
+        const TRunAnimatedItem &item =
+            AnimatedItemState().AnimatedItems[static_cast<size_t>(std::clamp(n - 1, 0, AnimatedItemCount - 1))];
+        value = FloorDiv(f == 72 ? item.x : item.y, NumberState().ResultScale);
+        break;
+    }
+    case 91:
+        // waits for VariableFileExists and EvalStackVariable of the variable files
+        return Unavailable();
+    case 112:
+    case 113:
+    case 117: {
+        const int32_t n = TruncSafe(argument);
+        if (!SelectorInRange(n)) {
+            StepBack();
+            suppress = true;
+            return 0;
+        }
+        double ms = 0;
+        if (f == 112) {
+            AcceptSeparator();
+            double time = 0;
+            const uint8_t read = ReadNumberArgument(mode, false, time);
+            ms = read == 1 ? time : (read == 2 ? (time - std::trunc(time)) * 86400000.0 : NowMs());
+        } else if (f == 113) {
+            if (Token().TokenCode == 200116 || Token().TokenCode == 200120) {
+                // waits for FileDateTimeOfPath
+                return Unavailable();
+            }
+            ms = NowMs();
+        } else {
+            ms = StopwatchElapsed(ProgramTimerState().ProgramStopwatch) * 86400000.0;
+        }
+        if (n == 0) {
+            value = std::nearbyint(ms);
+            kind = f == 112 ? 7 : 12;
+        } else {
+            value = TimePart(n, ms);
+        }
+        break;
+    }
+    case 114:
+    case 115: {
+        const int32_t n = TruncSafe(argument);
+        double days = TodayDays();
+        if (f == 114) {
+            AcceptSeparator();
+            int32_t date = 0;
+            if (ReadIntArgument(mode, date))
+                days = std::fabs(static_cast<double>(date));
+        } else if (Token().TokenCode == 200116 || Token().TokenCode == 200120) {
+            // waits for FileDateTimeOfPath
+            return Unavailable();
+        }
+        if (!SelectorInRange(n)) {
+            StepBack();
+            suppress = true;
+            return 0;
+        }
+        if (n == 0) {
+            value = days;
+            kind = 13;
+        } else {
+            value = DatePart(n, days);
+        }
+        break;
+    }
+    case 120:
+        if (Effects())
+            kind = GlobalValue(value, code, TruncSafe(argument));
+        break;
+    default:
+        return 1;
+    }
+    StepBack();
+    return kind;
 }
 
 // The number of the following word (200059).
 TValueKind NumberOf(uint8_t mode, double &value)
 {
-    (void)mode;
-    (void)value;
-    // waits for the readers this value reads through
-    return Unavailable();
+    StepOver();
+    const TTokenState &t = Token();
+    const TIconCode next = t.TokenCode;
+    value = next;
+    TValueKind kind = 0;
+    if (next == 200059) {
+        StepOver();
+        value = Token().TokenCode;
+        return 0;
+    }
+    if (next == 200061 || next == 200097)
+        return FindNumberAtPosition(value);
+    if (next == 200147) {
+        const tMessageQueue *queue = EventQueueState().EventQueue.get();
+        const int found = queue ? FindKeyConstant(queue->KeyCode()) : -1;
+        value = found + 1;
+        return 0;
+    }
+    if (next == 200105) {
+        const tMessageQueue *queue = EventQueueState().EventQueue.get();
+        const int32_t button = queue ? (queue->LastEvent().value & 0xFFFF) : 0;
+        value = button == 1 ? 76 : (button == 2 ? 78 : (button == 4 ? 77 : 0));
+        return 0;
+    }
+    if (next == 200102 || next == 200103 || next == 200104) {
+        value = next == 200102 ? 76 : (next == 200103 ? 77 : 78);
+        return 0;
+    }
+    if (next == 200106) {
+        value = 0;
+        return 0;
+    }
+    if (next == 200111) {
+        value = RunState().CurrentTransparency;
+        return 0;
+    }
+    if (next == 200052) {
+        StepOver();
+        value = FirstItemAhead(false);
+        StepBack();
+        return 0;
+    }
+    if (next == 200130) {
+        StepOver();
+        TStringValue text;
+        EvalStringExpression(text, false, false, false);
+        value = StringValueCharAt(text, 0);
+        StepBack();
+        return 0;
+    }
+    if (IsTextColourCode(next) || IsBackColourCode(next)) {
+        int32_t colour = 0;
+        value = ReadColourArgument(colour, 0, 0);
+        StepBack();
+        return 0;
+    }
+    if (next == 200120) {
+        // Folder entries come with the file commands.
+        return Unavailable();
+    }
+    if (t.TokenClass == 21) {
+        TStringValue text;
+        EvalStringExpression(text, false, false, false);
+        kind = 0;
+        if (Effects())
+            kind = ParseNumberText(value, TrimLeadingSpaces(StringValueToShort(text)), false, 0);
+        StepBack();
+        return kind;
+    }
+    if (next == 200045) {
+        StepOver();
+        if (Token().TokenCode == 200052) {
+            value = FirstItemAhead(false);
+            return 0;
+        }
+        double number = 0;
+        if (ReadNumberArgument(mode, false, number) != 0) {
+            value = number;
+        } else {
+            int32_t item = 0;
+            ReadItemAtPosition(item, false);
+            value = item;
+        }
+        StepBack();
+        return 0;
+    }
+    if ((next >= 200062 && next <= 200067) || next == 200076 || next == 200077 || next == 200080 ||
+        next == 200081) {
+        // waits for ReadAnimationValue
+        return Unavailable();
+    }
+    if (next == 200010) {
+        value = StepLoopState().EffectiveSpeed;
+        return 0;
+    }
+    if (next == 200068) {
+        StepOver();
+        const TTokenClass cls = Token().TokenClass;
+        if (cls == 0 || cls == 15 || cls == 13) {
+            kind = EvaluateExpressionAt(mode, value, false);
+            if (kind == 0 || (kind >= 4 && kind <= 7) || (kind >= 9 && kind <= 16))
+                kind = 0;
+        } else if (cls == 21) {
+            TStringValue text;
+            EvalStringExpression(text, false, false, false);
+            kind = ParseNumberText(value, StringValueToShort(text), false, 0);
+        } else {
+            int32_t item = 0;
+            ReadItemAtPosition(item, false);
+            value = item;
+        }
+        if (!AcceptToken(200069))
+            return Malformed(4);
+        StepBack();
+        return kind;
+    }
+    if (t.TokenClass == 15 || t.TokenClass == 0) {
+        kind = ReadNumericExpression(mode, value, 0, 1, 1, false, -1);
+        if (kind == 0 || (kind >= 4 && kind <= 7) || (kind >= 9 && kind <= 16))
+            kind = 0;
+        StepBack();
+        return kind;
+    }
+    if (t.TokenClass == 6 || t.TokenClass == 9 || next / 1000 == 200) {
+        int32_t item = 0;
+        ReadItemAtPosition(item, false);
+        value = item;
+        StepBack();
+        return 0;
+    }
+    if (next / 1000 == 201) {
+        value = next % 1000;
+        return 0;
+    }
+    return 0;
 }
 
 // The unit after an operand: a number followed by the time or date icon starts a time or a
@@ -489,7 +798,7 @@ TValueKind EvaluateOperand(uint8_t mode, double &value)
         if (IsArraySlot(slot))
             kind = ArrayValue(value, code);
         else if (bank == 204 || bank == 207)
-            kind = LocalValue(value);
+            kind = ReadLocalValue(value);
         else if (slot == IndexedSlot)
             kind = IndexedValue(value, code);
         else
@@ -512,8 +821,8 @@ TValueKind EvaluateOperand(uint8_t mode, double &value)
             break;
         case 200252:
         case 200253:
-            // waits for EvalHelperCall
-            return Unavailable();
+            kind = EvalHelperCall(value);
+            break;
         case 200231:
         case 200232:
         case 200234:

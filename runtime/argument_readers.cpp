@@ -7,7 +7,14 @@
 #include "core/neighbours/run_host.h"
 #include "core/neighbours/shared_flags.h"
 #include "core/resource_table.h"
+#include "interpreter/helper_calls.h"
+#include "interpreter/joystick.h"
 #include "interpreter/numbers.h"
+#include "interpreter/statement_skip.h"
+#include "interpreter/switch_statement.h"
+#include "interpreter/waits.h"
+#include "runtime/assignment.h"
+#include "runtime/event_queue.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/step_loop.h"
 #include "interpreter/token_reader.h"
@@ -20,7 +27,7 @@ namespace {
 
 TTokenState &Token() { return TokenState(); }
 
-void StepBack()
+void BackOne()
 {
     RunPos() -= 1;
     RunItemsLeft() += 1;
@@ -38,6 +45,8 @@ public:
 private:
     uint8_t saved_;
 };
+
+bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
 bool IsTreeOperator(TIconCode code)
 {
@@ -140,6 +149,37 @@ void ReadMediaRangeArgs(THeapShortString &cell, bool &owned)
     cell = NewShortString(text);
 }
 
+void SkipAssignedArgument()
+{
+    FetchToken();
+    if (Token().TokenCode != 200085 && Token().TokenCode != 200082)
+        return;
+    NextToken();
+    if (Token().TokenClass == 4)
+        SkipItemArgument();
+    else
+        SkipIntegerExpression(0);
+}
+
+TJoystickDevice *ReadJoystickArgument(bool *bracket)
+{
+    bool useArgumentReader = true;
+    if (bracket) {
+        *bracket = AcceptToken(200068);
+        useArgumentReader = !*bracket;
+    }
+    int32_t n = 1;
+    ReadIntArgDefault(n, useArgumentReader, 1);
+    if (!Effects())
+        n = 1;
+    if (n < 1 || n > 2) {
+        EvaluationErrors().ProgramErrorCode = 20;
+        throw ESyntaxError(TUiText{CodedErrorText});
+    }
+    TJoystickState &joysticks = JoystickState();
+    return n == 1 ? joysticks.Joystick1.get() : joysticks.Joystick2.get();
+}
+
 bool IsStepCountOverridden(int32_t &value, bool wasRead)
 {
     (void)value;
@@ -197,7 +237,7 @@ TValueKind ReadNumericTreeToken(uint8_t mode, uint8_t &nodeClass, uint8_t &leafK
         else if (first == 200083 && second == 200084)
             code = 200705;
         else
-            StepBack();
+            BackOne();
         return 0;
     }
     if (IsTreeOperator(code))
@@ -234,6 +274,35 @@ TValueKind WaitForHelperReturn(double &value)
     value = helpers.HelperResultValue;
     loop.HelperReturnPending = 0;
     return helpers.HelperResultKind;
+}
+
+TValueKind EvalHelperCall(double &value)
+{
+    NextToken();
+    TValueKind kind = 0;
+    if (Effects()) {
+        // Every level keeps an expression and a nested event loop on the machine stack.
+        if (HelperCallState().HelperCallDepth >= MaxHelperCallNesting)
+            throw ERuntimeError(TUiText{2132});
+        CallHelper(1);
+        kind = WaitForHelperReturn(value);
+    } else {
+        SkipArguments(1);
+        SkipLocalAssignments();
+        value = 0;
+    }
+    BackOne();
+    return kind;
+}
+
+void SetHelperResult(TIconCode code)
+{
+    (void)code;
+    ReadAssignmentOperator();
+    THelperCallState &helpers = HelperCallState();
+    double value = 0;
+    helpers.HelperResultKind = ReadComparisonOperand(value);
+    helpers.HelperResultValue = value;
 }
 
 void EndHelperCallWait()

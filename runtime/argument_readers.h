@@ -59,6 +59,17 @@ bool ReadReleaseOption();
 // to that cannot be read repeats the from.
 void ReadMediaRangeArgs(THeapShortString &cell, bool &owned);
 
+// Scan mode: after the assignment sign (200085) or the equals sign (200082), which is consumed,
+// an item argument or an integer expression is passed over. Any other word: nothing moves.
+void SkipAssignedArgument();
+
+// The joystick number at RunPos (default 1; scan mode: 1). With bracket given, an opening
+// bracket is accepted first and reported there, and the number is then an integer expression.
+// A number outside 1..2 stops the run with the bad-parameter error. The run's device of that
+// number (null when the run has none).
+class TJoystickDevice;
+TJoystickDevice *ReadJoystickArgument(bool *bracket);
+
 // The transparency number of a drawn item is never overridden.
 bool IsStepCountOverridden(int32_t &value, bool wasRead);
 
@@ -83,6 +94,14 @@ TValueKind EvalNumericOperand(uint8_t mode, double &value);
 // (HelperCallDepth back where it was), then gives the helper's result. Raises ERunAborted as
 // soon as the run stops.
 TValueKind WaitForHelperReturn(double &value);
+// A helper called for a value, with RunPos on the call icon: the helper runs to its return and
+// its result is the value. In scan mode its number and local assignments are passed over (kind
+// 0). RunPos ends on the call's last word. Nesting deeper than MaxHelperCallNesting stops the
+// run with the call-depth error.
+TValueKind EvalHelperCall(double &value);
+// The helper-result statement, with RunPos on its assignment operator: the operator and the
+// value after it become the pending result of the innermost helper called for a value.
+void SetHelperResult(TIconCode code);
 // The step loop pops the frame of a helper called for a value.
 void EndHelperCallWait();
 

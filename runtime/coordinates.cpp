@@ -1,14 +1,108 @@
 #include "runtime/coordinates.h"
 
+#include <array>
+
+#include "core/document.h"
+#include "core/icon_codes.h"
+#include "core/icon_name_table.h"
+#include "core/neighbours/run_host.h"
 #include "core/scene.h"
+#include "core/shared_helpers.h"
+#include "interpreter/animated_items.h"
+#include "interpreter/blocks.h"
+#include "interpreter/character.h"
+#include "interpreter/joystick.h"
+#include "interpreter/lookups.h"
+#include "interpreter/positions.h"
+#include "interpreter/run_errors.h"
 #include "interpreter/run_scene.h"
+#include "interpreter/run_support.h"
+#include "interpreter/run_state.h"
+#include "interpreter/step_loop.h"
+#include "interpreter/token_reader.h"
+#include "interpreter/waits.h"
+#include "language/evaluation_errors.h"
+#include "language/number_text.h"
+#include "runtime/argument_readers.h"
+#include "runtime/variables.h"
 
 namespace tamrie {
 
 namespace {
 
+constexpr TIconCode HeapIcon = 200091;
+constexpr TIconCode CharacterWord = 200236;
+constexpr TIconCode InfinityIcon = 200108;
+constexpr int32_t MaxInt32 = 2147483647;
 constexpr int32_t CellPixelsX = 39;
 constexpr int32_t CellPixelsY = 29;
+
+TTokenState &Token() { return TokenState(); }
+bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
+
+void StepBack()
+{
+    RunPos() -= 1;
+    RunItemsLeft() += 1;
+    FetchToken();
+}
+
+// A statement or object that needs a service of the run-time library that is not there yet.
+void Unavailable()
+{
+    if (Effects())
+        throw ESyntaxError(TUiText{2120});
+}
+
+int32_t SnapX(int32_t x) { return FloorDiv(x, CellPixelsX) * CellPixelsX; }
+int32_t SnapY(int32_t y) { return FloorDiv(y, CellPixelsY) * CellPixelsY; }
+
+void SetAreaFlagsForStoredArea()
+{
+    PositionState().PositionInPixels = 1;
+    CoordinateState().AreaInPixels = 1;
+    CoordinateState().AreaInCells = 0;
+}
+
+// The four coordinates of an area variable (slot 149: the variables of slots 140..143 of its
+// bank; slot 150: an element of its indexed list) of block. The variable's word is at RunPos.
+void ReadAreaVariable(TVariableBlock *block, TIconCode code, std::array<double, 4> &corners)
+{
+    const int bank = code / 1000;
+    const int slot = code % 1000;
+    NextToken();
+    if (slot == 149) {
+        if (block)
+            for (int i = 0; i < 4; ++i)
+                corners[static_cast<size_t>(i)] = ReadNumericVariable(*block, bank * 1000 + 140 + i, 0);
+        return;
+    }
+    int32_t index = 0;
+    ReadOptionalIntArg(0, index, 0);
+    if (!block)
+        return;
+    const bool integers = bank == 203 || bank == 204;
+    const TIndexedElement element = FindIndexedElement(*block, integers ? 0 : RealType, 150, index);
+    for (size_t i = 0; i < 4; ++i) {
+        if (!element.components[i])
+            continue;
+        if (integers) {
+            const auto *cell = static_cast<const TIntCell *>(element.components[i]);
+            if (cell->defined)
+                corners[i] = cell->value;
+        } else {
+            const auto *cell = static_cast<const TRealCell *>(element.components[i]);
+            if (cell->defined)
+                corners[i] = cell->value;
+        }
+    }
+}
+
+bool IsVariableAreaCode(TIconCode code)
+{
+    const int bank = code / 1000;
+    return IsAreaVariableCode(code) && !IsConstantBank(bank);
+}
 
 } // namespace
 
@@ -55,6 +149,431 @@ int32_t FirstItemAhead(bool countOnly)
             return countOnly ? passed : code;
         ++passed;
     }
+}
+
+void ReadPointDefaulted(int32_t &x, int32_t &y)
+{
+    const int32_t defaultX = x;
+    const int32_t defaultY = y;
+    EvaluatePointExpressionInt(0, x, y, defaultX, defaultY);
+}
+
+void GetObjectPosition(int32_t &x, int32_t &y)
+{
+    FetchToken();
+    TIconCode code = Token().TokenCode;
+    const bool namesObject = code == CharacterWord || code == 200052 || code == 200061 || code == 200090 ||
+                             code == 200097 || (code >= 200102 && code <= 200106) || code == 200237 ||
+                             code == 200238 || code == 200292;
+    if (!namesObject) {
+        code = CharacterWord;
+        StepBack();
+    }
+    switch (code) {
+    case CharacterWord:
+        CharacterPixelPosition(x, y);
+        return;
+    case 200052:
+        GetCellAheadPosition(x, y);
+        return;
+    case 200097: {
+        NextToken();
+        int32_t n = 1;
+        ReadOptionalIntArg(0, n, 1);
+        StepBack();
+        n = ClampInt(n, 1, AreaCount);
+        const TAreaRecord &area = Document().Areas[static_cast<size_t>(n - 1)];
+        if (area.defined) {
+            x = area.x1;
+            y = area.y1;
+        } else {
+            x = 0;
+            y = 0;
+        }
+        return;
+    }
+    case 200061: {
+        NextToken();
+        int32_t n = 1;
+        ReadOptionalIntArg(0, n, AnimatedItemState().CurrentAnimItem + 1);
+        StepBack();
+        const TRunAnimatedItem &item =
+            AnimatedItemState().AnimatedItems[static_cast<size_t>(ClampInt(n - 1, 0, AnimatedItemCount - 1))];
+        x = item.x;
+        y = item.y;
+        return;
+    }
+    case 200102:
+    case 200103:
+    case 200104:
+    case 200105:
+    case 200106:
+    case 200238: {
+        NextToken();
+        const bool release = ReadReleaseOption();
+        StepBack();
+        int record = MousePointerRecord;
+        switch (code) {
+        case 200102: record = MouseLeftRecord; break;
+        case 200103: record = MouseMiddleRecord; break;
+        case 200104: record = MouseRightRecord; break;
+        case 200105: record = MouseAnyRecord; break;
+        default: break;
+        }
+        const TMouseRecord &m = RunState().MousePositions[static_cast<size_t>(record)];
+        x = release ? m.UpX : m.DownX;
+        y = release ? m.UpY : m.DownY;
+        return;
+    }
+    case 200237:
+        x = RunState().OutputCursor.X;
+        y = RunState().OutputCursor.Y;
+        return;
+    case 200292: {
+        // The joystick's number stands after its icon, as the numbers of the other objects do.
+        NextToken();
+        const TJoystickDevice *device = ReadJoystickArgument(nullptr);
+        StepBack();
+        ReadJoystickPosition(device, x, y);
+        return;
+    }
+    default:
+        // waits for ReadPictureSizeArgument: the size of a picture
+        Unavailable();
+        x = 0;
+        y = 0;
+        return;
+    }
+}
+
+void ReadPositionArg(double &x, double &y)
+{
+    FetchToken();
+    const TIconCode entry = Token().TokenCode;
+    if (!AcceptToken(200233))
+        AcceptToken(200231);
+    int32_t px = 0, py = 0;
+    GetObjectPosition(px, py);
+    NextToken();
+    if (entry == 200230) {
+        px = SnapX(px);
+        py = SnapY(py);
+    }
+    x = px;
+    y = py;
+}
+
+uint8_t EvalObjectCoordinate(bool &inCells, double &value)
+{
+    FetchToken();
+    const TIconCode command = Token().TokenCode;
+    NextToken();
+    int32_t x = 0, y = 0;
+    GetObjectPosition(x, y);
+    inCells = command == 200231 || command == 200232;
+    switch (command) {
+    case 200231: value = FloorDiv(x, CellPixelsX); return 0;
+    case 200232: value = FloorDiv(y, CellPixelsY); return 0;
+    case 200234: value = x; return 0;
+    case 200235: value = y; return 0;
+    default: return 2;
+    }
+}
+
+void ExecuteSetPositionCommand(TIconCode code)
+{
+    switch (code % 1000) {
+    case 236: {
+        int32_t x = 0, y = 0;
+        CharacterPixelPosition(x, y);
+        ReadPointDefaulted(x, y);
+        if (!Effects())
+            return;
+        TSceneRecord &scene = RunSceneRecord();
+        InvalidateCell(scene.column - 1, scene.row - 1);
+        // Truncating division: 0 places the character just outside the left or top edge.
+        scene.column = static_cast<int16_t>(ClampInt(x / CellPixelsX + 1, 0, SceneColumns));
+        scene.row = static_cast<int16_t>(ClampInt(y / CellPixelsY + 1, 0, SceneRows));
+        InvalidateCell(scene.column - 1, scene.row - 1);
+        return;
+    }
+    case 61: {
+        int32_t n = 1;
+        ReadOptionalIntArg(0, n, AnimatedItemState().CurrentAnimItem + 1);
+        if (n < 1 || n > AnimatedItemCount) {
+            if (!Effects())
+                return;
+            EvaluationErrors().ProgramErrorCode = 7;
+            throw ESyntaxError(TUiText{CodedErrorText});
+        }
+        TRunAnimatedItem &item = AnimatedItemState().AnimatedItems[static_cast<size_t>(n - 1)];
+        int32_t x = item.x, y = item.y;
+        ReadPointDefaulted(x, y);
+        if (!Effects())
+            return;
+        // One redraw for both coordinates.
+        item.BeginUpdate();
+        item.SetX(x);
+        item.SetY(y);
+        item.EndUpdate();
+        return;
+    }
+    case 237: {
+        TOutputCursor &cursor = RunState().OutputCursor;
+        if (AcceptToken(InfinityIcon)) {
+            if (Effects())
+                SetInputCaret(MaxInt32);
+        } else if (IsValueStart(false)) {
+            int32_t n = 0;
+            ReadIntArgument(0, n);
+            if (Effects())
+                SetInputCaret(n);
+        }
+        FetchToken();
+        if (Token().TokenClass == 6) {
+            int32_t x = cursor.X, y = cursor.Y;
+            ReadPointDefaulted(x, y);
+            if (Effects()) {
+                cursor.X = x;
+                cursor.Y = y;
+            }
+        }
+        FetchToken();
+        if (Token().TokenCode == 200130) {
+            // waits for the output font defaults of the text output: the font after the cursor
+            Unavailable();
+        }
+        return;
+    }
+    case 238: {
+        TMouseRecord &pointer = RunState().MousePositions[MousePointerRecord];
+        int32_t x = pointer.DownX, y = pointer.DownY;
+        ReadPointDefaulted(x, y);
+        if (!Effects())
+            return;
+        RunHost().MovePointerTo(x, y);
+        // The pointer's pair follows at once, as the window's move handler would make it.
+        pointer.DownX = pointer.UpX = x;
+        pointer.DownY = pointer.UpY = y;
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void ExecuteCharacterCommand()
+{
+    TSceneRecord &scene = RunSceneRecord();
+    TCharacterState &character = CharacterState();
+    InvalidateCell(scene.column - 1, scene.row - 1);
+    if (IsValueStart(false)) {
+        int32_t n = 0;
+        ReadIntArgument(0, n);
+        character.CharacterShown = n & 1;
+        character.CloudEnabled = (n >> 1) & 1;
+        scene.direction = static_cast<int16_t>(((n >> 3) & 3) + 1);
+        const int32_t column = (n >> 5) & 15;
+        if (column < SceneColumns)
+            scene.column = static_cast<int16_t>(column + 1);
+        const int32_t row = (n >> 9) & 15;
+        if (row < SceneRows)
+            scene.row = static_cast<int16_t>(row + 1);
+    } else {
+        for (;;) {
+            const int32_t start = RunPos();
+            FetchToken();
+            const TIconCode code = Token().TokenCode;
+            if (code == 200012) {
+                NextToken();
+                character.CloudEnabled = 1;
+                if (Token().TokenClass == 4)
+                    Unavailable(); // waits for ReadKeyOrItemArgument
+            } else if (code == 200011) {
+                NextToken();
+                character.CloudEnabled = 0;
+            } else if (code == 200004 || code == 200005) {
+                NextToken();
+                character.CharacterShown = code == 200005 ? 1 : 0;
+            } else if (code >= 200006 && code <= 200009) {
+                NextToken();
+                scene.direction = static_cast<int16_t>(code - 200005);
+            } else if (Token().TokenClass == 4) {
+                Unavailable(); // waits for ReadKeyOrItemArgument
+                break;
+            } else if (Token().TokenClass == 6) {
+                int32_t column = scene.column - 1;
+                int32_t row = scene.row - 1;
+                EvaluateCellPointExpression(0, column, row, column, row);
+                if (column >= 0 && column < SceneColumns && row >= 0 && row < SceneRows) {
+                    scene.column = static_cast<int16_t>(column + 1);
+                    scene.row = static_cast<int16_t>(row + 1);
+                }
+            }
+            AcceptSeparator();
+            if (RunPos() == start)
+                break;
+        }
+    }
+    ResetStepTime();
+    FlushScene();
+    InvalidateCell(scene.column - 1, scene.row - 1);
+}
+
+void SkipCharacterCommand()
+{
+    for (;;) {
+        const int32_t start = RunPos();
+        for (TIconCode code : {200012, 200011, 200004, 200005, 200006, 200007, 200008, 200009})
+            AcceptToken(code);
+        FetchToken();
+        if (Token().TokenClass == 4) {
+            // waits for SkipItemArgument: an item word alone is passed over
+            NextToken();
+        }
+        MeasurePositionExpression();
+        AcceptSeparator();
+        // A number argument, passed over.
+        const uint8_t effects = EvaluationErrors().EffectsEnabled;
+        EvaluationErrors().EffectsEnabled = 0;
+        double ignored = 0;
+        ReadNumberArgument(0, false, ignored);
+        EvaluationErrors().EffectsEnabled = effects;
+        if (RunPos() == start)
+            break;
+    }
+}
+
+int ReadAreaArgs(uint8_t mode, double &x1, double &y1, double &x2, double &y2, double defaultX1,
+                 double defaultY1, double defaultX2, double defaultY2)
+{
+    TCoordinateState &state = CoordinateState();
+    FetchToken();
+    state.AreaInPixels = 1;
+    bool snap = false;
+    TIconCode code = Token().TokenCode;
+    int count = -1;
+    std::array<double, 4> corners{x1, y1, x2, y2};
+
+    if (code == PixelPrefix || code == CellPrefix) {
+        NextToken();
+        if (IsAreaVariableCode(Token().TokenCode)) {
+            snap = code == CellPrefix;
+            code = Token().TokenCode;
+        } else {
+            StepBack();
+        }
+    }
+
+    if (code == AreaWord) {
+        std::array<int32_t, 4> stored{TruncSafe(corners[0]), TruncSafe(corners[1]), TruncSafe(corners[2]),
+                                      TruncSafe(corners[3])};
+        ReadAreaArgument(stored[0], stored[1], stored[2], stored[3]);
+        for (size_t i = 0; i < 4; ++i)
+            corners[i] = stored[i];
+        SetAreaFlagsForStoredArea();
+        count = 4;
+    } else if (code == HeapIcon) {
+        // A stack value: an optional stack number, then the area variable.
+        const int32_t heapPos = RunPos();
+        const int32_t heapLeft = RunItemsLeft();
+        NextToken();
+        int32_t stack = -1;
+        {
+            const uint8_t effects = EvaluationErrors().EffectsEnabled;
+            EvaluationErrors().EffectsEnabled = 0;
+            ReadOptionalIntArg(0, stack, -1);
+            EvaluationErrors().EffectsEnabled = effects;
+        }
+        if (IsVariableAreaCode(Token().TokenCode)) {
+            if (stack != -1)
+                Unavailable(); // waits for ReadVariableFile
+            code = Token().TokenCode;
+        } else {
+            RunPos() = heapPos;
+            RunItemsLeft() = heapLeft;
+            FetchToken();
+        }
+    }
+
+    if (count < 0 && IsVariableAreaCode(code) && Token().TokenCode == code) {
+        const int bank = code / 1000;
+        const bool global = bank == 203 || bank == 206 || bank == 209;
+        TVariableBlock *block = global ? GlobalVariables() : CurrentLocals();
+        if (!global && !TopCallFrame() && Effects()) {
+            EvaluationErrors().ProgramErrorCode = 2;
+            throw ESyntaxError(TUiText{CodedErrorText});
+        }
+        ReadAreaVariable(Effects() ? block : nullptr, code, corners);
+        SetAreaFlagsForStoredArea();
+        count = 4;
+    } else if (count < 0 && IsAreaVariableCode(code) && IsConstantBank(code / 1000) &&
+               Token().TokenCode == code) {
+        const int item = code % 1000;
+        const ShortString value = IconEntryValue(Document().IconNames.entry(code / 1000, item));
+        for (int i = 0; i < 4; ++i) {
+            double number = corners[static_cast<size_t>(i)];
+            ParseNumberText(number, GetCommaField(value, i), false, number);
+            corners[static_cast<size_t>(i)] = number;
+        }
+        NextToken();
+        SetAreaFlagsForStoredArea();
+        count = 4;
+    }
+
+    if (count >= 0) {
+        x1 = corners[0];
+        y1 = corners[1];
+        x2 = corners[2];
+        y2 = corners[3];
+    } else {
+        FetchToken();
+        const bool notPos1 = Token().TokenClass != 6;
+        int c1 = EvaluatePointExpression(mode, x1, y1, defaultX1, defaultY1);
+        const bool p1 = PositionState().PositionInPixels != 0;
+        FetchToken();
+        const bool notPos2 = Token().TokenClass != 6;
+        double a = x2;
+        double b = y2;
+        const int c2 = EvaluatePointExpression(mode, a, b, defaultX2, defaultY2);
+        const bool p2 = PositionState().PositionInPixels != 0;
+        if (c1 == 1 && c2 > 0)
+            c1 = 2;
+        count = c1 + c2;
+        if (mode != 0) {
+            std::array<double *, 4> places{&x1, &y1, &x2, &y2};
+            if (c2 >= 1 && c1 < 4)
+                *places[static_cast<size_t>(c1)] = a;
+            if (c2 >= 2 && c1 + 1 < 4)
+                *places[static_cast<size_t>(c1 + 1)] = b;
+        } else {
+            x2 = a;
+            y2 = b;
+        }
+        state.AreaInPixels = notPos1 || (p1 && (p2 || notPos2));
+        state.AreaInCells = !notPos1 && !p1 && (!p2 || notPos2);
+        PositionState().PositionInPixels = p1 || p2 || notPos1;
+    }
+
+    if (snap) {
+        x1 = SnapX(TruncSafe(x1));
+        y1 = SnapY(TruncSafe(y1));
+        x2 = SnapX(TruncSafe(x2));
+        y2 = SnapY(TruncSafe(y2));
+    }
+    return count;
+}
+
+int ReadAreaArgsInt(uint8_t mode, int32_t &x1, int32_t &y1, int32_t &x2, int32_t &y2, int32_t defaultX1,
+                    int32_t defaultY1, int32_t defaultX2, int32_t defaultY2)
+{
+    double a = x1, b = y1, c = x2, d = y2;
+    const int count = ReadAreaArgs(mode, a, b, c, d, defaultX1, defaultY1, defaultX2, defaultY2);
+    x1 = TruncSafe(a);
+    y1 = TruncSafe(b);
+    x2 = TruncSafe(c);
+    y2 = TruncSafe(d);
+    return count;
 }
 
 } // namespace tamrie

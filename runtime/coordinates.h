@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/program_buffer.h"
 #include "platform/state.h"
 
 namespace tamrie {
@@ -33,5 +34,41 @@ void CharacterPixelPosition(int32_t &x, int32_t &y);
 // item's code, or 151 when the walk leaves the 15 x 10 grid. With countOnly: the number of empty
 // cells passed on the way.
 int32_t FirstItemAhead(bool countOnly);
+
+// A point expression at RunPos whose missing parts keep the point's values.
+void ReadPointDefaulted(int32_t &x, int32_t &y);
+
+// The pixel position of the object named at RunPos (the character when the word names none, in
+// which case RunPos steps back one word so that the word is read after the phrase). RunPos
+// ends on the phrase's last word.
+void GetObjectPosition(int32_t &x, int32_t &y);
+
+// An object's position after an optional 200233 or 200231; snapped to its cell when the entry
+// word was 200230. RunPos ends after the phrase.
+void ReadPositionArg(double &x, double &y);
+
+// The coordinate command at RunPos (200231 column, 200232 row, 200234 x, 200235 y) of the
+// object phrase after it: kind 0 and the value (columns and rows from 0), inCells for the first
+// two. Any other command gives 2 and leaves value.
+uint8_t EvalObjectCoordinate(bool &inCells, double &value);
+
+// The set-position statement for an animated item (61), the character (236), the output cursor
+// (237) or the mouse pointer (238), by code mod 1000, with RunPos after the object word.
+void ExecuteSetPositionCommand(TIconCode code);
+
+// The character-settings statement (200236) with RunPos after its word: a packed state number,
+// or a list of settings (cloud, hide and show, turns, looks, a cell to stand on).
+void ExecuteCharacterCommand();
+void SkipCharacterCommand();
+
+// An area at RunPos in any of its forms: an area of the table, a stack or area variable, an
+// area constant or two point expressions. The four coordinates keep their values (or take the
+// defaults) where nothing is given; gives how many were given (0..4) and sets PositionInPixels,
+// AreaInPixels and AreaInCells.
+int ReadAreaArgs(uint8_t mode, double &x1, double &y1, double &x2, double &y2, double defaultX1,
+                 double defaultY1, double defaultX2, double defaultY2);
+// The same on integers; a result that does not fit gives 0.
+int ReadAreaArgsInt(uint8_t mode, int32_t &x1, int32_t &y1, int32_t &x2, int32_t &y2, int32_t defaultX1,
+                    int32_t defaultY1, int32_t defaultX2, int32_t defaultY2);
 
 } // namespace tamrie

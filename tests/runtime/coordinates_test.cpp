@@ -1,15 +1,25 @@
 #include "runtime/coordinates.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
+#include "interpreter/blocks.h"
+#include "interpreter/character.h"
+#include "interpreter/positions.h"
+#include "interpreter/run_errors.h"
 #include "interpreter/run_scene.h"
-#include "support/arguments_fixture.h"
+#include "runtime/variables.h"
+#include "support/arguments_number_fixture.h"
 
 namespace tamrie {
 namespace {
 
-using test::ArgumentsTest;
+using ArgumentsTest = test::NumberArgumentsTest;
 
+constexpr TIconCode Step = 200001;
+constexpr TIconCode Sep = 200110;
+constexpr TIconCode Cells = 200101;
+constexpr TIconCode Pixels = 200099;
 
 TEST(FloorDiv, RoundsTowardsMinusInfinity)
 {
@@ -32,7 +42,11 @@ protected:
     TSceneRecord &scene() { return RunSceneRecord(); }
 
     TCurrent<TRunSceneState>::Scoped runScene;
+    TCurrent<TCharacterState>::Scoped character;
+    TCurrent<TPositionState>::Scoped positions;
     TCurrent<TCoordinateState>::Scoped coordinates;
+    TCurrent<TVariablesState>::Scoped variables;
+    TCurrent<TBlockState>::Scoped blocks;
 };
 
 TEST_F(Coordinates, FirstItemAheadWalksToTheFirstItem)
@@ -59,6 +73,190 @@ TEST_F(Coordinates, CharacterPixelPositionIsItsCellCorner)
     CharacterPixelPosition(x, y);
     EXPECT_EQ(x, 78);
     EXPECT_EQ(y, 116);
+}
+
+TEST_F(Coordinates, PackedCharacterStateSetsLooksDirectionAndCell)
+{
+    place(1, 1, SceneEast);
+    CharacterState().CloudEnabled = 1;
+    CharacterState().CharacterShown = 0;
+    load(ProgramBuilder().number(4757).add(Step)); // 1 + 4 + 2*8 + 4*32 + 9*512
+    ExecuteCharacterCommand();
+    EXPECT_EQ(CharacterState().CharacterShown, 1);
+    EXPECT_EQ(CharacterState().CloudEnabled, 0);
+    EXPECT_EQ(scene().direction, 3);
+    EXPECT_EQ(scene().column, 5);
+    EXPECT_EQ(scene().row, 10);
+    EXPECT_EQ(token(), Step);
+}
+
+TEST_F(Coordinates, PackedCharacterStateKeepsACellOutsideTheGrid)
+{
+    place(2, 3, SceneEast);
+    load(ProgramBuilder().number(15 * 32 + 10 * 512).add(Step));
+    ExecuteCharacterCommand();
+    EXPECT_EQ(scene().column, 2);
+    EXPECT_EQ(scene().row, 3);
+    EXPECT_EQ(scene().direction, 1);
+}
+
+TEST_F(Coordinates, CharacterSettingsList)
+{
+    place(2, 3, SceneEast);
+    load(ProgramBuilder().add({200011, Sep, 200004, 200008, Cells}).number(4).add(Sep).number(6).add(Step));
+    ExecuteCharacterCommand();
+    EXPECT_EQ(CharacterState().CloudEnabled, 0);
+    EXPECT_EQ(CharacterState().CharacterShown, 0);
+    EXPECT_EQ(scene().direction, 3);
+    EXPECT_EQ(scene().column, 5);
+    EXPECT_EQ(scene().row, 7);
+    EXPECT_EQ(token(), Step);
+
+    // A position outside the grid leaves the character where it was.
+    load(ProgramBuilder().add({200005, Cells}).number(20).add(Sep).number(1).add(Step));
+    ExecuteCharacterCommand();
+    EXPECT_EQ(CharacterState().CharacterShown, 1);
+    EXPECT_EQ(scene().column, 5);
+    EXPECT_EQ(scene().row, 7);
+}
+
+TEST_F(Coordinates, SettingTheCharactersPositionInPixels)
+{
+    place(2, 3, SceneEast);
+    load(ProgramBuilder().add({Pixels, 200222}).number(40).add(Sep).number(10).add(Step));
+    ExecuteSetPositionCommand(200236);
+    EXPECT_EQ(scene().column, 0); // just outside the left edge
+    EXPECT_EQ(scene().row, 1);
+
+    load(ProgramBuilder().add(Pixels).number(100).add(Sep).number(60).add(Step));
+    ExecuteSetPositionCommand(200236);
+    EXPECT_EQ(scene().column, 3);
+    EXPECT_EQ(scene().row, 3);
+}
+
+TEST_F(Coordinates, ObjectCoordinatesOfTheCharacterAndTheCellAhead)
+{
+    place(3, 5, SceneSouth);
+    struct Case {
+        std::vector<TIconCode> words;
+        double value;
+        bool inCells;
+    } cases[] = {
+        {{200231, 200236}, 2, true},  {{200232, 200236}, 4, true}, {{200234, 200236}, 78, false},
+        {{200235, 200236}, 116, false}, {{200232, 200052}, 5, true}, {{200234, Step}, 78, false},
+    };
+    for (const Case &c : cases) {
+        ProgramBuilder program;
+        for (TIconCode w : c.words)
+            program.add(w);
+        load(program);
+        bool inCells = !c.inCells;
+        double value = -1;
+        EXPECT_EQ(EvalObjectCoordinate(inCells, value), 0) << testing::PrintToString(c.words);
+        EXPECT_EQ(value, c.value) << testing::PrintToString(c.words);
+        EXPECT_EQ(inCells, c.inCells) << testing::PrintToString(c.words);
+    }
+    load(ProgramBuilder().add({200234, Step}));
+    bool inCells = false;
+    double value = 0;
+    EvalObjectCoordinate(inCells, value);
+    EXPECT_EQ(RunPos(), 0); // no object named: the word after the command stays to be read
+}
+
+TEST_F(Coordinates, AreaCornerIsAnObjectPosition)
+{
+    TAreaRecord &area = Document().Areas[4];
+    area.defined = 1;
+    area.x1 = 40;
+    area.y1 = 50;
+    load(ProgramBuilder().add({200234, 200097}).number(5).add(Step));
+    bool inCells = false;
+    double value = 0;
+    EvalObjectCoordinate(inCells, value);
+    EXPECT_EQ(value, 40);
+    load(ProgramBuilder().add({200235, 200097}).number(7).add(Step)); // not defined
+    EvalObjectCoordinate(inCells, value);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(RunPos(), 2);
+}
+
+class AreaArguments : public Coordinates {
+protected:
+    void SetUp() override
+    {
+        Coordinates::SetUp();
+        VariablesState().GlobalVariables = NewVariableBlock();
+    }
+    void setGlobalInt(int slot, int32_t value)
+    {
+        auto *cell = static_cast<TIntCell *>(VariableSlotAddress(*GlobalVariables(), 203, slot));
+        cell->value = value;
+        cell->defined = 1;
+    }
+    std::array<double, 4> read(const ProgramBuilder &program, int &count)
+    {
+        load(program);
+        std::array<double, 4> r{-1, -1, -1, -1};
+        count = ReadAreaArgs(0, r[0], r[1], r[2], r[3], 0, 0, 2147483647, 2147483647);
+        return r;
+    }
+};
+
+TEST_F(AreaArguments, CellPrefixSnapsAnAreaVariableToItsCells)
+{
+    setGlobalInt(140, 45);
+    setGlobalInt(141, 40);
+    setGlobalInt(142, 100);
+    setGlobalInt(143, 70);
+    int count = 0;
+    EXPECT_EQ(read(ProgramBuilder().add({Cells, 203149, Step}), count), (std::array<double, 4>{39, 29, 78, 58}));
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(token(), Step);
+    EXPECT_EQ(CoordinateState().AreaInPixels, 1);
+    EXPECT_EQ(CoordinateState().AreaInCells, 0);
+    EXPECT_EQ(read(ProgramBuilder().add({Pixels, 203149, Step}), count), (std::array<double, 4>{45, 40, 100, 70}));
+    EXPECT_EQ(read(ProgramBuilder().add({203149, Step}), count), (std::array<double, 4>{45, 40, 100, 70}));
+}
+
+TEST_F(AreaArguments, TwoCellPositionsMakeAnAreaInCells)
+{
+    int count = 0;
+    const auto r = read(ProgramBuilder().add(Cells).number(1).add(Sep).number(2).add(Cells).number(3).add(Sep).number(4).add(Step), count);
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(r, (std::array<double, 4>{39, 58, 117, 116}));
+    EXPECT_EQ(CoordinateState().AreaInCells, 1);
+    EXPECT_EQ(CoordinateState().AreaInPixels, 0);
+
+    read(ProgramBuilder().add(Pixels).number(1).add(Sep).number(2).add(Pixels).number(3).add(Sep).number(4).add(Step), count);
+    EXPECT_EQ(CoordinateState().AreaInCells, 0);
+    EXPECT_EQ(CoordinateState().AreaInPixels, 1);
+}
+
+TEST_F(AreaArguments, LocalAreaVariableOutsideAHelperIsCodedErrorTwo)
+{
+    load(ProgramBuilder().add({204149, Step}));
+    double a = 0, b = 0, c = 0, d = 0;
+    EXPECT_THROW(ReadAreaArgs(0, a, b, c, d, 0, 0, 0, 0), ESyntaxError);
+    EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 2);
+    load(ProgramBuilder().add({204150}).number(3).add(Step));
+    scanMode();
+    EXPECT_EQ(ReadAreaArgs(0, a, b, c, d, 0, 0, 0, 0), 4);
+    EXPECT_EQ(token(), Step);
+}
+
+TEST_F(AreaArguments, IndexedAreaVariableGivesTheCoordinatesItHolds)
+{
+    TIndexedElement element = FindOrAddIndexedElement(*GlobalVariables(), RealType, 150, 2);
+    auto *x1 = static_cast<TRealCell *>(element.components[0]);
+    auto *y2 = static_cast<TRealCell *>(element.components[3]);
+    x1->value = 12.5;
+    x1->defined = 1;
+    y2->value = 80;
+    y2->defined = 1;
+    int count = 0;
+    EXPECT_EQ(read(ProgramBuilder().add(206150).number(2).add(Step), count), (std::array<double, 4>{12.5, -1, -1, 80}));
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(token(), Step);
 }
 
 } // namespace
