@@ -9,9 +9,15 @@
 #include "core/shared_helpers.h"
 #include "core/neighbours/run_host.h"
 #include "interpreter/blocks.h"
+#include "core/bank_slots.h"
+#include "core/file_confirm.h"
 #include "interpreter/character.h"
+#include "interpreter/colour_arguments.h"
+#include "interpreter/positions.h"
+#include "runtime/coordinates.h"
 #include "interpreter/file_arguments.h"
 #include "interpreter/helper_calls.h"
+#include "interpreter/lookups.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/run_state.h"
@@ -36,22 +42,14 @@ namespace {
 // named, and until then stops the run as an unavailable statement (or, for a query, answers as
 // if its statement form were absent).
 [[noreturn]] void Pending() { RaiseStatementUnavailable(); }
-bool PendingTransparencyPrefix() { return false; } // waits for TransparencyPrefix
-bool PendingPointStartsValue() { return false; }   // waits for PointStartsValue
-void PendingExecuteStopwatchCommand() { Pending(); } // waits for ExecuteStopwatchCommand
-void PendingExecuteTimerCommand() { Pending(); }     // waits for ExecuteTimerCommand
-void PendingExecuteStopwatchAssignment() { Pending(); } // waits for ExecuteStopwatchAssignment
 void PendingSetHelperResult(TIconCode) { Pending(); }   // waits for SetHelperResult
 void PendingShowTypedCharacter() { Pending(); }         // waits for ShowTypedCharacter
 bool PendingFileSizeAssignment() { return false; }      // waits for FileSizeAssignment
-void PendingSpeedStatement() { Pending(); }             // waits for the speed statement
 void PendingAnimatedItemStatement() { Pending(); }      // waits for the animated-item statement
 void PendingAreaStatement(bool) { Pending(); }          // waits for ExecuteAreaAssignment
-void PendingConjureStatement() { Pending(); }           // waits for the conjure statement
+void PendingSelectCurrentFile() { Pending(); }          // waits for SelectCurrentFile
 void PendingPackedCharacterCommand() { Pending(); }     // waits for ExecuteCharacterCommand (CmdTamrie)
 void PendingSetPositionCommand(TIconCode) { Pending(); }  // waits for ExecuteSetPositionCommand
-void PendingFilesStatement() { Pending(); }              // waits for the files statement
-bool PendingExecuteEscEnableCommand() { Pending(); }    // waits for ExecuteEscEnableCommand
 
 // The reader's class of the word at RunPos - 1 (the fetched command).
 TTokenClass ClassOfFetched()
@@ -70,6 +68,10 @@ constexpr TIconCode InfinityIcon = 200108;
 constexpr TIconCode WaitIcon = 200031;
 constexpr TIconCode StopwatchIcon = 200117;
 constexpr TIconCode FreezeIcon = 200140;
+constexpr TIconCode ObjectsIcon = 200209;
+constexpr TIconCode AnyObjectIcon = 200045;
+constexpr TIconCode DirectionIcon = 200052;
+constexpr TIconCode XorIcon = 200058;
 
 bool IsCaseMark(TIconCode code) { return code >= 200082 && code <= 200084; }
 
@@ -277,7 +279,7 @@ void WaitStatement()
         return;
     }
     if (t.TokenClass == 21) {
-        PendingExecuteTimerCommand();
+        ExecuteTimerCommand();
         return;
     }
     TimedWait(1, false);
@@ -400,8 +402,61 @@ bool VariableStatement(TIconCode code)
     return false;
 }
 
+// The conjure statement, RunPos behind its item word cc: the item (asked for, the first ahead,
+// a number or the item at a position), where it goes (the cell ahead unless a position
+// follows) and how it is drawn. prefixed: a minus sign or the transparency icon stood in front.
+void ConjureStatement(TIconCode cc, bool prefixed, bool minusPrefix)
+{
+    TStepLoopState &s = StepLoopState();
+    TTokenState &t = TokenState();
+    ResetStepTime();
+    int32_t tc = 0, tr = 0;
+    CellAhead(tc, tr);
+    FetchToken();
+    TIconCode item = cc;
+    int32_t number = 0;
+    if (cc == ObjectsIcon) {
+        item = ChooseItemDialog(false);
+    } else if (cc == AnyObjectIcon) {
+        if (AcceptToken(DirectionIcon))
+            number = FirstItemAhead(false);
+        else if (!links::ReadIntArgument(0, number))
+            ReadItemAtPosition(number, false);
+    }
+    int32_t x = tc * SceneCellWidth;
+    int32_t y = tr * SceneCellHeight;
+    int32_t cx = 0, cy = 0;
+    GetCharacterCellPosition(cx, cy);
+    PositionState().PositionInPixels = 0;
+    FetchToken();
+    if (t.TokenClass == 6)
+        EvaluatePointExpressionInt(0, x, y, cx, cy);
+    const bool inPixels = PositionState().PositionInPixels != 0;
+    int32_t xorValue = s.XorModeValue;
+    int32_t transparency = prefixed ? ColourArgumentState().StatementTransparency : RunState().CurrentTransparency;
+    ColourArgumentState().StatementTransparency = -1;
+    QPoint point(0, 28);
+    // The drawing options belong to the picture statements; without them written the item is
+    // drawn as the run's settings say.
+    FetchToken();
+    if (t.TokenCode == XorIcon || t.TokenCode == TransparentIcon) {
+        bool transparent = false;
+        transparency = PictureStatements().ReadDrawModeOptions(transparency, xorValue, transparent, point);
+    }
+    if (minusPrefix && transparency == -1)
+        transparency = -2;
+    bool opaque = false;
+    ResolveConjureItem(item, number, &opaque);
+    if (opaque)
+        transparency = -1;
+    ApplyStepTiming(PlaceConjuredItem(item, x, y, inPixels, xorValue, transparency, point.x(), point.y(),
+                                      s.EffectiveSpeed));
+    if (item > 0 && item / 1000 < 200 && !EnsureBankLoaded(ProgramTable, item / 1000))
+        throw EItemError(item);
+}
+
 // The conjure statement and everything left over.
-void FallThrough(TStepContext &ctx, TIconCode cc)
+void FallThrough(TStepContext &ctx, TIconCode cc, bool prefixed, bool minusPrefix)
 {
     const int bank = cc / 1000;
     if (bank == 202 || (bank >= 204 && bank <= 210)) {
@@ -409,8 +464,66 @@ void FallThrough(TStepContext &ctx, TIconCode cc)
         FetchToken();
         throw ESyntaxError(TUiText{2120});
     }
-    (void)cc;
-    PendingConjureStatement();
+    ConjureStatement(cc, prefixed, minusPrefix);
+}
+
+// The files statement 200116 (RunPos behind it). False: the file is read as a value, and the
+// statement is a text written onto the scene.
+bool FilesStatement()
+{
+    TTokenState &t = TokenState();
+    TFileStatements &files = FileStatements();
+    if (files.IsFileReadAhead(false))
+        return false;
+    FetchToken();
+    if (t.TokenCode == 200082) {
+        PendingSelectCurrentFile();
+        return true;
+    }
+    int32_t slot = ReadFileSlotArgument();
+    FetchToken();
+    std::optional<ShortString> &named = RunState().NamedFileEntry;
+    if (slot < 0) {
+        slot = ~slot;
+        if ((slot == NamedFileSlot && named) || (slot >= 0 && slot < NamedFileSlot)) {
+            const bool noQuestion = AcceptToken(FreezeIcon);
+            if (noQuestion || ConfirmFileOperation(files.FileNameOfNumber(slot), 0))
+                files.DeleteFileOfNumber(slot);
+            if (slot == NamedFileSlot)
+                named.reset();
+            return true;
+        }
+        StepBack();
+        RaiseCodedError(10);
+    }
+    if (slot > NamedFileSlot) {
+        StepBack();
+        RaiseCodedError(10);
+    }
+    if (AcceptToken(200122)) {
+        files.SetFileAttributes(slot);
+        return true;
+    }
+    const TIconCode next = t.TokenCode;
+    if (next == 200085 || t.TokenClass == 6 || next == 200097 || next == 200083 || next == 200082) {
+        files.ExecuteFileAssignment(slot);
+        return true;
+    }
+    if (next == CommaSeparator || IsValueStart(false)) {
+        files.ExecuteFileCommand(slot);
+        return true;
+    }
+    if (slot == NamedFileSlot && named) {
+        const ShortString entry = *named;
+        named.reset();
+        LauncherStatements().LaunchTableEntry(entry, true);
+    } else if (slot < NamedFileSlot && CellText(Document().ResourceTable, ColumnFiles, slot).size() > 0) {
+        LauncherStatements().LaunchTableEntry(CellText(Document().ResourceTable, ColumnFiles, slot), true);
+    } else {
+        DrawingStatements().ExecuteShowFileCommand(slot);
+    }
+    ResetStepTime();
+    return true;
 }
 
 // One pass of the chain. True: the if or else statement fetched the next command, and the
@@ -419,6 +532,9 @@ bool RunChain(TStepContext &ctx)
 {
     TStepLoopState &s = StepLoopState();
     TIconCode cc = s.CurrentCommand;
+    // A minus sign or the transparency icon was taken in front of the item word.
+    bool prefixed = false;
+    bool minusPrefix = false;
     if (cc == NoCommand || cc == LoopReentered)
         return false;
     if (IsEmptyLiteral(cc)) {
@@ -467,12 +583,22 @@ again:
             s.CurrentCommand = NoCommand;
             return false;
         case 200043:
-        case 200111:
-            if (PendingTransparencyPrefix()) {
-                cc = s.CurrentCommand;
+        case 200111: {
+            TIconCode code = cc;
+            TransparencyPrefix(code);
+            if (code == NoCommand) {
+                s.CurrentCommand = NoCommand;
+                return false;
+            }
+            if (code != cc) {
+                prefixed = true;
+                minusPrefix = cc == 200043;
+                s.CurrentCommand = code;
+                cc = code;
                 goto again;
             }
             break;
+        }
         case 200002:
         case 200003:
         case 200006:
@@ -511,7 +637,7 @@ again:
             s.CurrentCommand = NoCommand;
             return false;
         case 200127:
-            if (!PendingPointStartsValue()) {
+            if (!PointStartsValue()) {
                 DrawingStatements().ExecuteShapeCommand(127);
                 s.CurrentCommand = NoCommand;
                 return false;
@@ -526,7 +652,7 @@ again:
             s.CurrentCommand = NoCommand;
             return false;
         case 200100:
-            PendingExecuteStopwatchCommand();
+            ExecuteStopwatchCommand(s.CurrentCommand);
             if (s.CurrentCommand == NoCommand)
                 return false;
             break;
@@ -639,14 +765,16 @@ again:
         case 200117:
             FetchToken();
             if (TokenState().TokenClass == 21) {
-                PendingExecuteTimerCommand();
-            } else {
-                PendingExecuteStopwatchAssignment();
+                ExecuteTimerCommand();
+                s.CurrentCommand = NoCommand;
+                return false;
             }
-            s.CurrentCommand = NoCommand;
-            return false;
+            ExecuteStopwatchAssignment(s.CurrentCommand);
+            if (s.CurrentCommand == NoCommand)
+                return false;
+            break;
         case 200216:
-            if (PendingExecuteEscEnableCommand()) {
+            if (ExecuteEscEnableCommand()) {
                 s.CurrentCommand = NoCommand;
                 return false;
             }
@@ -673,8 +801,8 @@ again:
         case 200116:
             if (AcceptToken(200097)) {
                 PendingAreaStatement(true);
-            } else {
-                PendingFilesStatement();
+            } else if (!FilesStatement()) {
+                break;
             }
             s.CurrentCommand = NoCommand;
             return false;
@@ -708,7 +836,7 @@ again:
     }
     switch (cc) {
     case 200010:
-        PendingSpeedStatement();
+        ExecuteSpeedStatement();
         s.CurrentCommand = NoCommand;
         return false;
     case 200061:
@@ -778,7 +906,7 @@ again:
     default:
         break;
     }
-    FallThrough(ctx, cc);
+    FallThrough(ctx, cc, prefixed, minusPrefix);
     s.CurrentCommand = NoCommand;
     return false;
 }

@@ -9,9 +9,11 @@
 #include "interpreter/run_support.h"
 #include "interpreter/run_support_more.h"
 #include "interpreter/token_reader.h"
+#include "interpreter/waits.h"
 #include "language/stack_guard.h"
 #include "language/token_state.h"
 #include "runtime/event_queue.h"
+#include "runtime/program_timers.h"
 #include "runtime/variables.h"
 
 namespace tamrie {
@@ -34,15 +36,7 @@ TTokenState &T() { return TokenState(); }
 // Skippers whose routines are not in the program yet: each waits for the routine named, and
 // until then a skipped statement that needs it stops the run as an unavailable statement.
 [[noreturn]] void Pending() { RaiseStatementUnavailable(); }
-void PendingSkipLocalAssignments() {}                     // waits for SkipLocalAssignments
-void PendingSkipCharacterDirection() { Pending(); }       // waits for SkipCharacterDirection
 void PendingSkipAreaAssignment() { Pending(); }           // waits for SkipAreaAssignment
-void PendingSkipStopwatchCommand() { Pending(); }         // waits for SkipStopwatchCommand
-void PendingSkipTypedCharStatement() { Pending(); }       // waits for SkipTypedCharStatement
-void PendingSkipItemNumberArgument() { Pending(); }       // waits for SkipItemNumberArgument
-void PendingSkipReadKeyArguments() { Pending(); }         // waits for SkipReadKeyArguments
-void PendingSkipEscEnableCommand() { Pending(); }         // waits for SkipEscEnableCommand
-void PendingSkipItemArgument() { Pending(); }             // waits for SkipItemArgument
 void PendingSkipTextOutputArguments() { Pending(); }      // waits for SkipTextOutputArguments
 
 [[noreturn]] void UnexpectedWord()
@@ -69,7 +63,9 @@ void SkipRepeatCount()
 void SkipConjuring()
 {
     MeasurePositionExpression();
-    PictureStatements().SkipDrawModeOptions();
+    FetchToken();
+    if (T().TokenCode == 200058 || T().TokenCode == TransparentIcon)
+        PictureStatements().SkipDrawModeOptions();
 }
 
 // Everything up to the matching block end, nested.
@@ -254,7 +250,7 @@ void SkipCommand(int32_t n)
         return;
     case 32:
     case 33:
-        PendingSkipReadKeyArguments();
+        SkipReadKeyArguments();
         return;
     case 34:
         FetchToken();
@@ -295,7 +291,7 @@ void SkipCommand(int32_t n)
             NextToken();
         else
             SkipArguments(1);
-        PendingSkipLocalAssignments();
+        SkipLocalAssignments();
         return;
     case 50:
         SkipToCommentEnd();
@@ -305,7 +301,7 @@ void SkipCommand(int32_t n)
         StepBack();
         throw ESyntaxError(TUiText{2135});
     case 52:
-        PendingSkipCharacterDirection();
+        SkipCharacterDirection();
         return;
     case 54: case 55: case 56:
         AcceptToken(MinusIcon);
@@ -338,7 +334,7 @@ void SkipCommand(int32_t n)
         PendingSkipAreaAssignment();
         return;
     case 100:
-        PendingSkipStopwatchCommand();
+        SkipStopwatchCommand();
         return;
     case 102: case 103: case 104: case 105: case 106: case 107:
         if (AcceptToken(AssignmentIcon)) {
@@ -394,7 +390,7 @@ void SkipCommand(int32_t n)
         SkipConjuring();
         return;
     case 148:
-        PendingSkipTypedCharStatement();
+        SkipTypedCharStatement();
         return;
     case 209:
         PictureStatements().SkipLoadBanksCommand();
@@ -403,7 +399,7 @@ void SkipCommand(int32_t n)
         SkipArguments(1);
         return;
     case 216:
-        PendingSkipEscEnableCommand();
+        SkipEscEnableCommand();
         return;
     case 226:
         VideoStatements().SkipVideoCommand();
@@ -491,7 +487,7 @@ void SkipArguments(int32_t count)
         int32_t components = 1;
         const TIconCode c = t.TokenCode;
         if (t.TokenClass == 4 && c != 200147 && !(c / 1000 == KeyConstantBank)) {
-            PendingSkipItemArgument();
+            SkipItemArgument();
         } else if (c / 1000 == KeyConstantBank || c == 200147 || c == 200148) {
             NextToken();
         } else if (t.TokenClass == 6) {
@@ -501,7 +497,7 @@ void SkipArguments(int32_t count)
         } else {
             links::SkipIntegerExpression(0);
             if (AcceptToken(200148))
-                PendingSkipItemNumberArgument();
+                SkipItemNumberArgument();
         }
         done += components < 1 ? 1 : components;
     } while (done < count && AcceptSeparator());

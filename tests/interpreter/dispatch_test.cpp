@@ -1,0 +1,310 @@
+// The dispatch of whole statements: every statement group's statement reaches its method with
+// the arguments the step loop reads for it, a group that is not there stops the run, and the
+// statements the step loop carries out itself (conjuring, the stopwatch, the speed, Esc).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/bank_slots.h"
+#include "core/ui_text.h"
+#include "core/document.h"
+#include "interpreter/dispatch.h"
+#include "interpreter/positions.h"
+#include "interpreter/run_scene.h"
+#include "interpreter/run_state.h"
+#include "interpreter/step_loop.h"
+#include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
+#include "runtime/event_queue.h"
+#include "runtime/program_timers.h"
+#include "support/program_builder.h"
+#include "support/run_harness.h"
+#include "support/scene_fixture.h"
+
+namespace tamrie {
+namespace {
+
+using test::TRunHarness;
+
+constexpr TIconCode Files = 200116;
+constexpr TIconCode Assign = 200085;
+constexpr TIconCode Equal = 200082;
+constexpr TIconCode Minus = 200043;
+constexpr TIconCode Freeze = 200140;
+constexpr TIconCode Separator = 200110;
+constexpr TIconCode Attributes = 200122;
+constexpr TIconCode Stopwatch = 200117;
+constexpr TIconCode Pressed = 200100;
+
+std::string Text(int n) { return std::string(GetUiText(n).view()); }
+
+// Every group at once: each method notes its name and arguments and ends the program there,
+// so that what the statement left unread does not matter.
+class TRecordingGroups : public TDrawingStatements,
+                         public TTextOutputStatements,
+                         public TPictureStatements,
+                         public TFileStatements,
+                         public TLauncherStatements,
+                         public TVideoStatements,
+                         public TPictureEditorStatements {
+public:
+    std::vector<std::string> log;
+
+    void note(const std::string &what)
+    {
+        log.push_back(what);
+        RunItemsLeft() = 0;
+    }
+    static std::string n(int32_t v) { return std::to_string(v); }
+
+    void ExecuteShapeCommand(int32_t shape) override { note("shape " + n(shape)); }
+    void ExecuteShowFileCommand(int32_t slot) override { note("show " + n(slot)); }
+    void ExecuteOutTextCommand() override { note("text"); }
+    void ExecuteFontCommand() override { note("font"); }
+    void ExecuteScreenCommand(TIconCode code) override { note("screen " + n(code)); }
+    void ExecuteLoadBanksCommand() override { note("banks"); }
+    int32_t ReadXorModeValue() override { return 9; }
+    int32_t ReadDrawModeOptions(int32_t defaultTransparency, int32_t &drawMode, bool &transparent,
+                                QPoint &point) override
+    {
+        (void)transparent;
+        (void)point;
+        NextToken();
+        log.push_back("options " + n(defaultTransparency) + " " + n(drawMode));
+        return -2;
+    }
+    bool IsFileReadAhead(bool advance) override
+    {
+        (void)advance;
+        return false;
+    }
+    ShortString FileNameOfNumber(int32_t slot) override { return ShortString("f" + n(slot)); }
+    void DeleteFileOfNumber(int32_t slot) override { note("delete " + n(slot)); }
+    void SetFileAttributes(int32_t slot) override { note("attributes " + n(slot)); }
+    void ExecuteFileAssignment(int32_t slot) override { note("assignment " + n(slot)); }
+    void ExecuteFileCommand(int32_t slot) override { note("command " + n(slot)); }
+    void ExecuteFolderCommand() override { note("folder"); }
+    void SetTableCell() override { note("cell at " + n(RunPos())); }
+    void SkipTableCellRef() override { NextToken(); }
+    void SetFileDate(TIconCode &command) override
+    {
+        note("date " + n(command));
+        command = NoCommand;
+    }
+    bool ExecuteStackCommand(bool &declined) override
+    {
+        (void)declined;
+        note("stack");
+        return true;
+    }
+    int32_t LaunchTableEntry(const ShortString &entry, bool relative) override
+    {
+        note("launch " + std::string(entry.view()) + (relative ? " relative" : ""));
+        return 0;
+    }
+    void ExecuteVideoCommand(bool areaGiven, int32_t count, const QRect &area, bool fit) override
+    {
+        note("video " + n(areaGiven) + " " + n(count) + " " + n(area.isNull()) + " " + n(fit));
+    }
+    void ExecutePaintObjectCommand() override { note("paint"); }
+};
+
+class DispatchTest : public ::testing::Test {
+protected:
+    TRecordingGroups groups;
+    DrawingStatementsSlot::Scoped drawing{groups};
+    TextOutputStatementsSlot::Scoped textOutput{groups};
+    PictureStatementsSlot::Scoped pictures{groups};
+    FileStatementsSlot::Scoped files{groups};
+    LauncherStatementsSlot::Scoped launcher{groups};
+    VideoStatementsSlot::Scoped video{groups};
+    PictureEditorStatementsSlot::Scoped paint{groups};
+};
+
+TEST_F(DispatchTest, GroupStatements_ReachTheirMethodsWithTheirArguments)
+{
+    struct Case {
+        const char *name;
+        std::vector<TIconCode> codes;
+        std::vector<std::string> log;
+    };
+    const std::vector<Case> cases = {
+        {"ellipse", {200123}, {"shape 123"}},
+        {"fill", {200128}, {"shape 128"}},
+        {"spray", {200044}, {"shape 44"}},
+        {"font", {200130}, {"font"}},
+        {"scene", {200029}, {"screen 200029"}},
+        {"picture", {200090}, {"screen 200090"}},
+        {"build scene", {200229}, {"screen 200229"}},
+        {"load banks", {200209, Equal}, {"banks"}},
+        {"video", {200226}, {"video 0 0 1 0"}},
+        {"picture editor", {200210}, {"paint"}},
+        {"folder", {200120}, {"folder"}},
+        {"stack", {200091}, {"stack"}},
+        {"attributes", {Attributes, Digit(3), Assign}, {"attributes 2"}},
+        {"table cell", {200118, Digit(1), Assign, Digit(2)}, {"cell at 1"}},
+        {"file date", {200115, Files, Digit(1)}, {"date 200115"}},
+        {"file shown", {Files, Digit(3)}, {"show 2"}},
+        {"file attributes", {Files, Digit(3), Attributes}, {"attributes 2"}},
+        {"file assigned", {Files, Digit(4), Assign}, {"assignment 3"}},
+        {"file command", {Files, Digit(1), Separator}, {"command 0"}},
+        {"file deleted without a question", {Files, Minus, Digit(5), Freeze}, {"delete 4"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        groups.log.clear();
+        ProgramBuilder p;
+        for (TIconCode code : c.codes)
+            p.add(code);
+        TRunHarness h;
+        h.start(p);
+        h.run(10);
+        EXPECT_EQ(h.errorText(), "");
+        EXPECT_EQ(groups.log, c.log);
+        EXPECT_FALSE(h.running());
+    }
+}
+
+TEST_F(DispatchTest, FileWithATableEntry_IsLaunched)
+{
+    TRunHarness h;
+    ProgramBuilder p;
+    p.add({Files, Digit(2)});
+    h.start(p);
+    Document().ResourceTable.cell(ColumnFiles, 1) = ShortString("notes.txt");
+    h.run(10);
+    EXPECT_EQ(h.errorText(), "");
+    EXPECT_EQ(groups.log, std::vector<std::string>{"launch notes.txt relative"});
+}
+
+TEST_F(DispatchTest, BadFileNumber_IsTheFileNumberError)
+{
+    TRunHarness h;
+    ProgramBuilder p;
+    p.add(Files).number(202);
+    h.start(p);
+    h.run(10);
+    EXPECT_EQ(h.errorClass(), "ESyntaxError");
+    EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 10);
+    EXPECT_TRUE(groups.log.empty());
+}
+
+TEST_F(DispatchTest, XorStatement_KeepsTheValueItRead)
+{
+    TRunHarness h;
+    ProgramBuilder p;
+    p.add(200058);
+    h.start(p);
+    h.run(10);
+    EXPECT_EQ(h.errorText(), "");
+    EXPECT_EQ(StepLoopState().XorModeValue, 9);
+}
+
+TEST(DispatchWithoutGroups, GroupStatement_StopsTheRunAsUnavailable)
+{
+    for (TIconCode code : {200123, 200130, 200029, 200226, 200210, 200120}) {
+        SCOPED_TRACE(code);
+        TRunHarness h;
+        ProgramBuilder p;
+        p.add(code);
+        h.start(p);
+        h.run(10);
+        EXPECT_EQ(h.errorText(), Text(2180));
+        EXPECT_EQ(h.errorPos(), 1);
+    }
+}
+
+// A bank of items whose pixels are all one colour, so that the scene cell shows what was put.
+void InstallBankFive()
+{
+    test::SceneFixture::InstallBank(5, [](int, int, int) { return test::Palette(4); },
+                                    [](int) { return uint8_t{255}; });
+}
+
+TEST(DispatchConjure, Item_IsPutInTheCellAhead)
+{
+    TCurrent<TBankState>::Scoped banks;
+    InstallBankFive();
+    TRunHarness h;
+    ProgramBuilder p;
+    p.add(5003);
+    h.start(p);
+    h.run(10);
+    EXPECT_EQ(h.errorText(), "");
+    // The character stands in column 1 of row 10 facing east: the cell ahead is (1, 9).
+    EXPECT_EQ(RunSceneRecord().cell(1, 9), 5003);
+}
+
+TEST(DispatchConjure, ItemAtAPosition_IsPutThere)
+{
+    TCurrent<TBankState>::Scoped banks;
+    InstallBankFive();
+    TRunHarness h;
+    ProgramBuilder p;
+    // A position in cells, column 4 and row 2 counted from 0.
+    p.add({5007, CellXWord, Digit(4), CellYWord, Digit(2)});
+    h.start(p);
+    h.run(10);
+    EXPECT_EQ(h.errorText(), "");
+    EXPECT_EQ(RunSceneRecord().cell(4, 2), 5007);
+}
+
+TEST(DispatchConjure, ItemOfABankThatCannotBeLoaded_IsTheItemError)
+{
+    TCurrent<TBankState>::Scoped banks;
+    test::ScopedUserFolders folders;
+    TRunHarness h;
+    ProgramBuilder p;
+    p.add(17003);
+    h.start(p);
+    h.run(10);
+    EXPECT_EQ(h.errorClass(), "EItemError");
+}
+
+TEST_F(DispatchTest, ConjureWithDrawingOptions_AsksThePictureStatements)
+{
+    TCurrent<TBankState>::Scoped banks;
+    InstallBankFive();
+    TRunHarness h;
+    ProgramBuilder p;
+    p.add({5003, 200058});
+    h.start(p);
+    h.run(10);
+    EXPECT_EQ(h.errorText(), "");
+    EXPECT_EQ(groups.log, std::vector<std::string>{"options -1 5"});
+}
+
+TEST(DispatchStatements, StopwatchSpeedAndEsc_SetTheirState)
+{
+    {
+        TRunHarness h;
+        ProgramBuilder p;
+        p.add({Pressed, Stopwatch});
+        h.start(p);
+        h.run(10);
+        EXPECT_EQ(h.errorText(), "");
+        EXPECT_TRUE(ProgramTimerState().ProgramStopwatch.running);
+    }
+    {
+        TRunHarness h;
+        ProgramBuilder p;
+        p.add({200010, Digit(3)});
+        h.start(p);
+        h.run(10);
+        EXPECT_EQ(h.errorText(), "");
+        EXPECT_EQ(StepLoopState().EffectiveSpeed, 3);
+    }
+    {
+        TRunHarness h;
+        ProgramBuilder p;
+        p.add({200216, Assign, Digit(0)});
+        h.start(p);
+        h.run(10);
+        EXPECT_EQ(h.errorText(), "");
+        EXPECT_EQ(EventQueueState().EscStopsRun, 0);
+    }
+}
+
+} // namespace
+} // namespace tamrie
