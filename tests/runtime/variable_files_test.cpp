@@ -1,0 +1,228 @@
+#include "runtime/variable_files.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "core/document.h"
+#include "interpreter/run_errors.h"
+#include "platform/codepage.h"
+#include "runtime/assignment.h"
+#include "runtime/variables.h"
+#include "support/arguments_number_fixture.h"
+#include "support/temp_dir.h"
+
+namespace tamrie {
+namespace {
+
+using test::Bytes;
+using test::TempDir;
+
+constexpr TIconCode StackIcon = 200091;
+constexpr TIconCode Step = 200001;
+
+// The header and kind table every variable file begins with.
+Bytes FileStart(int count)
+{
+    Bytes b;
+    b.i32(20).str("Tamrie's varfile 1.0").u8(0).i32(8);
+    for (auto [k, s] : {std::pair{0, 4}, {2, 44}, {4, 8}, {6, 48}, {8, 8}, {12, 16}, {24, 16}, {28, 32}})
+        b.i32(k).i32(s);
+    b.i32(count);
+    return b;
+}
+
+class VariableFiles : public test::NumberArgumentsTest {
+protected:
+    void SetUp() override
+    {
+        NumberArgumentsTest::SetUp();
+        Document().ProgramFolder = ToShortString(dir.path() + "/");
+        Document().ProgramName = "hra";
+        InitVariablesRunState();
+    }
+    void TearDown() override { FreeVariablesRunState(); }
+    QByteArray read(const char *name) const
+    {
+        QFile f(dir.path() + "/" + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    void write(const char *name, const QByteArray &bytes)
+    {
+        QFile f(dir.path() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    TIntCell &intVar(int slot) { return *static_cast<TIntCell *>(VariableSlotAddress(*GlobalVariables(), 203, slot)); }
+
+    TempDir dir;
+    TCurrent<TVariablesState>::Scoped variables;
+};
+
+TEST_F(VariableFiles, FileName_TwoDigitsOfTheStackNumber)
+{
+    EXPECT_EQ(VariableFileName(5).str(), dir.pathStd() + "/hra.V05");
+    EXPECT_EQ(VariableFileName(105), VariableFileName(5));
+    EXPECT_EQ(VariableFileName(-5), VariableFileName(5));
+    EXPECT_EQ(VariableFileName(42).str(), dir.pathStd() + "/hra.V42");
+    Document().ProgramName = "";
+    EXPECT_EQ(VariableFileName(5).str(), dir.pathStd() + "/prog.V05");
+}
+
+TEST_F(VariableFiles, Records_AreWrittenByteForByte)
+{
+    std::vector<TVarFileRecord> records(5);
+    records[0] = {203007, 0, 0, {}, {-3}, {}};
+    records[1] = {206002, 0, 4, {}, {2.5}, {}};
+    records[2] = {206148, 9, 12, {}, {1.5, -2}, {}};
+    records[3] = {209001, 0, 32, {}, {}, "ab"};
+    records[4] = {203121, 1, 2, {2, 3, -1, -1, -1, -1, -1, -1, -1, -1}, {77}, {}};
+    const double v25 = 2.5, v15 = 1.5, vm2 = -2;
+    auto real = [](double v) { return QByteArray(reinterpret_cast<const char *>(&v), 8); };
+    Bytes want = FileStart(5);
+    want.i32(203007).i32(0).i32(0).i32(-3);
+    want.i32(206002).i32(0).i32(4).raw(real(v25));
+    want.i32(206148).i32(9).i32(12).raw(real(v15)).raw(real(vm2));
+    want.i32(209001).i32(0).i32(32).i32(2).str("ab");
+    want.i32(203121).i32(1).i32(2).i32(2).i32(3);
+    for (int i = 0; i < 8; ++i)
+        want.i32(-1);
+    want.i32(77);
+    EXPECT_EQ(QByteArray::fromStdString(EncodeVariableRecords(records)), want.data());
+
+    WriteVariableFile(3, records);
+    EXPECT_EQ(read("hra.V03"), want.data()) << "a stream shorter than a block has no filler";
+    std::vector<TVarFileRecord> back = ReadVariableFile(3);
+    ASSERT_EQ(back.size(), 5u);
+    EXPECT_EQ(back[2].values[1], -2);
+    EXPECT_EQ(back[3].text, "ab");
+    EXPECT_EQ(back[4].sizes[1], 3);
+    EXPECT_EQ(back[4].values[0], 77);
+}
+
+TEST_F(VariableFiles, Blocking_FillerAfterEvery4095StreamBytes)
+{
+    struct Case {
+        size_t stream, file;
+    } cases[] = {{4095, 4095}, {4096, 4097}, {8190, 8191}, {8191, 8193}};
+    for (const Case &c : cases) {
+        const std::string stream(c.stream, 'x');
+        const std::string blocked = BlockVariableStream(stream);
+        EXPECT_EQ(blocked.size(), c.file) << c.stream;
+    }
+    std::string stream;
+    for (int i = 0; i < 4097; ++i)
+        stream += static_cast<char>(i % 251);
+    const std::string blocked = BlockVariableStream(stream);
+    EXPECT_EQ(blocked.substr(0, 4095), stream.substr(0, 4095));
+    EXPECT_EQ(blocked.substr(4096), stream.substr(4095));
+}
+
+TEST_F(VariableFiles, LongText_ReadsBackWholeAndTheNextRecordStays)
+{
+    std::vector<TVarFileRecord> records(2);
+    records[0] = {209004, 0, 32, {}, {}, std::string(9000, 'q')};
+    records[1] = {203001, 0, 0, {}, {12}, {}};
+    WriteVariableFile(1, records);
+    const std::vector<TVarFileRecord> back = ReadVariableFile(1);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].text.size(), 9000u);
+    EXPECT_EQ(back[1].values[0], 12);
+}
+
+TEST_F(VariableFiles, DamagedOrForeignFiles)
+{
+    write("hra.V07", Bytes().i32(20).str("Another file format!").u8(0).i32(1).data());
+    EXPECT_TRUE(ReadVariableFile(7).empty()) << "another header loads nothing and raises nothing";
+
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"cut inside the header", Bytes().i32(20).str("Tamrie").data()},
+        {"count larger than the records", FileStart(2000000000).i32(203001).i32(0).i32(0).i32(5).data()},
+        {"negative count", FileStart(-1).data()},
+        {"payload size of an unknown kind past the end", FileStart(1).i32(203001).i32(0).i32(99).i32(100000000).data()},
+        {"negative text size", FileStart(1).i32(209001).i32(0).i32(32).i32(-5).data()},
+        {"huge kind table", Bytes().i32(20).str("Tamrie's varfile 1.0").u8(0).i32(100000000).data()},
+    };
+    for (const Case &c : cases) {
+        write("hra.V08", c.bytes);
+        EXPECT_THROW(ReadVariableFile(8), EStackFileError) << c.what;
+    }
+    EXPECT_THROW(ReadVariableFile(9), EStackFileError) << "a missing file";
+}
+
+TEST_F(VariableFiles, ArrayRecordDeclaresTheMissingArray)
+{
+    TVarFileRecord r{203122, 4, 2, {2, 3, -1, -1, -1, -1, -1, -1, -1, -1}, {9}, {}};
+    StoreVariableRecord(r, GlobalVariables(), nullptr);
+    const TArrayOf<TIntCell> &a = GlobalVariables()->intArrays[1];
+    ASSERT_TRUE(a.declared());
+    EXPECT_EQ(a.count, 6);
+    EXPECT_EQ(a.elements[4].value, 9);
+    TVarFileRecord huge{203123, 0, 2, {100000, 100000, 100000, -1, -1, -1, -1, -1, -1, -1}, {1}, {}};
+    EXPECT_THROW(StoreVariableRecord(huge, GlobalVariables(), nullptr), ESyntaxError);
+    TVarFileRecord local{204001, 0, 0, {}, {1}, {}};
+    EvaluationErrors().ProgramErrorCode = 0;
+    EXPECT_THROW(StoreVariableRecord(local, GlobalVariables(), nullptr), ESyntaxError);
+    EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 2);
+}
+
+TEST_F(VariableFiles, ListAndStore_RoundTripThroughAFile)
+{
+    intVar(3) = {41, 1};
+    GlobalVariables()->reals[5] = {-0.5, 1};
+    StringValueFromView(GlobalVariables()->texts[2], "Ala");
+    GlobalVariables()->texts[2].defined = 1;
+    TIndexedElement p = FindOrAddIndexedElement(*GlobalVariables(), RealType, IndexedPointSlot, 7);
+    static_cast<TRealCell *>(p.components[0])->value = 1.25;
+    static_cast<TRealCell *>(p.components[1])->value = 2.75;
+    std::vector<TVarFileRecord> records;
+    ListVariables(GlobalVariables(), nullptr, records);
+    WriteVariableFile(2, records);
+
+    ClearVariableBlock(*GlobalVariables());
+    for (const TVarFileRecord &r : ReadVariableFile(2))
+        StoreVariableRecord(r, GlobalVariables(), nullptr);
+    EXPECT_EQ(intVar(3).value, 41);
+    EXPECT_EQ(intVar(3).defined, 1);
+    EXPECT_EQ(GlobalVariables()->reals[5].value, -0.5);
+    EXPECT_EQ(GlobalVariables()->texts[2].chars, "Ala");
+    TIndexedElement q = FindIndexedElement(*GlobalVariables(), RealType, IndexedPointSlot, 7);
+    ASSERT_NE(q.components[1], nullptr);
+    EXPECT_EQ(static_cast<TRealCell *>(q.components[0])->value, 1.25);
+    EXPECT_EQ(static_cast<TRealCell *>(q.components[1])->value, 2.75);
+}
+
+TEST_F(VariableFiles, StackStatement_SavesLoadsRemovesAndDeletes)
+{
+    ClearVariableBlock(*GlobalVariables());
+    intVar(1) = {10, 1};
+    intVar(2) = {20, 1};
+    // stack 4 = : every live variable into hra.V04
+    load(ProgramBuilder().number(4).add(AssignIcon).add(Step));
+    bool notHandled = true;
+    EXPECT_TRUE(ExecuteStackCommand(notHandled));
+    EXPECT_FALSE(notHandled);
+    EXPECT_EQ(read("hra.V04"), FileStart(2).i32(203001).i32(0).i32(0).i32(10).i32(203002).i32(0).i32(0).i32(20).data());
+
+    // stack 4 decrease 203002: the file keeps only A
+    load(ProgramBuilder().number(4).add(DecreaseIcon).add(203002).add(Step));
+    ExecuteStackCommand(notHandled);
+    EXPECT_EQ(read("hra.V04"), FileStart(1).i32(203001).i32(0).i32(0).i32(10).data());
+
+    // stack = stack 4: back into the live variables
+    intVar(1) = {0, 0};
+    load(ProgramBuilder().add(AssignIcon).add(StackIcon).number(4).add(Step));
+    ExecuteStackCommand(notHandled);
+    EXPECT_EQ(intVar(1).value, 10);
+    EXPECT_EQ(intVar(1).defined, 1);
+
+    // stack -4 deletes the file
+    load(ProgramBuilder().add(200043).number(4).add(Step));
+    ExecuteStackCommand(notHandled);
+    EXPECT_FALSE(VariableFileExists(4));
+}
+
+} // namespace
+} // namespace tamrie
