@@ -3,26 +3,56 @@
 // answered as if the user had chosen to go on.
 #pragma once
 
+#include <QDateTime>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "core/neighbours/service_slot.h"
 #include "platform/short_string.h"
+#include "platform/state.h"
 
 namespace tamrie {
 
-// Where the unattended mode writes the run's messages. The error file itself comes with the
-// unattended start-up, which installs its writer here; until then nothing is written.
+// The files of the unattended mode ("/E errorfile stampfile" on the command line).
+struct TUnattendedState {
+    // Empty: no error file (the messages are still not shown).
+    std::string ErrorFileName;
+    std::string StampFileName;
+    // 1 after a message was written, 0 after a reset. The run command sets it to 0 before every
+    // run, so the file of a run without messages is emptied afterwards and never keeps the
+    // message of an earlier run.
+    int32_t ErrorFileCode = 0;
+};
+inline TUnattendedState &UnattendedState() { return Current<TUnattendedState>(); }
+
+// The error or stamp file could not be written.
+class EInOutError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The bytes of the error file for a message (code page 1250): each line break (CR LF, CR or
+// LF) as one LF, no line end after the last line, at most 255 bytes.
+std::string ErrorFileBytes(std::string_view text);
+// Rewrites the error file whole with the message, when there is one; ErrorFileCode := code.
+// Raises EInOutError when the file cannot be written.
+void WriteErrorFile(std::string_view text, int32_t code);
+// After a run: when nothing was written since the reset, the error file is emptied.
+void ResetErrorFile();
+// "yyyy-mm-dd hh:mm:ss.zzz", 23 characters.
+std::string RunStampText(const QDateTime &time);
+// Rewrites the stamp file with the local time now, when there is one.
+void WriteRunStamp();
+
+// Where the unattended mode writes the run's messages: by default the error file of
+// UnattendedState; a test may install its own writer.
 class TErrorFileWriter {
 public:
     virtual ~TErrorFileWriter() = default;
     // The last message of the run (code 1) or the reset to an empty file (code 0).
-    virtual void WriteErrorFile(std::string_view text, int32_t code)
-    {
-        (void)text;
-        (void)code;
-    }
+    virtual void WriteErrorFile(std::string_view text, int32_t code) { tamrie::WriteErrorFile(text, code); }
 };
 
 using ErrorFileWriterSlot = TServiceSlot<TErrorFileWriter>;

@@ -1,18 +1,115 @@
 #include "mainwindow/run_program.h"
 
+#include <cstdio>
+
+#include "core/bank_file.h"
+#include "core/bank_slots.h"
+#include "core/document.h"
+#include "core/neighbours/editor_services.h"
+#include "core/neighbours/editor_state.h"
+#include "core/neighbours/main_window_services.h"
 #include "core/neighbours/shared_flags.h"
+#include "core/project_commands.h"
+#include "core/scene_file.h"
+#include "core/settings.h"
+#include "core/ui_text.h"
+#include "interpreter/run_messages.h"
+#include "interpreter/run_window.h"
+#include "interpreter/token_reader.h"
+#include "platform/codepage.h"
 #include "platform/state.h"
 
 namespace tamrie {
 
 TRunProgramState &RunProgramState() { return Current<TRunProgramState>(); }
 
+namespace {
+
+// The scene shown is the one stored in the scene file; a missing file leaves it as it is.
+void ReloadCurrentScene()
+{
+    TSceneState &s = SceneState();
+    if (s.SceneName.length() == 0)
+        return;
+    TSceneRecord record;
+    const ShortString path = CurrentSceneFilePath();
+    if (ReadSceneFile(path.view(), record) != TSceneFileResult::Ok)
+        return;
+    for (TIconCode &cell : record.cells)
+        if (cell < 0 || cell > 199999 || cell % 1000 < 1 || cell % 1000 > 150)
+            cell = EmptySceneCell;
+    s.SceneRecord = record;
+    RunProgramCalls().RedrawScene();
+}
+
+} // namespace
+
 void RunProgram(const TRunProgramRequest &request)
 {
     if (RunFlags().RunActive)
         return;
+    TRunProgramState &st = RunProgramState();
     if (!request.FromTutorial)
-        RunProgramState().ReturnProject = ShortString(" ");
+        st.ReturnProject = ShortString(" ");
+
+    const TSettings &options = Settings();
+    if (options.SaveProgramAtRun && Document().ProgramModified) {
+        if (!options.PromptBeforeSaving)
+            SaveProgram();
+        else if (!AskSaveProgram())
+            return;
+    }
+
+    TRunForm &form = RunForm();
+    form.setWindowTitle(DecodeCodePage(Document().ProgramName.view()));
+    TokenReaderState().RunSelectionOnly = request.SelectionOnly ? 1 : 0;
+    EnsureBankLoaded(ProgramTable, 100);
+    RunProgramCalls().HideToolWindows();
+
+    // A message of an earlier run never stays in the error file of this one.
+    if (RunFlags().UnattendedMode)
+        UnattendedState().ErrorFileCode = 0;
+
+    form.ExecuteRun();
+
+    EditorServices().SetRunMenuState(true);
+    if (st.ReturnProject.view() != " ") {
+        const ShortString project = st.ReturnProject;
+        st.ReturnProject = ShortString(" ");
+        RunProgramCalls().OpenProject(project);
+    }
+    EditorServices().ScrollProgramToLine(ProgramViewState().TopLine);
+    MainWindowServices().SetBusyCursor(true);
+
+    const ShortString base = GetProgramBaseName();
+    TBankTable banks = ProgramBanks();
+    for (int bank = 0; bank < 200; ++bank) {
+        if (!st.BankChangedByRun[bank])
+            continue;
+        st.BankChangedByRun[bank] = false;
+        if (static_cast<size_t>(bank) < banks.size())
+            LoadBankBitmap(base, bank, banks[static_cast<size_t>(bank)]);
+    }
+
+    ShortString status = GetUiText(309);
+    status.append(SceneState().SceneName.view());
+    status.append("...");
+    MainWindowServices().SetStatusText(status);
+    ReloadCurrentScene();
+    MainWindowServices().ShowHintInStatusBar();
+    MainWindowServices().SetBusyCursor(false);
+    EditorServices().RepaintProgramView();
+
+    if (RunFlags().UnattendedMode) {
+        try {
+            ResetErrorFile();
+        } catch (const EInOutError &e) {
+            // Nobody is there to be told; the calling program sees the file unchanged.
+            std::fprintf(stderr, "tamrie: %s\n", e.what());
+        }
+    }
+    if (RunProgramCalls().RunOnceMode())
+        RunProgramCalls().CloseMainWindow();
 }
 
 } // namespace tamrie

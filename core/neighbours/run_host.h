@@ -12,6 +12,8 @@
 #include "core/neighbours/service_slot.h"
 #include "platform/raster.h"
 
+class QWidget;
+
 namespace tamrie {
 
 class TRunHost {
@@ -70,6 +72,9 @@ public:
         (void)sceneX;
         (void)sceneY;
     }
+    // The run window's client widget ((0, 0) is its corner; the scene starts at (20, 20)), for
+    // panels laid over the scene such as a video; null without a window.
+    virtual QWidget *VideoParent() { return nullptr; }
     // The toggle state of a lock key (virtual key) as the system reports it.
     virtual bool IsKeyToggled(int32_t virtualKey) const
     {

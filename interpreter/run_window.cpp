@@ -1,0 +1,608 @@
+#include "interpreter/run_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <memory>
+
+#include "core/item_drawing.h"
+#include "core/neighbours/editor_services.h"
+#include "core/neighbours/shared_flags.h"
+#include "core/ui_text.h"
+#include "interpreter/dispatch.h"
+#include "interpreter/run_scene.h"
+#include "interpreter/run_state.h"
+#include "interpreter/run_support.h"
+#include "interpreter/step_loop.h"
+#include "interpreter/value_box_dialog.h"
+#include "mainwindow/glyph_button_widget.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/key_codes.h"
+#include "runtime/event_queue.h"
+#include "runtime/program_timers.h"
+#include "runtime/watch_panel.h"
+#include "runtime/watch_panel_widget.h"
+
+namespace tamrie {
+
+// The hints of the buttons, by their numbers.
+TAMRIE_USES_TEXTS(4300, 4308)
+TAMRIE_USES_TEXTS(4992, 4993)
+
+namespace {
+
+constexpr int ClientWidth = 625;
+constexpr int ClientHeight = 400;
+
+QImage BitmapOf(const char *name)
+{
+    const TRaster r = LoadPaletteBitmap(ShortString(name));
+    if (r.isNull())
+        return {};
+    return r.toImage();
+}
+
+QString HintText(int n)
+{
+    try {
+        return ToQString(GetUiText(n));
+    } catch (...) {
+        return {};
+    }
+}
+
+// Keypad digits are reported as the digit keys.
+int MapKeypadDigit(int vk) { return vk >= 96 && vk <= 105 ? vk - 48 : vk; }
+
+int ButtonVirtualKey(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int ButtonRecord(int vk) { return vk == 1 ? MouseLeftRecord : vk == 4 ? MouseMiddleRecord : MouseRightRecord; }
+
+struct TRunFormHolder {
+    std::unique_ptr<TRunForm> Form;
+};
+
+} // namespace
+
+TRunForm::TRunForm(QWidget *parent) : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setFixedSize(ClientWidth, ClientHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    QFont f(QStringLiteral("Courier New"));
+    f.setPixelSize(11);
+    f.setBold(true);
+    setFont(f);
+
+    shown_ = QImage(SceneWidth, SceneHeight, QImage::Format_RGB32);
+    shown_.fill(Qt::black);
+
+    auto button = [this](int x, int y, int w, int h) {
+        auto *b = new TGlyphButton(this);
+        b->setGeometry(x, y, w, h);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    VariablesButton = button(1, 333, 56, 22);
+    VariablesButton->GroupIndex = 3;
+    VariablesButton->AllowAllUp = true;
+    GlobalsButton = button(1, 355, 28, 22);
+    GlobalsButton->GroupIndex = 1;
+    GlobalsButton->AllowAllUp = true;
+    LocalsButton = button(29, 355, 28, 22);
+    LocalsButton->GroupIndex = 2;
+    LocalsButton->AllowAllUp = true;
+    PrevVariablesButton = button(1, 377, 28, 22);
+    NextVariablesButton = button(29, 377, 28, 22);
+    PauseButton = button(574, 335, 45, 33);
+    PauseButton->GroupIndex = 4;
+    PauseButton->AllowAllUp = true;
+    CloseButton = button(574, 366, 45, 33);
+    VariablesPaintBox = new TWatchPanelWidget(this);
+    VariablesPaintBox->setGeometry(60, 331, WatchPanelWidth, WatchPanelHeight);
+    LoadGlyphs();
+    ValueEntryForm = new TValueEntryForm(this);
+
+    PrevVariablesButton->setToolTip(HintText(2300));
+    NextVariablesButton->setToolTip(HintText(2301));
+    CloseButton->setToolTip(HintText(2302));
+    PauseButton->setToolTip(HintText(2992));
+
+    VariablesButton->OnClick = [this] { VariablesButtonClick(); };
+    GlobalsButton->OnClick = [this] {
+        WatchPanelState().ShowGlobals = GlobalsButton->Down();
+        UpdatePanelButtons();
+        RefreshWatchPanelNow();
+    };
+    LocalsButton->OnClick = [this] {
+        WatchPanelState().ShowLocals = LocalsButton->Down();
+        UpdatePanelButtons();
+        RefreshWatchPanelNow();
+    };
+    NextVariablesButton->OnClick = [this] {
+        WatchPanelNextPage();
+        RefreshWatchPanelNow();
+    };
+    PrevVariablesButton->OnClick = [this] {
+        WatchPanelPreviousPage();
+        RefreshWatchPanelNow();
+    };
+    PauseButton->OnClick = [this] { PauseButtonClick(); };
+    CloseButton->OnClick = [this] { close(); };
+    VariablesPaintBox->OnPaintRequest = [] { RefreshWatchPanelNow(); };
+
+    stepTimer_ = new QTimer(this);
+    stepTimer_->setInterval(50);
+    connect(stepTimer_, &QTimer::timeout, this, [this] { SafeSlice(); });
+    idleTimer_ = new QTimer(this);
+    idleTimer_->setInterval(0);
+    connect(idleTimer_, &QTimer::timeout, this, [this] { IdleTick(); });
+    dueTimer_ = new QTimer(this);
+    dueTimer_->setSingleShot(true);
+    connect(dueTimer_, &QTimer::timeout, this, [this] { SafeSlice(); });
+    blinkTimer_ = new QTimer(this);
+    blinkTimer_->setInterval(500);
+    connect(blinkTimer_, &QTimer::timeout, this, [this] { BlinkItem(blinkPhase_); });
+    UpdatePanelButtons();
+}
+
+TRunForm::~TRunForm()
+{
+    // The host slots point at this window only while it exists.
+    if (&RunHostSlot::get() == this)
+        RunHostSlot::install(nullptr);
+    if (&RunWindowControlSlot::get() == this)
+        RunWindowControlSlot::install(nullptr);
+}
+
+void TRunForm::LoadGlyphs()
+{
+    frameTop_ = BitmapOf("RUNFRAMETOP");
+    frameBottom_ = BitmapOf("RUNFRAMEBOTTOM");
+    frameLeft_ = BitmapOf("RUNFRAMELEFT");
+    frameRight_ = BitmapOf("RUNFRAMERIGHT");
+    VariablesButton->SetGlyph(BitmapOf("VARIABLESBITMAP"), 1);
+    GlobalsButton->SetGlyph(BitmapOf("DEBUG3BITMAP"), 1);
+    LocalsButton->SetGlyph(BitmapOf("DEBUG5BITMAP"), 1);
+    PrevVariablesButton->SetGlyph(BitmapOf("PREVPAGEBITMAP"), 1);
+    NextVariablesButton->SetGlyph(BitmapOf("NEXTPAGEBITMAP"), 1);
+    PauseButton->SetGlyph(BitmapOf("PAUSEBITMAP"), 2);
+    CloseButton->SetGlyph(BitmapOf("CLOSERUNBITMAP"), 2);
+}
+
+// Running --------------------------------------------------------------------------------------
+
+void TRunForm::BeginRun()
+{
+    RunHostSlot::install(this);
+    RunWindowControlSlot::install(this);
+    InstallWatchPanelService();
+    inRun_ = true;
+    if (PauseButton->Down()) {
+        PauseButton->AllowAllUp = true;
+        PauseButton->SetDown(false);
+    }
+    show();
+    StartRun();
+    // The panel buttons take their remembered states.
+    const TWatchPanelState &w = WatchPanelState();
+    VariablesButton->AllowAllUp = true;
+    VariablesButton->SetDown(w.Shown);
+    GlobalsButton->SetDown(w.ShowGlobals);
+    LocalsButton->SetDown(w.ShowLocals);
+    UpdatePanelButtons();
+    RefreshWatchPanelNow();
+    update();
+    stepTimer_->start();
+}
+
+void TRunForm::ExecuteRun()
+{
+    BeginRun();
+    while (RunFlags().RunActive)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (isVisible())
+        hide();
+}
+
+void TRunForm::IdleTick()
+{
+    // Runs only while a step is due; the slice says again when the next one is.
+    idleTimer_->stop();
+    SafeSlice();
+}
+
+void TRunForm::SafeSlice()
+{
+    if (!RunFlags().RunActive)
+        return;
+    try {
+        StepLoop();
+    } catch (...) {
+        // No exception leaves a timer's slot; the step loop has its own handler, so this only
+        // keeps a failure of the window's own code from crossing the event loop.
+    }
+}
+
+void TRunForm::StepNow() { SafeSlice(); }
+
+void TRunForm::ScheduleNextStep(int32_t delayMs)
+{
+    if (delayMs <= 0) {
+        dueTimer_->stop();
+        idleTimer_->start();
+    } else {
+        idleTimer_->stop();
+        dueTimer_->start(delayMs);
+    }
+}
+
+void TRunForm::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+bool TRunForm::WaitUntil(const std::function<bool()> &done)
+{
+    QEventLoop loop;
+    while (!done()) {
+        if (!RunFlags().RunActive || !isVisible())
+            break;
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return done();
+}
+
+void TRunForm::CloseRunWindow() { close(); }
+
+void TRunForm::closeEvent(QCloseEvent *event)
+{
+    if (inRun_) {
+        stepTimer_->stop();
+        idleTimer_->stop();
+        dueTimer_->stop();
+        try {
+            RunCloseQuery();
+        } catch (...) {
+            // The close goes ahead; the run's end is done whatever the message raised.
+        }
+        inRun_ = false;
+        RunFlags().RunActive = false;
+    }
+    event->accept();
+}
+
+bool TRunForm::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowDeactivate || event->type() == QEvent::Move) {
+        // A value box that is shown follows the run window.
+        PlaceValueBoxOverRunWindow();
+    }
+    return QWidget::event(event);
+}
+
+// The scene -------------------------------------------------------------------------------------
+
+void TRunForm::ShowScene(const TRaster &scene, int left, int top, int right, int bottom)
+{
+    left = std::clamp(left, 0, SceneWidth);
+    right = std::clamp(right, 0, SceneWidth);
+    top = std::clamp(top, 0, SceneHeight);
+    bottom = std::clamp(bottom, 0, SceneHeight);
+    if (left >= right || top >= bottom || scene.isNull())
+        return;
+    QPainter p(&shown_);
+    const QImage source(reinterpret_cast<const uchar *>(scene.pixels().data()), scene.width(), scene.height(),
+                        scene.width() * 4, QImage::Format_RGB32);
+    p.drawImage(QPoint(left, top), source, QRect(left, top, right - left, bottom - top));
+    p.end();
+    update(QRect(left + SceneLeft, top + SceneTop, right - left, bottom - top));
+}
+
+void TRunForm::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    const QRect dirty = event->rect();
+    const QRect sceneRect(SceneLeft, SceneTop, SceneWidth, SceneHeight);
+    auto frame = [&](const QImage &img, const QRect &r) {
+        if (!dirty.intersects(r))
+            return;
+        if (img.isNull())
+            p.fillRect(r, QColor(0, 0, 128));
+        else
+            p.drawImage(r, img);
+    };
+    frame(frameTop_, QRect(0, 0, 625, 20));
+    frame(frameBottom_, QRect(0, 310, 625, 20));
+    frame(frameLeft_, QRect(0, 20, 20, 290));
+    frame(frameRight_, QRect(605, 20, 20, 290));
+    if (dirty.intersects(sceneRect)) {
+        const QRect r = dirty.intersected(sceneRect);
+        p.drawImage(r.topLeft(), shown_, r.translated(-SceneLeft, -SceneTop));
+    }
+    const QRect strip(0, 330, 626, 72);
+    if (dirty.intersects(strip))
+        p.fillRect(strip, palette().color(QPalette::Button));
+}
+
+QImage TRunForm::Grab() { return grab().toImage(); }
+
+// Keys and the mouse ---------------------------------------------------------------------------
+
+void TRunForm::keyPressEvent(QKeyEvent *event)
+{
+    event->accept();
+    const TWinKey key = QtKeyToWindows(event->key(), event->modifiers(), event->nativeScanCode());
+    TRunState &rs = RunState();
+    const bool wasPaused = PauseButton->Down();
+    if (wasPaused) {
+        // Any key resumes; the key itself is lost.
+        PauseButton->SetDown(false);
+        PauseButtonClick();
+    } else {
+        if (rs.InputEnabled == 0 || !RunFlags().RunActive)
+            return;
+        const int vk = MapKeypadDigit(key.VirtualKey);
+        if (vk > 0 && vk < KeyTableSize) {
+            const int scan = (key.ScanCode & 0xFF) | (key.Extended ? 0x100 : 0);
+            if (!event->isAutoRepeat() && rs.KeyDownTable[static_cast<size_t>(vk)] == 0)
+                ++rs.HeldKeyCount;
+            rs.KeyDownTable[static_cast<size_t>(vk)] = 1;
+            rs.ScanCodeDownTable[static_cast<size_t>(scan)] = 1;
+            EventQueuePost(EventPressed, vk | (scan << 16));
+        }
+        const QByteArray text = event->text().isEmpty() ? QByteArray() : QByteArray::fromStdString(
+                                                                             Utf8ToCp1250(event->text().toStdString()));
+        if (text.size() == 1 && static_cast<unsigned char>(text[0]) >= 8)
+            EventQueuePost(EventCharacter, static_cast<unsigned char>(text[0]));
+        ScheduleNextStep(0);
+    }
+    if (key.VirtualKey == 27 && EventQueueState().EscStopsRun && RunFlags().RunActive &&
+        (wasPaused || rs.InputEnabled != 0)) {
+        rs.StopReason = 1;
+        close();
+    }
+}
+
+void TRunForm::keyReleaseEvent(QKeyEvent *event)
+{
+    event->accept();
+    TRunState &rs = RunState();
+    if (rs.InputEnabled == 0 || !RunFlags().RunActive || event->isAutoRepeat())
+        return;
+    const TWinKey key = QtKeyToWindows(event->key(), event->modifiers(), event->nativeScanCode());
+    const int vk = MapKeypadDigit(key.VirtualKey);
+    if (vk <= 0 || vk >= KeyTableSize)
+        return;
+    const int scan = (key.ScanCode & 0xFF) | (key.Extended ? 0x100 : 0);
+    if (rs.KeyDownTable[static_cast<size_t>(vk)] != 0 && rs.HeldKeyCount > 0)
+        --rs.HeldKeyCount;
+    rs.KeyDownTable[static_cast<size_t>(vk)] = 0;
+    rs.ScanCodeDownTable[static_cast<size_t>(scan)] = 0;
+    EventQueuePost(EventReleased, vk | (scan << 16));
+    ScheduleNextStep(0);
+}
+
+void TRunForm::MouseButton(QMouseEvent *event, bool down)
+{
+    const int vk = ButtonVirtualKey(event->button());
+    if (vk == 0)
+        return;
+    TRunState &rs = RunState();
+    const QPoint pos = event->position().toPoint() - QPoint(SceneLeft, SceneTop);
+    if (down) {
+        if (rs.InputEnabled != 0 && RunFlags().RunActive) {
+            if (!PauseButton->Down()) {
+                if (!ValueBoxTakesMousePress(MapEventKind(vk)))
+                    EventQueuePost(EventPressed, MapEventKind(vk));
+            }
+            TMouseRecord &rec = rs.MousePositions[static_cast<size_t>(ButtonRecord(vk))];
+            rec.DownX = pos.x();
+            rec.DownY = pos.y();
+            rs.MousePositions[MouseAnyRecord].DownX = pos.x();
+            rs.MousePositions[MouseAnyRecord].DownY = pos.y();
+            rs.KeyDownTable[static_cast<size_t>(vk)] = 1;
+        }
+        ++rs.HeldButtonCount;
+        ++rs.HeldKeyCount;
+        capturing_ = true;
+    } else {
+        if (rs.InputEnabled == 0 || !RunFlags().RunActive)
+            return;
+        rs.KeyDownTable[static_cast<size_t>(vk)] = 0;
+        EventQueuePost(EventReleased, MapEventKind(vk));
+        TMouseRecord &rec = rs.MousePositions[static_cast<size_t>(ButtonRecord(vk))];
+        rec.UpX = pos.x();
+        rec.UpY = pos.y();
+        rs.MousePositions[MouseAnyRecord].UpX = pos.x();
+        rs.MousePositions[MouseAnyRecord].UpY = pos.y();
+        if (rs.HeldButtonCount > 0)
+            --rs.HeldButtonCount;
+        if (rs.HeldKeyCount > 0)
+            --rs.HeldKeyCount;
+        capturing_ = rs.HeldButtonCount > 0;
+    }
+    mouseMoveEvent(event);
+    ScheduleNextStep(0);
+}
+
+void TRunForm::mousePressEvent(QMouseEvent *event) { MouseButton(event, true); }
+void TRunForm::mouseReleaseEvent(QMouseEvent *event) { MouseButton(event, false); }
+
+void TRunForm::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint client = event->position().toPoint();
+    const QPoint pos = client - QPoint(SceneLeft, SceneTop);
+    TMouseRecord &now = RunState().MousePositions[MousePointerRecord];
+    now.DownX = now.UpX = pos.x();
+    now.DownY = now.UpY = pos.y();
+    if (client.y() >= 330)
+        unsetCursor();
+    else
+        SetSceneCursor(RunState().SceneCursor);
+}
+
+void TRunForm::ReleaseMouseButtons()
+{
+    TRunState &rs = RunState();
+    for (int vk : {1, 2, 4}) {
+        if (rs.KeyDownTable[static_cast<size_t>(vk)] != 0) {
+            rs.KeyDownTable[static_cast<size_t>(vk)] = 0;
+            EventQueuePost(EventReleased, MapEventKind(vk));
+            if (rs.HeldKeyCount > 0)
+                --rs.HeldKeyCount;
+        }
+    }
+    rs.HeldButtonCount = 0;
+    capturing_ = false;
+    unsetCursor();
+    const QPoint pos = mapFromGlobal(QCursor::pos()) - QPoint(SceneLeft, SceneTop);
+    TMouseRecord &now = rs.MousePositions[MousePointerRecord];
+    now.DownX = now.UpX = pos.x();
+    now.DownY = now.UpY = pos.y();
+}
+
+void TRunForm::SetSceneCursor(int16_t cursor)
+{
+    // 30512 hides the pointer over the scene; the other numbers show the ordinary arrow.
+    if (cursor == 30512)
+        setCursor(Qt::BlankCursor);
+    else
+        unsetCursor();
+}
+
+void TRunForm::MovePointerTo(int32_t sceneX, int32_t sceneY)
+{
+    QCursor::setPos(mapToGlobal(QPoint(sceneX + SceneLeft, sceneY + SceneTop)));
+}
+
+// Pause and the panel ---------------------------------------------------------------------------
+
+bool TRunForm::PauseButtonDown() const { return PauseButton->Down(); }
+
+void TRunForm::SetPauseButton(bool down)
+{
+    if (PauseButton->Down() == down)
+        return;
+    PauseButton->SetDown(down);
+    PauseButtonClick();
+}
+
+void TRunForm::PauseButtonClick()
+{
+    const bool down = PauseButton->Down();
+    if (down) {
+        pauseStart_ = GetTickCount();
+    } else {
+        // The step clock does not see the pause.
+        StepLoopState().RunStartTime += static_cast<int32_t>(GetTickCount() - pauseStart_);
+    }
+    ApplyTimePause(down);
+    PauseButton->setToolTip(HintText(2992 + (down ? 1 : 0)));
+    EditorServices().SetVideoPaused(down);
+    if (!down)
+        ScheduleNextStep(0);
+}
+
+void TRunForm::VariablesButtonClick()
+{
+    WatchPanelState().Shown = VariablesButton->Down();
+    UpdatePanelButtons();
+    if (WatchPanelState().Shown)
+        RefreshWatchPanelNow();
+    else
+        VariablesPaintBox->Blank();
+}
+
+void TRunForm::UpdatePanelButtons()
+{
+    const TWatchPanelState &w = WatchPanelState();
+    GlobalsButton->setVisible(w.Shown);
+    LocalsButton->setVisible(w.Shown);
+    PrevVariablesButton->setVisible(w.Shown && w.PageStart > 1);
+    NextVariablesButton->setVisible(w.Shown && w.MoreEntries);
+    VariablesButton->setToolTip(HintText(2303 + (w.Shown ? 1 : 0)));
+    GlobalsButton->setToolTip(HintText(2305 + (w.ShowGlobals ? 1 : 0)));
+    LocalsButton->setToolTip(HintText(2307 + (w.ShowLocals ? 1 : 0)));
+}
+
+bool TRunForm::WatchPanelShown() const { return WatchPanelState().Shown; }
+
+TRaster *TRunForm::WatchPanelSurface() { return WatchPanelState().Shown ? &VariablesPaintBox->Surface() : nullptr; }
+
+void TRunForm::PresentWatchPanel()
+{
+    VariablesPaintBox->update();
+    UpdatePanelButtons();
+}
+
+// The window's place and the blink ------------------------------------------------------------
+
+void TRunForm::CentreOverMainWindow()
+{
+    QWidget *main = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+    if (main && main != this) {
+        const QPoint c = main->frameGeometry().center();
+        move(c.x() - width() / 2, c.y() - height() / 2);
+    }
+}
+
+void TRunForm::HideRunWindow() { hide(); }
+
+void TRunForm::StartBlink(int32_t x, int32_t y)
+{
+    blinkX_ = x;
+    blinkY_ = y;
+    blinkPhase_ = 0;
+    blinkTimer_->start();
+}
+
+void TRunForm::StopBlink()
+{
+    blinkTimer_->stop();
+    BlinkItem(1);
+}
+
+bool TRunForm::BlinkRunning() const { return blinkTimer_->isActive(); }
+
+void TRunForm::BlinkItem(int phase)
+{
+    if (phase != blinkPhase_)
+        return;
+    EditorServices().InvertProgramViewCell(blinkX_ / 39, blinkY_ / 29);
+    blinkPhase_ ^= 1;
+}
+
+// The one window ---------------------------------------------------------------------------------
+
+TRunForm &RunForm()
+{
+    TRunFormHolder &h = Current<TRunFormHolder>();
+    if (!h.Form)
+        h.Form = std::make_unique<TRunForm>();
+    return *h.Form;
+}
+
+TRunForm *RunFormIfAny() { return Current<TRunFormHolder>().Form.get(); }
+
+void FreeRunForm() { Current<TRunFormHolder>().Form.reset(); }
+
+} // namespace tamrie

@@ -1,0 +1,148 @@
+#include "interpreter/value_box_entry.h"
+
+#include "core/icon_codes.h"
+#include "core/ui_text.h"
+#include "core/neighbours/shared_flags.h"
+#include "interpreter/colour_arguments.h"
+#include "interpreter/lookups.h"
+#include "interpreter/positions.h"
+#include "interpreter/run_errors.h"
+#include "interpreter/run_scene.h"
+#include "interpreter/run_state.h"
+#include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
+#include "language/number_text.h"
+#include "language/token_state.h"
+#include "runtime/event_queue.h"
+#include "runtime/text_values.h"
+
+namespace tamrie {
+
+TAMRIE_USES_TEXTS(4994, 4994)
+
+namespace {
+
+constexpr TIconCode OpenBracket = 200068;
+constexpr TIconCode CloseBracket = 200069;
+constexpr TIconCode AreaIcon = 200097;
+constexpr int32_t PaletteColour15 = 16777216 + 15;
+// The text of the run's end when nobody can answer the box.
+constexpr int NobodyToAnswerText = 2994;
+
+} // namespace
+
+TValueKind TakeValueEntryResult(const TValueEntryResult &result, double &value)
+{
+    std::string typed = result.Text.substr(0, MaxTypedText);
+    double parsed = 0;
+    const uint8_t kind = ParseNumberText(parsed, ShortString(std::string_view(typed).substr(0, 255)), false, 0);
+    value = parsed;
+    TValueKind out = 0;
+    if (kind == 15 || kind == 16)
+        out = 15;
+    else if (kind == 2)
+        out = 2;
+    if (RunFlags().RunActive)
+        ValueEntryState().TypedText = typed;
+    if (tMessageQueue *q = EventQueueState().EventQueue.get())
+        q->SetLastEvent(TInputEvent{EventPressed, result.ClosingKey});
+    return out;
+}
+
+TValueKind ReadInputValue(double &value)
+{
+    value = 0;
+    NextToken();
+    TRunState &rs = RunState();
+    TValueEntryRequest request;
+    request.X = rs.OutputCursor.X;
+    request.Y = rs.OutputCursor.Y;
+    request.TextColour = 0;
+    request.BackColour = 0xC0C0C0;
+    const uint8_t savedEffects = EvaluationErrors().EffectsEnabled;
+    if (TokenState().TokenCode == OpenBracket) {
+        NextToken();
+        bool textGiven = false, positionGiven = false, colourGiven = false, numberOmitted = false;
+        int numbers = 0;
+        bool sawNumberAny = false;
+        for (;;) {
+            FetchToken();
+            const TIconCode code = TokenState().TokenCode;
+            if (code == CloseBracket)
+                break;
+            if (code == CommaSeparator) {
+                if (!sawNumberAny && numbers == 0)
+                    numberOmitted = true;
+                NextToken();
+                continue;
+            }
+            if (!textGiven && TokenState().TokenClass == 21) {
+                TStringValue text;
+                EvalStringExpression(text, false, false, false);
+                request.InitialText = ShortString(text.view().substr(0, 255));
+                if (numbers == 0)
+                    request.Width = request.InitialText.length();
+                textGiven = true;
+                continue;
+            }
+            if (!positionGiven && (TokenState().TokenClass == 6 || code == AreaIcon)) {
+                EvaluatePointExpressionInt(0, request.X, request.Y, rs.OutputCursor.X, rs.OutputCursor.Y);
+                request.PositionGiven = true;
+                positionGiven = true;
+                continue;
+            }
+            if (IsBackColourCode(code) || IsTextColourCode(code)) {
+                int32_t colour = 0;
+                const bool back = IsBackColourCode(code);
+                ReadColourArgument(colour, PaletteColour15, 0);
+                (back ? request.BackColour : request.TextColour) = colour;
+                colourGiven = true;
+                continue;
+            }
+            int32_t n = 0;
+            if (numbers < 2 && ReadIntArgument(0, n)) {
+                sawNumberAny = true;
+                if (numbers == 0 && !numberOmitted) {
+                    request.LimitLength = true;
+                    request.Width = n;
+                } else {
+                    request.CaretGiven = true;
+                    request.CaretPos = n;
+                    numbers = 1;
+                }
+                ++numbers;
+                continue;
+            }
+            // Anything else ends the list; it must be closed.
+            EvaluationErrors().EffectsEnabled = savedEffects;
+            return 2;
+        }
+        (void)colourGiven;
+        NextToken();
+    }
+    // The caller reads on from the last word of the value.
+    RunPos() -= 1;
+    RunItemsLeft() += 1;
+    FetchToken();
+    request.X += 20;
+    request.Y += 20;
+    EvaluationErrors().EffectsEnabled = savedEffects;
+    if (savedEffects == 0)
+        return 0;
+    if (RunFlags().UnattendedMode)
+        throw ERuntimeError(TUiText{NobodyToAnswerText});
+    FlushScene();
+    TValueEntryResult result;
+    if (!ValueEntrySlot::get().Execute(request, result))
+        result = TValueEntryResult{};
+    if (!RunFlags().RunActive)
+        throw ERunAborted();
+    const TValueKind kind = TakeValueEntryResult(result, value);
+    return kind == 2 ? 0 : kind;
+}
+
+bool ValueBoxTakesMousePress(int32_t eventValue) { return ValueEntrySlot::get().TakeMousePress(eventValue); }
+
+void PlaceValueBoxOverRunWindow() { ValueEntrySlot::get().PlaceOverRunWindow(); }
+
+} // namespace tamrie
