@@ -1,0 +1,63 @@
+// The scene, bank and picture statements of a running program: "target = source" between the
+// live scene, scene files, bank files, picture files and the printer, copying scene cells or
+// pixels; loading item banks; and the picture editor opened by a program.
+#pragma once
+
+#include <cstdint>
+
+#include "core/program_buffer.h"
+#include "interpreter/dispatch.h"
+#include "interpreter/positions.h"
+#include "runtime/picture_options.h"
+
+namespace tamrie {
+
+// Command words of the picture statements.
+inline constexpr TIconCode PictureWord = 200090;
+inline constexpr TIconCode BankWord = 200228;
+inline constexpr TIconCode BuildSceneWord = 200229;
+
+// Reads one side after its keyword (RunPos behind the keyword).
+void ReadPictureSide(TIconCode keyword, TPictureSpec &side);
+// The file a side number stands for (see TPictureSpec); sets Name, IsFile and New.
+void NameSideByNumber(TPictureSpec &side);
+
+// The statement with its command word; RunPos behind the word.
+void ExecuteScreenCommand(TIconCode code);
+void SkipScreenCommand();
+// Copies between the two sides: cells or pixels, as the sides ask.
+void PictureTransfer(TPictureSpec &target, TPictureSpec &source, bool scaled, bool noAsk);
+void CopySceneCells(TPictureSpec &target, TPictureSpec &source, bool noAsk);
+void CopyScenePixels(TPictureSpec &target, TPictureSpec &source, bool scaled, bool noAsk);
+
+// After "Objects =": loads the banks listed (all for Infinity, those the program's items use
+// for an empty list).
+void ExecuteLoadBanksCommand();
+void SkipLoadBanksCommand();
+
+class TPictureStatementsImpl : public TPictureStatements {
+public:
+    void ExecuteScreenCommand(TIconCode code) override;
+    void ExecuteLoadBanksCommand() override;
+    void SkipScreenCommand() override;
+    void SkipLoadBanksCommand() override;
+    int32_t ReadXorModeValue() override;
+    int32_t ReadDrawModeOptions(int32_t defaultTransparency, int32_t &drawMode, bool &transparent,
+                                QPoint &point) override;
+    void SkipDrawModeOptions() override;
+    // When the transparency icon stands at RunPos: reads it and its argument into mode and point.
+    // Gives the mode.
+    int32_t ReadTransparencyArgument(int32_t &mode, QPoint &point) override;
+};
+
+// Until the picture editor can be opened from a run, its statement stops the run with a
+// message that says so.
+class TPictureEditorStatementsImpl : public TPictureEditorStatements {
+public:
+    void ExecutePaintObjectCommand() override;
+};
+
+// Installs one process-wide instance of both.
+void InstallPictureStatements();
+
+} // namespace tamrie

@@ -1,0 +1,341 @@
+// Programs that show scene files, build scenes from banks, save the scene as BMP and bank files
+// and put picture files onto the scene, run through the real step loop.
+#include "runtime/picture_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <string>
+#include <vector>
+
+#include "core/bank_file.h"
+#include "core/document.h"
+#include "core/neighbours/shared_flags.h"
+#include "core/scene_file.h"
+#include "interpreter/run_scene.h"
+#include "platform/codepage.h"
+#include "platform/file_system.h"
+#include "platform/host.h"
+#include "runtime/picture_files.h"
+#include "support/program_builder.h"
+#include "support/run_harness.h"
+#include "support/scene_fixture.h"
+#include "support/scripted_host.h"
+#include "support/temp_dir.h"
+
+namespace tamrie {
+namespace {
+
+using test::Bytes;
+using test::Palette;
+using test::SceneFixture;
+using test::ScriptedHost;
+using test::TempDir;
+using test::TRunHarness;
+
+constexpr TIconCode Assign = 200085;
+constexpr TIconCode SecondEqual = 200082;
+constexpr TIconCode Eol = 200015;
+constexpr TIconCode Objects = 200209;
+constexpr TIconCode PaintObject = 200210;
+
+// Colour index of pixel (x, y) of item n of the test bank.
+int ItemColour(int item, int x, int y) { return (item + x / 10 + y / 8) % 16; }
+
+class PictureRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SceneFixture::InstallBank(
+            5, [](int item, int x, int y) { return Palette(ItemColour(item, x, y)); },
+            [](int) -> uint8_t { return 255; });
+        Document().ProgramFolder = ToShortString(dir.path() + "/");
+        Document().ProgramName = ShortString("PLAN");
+    }
+
+    void run(const ProgramBuilder &program)
+    {
+        h.start(program);
+        h.run(1000);
+    }
+
+    QByteArray fileBytes(const QString &name) const
+    {
+        QFile f(dir.file(name));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+
+    // The 8-bit BMP of a width x height picture whose pixel (x, y) has colour index at(x, y).
+    template <class At>
+    static QByteArray ExpectedBmp(int width, int height, At at)
+    {
+        const int stride = (width + 3) / 4 * 4;
+        Bytes b;
+        b.str("BM").i32(122 + stride * height).i32(0).i32(122);
+        b.i32(40).i32(width).i32(height).i16(1).i16(8).i32(0).i32(stride * height).i32(0).i32(0).i32(17).i32(0);
+        for (int i = 0; i < 17; ++i) {
+            const QRgb p = PalettePixel(i);
+            b.u8(qBlue(p)).u8(qGreen(p)).u8(qRed(p)).u8(0);
+        }
+        for (int y = height - 1; y >= 0; --y) {
+            for (int x = 0; x < width; ++x)
+                b.u8(at(x, y));
+            b.fill(stride - width, 0);
+        }
+        return b;
+    }
+
+    // Colour index of scene pixel (x, y) after BuildScene with bank 5.
+    static int BuiltSceneColour(int x, int y)
+    {
+        const int item = 1 + x / 39 + (y / 29) * 15;
+        return ItemColour(item, x % 39, y % 29);
+    }
+
+    SceneFixture scene;
+    TempDir dir;
+    TPictureStatementsImpl pictures;
+    PictureStatementsSlot::Scoped installed{pictures};
+    TRunHarness h;
+};
+
+TEST_F(PictureRun, Screen_WithASceneNumber_ShowsThatSceneFile)
+{
+    TSceneRecord stored;
+    for (int c = 0; c < 15; ++c)
+        for (int r = 0; r < 10; ++r)
+            stored.cell(c, r) = (c + r) % 3 == 0 ? EmptySceneCell : 5000 + 1 + (c * 7 + r) % 150;
+    ASSERT_EQ(WriteSceneFile(dir.fileStd("PLAN.S03"), stored), TSceneFileResult::Ok);
+
+    run(ProgramBuilder().add({ScreenWord, Digit(3)}));
+
+    EXPECT_EQ(h.errorClass(), "");
+    EXPECT_EQ(RunSceneRecord().cells, stored.cells);
+    const TRaster &bank = *ProgramBanks()[5].Picture;
+    const int item = stored.cell(4, 2) % 1000 - 1;
+    EXPECT_EQ(SceneFixture::CellChecksum(scene.background(), 4, 2),
+              SceneFixture::Checksum(bank, item % 15 * 39, item / 15 * 29, 39, 29));
+}
+
+TEST_F(PictureRun, Screen_WithAMissingSceneFile_IsASceneFileError)
+{
+    run(ProgramBuilder().add({ScreenWord, Digit(7)}));
+    EXPECT_EQ(h.errorClass(), "ERecoverableError");
+    EXPECT_NE(h.errorText().find("PLAN.S07"), std::string::npos) << h.errorText();
+}
+
+TEST_F(PictureRun, BuildScene_FromABank_FillsTheItemsRowByRow)
+{
+    run(ProgramBuilder().add({BuildSceneWord}).number(1005));
+
+    EXPECT_EQ(h.errorClass(), "");
+    for (int c = 0; c < 15; ++c)
+        for (int r = 0; r < 10; ++r)
+            ASSERT_EQ(RunSceneRecord().cell(c, r), 5000 + c + r * 15 + 1) << c << " " << r;
+    EXPECT_EQ(NearestPaletteIndex(scene.background().pixel(100, 70)), BuiltSceneColour(100, 70));
+}
+
+TEST_F(PictureRun, PlainScreen_ClearsTheScene)
+{
+    run(ProgramBuilder().add({BuildSceneWord}).number(1005).add({Eol, ScreenWord}));
+    EXPECT_EQ(h.errorClass(), "");
+    EXPECT_EQ(RunSceneRecord().cell(3, 3), EmptySceneCell);
+    EXPECT_EQ(scene.background().pixel(100, 70), Palette(0));
+}
+
+TEST_F(PictureRun, PictureFromScreen_WritesThe8BitBmpOfTheScene)
+{
+    run(ProgramBuilder().add({BuildSceneWord}).number(1005).add({Eol, PictureWord}).literal("\"out.bmp").add(
+        {Assign, ScreenWord}));
+
+    EXPECT_EQ(h.errorClass(), "");
+    EXPECT_EQ(fileBytes("out.bmp"), ExpectedBmp(585, 290, BuiltSceneColour));
+}
+
+TEST_F(PictureRun, PictureOverAnExistingFile_AsksOrRefuses)
+{
+    const QByteArray oldBmp = ExpectedBmp(2, 2, [](int, int) { return 3; });
+    struct Case {
+        const char *name;
+        QByteArray old;
+        bool doubled;
+        std::vector<TMsgAnswer> answers;
+        bool replaced;
+        bool refusedAsForeign;
+    };
+    const std::vector<Case> cases = {
+        {"a BMP and the answer No", oldBmp, false, {TMsgAnswer::No}, false, false},
+        {"a BMP and the answer Yes", oldBmp, false, {TMsgAnswer::Yes}, true, false},
+        {"a BMP after ==", oldBmp, true, {}, true, false},
+        {"a file of another kind", QByteArray("PK\x03\x04 zip"), true, {TMsgAnswer::No}, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("out.bmp", c.old);
+        ScriptedHost host;
+        for (TMsgAnswer a : c.answers)
+            host.answer(a);
+        TScopedHost scoped(host);
+        ProgramBuilder p;
+        p.add({PictureWord}).literal("\"out.bmp").add(Assign);
+        if (c.doubled)
+            p.add(SecondEqual);
+        p.add(ScreenWord);
+        run(p);
+        EXPECT_EQ(fileBytes("out.bmp") != c.old, c.replaced);
+        if (c.refusedAsForeign) {
+            EXPECT_EQ(h.errorClass(), "ERecoverableError");
+            EXPECT_NE(h.errorText().find("nie jest plikiem BMP"), std::string::npos) << h.errorText();
+        } else {
+            EXPECT_EQ(h.errorClass(), "");
+        }
+        h.finish();
+    }
+}
+
+TEST_F(PictureRun, BankFromScreen_WritesTheBankFileOfTheScene)
+{
+    run(ProgramBuilder().add({BuildSceneWord}).number(1005).add({Eol, BankWord, Digit(7), Assign, ScreenWord}));
+    EXPECT_EQ(h.errorClass(), "");
+
+    // The same picture written by the bank writer itself.
+    TRaster expected(585, 290);
+    for (int y = 0; y < 290; ++y)
+        for (int x = 0; x < 585; ++x)
+            expected.setPixel(x, y, Palette(BuiltSceneColour(x, y)));
+    TTransColorTable none;
+    none.fill(NoTransparency);
+    SaveBankBitmapFile(expected, &none, nullptr, true, ToShortString(dir.file("expected.b07")));
+    EXPECT_EQ(fileBytes("PLAN.B07").size(), BankFileSize);
+    EXPECT_EQ(fileBytes("PLAN.B07"), fileBytes("expected.b07"));
+}
+
+TEST_F(PictureRun, BankSaveThatFails_LeavesTheOldBankFile)
+{
+    const QByteArray old(BankFileSize, '\x11');
+    dir.write("PLAN.B07", old);
+    ASSERT_TRUE(SetFileAttributes(dir.file("PLAN.B07"), 1)); // read-only
+
+    run(ProgramBuilder().add({BankWord, Digit(7), Assign, SecondEqual, ScreenWord}));
+
+    EXPECT_EQ(h.errorClass(), "ERecoverableError");
+    EXPECT_NE(h.errorText().find("banku"), std::string::npos) << h.errorText();
+    EXPECT_TRUE(QFile::exists(dir.file("PLAN.B07")));
+    EXPECT_EQ(fileBytes("PLAN.B07"), old);
+}
+
+TEST_F(PictureRun, PictureOntoTheScene_DrawsItAndDeletesAColonSourceAsAsked)
+{
+    // A 3 x 2 picture: colours 9, 10, 11 on top, 12, 13, 14 below.
+    const QByteArray picture = ExpectedBmp(3, 2, [](int x, int y) { return 9 + x + 3 * y; });
+    struct Case {
+        const char *name;
+        const char *text;
+        bool doubled;
+        bool interactive;
+        std::vector<TMsgAnswer> answers;
+        bool deleted;
+        size_t questions;
+    };
+    const std::vector<Case> cases = {
+        {"no colon", "\"pic.bmp", false, true, {}, false, 0},
+        {"colon, answer Yes", "\":pic.bmp", false, true, {TMsgAnswer::Yes}, true, 1},
+        {"colon, answer No", "\":pic.bmp", false, true, {TMsgAnswer::No}, false, 1},
+        {"colon after ==", "\":pic.bmp", true, true, {}, true, 0},
+        {"colon, unattended", "\":pic.bmp", false, false, {}, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("pic.bmp", picture);
+        ScriptedHost host;
+        for (TMsgAnswer a : c.answers)
+            host.answer(a);
+        TUnattendedHost unattended;
+        TScopedHost scoped(c.interactive ? static_cast<THost &>(host) : unattended);
+        ProgramBuilder p;
+        p.add({ScreenWord, Assign});
+        if (c.doubled)
+            p.add(SecondEqual);
+        p.add(PictureWord).literal(c.text);
+        run(p);
+        EXPECT_EQ(h.errorClass(), "");
+        EXPECT_EQ(scene.background().pixel(0, 0), Palette(9));
+        EXPECT_EQ(scene.background().pixel(2, 1), Palette(14));
+        EXPECT_EQ(scene.background().pixel(3, 0), Palette(0));
+        EXPECT_EQ(QFile::exists(dir.file("pic.bmp")), !c.deleted);
+        if (c.interactive) {
+            EXPECT_EQ(host.asked().size(), c.questions);
+        }
+        h.finish();
+    }
+}
+
+TEST_F(PictureRun, PictureFiles_OfUnknownOrMissingKinds_AreReportedByName)
+{
+    dir.write("drawing.wmf", QByteArray("\xD7\xCD\xC6\x9A", 4));
+    dir.write("broken.bmp", QByteArray("BM\x10"));
+    struct Case {
+        const char *text;
+        const char *errorClass;
+        const char *inMessage;
+    };
+    const Case cases[] = {
+        {"\"drawing.wmf", "ERecoverableError", "Nieznany format obrazu"},
+        {"\"broken.bmp", "ERecoverableError", "otworzy"},
+        {"\"nothing.bmp", "ERecoverableError", "nothing.bmp"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        run(ProgramBuilder().add({ScreenWord, Assign, PictureWord}).literal(c.text));
+        EXPECT_EQ(h.errorClass(), c.errorClass);
+        EXPECT_NE(h.errorText().find(c.inMessage), std::string::npos) << h.errorText();
+        h.finish();
+    }
+}
+
+TEST_F(PictureRun, PictureIntoASceneFile_CannotBeAssigned)
+{
+    dir.write("pic.bmp", ExpectedBmp(3, 2, [](int, int) { return 4; }));
+    run(ProgramBuilder().add({ScreenWord, Digit(4), Assign, PictureWord}).literal("\"pic.bmp"));
+    EXPECT_EQ(h.errorClass(), "ESyntaxError");
+    EXPECT_FALSE(QFile::exists(dir.file("PLAN.S04")));
+}
+
+TEST_F(PictureRun, SceneIntoASceneFile_WritesItsCells)
+{
+    run(ProgramBuilder().add({BuildSceneWord}).number(1005).add({Eol, ScreenWord, Digit(2), Assign, ScreenWord}));
+    EXPECT_EQ(h.errorClass(), "");
+    TSceneRecord stored;
+    ASSERT_EQ(ReadSceneFile(dir.fileStd("PLAN.S02"), stored), TSceneFileResult::Ok);
+    EXPECT_EQ(stored.cell(14, 9), 5150);
+    EXPECT_TRUE(SceneState().SceneCache.has(2));
+}
+
+TEST_F(PictureRun, LoadBanks_LoadsTheBanksListed)
+{
+    SceneFixture::InstallBank(
+        9, [](int, int, int) { return Palette(2); }, [](int) -> uint8_t { return 255; });
+    TTransColorTable none;
+    none.fill(NoTransparency);
+    SaveBankBitmapFile(TRaster(585, 290, Palette(4)), &none, nullptr, true, ToShortString(dir.file("PLAN.B03")));
+    ASSERT_FALSE(ProgramBanks()[3].Picture);
+
+    run(ProgramBuilder().add({Objects, SecondEqual, Digit(3)}));
+
+    EXPECT_EQ(h.errorClass(), "");
+    ASSERT_TRUE(ProgramBanks()[3].Picture);
+    EXPECT_EQ(ProgramBanks()[3].Picture->pixel(10, 10), Palette(4));
+}
+
+TEST_F(PictureRun, PaintObject_StopsTheRunWithItsMessage)
+{
+    TPictureEditorStatementsImpl editor;
+    PictureEditorStatementsSlot::Scoped editorInstalled(editor);
+    run(ProgramBuilder().add({PaintObject, Digit(5)}));
+    EXPECT_EQ(h.errorClass(), "ESyntaxError");
+    EXPECT_NE(h.errorText().find("edytor obrazk"), std::string::npos) << h.errorText();
+}
+
+} // namespace
+} // namespace tamrie

@@ -1,0 +1,87 @@
+// A program prints the scene: the print dialog is asked through the host and the page goes
+// into a PDF file.
+#include "runtime/picture_print_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "core/document.h"
+#include "platform/codepage.h"
+#include "platform/host.h"
+#include "runtime/picture_commands.h"
+#include "support/program_builder.h"
+#include "support/run_harness.h"
+#include "support/scene_fixture.h"
+#include "support/scripted_host.h"
+#include "support/temp_dir.h"
+
+namespace tamrie {
+namespace {
+
+class PrintRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::SceneFixture::InstallBank(
+            5, [](int item, int, int) { return test::Palette(item % 16); }, [](int) -> uint8_t { return 255; });
+        Document().ProgramFolder = ToShortString(dir.path() + "/");
+        Document().ProgramName = ShortString("PLAN");
+    }
+    // Builds the scene from bank 5, then prints it: Picture 0 is the printer page.
+    void runPrint()
+    {
+        h.start(ProgramBuilder().add({BuildSceneWord}).number(1005).add({200015, PictureWord, Digit(0), 200085,
+                                                                          ScreenWord}));
+        h.run(1000);
+    }
+    test::SceneFixture scene;
+    test::TempDir dir;
+    TPictureStatementsImpl pictures;
+    PictureStatementsSlot::Scoped installed{pictures};
+    TQtPrinterProvider printer{dir.file("page.pdf")};
+    PrinterProviderSlot::Scoped printerInstalled{printer};
+    test::TRunHarness h;
+};
+
+TEST_F(PrintRun, PrinterPage_ConfirmedPrintsThePageToPdf)
+{
+    test::ScriptedHost host;
+    host.answerPrint(true);
+    TScopedHost scoped(host);
+    runPrint();
+    EXPECT_EQ(h.errorClass(), "");
+    ASSERT_EQ(host.asked().size(), 1u);
+    EXPECT_EQ(host.asked()[0].what, "print");
+    QFile pdf(dir.file("page.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_NE(bytes.indexOf("/Image"), -1);
+}
+
+TEST_F(PrintRun, PrinterPage_CancelledOrUnattendedPrintsNothing)
+{
+    test::ScriptedHost host;
+    host.answerPrint(false);
+    {
+        TScopedHost scoped(host);
+        runPrint();
+    }
+    EXPECT_EQ(h.errorClass(), "");
+    h.finish();
+    TUnattendedHost unattended;
+    TScopedHost scoped(unattended);
+    runPrint();
+    EXPECT_FALSE(QFile::exists(dir.file("page.pdf")));
+}
+
+TEST_F(PrintRun, PrinterPage_AsASourceCannotBeAssigned)
+{
+    h.start(ProgramBuilder().add({PictureWord, Digit(0)}));
+    h.run(100);
+    EXPECT_EQ(h.errorClass(), "ESyntaxError");
+}
+
+} // namespace
+} // namespace tamrie
