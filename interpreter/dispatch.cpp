@@ -14,6 +14,7 @@
 #include "interpreter/character.h"
 #include "interpreter/colour_arguments.h"
 #include "interpreter/positions.h"
+#include "runtime/argument_readers.h"
 #include "runtime/coordinates.h"
 #include "interpreter/file_arguments.h"
 #include "interpreter/helper_calls.h"
@@ -42,14 +43,11 @@ namespace {
 // named, and until then stops the run as an unavailable statement (or, for a query, answers as
 // if its statement form were absent).
 [[noreturn]] void Pending() { RaiseStatementUnavailable(); }
-void PendingSetHelperResult(TIconCode) { Pending(); }   // waits for SetHelperResult
 void PendingShowTypedCharacter() { Pending(); }         // waits for ShowTypedCharacter
 bool PendingFileSizeAssignment() { return false; }      // waits for FileSizeAssignment
 void PendingAnimatedItemStatement() { Pending(); }      // waits for the animated-item statement
 void PendingAreaStatement(bool) { Pending(); }          // waits for ExecuteAreaAssignment
 void PendingSelectCurrentFile() { Pending(); }          // waits for SelectCurrentFile
-void PendingPackedCharacterCommand() { Pending(); }     // waits for ExecuteCharacterCommand (CmdTamrie)
-void PendingSetPositionCommand(TIconCode) { Pending(); }  // waits for ExecuteSetPositionCommand
 
 // The reader's class of the word at RunPos - 1 (the fetched command).
 TTokenClass ClassOfFetched()
@@ -560,6 +558,7 @@ again:
             return false;
         }
         case 200058:
+            FetchToken();
             StepLoopState().XorModeValue = PictureStatements().ReadXorModeValue();
             s.CurrentCommand = NoCommand;
             return false;
@@ -568,13 +567,14 @@ again:
         case 200254: {
             const TCallFrame *frame = TopCallFrame();
             if (frame && frame->CallKind != 0 && links::IsAssignmentAhead()) {
-                PendingSetHelperResult(cc);
+                SetHelperResult(cc);
                 s.CurrentCommand = NoCommand;
                 return false;
             }
             break;
         }
         case 200130:
+            FetchToken();
             TextOutputStatements().ExecuteFontCommand();
             s.CurrentCommand = NoCommand;
             return false;
@@ -638,6 +638,7 @@ again:
             return false;
         case 200127:
             if (!PointStartsValue()) {
+                FetchToken();
                 DrawingStatements().ExecuteShapeCommand(127);
                 s.CurrentCommand = NoCommand;
                 return false;
@@ -648,6 +649,7 @@ again:
         case 200125:
         case 200126:
         case 200128:
+            FetchToken();
             DrawingStatements().ExecuteShapeCommand(cc % 1000);
             s.CurrentCommand = NoCommand;
             return false;
@@ -696,6 +698,7 @@ again:
             s.CurrentCommand = NoCommand;
             return false;
         case 200210:
+            FetchToken();
             PictureEditorStatements().ExecutePaintObjectCommand();
             s.CurrentCommand = NoCommand;
             return false;
@@ -715,11 +718,13 @@ again:
             s.CurrentCommand = NoCommand;
             return false;
         case 200236:
-            PendingPackedCharacterCommand();
+            FetchToken();
+            ExecuteCharacterCommand();
             s.CurrentCommand = NoCommand;
             return false;
         case 200237:
-            PendingSetPositionCommand(200237);
+            FetchToken();
+            ExecuteSetPositionCommand(200237);
             s.CurrentCommand = NoCommand;
             return false;
         case 200030:
@@ -743,6 +748,7 @@ again:
             s.CurrentCommand = NoCommand;
             return false;
         case 200091:
+            FetchToken();
             if (bool declined = false; FileStatements().ExecuteStackCommand(declined)) {
                 s.CurrentCommand = NoCommand;
                 return false;
@@ -753,6 +759,7 @@ again:
             s.CurrentCommand = NoCommand;
             return false;
         case 200120:
+            FetchToken();
             FileStatements().ExecuteFolderCommand();
             s.CurrentCommand = NoCommand;
             return false;
@@ -873,6 +880,7 @@ again:
         s.CurrentCommand = NoCommand;
         return false;
     case 200226:
+        FetchToken();
         VideoStatements().ExecuteVideoCommand(false, 0, QRect(), false);
         s.CurrentCommand = NoCommand;
         return false;
@@ -880,6 +888,7 @@ again:
     case 200090:
     case 200228:
     case 200229:
+        FetchToken();
         PictureStatements().ExecuteScreenCommand(cc);
         s.CurrentCommand = NoCommand;
         return false;

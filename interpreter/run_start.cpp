@@ -236,8 +236,8 @@ void StartRun()
 
     RunWindowControl().CentreOverMainWindow();
     InitAnimatedItemRunState();
+    // The media channels and the launcher.
     InitMediaRunState();
-    // waits for ResetLauncherState of the launcher, which comes with the launcher.
 
     InitCharacterRunState();
     RunSceneState().DirtyRect.clear();

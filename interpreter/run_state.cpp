@@ -17,6 +17,7 @@
 #include "language/evaluation_errors.h"
 #include "runtime/argument_readers.h"
 #include "runtime/coordinates.h"
+#include "runtime/data_files.h"
 #include "runtime/event_queue.h"
 #include "runtime/program_timers.h"
 #include "runtime/variables.h"
@@ -77,8 +78,8 @@ void InitRunState()
     ParsePictureRects();
     InitCoordinateRunState();
     s.NamedFileEntry.reset();
-    // File slots, the file record buffer and the current file number: they come with the file
-    // statements.
+    // The file slots with their formats and the record-position cache.
+    InitDataFilesRunState();
     // The shape bitmap, the variable-file buffer and the work text buffers: they come with
     // drawing, variable files and text values.
     // The for-loop start flag and the switch state: the step loop's.
@@ -131,7 +132,7 @@ void FreeRunState()
     // The global variables and every call frame's locals, then the frames themselves.
     FreeVariablesRunState();
     FreeBlockRunState();
-    // The file slots and the file record buffer: they come with the file statements.
+    FreeDataFilesRunState();
     s.NamedFileEntry.reset();
     // The switch stack: the step loop's.
     RunHost().ReleaseMouseButtons();

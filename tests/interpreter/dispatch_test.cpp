@@ -306,5 +306,19 @@ TEST(DispatchStatements, StopwatchSpeedAndEsc_SetTheirState)
     }
 }
 
+TEST(DispatchStatements, PackedCharacterState_PlacesAndTurnsTheCharacter)
+{
+    TRunHarness h;
+    ProgramBuilder p;
+    // Shown, facing south (direction 2), column 5, row 3.
+    p.add(200236).number(1 | (1 << 3) | (4 << 5) | (2 << 9));
+    h.start(p);
+    h.run(10);
+    EXPECT_EQ(h.errorText(), "");
+    EXPECT_EQ(RunSceneRecord().column, 5);
+    EXPECT_EQ(RunSceneRecord().row, 3);
+    EXPECT_EQ(RunSceneRecord().direction, 2);
+}
+
 } // namespace
 } // namespace tamrie
