@@ -3,6 +3,7 @@
 #include <QDate>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/document.h"
 #include "core/icon_codes.h"
@@ -12,12 +13,14 @@
 #include "core/text_table.h"
 #include "core/ui_text.h"
 #include "interpreter/numbers.h"
+#include "interpreter/positions.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_messages.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "runtime/coordinates.h"
 #include "runtime/event_queue.h"
 #include "runtime/text_values.h"
 
@@ -601,14 +604,92 @@ TValueKind EvalNumberToDateTime(double &value)
 
 // ---- Areas ----
 
+namespace {
+
+// a + d kept inside int32; a coordinate that is not given stays so.
+int32_t MovedCoordinate(int32_t a, int64_t d)
+{
+    if (a == NotGiven)
+        return a;
+    return static_cast<int32_t>(std::clamp<int64_t>(a + d, INT32_MIN, NotGiven - 1));
+}
+
+} // namespace
+
+int32_t ExecuteAreaAssignment(int32_t areaNo, TAreaList &table)
+{
+    int32_t n = areaNo;
+    if (n < 0) {
+        n = 1;
+        if (!ReadIntArgument(0, n))
+            n = 1;
+    }
+    if (n < 1 || n > AreaCount)
+        throw EAreaError(n);
+    FetchToken();
+    const TIconCode op = Token().TokenCode;
+    if (op != 200085 && op != 200094 && op != 200095)
+        throw ESyntaxError(TUiText{2120});
+    NextToken();
+
+    int32_t aheadX = 0, aheadY = 0, ownX = 0, ownY = 0;
+    GetCellAheadPosition(aheadX, aheadY);
+    GetCharacterCellPosition(ownX, ownY);
+    int32_t x1 = aheadX, y1 = aheadY, x2 = aheadX, y2 = aheadY;
+    const int count = ReadAreaArgsInt(0, x1, y1, x2, y2, aheadX, aheadY, ownX, ownY);
+    const bool bothCorners = count > 2;
+
+    TAreaRecord &area = table[static_cast<size_t>(n - 1)];
+    if (op == 200085 && bothCorners) {
+        if (!CoordinateState().AreaInPixels)
+            ExtendRectToCellCorners(x1, y1, x2, y2);
+        area.x1 = x1;
+        area.y1 = y1;
+        area.x2 = x2;
+        area.y2 = y2;
+    } else if (op == 200085) {
+        // The area keeps its size; its first corner goes to the point.
+        const int64_t dx = static_cast<int64_t>(x1) - (area.x1 == NotGiven ? 0 : area.x1);
+        const int64_t dy = static_cast<int64_t>(y1) - (area.y1 == NotGiven ? 0 : area.y1);
+        area.x1 = x1;
+        area.y1 = y1;
+        area.x2 = MovedCoordinate(area.x2, dx);
+        area.y2 = MovedCoordinate(area.y2, dy);
+    } else {
+        const int64_t sign = op == 200094 ? 1 : -1;
+        const int64_t d1x = sign * x1, d1y = sign * y1;
+        const int64_t d2x = bothCorners ? sign * x2 : d1x;
+        const int64_t d2y = bothCorners ? sign * y2 : d1y;
+        area.x1 = MovedCoordinate(area.x1, d1x);
+        area.y1 = MovedCoordinate(area.y1, d1y);
+        area.x2 = MovedCoordinate(area.x2, d2x);
+        area.y2 = MovedCoordinate(area.y2, d2y);
+    }
+    area.defined = 1;
+    return n;
+}
+
+void SkipAreaAssignment()
+{
+    FetchToken();
+    const TIconCode op = Token().TokenCode;
+    if (op != 200085 && op != 200094 && op != 200095)
+        return;
+    NextToken();
+    MeasurePositionExpression();
+    MeasurePositionExpression();
+}
+
 void ExtendRectToCellCorners(int32_t &x1, int32_t &y1, int32_t &x2, int32_t &y2)
 {
+    // Kept below the "not given" value, so that a far corner near the end of the range does not
+    // wrap round.
     int32_t &x = x1 > x2 ? x1 : x2;
     if (x != NotGiven)
-        x += 38;
+        x = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(x) + 38, NotGiven - 1));
     int32_t &y = y1 > y2 ? y1 : y2;
     if (y != NotGiven)
-        y += 28;
+        y = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(y) + 28, NotGiven - 1));
 }
 
 // ---- Helper labels ----

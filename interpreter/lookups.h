@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/program_buffer.h"
+#include "core/resource_table.h"
 #include "language/exp_tree.h"
 #include "platform/short_string.h"
 
@@ -94,6 +95,16 @@ TValueKind EvalDateTimeValue(double &value);
 TValueKind EvalNumberToDateTime(double &value);
 
 // ---- Areas ----
+
+// The area statement with RunPos on its operator (areaNo >= 0) or on the area number (areaNo
+// negative: the number is read, default 1): =, += or -= and up to two positions change area
+// areaNo of table. "=" with both corners sets them (widened to whole cells unless the area came
+// in pixels), "=" with one point moves the area there; += and -= move its corners by the values.
+// A number outside 1..200 raises EAreaError, another operator the unexpected-command error.
+// Gives the area number.
+int32_t ExecuteAreaAssignment(int32_t areaNo, TAreaList &table);
+// Scan mode: an assignment, increase or decrease operator and two position expressions.
+void SkipAreaAssignment();
 
 // Widens an area given by cells to its cells' far corners: the larger x gets 38 and the larger
 // y 28 more; a coordinate that is not given (2147483647) stays.

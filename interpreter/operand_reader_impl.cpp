@@ -17,13 +17,20 @@ int32_t &TInterpreterOperandReader::RunItemsLeft() { return TokenReaderState().R
 
 TValueKind TInterpreterOperandReader::ReadNumericTreeToken(TExpValue &token)
 {
+    int32_t startPos = 0;
+    int32_t startItemsLeft = 0;
+    return ReadTreeToken(0, token, startPos, startItemsLeft);
+}
+
+TValueKind TInterpreterOperandReader::ReadTreeToken(uint8_t mode, TExpValue &token, int32_t &startPos,
+                                                    int32_t &startItemsLeft)
+{
     uint8_t nodeClass = 15;
     uint8_t leafKind = 0;
     TIconCode code = 0;
     double position = 0;
-    int32_t savedRunPos = 0;
-    int32_t savedItemsLeft = 0;
-    const TValueKind kind = tamrie::ReadNumericTreeToken(0, nodeClass, leafKind, code, position, savedRunPos, savedItemsLeft);
+    const TValueKind kind =
+        tamrie::ReadNumericTreeToken(mode, nodeClass, leafKind, code, position, startPos, startItemsLeft);
     token.code = code;
     token.operatorFlag = nodeClass;
     token.leafKind = nodeClass == 0 ? leafKind : 0;

@@ -11,6 +11,7 @@ public:
     int32_t &RunPos() override;
     int32_t &RunItemsLeft() override;
     TValueKind ReadNumericTreeToken(TExpValue &token) override;
+    TValueKind ReadTreeToken(uint8_t mode, TExpValue &token, int32_t &startPos, int32_t &startItemsLeft) override;
     TValueKind EvalNumericOperand(uint8_t mode, double &value) override;
     TValueKind EvalConditionOperand(double &value) override;
     void NextToken() override;

@@ -120,9 +120,9 @@ TExpValuePtr tNumExpTree::ReadToken(TQuotaCell &quota)
     if (!reader)
         return nullptr;
     TExpValuePtr token = NewValue();
-    TValueKind kind = reader->ReadNumericTreeToken(*token);
-    savedRunPos_ = reader->RunPos();
-    savedItemsLeft_ = reader->RunItemsLeft();
+    // A token that ends the expression (an operand standing right after an operand, perhaps of
+    // several words) leaves the reading position on its first word.
+    TValueKind kind = reader->ReadTreeToken(mode_, *token, savedRunPos_, savedItemsLeft_);
     if (kind == 1)
         return nullptr;
     return token;

@@ -25,6 +25,18 @@ public:
     // the reading position then standing on its last icon. Gives the token's kind; 1 ends the
     // expression.
     virtual TValueKind ReadNumericTreeToken(TExpValue &token) = 0;
+    // The same for a tree read with mode (passed on to the operands it passes over), giving
+    // also the reading position and the count of words left at the token's first word: where
+    // the tree puts the reading position back when the token ends the expression. The first
+    // form, with the position after the token, serves readers that know of no modes.
+    virtual TValueKind ReadTreeToken(uint8_t mode, TExpValue &token, int32_t &startPos, int32_t &startItemsLeft)
+    {
+        (void)mode;
+        const TValueKind kind = ReadNumericTreeToken(token);
+        startPos = RunPos();
+        startItemsLeft = RunItemsLeft();
+        return kind;
+    }
     // The numeric operand at RunPos, with the tree's mode.
     virtual TValueKind EvalNumericOperand(uint8_t mode, double &value) = 0;
     // The condition or file value at RunPos: a file value's number, or a condition's truth as

@@ -714,4 +714,35 @@ TStringValue *ReadStringVariableReference(TVariableBlock *globals, TVariableBloc
     return &own;
 }
 
+bool IsTextValueCode(TIconCode code)
+{
+    if (IsLiteralCode(code))
+        return IsStringLiteral(code);
+    const int bank = code / 1000;
+    if (bank >= 208 && bank <= 210)
+        return true;
+    switch (code) {
+    case 200148:
+    case 200215:
+    case 200269:
+    case 200283:
+    case 200284:
+    case 200285:
+    case 200286:
+    case 200118:
+    case 200120:
+    case 200122:
+    case 200146:
+        return true;
+    case 200116:
+        return FileStatements().IsFileReadAhead(false);
+    case 200060: {
+        const TIconCode next = ProgramBuffer().at(RunPos()) & CodeMask;
+        return RunItemsLeft() > 0 && (next == 200116 || next == 200146);
+    }
+    default:
+        return false;
+    }
+}
+
 } // namespace tamrie

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/program_buffer.h"
 #include "language/exp_tree.h"
 #include "platform/short_string.h"
 
@@ -78,6 +79,13 @@ void StringValueLowerCase(TStringValue &value);
 
 // Text expressions. Each reads at RunPos with the interpreter's token reader and leaves RunPos
 // behind what it read (on the first word that is not part of it), as the number readers do.
+
+// Whether the word code, read by the step loop as a statement with RunPos on the word after
+// it, yields a text: a text literal, a text constant or variable, the typed character, the
+// events, the character and case functions, the table, folder and attribute values, a number
+// made text, keyboard input read as a file or a number text, and a file read as a value.
+// Nothing moves.
+bool IsTextValueCode(TIconCode code);
 
 // The text expression at RunPos into value (cleared first): terms joined by "+" or standing
 // side by side; with inParentheses only side by side; singleTerm reads one term; stopAtFolder

@@ -10,6 +10,9 @@
 #include "language/evaluation_errors.h"
 #include "interpreter/run_errors.h"
 #include "platform/state.h"
+#include "interpreter/positions.h"
+#include "interpreter/run_scene.h"
+#include "runtime/coordinates.h"
 #include "runtime/event_queue.h"
 #include "support/arguments_number_fixture.h"
 
@@ -174,8 +177,7 @@ TEST(LabelValuesEqual, ComparesByKindAsHelperCallsDo)
 
 class NumberArguments : public test::NumberArgumentsTest {};
 
-// Waits for the interpreter's operand reader of the numeric tree (products and brackets).
-TEST_F(NumberArguments, DISABLED_ReadsBracketedAndPlainNumbersAndRepeatCounts)
+TEST_F(NumberArguments, ReadsBracketedAndPlainNumbersAndRepeatCounts)
 {
     struct Case {
         std::vector<TIconCode> words;
@@ -359,8 +361,7 @@ TEST(ItemErrorText, NamesTheMissingItemOrTheBankFile)
 
 class DateTimeValues : public test::NumberArgumentsTest {};
 
-// Waits for the numeric tree to pass its mode to its token reader (numbers read for parts).
-TEST_F(DateTimeValues, DISABLED_TimeAndDatePartsFollowTheirIcons)
+TEST_F(DateTimeValues, TimeAndDatePartsFollowTheirIcons)
 {
     struct Case {
         std::vector<TIconCode> words; // the words after the first number
@@ -401,6 +402,109 @@ TEST_F(DateTimeValues, DateThatCannotBeFormedIsCodedErrorSix)
     load(ProgramBuilder().add({DateIcon}));
     scanMode();
     EXPECT_EQ(ComposeDateTimeSuffix(value, 10000), 2);
+}
+
+class AreaAssignments : public test::NumberArgumentsTest {
+protected:
+    void SetUp() override
+    {
+        NumberArgumentsTest::SetUp();
+        // The character in column 2, row 3, facing east: the cell ahead is (78, 58).
+        TSceneRecord &scene = RunSceneRecord();
+        scene.column = 2;
+        scene.row = 3;
+        scene.direction = SceneEast;
+    }
+    TAreaRecord &area(int n) { return Document().Areas[static_cast<size_t>(n - 1)]; }
+
+    TCurrent<TRunSceneState>::Scoped runScene;
+    TCurrent<TPositionState>::Scoped positions;
+    TCurrent<TCoordinateState>::Scoped coordinates;
+};
+
+constexpr TIconCode Assign = 200085, Increase = 200094, Decrease = 200095, Sep = 200110;
+constexpr TIconCode CellsPrefix = 200101, PixelsPrefix = 200099;
+
+TEST_F(AreaAssignments, SetMoveAndShiftTheAreaOfTheTable)
+{
+    struct Case {
+        const char *name;
+        TAreaRecord before;
+        ProgramBuilder words; // after the area number
+        TAreaRecord after;
+    };
+    const TAreaRecord defined{1, 10, 20, 49, 48};
+    const std::vector<Case> cases = {
+        {"two cell positions widen to whole cells",
+         {},
+         ProgramBuilder().add({Assign, CellsPrefix}).number(1).add(Sep).number(2).add(CellsPrefix).number(3).add(Sep).number(4).add(Step),
+         {1, 39, 58, 117 + 38, 116 + 28}},
+        {"two pixel positions stay exact",
+         {},
+         ProgramBuilder().add({Assign, PixelsPrefix}).number(5).add(Sep).number(6).add(PixelsPrefix).number(70).add(Sep).number(80).add(Step),
+         {1, 5, 6, 70, 80}},
+        {"one point moves the area, keeping its size",
+         defined,
+         ProgramBuilder().add({Assign, PixelsPrefix}).number(100).add(Sep).number(200).add(Step),
+         {1, 100, 200, 139, 228}},
+        {"increase shifts both corners by a point",
+         defined,
+         ProgramBuilder().add({Increase, PixelsPrefix}).number(1).add(Sep).number(2).add(Step),
+         {1, 11, 22, 50, 50}},
+        {"decrease with two points shifts each corner by its own",
+         defined,
+         ProgramBuilder().add({Decrease, PixelsPrefix}).number(1).add(Sep).number(2).add(PixelsPrefix).number(3).add(Sep).number(4).add(Step),
+         {1, 9, 18, 46, 44}},
+        {"a coordinate that was never given stays so when moved",
+         {1, 10, 20, AreaNotGiven, AreaNotGiven},
+         ProgramBuilder().add({Increase, PixelsPrefix}).number(1).add(Sep).number(2).add(Step),
+         {1, 11, 22, AreaNotGiven, AreaNotGiven}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        area(7) = c.before;
+        ProgramBuilder program = ProgramBuilder().number(7);
+        for (TIconCode w : c.words.codes())
+            program.add(w);
+        load(program);
+        EXPECT_EQ(ExecuteAreaAssignment(-1, Document().Areas), 7);
+        EXPECT_EQ(area(7), c.after);
+        EXPECT_EQ(token(), Step);
+    }
+}
+
+TEST_F(AreaAssignments, GivenNumberIsUsedAndHugeShiftsStayInRange)
+{
+    area(3) = {1, 2147483000, 0, 2147483600, 10};
+    load(ProgramBuilder().add({Increase, PixelsPrefix}).number(1000000).add(Sep).number(0).add(Step));
+    EXPECT_EQ(ExecuteAreaAssignment(3, Document().Areas), 3);
+    EXPECT_EQ(area(3).x1, AreaNotGiven - 1);
+    EXPECT_EQ(area(3).x2, AreaNotGiven - 1);
+}
+
+TEST_F(AreaAssignments, BadNumberOrOperatorStopsTheRun)
+{
+    load(ProgramBuilder().number(201).add({Assign, PixelsPrefix}).number(1).add(Sep).number(2));
+    EXPECT_THROW(ExecuteAreaAssignment(-1, Document().Areas), EAreaError);
+    load(ProgramBuilder().number(1).add({Step, PixelsPrefix}).number(1).add(Sep).number(2));
+    try {
+        ExecuteAreaAssignment(-1, Document().Areas);
+        ADD_FAILURE() << "no error";
+    } catch (const ESyntaxError &e) {
+        EXPECT_EQ(std::string(e.what()), std::string(GetUiText(2120).view()));
+    }
+    EXPECT_FALSE(area(1).defined);
+}
+
+TEST_F(AreaAssignments, SkipPassesOverTheOperatorAndBothPositions)
+{
+    load(ProgramBuilder().add({Assign, PixelsPrefix}).number(1).add(Sep).number(2).add(CellsPrefix).number(3).add(Sep).number(4).add(Step));
+    scanMode();
+    SkipAreaAssignment();
+    EXPECT_EQ(token(), Step);
+    load(ProgramBuilder().add({Step}));
+    SkipAreaAssignment();
+    EXPECT_EQ(RunPos(), 0);
 }
 
 } // namespace

@@ -219,5 +219,31 @@ TEST_F(Numbers, WithErrorTrappingADivisionByZeroIsRecordedAndReadingGoesOn)
     EXPECT_EQ(RunPos(), 3) << "after the bad number";
 }
 
+// An operand that stands right after a complete operand ends the expression; reading goes on
+// at its first word, however many words it has.
+TEST_F(Numbers, AnOperandAfterAnOperandIsLeftFromItsFirstWord)
+{
+    struct Case {
+        const char *name;
+        ProgramBuilder program;
+        double value;
+        int32_t posAfter;
+    };
+    const std::vector<Case> cases = {
+        // The leading sign sends both through the expression tree.
+        {"a text length", ProgramBuilder().add({200222, Digit(5), 200092}).literal("\"abc").add(200001), -5, 2},
+        {"a time of day with its argument", ProgramBuilder().add({200222, Digit(5), 200112, Digit(2), 200001}), -5, 2},
+        {"in brackets", ProgramBuilder().add({200222, 200068, Digit(5), 200069, 200092}).literal("\"ab"), -5, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.program);
+        double value = 0;
+        EXPECT_EQ(ReadNumber(0, value), 1);
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(RunPos(), c.posAfter);
+    }
+}
+
 } // namespace
 } // namespace tamrie

@@ -231,3 +231,43 @@ TEST_F(Fixture, Events_LetterOfTheLastEvent)
 
 } // namespace
 } // namespace tamrie
+
+namespace tamrie {
+namespace {
+
+// Statement words that yield a text: the step loop writes them out; the reader stands on the
+// word after the one asked about.
+TEST_F(Fixture, IsTextValueCode_TextWordsAndWhatFollowsThem)
+{
+    struct Case {
+        const char *name;
+        ProgramBuilder program; // its first word is asked about
+        bool text;
+    };
+    const std::vector<Case> cases = {
+        {"a text literal", ProgramBuilder().literal("\"abc"), true},
+        {"a number literal", ProgramBuilder().literal("#12"), false},
+        {"a text variable", ProgramBuilder().add(209001), true},
+        {"a text constant", ProgramBuilder().add(208001), true},
+        {"a number variable", ProgramBuilder().add(203001), false},
+        {"the typed character", ProgramBuilder().add(KeyChar), true},
+        {"upper case", ProgramBuilder().add({UpperCase, 209001}), true},
+        {"a number made text", ProgramBuilder().add({NumToStr, Digit(1)}), true},
+        {"keyboard input as a number text", ProgramBuilder().add({200060, NumToStr}), true},
+        {"keyboard input alone", ProgramBuilder().add({200060, 200001}), false},
+        {"keyboard input before a line end", ProgramBuilder().add(200060), false},
+        {"a step", ProgramBuilder().add(200001), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Install(c.program);
+        const TIconCode code = TokenState().TokenCode;
+        NextToken();
+        const int32_t pos = RunPos();
+        EXPECT_EQ(IsTextValueCode(code), c.text);
+        EXPECT_EQ(RunPos(), pos);
+    }
+}
+
+} // namespace
+} // namespace tamrie
