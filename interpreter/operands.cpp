@@ -10,6 +10,7 @@
 #include "language/prog_exp_tree.h"
 
 #include "core/document.h"
+#include "core/neighbours/shared_flags.h"
 #include "core/icon_codes.h"
 #include "core/icon_name_table.h"
 #include "core/key_constants.h"
@@ -19,6 +20,8 @@
 #include "interpreter/lookups.h"
 #include "interpreter/math_functions.h"
 #include "interpreter/numbers.h"
+#include "interpreter/picture_size.h"
+#include "interpreter/value_box_entry.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/colour_arguments.h"
 #include "interpreter/positions.h"
@@ -393,8 +396,9 @@ TValueKind OptionalArgumentFunction(uint8_t mode, double &value, TIconCode code,
             return 13;
         case 117:
             if (t.TokenCode == 200226 || t.TokenCode == 200054 || t.TokenCode == 200055) {
-                // The length of a media file comes with the media player.
-                return Unavailable();
+                value = MediaFileLength();
+                suppress = true;
+                return 16;
             }
             value = StopwatchElapsed(ProgramTimerState().ProgramStopwatch);
             suppress = true;
@@ -868,12 +872,15 @@ TValueKind EvaluateOperand(uint8_t mode, double &value)
         case 200127:
             // The colour of a scene pixel comes with the drawing commands.
             return Unavailable();
+        case 200060:
+            kind = ReadInputValue(value);
+            if (Effects() && !RunFlags().RunActive)
+                throw ERunAborted();
+            break;
         case 200116:
         case 200119:
         case 200121:
-        case 200060:
-            // File values, file sizes and the value box come with the data files and the value
-            // box.
+            // waits for EvalFileValue and ReadFileSizeValue of the data files
             return Unavailable();
         case 200059:
             kind = NumberOf(mode, value);

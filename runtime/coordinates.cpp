@@ -13,6 +13,7 @@
 #include "interpreter/character.h"
 #include "interpreter/joystick.h"
 #include "interpreter/lookups.h"
+#include "interpreter/picture_size.h"
 #include "interpreter/positions.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_scene.h"
@@ -24,6 +25,7 @@
 #include "language/evaluation_errors.h"
 #include "language/number_text.h"
 #include "runtime/argument_readers.h"
+#include "runtime/event_queue.h"
 #include "runtime/variables.h"
 
 namespace tamrie {
@@ -237,9 +239,11 @@ void GetObjectPosition(int32_t &x, int32_t &y)
         ReadJoystickPosition(device, x, y);
         return;
     }
+    case 200090:
+        // A picture names no place: its position is its size.
+        ReadPictureSizeArgument(x, y);
+        return;
     default:
-        // waits for ReadPictureSizeArgument: the size of a picture
-        Unavailable();
         x = 0;
         y = 0;
         return;
@@ -388,7 +392,7 @@ void ExecuteCharacterCommand()
                 NextToken();
                 character.CloudEnabled = 1;
                 if (Token().TokenClass == 4)
-                    Unavailable(); // waits for ReadKeyOrItemArgument
+                    character.CloudGlyphBase = ReadKeyOrItemArgument();
             } else if (code == 200011) {
                 NextToken();
                 character.CloudEnabled = 0;
@@ -399,8 +403,7 @@ void ExecuteCharacterCommand()
                 NextToken();
                 scene.direction = static_cast<int16_t>(code - 200005);
             } else if (Token().TokenClass == 4) {
-                Unavailable(); // waits for ReadKeyOrItemArgument
-                break;
+                character.CharacterGlyphBase = ReadKeyOrItemArgument();
             } else if (Token().TokenClass == 6) {
                 int32_t column = scene.column - 1;
                 int32_t row = scene.row - 1;
@@ -427,10 +430,8 @@ void SkipCharacterCommand()
         for (TIconCode code : {200012, 200011, 200004, 200005, 200006, 200007, 200008, 200009})
             AcceptToken(code);
         FetchToken();
-        if (Token().TokenClass == 4) {
-            // waits for SkipItemArgument: an item word alone is passed over
-            NextToken();
-        }
+        if (Token().TokenClass == 4)
+            SkipItemArgument();
         MeasurePositionExpression();
         AcceptSeparator();
         // A number argument, passed over.

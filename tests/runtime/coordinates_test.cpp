@@ -3,11 +3,14 @@
 #include <array>
 #include <gtest/gtest.h>
 
+#include "interpreter/animated_items.h"
 #include "interpreter/blocks.h"
 #include "interpreter/character.h"
 #include "interpreter/positions.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_scene.h"
+#include "interpreter/run_state.h"
+#include "language/evaluation_errors.h"
 #include "runtime/variables.h"
 #include "support/arguments_number_fixture.h"
 
@@ -47,6 +50,8 @@ protected:
     TCurrent<TCoordinateState>::Scoped coordinates;
     TCurrent<TVariablesState>::Scoped variables;
     TCurrent<TBlockState>::Scoped blocks;
+    TCurrent<TAnimatedItemState>::Scoped animatedItems;
+    TCurrent<TRunState>::Scoped runState;
 };
 
 TEST_F(Coordinates, FirstItemAheadWalksToTheFirstItem)
@@ -257,6 +262,91 @@ TEST_F(AreaArguments, IndexedAreaVariableGivesTheCoordinatesItHolds)
     EXPECT_EQ(read(ProgramBuilder().add(206150).number(2).add(Step), count), (std::array<double, 4>{12.5, -1, -1, 80}));
     EXPECT_EQ(count, 4);
     EXPECT_EQ(token(), Step);
+}
+
+TEST_F(Coordinates, CharacterSettingsTakeTheLooksOfItemIcons)
+{
+    place(2, 3, SceneEast);
+    load(ProgramBuilder().add({200012, 5003, Sep, 5010, Step}));
+    ExecuteCharacterCommand();
+    EXPECT_EQ(CharacterState().CloudEnabled, 1);
+    EXPECT_EQ(CharacterState().CloudGlyphBase, 5003);
+    EXPECT_EQ(CharacterState().CharacterGlyphBase, 5010);
+    EXPECT_EQ(token(), Step);
+
+    load(ProgramBuilder().add({200012, 5003, Sep, 5010, Step}));
+    scanMode();
+    SkipCharacterCommand();
+    EXPECT_EQ(token(), Step);
+}
+
+TEST_F(Coordinates, ObjectCoordinatesOfItemsTheMouseTheCursorAndJoysticks)
+{
+    TRunAnimatedItem &item = AnimatedItemState().AnimatedItems[4];
+    item.x = 100;
+    item.y = 50;
+    RunState().MousePositions[MouseLeftRecord] = {10, 11, 12, 13};
+    RunState().MousePositions[MousePointerRecord] = {7, 8, 7, 8};
+    RunState().OutputCursor.X = 300;
+    RunState().OutputCursor.Y = 200;
+    struct Case {
+        const char *name;
+        ProgramBuilder words;
+        double value;
+        TIconCode after; // the word after the phrase
+    };
+    const std::vector<Case> cases = {
+        {"an animated item by number", ProgramBuilder().add({200234, 200061}).number(5).add(Step), 100, Step},
+        {"its column", ProgramBuilder().add({200231, 200061}).number(5).add(Step), 2, Step},
+        {"a number past the items is clamped", ProgramBuilder().add({200234, 200061}).number(500).add(Step), 0, Step},
+        {"the left button's press", ProgramBuilder().add({200235, 200102, Step}), 11, Step},
+        {"its release", ProgramBuilder().add({200234, 200102}).literal("\"u").add(Step), 12, Step},
+        {"the pointer", ProgramBuilder().add({200234, 200238, Step}), 7, Step},
+        {"the output cursor", ProgramBuilder().add({200235, 200237, Step}), 200, Step},
+        {"a joystick that cannot be read", ProgramBuilder().add({200234, 200292}).number(2).add(Step), -1, Step},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        load(c.words);
+        bool inCells = false;
+        double value = -99;
+        EXPECT_EQ(EvalObjectCoordinate(inCells, value), 0);
+        EXPECT_EQ(value, c.value);
+        NextToken();
+        EXPECT_EQ(token(), c.after);
+    }
+    load(ProgramBuilder().add({200234, 200292}).number(3).add(Step));
+    bool inCells = false;
+    double value = 0;
+    EXPECT_THROW(EvalObjectCoordinate(inCells, value), ESyntaxError);
+    EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 20);
+}
+
+TEST_F(Coordinates, SettingTheAnimatedItemsAndThePointersPosition)
+{
+    TRunAnimatedItem &item = AnimatedItemState().AnimatedItems[2];
+    item.x = 10;
+    item.y = 20;
+    load(ProgramBuilder().number(3).add(Pixels).number(40).add(Sep).number(60).add(Step));
+    ExecuteSetPositionCommand(200061);
+    EXPECT_EQ(item.x, 40);
+    EXPECT_EQ(item.y, 60);
+    EXPECT_EQ(token(), Step);
+
+    load(ProgramBuilder().number(101).add(Pixels).number(40).add(Sep).number(60).add(Step));
+    EXPECT_THROW(ExecuteSetPositionCommand(200061), ESyntaxError);
+    EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 7);
+
+    load(ProgramBuilder().add(Pixels).number(90).add(Sep).number(45).add(Step));
+    ExecuteSetPositionCommand(200238);
+    const TMouseRecord &pointer = RunState().MousePositions[MousePointerRecord];
+    EXPECT_EQ(pointer.DownX, 90);
+    EXPECT_EQ(pointer.UpY, 45);
+
+    load(ProgramBuilder().add(Pixels).number(33).add(Sep).number(44).add(Step));
+    ExecuteSetPositionCommand(200237);
+    EXPECT_EQ(RunState().OutputCursor.X, 33);
+    EXPECT_EQ(RunState().OutputCursor.Y, 44);
 }
 
 } // namespace
