@@ -180,7 +180,18 @@ void ExecuteFileCommand(int32_t n)
         throw ESyntaxError(TUiText{2120});
     NextToken();
     double number = 0;
-    const TValueKind kind = ReadComparisonOperand(number);
+    TValueKind kind = 0;
+    std::string textValue;
+    if (TokenState().TokenClass == 21 && TokenState().TokenCode != 200118) {
+        TStringValue text;
+        EvalStringExpression(text, false, false, false);
+        textValue = text.chars;
+        kind = 14;
+    } else {
+        kind = ReadComparisonOperand(number);
+        if (kind == 14)
+            textValue = SwitchValueState().ComparisonText.chars;
+    }
     bool isText = kind == 14;
     if (!Effects())
         return;
@@ -188,7 +199,7 @@ void ExecuteFileCommand(int32_t n)
     const int upper = UpperFirst(slot.Format);
     const bool textField = IsTextField(upper);
     const bool positioned = count > 0 || charPos > 0;
-    std::string value = isText ? SwitchValueState().ComparisonText.chars : std::string();
+    std::string value = textValue;
     if (!isText && textField && op != OpSubtract) {
         // A number for a text field: one character of that code, or that many spaces.
         if (op == OpAssign) {

@@ -98,7 +98,10 @@ void CheckFileNumber(int32_t n)
 TFileSlot &FileSlot(int32_t n)
 {
     CheckFileNumber(n);
-    return DataFileState().Slots[static_cast<size_t>(n)];
+    TDataFileState &state = DataFileState();
+    if (!state.Ready)
+        InitDataFilesRunState();
+    return state.Slots[static_cast<size_t>(n)];
 }
 
 ShortString ResolveFileEntry(int32_t n, int part)
@@ -185,6 +188,7 @@ void FreeFileSlots()
 
 void InitDataFilesRunState()
 {
+    DataFileState().Ready = true;
     ResetFileSlots();
     DataFileState().LastFileRead = 0;
     ClearRecordPosCache();
@@ -194,6 +198,7 @@ void FreeDataFilesRunState()
 {
     FreeFileSlots();
     FreeRecordPosCache();
+    DataFileState().Ready = false;
 }
 
 bool FetchFileByte(int32_t n, uint8_t &byte)

@@ -37,6 +37,9 @@ struct TDataFileState {
     std::array<TFileSlot, FileSlotCount> Slots;
     // The file number last read as a value (its format shapes the record text).
     int32_t LastFileRead = 0;
+    // The slots were reset for this run (a slot used before the run start reset them resets
+    // them itself).
+    bool Ready = false;
 };
 
 inline TDataFileState &DataFileState() { return Current<TDataFileState>(); }

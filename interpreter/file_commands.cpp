@@ -1,0 +1,600 @@
+#include "interpreter/file_commands.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cctype>
+
+#include "core/document.h"
+#include "core/file_confirm.h"
+#include "core/program_file.h"
+#include "core/resource_table.h"
+#include "interpreter/dispatch.h"
+#include "interpreter/file_arguments.h"
+#include "interpreter/file_tree.h"
+#include "interpreter/lookups.h"
+#include "interpreter/numbers.h"
+#include "interpreter/run_errors.h"
+#include "interpreter/run_state.h"
+#include "interpreter/run_support.h"
+#include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
+#include "platform/codepage.h"
+#include "platform/file_system.h"
+#include "runtime/arrays.h"
+#include "runtime/assignment.h"
+#include "runtime/data_file_statements.h"
+#include "runtime/data_files.h"
+#include "runtime/text_values.h"
+#include "runtime/variable_files.h"
+
+namespace tamrie {
+
+namespace {
+
+constexpr TIconCode FileIcon = 200116;
+constexpr TIconCode FolderIcon = 200120;
+constexpr TIconCode AttributeIcon = 200122;
+constexpr TIconCode TableIcon = 200118;
+constexpr TIconCode FreezeIcon = 200140;
+constexpr TIconCode CompareEqual = 200082;
+constexpr TIconCode CompareLess = 200083;
+constexpr TIconCode SeparatorIcon = 200110;
+constexpr TIconCode OpenBracket = 200068;
+constexpr TIconCode CloseBracket = 200069;
+constexpr TIconCode TimeIcon = 200113;
+constexpr TIconCode DateIcon = 200115;
+constexpr TIconCode DateTimeIcon = 200149;
+
+TTokenState &Token() { return TokenState(); }
+bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
+
+void StepBack()
+{
+    RunPos() -= 1;
+    RunItemsLeft() += 1;
+    FetchToken();
+}
+
+// Effects off for a scan form, put back afterwards.
+class TScanScope {
+public:
+    TScanScope() : saved_(EvaluationErrors().EffectsEnabled) { EvaluationErrors().EffectsEnabled = 0; }
+    ~TScanScope() { EvaluationErrors().EffectsEnabled = saved_; }
+    TScanScope(const TScanScope &) = delete;
+    TScanScope &operator=(const TScanScope &) = delete;
+
+private:
+    uint8_t saved_;
+};
+
+bool IsTextToken() { return Token().TokenClass == 21 && Token().TokenCode != TableIcon; }
+
+ShortString ReadText()
+{
+    TStringValue text;
+    EvalStringExpression(text, false, false, false);
+    return StringValueToShort(text);
+}
+
+ShortString Unquoted(const ShortString &text)
+{
+    ShortString t = text;
+    if (!t.empty() && t[0] == '"')
+        t = t.mid(1);
+    if (!t.empty() && t[t.length() - 1] == '"')
+        t = t.mid(0, t.length() - 1);
+    return t;
+}
+
+void FileError(int32_t number)
+{
+    EvaluationErrors().ProgramErrorCode = 12;
+    RaiseOrRecordRuntimeError(number);
+}
+
+ShortString NameOnly(const ShortString &path) { return ToShortString(QFileInfo(MapStoredPath(Unquoted(path))).fileName()); }
+
+ShortString JoinPath(const ShortString &folder, const ShortString &name)
+{
+    ShortString f = folder;
+    if (!f.empty() && f[f.length() - 1] != '\\' && f[f.length() - 1] != '/')
+        f += '\\';
+    return f + name;
+}
+
+int32_t CheckedSlot(int32_t slot)
+{
+    const int32_t n = slot < 0 ? ~slot : slot;
+    CheckFileNumber(n);
+    return n;
+}
+
+class TFileStatementsImpl final : public TFileStatements {
+public:
+    bool IsFileReadAhead(bool advance) override { return tamrie::IsFileReadAhead(advance); }
+    bool IsFileOperandAhead() override { return tamrie::IsFileReadAhead(true); }
+    ShortString FileNameOfNumber(int32_t slot) override { return tamrie::FileNameOfNumber(slot); }
+    void DeleteFileOfNumber(int32_t slot) override { tamrie::DeleteFileOfNumber(slot); }
+    void SetFileAttributes(int32_t slot) override { SetFileAttributesOf(slot); }
+    void ExecuteFileAssignment(int32_t slot) override { tamrie::ExecuteFileAssignment(slot); }
+    void ExecuteFileCommand(int32_t slot) override { tamrie::ExecuteFileCommand(slot); }
+    void ExecuteFolderCommand() override { tamrie::ExecuteFolderCommand(); }
+    void SetTableCell() override { tamrie::SetTableCell(); }
+    void SetFileDate(TIconCode &command) override { tamrie::SetFileDate(command); }
+    bool ExecuteStackCommand(bool &declined) override { return tamrie::ExecuteStackCommand(declined); }
+    void SkipTableCellRef() override { tamrie::SkipTableCellRef(); }
+    void SkipFileAttributeStatement() override { tamrie::SkipFileAttributeStatement(); }
+    void SkipFileSlotArgument() override { tamrie::SkipFileSlotArgument(); }
+    void SkipNumberArgument() override { tamrie::SkipNumberArgument(); }
+    void SkipTextExpression() override { tamrie::SkipTextExpression(); }
+    void SkipAssignmentTail() override { tamrie::SkipAssignmentTail(); }
+};
+
+} // namespace
+
+void InstallFileStatements()
+{
+    static TFileStatementsImpl statements;
+    FileStatementsSlot::install(&statements);
+}
+
+// ---- Scan forms ----
+
+void SkipFileSlotArgument()
+{
+    TScanScope scan;
+    ReadFileSlotArgument();
+}
+
+void SkipNumberArgument()
+{
+    TScanScope scan;
+    double value = 0;
+    ReadNumberArgument(0, false, value);
+}
+
+void SkipTextExpression()
+{
+    TScanScope scan;
+    TStringValue text;
+    EvalStringExpression(text, false, false, false);
+}
+
+void SkipTableCellRef()
+{
+    TScanScope scan;
+    int32_t column = 0, row = 0;
+    ReadTableCellRef(column, row);
+}
+
+void SkipFileAttributeStatement()
+{
+    TScanScope scan;
+    TStringValue path;
+    if (Token().TokenCode == FolderIcon) {
+        ReadFolderPathArgument(path, true);
+        ReadAttributeMask();
+    } else {
+        ReadFileSlotArgument();
+    }
+    if (!AcceptToken(CompareEqual) && ReadAssignmentOperator() < 0)
+        return;
+    if (Token().TokenCode == FolderIcon) {
+        ReadFolderPathArgument(path, true);
+        ReadAttributeMask();
+    } else if (AcceptToken(FileIcon)) {
+        ReadFileSlotArgument();
+    } else if (IsTextToken()) {
+        EvalStringExpression(path, false, false, false);
+    }
+    AcceptToken(FreezeIcon);
+}
+
+void SkipAssignmentTail()
+{
+    TScanScope scan;
+    const int32_t start = RunPos();
+    const int32_t left = RunItemsLeft();
+    double value = 0;
+    ReadNumberArgument(0, false, value);
+    if (IsAssignmentAhead()) {
+        ReadAssignmentOperator();
+        ReadNumberArgument(0, false, value);
+        return;
+    }
+    RunPos() = start - 1;
+    RunItemsLeft() = left + 1;
+    FetchToken();
+    SkipIntegerExpression(0);
+}
+
+bool IsFileReadAhead(bool advance)
+{
+    const int32_t pos = RunPos();
+    const int32_t left = RunItemsLeft();
+    bool result = false;
+    {
+        TScanScope scan;
+        if (advance)
+            NextToken();
+        FetchToken();
+        ReadFileSlotArgument();
+        FetchToken();
+        const TIconCode code = Token().TokenCode;
+        if (code == TimeIcon || code == DateIcon || code == DateTimeIcon) {
+            result = true;
+        } else if (code == SeparatorIcon || Token().TokenClass == 0 || Token().TokenClass == 13) {
+            while (AcceptToken(SeparatorIcon) || Token().TokenClass == 0 || Token().TokenClass == 13) {
+                const int32_t before = RunPos();
+                SkipIntegerExpression(0);
+                if (RunPos() == before)
+                    break;
+            }
+            if (AcceptToken(IndexOpenIcon)) {
+                SkipIntegerExpression(0);
+                AcceptToken(IndexCloseIcon);
+            }
+            const TIconCode after = Token().TokenCode;
+            result = after != AssignIcon && after != IncreaseIcon && after != DecreaseIcon;
+        }
+    }
+    RunPos() = pos;
+    RunItemsLeft() = left;
+    FetchToken();
+    return result;
+}
+
+// ---- Folders ----
+
+void ExecuteFolderCommand()
+{
+    StepBack();
+    if (Token().TokenCode != FolderIcon)
+        return;
+    // "folder = text": the current folder.
+    {
+        const int32_t pos = RunPos();
+        const int32_t left = RunItemsLeft();
+        NextToken();
+        if (AcceptToken(CompareEqual)) {
+            if (!IsTextToken())
+                return;
+            const ShortString text = ReadText();
+            if (Effects() && !QDir::setCurrent(ResolvePath(Unquoted(ExpandPathArgument(text, false))))) {
+                RaiseCodedError(13);
+            }
+            return;
+        }
+        RunPos() = pos;
+        RunItemsLeft() = left;
+        FetchToken();
+    }
+    TStringValue targetText;
+    const bool targetMinus = ReadFolderPathArgument(targetText, true);
+    const int32_t targetMask = ReadAttributeMask();
+    const ShortString target = StringValueToShort(targetText);
+    const bool effects = Effects();
+    if (!AcceptToken(AssignIcon)) {
+        const bool noConfirm = AcceptToken(FreezeIcon);
+        if (effects && targetMinus)
+            DeleteTree(target, targetMask, noConfirm);
+        return;
+    }
+    if (Token().TokenCode == FolderIcon) {
+        TStringValue sourceText;
+        const bool sourceMinus = ReadFolderPathArgument(sourceText, true);
+        const int32_t sourceMask = ReadAttributeMask();
+        const bool noConfirm = AcceptToken(FreezeIcon);
+        if (!effects)
+            return;
+        const ShortString source = StringValueToShort(sourceText);
+        if (!PathExists(ToQString(source)) && ListFolder(ToQString(source)).empty()) {
+            // A pattern matches nothing and a folder is missing alike.
+            QFileInfo info(MapStoredPath(source));
+            if (!DirectoryExists(info.path()) || ListFolder(info.path(), info.fileName()).empty())
+                RaiseCodedError(13);
+        }
+        if (targetMinus)
+            DeleteTree(target, targetMask, noConfirm);
+        if (!DirectoryExists(ToQString(target)) && ForceDirectoriesShort(target) != 0)
+            RaiseCodedError(13);
+        CopyTree(target, source, sourceMask, noConfirm);
+        if (sourceMinus)
+            DeleteTree(source, sourceMask, noConfirm);
+        return;
+    }
+    if (AcceptToken(FileIcon)) {
+        const int32_t slot = ReadFileSlotArgument();
+        const bool noConfirm = AcceptToken(FreezeIcon);
+        if (!effects)
+            return;
+        const int32_t n = CheckedSlot(slot);
+        const ShortString source = tamrie::FileNameOfNumber(n);
+        CopyFileContents(JoinPath(target, NameOnly(source)), source, noConfirm);
+        if (slot < 0 && (noConfirm || ConfirmFileOperation(source, foDelete)))
+            DeleteFile(ToQString(source));
+        return;
+    }
+    if (IsTextToken()) {
+        const ShortString text = ReadText();
+        const bool noConfirm = AcceptToken(FreezeIcon);
+        if (!effects)
+            return;
+        const ShortString newName = Unquoted(ExpandPathArgument(text, false));
+        if (!noConfirm && !ConfirmFileOperation(target, foRename))
+            return;
+        if (!RenameFile(ToQString(target), ToQString(newName)))
+            RaiseCodedError(13);
+        return;
+    }
+    if (effects && ForceDirectoriesShort(target) != 0)
+        RaiseCodedError(22);
+}
+
+// ---- Files ----
+
+void ExecuteFileAssignment(int32_t fileNo)
+{
+    const int32_t n = CheckedSlot(fileNo);
+    if (AcceptToken(CompareEqual) || AcceptToken(CompareLess))
+        return;
+    if (!AcceptToken(AssignIcon)) {
+        EvaluationErrors().ProgramErrorCode = 0;
+        throw ESyntaxError(TUiText{CodedErrorText});
+    }
+    const bool effects = Effects();
+    const ShortString name = tamrie::FileNameOfNumber(n);
+    if (AcceptToken(FileIcon)) {
+        const int32_t slot = ReadFileSlotArgument();
+        const bool noConfirm = AcceptToken(FreezeIcon);
+        if (!effects)
+            return;
+        const int32_t m = CheckedSlot(slot);
+        const ShortString source = tamrie::FileNameOfNumber(m);
+        CopyFileContents(name, source, noConfirm);
+        if (slot < 0 && (noConfirm || ConfirmFileOperation(source, foDelete)))
+            DeleteFile(ToQString(source));
+        FileSlot(n).Stale = 1;
+        return;
+    }
+    if (IsTextToken()) {
+        const ShortString text = ReadText();
+        const bool noConfirm = AcceptToken(FreezeIcon);
+        if (!effects)
+            return;
+        const ShortString newName = Unquoted(ExpandPathArgument(text, true));
+        if (!FileExistsShort(name)) {
+            FileError(-105);
+            return;
+        }
+        if (!noConfirm && !ConfirmFileOperation(name, foRename))
+            return;
+        if (FileExistsShort(newName)) {
+            if (!ConfirmFileOperation(newName, foOverwrite))
+                return;
+            DeleteFile(ToQString(newName));
+        }
+        if (!RenameFile(ToQString(name), ToQString(newName)))
+            FileError(-105);
+        FileSlot(n).Stale = 1;
+        return;
+    }
+    const bool noConfirm = AcceptToken(FreezeIcon);
+    if (!effects)
+        return;
+    if (FileExistsShort(name) && !noConfirm && !ConfirmFileOperation(name, foOverwrite))
+        return;
+    if (name.empty() || !WriteFileReplacing(ToQString(name), {})) {
+        if (RunState().ErrorTrapping) {
+            EvaluationErrors().TrappedErrorNumber = -101;
+            return;
+        }
+        RaiseCodedError(12);
+    }
+    FileSlot(n).Stale = 1;
+}
+
+void SetFileAttributesOf(int32_t fileNo)
+{
+    if (fileNo < 0 || fileNo > NamedFileSlot)
+        RaiseCodedError(10);
+    const int op = ReadAssignmentOperator();
+    if (op < 0 || op == OpMultiply || op == OpDivide || op == OpRemainder) {
+        StepBack();
+        throw ESyntaxError(TUiText{2120});
+    }
+    TStringValue text;
+    EvalStringExpression(text, false, false, false);
+    if (!Effects())
+        return;
+    StringValueUpperCase(text);
+    const ShortString name = tamrie::FileNameOfNumber(fileNo);
+    int attributes = GetFileAttributes(ToQString(name));
+    if (name.empty() || attributes < 0) {
+        FileError(-106);
+        return;
+    }
+    if (op == OpAssign)
+        attributes = 0;
+    for (int i = 0; i < 5; ++i) {
+        if (text.view().find(AttributeLetters[i]) == std::string_view::npos)
+            continue;
+        if (op == OpSubtract)
+            attributes &= ~AttributeLetterBits[i];
+        else
+            attributes |= AttributeLetterBits[i];
+    }
+    if (!SetFileAttributes(ToQString(name), attributes))
+        FileError(-105);
+    FileSlot(fileNo).Stale = 1;
+}
+
+void SetFileDate(TIconCode &command)
+{
+    const TIconCode icon = command;
+    const int32_t pos = RunPos();
+    const int32_t left = RunItemsLeft();
+    auto restore = [&] {
+        RunPos() = pos;
+        RunItemsLeft() = left;
+        FetchToken();
+    };
+    FetchToken();
+    if (!AcceptToken(FileIcon) || !IsTextToken()) {
+        restore();
+        return;
+    }
+    const ShortString text = ReadText();
+    if (!AcceptToken(AssignIcon)) {
+        restore();
+        return;
+    }
+    double value = 0;
+    const TValueKind kind = ReadNumericExpression(0, value, 0, 1, 1, false, -1);
+    command = -1;
+    if (!Effects())
+        return;
+    if (kind >= 4 && kind <= 7)
+        value /= 86400000.0;
+    const ShortString path = Unquoted(ExpandPathArgument(text, true));
+    const QDateTime old = GetFileDate(ToQString(path));
+    const QDateTime given = ValueToDateTime(value);
+    if (!given.isValid())
+        RaiseCodedError(6);
+    QDateTime result = given;
+    if (icon == TimeIcon && old.isValid())
+        result = QDateTime(old.date(), given.time());
+    else if (icon == DateIcon && old.isValid())
+        result = QDateTime(given.date(), old.time());
+    if (!old.isValid() || !tamrie::SetFileDate(ToQString(path), result)) {
+        RunPos() -= 1;
+        FileError(-105);
+        RunPos() += 1;
+    }
+}
+
+// ---- Values ----
+
+bool FileSlotExists()
+{
+    NextToken();
+    const int32_t slot = ReadFileSlotArgument();
+    StepBack();
+    if (!Effects())
+        return false;
+    const int32_t n = slot < 0 ? ~slot : slot;
+    if (n < 0 || n > NamedFileSlot)
+        RaiseCodedError(10);
+    return FileExistsShort(tamrie::FileNameOfNumber(n));
+}
+
+TValueKind ReadFileDatePart(double &value, int32_t fileNo, TIconCode dateIcon)
+{
+    const double d = FileDateTimeOfPath(tamrie::FileNameOfNumber(fileNo));
+    if (AcceptToken(DateTimeIcon)) {
+        value = d;
+        return 16;
+    }
+    double part = 0;
+    const bool given = ReadNumberArgument(0, false, part) != 0 && static_cast<int64_t>(part) != 0;
+    const QDateTime t = ValueToDateTime(d);
+    if (!t.isValid())
+        return 2;
+    if (!given) {
+        if (dateIcon == TimeIcon) {
+            value = t.time().msecsSinceStartOfDay();
+            return 12;
+        }
+        value = static_cast<double>(static_cast<int64_t>(d));
+        return 13;
+    }
+    const int64_t p = static_cast<int64_t>(part);
+    if (p < 1 || p > 4)
+        return 2;
+    if (dateIcon == TimeIcon) {
+        const int parts[4] = {t.time().hour(), t.time().minute(), t.time().second(), t.time().msec()};
+        value = parts[p - 1];
+    } else {
+        const int parts[4] = {t.date().year(), t.date().month(), t.date().day(), t.date().dayOfWeek() % 7};
+        value = parts[p - 1];
+    }
+    return 0;
+}
+
+TValueKind EvalFolderEntryCount(double &value)
+{
+    TStringValue folder;
+    ReadFolderPathArgument(folder, false);
+    const bool files = AcceptToken(FileIcon);
+    StepBack();
+    value = 0;
+    if (!Effects())
+        return 0;
+    int32_t count = 0;
+    for (const TFoundEntry &e : ListFolder(ToQString(StringValueToShort(folder)), "*", 55))
+        if (IsFolderEntry(e.Attributes, !files))
+            ++count;
+    value = count;
+    return 0;
+}
+
+void ReadTableCellRef(int32_t &column, int32_t &row)
+{
+    const bool bracket = AcceptToken(OpenBracket);
+    int32_t c = 1;
+    switch (Token().TokenCode) {
+    case 200097: c = 1; NextToken(); break;
+    case FileIcon: c = 2; NextToken(); break;
+    case 200054: c = 3; NextToken(); break;
+    case 200055: c = 4; NextToken(); break;
+    case 200090: c = 5; NextToken(); break;
+    case 200226: c = 6; NextToken(); break;
+    default: ReadOptionalIntArg(0, c, 1); break;
+    }
+    if (Effects() && (c < 1 || c > 6)) {
+        StepBack();
+        RaiseCodedError(14);
+    }
+    int32_t r = 1;
+    if (AcceptToken(SeparatorIcon))
+        ReadOptionalIntArg(0, r, 1);
+    if (bracket && !AcceptToken(CloseBracket))
+        RaiseCodedError(4);
+    if (Effects() && (r < 1 || r > ResourceRows))
+        RaiseCodedError(10);
+    column = c - 1;
+    row = r - 1;
+}
+
+void ReadTableCellText(TStringValue &text)
+{
+    NextToken();
+    int32_t column = 0, row = 0;
+    ReadTableCellRef(column, row);
+    StringValueClear(text);
+    if (Effects())
+        StringValueFromShort(text, CellText(Document().ResourceTable, column, row));
+}
+
+void SetTableCell()
+{
+    int32_t column = 0, row = 0;
+    ReadTableCellRef(column, row);
+    if (!AcceptToken(AssignIcon))
+        throw ESyntaxError(TUiText{2120});
+    const ShortString text = ReadText();
+    if (!Effects())
+        return;
+    Document().ResourceTable.cell(column, row) = text;
+    if (column == 0) {
+        const TAreaRecord area = ParseAreaText(text);
+        Document().Areas[static_cast<size_t>(row)] = area;
+        RunState().AreasBackup[static_cast<size_t>(row)] = area;
+    } else if (column == ColumnFiles) {
+        FreeFileSlotBuffer(row);
+        ResetFileSlot(row);
+    }
+    SetProgramModified(true);
+}
+
+} // namespace tamrie

@@ -1,0 +1,291 @@
+#include "interpreter/file_commands.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "core/document.h"
+#include "core/icon_codes.h"
+#include "core/neighbours/shared_flags.h"
+#include "interpreter/dispatch.h"
+#include "interpreter/file_arguments.h"
+#include "interpreter/file_tree.h"
+#include "interpreter/run_errors.h"
+#include "interpreter/run_state.h"
+#include "language/value_format.h"
+#include "platform/codepage.h"
+#include "platform/file_system.h"
+#include "runtime/assignment.h"
+#include "runtime/data_file_services.h"
+#include "runtime/data_files.h"
+#include "runtime/variables.h"
+#include "support/arguments_number_fixture.h"
+#include "support/run_harness.h"
+#include "support/temp_dir.h"
+
+namespace tamrie {
+namespace {
+
+using test::Bytes;
+using test::TempDir;
+
+constexpr TIconCode FileIcon = 200116;
+constexpr TIconCode FolderIcon = 200120;
+constexpr TIconCode AttributeIcon = 200122;
+constexpr TIconCode StackIcon = 200091;
+constexpr TIconCode Separator = 200110;
+constexpr TIconCode FreezeIcon = 200140;
+constexpr TIconCode Step = 200001;
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Whole runs through the step loop, in a program folder of their own.
+class FileRuns : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallFileStatements();
+        Document().ProgramFolder = ToShortString(dir.path() + "/");
+        Document().ProgramName = "hra";
+        saved = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+    }
+    void TearDown() override
+    {
+        FileStatementsSlot::install(nullptr);
+        QDir::setCurrent(saved);
+    }
+    void run(const ProgramBuilder &program)
+    {
+        h.start(program);
+        h.run(1000);
+        EXPECT_EQ(h.errorText(), "");
+    }
+
+    TempDir dir;
+    QString saved;
+    TCurrent<TDocument>::Scoped document;
+    TCurrent<TDataFileState>::Scoped files;
+    TCurrent<TRecordPosCacheState>::Scoped cache;
+    test::TRunHarness h;
+};
+
+TEST_F(FileRuns, ProgramWritesRecordsOfEveryLetterAndReadsThemBack)
+{
+    Document().ResourceTable.cell(ColumnFiles, 0) = "out.bin BIWLRST";
+    // Files 1 , 1 , k = value for each field of the first record.
+    ProgramBuilder p;
+    const int values[] = {200, 30000, 65000, 123456, 3};
+    for (int k = 0; k < 5; ++k)
+        p.add({FileIcon, Digit(1), Separator, Digit(1), Separator, Digit(k + 1), AssignIcon}).number(values[k]);
+    p.add({FileIcon, Digit(1), Separator, Digit(1), Separator, Digit(6), AssignIcon}).literal("\"ab").add(EndOfLine);
+    p.add({FileIcon, Digit(1), Separator, Digit(1), Separator, Digit(7), AssignIcon}).literal("\"line");
+    run(p);
+    const double three = 3;
+    const QByteArray want = Bytes()
+                                .u8(200)
+                                .i16(30000)
+                                .i16(65000)
+                                .i32(123456)
+                                .raw(QByteArray(reinterpret_cast<const char *>(&three), 8))
+                                .raw(QByteArray("ab", 3))
+                                .raw("line\r\n")
+                                .data();
+    EXPECT_EQ(ReadAll(dir.path() + "/out.bin"), want);
+}
+
+TEST_F(FileRuns, StackStatementWritesTheLiveVariables)
+{
+    // A = 5, stack 3 =
+    run(ProgramBuilder().add({203001, AssignIcon, Digit(5), StackIcon, Digit(3), AssignIcon}));
+    Bytes want;
+    want.i32(20).str("Tamrie's varfile 1.0").u8(0).i32(8);
+    for (auto [k, s] : {std::pair{0, 4}, {2, 44}, {4, 8}, {6, 48}, {8, 8}, {12, 16}, {24, 16}, {28, 32}})
+        want.i32(k).i32(s);
+    const QByteArray file = ReadAll(dir.path() + "/hra.V03");
+    ASSERT_GE(file.size(), want.data().size() + 4);
+    EXPECT_EQ(file.left(want.data().size()), want.data());
+    EXPECT_TRUE(file.contains(Bytes().i32(203001).i32(0).i32(0).i32(5).data()));
+}
+
+TEST_F(FileRuns, FolderCommandsCreateCopyAndDelete)
+{
+    WriteAll(dir.path() + "/src/a.txt", "A");
+    WriteAll(dir.path() + "/src/sub/b.txt", "BB");
+    // folder "copy" = folder "src" (freeze: no questions); folder "made\deep" =
+    run(ProgramBuilder()
+            .add(FolderIcon).literal("\"copy").add(AssignIcon).add(FolderIcon).literal("\"src").add(FreezeIcon)
+            .add(EndOfLine).add(FolderIcon).literal("\"made\\deep").add(AssignIcon).add(Step));
+    EXPECT_EQ(ReadAll(dir.path() + "/copy/a.txt"), "A");
+    EXPECT_EQ(ReadAll(dir.path() + "/copy/sub/b.txt"), "BB");
+    EXPECT_TRUE(QDir(dir.path() + "/made/deep").exists());
+    EXPECT_EQ(FolderSize(ToShortString(dir.path() + "/copy"), true, AnyAttributes), 3);
+    EXPECT_EQ(FolderSize(ToShortString(dir.path() + "/copy"), false, AnyAttributes), 1);
+    EXPECT_EQ(CountFolderEntries(ToShortString(dir.path() + "/copy"), true, 1, AnyAttributes), 2);
+    EXPECT_EQ(CountFolderEntries(ToShortString(dir.path() + "/copy"), true, 3, AnyAttributes), 4);
+
+    // - folder "copy" (freeze)
+    run(ProgramBuilder().add(FolderIcon).add(200043).literal("\"copy").add(FreezeIcon).add(Step));
+    EXPECT_FALSE(QDir(dir.path() + "/copy").exists());
+}
+
+TEST_F(FileRuns, CopyingAFolderIntoItself_IsTheFolderError)
+{
+    WriteAll(dir.path() + "/src/a.txt", "A");
+    h.start(ProgramBuilder().add(FolderIcon).literal("\"src\\inner").add(AssignIcon).add(FolderIcon)
+                .literal("\"src").add(FreezeIcon).add(Step));
+    h.run(1000);
+    EXPECT_EQ(h.errorClass(), "ESyntaxError");
+    EXPECT_FALSE(QDir(dir.path() + "/src/inner/inner").exists());
+}
+
+TEST_F(FileRuns, FileAssignmentCopiesRenamesAndCreates)
+{
+    Document().ResourceTable.cell(ColumnFiles, 0) = "one.txt";
+    Document().ResourceTable.cell(ColumnFiles, 1) = "two.txt";
+    Document().ResourceTable.cell(ColumnFiles, 2) = "three.txt";
+    WriteAll(dir.path() + "/one.txt", "first");
+    // file 2 = file 1 (freeze); file 3 = (creates it empty); file 1 = "renamed.txt" (freeze)
+    run(ProgramBuilder()
+            .add({FileIcon, Digit(2), AssignIcon, FileIcon, Digit(1), FreezeIcon})
+            .add({FileIcon, Digit(3), AssignIcon, FreezeIcon, EndOfLine})
+            .add({FileIcon, Digit(1), AssignIcon}).literal("\"renamed.txt").add(FreezeIcon).add(Step));
+    EXPECT_EQ(ReadAll(dir.path() + "/two.txt"), "first");
+    EXPECT_EQ(ReadAll(dir.path() + "/three.txt"), "");
+    EXPECT_EQ(ReadAll(dir.path() + "/renamed.txt"), "first");
+    EXPECT_FALSE(QFile::exists(dir.path() + "/one.txt"));
+}
+
+TEST_F(FileRuns, AttributesSetAndReadBack)
+{
+    Document().ResourceTable.cell(ColumnFiles, 0) = "f.txt";
+    WriteAll(dir.path() + "/f.txt", "x");
+    // file 1 attribute = "HS"
+    run(ProgramBuilder().add({AttributeIcon, Digit(1), AssignIcon}).literal("\"hs").add(Step));
+    EXPECT_EQ(FileAttributesText(ToShortString(dir.path() + "/f.txt")).str(), ".HS..");
+    // file 1 attribute += "R", -= "H"
+    run(ProgramBuilder().add({AttributeIcon, Digit(1), IncreaseIcon}).literal("\"R").add(EndOfLine)
+            .add({AttributeIcon, Digit(1), DecreaseIcon}).literal("\"H").add(Step));
+    EXPECT_EQ(FileAttributesText(ToShortString(dir.path() + "/f.txt")).str(), "R.S..");
+}
+
+TEST_F(FileRuns, MissingFiles_GiveTheirRunErrors)
+{
+    Document().ResourceTable.cell(ColumnFiles, 0) = "nowhere.txt";
+    struct Case {
+        const char *what;
+        ProgramBuilder program;
+    } cases[] = {
+        {"attributes of a missing file", ProgramBuilder().add({AttributeIcon, Digit(1), AssignIcon}).literal("\"R")},
+        {"rename of a missing file", ProgramBuilder().add({FileIcon, Digit(1), AssignIcon}).literal("\"x.txt")},
+        {"copy of a missing folder", ProgramBuilder().add(FolderIcon).literal("\"a").add(AssignIcon).add(FolderIcon)
+                                         .literal("\"no such folder")},
+    };
+    for (Case &c : cases) {
+        h.start(c.program.add(Step));
+        h.run(1000);
+        EXPECT_EQ(h.errorClass(), "ESyntaxError") << c.what;
+    }
+}
+
+TEST(FileAttributes, MasksMatch)
+{
+    const int32_t notHidden = 0xFFFF & ~faHidden;
+    const int32_t readOnlyHidden = ((faReadOnly | faHidden) << 16) | (0xFFFF & ~(faReadOnly | faHidden));
+    struct Case {
+        int32_t attributes, mask;
+        bool match;
+    } cases[] = {
+        {faArchive, AnyAttributes, true},   {faHidden, notHidden, false},
+        {faArchive, notHidden, true},       {faReadOnly | faHidden, readOnlyHidden, true},
+        {faReadOnly, readOnlyHidden, false}, {faReadOnly | faHidden | faArchive, readOnlyHidden, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AttributesMatch(c.attributes, c.mask), c.match) << c.attributes << " " << c.mask;
+    EXPECT_TRUE(IsFolderEntry(faDirectory | faArchive, true));
+    EXPECT_FALSE(IsFolderEntry(faArchive, true));
+}
+
+TEST(FileTree, DeleteEmptyFolderLeavesAFolderThatHoldsAFile)
+{
+    TempDir dir;
+    WriteAll(dir.path() + "/full/x.txt", "x");
+    QDir().mkpath(dir.path() + "/empty");
+    TCurrent<TRunFlags>::Scoped flags;
+    DeleteEmptyFolder(ToShortString(dir.path() + "/full"), true);
+    DeleteEmptyFolder(ToShortString(dir.path() + "/empty"), true);
+    EXPECT_TRUE(QDir(dir.path() + "/full").exists());
+    EXPECT_FALSE(QDir(dir.path() + "/empty").exists());
+}
+
+TEST(FileTree, FolderSizePast2GiB_IsTheTrueSize)
+{
+    TempDir dir;
+    for (const char *name : {"a.bin", "b.bin"}) {
+        QFile f(dir.path() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(int64_t(1536) * 1024 * 1024)); // sparse
+    }
+    EXPECT_EQ(FolderSize(ToShortString(dir.path()), true, AnyAttributes), int64_t(3) * 1024 * 1024 * 1024);
+}
+
+TEST(FileDates, DateTimeValuesAndText)
+{
+    const QDateTime t(QDate(2024, 3, 5), QTime(7, 8, 9));
+    const double v = DateTimeToValue(t);
+    EXPECT_EQ(static_cast<int64_t>(v), 45356);
+    EXPECT_EQ(ValueToDateTime(v), t);
+    EXPECT_EQ(FormatDateTimeText(255, v).str(), (FormatDateText(2024, 3, 5) + "  7:08:09").str());
+    EXPECT_EQ(FormatDateTimeText(255, 1e12).str(), "???");
+}
+
+class FileDateParts : public test::NumberArgumentsTest {
+protected:
+    TempDir dir;
+    TCurrent<TDataFileState>::Scoped files;
+    TCurrent<TRunState>::Scoped runState;
+};
+
+TEST_F(FileDateParts, PartsOfTheFileDate)
+{
+    Document().ProgramFolder = ToShortString(dir.path() + "/");
+    Document().ResourceTable.cell(ColumnFiles, 0) = "d.txt";
+    WriteAll(dir.path() + "/d.txt", "x");
+    ASSERT_TRUE(tamrie::SetFileDate(dir.path() + "/d.txt", QDateTime(QDate(2023, 12, 24), QTime(18, 30, 15))));
+    struct Case {
+        TIconCode icon;
+        int part;
+        TValueKind kind;
+        double value;
+    } cases[] = {
+        {200115, 1, 0, 2023}, {200115, 2, 0, 12}, {200115, 3, 0, 24}, {200115, 4, 0, 0},
+        {200113, 1, 0, 18},   {200113, 2, 0, 30}, {200113, 3, 0, 15}, {200113, 5, 2, 0},
+    };
+    for (const Case &c : cases) {
+        load(ProgramBuilder().number(c.part).add(Step));
+        double value = -1;
+        EXPECT_EQ(ReadFileDatePart(value, 0, c.icon), c.kind) << c.icon << " " << c.part;
+        if (c.kind == 0) {
+            EXPECT_EQ(value, c.value) << c.icon << " " << c.part;
+        }
+    }
+    load(ProgramBuilder().add(Step));
+    double value = 0;
+    EXPECT_EQ(ReadFileDatePart(value, 0, 200113), 12);
+    EXPECT_EQ(value, (18 * 3600 + 30 * 60 + 15) * 1000.0);
+}
+
+} // namespace
+} // namespace tamrie
