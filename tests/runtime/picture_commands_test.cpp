@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/file_system.h"
 #include "platform/host.h"
 #include "runtime/picture_files.h"
+#include "support/arguments_number_fixture.h"
 #include "support/program_builder.h"
 #include "support/run_harness.h"
 #include "support/scene_fixture.h"
@@ -335,6 +337,35 @@ TEST_F(PictureRun, PaintObject_StopsTheRunWithItsMessage)
     run(ProgramBuilder().add({PaintObject, Digit(5)}));
     EXPECT_EQ(h.errorClass(), "ESyntaxError");
     EXPECT_NE(h.errorText().find("edytor obrazk"), std::string::npos) << h.errorText();
+}
+
+TEST_F(PictureRun, IconFile_IsDrawnThroughItsTransparentPixels)
+{
+    QImage icon(4, 4, QImage::Format_ARGB32);
+    icon.fill(qRgb(255, 255, 0));
+    icon.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    ASSERT_TRUE(icon.save(dir.file("a.ico"), "ICO"));
+    run(ProgramBuilder().add({BuildSceneWord}).number(1005).add({Eol, ScreenWord, Assign, PictureWord}).literal(
+        "\"a.ico"));
+    EXPECT_EQ(h.errorClass(), "");
+    EXPECT_EQ(NearestPaletteIndex(scene.background().pixel(0, 0)), BuiltSceneColour(0, 0));
+    EXPECT_EQ(scene.background().pixel(1, 1), NearestPalettePixel(qRgb(255, 255, 0)));
+    EXPECT_EQ(NearestPaletteIndex(scene.background().pixel(4, 1)), BuiltSceneColour(4, 1));
+}
+
+class PictureSkip : public test::NumberArgumentsTest {};
+
+TEST_F(PictureSkip, SkipScreenCommand_PassesBothSidesAndTheirOptions)
+{
+    load(ProgramBuilder()
+             .add({ScreenWord, ScreenWord, Digit(3), Assign, 200083, SecondEqual, PictureWord})
+             .literal("\":pic.bmp")
+             .add({XorModeIcon, Digit(2), TransparencyIcon, TransparencyIcon, Eol}));
+    NextToken();
+    scanMode();
+    SkipScreenCommand();
+    EXPECT_EQ(RunPos(), 12);
+    EXPECT_EQ(TokenState().TokenCode, Eol);
 }
 
 } // namespace
