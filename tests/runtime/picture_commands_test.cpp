@@ -353,6 +353,40 @@ TEST_F(PictureRun, IconFile_IsDrawnThroughItsTransparentPixels)
     EXPECT_EQ(NearestPaletteIndex(scene.background().pixel(4, 1)), BuiltSceneColour(4, 1));
 }
 
+TEST_F(PictureRun, PictureOntoTheScene_KeepsTheBackgroundUnderItsTransparentColour)
+{
+    // Colours 9 10 11 on top, 12 12 13 below: the bottom-left colour is 12.
+    dir.write("pic.bmp", ExpectedBmp(3, 2, [](int x, int y) { return y == 0 ? 9 + x : (x < 2 ? 12 : 13); }));
+    struct Case {
+        const char *name;
+        std::vector<TIconCode> options;
+        int hiddenColour; // -1: every pixel drawn
+    };
+    const std::vector<Case> cases = {
+        {"opaque by default", {}, -1},
+        {"transparency 0 is opaque", {TransparencyIcon, Digit(0)}, -1},
+        {"a number: the bottom-left colour", {TransparencyIcon, Digit(5)}, 12},
+        {"doubled: pixel (0, 28), the bottom-left here", {TransparencyIcon, TransparencyIcon}, 12},
+        {"a pen colour", {TransparencyIcon, 200078, Digit(1), Digit(0)}, 10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramBuilder p;
+        p.add({BuildSceneWord}).number(1005).add({Eol, ScreenWord, Assign, PictureWord}).literal("\"pic.bmp");
+        for (TIconCode w : c.options)
+            p.add(w);
+        run(p);
+        EXPECT_EQ(h.errorClass(), "");
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) {
+                const int colour = y == 0 ? 9 + x : (x < 2 ? 12 : 13);
+                const int expected = colour == c.hiddenColour ? BuiltSceneColour(x, y) : colour;
+                EXPECT_EQ(NearestPaletteIndex(scene.background().pixel(x, y)), expected) << x << "," << y;
+            }
+        h.finish();
+    }
+}
+
 class PictureSkip : public test::NumberArgumentsTest {};
 
 TEST_F(PictureSkip, SkipScreenCommand_PassesBothSidesAndTheirOptions)
