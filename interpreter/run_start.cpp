@@ -14,6 +14,7 @@
 #include "interpreter/animated_items.h"
 #include "interpreter/blocks.h"
 #include "interpreter/character.h"
+#include "interpreter/dispatch.h"
 #include "interpreter/lookups.h"
 #include "interpreter/media_channels.h"
 #include "interpreter/run_errors.h"
@@ -25,6 +26,7 @@
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "runtime/event_queue.h"
+#include "runtime/picture_commands.h"
 #include "runtime/variables.h"
 
 namespace tamrie {
@@ -222,8 +224,15 @@ void ShowItemInEditor(int32_t row, int32_t column)
     RunWindowControl().StartBlink(s.BlinkX, s.BlinkY);
 }
 
+void InstallStatementGroups()
+{
+    if (!PictureStatementsSlot::installed() && !PictureEditorStatementsSlot::installed())
+        InstallPictureStatements();
+}
+
 void StartRun()
 {
+    InstallStatementGroups();
     TRunState &s = RunState();
     TTokenReaderState &r = TokenReaderState();
     // A run starts from nothing of the one before.
