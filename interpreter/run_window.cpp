@@ -408,25 +408,24 @@ void TRunForm::MouseButton(QMouseEvent *event, bool down)
         return;
     TRunState &rs = RunState();
     const QPoint pos = event->position().toPoint() - QPoint(SceneLeft, SceneTop);
+    if (rs.InputEnabled == 0 || !RunFlags().RunActive)
+        return;
     if (down) {
-        if (rs.InputEnabled != 0 && RunFlags().RunActive) {
-            if (!PauseButton->Down()) {
-                if (!ValueBoxTakesMousePress(MapEventKind(vk)))
-                    EventQueuePost(EventPressed, MapEventKind(vk));
-            }
-            TMouseRecord &rec = rs.MousePositions[static_cast<size_t>(ButtonRecord(vk))];
-            rec.DownX = pos.x();
-            rec.DownY = pos.y();
-            rs.MousePositions[MouseAnyRecord].DownX = pos.x();
-            rs.MousePositions[MouseAnyRecord].DownY = pos.y();
-            rs.KeyDownTable[static_cast<size_t>(vk)] = 1;
+        if (!PauseButton->Down()) {
+            if (!ValueBoxTakesMousePress(MapEventKind(vk)))
+                EventQueuePost(EventPressed, MapEventKind(vk));
         }
+        TMouseRecord &rec = rs.MousePositions[static_cast<size_t>(ButtonRecord(vk))];
+        rec.DownX = pos.x();
+        rec.DownY = pos.y();
+        rs.MousePositions[MouseAnyRecord].DownX = pos.x();
+        rs.MousePositions[MouseAnyRecord].DownY = pos.y();
+        rs.KeyDownTable[static_cast<size_t>(vk)] = 1;
+        // Counted also while paused: the release comes later either way.
         ++rs.HeldButtonCount;
         ++rs.HeldKeyCount;
         capturing_ = true;
     } else {
-        if (rs.InputEnabled == 0 || !RunFlags().RunActive)
-            return;
         rs.KeyDownTable[static_cast<size_t>(vk)] = 0;
         EventQueuePost(EventReleased, MapEventKind(vk));
         TMouseRecord &rec = rs.MousePositions[static_cast<size_t>(ButtonRecord(vk))];

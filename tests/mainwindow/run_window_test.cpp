@@ -1,0 +1,280 @@
+// Programs run in the run window: the character as the window shows it, keys and mouse buttons
+// as they reach the event queue, the pause, Esc, and the faulty icon blinking after an error.
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "core/icon_codes.h"
+#include "core/neighbours/editor_state.h"
+#include "interpreter/character.h"
+#include "interpreter/run_scene.h"
+#include "interpreter/run_state.h"
+#include "mainwindow/glyph_button_widget.h"
+#include "mainwindow/run_window_fixture.h"
+#include "runtime/event_queue.h"
+
+namespace tamrie {
+namespace {
+
+using test::RunWindowFixture;
+
+constexpr TIconCode Step = 200001;
+constexpr TIconCode TurnLeft = 200002;
+constexpr TIconCode TurnRight = 200003;
+constexpr TIconCode Eol = 200015;
+constexpr TIconCode CommentEnd = 200051;
+constexpr TIconCode WaitForKey = 200032;
+
+ProgramBuilder Program(const std::vector<TIconCode> &codes)
+{
+    ProgramBuilder p;
+    for (TIconCode c : codes)
+        p.add(c);
+    return p;
+}
+
+// Pixels of the cell (col, row) of the shown scene that are not black.
+int LitPixels(const QImage &scene, int col, int row)
+{
+    int n = 0;
+    for (int y = row * 29; y < row * 29 + 29; ++y)
+        for (int x = col * 39; x < col * 39 + 39; ++x)
+            if ((scene.pixel(x, y) & 0xFFFFFF) != 0)
+                ++n;
+    return n;
+}
+
+TEST(RunWindow, WalksAndTurns_LeaveTheCharacterWhereTheWindowShowsIt)
+{
+    struct Case {
+        const char *name;
+        std::vector<TIconCode> codes;
+        int column, row, direction;
+    };
+    const std::vector<Case> cases = {
+        {"two steps east", {Step, Step}, 3, 10, 1},
+        {"a turn right faces south", {Step, TurnRight}, 2, 10, 2},
+        {"left then up two rows", {TurnLeft, Step, Eol, Step}, 1, 8, 4},
+        {"a step west at the edge stays", {TurnRight, TurnRight, Step}, 1, 10, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RunWindowFixture f;
+        f.start(Program(c.codes));
+        f.run();
+        EXPECT_FALSE(RunFlags().RunActive);
+        const TSceneRecord &scene = RunSceneRecord();
+        EXPECT_EQ(scene.column, c.column);
+        EXPECT_EQ(scene.row, c.row);
+        EXPECT_EQ(scene.direction, c.direction);
+        // The window shows the character in its cell, and nothing where it started from.
+        EXPECT_GT(LitPixels(f.form->ShownScene(), c.column - 1, c.row - 1), 50);
+        if (c.column != 1 || c.row != 10) {
+            EXPECT_EQ(LitPixels(f.form->ShownScene(), 0, 9), 0);
+        }
+    }
+}
+
+TEST(RunWindow, Walk_MovesInSubStepsSpreadOverTheStepDelay)
+{
+    RunWindowFixture f;
+    f.start(Program({Step}));
+    // The step itself and seven sub-steps, each 60 ms apart at the start speed.
+    int slices = 0;
+    while (RunFlags().RunActive && slices < 100) {
+        const int32_t ahead = StepLoopState().NextStepTime - ReadRunClock();
+        if (ahead > 0) {
+            EXPECT_EQ(ahead, 60);
+            f.clock.advance(ahead);
+        }
+        f.form->StepNow();
+        ++slices;
+    }
+    EXPECT_EQ(RunSceneRecord().column, 2);
+    EXPECT_GE(slices, 8);
+}
+
+struct KeyCase {
+    const char *name;
+    int qtKey;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    int virtualKey;
+};
+
+TEST(RunWindow, Keys_ReachTheQueueAsWindowsKeyCodes)
+{
+    const std::vector<KeyCase> cases = {
+        {"letter", Qt::Key_A, Qt::NoModifier, "a", 65},
+        {"Enter", Qt::Key_Return, Qt::NoModifier, "\r", 13},
+        {"arrow", Qt::Key_Left, Qt::NoModifier, "", 37},
+        {"keypad 5 as the digit key", Qt::Key_5, Qt::KeypadModifier, "5", 53},
+        {"space", Qt::Key_Space, Qt::NoModifier, " ", 32},
+    };
+    for (const KeyCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        RunWindowFixture f;
+        f.start(Program({Step}));
+        QKeyEvent press(QEvent::KeyPress, c.qtKey, c.modifiers, c.text);
+        QCoreApplication::sendEvent(f.form.get(), &press);
+        const tMessageQueue &q = *EventQueueState().EventQueue;
+        ASSERT_GE(q.Count(), 1u);
+        EXPECT_EQ(q.Events().front().type, EventPressed);
+        EXPECT_EQ(q.Events().front().value & 0xFFFF, c.virtualKey);
+        EXPECT_EQ(RunState().KeyDownTable[static_cast<size_t>(c.virtualKey)], 1);
+        QKeyEvent release(QEvent::KeyRelease, c.qtKey, c.modifiers, c.text);
+        QCoreApplication::sendEvent(f.form.get(), &release);
+        EXPECT_EQ(q.Events().back().type, EventReleased);
+        EXPECT_EQ(q.Events().back().value & 0xFFFF, c.virtualKey);
+        EXPECT_EQ(RunState().KeyDownTable[static_cast<size_t>(c.virtualKey)], 0);
+        EXPECT_EQ(RunState().HeldKeyCount, 0);
+    }
+}
+
+TEST(RunWindow, TypedCharacter_IsPostedAfterItsKey)
+{
+    RunWindowFixture f;
+    f.start(Program({Step}));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QCoreApplication::sendEvent(f.form.get(), &press);
+    const tMessageQueue &q = *EventQueueState().EventQueue;
+    ASSERT_EQ(q.Count(), 2u);
+    EXPECT_EQ(q.Events()[1], (TInputEvent{EventCharacter, 'a'}));
+}
+
+TEST(RunWindow, InputDisabled_KeysAndEscReachNothing)
+{
+    RunWindowFixture f;
+    f.start(Program({Step}));
+    RunState().InputEnabled = 0;
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    QCoreApplication::sendEvent(f.form.get(), &esc);
+    EXPECT_TRUE(RunFlags().RunActive);
+    EXPECT_EQ(EventQueueState().EventQueue->Count(), 0u);
+}
+
+TEST(RunWindow, KeyWhilePaused_ResumesAndIsLost)
+{
+    RunWindowFixture f;
+    f.start(Program({Step}));
+    const int32_t before = ReadRunClock();
+    f.form->SetPauseButton(true);
+    EXPECT_TRUE(f.form->PauseButtonDown());
+    f.clock.advance(5000);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QCoreApplication::sendEvent(f.form.get(), &press);
+    EXPECT_FALSE(f.form->PauseButtonDown());
+    EXPECT_EQ(EventQueueState().EventQueue->Count(), 0u);
+    // The step clock did not see the pause.
+    EXPECT_EQ(ReadRunClock(), before);
+}
+
+TEST(RunWindow, MouseButton_PostsItsCodeAndSceneTheFramePosition)
+{
+    RunWindowFixture f;
+    f.start(Program({Step}));
+    // A click on the frame left of the scene is outside the scene's 0..584.
+    const QPointF at(5, 40);
+    QMouseEvent down(QEvent::MouseButtonPress, at, f.form->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(f.form.get(), &down);
+    const tMessageQueue &q = *EventQueueState().EventQueue;
+    ASSERT_EQ(q.Count(), 1u);
+    EXPECT_EQ(q.Events()[0].type, EventPressed);
+    EXPECT_EQ(q.Events()[0].value & 0xFFFF, 1);
+    EXPECT_EQ(RunState().MousePositions[MouseLeftRecord].DownX, -15);
+    EXPECT_EQ(RunState().MousePositions[MouseLeftRecord].DownY, 20);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, f.form->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QCoreApplication::sendEvent(f.form.get(), &up);
+    EXPECT_EQ(q.Events().back().type, EventReleased);
+    EXPECT_EQ(RunState().HeldButtonCount, 0);
+}
+
+// A stand-in for the program view: 10 x 10 cells of 39 x 29 pixels; inverting a cell inverts
+// its pixels.
+class StandInProgramView : public test::TFakeEditorServices {
+public:
+    StandInProgramView() { view.wrap().fill(QColor(0x20, 0x40, 0x60)); }
+    void InvertProgramViewCell(int32_t column, int32_t row) override
+    {
+        inverted.push_back({column, row});
+        for (int y = row * 29; y < row * 29 + 29 && y < view.height(); ++y)
+            for (int x = column * 39; x < column * 39 + 39 && x < view.width(); ++x)
+                view.wrap().setPixel(x, y, view.wrap().pixel(x, y) ^ 0xFFFFFF);
+    }
+    TRaster view{390, 290};
+    std::vector<std::pair<int, int>> inverted;
+};
+
+TEST(RunWindow, RunError_BlinksTheFaultyIconOnTheProgramView)
+{
+    RunWindowFixture f;
+    StandInProgramView programView;
+    ProgramViewState() = TProgramViewState();
+    // The stray comment end is the faulty icon: row 1, column 2.
+    f.start(Program({Step, Eol, Step, Step, CommentEnd}));
+    QRgb during = 0, outside = 0;
+    f.host.whileShown = [&] {
+        EXPECT_TRUE(f.form->BlinkRunning());
+        f.form->BlinkItem(f.form->BlinkPhase());
+        during = programView.view.wrap().pixel(2 * 39 + 5, 1 * 29 + 5);
+        outside = programView.view.wrap().pixel(1 * 39 + 5, 1 * 29 + 5);
+    };
+    f.run();
+    EXPECT_FALSE(RunFlags().RunActive);
+    ASSERT_EQ(f.host.texts.size(), 1u);
+    EXPECT_EQ(RunState().BlinkX, 2 * 39);
+    EXPECT_EQ(RunState().BlinkY, 1 * 29);
+    ASSERT_FALSE(programView.inverted.empty());
+    EXPECT_EQ(programView.inverted.front(), std::make_pair(2, 1));
+    EXPECT_EQ(during & 0xFFFFFF, 0xDFBF9Fu);
+    EXPECT_EQ(outside & 0xFFFFFF, 0x204060u);
+    // The blink ends with the cell as it was.
+    EXPECT_FALSE(f.form->BlinkRunning());
+    EXPECT_EQ(programView.view.wrap().pixel(2 * 39 + 5, 1 * 29 + 5) & 0xFFFFFF, 0x204060u);
+}
+
+TEST(RunWindow, Esc_StopsTheRunAndPointsAtTheLastItemRead)
+{
+    RunWindowFixture f;
+    f.start(Program({Step, WaitForKey, Step}));
+    f.run(50);
+    ASSERT_TRUE(RunFlags().RunActive);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    QCoreApplication::sendEvent(f.form.get(), &esc);
+    EXPECT_FALSE(RunFlags().RunActive);
+    ASSERT_EQ(f.host.texts.size(), 1u);
+    EXPECT_TRUE(f.host.texts[0].contains(QStringLiteral("Esc")));
+    EXPECT_EQ(RunState().StopReason, 0);
+}
+
+TEST(RunWindow, CloseButton_EndsTheRunWithoutAMessage)
+{
+    RunWindowFixture f;
+    f.start(Program({Step, WaitForKey, Step}));
+    f.run(50);
+    ASSERT_TRUE(RunFlags().RunActive);
+    f.form->close();
+    EXPECT_FALSE(RunFlags().RunActive);
+    EXPECT_TRUE(f.host.texts.empty());
+}
+
+TEST(RunWindow, Picture_ShowsTheSceneAndTheCharacter)
+{
+    RunWindowFixture f;
+    f.start(Program({Step, Step, TurnRight, Step, WaitForKey}));
+    f.run(200);
+    const QImage shot = f.form->Grab();
+    ASSERT_EQ(shot.size(), QSize(625, 400));
+    // The character stands in column 3 of the bottom row, drawn at the scene's offset.
+    const QImage scene = shot.copy(20, 20, 585, 290);
+    EXPECT_GT(LitPixels(scene, 2, 9), 50);
+    const char *out = std::getenv("TAMRIE_RUN_WINDOW_PICTURE");
+    if (out && *out)
+        shot.save(QString::fromLocal8Bit(out));
+}
+
+} // namespace
+} // namespace tamrie
