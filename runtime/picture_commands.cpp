@@ -536,7 +536,7 @@ void CopyScenePixels(TPictureSpec &target, TPictureSpec &source, bool scaled, bo
         h = static_cast<int>(static_cast<int64_t>(picture.height()) * w / picture.width());
     if (target.BottomGiven && !target.RightGiven && picture.height() > 0)
         w = static_cast<int>(static_cast<int64_t>(picture.width()) * h / picture.height());
-    if (w <= 0 || h <= 0 || w > MaxPictureSide || h > MaxPictureSide)
+    if (w <= 0 || h <= 0 || static_cast<int64_t>(x) + w > MaxPictureSide || static_cast<int64_t>(y) + h > MaxPictureSide)
         CannotAssignPictures();
 
     TRaster canvas;

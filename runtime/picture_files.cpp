@@ -84,15 +84,16 @@ void DrawThroughMask(TRaster &target, QRect dest, const TRaster &source, QRect s
 {
     if (dest.width() <= 0 || dest.height() <= 0 || src.width() <= 0 || src.height() <= 0)
         return;
-    for (int dy = 0; dy < dest.height(); ++dy) {
+    // Only the part that lands on the target is walked.
+    const int firstY = std::max(0, -dest.top());
+    const int lastY = std::min(dest.height(), target.height() - dest.top());
+    const int firstX = std::max(0, -dest.left());
+    const int lastX = std::min(dest.width(), target.width() - dest.left());
+    for (int dy = firstY; dy < lastY; ++dy) {
         const int ty = dest.top() + dy;
-        if (ty < 0 || ty >= target.height())
-            continue;
         const int sy = src.top() + static_cast<int>(static_cast<int64_t>(dy) * src.height() / dest.height());
-        for (int dx = 0; dx < dest.width(); ++dx) {
+        for (int dx = firstX; dx < lastX; ++dx) {
             const int tx = dest.left() + dx;
-            if (tx < 0 || tx >= target.width())
-                continue;
             const int sx = src.left() + static_cast<int>(static_cast<int64_t>(dx) * src.width() / dest.width());
             if (!skip(sx, sy))
                 target.setPixel(tx, ty, source.pixel(sx, sy));
@@ -364,7 +365,7 @@ void DrawPictureScaled(TRaster &target, const TRaster &source, int x, int y, int
     QRect dest(x, y, width, height);
     if (type == ScaleNone)
         FitRectsToSmaller(dest, src);
-    if (dest.width() <= 0 || dest.height() <= 0)
+    if (dest.width() <= 0 || dest.height() <= 0 || dest.width() > MaxPictureSide || dest.height() > MaxPictureSide)
         return;
     if (IsSceneBackground(target))
         AddDirtyRect(dest.left(), dest.top(), dest.left() + dest.width(), dest.top() + dest.height());

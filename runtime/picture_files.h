@@ -31,8 +31,10 @@ struct TLoadedPicture {
 
 enum class TPictureLoadResult { Ok, NotFound, UnknownFormat, CannotOpen };
 
-// Largest width or height a picture file may give; larger ones are refused as damaged.
-inline constexpr int MaxPictureSide = 16384;
+// Largest width or height of a picture a program reads, makes or draws into; larger ones are
+// refused (as damaged files, or as impossible transfers), so that no program can make the
+// run ask for more memory than a picture of the scene's kind needs.
+inline constexpr int MaxPictureSide = 4096;
 
 // Loads a BMP (by its "BM" head) or an ICO file; a WMF or any other kind is an unknown
 // format. Never raises.
