@@ -12,6 +12,9 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include "core/document.h"
+#include "core/icon_codes.h"
+#include "core/program_file.h"
 #include "core/program_layout.h"
 #include "core/program_words.h"
 #include "core/text_table.h"
@@ -328,6 +331,32 @@ void TValueFormatForm::LoadFormat(const std::string &format)
     controls_.Unit = unit;
     ShowControls();
     FormatRebuildEnabled = true;
+}
+
+bool FormatConstantAt(int32_t index, std::string &format)
+{
+    const TIconCode code = ProgramBuffer().at(index) & 0xFFFFFF;
+    if (index < 0 || !IsLiteralCode(code))
+        return false;
+    const ShortString &text = TextTableEntry(code % 100000).text;
+    if (text.length() < 2 || text[0] != '"')
+        return false;
+    format = std::string(text.view().substr(1));
+    return true;
+}
+
+bool EditFormatConstant(TValueFormatForm &form, int32_t index)
+{
+    std::string format;
+    if (!FormatConstantAt(index, format))
+        return false;
+    form.LoadFormat(format);
+    const TIconCode code = form.Execute();
+    if (code > 0) {
+        ProgramBuffer()[index] = code;
+        SetProgramModified(true);
+    }
+    return true;
 }
 
 } // namespace tamrie

@@ -82,4 +82,13 @@ private:
     bool FormatRebuildEnabled = true;
 };
 
+// The text of the format constant at the program index (without its leading double quote);
+// false when the cell holds no format constant or an empty one.
+bool FormatConstantAt(int32_t index, std::string &format);
+
+// Edits the format constant at the index in the dialog: OK puts the new literal into the cell
+// and marks the program modified. False when the cell holds no format constant: the caller
+// then inserts a new one there (the editor's insertion, with its undo).
+bool EditFormatConstant(TValueFormatForm &form, int32_t index);
+
 } // namespace tamrie

@@ -4,12 +4,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
 
 #include "core/document.h"
 #include "core/text_table.h"
 #include "platform/state.h"
+#include "support/program_builder.h"
 
 namespace tamrie {
 namespace {
@@ -44,6 +46,32 @@ TEST(ValueFormatDialog, ControlsBuildTheLiteralAndCancelFreesIt)
 
     form.CancelLiteral();
     EXPECT_FALSE(TextTableHas(code % 100000));
+}
+
+} // namespace
+} // namespace tamrie
+
+namespace tamrie {
+namespace {
+
+TEST(ValueFormatDialog, FormatConstantAt_OnlyForLiteralsWithTheQuote)
+{
+    TCurrent<TDocument>::Scoped document;
+    ProgramBuilder().literal("\">&d s").literal("12").add(200001).literal("\"").install();
+    std::string format;
+    ASSERT_TRUE(FormatConstantAt(0, format));
+    EXPECT_EQ(format, ">&d s");
+    EXPECT_FALSE(FormatConstantAt(1, format));
+    EXPECT_FALSE(FormatConstantAt(2, format));
+    EXPECT_FALSE(FormatConstantAt(3, format));
+    EXPECT_FALSE(FormatConstantAt(9, format));
+
+    TValueFormatForm form;
+    form.LoadFormat(">&d s");
+    EXPECT_EQ(form.PagesNotebook->currentIndex(), DateTimeFormatPage);
+    EXPECT_EQ(form.DatePatternCombo->currentText(), "d");
+    EXPECT_EQ(form.TimePatternCombo->currentText(), "s");
+    EXPECT_TRUE(form.SeparatorEdit->isEnabled());
 }
 
 } // namespace
