@@ -240,6 +240,15 @@ TValueKind ReadNumericTreeToken(uint8_t mode, uint8_t &nodeClass, uint8_t &leafK
             BackOne();
         return 0;
     }
+    if (code == 200037 || code == 200038) {
+        // "and" or "or" before a comparison joins case comparisons ("> 1 and < 5"); no number
+        // can stand on its right, so the expression ends before it.
+        NextToken();
+        const bool comparisonFollows = Token().TokenClass == 19;
+        BackOne();
+        if (comparisonFollows)
+            return 1;
+    }
     if (IsTreeOperator(code))
         return 0;
     return 1;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "interpreter/run_errors.h"
+#include "interpreter/switch_statement.h"
 #include "language/num_exp_tree.h"
 #include "support/numbers_fixture.h"
 
@@ -242,6 +243,42 @@ TEST_F(Numbers, AnOperandAfterAnOperandIsLeftFromItsFirstWord)
         EXPECT_EQ(ReadNumber(0, value), 1);
         EXPECT_EQ(value, c.value);
         EXPECT_EQ(RunPos(), c.posAfter);
+    }
+}
+
+// "and" and "or" in front of a comparison join case comparisons: the number ends before them,
+// and a case line "> 1 and < 5" tests both bounds.
+TEST_F(Numbers, AndOrBeforeAComparisonEndTheNumber)
+{
+    constexpr TIconCode And = 200037, Or = 200038;
+    for (const TIconCode join : {And, Or}) {
+        Load(ProgramBuilder().add({Digit(1), join, Less, Digit(5)}));
+        double value = 0;
+        EXPECT_EQ(ReadNumber(0, value), 1);
+        EXPECT_EQ(value, 1);
+        EXPECT_EQ(RunPos(), 1);
+    }
+    Load(ProgramBuilder().add({Digit(1), And, Digit(0), 200001}));
+    double value = 0;
+    EXPECT_EQ(ReadNumber(0, value), 1);
+    EXPECT_EQ(value, 0) << "and between numbers stays an operator";
+
+    TCurrent<TSwitchValueState>::Scoped switchValue;
+    struct Case {
+        double switchValue;
+        TIconCode join;
+        bool matches;
+    } cases[] = {{3, And, true}, {5, And, false}, {1, And, false}, {0, Or, true}, {3, Or, true}};
+    for (const Case &c : cases) {
+        SwitchValueState().SwitchKind = 0;
+        SwitchValueState().SwitchNumber = c.switchValue;
+        // "> 1 and < 5" / "< 1 or > 2"
+        if (c.join == And)
+            Load(ProgramBuilder().add({Greater, Digit(1), And, Less, Digit(5), 200001}));
+        else
+            Load(ProgramBuilder().add({Less, Digit(1), Or, Greater, Digit(2), 200001}));
+        EXPECT_EQ(CaseLineMatches(), c.matches) << c.switchValue;
+        EXPECT_EQ(TokenState().TokenCode, 200001);
     }
 }
 
