@@ -15,6 +15,7 @@
 #include "language/evaluation_errors.h"
 #include "platform/codepage.h"
 #include "platform/file_system.h"
+#include "runtime/data_files.h"
 #include "runtime/text_values.h"
 
 namespace tamrie {
@@ -187,8 +188,11 @@ int32_t ReadFileSlotArgument()
                 RunState().NamedFileEntry.reset();
             else
                 RunState().NamedFileEntry = entry;
-            // waits for the file slots of the data files: slot 200 is to be marked stale, its
-            // text-reading flag cleared and its format letters taken from the new entry
+            // The slot of the named file reads its new file from the start in its format.
+            TFileSlot &slot = FileSlot(NamedFileSlot);
+            slot.Stale = 1;
+            slot.ReadOnlyPositioning = 0;
+            slot.Format = FileFormatOfNumber(NamedFileSlot);
         }
     } else {
         AcceptToken(200118);
