@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <cstring>
 
@@ -573,23 +574,65 @@ std::vector<TVarFileRecord> ReadSource()
     return SelectListed(all);
 }
 
+// "stack n targets op values": the assignment made on the variables stored in stack n, which is
+// written back whole; targets the stack does not hold are dropped.
+void LoadVariablesFromStack(int32_t n)
+{
+    if (n == -1 || EvaluationErrors().EffectsEnabled == 0) {
+        ExecuteAssignment();
+        return;
+    }
+    const std::vector<TVarFileRecord> stored = ReadVariableFile(n);
+    std::unique_ptr<TVariableBlock> globals = NewVariableBlock();
+    std::unique_ptr<TVariableBlock> locals = NewVariableBlock();
+    for (const TVarFileRecord &r : stored)
+        StoreVariableRecord(r, globals.get(), locals.get());
+    TVariableNodeList targets;
+    int64_t total = 0;
+    int components = 0;
+    if (AcceptToken(InfinityIcon)) {
+        components = 4;
+    } else {
+        ReadTargetList(targets, total, globals.get(), locals.get(), components);
+    }
+    const TIconCode opIcon = TokenState().TokenCode;
+    const int op = ReadAssignmentOperator();
+    if (op < 0)
+        throw ESyntaxError(TUiText{2120});
+    const bool increment = opIcon == IncreaseIcon || opIcon == DecreaseIcon;
+    TValueComponents values;
+    TVariableNode sliceSource;
+    int count = components;
+    const bool pixel = EvalValueComponents(values, sliceSource, count);
+    if (count < components && !(increment && count == 0)) {
+        RunPos() -= 1;
+        RunItemsLeft() += 1;
+        FetchToken();
+        throw ESyntaxError(TUiText{2143});
+    }
+    for (size_t i = 0; i < targets.size(); ++i)
+        StoreVariableValue(targets[i], values, op, (values.flags & NodeSlice) ? &sliceSource : nullptr, pixel);
+    std::vector<TVarFileRecord> result;
+    ListVariables(globals.get(), locals.get(), result);
+    std::erase_if(result, [&](const TVarFileRecord &x) {
+        return std::none_of(stored.begin(), stored.end(), [&](const TVarFileRecord &r) { return SameVariable(x, r); });
+    });
+    FreeVariableBlock(globals);
+    FreeVariableBlock(locals);
+    WriteVariableFile(n, result);
+}
+
 } // namespace
 
 bool ExecuteStackCommand(bool &notHandled)
 {
     notHandled = false;
     const bool effects = EvaluationErrors().EffectsEnabled != 0;
-    const int32_t start = RunPos();
-    const int32_t left = RunItemsLeft();
     bool deleted = false;
     const int32_t n = ReadStackNumber(&deleted);
     if (IsVariableToken()) {
-        // Values inside a stack's file are changed by the assignment form, not built yet.
-        RunPos() = start;
-        RunItemsLeft() = left;
-        FetchToken();
-        notHandled = true;
-        return false;
+        LoadVariablesFromStack(n);
+        return true;
     }
     const int op = ReadAssignmentOperator();
     if (op < 0) {

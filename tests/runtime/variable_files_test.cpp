@@ -218,6 +218,13 @@ TEST_F(VariableFiles, StackStatement_SavesLoadsRemovesAndDeletes)
     EXPECT_EQ(intVar(1).value, 10);
     EXPECT_EQ(intVar(1).defined, 1);
 
+    // stack 4 A = 99: the value inside the file; B, not stored there, is dropped
+    load(ProgramBuilder().number(4).add({203001, 203002, AssignIcon}).number(99).add(Step));
+    intVar(1) = {5, 1};
+    ExecuteStackCommand(notHandled);
+    EXPECT_EQ(read("hra.V04"), FileStart(1).i32(203001).i32(0).i32(0).i32(99).data());
+    EXPECT_EQ(intVar(1).value, 5) << "the live variable stays";
+
     // stack -4 deletes the file
     load(ProgramBuilder().add(200043).number(4).add(Step));
     ExecuteStackCommand(notHandled);
