@@ -182,11 +182,11 @@ void TRunForm::LoadGlyphs()
     frameBottom_ = BitmapOf("RUNFRAMEBOTTOM");
     frameLeft_ = BitmapOf("RUNFRAMELEFT");
     frameRight_ = BitmapOf("RUNFRAMERIGHT");
-    VariablesButton->SetGlyph(BitmapOf("VARIABLESBITMAP"), 1);
-    GlobalsButton->SetGlyph(BitmapOf("DEBUG3BITMAP"), 1);
-    LocalsButton->SetGlyph(BitmapOf("DEBUG5BITMAP"), 1);
-    PrevVariablesButton->SetGlyph(BitmapOf("PREVPAGEBITMAP"), 1);
-    NextVariablesButton->SetGlyph(BitmapOf("NEXTPAGEBITMAP"), 1);
+    VariablesButton->SetGlyph(BitmapOf("VARIABLESBITMAP"), 2);
+    GlobalsButton->SetGlyph(BitmapOf("DEBUG3BITMAP"), 2);
+    LocalsButton->SetGlyph(BitmapOf("DEBUG5BITMAP"), 2);
+    PrevVariablesButton->SetGlyph(BitmapOf("PREVPAGEBITMAP"), 2);
+    NextVariablesButton->SetGlyph(BitmapOf("NEXTPAGEBITMAP"), 2);
     PauseButton->SetGlyph(BitmapOf("PAUSEBITMAP"), 2);
     CloseButton->SetGlyph(BitmapOf("CLOSERUNBITMAP"), 2);
 }

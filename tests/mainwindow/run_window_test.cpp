@@ -13,6 +13,8 @@
 #include "mainwindow/glyph_button_widget.h"
 #include "mainwindow/run_window_fixture.h"
 #include "runtime/event_queue.h"
+#include "runtime/variables.h"
+#include "runtime/watch_panel.h"
 
 namespace tamrie {
 namespace {
@@ -264,8 +266,13 @@ TEST(RunWindow, CloseButton_EndsTheRunWithoutAMessage)
 TEST(RunWindow, Picture_ShowsTheSceneAndTheCharacter)
 {
     RunWindowFixture f;
-    f.start(Program({Step, Step, TurnRight, Step, WaitForKey}));
+    WatchPanelState().Shown = true;
+    // X = 7 (an integer variable), then the walk.
+    f.start(Program({203136, 200085, 200016 + 7, Eol, Step, Step, TurnRight, Step, WaitForKey}));
     f.run(200);
+    // The panel as the statements that change variables refresh it.
+    RefreshWatchPanelNow();
+    EXPECT_EQ(WatchPanelEntries(GlobalVariables(), nullptr, true, true).size(), 1u);
     const QImage shot = f.form->Grab();
     ASSERT_EQ(shot.size(), QSize(625, 400));
     // The character stands in column 3 of the bottom row, drawn at the scene's offset.
@@ -274,6 +281,7 @@ TEST(RunWindow, Picture_ShowsTheSceneAndTheCharacter)
     const char *out = std::getenv("TAMRIE_RUN_WINDOW_PICTURE");
     if (out && *out)
         shot.save(QString::fromLocal8Bit(out));
+    ResetWatchPanelState();
 }
 
 } // namespace
