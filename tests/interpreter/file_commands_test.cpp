@@ -181,6 +181,29 @@ TEST_F(FileRuns, AttributesSetAndReadBack)
     EXPECT_EQ(FileAttributesText(ToShortString(dir.path() + "/f.txt")).str(), "R.S..");
 }
 
+TEST_F(FileRuns, DateStatementSetsTheFileDateKeepingItsTime)
+{
+    WriteAll(dir.path() + "/d.txt", "x");
+    ASSERT_TRUE(tamrie::SetFileDate(dir.path() + "/d.txt", QDateTime(QDate(2020, 1, 2), QTime(10, 20, 30))));
+    // date file "d.txt" = 45000 (15 March 2023)
+    run(ProgramBuilder().add({200115, FileIcon}).literal("\"d.txt").add(AssignIcon).number(45000).add(EndOfLine)
+            .add(Step));
+    EXPECT_EQ(GetFileDate(dir.path() + "/d.txt"), QDateTime(QDate(2023, 3, 15), QTime(10, 20, 30)));
+}
+
+TEST_F(FileRuns, TableCellStatementChangesTheFileEntry)
+{
+    // table (file column, row 3) = "x.txt L"
+    run(ProgramBuilder().add({200118, FileIcon, Separator, Digit(3), AssignIcon}).literal("\"x.txt L")
+            .add(EndOfLine).add(Step));
+    EXPECT_EQ(Document().ResourceTable.cell(ColumnFiles, 2).str(), "x.txt L");
+    EXPECT_TRUE(Document().ProgramModified);
+    EXPECT_EQ(FileSlot(2).Format.str(), "L");
+    h.start(ProgramBuilder().add({200118, Digit(7), Separator, Digit(1), AssignIcon}).literal("\"x").add(Step));
+    h.run(1000);
+    EXPECT_EQ(h.errorClass(), "ESyntaxError") << "column 7 does not exist";
+}
+
 TEST_F(FileRuns, MissingFiles_GiveTheirRunErrors)
 {
     Document().ResourceTable.cell(ColumnFiles, 0) = "nowhere.txt";
