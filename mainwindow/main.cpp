@@ -1,28 +1,52 @@
-// Tamrie's executable. Until the main window exists it shows that the platform layer works:
-// a window with the items of bank 0, loaded and drawn the way programs draw them.
+// Tamrie's executable: the start in its fixed order, then the message loop.
 #include <QApplication>
-#include <QLabel>
-#include <QPixmap>
+#include <QDir>
 
-#include "core/bank_slots.h"
-#include "core/item_drawing.h"
-#include "platform/raster.h"
+#include "core/neighbours/shared_flags.h"
+#include "core/settings.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/qt_host.h"
+#include "mainwindow/single_instance.h"
+#include "mainwindow/startup_paths.h"
+#include "mainwindow/startup_windows.h"
+#include "platform/app_paths.h"
+#include "platform/host.h"
 
 int main(int argc, char **argv)
 {
     using namespace tamrie;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tamrie"));
+    const QStringList arguments = QApplication::arguments().mid(1);
 
-    TRaster canvas(BankWidth, BankHeight);
-    EnsureBankLoaded(ProgramTable, 0);
-    for (int item = 0; item < BankItemCount; ++item)
-        DrawBankItem(canvas, nullptr, item % BankColumns * BankItemWidth, item / BankColumns * BankItemHeight,
-                     ProgramBanks(), 0, item, -1, 2, {});
+    InitPaths();
+    LoadSettings();
 
-    QLabel label;
-    label.setWindowTitle(QStringLiteral("Tamrie"));
-    label.setPixmap(QPixmap::fromImage(canvas.toImage()));
-    label.show();
-    return QApplication::exec();
+    // A copy started to run unattended runs itself; any other hands its command line to a
+    // copy already running and ends.
+    const TCommandLine line = ParseCommandLine(arguments);
+    const QString serverName = HandOverServerName(DataFolder());
+    if (!Settings().AllowMultipleInstances && !line.Unattended &&
+        !ActivateRunningInstance(serverName, CommandLinePackets(arguments, QDir::currentPath())))
+        return 0;
+
+    TQtHost qtHost;
+    if (!line.Unattended)
+        SetCurrentHost(&qtHost);
+
+    TMainForm mainForm;
+    TStartupWindows windows;
+    windows.Create(WindowsBeforeInit);
+    mainForm.InitializeMainWindow(arguments);
+    windows.Create(WindowsAfterInit);
+
+    TSingleInstanceServer server([&mainForm](const THandOverPacket &p) { mainForm.ApplicationMessage(p); });
+    if (!line.Unattended)
+        server.Listen(serverName);
+
+    ApplicationFlags().ApplicationReady = true;
+    mainForm.show();
+    const int result = QApplication::exec();
+    SetCurrentHost(nullptr);
+    return result;
 }

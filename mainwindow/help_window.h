@@ -1,0 +1,67 @@
+// Help: our own window over the HTML pages shipped with the program. The "help file" names the
+// set of pages (TAMRIE.CHM beside its keyword index TAMRIE.IDX); a topic is a page path inside
+// it. The three ways in: a numeric context, a keyword looked up in the keyword index, and a
+// keyword given to the window's own link lookup.
+#pragma once
+
+#include <QString>
+#include <QTextBrowser>
+#include <optional>
+
+namespace tamrie {
+
+// Help commands as the callers number them.
+inline constexpr int HelpDisplayTopic = 0;
+inline constexpr int HelpDisplayContents = 1;
+inline constexpr int HelpSyncContents = 9;
+inline constexpr int HelpContext = 15;
+inline constexpr int HelpKeywordLookup = 19;
+
+// The keyword index of a help file: every ".CHM" (any case) becomes ".IDX".
+QString HelpIndexFileName(const QString &helpFile);
+// The topic of the first index line that begins with the keyword (letter case aside): what
+// follows its first '|', in lower case. Nothing when no line matches; readFailed tells a missing
+// or unreadable index.
+std::optional<QString> FindHelpTopic(const QString &indexFile, const QString &keyword, bool *readFailed = nullptr);
+
+class THelpWindow : public QTextBrowser {
+public:
+    explicit THelpWindow(QWidget *parent = nullptr);
+    // The page file (absolute) at the anchor; false when the page does not exist.
+    bool ShowPage(const QString &pageFile, const QString &anchor);
+    const QString &CurrentPage() const { return page_; }
+
+private:
+    QString page_;
+};
+
+// The application's help.
+class THelpBinding {
+public:
+    void SetHelpFile(const QString &helpFile) { helpFile_ = helpFile; }
+    const QString &HelpFile() const { return helpFile_; }
+
+    // helpFile empty: the application's help file; "file::/topic#anchor" names a topic. Returns
+    // 0 when nothing could be shown.
+    int HtmlHelpCall(int command, const QString &data, const QString &helpFile = QString());
+    int ShowHelpContext(int context);
+    int HelpALinkLookup(const QString &keyword);
+    // Raises std::runtime_error when the keyword index cannot be read.
+    int ShowHelpTopic(const QString &keyword);
+    int ShowHelpKeyword(const QString &keyword);
+
+    THelpWindow *Window() const { return window_.get(); }
+    // Closes and frees the window (before the application ends).
+    void CloseWindow() { window_.reset(); }
+
+private:
+    QString PageFolder(const QString &helpFile) const;
+    THelpWindow &EnsureWindow();
+
+    QString helpFile_;
+    std::unique_ptr<THelpWindow> window_;
+};
+
+THelpBinding &HelpBinding();
+
+} // namespace tamrie

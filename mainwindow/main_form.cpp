@@ -1,0 +1,638 @@
+#include "mainwindow/main_form.h"
+#include "mainwindow/help_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStatusBar>
+
+#include "core/command_banks.h"
+#include "core/document.h"
+#include "core/icon_name_table.h"
+#include "core/neighbours/editor_services.h"
+#include "core/neighbours/editor_state.h"
+#include "core/neighbours/shared_flags.h"
+#include "core/program_file.h"
+#include "core/project_commands.h"
+#include "core/project_package.h"
+#include "core/scene_file.h"
+#include "core/settings.h"
+#include "core/text_table.h"
+#include "core/ui_text.h"
+#include "interpreter/run_messages.h"
+#include "platform/app_paths.h"
+#include "platform/codepage.h"
+#include "platform/file_system.h"
+#include "platform/host.h"
+#include "platform/ini_file.h"
+
+namespace tamrie {
+
+namespace {
+
+constexpr int HousekeepingIntervalMs = 300;
+
+QSize ScreenSize()
+{
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        return screen->geometry().size();
+    return {800, 600};
+}
+
+// ".S0n" for scenes 1-9, ".Snn" for 10-99, nothing for 0: how the last scene is stored.
+std::string StoredSceneSuffix(int number)
+{
+    if (number <= 0)
+        return {};
+    if (number < 10)
+        return ".S0" + std::to_string(number);
+    return ".S" + std::to_string(number);
+}
+
+// A stored path from the settings, made absolute.
+QString AbsoluteStored(const ShortString &path)
+{
+    const QString mapped = MapStoredPath(path);
+    return QFileInfo(mapped).isRelative() ? QDir::current().absoluteFilePath(mapped) : mapped;
+}
+
+// Every POSIX path lies on an existing "drive"; a Windows drive letter stands for the root.
+bool DriveOfPathExists(const QString &path)
+{
+    if (path.size() >= 2 && path[1] == QLatin1Char(':'))
+        return DirectoryExists(DriveRoot());
+    return true;
+}
+
+} // namespace
+
+TCommandLine ParseCommandLine(const QStringList &arguments)
+{
+    TCommandLine line;
+    const QString first = arguments.value(0);
+    if (!first.isEmpty() && first.toUpper() != QLatin1String("/C"))
+        line.File = first;
+    line.RunAtStart = arguments.value(1).left(2).toUpper() == QLatin1String("/R");
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] != QLatin1String("/E"))
+            continue;
+        line.Unattended = true;
+        if (!arguments.value(i + 1).isEmpty()) {
+            line.ErrorFileName = arguments.value(i + 1);
+            line.StampFileName = arguments.value(i + 2);
+        }
+    }
+    return line;
+}
+
+TMainPlacement ReadMainPlacement(const TIniFile &file, int screenWidth, int screenHeight)
+{
+    TMainPlacement p;
+    p.Page = file.ReadInteger("TAMRIE", "Page", 0);
+    if (p.Page < BuildingPage || p.Page > ProgrammingPage)
+        p.Page = BuildingPage;
+    p.Width = std::min(file.ReadInteger("TAMRIE", "Width", 642), screenWidth);
+    p.Height = std::min(file.ReadInteger("TAMRIE", "Height", 453), screenHeight - 20);
+    p.Left = file.ReadInteger("TAMRIE", "Left", (screenWidth - p.Width) / 2);
+    p.Left = std::clamp(p.Left, 30 - p.Width, std::max(30 - p.Width, screenWidth - 30));
+    p.Top = file.ReadInteger("TAMRIE", "Top", (screenHeight - p.Height - 20) / 2);
+    p.Top = std::clamp(p.Top, 0, std::max(0, screenHeight - 50));
+    p.Maximized = file.ReadBool("TAMRIE", "Maximized", false);
+    p.CommandPanelLevel = std::clamp(file.ReadInteger("TAMRIE", "CommandPanelLevel", 0), 0, 2);
+    const int rows = file.ReadInteger("TAMRIE", "CommandPanelHeight", -1);
+    if (rows < 0) {
+        p.CommandPanelLevel = 0;
+        p.CommandPanelRows = 2;
+    } else {
+        p.CommandPanelRows = rows;
+    }
+    return p;
+}
+
+void CorrectThumbnailRect(TMainPlacement &p, int screenWidth, int screenHeight)
+{
+    if (!(p.ThumbnailLeft + 10 < p.ThumbnailRight && p.ThumbnailTop + 10 < p.ThumbnailBottom))
+        return;
+    if (p.ThumbnailRight >= screenWidth) {
+        const int shift = p.ThumbnailRight - screenWidth;
+        p.ThumbnailLeft -= shift;
+        p.ThumbnailRight -= shift;
+    }
+    if (p.ThumbnailBottom >= screenHeight) {
+        const int shift = p.ThumbnailBottom - screenHeight;
+        p.ThumbnailTop -= shift;
+        p.ThumbnailBottom -= shift;
+    }
+    if (p.ThumbnailLeft < 0) {
+        p.ThumbnailRight -= p.ThumbnailLeft;
+        p.ThumbnailLeft = 0;
+    }
+    if (p.ThumbnailTop < 0) {
+        p.ThumbnailBottom -= p.ThumbnailTop;
+        p.ThumbnailTop = 0;
+    }
+}
+
+TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    pages_ = new QStackedWidget(this);
+    for (const char *name : {"BuildingPage", "ConjuringPage", "ProgrammingPage"}) {
+        auto *page = new QWidget(pages_);
+        page->setObjectName(QLatin1String(name));
+        pages_->addWidget(page);
+    }
+    setCentralWidget(pages_);
+    statusBar();
+
+    // FormCreate
+    TSettings &settings = Settings();
+    TIniFile file(SettingsPath());
+    settings.HistoryCount = file.ReadInteger("History", "Count", DefaultHistoryCount);
+    settings.RecentFiles.clear();
+    for (int n = settings.HistoryCount; n >= 1; --n) {
+        const ShortString path = file.ReadShortString("History", "File" + std::to_string(n), ShortString());
+        if (!path.empty())
+            AddRecentFile(path);
+    }
+
+    MainWindowServicesSlot::install(this);
+    RunProgramCallsSlot::install(this);
+    housekeeping_.setInterval(HousekeepingIntervalMs);
+    connect(&housekeeping_, &QTimer::timeout, this, [this] { HousekeepingTimerTick(); });
+    housekeeping_.start();
+}
+
+TMainForm::~TMainForm()
+{
+    FormDestroy();
+    if (&MainWindowServices() == this)
+        MainWindowServicesSlot::install(nullptr);
+    if (&RunProgramCalls() == this)
+        RunProgramCallsSlot::install(nullptr);
+}
+
+void TMainForm::InitializeMainWindow(const QStringList &arguments)
+{
+    // 1.
+    initialising_ = true;
+    FillPaintSettingsDefaults();
+    // 2.
+    try {
+        AddStartToSystemMenu(GetUiText(21));
+    } catch (const EMissingText &) {
+    }
+    // 3.
+    PlaceAboutBox();
+    TIniFile file(SettingsPath());
+    UiTextBase = 2000;
+    SceneState().SceneNumber = 0;
+    // 4.
+    const QSize screen = ScreenSize();
+    place_ = ReadMainPlacement(file, screen.width(), screen.height());
+    SetPage(place_.Page);
+    resize(place_.Width, place_.Height);
+    move(place_.Left, place_.Top);
+    SetProgramPanelCursor(place_.CommandPanelLevel);
+    SelectPaletteIconSet(place_.CommandPanelLevel);
+    SceneState().SceneName.clear();
+    Document().ProgramName.clear();
+    bool sceneMayOpen = true;
+    bool programMayOpen = true;
+    // 5.
+    const TCommandLine line = ParseCommandLine(arguments);
+    if (!line.File.isEmpty()) {
+        QString path = ToQString(RealFileName(ToShortString(MapStoredPath(line.File))));
+        path = QDir::current().absoluteFilePath(path);
+        QString programPath;
+        if (ResolveProjectPackage(path, programPath, true) && !programPath.isEmpty()) {
+            sceneMayOpen = programMayOpen = DriveOfPathExists(programPath);
+            if (programMayOpen) {
+                const ShortString stored = ToShortString(programPath);
+                SetSceneFileName(stored.view());
+                SetProgramPath(stored);
+            }
+            if (!Document().ProgramName.empty())
+                SetPage(ProgrammingPage);
+            if (!SceneState().SceneName.empty() && QFileInfo(programPath).suffix().toUpper().startsWith(QLatin1Char('S')))
+                SetPage(BuildingPage);
+        }
+    }
+    runAtStart_ = line.RunAtStart;
+    if (line.Unattended) {
+        RunFlags().UnattendedMode = true;
+        UnattendedState().ErrorFileName = EncodeCodePage(line.ErrorFileName);
+        UnattendedState().StampFileName = EncodeCodePage(line.StampFileName);
+    }
+    // 6. SetUpMainResources
+    {
+        TSettings &settings = Settings();
+        ReadSettings(settings, file, ProgramFolderShort());
+        BuildUserFontsMenu();
+        ShowPositionPanel(settings.ShowPosition);
+        LoadCharacterSheet();
+        CreateSmallFonts();
+        CreateIconNameTable(Document().IconNames);
+        ShowStartMenuItems(arguments.value(0) == QLatin1String("/C"));
+        ConnectPaintSaveSequence();
+        LoadDefaultObjectPicture();
+        CreateRenameUndo();
+        SetUpBankPanels();
+        CreateUndoAndMacros();
+        SetUpTextOutputDefaults();
+    }
+    // 7.
+    const bool autoOpen = Settings().AutoOpenLast;
+    if (SceneState().SceneName.empty() && sceneMayOpen && autoOpen) {
+        const ShortString scene = file.ReadShortString("TAMRIE", "Scene", ShortString());
+        if (!scene.empty() && DriveOfPathExists(ToQString(scene)))
+            SetSceneFileName(ToShortString(AbsoluteStored(scene)).view());
+    }
+    if (Document().ProgramName.empty() && programMayOpen) {
+        if (autoOpen) {
+            const ShortString program = file.ReadShortString("TAMRIE", "Program", ShortString());
+            programMayOpen = !program.empty() && DriveOfPathExists(ToQString(program));
+            if (programMayOpen)
+                SetProgramPath(ToShortString(AbsoluteStored(program)));
+            programTop_ = file.ReadInteger("TAMRIE", "ProgramTop", 0);
+            programLeft_ = file.ReadInteger("TAMRIE", "ProgramLeft", 0);
+        } else {
+            SetProgramPath(ShortString());
+        }
+    }
+    // 8.
+    ReadPaintPlacement(file);
+    SceneState().SceneModified = false;
+    UpdateCaption();
+    // 9. - 11.
+    LoadScreenCursors();
+    ApplyMainFormTexts();
+    AlignProgramView();
+    ResetConjureState();
+    RunFlags().RunActive = false;
+    // 12. The help file: it names our own pages, shipped with its keyword index beside them.
+    helpFile_ = ProgramFolder() + QStringLiteral("resources/help/TAMRIE.CHM");
+    HelpBinding().SetHelpFile(helpFile_);
+    // 13. - 15.
+    ProgramBuffer().clear();
+    ResetProgramViewScroll();
+    CreateSceneImages();
+    SetBusyCursor(true);
+    // 16.
+    SceneState().SceneRecord = TSceneRecord();
+    if (sceneMayOpen && !SceneState().SceneName.empty()) {
+        ShortString scene = SceneState().SceneFolder;
+        scene += SceneState().SceneName;
+        scene += std::string_view(SceneExtension(SceneState().SceneNumber));
+        LoadScene(scene.view());
+    }
+    // 17.
+    LoadCommandBankSlots();
+    if (place_.CommandPanelLevel == 2)
+        place_.CommandPanelLevel = 1;
+    // 18.
+    DrawCommandPalette();
+    SetCommandPaletteRows(place_.CommandPanelRows);
+    EnableLevelItems(place_.CommandPanelLevel);
+    TickSoundEffects(false);
+    // 19.
+    TextTableReset();
+    InitProgramEditorState();
+    LoadShadeBitmaps();
+    // 20.
+    if (programMayOpen && !Document().ProgramName.empty())
+        LoadProgram();
+    SetBusyCursor(false);
+    // 21.
+    startedToRun_ = runAtStart_;
+    Settings().SkipSettingsOnHide = startedToRun_;
+    if (startedToRun_)
+        CloseAboutSplash();
+    // 22.
+    FormResize();
+    ApplyPageMenus();
+    EditorServices().SetCurrentItemGlyph(-1);
+    CreateCommandPalette();
+    EnableSceneDrawing();
+    EditorServices().RepaintProgramView();
+    RedrawScene();
+    SetProgramModified(false);
+    initialising_ = false;
+}
+
+void TMainForm::BuildUserFontsMenu()
+{
+    const TFontList &fonts = Settings().FontList;
+    EditorServices().AddFontMenuItem(-2, ShortString());
+    int entries = 1;
+    for (int i = 0; i < 20; ++i) {
+        if (fonts[i].empty())
+            continue;
+        EditorServices().AddFontMenuItem(i + 1, fonts[i]);
+        ++entries;
+    }
+    if (entries < 20)
+        EditorServices().AddFontMenuItem(-1, ShortString());
+}
+
+void TMainForm::ReadPaintPlacement(const TIniFile &file)
+{
+    place_.ThumbnailLeft = file.ReadInteger("Paint", "ThumbnailLeft", place_.ThumbnailLeft);
+    place_.ThumbnailTop = file.ReadInteger("Paint", "ThumbnailTop", place_.ThumbnailTop);
+    place_.ThumbnailRight = file.ReadInteger("Paint", "ThumbnailRight", place_.ThumbnailRight);
+    place_.ThumbnailBottom = file.ReadInteger("Paint", "ThumbnailBottom", place_.ThumbnailBottom);
+    const QSize screen = ScreenSize();
+    CorrectThumbnailRect(place_, screen.width(), screen.height());
+    place_.AnimatorLeft = file.ReadInteger("Paint", "AnimatorLeft", place_.AnimatorLeft);
+    place_.AnimatorTop = file.ReadInteger("Paint", "AnimatorTop", place_.AnimatorTop);
+}
+
+void TMainForm::LoadCommandBankSlots()
+{
+    LoadCommandBanks(-1);
+    LoadEditorBankCells();
+}
+
+void TMainForm::SetPage(int page)
+{
+    place_.Page = std::clamp(page, BuildingPage, ProgrammingPage);
+    pages_->setCurrentIndex(place_.Page);
+}
+
+void TMainForm::ScrollProgramViewTo(int column, int row)
+{
+    EditorServices().ScrollProgramToColumn(column);
+    EditorServices().ScrollProgramToLine(row);
+}
+
+void TMainForm::CancelPendingEdit() { ProjectCommandHooks().CancelPendingEdit(); }
+
+void TMainForm::FormShow()
+{
+    EnableSaveItems();
+    HideOnlineMenus();
+    const int page = place_.Page;
+    SetPage(ProgrammingPage);
+    LayOutPages();
+    SetPage(BuildingPage);
+    SetPage(page);
+    UpdateCaption();
+    if (programTop_ >= 0 || programLeft_ >= 0) {
+        ScrollProgramViewTo(std::max(programLeft_, 0), std::max(programTop_, 0));
+        programTop_ = programLeft_ = -1;
+    }
+    if (RunFlags().UnattendedMode) {
+        // A stamp that cannot be written goes to the error file rather than being lost.
+        try {
+            WriteRunStamp();
+        } catch (const std::exception &e) {
+            try {
+                WriteErrorFile(e.what(), 1);
+            } catch (const std::exception &) {
+            }
+        }
+    }
+}
+
+void TMainForm::FormActivate() {}
+
+void TMainForm::FormResize() { CancelPendingEdit(); }
+
+bool TMainForm::FormCloseQuery()
+{
+    if (closingConfirmed_)
+        return true;
+    CancelPendingEdit();
+    const int page = place_.Page;
+    bool allowed = AskSaveScene();
+    if (allowed)
+        allowed = AskSaveProgram();
+    if (allowed && !startedToRun_ && Settings().ExitPrompt) {
+        TMessageRequest request;
+        request.Text = ToQString(GetUiText(19));
+        request.Caption = ToQString(GetUiText(1));
+        request.Buttons = TMsgButtons::YesNo;
+        request.Icon = TMsgIcon::Question;
+        // Nobody answers in the unattended mode: the program is let go.
+        request.UnattendedAnswer = TMsgAnswer::Yes;
+        allowed = CurrentHost().Message(request) == TMsgAnswer::Yes;
+    }
+    SetPage(page);
+    return allowed;
+}
+
+void TMainForm::WritePlacement(TIniFile &file)
+{
+    file.WriteInteger("TAMRIE", "Page", place_.Page);
+    file.WriteBool("TAMRIE", "Maximized", isMaximized());
+    if (!isMaximized() && !isMinimized()) {
+        file.WriteInteger("TAMRIE", "Width", width());
+        file.WriteInteger("TAMRIE", "Height", height());
+        file.WriteInteger("TAMRIE", "Left", x());
+        file.WriteInteger("TAMRIE", "Top", y());
+    }
+    file.WriteInteger("TAMRIE", "CommandPanelLevel", place_.CommandPanelLevel);
+    file.WriteInteger("TAMRIE", "CommandPanelHeight", place_.CommandPanelRows);
+    const TSceneState &scene = SceneState();
+    ShortString scenePath = scene.SceneFolder;
+    scenePath += scene.SceneName;
+    scenePath += std::string_view(StoredSceneSuffix(scene.SceneNumber));
+    file.WriteString("TAMRIE", "Scene", scenePath.view());
+    ShortString program = Document().ProgramFolder;
+    program += Document().ProgramName;
+    file.WriteString("TAMRIE", "Program", program.view());
+    file.WriteInteger("TAMRIE", "ProgramTop", ProgramViewState().TopLine);
+    file.WriteInteger("TAMRIE", "ProgramLeft", ProgramViewState().LeftColumn);
+}
+
+void TMainForm::WritePaintPlacement(TIniFile &file)
+{
+    file.WriteInteger("Paint", "ThumbnailLeft", place_.ThumbnailLeft);
+    file.WriteInteger("Paint", "ThumbnailTop", place_.ThumbnailTop);
+    file.WriteInteger("Paint", "ThumbnailRight", place_.ThumbnailRight);
+    file.WriteInteger("Paint", "ThumbnailBottom", place_.ThumbnailBottom);
+    file.WriteInteger("Paint", "AnimatorLeft", place_.AnimatorLeft);
+    file.WriteInteger("Paint", "AnimatorTop", place_.AnimatorTop);
+}
+
+void TMainForm::FormHide()
+{
+    if (hidden_)
+        return;
+    hidden_ = true;
+    if (Settings().SkipSettingsOnHide)
+        return;
+    TIniFile file(SettingsPath());
+    WriteSettingsAtShutdown(
+        file, Settings(), ProgramFolderShort(), [this](TIniFile &f) { WritePlacement(f); },
+        [this](TIniFile &f) { WritePaintPlacement(f); });
+}
+
+void TMainForm::FormDestroy()
+{
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    housekeeping_.stop();
+    HelpBinding().CloseWindow();
+    TextTableClear();
+    FreeIconNameTable(Document().IconNames);
+}
+
+void TMainForm::ExitClick()
+{
+    if (RunFlags().RunActive)
+        return;
+    CancelPendingEdit();
+    close();
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        FormShow();
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (closingConfirmed_) {
+        FormHide();
+        event->accept();
+        return;
+    }
+    // The questions are answered first; then a new close request passes, so the page shown
+    // before the questions is the one left behind.
+    event->ignore();
+    if (FormCloseQuery()) {
+        closingConfirmed_ = true;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+}
+
+void TMainForm::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!initialising_)
+        FormResize();
+}
+
+void TMainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TMainForm::ApplicationMessage(const THandOverPacket &packet)
+{
+    handOverQueue_.push_back(packet);
+    // Opening a project may ask questions, whose loop lets further packets in: they wait in
+    // the queue, in the order they came.
+    if (!handOverBusy_)
+        ProcessHandOverQueue();
+}
+
+void TMainForm::ProcessHandOverQueue()
+{
+    handOverBusy_ = true;
+    while (!handOverQueue_.empty()) {
+        const THandOverPacket packet = handOverQueue_.front();
+        handOverQueue_.pop_front();
+        if (!receiver_.Feed(packet))
+            continue;
+        if (isMinimized())
+            showNormal();
+        raise();
+        activateWindow();
+        QString programPath;
+        try {
+            // A name that leads to no program file changes nothing.
+            if (ResolveProjectPackage(HandOverFile(receiver_), programPath, true) && !programPath.isEmpty() &&
+                FileExists(programPath)) {
+                tamrie::OpenProject(ToShortString(programPath));
+                runAtStart_ = HandOverRunsAtStart(receiver_);
+            }
+        } catch (const std::exception &) {
+            // A failed open leaves the window as it was; the next hand-over works again.
+        }
+    }
+    handOverBusy_ = false;
+}
+
+void TMainForm::HousekeepingTimerTick()
+{
+    if (!isVisible())
+        return;
+    if (!RunFlags().RunActive && runAtStart_) {
+        runAtStart_ = false;
+        try {
+            RunProgram({});
+        } catch (const std::exception &) {
+        }
+    }
+}
+
+void TMainForm::UpdateCaption()
+{
+    QString caption = ToQString(GetUiText(1));
+    if (!Document().ProgramName.empty())
+        caption += QStringLiteral(" - ") + ToQString(Document().ProgramName);
+    setWindowTitle(caption);
+}
+
+void TMainForm::ShowHintInStatusBar() { statusBar()->clearMessage(); }
+
+void TMainForm::SetStatusText(const ShortString &text) { statusBar()->showMessage(ToQString(text)); }
+
+void TMainForm::SetBusyCursor(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void TMainForm::ShowProgrammingPage() { SetPage(ProgrammingPage); }
+
+void TMainForm::AddRecentFile(const ShortString &path)
+{
+    std::vector<ShortString> &recent = Settings().RecentFiles;
+    const QString wanted = ToQString(path);
+    std::erase_if(recent, [&](const ShortString &s) { return ToQString(s).compare(wanted, Qt::CaseInsensitive) == 0; });
+    recent.insert(recent.begin(), path);
+    const size_t keep = static_cast<size_t>(std::max(Settings().HistoryCount, 0));
+    if (recent.size() > keep)
+        recent.resize(keep);
+}
+
+int TMainForm::RunSaveChangesForm(const ShortString &line1, const ShortString &line2, bool withCancel, bool forced)
+{
+    (void)forced;
+    TMessageRequest request;
+    request.Text = ToQString(line1) + QLatin1Char('\n') + ToQString(line2);
+    request.Caption = ToQString(GetUiText(1));
+    request.Buttons = withCancel ? TMsgButtons::YesNoCancel : TMsgButtons::YesNo;
+    request.Icon = TMsgIcon::Question;
+    switch (CurrentHost().Message(request)) {
+    case TMsgAnswer::Yes: return SaveChangesYes;
+    case TMsgAnswer::No: return SaveChangesNo;
+    default: return withCancel ? SaveChangesCancel : SaveChangesYes;
+    }
+}
+
+void TMainForm::HideToolWindows() {}
+
+void TMainForm::OpenProject(const ShortString &path) { tamrie::OpenProject(path); }
+
+void TMainForm::CloseMainWindow() { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); }
+
+void TMainForm::RedrawScene() { SceneWindow().RedrawScene(); }
+
+} // namespace tamrie

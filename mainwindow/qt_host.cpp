@@ -1,0 +1,166 @@
+#include "mainwindow/qt_host.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace tamrie {
+
+namespace {
+
+QColor FromColorWord(int word) { return QColor(word & 0xFF, (word >> 8) & 0xFF, (word >> 16) & 0xFF); }
+int ToColorWord(const QColor &c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
+
+QMessageBox::StandardButtons ButtonsOf(TMsgButtons b)
+{
+    switch (b) {
+    case TMsgButtons::Ok: return QMessageBox::Ok;
+    case TMsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case TMsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case TMsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case TMsgButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case TMsgButtons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon IconOf(TMsgIcon i)
+{
+    switch (i) {
+    case TMsgIcon::None: return QMessageBox::NoIcon;
+    case TMsgIcon::Information: return QMessageBox::Information;
+    case TMsgIcon::Warning: return QMessageBox::Warning;
+    case TMsgIcon::Error: return QMessageBox::Critical;
+    case TMsgIcon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+TMsgAnswer AnswerOf(int button, TMsgButtons buttons)
+{
+    switch (button) {
+    case QMessageBox::Ok: return TMsgAnswer::Ok;
+    case QMessageBox::Cancel: return TMsgAnswer::Cancel;
+    case QMessageBox::Yes: return TMsgAnswer::Yes;
+    case QMessageBox::No: return TMsgAnswer::No;
+    case QMessageBox::Retry: return TMsgAnswer::Retry;
+    case QMessageBox::Abort: return TMsgAnswer::Abort;
+    case QMessageBox::Ignore: return TMsgAnswer::Ignore;
+    default: return DecliningAnswer(buttons);
+    }
+}
+
+} // namespace
+
+QStringList QtNameFilters(const QString &windowsFilter)
+{
+    QStringList filters;
+    const QStringList parts = windowsFilter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QString description = parts[i];
+        const qsizetype paren = description.indexOf(QLatin1Char('('));
+        if (paren > 0)
+            description = description.left(paren).trimmed();
+        filters << QStringLiteral("%1 (%2)").arg(description, patterns);
+    }
+    return filters;
+}
+
+TMsgAnswer TQtHost::Message(const TMessageRequest &request)
+{
+    QMessageBox box(IconOf(request.Icon), request.Caption, request.Text, ButtonsOf(request.Buttons),
+                    QApplication::activeWindow());
+    return AnswerOf(box.exec(), request.Buttons);
+}
+
+TFileDialogResult TQtHost::FileDialog(const TFileDialogRequest &request)
+{
+    QFileDialog dialog(QApplication::activeWindow(), request.Title, request.InitialDir);
+    dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!request.OverwritePrompt)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = QtNameFilters(request.Filter);
+    dialog.setNameFilters(filters);
+    if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.FilterIndex - 1]);
+    if (!request.FileName.isEmpty())
+        dialog.selectFile(request.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {false, QString(), request.FilterIndex};
+    const int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    return {true, dialog.selectedFiles().first(), index > 0 ? index : request.FilterIndex};
+}
+
+std::optional<int> TQtHost::ChooseColor(TColorDialogRequest &request)
+{
+    for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, FromColorWord(request.CustomColors[static_cast<size_t>(i)]));
+    const QColor chosen = QColorDialog::getColor(FromColorWord(request.Color), QApplication::activeWindow());
+    for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i)
+        request.CustomColors[static_cast<size_t>(i)] = ToColorWord(QColorDialog::customColor(i));
+    if (!chosen.isValid())
+        return std::nullopt;
+    request.Color = ToColorWord(chosen);
+    return request.Color;
+}
+
+bool TQtHost::ChooseFont(TFontDialogRequest &request)
+{
+    QFont initial(request.Name, request.Size);
+    initial.setBold(request.Bold);
+    initial.setItalic(request.Italic);
+    initial.setUnderline(request.Underline);
+    initial.setStrikeOut(request.StrikeOut);
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, initial, QApplication::activeWindow());
+    if (!ok)
+        return false;
+    request.Name = font.family();
+    request.Size = font.pointSize();
+    request.Bold = font.bold();
+    request.Italic = font.italic();
+    request.Underline = font.underline();
+    request.StrikeOut = font.strikeOut();
+    return true;
+}
+
+bool TQtHost::PrintDialog(TPrintDialogRequest &request)
+{
+    QPrinter printer;
+    printer.setCopyCount(request.Copies);
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setMinMax(request.MinPage, request.MaxPage);
+    dialog.setFromTo(request.FromPage, request.ToPage);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    request.Copies = printer.copyCount();
+    request.PageRange = dialog.printRange() == QAbstractPrintDialog::PageRange;
+    if (request.PageRange) {
+        request.FromPage = dialog.fromPage();
+        request.ToPage = dialog.toPage();
+    }
+    return true;
+}
+
+// waits for the item bank window: until it exists nothing can be chosen.
+int TQtHost::ChooseItem(const TItemChooserRequest &) { return -1; }
+
+TValueBoxResult TQtHost::ValueBox(const TValueBoxRequest &request)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), request.Caption, request.Prompt,
+                                               QLineEdit::Normal, request.Text, &ok);
+    return {ok, ok ? text : QString()};
+}
+
+void TQtHost::Beep(int) { QApplication::beep(); }
+
+} // namespace tamrie

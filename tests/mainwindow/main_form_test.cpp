@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "core/document.h"
+#include "core/neighbours/shared_flags.h"
+#include "core/program_file.h"
+#include "core/scene_file.h"
+#include "core/settings.h"
+#include "interpreter/run_messages.h"
+#include "mainwindow/main_form.h"
+#include "platform/app_paths.h"
+#include "platform/codepage.h"
+#include "platform/host.h"
+#include "platform/ini_file.h"
+#include "support/scripted_host.h"
+#include "support/temp_dir.h"
+
+using namespace tamrie;
+using tamrie::test::ScopedUserFolders;
+using tamrie::test::ScriptedHost;
+
+namespace {
+
+class MainFormStart : public ::testing::Test {
+protected:
+    void SetUp() override { QDir().mkpath(DataFolder()); }
+    QString projectFolder() const { return users.dir().path() + "/proj/"; }
+    // A one-word program file X.TPR in the project folder.
+    QString writeProgram(const char *name)
+    {
+        QDir().mkpath(projectFolder());
+        const QString path = projectFolder() + name + ".TPR";
+        TCurrent<TDocument>::Scoped scratch;
+        Document().Program.count = 1;
+        Document().Program[0] = 200013;
+        EXPECT_TRUE(WriteProgramFile(ToShortString(path)));
+        return path;
+    }
+    bool settingsFileExists() const { return QFile::exists(SettingsPath()); }
+
+    ScopedUserFolders users;
+    TCurrent<TSettings>::Scoped settings;
+    TCurrent<TDocument>::Scoped document;
+    TCurrent<TSceneState>::Scoped scene;
+    TCurrent<TRunFlags>::Scoped runFlags;
+    TCurrent<TApplicationFlags>::Scoped appFlags;
+    TCurrent<TUnattendedState>::Scoped unattended;
+};
+
+TEST(CommandLine, ArgumentsAsTheStartReadsThem)
+{
+    struct Case {
+        QStringList args;
+        QString file;
+        bool run, unattended;
+        QString errorFile, stampFile;
+    } cases[] = {
+        {{}, "", false, false, "", ""},
+        {{"/C", "/R"}, "", true, false, "", ""},
+        {{"/c"}, "", false, false, "", ""},
+        {{"a.tpr", "/r"}, "a.tpr", true, false, "", ""},
+        {{"a.tpr", "/Run"}, "a.tpr", true, false, "", ""},
+        {{"a.tpr", "/R", "/E", "err", "stamp"}, "a.tpr", true, true, "err", "stamp"},
+        {{"a.tpr", "/R", "/e", "err", "stamp"}, "a.tpr", true, false, "", ""},
+        {{"a.tpr", "/E"}, "a.tpr", false, true, "", ""},
+    };
+    for (const Case &c : cases) {
+        const TCommandLine line = ParseCommandLine(c.args);
+        const std::string what = c.args.join(' ').toStdString();
+        EXPECT_EQ(line.File, c.file) << what;
+        EXPECT_EQ(line.RunAtStart, c.run) << what;
+        EXPECT_EQ(line.Unattended, c.unattended) << what;
+        EXPECT_EQ(line.ErrorFileName, c.errorFile) << what;
+        EXPECT_EQ(line.StampFileName, c.stampFile) << what;
+    }
+}
+
+TEST(Placement, ThumbnailRectangleCorrection)
+{
+    struct Case {
+        int l, t, r, b;
+        int el, et, er, eb;
+    } cases[] = {
+        {10, 10, 15, 15, 10, 10, 15, 15},        // too small: left alone
+        {100, 500, 300, 700, 100, 400, 300, 600}, // below the screen: moved up
+        {700, 10, 900, 100, 600, 10, 800, 100},   // past the right edge: moved left
+        {-50, -20, 100, 100, 0, 0, 150, 120},     // negative: moved right and down
+    };
+    for (const Case &c : cases) {
+        TMainPlacement p;
+        p.ThumbnailLeft = c.l, p.ThumbnailTop = c.t, p.ThumbnailRight = c.r, p.ThumbnailBottom = c.b;
+        CorrectThumbnailRect(p, 800, 600);
+        EXPECT_EQ(p.ThumbnailLeft, c.el);
+        EXPECT_EQ(p.ThumbnailTop, c.et);
+        EXPECT_EQ(p.ThumbnailRight, c.er);
+        EXPECT_EQ(p.ThumbnailBottom, c.eb);
+    }
+}
+
+TEST_F(MainFormStart, FirstStart_BuildingPageCentredBeginnerNothingOpened)
+{
+    TMainForm form;
+    form.InitializeMainWindow({});
+    const TMainPlacement &p = form.Placement();
+    EXPECT_EQ(form.Page(), BuildingPage);
+    EXPECT_EQ(p.Width, 642);
+    EXPECT_EQ(p.Height, 453);
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    EXPECT_EQ(p.Left, (screen.width() - 642) / 2);
+    EXPECT_EQ(p.Top, (screen.height() - 453 - 20) / 2);
+    EXPECT_EQ(p.CommandPanelLevel, 0);
+    EXPECT_EQ(p.CommandPanelRows, 2);
+    EXPECT_EQ(Settings().HistoryCount, 5);
+    EXPECT_TRUE(Document().ProgramName.empty());
+    EXPECT_TRUE(SceneState().SceneName.empty());
+    EXPECT_FALSE(form.RunAtStart());
+}
+
+TEST_F(MainFormStart, ProgramOnTheCommandLineOpensOnTheProgrammingPage)
+{
+    const QString path = writeProgram("X");
+    TMainForm form;
+    form.InitializeMainWindow({path, "/r"});
+    EXPECT_EQ(form.Page(), ProgrammingPage);
+    EXPECT_EQ(Document().ProgramName.str(), "X");
+    EXPECT_EQ(Document().Program.count, 1);
+    EXPECT_TRUE(form.RunAtStart());
+    EXPECT_FALSE(RunFlags().UnattendedMode);
+}
+
+TEST_F(MainFormStart, SlashCOpensNothingEvenWithRun)
+{
+    writeProgram("X");
+    TMainForm form;
+    form.InitializeMainWindow({"/C", "/R"});
+    EXPECT_TRUE(Document().ProgramName.empty());
+    EXPECT_TRUE(form.RunAtStart());
+}
+
+TEST_F(MainFormStart, UnattendedSetsTheErrorAndStampFiles)
+{
+    TMainForm form;
+    form.InitializeMainWindow({"/C", "/R", "/E", users.dir().file("err"), users.dir().file("stamp")});
+    EXPECT_TRUE(RunFlags().UnattendedMode);
+    EXPECT_EQ(DecodeCodePage(UnattendedState().ErrorFileName), users.dir().file("err"));
+    form.FormShow();
+    // The stamp is written when the window shows.
+    EXPECT_EQ(users.dir().read("stamp").size(), 23);
+}
+
+TEST_F(MainFormStart, ClosingAfterRunAtStartWritesNoSettings)
+{
+    {
+        TMainForm form;
+        form.InitializeMainWindow({"/C", "/R"});
+        EXPECT_TRUE(form.FormCloseQuery());
+        form.FormHide();
+    }
+    EXPECT_FALSE(settingsFileExists());
+    {
+        TCurrent<TSettings>::Scoped fresh;
+        TMainForm form;
+        form.InitializeMainWindow({});
+        form.SetPage(ConjuringPage);
+        form.FormHide();
+    }
+    ASSERT_TRUE(settingsFileExists());
+    TIniFile file(SettingsPath());
+    EXPECT_EQ(file.ReadInteger("TAMRIE", "Page", -1), ConjuringPage);
+    EXPECT_EQ(file.ReadInteger("History", "Count", -1), 5);
+}
+
+TEST_F(MainFormStart, ExitPromptAnsweredNoKeepsThePage)
+{
+    TMainForm form;
+    form.InitializeMainWindow({});
+    Settings().ExitPrompt = true;
+    form.SetPage(ProgrammingPage);
+    ScriptedHost host;
+    host.answer(TMsgAnswer::No).answer(TMsgAnswer::Yes);
+    TScopedHost scoped(host);
+    EXPECT_FALSE(form.FormCloseQuery());
+    EXPECT_EQ(form.Page(), ProgrammingPage);
+    ASSERT_EQ(host.messageTexts().size(), 1u);
+    EXPECT_EQ(host.messageTexts()[0], QStringLiteral("Naprawdę chcesz opuścić Tamriego?"));
+    EXPECT_TRUE(form.FormCloseQuery());
+}
+
+TEST_F(MainFormStart, ExitPromptNeverBlocksTheUnattendedMode)
+{
+    TMainForm form;
+    form.InitializeMainWindow({"/C", "", "/E"});
+    Settings().ExitPrompt = true;
+    // No host installed: the unattended host answers.
+    EXPECT_TRUE(form.FormCloseQuery());
+}
+
+TEST_F(MainFormStart, HandOverOfAMissingFileChangesNothingAndALaterOneWorks)
+{
+    const QString good = writeProgram("Good");
+    TMainForm form;
+    form.InitializeMainWindow({});
+    ApplicationFlags().ApplicationReady = true;
+    auto send = [&](const QStringList &args) {
+        for (const THandOverPacket &p : CommandLinePackets(args, projectFolder()))
+            form.ApplicationMessage(p);
+    };
+    send({"Missing.tpr", "/R"});
+    EXPECT_TRUE(Document().ProgramName.empty());
+    EXPECT_FALSE(form.RunAtStart());
+    send({"good.tpr", "/R"});
+    EXPECT_EQ(Document().ProgramName.str(), "Good");
+    EXPECT_EQ(ToQString(Document().ProgramFolder), projectFolder());
+    EXPECT_TRUE(form.RunAtStart());
+}
+
+} // namespace
