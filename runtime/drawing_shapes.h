@@ -1,0 +1,61 @@
+// The drawing statements of running programs: points, lines, rectangles, ellipses, sprays and
+// flood fills on the scene in a colour, a pen width and one of the sixteen raster modes; the
+// packed font value of the font functions; the nearest palette colour of a colour.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include <QRect>
+
+#include "platform/raster.h"
+#include "platform/raster_draw.h"
+
+namespace tamrie {
+
+inline constexpr int32_t SprayShape = 44;
+inline constexpr int32_t EllipseShape = 123;
+inline constexpr int32_t RectangleShape = 125;
+inline constexpr int32_t LineShape = 126;
+inline constexpr int32_t DotShape = 127;
+inline constexpr int32_t FillShape = 128;
+// A spray followed by the rectangle icon.
+inline constexpr int32_t RectSprayShape = -44;
+
+inline constexpr int32_t FillIcon = 200128;
+inline constexpr int32_t RectangleIcon = 200125;
+inline constexpr int32_t EllipseIcon = 200123;
+
+// The pen's binary raster operation of drawing mode 0..15 (mode 5 copies, 6 inverts).
+inline constexpr std::array<int, 16> DrawModeRop2 = {
+    R2_BLACK,      R2_MASKPEN,     R2_MASKNOTPEN, R2_NOP,    R2_MASKPENNOT,  R2_COPYPEN,
+    R2_XORPEN,     R2_MERGEPEN,    R2_NOTMERGEPEN, R2_NOTXORPEN, R2_NOTCOPYPEN, R2_MERGENOTPEN,
+    R2_NOT,        R2_MERGEPENNOT, R2_NOTMASKPEN, R2_WHITE,
+};
+
+// The options a shape statement reads after its icon.
+struct TShapeOptions {
+    int32_t width = -1;     // pen width or spray count; -1 when none was written
+    int32_t mode = 5;       // drawing mode 0..15
+    bool fill = false;
+    int32_t colour = 0;     // colour word
+};
+
+// One shape drawn on a picture in the standard palette. The rectangle's corners are inclusive
+// and may come in any order; a line runs from (x1, y1) to (x2, y2) and a dot sits at (x1, y1).
+// A fill with fillColour >= 0 fills up to (border) or over (surface) that palette colour.
+void DrawShape(TRaster &target, int32_t shape, const TShapeOptions &options, int32_t x1, int32_t y1,
+               int32_t x2, int32_t y2, int32_t fillColour);
+
+// The shape statement with RunPos on the word after its icon (shape = the code mod 1000).
+void ExecuteShapeCommand(int32_t shape);
+// The same, passed over in scan mode.
+void SkipShapeCommand();
+
+// Index 0..15 of the standard colour nearest to the RGB word (least sum of the absolute
+// differences of red, green and blue; the first of equal sums wins).
+int32_t NearestBankColor(int32_t rgb);
+
+void InstallDrawingStatements();
+
+} // namespace tamrie

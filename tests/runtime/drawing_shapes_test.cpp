@@ -1,0 +1,256 @@
+#include "runtime/drawing_shapes.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/settings.h"
+#include "interpreter/dispatch.h"
+#include "interpreter/run_scene.h"
+#include "interpreter/step_loop.h"
+#include "interpreter/styled_text.h"
+#include "language/evaluation_errors.h"
+#include "platform/palette.h"
+#include "runtime/drawing_fonts.h"
+#include "support/fake_clock.h"
+#include "support/run_harness.h"
+
+namespace tamrie {
+namespace {
+
+using test::TRunHarness;
+
+constexpr TIconCode PX = 200074;
+constexpr TIconCode PY = 200075;
+constexpr TIconCode Colour = 200078;
+
+// The icons of a pixel point.
+std::vector<TIconCode> Point(int x, int y)
+{
+    std::vector<TIconCode> out{PX};
+    for (char c : std::to_string(x))
+        out.push_back(Digit(c - '0'));
+    out.push_back(PY);
+    for (char c : std::to_string(y))
+        out.push_back(Digit(c - '0'));
+    return out;
+}
+
+class DrawingRun : public ::testing::Test {
+protected:
+    DrawingRun() { InstallDrawingStatements(); }
+    ~DrawingRun() override { DrawingStatementsSlot::install(nullptr); }
+
+    // Runs the statement icons and gives the scene afterwards.
+    TRaster Run(const std::vector<std::vector<TIconCode>> &parts, const TRaster *startScene = nullptr)
+    {
+        ProgramBuilder program;
+        for (const auto &part : parts)
+            for (TIconCode c : part)
+                program.add(c);
+        TRunHarness h;
+        h.start(program);
+        // The scene of an earlier run stays: every run starts from its own picture.
+        RunSceneState().SceneBackground = startScene ? *startScene : TRaster(SceneWidth, SceneHeight, PalettePixel(0));
+        h.run();
+        error = h.errorClass();
+        errorCode = EvaluationErrors().ProgramErrorCode;
+        return RunSceneState().SceneBackground;
+    }
+
+    std::string error;
+    int32_t errorCode = 0;
+};
+
+TRaster Black() { return TRaster(SceneWidth, SceneHeight, PalettePixel(0)); }
+
+void Set(TRaster &r, int x, int y, int palette) { r.setPixel(x, y, PalettePixel(palette)); }
+
+void ExpectSame(const TRaster &actual, const TRaster &expected)
+{
+    ASSERT_EQ(actual.width(), expected.width());
+    int differing = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            if (!SameColour(actual.pixel(x, y), expected.pixel(x, y)) && differing++ < 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << RgbOf(actual.pixel(x, y))
+                              << " instead of " << RgbOf(expected.pixel(x, y));
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(DrawingRun, Shapes_CoverTheirPixelsWithInclusiveCornersInAnyOrder)
+{
+    struct Case {
+        const char *name;
+        std::vector<std::vector<TIconCode>> program;
+        std::function<void(TRaster &)> expected;
+    };
+    const std::vector<Case> cases = {
+        {"rectangle from (10, 10) to (5, 5)",
+         {{200125, Colour, Digit(1), Digit(2)}, Point(10, 10), Point(5, 5)},
+         [](TRaster &r) {
+             for (int i = 5; i <= 10; ++i) {
+                 Set(r, i, 5, 12); Set(r, i, 10, 12); Set(r, 5, i, 12); Set(r, 10, i, 12);
+             }
+         }},
+        {"filled rectangle",
+         {{200125, 200128, Colour, Digit(9)}, Point(3, 4), Point(6, 8)},
+         [](TRaster &r) {
+             for (int y = 4; y <= 8; ++y)
+                 for (int x = 3; x <= 6; ++x)
+                     Set(r, x, y, 9);
+         }},
+        {"line with its end point",
+         {{200126, Colour, Digit(1), Digit(4)}, Point(2, 3), Point(20, 3)},
+         [](TRaster &r) {
+             for (int x = 2; x <= 20; ++x)
+                 Set(r, x, 3, 14);
+         }},
+        {"dot with a thin pen",
+         {{200127, Colour, Digit(1), Digit(5)}, Point(30, 40)},
+         [](TRaster &r) { Set(r, 30, 40, 15); }},
+        {"rectangle of the cell at a point",
+         {{200125, Colour, Digit(2)}, Point(100, 100)},
+         [](TRaster &r) {
+             for (int x = 100; x <= 138; ++x) { Set(r, x, 100, 2); Set(r, x, 128, 2); }
+             for (int y = 100; y <= 128; ++y) { Set(r, 100, y, 2); Set(r, 138, y, 2); }
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TRaster expected = Black();
+        c.expected(expected);
+        ExpectSame(Run(c.program), expected);
+        EXPECT_EQ(error, "");
+    }
+}
+
+TEST_F(DrawingRun, WideDot_IsASolidCircleOfThePenWidth)
+{
+    const TRaster scene = Run({{200127, Digit(5), Colour, Digit(1), Digit(5)}, Point(50, 50)});
+    int minX = 1000, maxX = -1, minY = 1000, maxY = -1, count = 0;
+    for (int y = 0; y < SceneHeight; ++y)
+        for (int x = 0; x < SceneWidth; ++x)
+            if (SameColour(scene.pixel(x, y), PalettePixel(15))) {
+                minX = std::min(minX, x); maxX = std::max(maxX, x);
+                minY = std::min(minY, y); maxY = std::max(maxY, y);
+                ++count;
+            }
+    EXPECT_EQ(maxX - minX + 1, 5);
+    EXPECT_EQ(maxY - minY + 1, 5);
+    EXPECT_TRUE(SameColour(scene.pixel(50, 50), PalettePixel(15))) << "solid inside";
+    EXPECT_LT(count, 25) << "round, not square";
+}
+
+TEST_F(DrawingRun, XorMode_DrawnTwiceGivesTheSceneBack)
+{
+    TRaster start = Black();
+    for (int y = 0; y < SceneHeight; ++y)
+        for (int x = 0; x < SceneWidth; ++x)
+            Set(start, x, y, (x / 7 + y / 5) % 16);
+    const std::vector<TIconCode> shape = {200123, 200058, Colour, Digit(1), Digit(2)};
+    const TRaster once = Run({shape, Point(20, 20), Point(80, 60)}, &start);
+    EXPECT_FALSE(once == start);
+    // The ellipse's topmost pixel is inverted with the colour.
+    EXPECT_EQ(RgbOf(once.pixel(50, 20)), RgbOf(start.pixel(50, 20)) ^ RgbOf(PalettePixel(12)));
+    const TRaster twice = Run({shape, Point(20, 20), Point(80, 60), shape, Point(20, 20), Point(80, 60)}, &start);
+    ExpectSame(twice, start);
+}
+
+TEST_F(DrawingRun, RasterModes_CombinePenAndScenePixels)
+{
+    const uint32_t p = RgbOf(PalettePixel(15)), d = RgbOf(PalettePixel(2)), m = 0xFFFFFF;
+    const uint32_t expected[16] = {
+        0,          p & d,       ~p & d & m, d,     p & ~d & m,       p,       p ^ d,   p | d,
+        ~(p | d) & m, ~(p ^ d) & m, ~p & m,   (~p | d) & m, ~d & m, (p | ~d) & m, ~(p & d) & m, m,
+    };
+    TRaster start(SceneWidth, SceneHeight, PalettePixel(2));
+    for (int mode = 0; mode < 16; ++mode) {
+        SCOPED_TRACE(mode);
+        std::vector<TIconCode> shape = {200125, 200128, 200058};
+        for (char c : std::to_string(mode))
+            shape.push_back(Digit(c - '0'));
+        shape.insert(shape.end(), {Colour, Digit(1), Digit(5)});
+        const TRaster scene = Run({shape, Point(10, 10), Point(20, 20)}, &start);
+        EXPECT_EQ(RgbOf(scene.pixel(15, 15)), expected[mode]);
+        EXPECT_EQ(RgbOf(scene.pixel(10, 10)), expected[mode]) << "the outline takes the mode too";
+        EXPECT_EQ(RgbOf(scene.pixel(30, 30)), d) << "outside stays";
+    }
+}
+
+TEST_F(DrawingRun, Fill_FillsUpToTheBorderColourOrTheRegionUnderThePoint)
+{
+    TRaster start = Black();
+    for (int i = 10; i <= 20; ++i) {
+        Set(start, i, 10, 12); Set(start, i, 20, 12); Set(start, 10, i, 12); Set(start, 20, i, 12);
+    }
+    TRaster expected = start;
+    for (int y = 11; y <= 19; ++y)
+        for (int x = 11; x <= 19; ++x)
+            Set(expected, x, y, 9);
+    SCOPED_TRACE("border colour 12");
+    ExpectSame(Run({{200128, Digit(1), Digit(2), Colour, Digit(9)}, Point(15, 15)}, &start), expected);
+    SCOPED_TRACE("the region of the colour under the point");
+    ExpectSame(Run({{200128, Colour, Digit(9)}, Point(15, 15)}, &start), expected);
+}
+
+TEST_F(DrawingRun, RectangularSpray_SetsRandomPixelsInsideTheRectangle)
+{
+    test::FakeRandom random;
+    // y is drawn before x for each pixel.
+    random.push(1).push(2).push(4).push(0);
+    TRaster expected = Black();
+    Set(expected, 12, 11, 14);
+    Set(expected, 10, 14, 14);
+    ExpectSame(Run({{200044, 200125, Digit(2), Colour, Digit(1), Digit(4)}, Point(10, 10), Point(15, 15)}), expected);
+}
+
+TEST_F(DrawingRun, HugeInvertedShape_StopsWithTheBitmapError)
+{
+    Run({{200125, Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), 200058}, Point(1, 1), Point(5, 5)});
+    EXPECT_EQ(error, "ESyntaxError");
+    EXPECT_EQ(errorCode, 17);
+}
+
+TEST(NearestBankColor, TakesTheLeastSumOfDifferencesAndTheLowerIndexOnTies)
+{
+    struct Case {
+        int32_t rgb;
+        int32_t index;
+    };
+    for (const Case c : {Case{RgbWord(0, 0, 0), 0}, Case{RgbWord(255, 255, 255), 15}, Case{RgbWord(0, 85, 0), 0},
+                         Case{RgbWord(250, 90, 80), 12}, Case{RgbWord(0, 0, 212), 3}, Case{RgbWord(0, 0, 213), 2}}) {
+        SCOPED_TRACE(c.rgb);
+        EXPECT_EQ(NearestBankColor(c.rgb), c.index);
+    }
+}
+
+TEST(PackFont, NumbersTheUserFontsAndPacksStyleSizeAndColour)
+{
+    TCurrent<TSettings>::Scoped settings;
+    Settings().FontList[2] = ShortString("Arial");
+    TFontArguments args;
+    args.anyGiven = true;
+    TOutputFont font;
+    font.spec.name = "arial";
+    font.spec.size = 12;
+    font.spec.bold = true;
+    font.spec.underline = true;
+    font.color = PaletteIndexWord(9);
+    EXPECT_EQ(static_cast<uint32_t>(PackFont(args, font)), 0xCB050C09u);
+    font.spec.name = "User";
+    EXPECT_EQ(static_cast<uint32_t>(PackFont(args, font)) >> 24, 200u);
+    font.spec.name = "Nothing Like It";
+    EXPECT_EQ(static_cast<uint32_t>(PackFont(args, font)) >> 24, 255u);
+    EXPECT_EQ(static_cast<uint32_t>(PackFont(TFontArguments{}, font)), 0xFF000A0Fu) << "no arguments: the default";
+    args.itemFont = true;
+    args.itemCode = 3012;
+    args.size = 20;
+    args.textColour = PaletteIndexWord(4);
+    EXPECT_EQ(static_cast<uint32_t>(PackFont(args, font)), 0x030C1404u);
+}
+
+} // namespace
+} // namespace tamrie
