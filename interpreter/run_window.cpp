@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "mainwindow/glyph_button_widget.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/cursors.h"
 #include "platform/key_codes.h"
 #include "runtime/event_queue.h"
 #include "runtime/program_timers.h"
@@ -453,8 +455,10 @@ void TRunForm::mouseMoveEvent(QMouseEvent *event)
     TMouseRecord &now = RunState().MousePositions[MousePointerRecord];
     now.DownX = now.UpX = pos.x();
     now.DownY = now.UpY = pos.y();
-    if (client.y() >= 330)
+    if (client.y() >= 330) {
         unsetCursor();
+        shownCursor_ = -1;
+    }
     else
         SetSceneCursor(RunState().SceneCursor);
 }
@@ -481,11 +485,20 @@ void TRunForm::ReleaseMouseButtons()
 
 void TRunForm::SetSceneCursor(int16_t cursor)
 {
-    // 30512 hides the pointer over the scene; the other numbers show the ordinary arrow.
-    if (cursor == 30512)
+    // 0 is the ordinary arrow and 30512 hides the pointer; other numbers are the program's own
+    // cursors, the arrow where none has that number. Moves of the mouse ask again each time.
+    if (cursor == shownCursor_ && testAttribute(Qt::WA_SetCursor))
+        return;
+    shownCursor_ = cursor;
+    if (cursor == 30512) {
         setCursor(Qt::BlankCursor);
-    else
+        return;
+    }
+    const TCursorPicture picture = cursor != 0 ? LoadCursorPicture(cursor) : TCursorPicture();
+    if (picture.isNull())
         unsetCursor();
+    else
+        setCursor(QCursor(QPixmap::fromImage(picture.image), picture.hotSpot.x(), picture.hotSpot.y()));
 }
 
 void TRunForm::MovePointerTo(int32_t sceneX, int32_t sceneY)

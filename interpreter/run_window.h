@@ -114,6 +114,7 @@ private:
     bool inRun_ = false;
     // Keys that went down while the pause button was down: their releases are not posted either.
     bool capturing_ = false;
+    int16_t shownCursor_ = -1;
 };
 
 // The run window of the process, made on first use.
