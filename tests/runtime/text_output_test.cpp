@@ -17,6 +17,7 @@
 #include "runtime/drawing_shapes.h"
 #include "runtime/text_output_formats.h"
 #include "support/run_harness.h"
+#include "support/scene_fixture.h"
 
 namespace tamrie {
 namespace {
@@ -362,6 +363,65 @@ TEST(OldValueFormats, FormatNumbersTimesDatesAndBlanks)
         EXPECT_EQ(FormatOldKindText(style), c.expected);
         EXPECT_EQ(style.kind, c.kindAfter);
     }
+}
+
+} // namespace
+} // namespace tamrie
+
+namespace tamrie {
+namespace {
+
+class ItemFontRun : public TextOutputRun {};
+
+TEST_F(ItemFontRun, NumberInAnItemFont_DrawsTheDigitItemsAndFillsTheCells)
+{
+    // Item n of bank 1 is filled with palette colour n mod 16.
+    test::SceneFixture::InstallBank(
+        1, [](int item, int, int) { return PalettePixel(item % 16); }, [](int) -> uint8_t { return 255; });
+    TRunHarness h;
+    h.start(ProgramBuilder().add(200015));
+    InitTextOutputRunState();
+    RunSceneState().SceneBackground = TRaster(SceneWidth, SceneHeight, PalettePixel(0));
+    RunSceneRecord() = TSceneRecord();
+    TOutputStyle style;
+    style.kind = 6;
+    style.value = 12.5;
+    style.text = ShortString("12,5");
+    style.fontGiven = 1;
+    style.itemFontOn = 1;
+    style.itemFont = 1000;
+    style.packedItems = 0;
+    int32_t x = 0, y = 0;
+    RenderOutputText(RunSceneState().SceneBackground, style, x, false, true, -1, SceneHeight, SceneWidth, y);
+    const TRaster &scene = RunSceneState().SceneBackground;
+    const int items[] = {1, 2, 12, 5};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(Is(scene, 39 * i + 20, 15, items[i]));
+        EXPECT_EQ(RunSceneRecord().cell(i, 0), 1000 + items[i]);
+    }
+    EXPECT_TRUE(Is(scene, 39 * 4 + 20, 15, 0)) << "nothing after the last item";
+    EXPECT_EQ(x, 4 * 39);
+    EXPECT_EQ(y, 29) << "the next row of items";
+    FreeTextOutputRunState();
+}
+
+TEST_F(ItemFontRun, DigitZeroOfAThousandBase_NamesNoItem)
+{
+    test::SceneFixture::InstallBank(
+        1, [](int item, int, int) { return PalettePixel(item % 16); }, [](int) -> uint8_t { return 255; });
+    TRunHarness h;
+    h.start(ProgramBuilder().add(200015));
+    InitTextOutputRunState();
+    RunSceneState().SceneBackground = TRaster(SceneWidth, SceneHeight, PalettePixel(0));
+    TOutputStyle style;
+    style.packedItems = 0;
+    style.itemFont = 1000;
+    int32_t x = 0, y = 0;
+    DrawItemText(RunSceneState().SceneBackground, "0", x, true, -1, style, y);
+    EXPECT_TRUE(RunSceneState().SceneBackground == TRaster(SceneWidth, SceneHeight, PalettePixel(0)));
+    EXPECT_EQ(x, 39) << "the place is still taken";
+    FreeTextOutputRunState();
 }
 
 } // namespace
