@@ -9,6 +9,8 @@
 #include "interpreter/run_errors.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/waits.h"
+#include "runtime/media_launcher.h"
+#include "runtime/media_video.h"
 
 namespace tamrie {
 
@@ -31,6 +33,7 @@ void InitMediaRunState()
     ResetMediaRepeats();
     MediaDevice().ResetMediaChannels();
     MediaDevice().SetChannelEndNotification([](int32_t channel) { MediaChannelEnded(channel); });
+    ResetLauncherState();
 }
 
 void FreeMediaRunState()
@@ -39,6 +42,7 @@ void FreeMediaRunState()
     for (int32_t channel = 0; channel < MediaChannelCount; ++channel)
         MediaDevice().StopMediaChannel(channel);
     MediaDevice().SetChannelEndNotification(nullptr);
+    FreeVideoRunState();
 }
 
 int32_t StartMediaChannel(int32_t channel, const ShortString &cell, int32_t repeats)

@@ -6,10 +6,11 @@
 #pragma once
 
 #include <QString>
-#include <QTimer>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "core/neighbours/service_slot.h"
@@ -68,49 +69,71 @@ public:
         (void)path;
         return -1;
     }
-    // Where a video shows: a borderless panel at this scene rectangle over the run window.
-    virtual void SetVideoArea(TMediaId id, int32_t left, int32_t top, int32_t width, int32_t height)
+    // Where an open video shows: a borderless black panel at this rectangle of the run
+    // window (RunHost().VideoParent()), the picture stretched to it when fit, else in its own
+    // size. Call before Play.
+    virtual void SetVideoArea(TMediaId id, int32_t left, int32_t top, int32_t width, int32_t height, bool fit)
     {
         (void)id;
         (void)left;
         (void)top;
         (void)width;
         (void)height;
+        (void)fit;
+    }
+
+    // The CD audio device: the position in milliseconds of track n (1-based) of the disc in
+    // the open CD device, -1 when the disc has no such track or no disc is there.
+    virtual int32_t TrackPositionMs(TMediaId id, int32_t track) const
+    {
+        (void)id;
+        (void)track;
+        return -1;
+    }
+
+    // Recording: starts capturing sound from the default input in the given PCM format (bits
+    // 8 or 16). NoMedia when there is no input. Stop or Close end the capture.
+    virtual TMediaId StartCapture(int32_t samplesPerSecond, int32_t channels, int32_t bitsPerSample)
+    {
+        (void)samplesPerSecond;
+        (void)channels;
+        (void)bitsPerSample;
+        return NoMedia;
+    }
+    // The sample bytes captured so far (the capture stops); empty for anything else.
+    virtual std::string TakeCapture(TMediaId id)
+    {
+        (void)id;
+        return std::string();
     }
 
     // The three media channels of a run: 0 WAVE, 1 MIDI, 2 CD audio. -------------------------
+    // They are built once here on the primitives above, so every device shares them; a test
+    // device may answer them itself.
 
     // Plays a media cell on channel 0 or 1 ('"file" from to', the file as stored in the
     // resource table) or, on channel 2, the CD track whose 0-based number the cell holds as
-    // digits. 0 played, 1 file missing (or CD track not found), 2 no cell, 3 no device or a
-    // device failure. Whatever the answer, the channel's end notification follows from the
-    // event loop, so a wait for the channel always ends. Without a device the answer is 3.
-    virtual int32_t PlayMediaCell(int32_t channel, const ShortString &cell)
-    {
-        (void)cell;
-        // The device may be gone when the event loop comes round: the notice is then dropped.
-        QTimer::singleShot(0, [this, alive = std::weak_ptr<int>(alive_), channel] {
-            if (!alive.expired())
-                NotifyChannelEnded(channel);
-        });
-        return 3;
-    }
+    // digits. 0 played (or program sounds are off), 1 file missing (or CD track not found),
+    // 2 no cell, 3 no device or a device failure. When it does not play, the channel's end
+    // notice still follows from the event loop, so nothing can wait for it for ever.
+    virtual int32_t PlayMediaCell(int32_t channel, const ShortString &cell);
     // Stops and closes an open channel (unless a recording is pending).
-    virtual void StopMediaChannel(int32_t channel) { (void)channel; }
-    virtual void PauseMediaChannel(int32_t channel) { (void)channel; }
-    virtual void ResumeMediaChannel(int32_t channel) { (void)channel; }
+    virtual void StopMediaChannel(int32_t channel);
+    virtual void PauseMediaChannel(int32_t channel);
+    virtual void ResumeMediaChannel(int32_t channel);
     // All three channels marked closed and not paused (run start).
-    virtual void ResetMediaChannels() {}
-    virtual bool MediaChannelOpen(int32_t channel) const
-    {
-        (void)channel;
-        return false;
-    }
-    virtual bool MediaChannelPaused(int32_t channel) const
-    {
-        (void)channel;
-        return false;
-    }
+    virtual void ResetMediaChannels();
+    virtual bool MediaChannelOpen(int32_t channel) const;
+    virtual bool MediaChannelPaused(int32_t channel) const;
+
+    // Channels 0 and 1 stopped, then a recording of 44100 samples a second, mono, 8 bits
+    // begins on channel 0. False when no input can record.
+    bool StartRecording();
+    // Ends the recording of channel 0 and writes it as a WAVE file to the stored path fileName
+    // (replacing an old file whole, or leaving it as it was). True when it failed, also when
+    // nothing was being recorded.
+    bool StopRecording(const ShortString &fileName);
+    bool IsRecording() const { return recording_; }
 
     // Receives the end notifications (the run window, which repeats or closes channels). Called
     // from the event loop, never from inside Play or Stop.
@@ -123,22 +146,36 @@ public:
     }
 
 protected:
-    void NotifyEnded(TMediaId id)
-    {
-        if (endNotification_)
-            endNotification_(id);
-    }
+    // A medium ended (ran out, stopped or failed). A backend calls it from the event loop;
+    // the channel that plays the medium, if any, gets its end notice too.
+    void NotifyEnded(TMediaId id);
     void NotifyChannelEnded(int32_t channel)
     {
         if (channelEndNotification_)
             channelEndNotification_(channel);
     }
 
+    // The channel end notice, sent from the event loop while this device still exists.
+    void PostChannelEnded(int32_t channel);
+
 private:
+    struct TMediaChannel {
+        uint8_t open = 0;
+        uint8_t paused = 0;
+        TMediaId device = NoMedia;
+    };
+    TMediaChannel *channelAt(int32_t channel);
+    const TMediaChannel *channelAt(int32_t channel) const;
+
+    std::array<TMediaChannel, 3> channels_{};
+    bool recording_ = false;
     std::function<void(TMediaId)> endNotification_;
     std::function<void(int32_t)> channelEndNotification_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
+
+// The "no device" backend: nothing opens, so every channel answers 1 (file missing) or 3.
+class TNoMediaDevice : public TMediaDevice {};
 
 using MediaDeviceSlot = TServiceSlot<TMediaDevice>;
 

@@ -13,9 +13,17 @@
 #include "interpreter/run_scene.h"
 #include "support/fake_media_device.h"
 #include "support/fake_run_host.h"
+#include "support/run_harness.h"
+#include "support/temp_dir.h"
+#include "core/document.h"
+#include "core/icon_codes.h"
+#include "core/ui_text.h"
+#include "platform/codepage.h"
 
 namespace tamrie {
 namespace {
+
+using test::TempDir;
 
 const ShortString Cell("\"bell.wav\" 10 20");
 
@@ -79,11 +87,16 @@ TEST_F(MediaChannels, CellThatDoesNotPlay_KeepsNoRepeats)
 
 TEST_F(MediaChannels, WithoutDevice_PlayingAnswersNoDeviceAndNothingWaits)
 {
+    TCurrent<TDocument>::Scoped document;
+    TempDir dir;
+    dir.write("bell.wav", "RIFF");
+    Document().ProgramFolder = ToShortString(dir.path() + "/");
     InitMediaRunState();
     EXPECT_EQ(StartMediaChannel(0, Cell, 2), 3);
+    EXPECT_EQ(StartMediaChannel(0, ShortString("gone.wav"), 2), 1);
     EXPECT_EQ(count(0), 0);
     EXPECT_FALSE(IsMediaChannelOpen(0));
-    QCoreApplication::processEvents(); // its end notice comes and changes nothing
+    QCoreApplication::processEvents(); // their end notices come and change nothing
     EXPECT_EQ(count(0), 0);
     EXPECT_NO_THROW(MediaChannelCommand(0, -2));
     FreeMediaRunState();
@@ -156,6 +169,81 @@ TEST_F(MediaChannels, WaitForEndlessPlayUnattended_EndsTheRun)
     StartMediaChannel(0, Cell, EndlessRepeats);
     EXPECT_THROW(MediaChannelCommand(0, -2), ERuntimeError);
     FreeMediaRunState();
+}
+
+// Whole runs: the device's own channels over the recording fake, through the step loop.
+struct MediaRun : ::testing::Test {
+    TempDir dir;
+    test::TFakeMediaDevice device;
+    test::TRunHarness h;
+
+    MediaRun()
+    {
+        device.realChannels = true;
+        dir.write("bell.wav", "RIFF");
+        device.playable[dir.file("bell.wav")] = 1000;
+    }
+    int32_t count(int channel) { return MediaChannelState().MediaRepeats[static_cast<size_t>(channel)].count; }
+    void start(const ProgramBuilder &program)
+    {
+        h.start(program);
+        Document().ProgramFolder = ToShortString(dir.path() + "/");
+        Document().ResourceTable.cell(ColumnWave, 0) = ShortString("bell.wav");
+    }
+};
+
+constexpr TIconCode Wave = 200054;
+constexpr TIconCode Eol = 200015;
+constexpr TIconCode Step = 200001;
+constexpr TIconCode UnaryMinus = 200222;
+
+TEST_F(MediaRun, RepeatedSound_PlaysOnEachEndAndTheWaitEndsWithTheLast)
+{
+    // Three times row 1, then wait until it has played out, then a step.
+    start(ProgramBuilder().add({Digit(3), Wave, Digit(1), Eol, Wave, UnaryMinus, Digit(2), Eol, Step}));
+    for (TMediaId id = 1; id <= 3; ++id)
+        h.host.post([this, id] { device.finish(id); });
+    h.run(50);
+    EXPECT_EQ(h.errorClass(), "");
+    EXPECT_FALSE(h.running());
+    EXPECT_EQ(device.count("Play"), 3);
+    EXPECT_EQ(RunSceneRecord().column, 2) << "the step after the wait ran";
+}
+
+TEST_F(MediaRun, StopStatement_EndsTheRepeats)
+{
+    start(ProgramBuilder().add({Digit(5), Wave, Digit(1), Eol, Wave, UnaryMinus, Digit(1)}));
+    h.run(50);
+    EXPECT_EQ(h.errorClass(), "") << h.errorText() << " at " << h.errorPos();
+    EXPECT_EQ(count(0), 0);
+    EXPECT_FALSE(IsMediaChannelOpen(0));
+    device.finish(1); // a late end changes nothing
+    EXPECT_EQ(device.count("Play"), 1);
+}
+
+TEST_F(MediaRun, MissingFileAndNoDevice_StopTheRunWithTheirErrors)
+{
+    struct Case {
+        const char *cell;
+        const char *error;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"gone.wav", "EMediaFileNotFound", "gone.wav"},
+        {"\"bell.wav\" 100 200", "EMediaError", std::string(GetUiText(2223).view())},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.cell);
+        test::TFakeMediaDevice none;
+        none.realChannels = true;
+        test::TRunHarness run;
+        run.start(ProgramBuilder().add({Wave, Digit(1)}));
+        Document().ProgramFolder = ToShortString(dir.path() + "/");
+        Document().ResourceTable.cell(ColumnWave, 0) = ShortString(c.cell);
+        run.run(20);
+        EXPECT_EQ(run.errorClass(), c.error);
+        EXPECT_EQ(run.errorText(), c.text);
+    }
 }
 
 } // namespace

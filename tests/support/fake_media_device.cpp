@@ -56,9 +56,32 @@ int32_t TFakeMediaDevice::FileLengthMs(TMediaKind, const QString &path) const
     return it == playable.end() ? -1 : it->second;
 }
 
-void TFakeMediaDevice::SetVideoArea(TMediaId id, int32_t left, int32_t top, int32_t width, int32_t height)
+void TFakeMediaDevice::SetVideoArea(TMediaId id, int32_t left, int32_t top, int32_t width, int32_t height, bool fit)
 {
-    record("SetVideoArea", id, left, top, width, height);
+    record("SetVideoArea", id, left, top, width, height, fit);
+}
+
+int32_t TFakeMediaDevice::TrackPositionMs(TMediaId id, int32_t track) const
+{
+    if (!open_.count(id) || track < 1 || track > static_cast<int32_t>(cdTracks.size()))
+        return -1;
+    return cdTracks[static_cast<std::size_t>(track - 1)];
+}
+
+TMediaId TFakeMediaDevice::StartCapture(int32_t samplesPerSecond, int32_t channels, int32_t bitsPerSample)
+{
+    record("StartCapture", samplesPerSecond, channels, bitsPerSample);
+    if (!canCapture)
+        return NoMedia;
+    TMediaId id = nextId_++;
+    open_[id] = Medium{QStringLiteral("capture"), true};
+    return id;
+}
+
+std::string TFakeMediaDevice::TakeCapture(TMediaId id)
+{
+    record("TakeCapture", id);
+    return open_.count(id) ? captured : std::string();
 }
 
 void TFakeMediaDevice::finish(TMediaId id) { end(id); }
@@ -68,6 +91,8 @@ TFakeMediaDevice::Channel *TFakeMediaDevice::channel(int32_t n) { return n >= 0 
 int32_t TFakeMediaDevice::PlayMediaCell(int32_t n, const ShortString &cell)
 {
     record("PlayMediaCell", n, cell);
+    if (realChannels)
+        return TMediaDevice::PlayMediaCell(n, cell);
     int32_t result = 0;
     if (!channelResults.empty()) {
         result = channelResults.front();
@@ -83,6 +108,8 @@ int32_t TFakeMediaDevice::PlayMediaCell(int32_t n, const ShortString &cell)
 void TFakeMediaDevice::StopMediaChannel(int32_t n)
 {
     record("StopMediaChannel", n);
+    if (realChannels)
+        return TMediaDevice::StopMediaChannel(n);
     if (Channel *c = channel(n))
         *c = Channel();
 }
@@ -90,6 +117,8 @@ void TFakeMediaDevice::StopMediaChannel(int32_t n)
 void TFakeMediaDevice::PauseMediaChannel(int32_t n)
 {
     record("PauseMediaChannel", n);
+    if (realChannels)
+        return TMediaDevice::PauseMediaChannel(n);
     if (Channel *c = channel(n); c && c->open)
         c->paused = true;
 }
@@ -97,6 +126,8 @@ void TFakeMediaDevice::PauseMediaChannel(int32_t n)
 void TFakeMediaDevice::ResumeMediaChannel(int32_t n)
 {
     record("ResumeMediaChannel", n);
+    if (realChannels)
+        return TMediaDevice::ResumeMediaChannel(n);
     if (Channel *c = channel(n))
         c->paused = false;
 }
@@ -104,12 +135,25 @@ void TFakeMediaDevice::ResumeMediaChannel(int32_t n)
 void TFakeMediaDevice::ResetMediaChannels()
 {
     record("ResetMediaChannels");
+    if (realChannels)
+        return TMediaDevice::ResetMediaChannels();
     for (Channel &c : channels_)
         c = Channel();
 }
 
-bool TFakeMediaDevice::MediaChannelOpen(int32_t n) const { return n >= 0 && n < 3 && channels_[n].open; }
-bool TFakeMediaDevice::MediaChannelPaused(int32_t n) const { return n >= 0 && n < 3 && channels_[n].paused; }
+bool TFakeMediaDevice::MediaChannelOpen(int32_t n) const
+{
+    if (realChannels)
+        return TMediaDevice::MediaChannelOpen(n);
+    return n >= 0 && n < 3 && channels_[n].open;
+}
+
+bool TFakeMediaDevice::MediaChannelPaused(int32_t n) const
+{
+    if (realChannels)
+        return TMediaDevice::MediaChannelPaused(n);
+    return n >= 0 && n < 3 && channels_[n].paused;
+}
 
 void TFakeMediaDevice::finishChannel(int32_t n) { NotifyChannelEnded(n); }
 

@@ -1,0 +1,27 @@
+// The program's media backends and the services around them. InstallMediaServices, called
+// once at start-up, installs the media device (Qt Multimedia for WAVE and video where an audio
+// output exists, FluidSynth for MIDI where a General MIDI sound font is installed, CD audio
+// never; the "no device" backend when nothing plays), the desktop shell of the launcher and
+// the video statements.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "core/neighbours/media_device.h"
+
+namespace tamrie {
+
+void InstallMediaServices();
+
+// The first General MIDI sound font of folders that exists; empty when none does.
+QString FindSoundFont(const QStringList &folders);
+// Where Debian puts its sound fonts.
+QStringList DefaultSoundFontFolders();
+
+// The backend for this machine: Qt Multimedia when an audio output exists, else "no device".
+// MIDI plays through FluidSynth with soundFont (none when empty).
+std::unique_ptr<TMediaDevice> MakeMediaDevice(const QString &soundFont);
+
+} // namespace tamrie
