@@ -34,8 +34,8 @@ TCallLabel ReadCallLabel()
     const bool itemWord = (first >= 0 && first / 1000 < 200) || first == AnyItemIcon;
     const TIconCode word = ProgramBuffer().at(RunPos());
     double value = 0;
+    // The operand reader ends behind the label value, where the arguments begin.
     TValueKind kind = links::ReadComparisonOperand(value);
-    NextToken();
     if (itemWord && kind != 14 && kind != 2)
         kind = 3;
     if (kind == 1) {
