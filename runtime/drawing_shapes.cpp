@@ -15,8 +15,10 @@
 #include "interpreter/styled_text.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
+#include "platform/file_system.h"
 #include "platform/palette.h"
 #include "runtime/coordinates.h"
+#include "runtime/data_files.h"
 #include "runtime/drawing_fonts.h"
 #include "runtime/picture_files.h"
 #include "runtime/picture_options.h"
@@ -259,12 +261,37 @@ void SkipShapeCommand()
     e.EffectsEnabled = saved;
 }
 
+void ExecuteShowFileCommand(int32_t n)
+{
+    if (n < 0) {
+        if (Effects())
+            DeleteFileOfNumber(-n);
+        return;
+    }
+    int32_t x1 = 0, y1 = 0, x2 = SceneWidth, y2 = SceneHeight;
+    ReadAreaArgsInt(0, x1, y1, x2, y2, 0, 0, SceneWidth, SceneHeight);
+    if (!Effects())
+        return;
+    TEvaluationErrors &errors = EvaluationErrors();
+    errors.TrappedErrorNumber = 0;
+    CheckFileNumber(n);
+    const ShortString name = FileNameOfNumber(n);
+    if (name.length() == 0 || !FileExistsShort(name)) {
+        errors.TrappedErrorNumber = -103;
+        DelayNextStep();
+        return;
+    }
+    // waits for DrawFileText: the records of an existing file drawn as lines of text
+    RaiseStatementUnavailable();
+}
+
 namespace {
 
 class TDrawingStatementsImpl final : public TDrawingStatements {
 public:
     void ExecuteShapeCommand(int32_t shape) override { tamrie::ExecuteShapeCommand(shape); }
     void SkipShapeCommand() override { tamrie::SkipShapeCommand(); }
+    void ExecuteShowFileCommand(int32_t slot) override { tamrie::ExecuteShowFileCommand(slot); }
 };
 
 } // namespace

@@ -56,6 +56,10 @@ void SkipShapeCommand();
 // differences of red, green and blue; the first of equal sums wins).
 int32_t NearestBankColor(int32_t rgb);
 
+// The file-text statement with RunPos after the file number: a negative number deletes the file
+// of -n; a missing file draws nothing and leaves -103 for the error function.
+void ExecuteShowFileCommand(int32_t n);
+
 void InstallDrawingStatements();
 
 } // namespace tamrie

@@ -8,6 +8,7 @@
 
 #include "core/settings.h"
 #include "interpreter/dispatch.h"
+#include "interpreter/file_commands.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/step_loop.h"
 #include "interpreter/styled_text.h"
@@ -212,6 +213,16 @@ TEST_F(DrawingRun, HugeInvertedShape_StopsWithTheBitmapError)
     Run({{200125, Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), 200058}, Point(1, 1), Point(5, 5)});
     EXPECT_EQ(error, "ESyntaxError");
     EXPECT_EQ(errorCode, 17);
+}
+
+TEST_F(DrawingRun, FileTextOfAMissingFile_DrawsNothingAndLeavesTheErrorNumber)
+{
+    InstallFileStatements();
+    const TRaster scene = Run({{200116, Digit(7)}});
+    FileStatementsSlot::install(nullptr);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(EvaluationErrors().TrappedErrorNumber, -103);
+    ExpectSame(scene, Black());
 }
 
 TEST(NearestBankColor, TakesTheLeastSumOfDifferencesAndTheLowerIndexOnTies)
