@@ -877,6 +877,8 @@ void ExecuteAssignment()
             PumpOrAbort();
         StoreVariableValue(targets[i], values, op, (values.flags & NodeSlice) ? &sliceSource : nullptr, pixel);
     }
+    // The variables panel shows what the statement changed.
+    WatchPanel().RefreshWatchPanel(-1);
 }
 
 void ForgetLinksInto(const void *begin, const void *end)
