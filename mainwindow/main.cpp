@@ -4,6 +4,7 @@
 
 #include "core/neighbours/shared_flags.h"
 #include "core/settings.h"
+#include "interpreter/run_window.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/qt_host.h"
 #include "mainwindow/single_instance.h"
@@ -47,6 +48,8 @@ int main(int argc, char **argv)
     ApplicationFlags().ApplicationReady = true;
     mainForm.show();
     const int result = QApplication::exec();
+    // Windows that live beyond main are freed while the application still exists.
+    FreeRunForm();
     SetCurrentHost(nullptr);
     return result;
 }

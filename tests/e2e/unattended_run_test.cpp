@@ -1,0 +1,100 @@
+// Runs the built program unattended, as a scheduled job would: "tamrie FILE.TPR /R /E err stamp".
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <initializer_list>
+
+#include "core/document.h"
+#include "core/program_file.h"
+#include "core/ui_text.h"
+#include "platform/codepage.h"
+#include "support/temp_dir.h"
+
+using namespace tamrie;
+using tamrie::test::TempDir;
+
+namespace {
+
+const QString Binary = QStringLiteral(TAMRIE_BINARY_DIR "/bin/tamrie");
+
+class UnattendedRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QFileInfo::exists(Binary))
+            GTEST_SKIP() << "the tamrie executable is not built";
+        QDir(dir.path()).mkpath("home");
+        QDir(dir.path()).mkpath("share");
+        QDir(dir.path()).mkpath("proj");
+    }
+    QString writeProgram(const char *name, std::initializer_list<int32_t> words)
+    {
+        TCurrent<TDocument>::Scoped document;
+        TProgramBuffer &p = Document().Program;
+        p.count = 0;
+        for (int32_t w : words)
+            p[p.count++] = w;
+        const QString path = dir.path() + "/proj/" + name + ".TPR";
+        EXPECT_TRUE(WriteProgramFile(ToShortString(path)));
+        return path;
+    }
+    // Runs the program to its end; false when it did not end by itself.
+    bool run(const QStringList &arguments, const QString &workingFolder = QString())
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", dir.path() + "/home");
+        env.insert("XDG_DATA_HOME", dir.path() + "/share");
+        process.setProcessEnvironment(env);
+        if (!workingFolder.isEmpty())
+            process.setWorkingDirectory(workingFolder);
+        process.start(Binary, arguments);
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return false;
+        }
+        exitCode = process.exitCode();
+        return process.exitStatus() == QProcess::NormalExit;
+    }
+    QString file(const char *name) const { return dir.file(name); }
+
+    TempDir dir;
+    int exitCode = -1;
+};
+
+TEST_F(UnattendedRun, ProgramThatEndsWell_LeavesAnEmptyErrorFileAndTheStamp)
+{
+    const QString program = writeProgram("GOOD", {200011});
+    dir.write("err", "message of an earlier run");
+    ASSERT_TRUE(run({program, "/R", "/E", file("err"), file("stamp")}));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(QFileInfo::exists(file("err")));
+    EXPECT_TRUE(dir.read("err").isEmpty());
+    const QByteArray stamp = dir.read("stamp");
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}$").match(QString::fromLatin1(stamp)).hasMatch())
+        << stamp.toStdString();
+    // A start to run once writes no settings.
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/share/Qel Systems/Qel Tamrie 3/TAMRIE.INI"));
+}
+
+TEST_F(UnattendedRun, RunError_IsWrittenToTheErrorFileAndNothingWaits)
+{
+    const QString program = writeProgram("BAD", {200011, 200051});
+    ASSERT_TRUE(run({program, "/R", "/E", file("err"), file("stamp")}));
+    EXPECT_EQ(dir.read("err"), QByteArray::fromStdString(std::string(GetUiText(2135).view())));
+    EXPECT_EQ(dir.read("stamp").size(), 23);
+}
+
+TEST_F(UnattendedRun, RelativeProgramNameIsFoundInTheWorkingFolder)
+{
+    writeProgram("REL", {200011, 200051});
+    ASSERT_TRUE(run({"REL.TPR", "/R", "/E", file("err"), file("stamp")}, dir.path() + "/proj"));
+    EXPECT_FALSE(dir.read("err").isEmpty());
+}
+
+} // namespace
