@@ -21,6 +21,7 @@
 #include "interpreter/math_functions.h"
 #include "interpreter/numbers.h"
 #include "interpreter/picture_size.h"
+#include "interpreter/point_colour.h"
 #include "interpreter/value_box_entry.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/colour_arguments.h"
@@ -869,9 +870,12 @@ TValueKind EvaluateOperand(uint8_t mode, double &value)
         case 200089:
             kind = MousePosition(value, code);
             break;
-        case 200127:
-            // The colour of a scene pixel comes with the drawing commands.
-            return Unavailable();
+        case 200127: {
+            int32_t colour = 0;
+            kind = ReadPointColour(colour);
+            value = colour;
+            break;
+        }
         case 200060:
             kind = ReadInputValue(value);
             if (Effects() && !RunFlags().RunActive)
