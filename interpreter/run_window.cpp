@@ -77,6 +77,21 @@ int ButtonVirtualKey(Qt::MouseButton b)
     }
 }
 
+// The place of each side of the frame in the client area.
+QRect FrameRect(int side)
+{
+    switch (side) {
+    case 0:
+        return QRect(0, 0, 625, 20);
+    case 1:
+        return QRect(0, 310, 625, 20);
+    case 2:
+        return QRect(0, 20, 20, 290);
+    default:
+        return QRect(605, 20, 20, 290);
+    }
+}
+
 int ButtonRecord(int vk) { return vk == 1 ? MouseLeftRecord : vk == 4 ? MouseMiddleRecord : MouseRightRecord; }
 
 struct TRunFormHolder {
@@ -180,10 +195,19 @@ TRunForm::~TRunForm()
 
 void TRunForm::LoadGlyphs()
 {
-    frameTop_ = BitmapOf("RUNFRAMETOP");
-    frameBottom_ = BitmapOf("RUNFRAMEBOTTOM");
-    frameLeft_ = BitmapOf("RUNFRAMELEFT");
-    frameRight_ = BitmapOf("RUNFRAMERIGHT");
+    static constexpr const char *names[4] = {"RUNFRAMETOP", "RUNFRAMEBOTTOM", "RUNFRAMELEFT", "RUNFRAMERIGHT"};
+    for (int side = 0; side < 4; ++side) {
+        const QRect r = FrameRect(side);
+        TRaster loaded = LoadPaletteBitmap(ShortString(names[side]));
+        TRaster &frame = frames_[side];
+        frame = TRaster(r.width(), r.height(), qRgb(0, 0, 128));
+        if (!loaded.isNull()) {
+            // The picture fills its side of the frame, stretched when its size differs.
+            QImage target = frame.wrap();
+            QPainter p(&target);
+            p.drawImage(QRect(0, 0, r.width(), r.height()), loaded.toImage());
+        }
+    }
     VariablesButton->SetGlyph(BitmapOf("VARIABLESBITMAP"), 2);
     GlobalsButton->SetGlyph(BitmapOf("DEBUG3BITMAP"), 2);
     LocalsButton->SetGlyph(BitmapOf("DEBUG5BITMAP"), 2);
@@ -324,18 +348,15 @@ void TRunForm::paintEvent(QPaintEvent *event)
     QPainter p(this);
     const QRect dirty = event->rect();
     const QRect sceneRect(SceneLeft, SceneTop, SceneWidth, SceneHeight);
-    auto frame = [&](const QImage &img, const QRect &r) {
-        if (!dirty.intersects(r))
-            return;
-        if (img.isNull())
-            p.fillRect(r, QColor(0, 0, 128));
-        else
-            p.drawImage(r, img);
-    };
-    frame(frameTop_, QRect(0, 0, 625, 20));
-    frame(frameBottom_, QRect(0, 310, 625, 20));
-    frame(frameLeft_, QRect(0, 20, 20, 290));
-    frame(frameRight_, QRect(605, 20, 20, 290));
+    for (int side = 0; side < 4; ++side) {
+        const QRect r = FrameRect(side);
+        const TRaster &f = frames_[side];
+        if (!dirty.intersects(r) || f.isNull())
+            continue;
+        const QImage img(reinterpret_cast<const uchar *>(f.pixels().data()), f.width(), f.height(), f.width() * 4,
+                         QImage::Format_RGB32);
+        p.drawImage(r.topLeft(), img, QRect(0, 0, std::min(f.width(), r.width()), std::min(f.height(), r.height())));
+    }
     if (dirty.intersects(sceneRect)) {
         const QRect r = dirty.intersected(sceneRect);
         p.drawImage(r.topLeft(), shown_, r.translated(-SceneLeft, -SceneTop));
@@ -346,6 +367,14 @@ void TRunForm::paintEvent(QPaintEvent *event)
 }
 
 QImage TRunForm::Grab() { return grab().toImage(); }
+
+TRaster *TRunForm::BorderImage(int side) { return side >= 0 && side < 4 ? &frames_[side] : nullptr; }
+
+void TRunForm::BorderImageChanged(int side)
+{
+    if (side >= 0 && side < 4)
+        update(FrameRect(side));
+}
 
 // Keys and the mouse ---------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <QRect>
 #include <cstdint>
 
 #include "core/neighbours/run_host.h"
@@ -50,6 +51,8 @@ public:
     void SetSceneCursor(int16_t cursor) override;
     void MovePointerTo(int32_t sceneX, int32_t sceneY) override;
     QWidget *VideoParent() override { return this; }
+    TRaster *BorderImage(int side) override;
+    void BorderImageChanged(int side) override;
 
     // TRunWindowControl
     void CentreOverMainWindow() override;
@@ -102,7 +105,8 @@ private:
     void MouseButton(QMouseEvent *event, bool down);
 
     QImage shown_;
-    QImage frameTop_, frameBottom_, frameLeft_, frameRight_;
+    // Top, bottom, left, right.
+    TRaster frames_[4];
     QTimer *stepTimer_ = nullptr;
     QTimer *idleTimer_ = nullptr;
     QTimer *dueTimer_ = nullptr;

@@ -75,6 +75,15 @@ public:
     // The run window's client widget ((0, 0) is its corner; the scene starts at (20, 20)), for
     // panels laid over the scene such as a video; null without a window.
     virtual QWidget *VideoParent() { return nullptr; }
+    // The four pictures of the frame around the scene (side 0 top, 1 bottom, 2 left, 3 right),
+    // which picture statements read and draw into; null without a window. After a change the
+    // window is told to show it again.
+    virtual TRaster *BorderImage(int side)
+    {
+        (void)side;
+        return nullptr;
+    }
+    virtual void BorderImageChanged(int side) { (void)side; }
     // The toggle state of a lock key (virtual key) as the system reports it.
     virtual bool IsKeyToggled(int32_t virtualKey) const
     {

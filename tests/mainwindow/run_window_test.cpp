@@ -263,6 +263,22 @@ TEST(RunWindow, CloseButton_EndsTheRunWithoutAMessage)
     EXPECT_TRUE(f.host.texts.empty());
 }
 
+TEST(RunWindow, BorderImages_AreTheFrameTheWindowShows)
+{
+    RunWindowFixture f;
+    TRunHost &host = *f.form;
+    ASSERT_NE(host.BorderImage(0), nullptr);
+    EXPECT_EQ(host.BorderImage(0)->width(), 625);
+    EXPECT_EQ(host.BorderImage(2)->height(), 290);
+    EXPECT_EQ(host.BorderImage(4), nullptr);
+    // A picture drawn into the right side shows there.
+    host.BorderImage(3)->wrap().fill(QColor(255, 0, 0));
+    host.BorderImageChanged(3);
+    const QImage shot = f.form->Grab();
+    EXPECT_EQ(shot.pixel(610, 100) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_NE(shot.pixel(10, 100) & 0xFFFFFF, 0xFF0000u);
+}
+
 TEST(RunWindow, Picture_ShowsTheSceneAndTheCharacter)
 {
     RunWindowFixture f;
