@@ -10,6 +10,7 @@
 #include "core/document.h"
 #include "core/program_file.h"
 #include "core/ui_text.h"
+#include "mainwindow/single_instance.h"
 #include "platform/codepage.h"
 #include "support/temp_dir.h"
 
@@ -95,6 +96,18 @@ TEST_F(UnattendedRun, RelativeProgramNameIsFoundInTheWorkingFolder)
     writeProgram("REL", {200011, 200051});
     ASSERT_TRUE(run({"REL.TPR", "/R", "/E", file("err"), file("stamp")}, dir.path() + "/proj"));
     EXPECT_FALSE(dir.read("err").isEmpty());
+}
+
+TEST_F(UnattendedRun, UnattendedCopyRunsItselfEvenWhenACopyRuns)
+{
+    // A copy listening for the same user and data folder as the child's.
+    std::vector<THandOverPacket> received;
+    TSingleInstanceServer running([&](const THandOverPacket &p) { received.push_back(p); });
+    ASSERT_TRUE(running.Listen(HandOverServerName(dir.path() + "/share/Qel Systems/Qel Tamrie 3")));
+    const QString program = writeProgram("SELF", {200011});
+    ASSERT_TRUE(run({program, "/R", "/E", file("err"), file("stamp")}));
+    EXPECT_EQ(dir.read("stamp").size(), 23);
+    EXPECT_TRUE(received.empty());
 }
 
 } // namespace
