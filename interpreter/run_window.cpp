@@ -28,6 +28,7 @@
 #include "platform/cursors.h"
 #include "platform/key_codes.h"
 #include "runtime/event_queue.h"
+#include "runtime/media_video.h"
 #include "runtime/program_timers.h"
 #include "runtime/watch_panel.h"
 #include "runtime/watch_panel_widget.h"
@@ -559,6 +560,8 @@ void TRunForm::PauseButtonClick()
     ApplyTimePause(down);
     PauseButton->setToolTip(HintText(2992 + (down ? 1 : 0)));
     EditorServices().SetVideoPaused(down);
+    // The program's own video pauses with it.
+    SetVideoPaused(down);
     if (!down)
         ScheduleNextStep(0);
 }
