@@ -23,6 +23,7 @@
 #include "interpreter/run_support.h"
 #include "platform/codepage.h"
 #include "platform/file_system.h"
+#include "platform/host.h"
 #include "platform/palette.h"
 #include "platform/raster_ops.h"
 #include "runtime/picture_options.h"
@@ -31,6 +32,8 @@
 namespace tamrie {
 
 namespace {
+
+constexpr int NobodyToPrintText = 4541;
 
 void Put16(std::string &b, size_t at, uint32_t v)
 {
@@ -469,6 +472,9 @@ void PrintPicture(const TRaster &bitmap, bool fit)
 {
     if (bitmap.width() * bitmap.height() == 0)
         return;
+    // Nobody can choose a printer in the unattended mode: the run ends with a message.
+    if (!CurrentHost().Interactive())
+        throw ERuntimeError(TUiText{NobodyToPrintText});
     SetRunPaused(true);
     FlushScene();
     struct Resume {

@@ -104,7 +104,8 @@ struct TPictureDraw {
 void DrawPictureFile(TRaster &target, const ShortString &name, const TPictureDraw &how);
 
 // Prints the bitmap on one page (fitted when fit is set) with the program's title; the run is
-// paused meanwhile. An empty bitmap prints nothing.
+// paused meanwhile. An empty bitmap prints nothing. In the unattended mode, where nobody can
+// choose a printer, the run ends with a run error.
 void PrintPicture(const TRaster &bitmap, bool fit);
 
 // count pixels of the colour at random places of the ellipse inside the rectangle (right and

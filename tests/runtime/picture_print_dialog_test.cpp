@@ -60,19 +60,23 @@ TEST_F(PrintRun, PrinterPage_ConfirmedPrintsThePageToPdf)
     EXPECT_NE(bytes.indexOf("/Image"), -1);
 }
 
-TEST_F(PrintRun, PrinterPage_CancelledOrUnattendedPrintsNothing)
+TEST_F(PrintRun, PrinterPage_CancelledPrintsNothing)
 {
     test::ScriptedHost host;
     host.answerPrint(false);
-    {
-        TScopedHost scoped(host);
-        runPrint();
-    }
+    TScopedHost scoped(host);
+    runPrint();
     EXPECT_EQ(h.errorClass(), "");
-    h.finish();
+    EXPECT_FALSE(QFile::exists(dir.file("page.pdf")));
+}
+
+TEST_F(PrintRun, PrinterPage_UnattendedEndsTheRunWithoutPrinting)
+{
     TUnattendedHost unattended;
     TScopedHost scoped(unattended);
     runPrint();
+    EXPECT_EQ(h.errorClass(), "ERuntimeError");
+    EXPECT_NE(h.errorText().find("drukark"), std::string::npos) << h.errorText();
     EXPECT_FALSE(QFile::exists(dir.file("page.pdf")));
 }
 
