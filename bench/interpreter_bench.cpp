@@ -80,6 +80,7 @@ constexpr TIconCode Assign = 200085, Plus = 200042, Times = 200026, Mod = 200087
 constexpr TIconCode Begin = 200027, End = 200028, Eol = 200015, If = 200034, Open = 200068, Close = 200069;
 constexpr TIconCode Call = 200048, Label = 200047, OpenIndex = 200267, CloseIndex = 200268;
 constexpr TIconCode I = 203001, S = 203002, A = 203003, B = 203004, C = 203005, T = 209001, Arr = 203121;
+constexpr TIconCode L = 204001;
 
 TIconCode Digit(int d) { return 200016 + d; }
 
@@ -136,16 +137,18 @@ TProgram W2()
 TProgram W3()
 {
     TProgram p;
-    p.number(200000).add({Call, Digit(1), Open, Digit(3), Close, Eol, Label, Digit(1), Open, 204001, Close});
-    p.add({S, Assign, S, Plus, 204001});
+    // The argument is given to the helper's local 1; the helper is the range behind its label.
+    p.number(200000).add({Call, Digit(1), Open, L, Assign, Digit(3), Close, Eol, Label, Digit(1), Eol});
+    p.add({S, Assign, S, Plus, L});
     return p;
 }
 
 TProgram W4()
 {
     TProgram p;
-    p.number(10000).add({T, Assign, T, Plus});
+    p.number(10000).add({Begin, T, Assign, T, Plus});
     p.literal("\"a");
+    p.add({End});
     return p;
 }
 

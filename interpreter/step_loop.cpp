@@ -124,9 +124,11 @@ TStepOutcome FetchAndRun()
 
 TStepOutcome OneStep()
 {
-    if (AdvanceCharacter())
+    // Most steps are statements: the walk, the cloud and the animation are looked at here
+    // before their routines are called.
+    if ((CharacterMovePending() || CharacterState().ConjurePhase > 0) && AdvanceCharacter())
         return TStepOutcome::Done;
-    if (AdvanceAnimation())
+    if (AnimatedItemState().RunningAnimItem >= 0 && AdvanceAnimation())
         return TStepOutcome::Done;
     return FetchAndRun();
 }

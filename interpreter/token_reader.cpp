@@ -70,7 +70,7 @@ constexpr std::array<uint8_t, 1000> MakeCommandClasses()
     return t;
 }
 
-constexpr std::array<uint8_t, 1000> CommandClasses = MakeCommandClasses();
+const std::array<uint8_t, 1000> &CommandClasses = token_reader_detail::CommandTokenClasses;
 
 inline bool InRunRange(const TTokenReaderState &r, int32_t pos, int32_t count)
 {
@@ -116,7 +116,9 @@ void ClassifyStackValue(TTokenState &t, int32_t runPos)
 
 } // namespace
 
-void FetchToken()
+const std::array<uint8_t, 1000> token_reader_detail::CommandTokenClasses = MakeCommandClasses();
+
+void token_reader_detail::FetchTokenFull()
 {
     const TTokenReaderState &r = TokenReaderState();
     TTokenState &t = TokenState();

@@ -13,9 +13,11 @@
 // NextToken moves RunPos up and RunItemsLeft down together, and a step back undoes both.
 #pragma once
 
+#include <array>
 #include <cstddef> // before program_buffer.h, which uses size_t
 #include <cstdint>
 
+#include "core/document.h"
 #include "core/program_buffer.h"
 #include "language/exp_tree.h"
 #include "language/token_state.h"
@@ -45,10 +47,48 @@ inline constexpr TIconCode BackColourLiteral = 200247;
 inline constexpr TIconCode StackValueIcon = 200091;
 inline constexpr TIconCode KeyboardInputIcon = 200060;
 
+namespace token_reader_detail {
+// The interpreter's class of every word of the command bank (200000 + slot); values of 100 and
+// above mark the words that need a look-ahead.
+extern const std::array<uint8_t, 1000> CommandTokenClasses;
+// Every word the inline reading leaves: literals, comments, item words, the look-aheads, the
+// run block and the ends of the program.
+void FetchTokenFull();
+} // namespace token_reader_detail
+
 // Reads and classifies the word at RunPos. Moves nothing (the look-aheads put RunPos,
 // RunItemsLeft back; the stack value's look-ahead leaves ScanPos where the scanner left it).
 // Outside the program or past the run block: code 0, class 9.
-void FetchToken();
+//
+// Every statement reads its words here many times over, so the common words (commands and
+// numeric variables of a whole-program run) are classified inline.
+inline void FetchToken()
+{
+    const TTokenReaderState &r = TokenReaderState();
+    const TProgramBuffer &program = ProgramBuffer();
+    const int32_t pos = r.RunPos;
+    if (pos >= 0 && pos < program.count && r.RunSelectionOnly == 0) {
+        const TIconCode code = program[pos];
+        const uint32_t command = static_cast<uint32_t>(code) - 200000u;
+        if (command < 1000u) {
+            const uint8_t cls = token_reader_detail::CommandTokenClasses[command];
+            if (cls < 100) {
+                TTokenState &t = TokenState();
+                t.TokenCode = code;
+                t.TokenClass = cls;
+                return;
+            }
+        } else if (const uint32_t numeric = static_cast<uint32_t>(code) - 202000u; numeric < 6000u) {
+            // Banks 202 to 207: numbers, and points in slots 144 to 150.
+            const uint32_t slot = numeric % 1000u;
+            TTokenState &t = TokenState();
+            t.TokenCode = code;
+            t.TokenClass = slot >= 144 && slot <= 150 ? 6 : 15;
+            return;
+        }
+    }
+    token_reader_detail::FetchTokenFull();
+}
 
 // RunPos + 1, RunItemsLeft - 1, then FetchToken.
 inline void NextToken()
