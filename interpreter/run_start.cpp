@@ -15,6 +15,7 @@
 #include "interpreter/blocks.h"
 #include "interpreter/character.h"
 #include "interpreter/dispatch.h"
+#include "interpreter/file_commands.h"
 #include "interpreter/lookups.h"
 #include "interpreter/media_channels.h"
 #include "interpreter/run_errors.h"
@@ -25,8 +26,11 @@
 #include "interpreter/step_loop.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
+#include "runtime/drawing_shapes.h"
 #include "runtime/event_queue.h"
+#include "runtime/media_statements.h"
 #include "runtime/picture_commands.h"
+#include "runtime/text_output.h"
 #include "runtime/variables.h"
 
 namespace tamrie {
@@ -228,6 +232,18 @@ void InstallStatementGroups()
 {
     if (!PictureStatementsSlot::installed() && !PictureEditorStatementsSlot::installed())
         InstallPictureStatements();
+    if (!DrawingStatementsSlot::installed())
+        InstallDrawingStatements();
+    if (!TextOutputStatementsSlot::installed())
+        InstallTextOutputStatements();
+    if (!FileStatementsSlot::installed())
+        InstallFileStatements();
+    if (!MediaStatementsSlot::installed())
+        InstallMediaStatements();
+    if (!LauncherStatementsSlot::installed())
+        InstallLauncherStatements();
+    if (!VideoStatementsSlot::installed())
+        InstallVideoStatements();
 }
 
 void StartRun()

@@ -20,6 +20,7 @@
 #include "runtime/data_files.h"
 #include "runtime/event_queue.h"
 #include "runtime/program_timers.h"
+#include "runtime/text_output_state.h"
 #include "runtime/variables.h"
 
 namespace tamrie {
@@ -88,7 +89,8 @@ void InitRunState()
     RunHost().SetSceneCursor(0);
     // The real function's precision, with the numeric trees' operand reader.
     InitNumbersRunState();
-    // The output cursor position: it comes with text output.
+    // The text layers, the output fonts and their settings.
+    InitTextOutputRunState();
     InitStepLoopRunState();
     if (RunHost().PauseButtonDown())
         RunHost().SetPauseButton(false);
@@ -128,7 +130,7 @@ void FreeRunState()
     // drawing, variable files and text values.
     FreeEventQueueRunState();
     EditorServices().InsertBufferFree();
-    // Text layers: they come with text output.
+    FreeTextOutputRunState();
     // The global variables and every call frame's locals, then the frames themselves.
     FreeVariablesRunState();
     FreeBlockRunState();
