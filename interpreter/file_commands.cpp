@@ -22,6 +22,7 @@
 #include "platform/file_system.h"
 #include "runtime/arrays.h"
 #include "runtime/assignment.h"
+#include "runtime/coordinates.h"
 #include "runtime/data_file_statements.h"
 #include "runtime/data_files.h"
 #include "runtime/text_values.h"
@@ -336,6 +337,10 @@ void ExecuteFolderCommand()
 void ExecuteFileAssignment(int32_t fileNo)
 {
     const int32_t n = CheckedSlot(fileNo);
+    if (Token().TokenCode == 200097 || Token().TokenClass == 6) {
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        ReadAreaArgsInt(0, x1, y1, x2, y2, 0, 0, 0, 0);
+    }
     if (AcceptToken(CompareEqual) || AcceptToken(CompareLess))
         return;
     if (!AcceptToken(AssignIcon)) {
