@@ -4,6 +4,8 @@
 
 #include "core/neighbours/shared_flags.h"
 #include "core/settings.h"
+#include "devices/joystick_device.h"
+#include "devices/media_devices.h"
 #include "interpreter/run_window.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/qt_host.h"
@@ -12,6 +14,7 @@
 #include "mainwindow/startup_windows.h"
 #include "platform/app_paths.h"
 #include "platform/host.h"
+#include "runtime/picture_print_dialog.h"
 
 int main(int argc, char **argv)
 {
@@ -30,6 +33,11 @@ int main(int argc, char **argv)
     if (!Settings().AllowMultipleInstances && !line.Unattended &&
         !ActivateRunningInstance(serverName, CommandLinePackets(arguments, QDir::currentPath())))
         return 0;
+
+    // The devices behind the run's sound, video, printing and joystick statements.
+    InstallMediaServices();
+    InstallPrinterProvider();
+    InstallJoystickDevice();
 
     TQtHost qtHost;
     if (!line.Unattended)
