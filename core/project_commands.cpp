@@ -27,18 +27,6 @@ namespace {
 
 QString UiText(int n) { return ToQString(GetUiText(n)); }
 
-QString FileNamePart(const QString &path)
-{
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.mid(cut + 1);
-}
-
-QString FolderPart(const QString &path)
-{
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.left(cut + 1);
-}
-
 // The path without the extension of its file-name part (from the last point).
 QString WithoutExtension(const QString &path)
 {

@@ -53,4 +53,9 @@ bool UnpackProjectPackage(QString &path, const QString &targetFolder);
 // should be opened.
 bool ResolveProjectPackage(const QString &fileName, QString &programPath, bool tryPacked);
 
+// The file-name part and the folder part (with its last separator) of a stored or native
+// path; both separators count.
+QString FileNamePart(const QString &path);
+QString FolderPart(const QString &path);
+
 } // namespace tamrie

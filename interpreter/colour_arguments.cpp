@@ -25,13 +25,6 @@ constexpr uint8_t EndClass = 9;
 
 TIconCode Code() { return TokenState().TokenCode; }
 
-void StepBack()
-{
-    RunPos() -= 1;
-    RunItemsLeft() += 1;
-    FetchToken();
-}
-
 // A number argument passed over without effects.
 void SkipNumberArg()
 {

@@ -90,13 +90,6 @@ bool AnimatedItemHits(int32_t item, int32_t other, int32_t l, int32_t t, int32_t
 
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
-void StepBack()
-{
-    RunPos() -= 1;
-    RunItemsLeft() += 1;
-    FetchToken();
-}
-
 void MoveTo(int32_t pos)
 {
     RunItemsLeft() += RunPos() - pos;

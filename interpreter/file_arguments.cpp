@@ -35,13 +35,6 @@ constexpr int SearchAttributes = 55;
 TTokenState &Token() { return TokenState(); }
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
-void StepBack()
-{
-    RunPos() -= 1;
-    RunItemsLeft() += 1;
-    FetchToken();
-}
-
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // A path that names its own root: a leading separator or a drive letter and a colon.

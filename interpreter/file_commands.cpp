@@ -49,13 +49,6 @@ constexpr TIconCode DateTimeIcon = 200149;
 TTokenState &Token() { return TokenState(); }
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
-void StepBack()
-{
-    RunPos() -= 1;
-    RunItemsLeft() += 1;
-    FetchToken();
-}
-
 // Effects off for a scan form, put back afterwards.
 class TScanScope {
 public:

@@ -49,13 +49,6 @@ void Carry(std::array<int64_t, N> &parts, size_t i, int64_t size)
 
 TTokenState &Token() { return TokenState(); }
 
-void StepBack()
-{
-    RunPos() -= 1;
-    RunItemsLeft() += 1;
-    FetchToken();
-}
-
 ShortString NumberText(int64_t n) { return ShortString(std::to_string(n)); }
 
 } // namespace

@@ -34,14 +34,6 @@ TValueKind Finite(double r, double &value)
     return 15;
 }
 
-void StepBack()
-{
-    TTokenReaderState &r = TokenReaderState();
-    r.RunPos -= 1;
-    r.RunItemsLeft += 1;
-    FetchToken();
-}
-
 // A fault of a function or of power and root: the trapped number, "impossible operation" and
 // the word before as the error position.
 TValueKind ArithmeticFault(int32_t trapped, double &value)

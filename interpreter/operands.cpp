@@ -51,14 +51,6 @@ TTokenState &Token() { return TokenState(); }
 void StepOver() { NextToken(); }
 
 // One word back: RunPos - 1, RunItemsLeft + 1, and the word there read again.
-void StepBack()
-{
-    TTokenReaderState &r = TokenReaderState();
-    r.RunPos -= 1;
-    r.RunItemsLeft += 1;
-    FetchToken();
-}
-
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
 // A malformed operand: the error code and the word where the problem was found.

@@ -27,14 +27,6 @@ void Unavailable()
 
 void StepOver() { NextToken(); }
 
-void StepBack()
-{
-    TTokenReaderState &r = TokenReaderState();
-    r.RunPos -= 1;
-    r.RunItemsLeft += 1;
-    FetchToken();
-}
-
 } // namespace
 
 uint8_t OutputStyleKindOf(TValueKind kind)

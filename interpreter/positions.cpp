@@ -40,13 +40,6 @@ TIconCode Code() { return TokenState().TokenCode; }
 uint8_t Class() { return TokenState().TokenClass; }
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
-void StepBack()
-{
-    RunPos() -= 1;
-    RunItemsLeft() += 1;
-    FetchToken();
-}
-
 // Pixel to cell, toward minus infinity.
 int32_t FloorCell(int32_t pixel, int32_t size) { return pixel >= 0 ? pixel / size : -((-pixel + size - 1) / size); }
 

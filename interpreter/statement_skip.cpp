@@ -426,14 +426,6 @@ void SkipCommand(int32_t n)
 
 } // namespace
 
-void StepBack()
-{
-    TTokenReaderState &r = TokenReaderState();
-    --r.RunPos;
-    ++r.RunItemsLeft;
-    FetchToken();
-}
-
 void SkipStatements()
 {
     TTokenState &t = T();

@@ -24,7 +24,4 @@ void SkipFileStatement();
 // The for statement (RunPos behind its icon) with its body.
 void SkipForStatement();
 
-// One word back (RunPos - 1, RunItemsLeft + 1) and the token there.
-void StepBack();
-
 } // namespace tamrie

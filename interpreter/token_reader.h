@@ -90,6 +90,15 @@ inline void FetchToken()
     token_reader_detail::FetchTokenFull();
 }
 
+// One word back (RunPos - 1, RunItemsLeft + 1) and the token there.
+inline void StepBack()
+{
+    TTokenReaderState &r = TokenReaderState();
+    --r.RunPos;
+    ++r.RunItemsLeft;
+    FetchToken();
+}
+
 // RunPos + 1, RunItemsLeft - 1, then FetchToken.
 inline void NextToken()
 {

@@ -42,13 +42,6 @@ constexpr int32_t CellPixelsY = 29;
 TTokenState &Token() { return TokenState(); }
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
-void StepBack()
-{
-    RunPos() -= 1;
-    RunItemsLeft() += 1;
-    FetchToken();
-}
-
 // A statement or object that needs a service of the run-time library that is not there yet.
 void Unavailable()
 {

@@ -30,13 +30,6 @@ constexpr TIconCode WholeFileIcon = 200045;
 
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
-void StepBack()
-{
-    RunPos() -= 1;
-    RunItemsLeft() += 1;
-    FetchToken();
-}
-
 int UpperFirst(const ShortString &format) { return format.empty() ? 0 : std::toupper(static_cast<uint8_t>(format[0])); }
 bool IsTextField(int upper) { return upper == 'S' || upper == 'T'; }
 
