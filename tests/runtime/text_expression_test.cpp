@@ -261,7 +261,8 @@ TEST_F(Fixture, IsTextValueCode_TextWordsAndWhatFollowsThem)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Install(c.program);
-        const TIconCode code = TokenState().TokenCode;
+        // The word as the program holds it: the token reader reports a literal by its kind.
+        const TIconCode code = Document().Program[RunPos()];
         NextToken();
         const int32_t pos = RunPos();
         EXPECT_EQ(IsTextValueCode(code), c.text);
