@@ -313,9 +313,7 @@ void SkipCaseValues()
                 NextToken();
                 continue;
             }
-            RunPos() -= 1;
-            RunItemsLeft() += 1;
-            FetchToken();
+            StepBack();
         }
         break;
     }

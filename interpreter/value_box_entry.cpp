@@ -121,9 +121,7 @@ TValueKind ReadInputValue(double &value)
         NextToken();
     }
     // The caller reads on from the last word of the value.
-    RunPos() -= 1;
-    RunItemsLeft() += 1;
-    FetchToken();
+    StepBack();
     request.X += 20;
     request.Y += 20;
     EvaluationErrors().EffectsEnabled = savedEffects;

@@ -27,13 +27,6 @@ namespace {
 
 TTokenState &Token() { return TokenState(); }
 
-void BackOne()
-{
-    RunPos() -= 1;
-    RunItemsLeft() += 1;
-    FetchToken();
-}
-
 // Switches effects off for a pass over words and puts back what was there before.
 class TScanPass {
 public:
@@ -237,7 +230,7 @@ TValueKind ReadNumericTreeToken(uint8_t mode, uint8_t &nodeClass, uint8_t &leafK
         else if (first == 200083 && second == 200084)
             code = 200705;
         else
-            BackOne();
+            StepBack();
         return 0;
     }
     if (code == 200037 || code == 200038) {
@@ -245,7 +238,7 @@ TValueKind ReadNumericTreeToken(uint8_t mode, uint8_t &nodeClass, uint8_t &leafK
         // can stand on its right, so the expression ends before it.
         NextToken();
         const bool comparisonFollows = Token().TokenClass == 19;
-        BackOne();
+        StepBack();
         if (comparisonFollows)
             return 1;
     }
@@ -300,7 +293,7 @@ TValueKind EvalHelperCall(double &value)
         SkipLocalAssignments();
         value = 0;
     }
-    BackOne();
+    StepBack();
     return kind;
 }
 

@@ -45,14 +45,6 @@ constexpr int64_t MaxRangeElements = int64_t(1) << 22;
 
 TTokenState &Tok() { return TokenState(); }
 
-void StepBackOne()
-{
-    TTokenReaderState &r = TokenReaderState();
-    r.RunPos -= 1;
-    r.RunItemsLeft += 1;
-    FetchToken();
-}
-
 void PumpOrAbort()
 {
     RunHost().ProcessMessages();
@@ -542,7 +534,7 @@ void ReadTargetList(TVariableNodeList &list, int64_t &total, TVariableBlock *glo
         int count = 0;
         ReadAssignmentTarget(*block, node, index, count);
         if (components != 0 && count != components) {
-            StepBackOne();
+            StepBack();
             throw ESyntaxError(TUiText{2142});
         }
         components = count;
@@ -711,7 +703,7 @@ bool EvalValueComponents(TValueComponents &values, TVariableNode &sliceSource, i
                 if (Effects()) {
                     if (ref.result != 2)
                         EvaluationErrors().ProgramErrorCode = 21;
-                    StepBackOne();
+                    StepBack();
                     throw ESyntaxError(TUiText{ref.result == 2 ? CodedErrorText : 2141});
                 }
                 put(0);
@@ -808,7 +800,7 @@ void StoreVariableValue(TVariableNode &node, TValueComponents &values, int op, c
                 // The error is shown at the value; a trapped one goes on behind the statement,
                 // not at its last icon, which would be read as the next statement.
                 const TTokenReaderState at = TokenReaderState();
-                StepBackOne();
+                StepBack();
                 EvaluationErrors().ProgramErrorCode = 1;
                 RaiseOrRecordRuntimeError(-2);
                 TokenReaderState() = at;
@@ -858,7 +850,7 @@ void ExecuteAssignment()
     int count = components;
     const bool pixel = EvalValueComponents(values, sliceSource, count);
     if (count < components && !(increment && count == 0)) {
-        StepBackOne();
+        StepBack();
         throw ESyntaxError(TUiText{2143});
     }
     if (VariablesState().StorageEpoch != epoch) {
@@ -867,7 +859,7 @@ void ExecuteAssignment()
         for (size_t i = 0; i < targets.size() && !arrays; ++i)
             arrays = IsArraySlot(SlotOf(targets[i].code));
         if (arrays) {
-            StepBackOne();
+            StepBack();
             EvaluationErrors().ProgramErrorCode = 21;
             throw ESyntaxError(TUiText{2141});
         }
@@ -948,7 +940,7 @@ void BindHelperArguments()
             int argCount = 0;
             ReadAssignmentTarget(*block, argument, argIndex, argCount);
             if (argCount < count) {
-                StepBackOne();
+                StepBack();
                 throw ESyntaxError(TUiText{2142});
             }
             const bool paramXY = (parameter.flags & NodeInCells) != 0;
@@ -987,7 +979,7 @@ void BindHelperArguments()
             int got = count;
             const bool pixel = EvalValueComponents(values, sliceSource, got);
             if (got < count) {
-                StepBackOne();
+                StepBack();
                 throw ESyntaxError(TUiText{2142});
             }
             StoreVariableValue(parameter, values, OpAssign, nullptr, pixel);

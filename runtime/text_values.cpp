@@ -335,14 +335,6 @@ constexpr uint8_t CloseClass = 14;
 
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
-void StepBackOne()
-{
-    TTokenReaderState &r = TokenReaderState();
-    r.RunPos -= 1;
-    r.RunItemsLeft += 1;
-    FetchToken();
-}
-
 [[noreturn]] void CodedError(int32_t code)
 {
     EvaluationErrors().ProgramErrorCode = code;
@@ -508,7 +500,7 @@ bool ReadTerm(TStringValue &term)
     if (bank == 209 || bank == 210) {
         TStringValue *v = ReadStringVariableReference(GlobalVariables(), CurrentLocals(), false);
         if (!v) {
-            StepBackOne();
+            StepBack();
             if (Effects())
                 CodedError(21);
             NextToken();
@@ -601,7 +593,7 @@ TValueKind EvalStrPos(double &position)
     if (TokenState().TokenClass != OpenClass) {
         EvaluationErrors().ProgramErrorCode = 5;
         NumberState().NumberStartPos = RunPos();
-        StepBackOne();
+        StepBack();
         return 2;
     }
     NextToken();
@@ -627,7 +619,7 @@ TValueKind EvalStrPos(double &position)
     if (TokenState().TokenClass != CloseClass) {
         EvaluationErrors().ProgramErrorCode = 4;
         NumberState().NumberStartPos = RunPos();
-        StepBackOne();
+        StepBack();
         return 2;
     }
     if (direction < 0 && !startGiven)
@@ -685,7 +677,7 @@ TStringValue *ReadStringVariableReference(TVariableBlock *globals, TVariableBloc
         return static_cast<TStringValue *>(e.components[0]);
     }
     if (IsArraySlot(slot)) {
-        StepBackOne();
+        StepBack();
         TArrayReference ref;
         if (!ReadArrayReference(ref, globals, locals))
             return nullptr;

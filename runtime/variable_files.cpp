@@ -605,9 +605,7 @@ void LoadVariablesFromStack(int32_t n)
     int count = components;
     const bool pixel = EvalValueComponents(values, sliceSource, count);
     if (count < components && !(increment && count == 0)) {
-        RunPos() -= 1;
-        RunItemsLeft() += 1;
-        FetchToken();
+        StepBack();
         throw ESyntaxError(TUiText{2143});
     }
     for (size_t i = 0; i < targets.size(); ++i)
