@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/shared_helpers.h"
 #include "interpreter/file_arguments.h"
 #include "interpreter/lookups.h"
 #include "interpreter/numbers.h"
@@ -12,6 +13,7 @@
 #include "interpreter/switch_statement.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
+#include "language/value_format.h"
 #include "platform/file_system.h"
 #include "runtime/arrays.h"
 #include "runtime/assignment.h"
@@ -332,6 +334,93 @@ int32_t EvalFileLength()
     StepBack();
     ReleaseNamedFile(n);
     return result;
+}
+
+ShortString FormatFileRecordText()
+{
+    const int32_t n = DataFileState().LastFileRead;
+    if (!Effects() || n < 0 || n > NamedFileSlot)
+        return {};
+    const ShortString name = FileNameOfNumber(n);
+    if (name.empty() || !FileExistsShort(name))
+        return {};
+    TFileSlot &slot = FileSlot(n);
+    const int32_t saved = slot.Position;
+    // The texts are read through the record data buffer, which keeps what the last value left.
+    const std::string savedData = RunValueBuffer().texts[0].chars;
+    auto restore = [&] {
+        slot.Position = saved;
+        RunValueBuffer().texts[0].chars = savedData;
+    };
+    std::string line;
+    const ShortString format = slot.Format;
+    try {
+        for (int i = 0; i < format.length() && line.size() < 255; ++i) {
+            const uint8_t letter = static_cast<uint8_t>(format[i]);
+            const int upper = std::toupper(letter);
+            const int size = FormatLetterSize(letter);
+            uint8_t raw[8] = {};
+            switch (upper) {
+            case 'B':
+            case 'I':
+            case 'W':
+            case 'L': {
+                for (int k = 0; k < size; ++k)
+                    raw[k] = ReadFileByte(n);
+                double v = 0;
+                int width = 4;
+                if (upper == 'B') {
+                    v = raw[0];
+                } else if (upper == 'I') {
+                    int16_t x;
+                    std::memcpy(&x, raw, 2);
+                    v = x;
+                    width = 8;
+                } else if (upper == 'W') {
+                    uint16_t x;
+                    std::memcpy(&x, raw, 2);
+                    v = x;
+                    width = 7;
+                } else {
+                    int32_t x;
+                    std::memcpy(&x, raw, 4);
+                    v = x;
+                    width = 12;
+                }
+                line += SpacePadNumber(v, width);
+                break;
+            }
+            case 'R': {
+                for (int k = 0; k < 8; ++k)
+                    raw[k] = ReadFileByte(n);
+                double v = 0;
+                std::memcpy(&v, raw, 8);
+                line += RealToText(v).str();
+                break;
+            }
+            case 'S':
+            case 'T': {
+                int32_t length = 0;
+                RunValueBuffer().texts[0].chars.clear();
+                ReadFileText(n, length, upper == 'T');
+                const std::string &chars = RunValueBuffer().texts[0].chars;
+                line += ' ';
+                line += chars.substr(0, chars.find('\0'));
+                break;
+            }
+            default:
+                line += static_cast<char>(letter);
+                break;
+            }
+        }
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    if (line.size() > 255)
+        line.resize(255);
+    return ShortString(line);
 }
 
 } // namespace tamrie

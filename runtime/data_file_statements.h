@@ -29,4 +29,10 @@ TValueKind EvalFileValue(double &value, ShortString &format, int32_t &given);
 // the whole file after 200045); RunPos on the file number.
 int32_t EvalFileLength();
 
+// The record at the position of the file last read as a value, as one line in its format: B,
+// I, L and W right-aligned in 4, 8, 12 and 7 characters, S and T a blank and the characters up
+// to a zero, R its real text, other characters themselves. The file's position stays; a missing
+// file, and scan mode, give the empty text.
+ShortString FormatFileRecordText();
+
 } // namespace tamrie

@@ -192,6 +192,9 @@ void InitDataFilesRunState()
     ResetFileSlots();
     DataFileState().LastFileRead = 0;
     ClearRecordPosCache();
+    // Every run begins with the first file as the current one and no remembered named file.
+    FileArgumentState().CurrentFileNumber = 0;
+    FileArgumentState().RememberedFileEntry.clear();
 }
 
 void FreeDataFilesRunState()

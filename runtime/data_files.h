@@ -44,7 +44,8 @@ struct TDataFileState {
 
 inline TDataFileState &DataFileState() { return Current<TDataFileState>(); }
 
-// Run start: every slot reset and the record-position cache cleared. Run end: buffers freed.
+// Run start: every slot reset, the record-position cache cleared, the first file current and no
+// named file remembered. Run end: buffers freed.
 void InitDataFilesRunState();
 void FreeDataFilesRunState();
 

@@ -10,6 +10,7 @@
 #include "core/document.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/lookups.h"
+#include "interpreter/numbers.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
@@ -667,6 +668,60 @@ bool ExecuteStackCommand(bool &notHandled)
     }
     WatchPanel().RefreshWatchPanel(-1);
     return true;
+}
+
+TStackBlocks LoadStackBlocks(int32_t n)
+{
+    const std::vector<TVarFileRecord> stored = ReadVariableFile(n);
+    TStackBlocks blocks{NewVariableBlock(), NewVariableBlock()};
+    for (const TVarFileRecord &r : stored)
+        StoreVariableRecord(r, blocks.globals.get(), blocks.locals.get());
+    return blocks;
+}
+
+TValueKind EvalStackVariable(TStringValue &text, int32_t n, double &value)
+{
+    value = 0;
+    const TIconCode code = TokenState().TokenCode;
+    const int bank = BankOf(code);
+    const int slot = SlotOf(code);
+    if (!IsVariableBank(bank) || slot < 1 || slot > VariableSlots) {
+        NumberState().NumberStartPos = RunPos();
+        return 2;
+    }
+    const bool effects = EvaluationErrors().EffectsEnabled != 0;
+    TVariableBlock *globals = GlobalVariables();
+    TVariableBlock *locals = CurrentLocals();
+    // The blocks live until the value has been read; a scan only passes over the reference.
+    TStackBlocks stored;
+    if (effects && n != 0 && n != -1) {
+        stored = LoadStackBlocks(n);
+        globals = stored.globals.get();
+        locals = stored.locals.get();
+    }
+    const uint8_t type = ValueTypeOfBank(bank);
+    TValueKind kind = type == TextType ? 14 : (type == RealType ? 15 : 0);
+    if (IsArraySlot(slot)) {
+        value = code;
+        kind = EvalArrayElementValue(text, globals, locals, value);
+    } else {
+        int32_t index = 0;
+        if (slot == IndexedSlot) {
+            NextToken();
+            ReadElementNumber(index, 0);
+            StepBack();
+        }
+        TVariableBlock *block = IsLocalBank(bank) ? locals : globals;
+        if (block) {
+            kind = ReadVariableValue(text, value, *block, index, code);
+        } else if (effects) {
+            EvaluationErrors().ProgramErrorCode = 2;
+            throw ESyntaxError(TUiText{CodedErrorText});
+        }
+    }
+    if (effects)
+        WatchPanel().RefreshWatchPanel(-1);
+    return kind;
 }
 
 } // namespace tamrie

@@ -6,15 +6,16 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/program_buffer.h"
+#include "language/exp_tree.h"
 #include "platform/short_string.h"
+#include "runtime/variables.h"
 
 namespace tamrie {
-
-struct TVariableBlock;
 
 inline constexpr int VarFileBlockSize = 4096;
 inline constexpr char VarFileHeader[] = "Tamrie's varfile 1.0";
@@ -62,6 +63,20 @@ std::vector<TVarFileRecord> ReadVariableFile(int32_t n);
 void ListVariables(TVariableBlock *globals, TVariableBlock *locals, std::vector<TVarFileRecord> &records);
 // Stores one record into the blocks, declaring an array when it is missing.
 void StoreVariableRecord(const TVarFileRecord &record, TVariableBlock *globals, TVariableBlock *locals);
+
+// The variables stored in stack n, in two blocks of their own (global and local banks), for the
+// values that read one variable out of a file. EStackFileError when the file cannot be read.
+struct TStackBlocks {
+    std::unique_ptr<TVariableBlock> globals;
+    std::unique_ptr<TVariableBlock> locals;
+};
+TStackBlocks LoadStackBlocks(int32_t n);
+
+// The value of the variable reference at RunPos as stored in stack n (0 or -1: the live
+// variables): 0 integer, 15 real, 14 text (into text), 2 when no variable stands there (the
+// error position is recorded). Slot 120 takes an element number, arrays their index list.
+// RunPos ends on the reference's last icon. In scan mode no file is read.
+TValueKind EvalStackVariable(TStringValue &text, int32_t n, double &value);
 
 // The stack statement, RunPos behind the stack icon. False when it is not one (notHandled is
 // set when the icon stands for a value).

@@ -1,8 +1,12 @@
 #include "interpreter/file_commands.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
 
 #include "core/document.h"
 #include "core/icon_codes.h"
@@ -79,6 +83,7 @@ protected:
     TCurrent<TDocument>::Scoped document;
     TCurrent<TDataFileState>::Scoped files;
     TCurrent<TRecordPosCacheState>::Scoped cache;
+    TCurrent<TFileArgumentState>::Scoped fileArguments;
     test::TRunHarness h;
 };
 
@@ -220,6 +225,87 @@ TEST_F(FileRuns, MissingFiles_GiveTheirRunErrors)
         h.start(c.program.add(Step));
         h.run(1000);
         EXPECT_EQ(h.errorClass(), "ESyntaxError") << c.what;
+    }
+}
+
+// Every file of the folder with its bytes, date and permissions.
+std::map<QString, QString> FolderSnapshot(const QString &root)
+{
+    std::map<QString, QString> files;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        QString what = QString::number(info.lastModified().toMSecsSinceEpoch()) + " " +
+                       QString::number(static_cast<int>(info.permissions()));
+        if (info.isFile())
+            what += " " + QString::fromLatin1(ReadAll(path).toHex());
+        files[path.mid(root.size())] = what;
+    }
+    return files;
+}
+
+TEST_F(FileRuns, SkippedStatements_MoveOverTheirArgumentsAndTouchNoFile)
+{
+    constexpr TIconCode If = 200034, Begin = 200027, End = 200028, IndexOpen = 200267, IndexClose = 200268;
+    constexpr TIconCode Minus = 200043, CompareEqual = 200082, Marker = 203001;
+    struct Case {
+        const char *what;
+        std::function<void(ProgramBuilder &)> statement;
+    } cases[] = {
+        {"stack save", [](ProgramBuilder &p) { p.add({StackIcon, Digit(3), AssignIcon}); }},
+        {"stack delete", [](ProgramBuilder &p) { p.add({StackIcon, Minus, Digit(2)}); }},
+        {"stack assignment inside the file",
+         [](ProgramBuilder &p) { p.add({StackIcon, Digit(2), 203002, AssignIcon, Digit(9)}); }},
+        {"record write",
+         [](ProgramBuilder &p) { p.add({FileIcon, Digit(1), Separator, Digit(1), AssignIcon, Digit(5)}); }},
+        {"character position",
+         [](ProgramBuilder &p) {
+             p.add({FileIcon, Digit(1), Separator, Digit(1), IndexOpen, Digit(2), IndexClose, AssignIcon})
+                 .literal("\"x");
+         }},
+        {"file delete", [](ProgramBuilder &p) { p.add({FileIcon, Minus, Digit(1), FreezeIcon}); }},
+        {"file copy", [](ProgramBuilder &p) { p.add({FileIcon, Digit(2), AssignIcon, FileIcon, Digit(1), FreezeIcon}); }},
+        {"file rename",
+         [](ProgramBuilder &p) { p.add({FileIcon, Digit(1), AssignIcon}).literal("\"new.txt").add(FreezeIcon); }},
+        {"file attributes",
+         [](ProgramBuilder &p) { p.add({FileIcon, Digit(1), AttributeIcon, AssignIcon}).literal("\"R"); }},
+        {"folder create", [](ProgramBuilder &p) { p.add(FolderIcon).literal("\"made").add(AssignIcon); }},
+        {"folder delete", [](ProgramBuilder &p) { p.add({FolderIcon, Minus}).literal("\"src").add(FreezeIcon); }},
+        {"folder copy",
+         [](ProgramBuilder &p) {
+             p.add(FolderIcon).literal("\"copy").add(AssignIcon).add(FolderIcon).literal("\"src").add(FreezeIcon);
+         }},
+        {"file date",
+         [](ProgramBuilder &p) { p.add({200115, FileIcon}).literal("\"one.txt").add(AssignIcon).number(45000); }},
+        {"table cell",
+         [](ProgramBuilder &p) { p.add({200118, FileIcon, Separator, Digit(1), AssignIcon}).literal("\"x.txt"); }},
+        {"file selection", [](ProgramBuilder &p) { p.add({FileIcon, CompareEqual, Digit(2)}); }},
+        {"no questions", [](ProgramBuilder &p) { p.add({FileIcon, CompareEqual, FreezeIcon}); }},
+        {"file size assignment", [](ProgramBuilder &p) { p.add({200119, AssignIcon, Digit(5)}); }},
+    };
+    WriteAll(dir.path() + "/one.txt", "first");
+    WriteAll(dir.path() + "/src/a.txt", "A");
+    WriteAll(dir.path() + "/hra.V02", "not read");
+    Document().ResourceTable.cell(ColumnFiles, 0) = "one.txt B";
+    Document().ResourceTable.cell(ColumnFiles, 1) = "two.txt";
+    const std::map<QString, QString> before = FolderSnapshot(dir.path());
+    for (const Case &c : cases) {
+        ProgramBuilder p;
+        // if 0 { statement } marker = 7
+        p.add({If, Digit(0), Begin});
+        c.statement(p);
+        p.add({End, Marker, AssignIcon, Digit(7), Step});
+        h.start(p);
+        h.run(1000);
+        EXPECT_EQ(h.errorText(), "") << c.what;
+        EXPECT_EQ(h.number(Marker), 7) << c.what;
+        EXPECT_EQ(FolderSnapshot(dir.path()), before) << c.what;
+        EXPECT_EQ(Document().ResourceTable.cell(ColumnFiles, 0).str(), "one.txt B") << c.what;
+        EXPECT_FALSE(RunFlags().NoFileConfirm) << c.what;
+        EXPECT_EQ(FileArgumentState().CurrentFileNumber, 0) << c.what;
+        h.finish();
     }
 }
 

@@ -179,5 +179,37 @@ TEST_F(FileStatement, FileLength_InRecordsAndBytes)
     EXPECT_EQ(EvalFileLength(), 12);
 }
 
+TEST_F(FileStatement, FormatFileRecordText_TheRecordAtThePositionInColumns)
+{
+    const double half = 0.5;
+    write("r.bin", Bytes()
+                       .u8(7).i16(-12).i16(65000).i32(123456)
+                       .raw(QByteArray(reinterpret_cast<const char *>(&half), 8))
+                       .raw(QByteArray("Ala", 4)).raw("kot\r\n")
+                       .u8(9)
+                       .data());
+    entry(0, "r.bin BIWLR-ST");
+    DataFileState().LastFileRead = 0;
+    RunValueBuffer().texts[0].chars = "kept";
+    EXPECT_EQ(FormatFileRecordText().str(), "   7     -12  65000      1234560.5- Ala kot");
+    EXPECT_EQ(FileSlot(0).Position, 0) << "the position stays";
+    EXPECT_EQ(RunValueBuffer().texts[0].chars, "kept") << "the last value read stays";
+
+    // The next record: at the position of the slot, with what is missing read as zero.
+    FileSlot(0).Position = 26;
+    EXPECT_EQ(FormatFileRecordText().str(), "   9       0      0           00-  ");
+}
+
+TEST_F(FileStatement, FormatFileRecordText_MissingFileOrScanModeIsEmpty)
+{
+    entry(3, "nowhere.bin L");
+    DataFileState().LastFileRead = 3;
+    EXPECT_EQ(FormatFileRecordText().str(), "");
+    write("l.bin", Bytes().i32(5).data());
+    entry(3, "l.bin L");
+    scanMode();
+    EXPECT_EQ(FormatFileRecordText().str(), "");
+}
+
 } // namespace
 } // namespace tamrie

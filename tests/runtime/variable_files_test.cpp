@@ -231,5 +231,116 @@ TEST_F(VariableFiles, StackStatement_SavesLoadsRemovesAndDeletes)
     EXPECT_FALSE(VariableFileExists(4));
 }
 
+// A stack that holds one variable of every kind that a value can read back.
+QByteArray StackOfEveryKind()
+{
+    const double twoAndHalf = 2.5;
+    Bytes b = FileStart(6);
+    b.i32(203001).i32(0).i32(0).i32(7);
+    b.i32(206002).i32(0).i32(4).raw(QByteArray(reinterpret_cast<const char *>(&twoAndHalf), 8));
+    b.i32(209003).i32(0).i32(32).i32(3).str("Ola");
+    b.i32(203120).i32(4).i32(0).i32(44);
+    b.i32(203121).i32(1).i32(2).i32(3);
+    for (int i = 0; i < 9; ++i)
+        b.i32(-1);
+    b.i32(11);
+    b.i32(204001).i32(0).i32(0).i32(9);
+    return b.data();
+}
+
+constexpr TIconCode IndexOpen = 200267;
+constexpr TIconCode IndexClose = 200268;
+
+TEST_F(VariableFiles, EvalStackVariable_ReadsEachKindFromTheFile)
+{
+    write("hra.V06", StackOfEveryKind());
+    struct Case {
+        const char *what;
+        std::vector<TIconCode> program;
+        TValueKind kind;
+        double value;
+        std::string text;
+        int32_t endPos;
+    } cases[] = {
+        {"integer", {203001, Step}, 0, 7, "", 0},
+        {"real", {206002, Step}, 15, 2.5, "", 0},
+        {"text", {209003, Step}, 14, 0, "Ola", 0},
+        {"indexed element", {203120, Digit(4), Step}, 0, 44, "", 1},
+        {"indexed element 0, not stored", {203120, Step}, 0, 0, "", 0},
+        {"array element", {203121, IndexOpen, Digit(2), IndexClose, Step}, 0, 11, "", 3},
+        {"local variable of the file", {204001, Step}, 0, 9, "", 0},
+        {"variable the file lacks", {203005, Step}, 0, 0, "", 0},
+        {"no variable", {Step}, 2, 0, "", 0},
+    };
+    for (const Case &c : cases) {
+        ProgramBuilder p;
+        for (TIconCode code : c.program)
+            p.add(code);
+        load(p);
+        TStringValue text;
+        double value = -1;
+        EXPECT_EQ(EvalStackVariable(text, 6, value), c.kind) << c.what;
+        EXPECT_EQ(value, c.value) << c.what;
+        EXPECT_EQ(text.chars, c.text) << c.what;
+        EXPECT_EQ(RunPos(), c.endPos) << c.what;
+    }
+    EXPECT_EQ(intVar(1).defined, 0) << "the live variables are not touched";
+}
+
+TEST_F(VariableFiles, EvalStackVariable_ZeroOrMinusOneReadsTheLiveVariables)
+{
+    write("hra.V06", StackOfEveryKind());
+    intVar(1) = {3, 1};
+    for (int32_t n : {0, -1}) {
+        load(ProgramBuilder().add({203001, Step}));
+        TStringValue text;
+        double value = 0;
+        EXPECT_EQ(EvalStackVariable(text, n, value), 0);
+        EXPECT_EQ(value, 3) << n;
+    }
+    // Stack 106 is the file of stack 6.
+    load(ProgramBuilder().add({203001, Step}));
+    TStringValue text;
+    double value = 0;
+    EvalStackVariable(text, 106, value);
+    EXPECT_EQ(value, 7);
+    // A local variable of the live ones outside any helper.
+    load(ProgramBuilder().add({204001, Step}));
+    EvaluationErrors().ProgramErrorCode = 0;
+    EXPECT_THROW(EvalStackVariable(text, -1, value), ESyntaxError);
+    EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 2);
+}
+
+TEST_F(VariableFiles, EvalStackVariable_MissingOrDamagedFileIsTheStackError)
+{
+    load(ProgramBuilder().add({203001, Step}));
+    TStringValue text;
+    double value = 0;
+    EXPECT_THROW(EvalStackVariable(text, 12, value), EStackFileError);
+    write("hra.V12", FileStart(3).i32(203001).data());
+    EXPECT_THROW(EvalStackVariable(text, 12, value), EStackFileError);
+}
+
+TEST_F(VariableFiles, EvalStackVariable_ScanModePassesOverWithoutTheFile)
+{
+    scanMode();
+    load(ProgramBuilder().add({203120, Digit(4), Step}));
+    TStringValue text;
+    double value = 0;
+    EXPECT_NO_THROW(EvalStackVariable(text, 12, value));
+    EXPECT_EQ(RunPos(), 1);
+    EXPECT_FALSE(VariableFileExists(12));
+}
+
+TEST_F(VariableFiles, LoadStackBlocks_PutsGlobalAndLocalBanksApart)
+{
+    write("hra.V06", StackOfEveryKind());
+    const TStackBlocks blocks = LoadStackBlocks(6);
+    ASSERT_TRUE(blocks.globals && blocks.locals);
+    EXPECT_EQ(static_cast<TIntCell *>(VariableSlotAddress(*blocks.globals, 203, 1))->value, 7);
+    EXPECT_EQ(static_cast<TIntCell *>(VariableSlotAddress(*blocks.locals, 204, 1))->value, 9);
+    EXPECT_THROW(LoadStackBlocks(13), EStackFileError);
+}
+
 } // namespace
 } // namespace tamrie

@@ -1,0 +1,109 @@
+#include "interpreter/file_selection.h"
+
+#include "core/neighbours/shared_flags.h"
+#include "interpreter/file_arguments.h"
+#include "interpreter/lookups.h"
+#include "interpreter/run_errors.h"
+#include "interpreter/run_state.h"
+#include "interpreter/switch_statement.h"
+#include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
+#include "runtime/assignment.h"
+
+namespace tamrie {
+
+namespace {
+
+constexpr TIconCode FileIcon = 200116;
+constexpr TIconCode CompareEqual = 200082;
+constexpr TIconCode FreezeIcon = 200140;
+constexpr TIconCode ScreenIcon = 200029;
+constexpr int UnexpectedCommandText = 2120;
+
+bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
+
+// Whether an optional number and then an assignment operator stand at RunPos; nothing moves
+// and nothing is evaluated.
+bool IsSizeAssignmentAhead()
+{
+    TEvaluationErrors &errors = EvaluationErrors();
+    const uint8_t effects = errors.EffectsEnabled;
+    const int32_t pos = RunPos();
+    const int32_t left = RunItemsLeft();
+    errors.EffectsEnabled = 0;
+    bool assignment = false;
+    try {
+        int32_t ignored = 0;
+        ReadOptionalIntArg(0, ignored, 0);
+        FetchToken();
+        assignment = ReadAssignmentOperator() >= 0;
+    } catch (...) {
+        errors.EffectsEnabled = effects;
+        RunPos() = pos;
+        RunItemsLeft() = left;
+        FetchToken();
+        throw;
+    }
+    errors.EffectsEnabled = effects;
+    RunPos() = pos;
+    RunItemsLeft() = left;
+    FetchToken();
+    return assignment;
+}
+
+} // namespace
+
+bool FileSizeAssignment(TIconCode code)
+{
+    (void)code;
+    FetchToken();
+    if (!IsSizeAssignmentAhead())
+        return false;
+    const int32_t current = FileArgumentState().CurrentFileNumber;
+    int32_t n = current;
+    ReadOptionalIntArg(0, n, current);
+    if (Effects() && (n < 0 || n > NamedFileSlot))
+        RaiseCodedError(10);
+    FetchToken();
+    ReadAssignmentOperator();
+    double value = 0;
+    ReadComparisonOperand(value);
+    if (Effects())
+        throw ESyntaxError(TUiText{UnexpectedCommandText});
+    return true;
+}
+
+void SelectCurrentFile()
+{
+    const bool effects = Effects();
+    AcceptToken(CompareEqual);
+    if (AcceptToken(FreezeIcon)) {
+        int32_t answer = 1;
+        ReadOptionalIntArg(0, answer, 1);
+        if (effects)
+            RunFlags().NoFileConfirm = answer != 0;
+        return;
+    }
+    if (AcceptToken(ScreenIcon)) {
+        if (effects)
+            RunFlags().NoFileConfirm = false;
+        return;
+    }
+    AcceptToken(FileIcon);
+    int32_t slot = ReadFileSlotArgument();
+    // A minus sign asks for nothing more here: the file is chosen all the same.
+    if (slot < 0)
+        slot = ~slot;
+    if (!effects)
+        return;
+    if (slot > NamedFileSlot)
+        RaiseCodedError(10);
+    TFileArgumentState &files = FileArgumentState();
+    files.CurrentFileNumber = slot;
+    if (slot == NamedFileSlot) {
+        const std::optional<ShortString> &named = RunState().NamedFileEntry;
+        files.RememberedFileEntry = named ? *named : ShortString();
+    }
+}
+
+} // namespace tamrie
