@@ -23,12 +23,14 @@
 #include "core/settings.h"
 #include "core/text_table.h"
 #include "core/ui_text.h"
+#include "editor/inplace_edit_box.h"
 #include "interpreter/run_messages.h"
 #include "platform/app_paths.h"
 #include "platform/codepage.h"
 #include "platform/file_system.h"
 #include "platform/host.h"
 #include "platform/ini_file.h"
+#include "runtime/media_sounds.h"
 
 namespace tamrie {
 
@@ -150,6 +152,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     statusBar();
 
     // FormCreate
+    SetSoundEffects(Settings().TamrieSounds);
     TSettings &settings = Settings();
     TIniFile file(SettingsPath());
     settings.HistoryCount = file.ReadInteger("History", "Count", DefaultHistoryCount);
@@ -162,6 +165,9 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 
     MainWindowServicesSlot::install(this);
     RunProgramCallsSlot::install(this);
+    ProjectCommandHooksSlot::install(&commandHooks_);
+    inlineBox_ = std::make_unique<TValueBoxInlineEditor>(pages_->widget(ProgrammingPage));
+    InlineEditBoxSlot::install(inlineBox_.get());
     housekeeping_.setInterval(HousekeepingIntervalMs);
     connect(&housekeeping_, &QTimer::timeout, this, [this] { HousekeepingTimerTick(); });
     housekeeping_.start();
@@ -174,6 +180,10 @@ TMainForm::~TMainForm()
         MainWindowServicesSlot::install(nullptr);
     if (&RunProgramCalls() == this)
         RunProgramCallsSlot::install(nullptr);
+    if (&ProjectCommandHooks() == &commandHooks_)
+        ProjectCommandHooksSlot::install(nullptr);
+    if (&InlineEditBoxSlot::get() == inlineBox_.get())
+        InlineEditBoxSlot::install(nullptr);
 }
 
 void TMainForm::InitializeMainWindow(const QStringList &arguments)
@@ -241,6 +251,7 @@ void TMainForm::InitializeMainWindow(const QStringList &arguments)
         ConnectPaintSaveSequence();
         LoadDefaultObjectPicture();
         CreateRenameUndo();
+        InitInlineEdit();
         SetUpBankPanels();
         CreateUndoAndMacros();
         SetUpTextOutputDefaults();
@@ -298,7 +309,7 @@ void TMainForm::InitializeMainWindow(const QStringList &arguments)
     DrawCommandPalette();
     SetCommandPaletteRows(place_.CommandPanelRows);
     EnableLevelItems(place_.CommandPanelLevel);
-    TickSoundEffects(false);
+    TickSoundEffects(soundEffects_);
     // 19.
     TextTableReset();
     InitProgramEditorState();
@@ -369,7 +380,15 @@ void TMainForm::ScrollProgramViewTo(int column, int row)
     EditorServices().ScrollProgramToLine(row);
 }
 
-void TMainForm::CancelPendingEdit() { ProjectCommandHooks().CancelPendingEdit(); }
+void TMainForm::CancelPendingEdit() { tamrie::CancelPendingEdit(); }
+
+void TMainForm::SetSoundEffects(bool on)
+{
+    soundEffects_ = on;
+    Settings().TamrieSounds = on;
+    TamSounds().SoundsOn = on;
+    TickSoundEffects(on);
+}
 
 void TMainForm::FormShow()
 {
@@ -577,6 +596,8 @@ void TMainForm::HousekeepingTimerTick()
         } catch (const std::exception &) {
         }
     }
+    // An in-place edit the person accepted or cancelled.
+    CommitFinishedTextEdit();
 }
 
 void TMainForm::UpdateCaption()
@@ -587,7 +608,15 @@ void TMainForm::UpdateCaption()
     setWindowTitle(caption);
 }
 
-void TMainForm::ShowHintInStatusBar() { statusBar()->clearMessage(); }
+void TMainForm::ShowHintInStatusBar()
+{
+    if (InlineEditState().Pending && !RunFlags().RunActive) {
+        const int text = InlineEditState().EntryKindColour == CommentEntryColour ? 2981 : 2980;
+        statusBar()->showMessage(QStringLiteral(" ") + ToQString(GetUiText(text)));
+        return;
+    }
+    statusBar()->clearMessage();
+}
 
 void TMainForm::SetStatusText(const ShortString &text) { statusBar()->showMessage(ToQString(text)); }
 

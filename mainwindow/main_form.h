@@ -8,8 +8,10 @@
 #include <QStringList>
 #include <QTimer>
 #include <deque>
+#include <memory>
 
 #include "core/neighbours/main_window_services.h"
+#include "editor/inplace_edit.h"
 #include "mainwindow/run_program.h"
 #include "mainwindow/single_instance.h"
 #include "platform/short_string.h"
@@ -19,6 +21,7 @@ class QStackedWidget;
 namespace tamrie {
 
 class TIniFile;
+class TValueBoxInlineEditor;
 
 // What the command line asks for (the arguments after the program's name).
 struct TCommandLine {
@@ -80,6 +83,11 @@ public:
     bool StartedToRun() const { return startedToRun_; }
     const QString &HelpFile() const { return helpFile_; }
     QTimer &HousekeepingTimer() { return housekeeping_; }
+    // The character's sounds: the option of the window and the switch of the sounds player.
+    void SetSoundEffects(bool on);
+    bool SoundEffects() const { return soundEffects_; }
+    // The box of the in-place edits, over the Programming page until the program view exists.
+    TValueBoxInlineEditor &InlineEditBox() { return *inlineBox_; }
 
     // TMainWindowServices
     void UpdateCaption() override;
@@ -133,6 +141,7 @@ private:
     void SetCommandPaletteRows(int rows) { (void)rows; }
     void EnableLevelItems(int level) { (void)level; }
     void TickSoundEffects(bool on) { (void)on; }
+    void InitInlineEdit() { InitInlineEditState(); }
     void InitProgramEditorState() {}
     void LoadShadeBitmaps() {}
     void CloseAboutSplash() {}
@@ -160,6 +169,7 @@ private:
     bool hidden_ = false;
     bool destroyed_ = false;
     bool shownOnce_ = false;
+    bool soundEffects_ = false;
     int programTop_ = -1, programLeft_ = -1;
     QString helpFile_;
     QTimer housekeeping_;
@@ -167,6 +177,9 @@ private:
     THandOverReceiver receiver_;
     std::deque<THandOverPacket> handOverQueue_;
     bool handOverBusy_ = false;
+
+    TInlineEditCommandHooks commandHooks_;
+    std::unique_ptr<TValueBoxInlineEditor> inlineBox_;
 };
 
 } // namespace tamrie

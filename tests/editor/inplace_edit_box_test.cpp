@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "core/document.h"
+#include "core/neighbours/editor_state.h"
+#include "core/neighbours/shared_flags.h"
+#include "core/settings.h"
+#include "core/text_table.h"
+#include "editor/inplace_edit.h"
+#include "editor/inplace_edit_box.h"
+#include "interpreter/value_box_dialog.h"
+#include "platform/fonts.h"
+
+using namespace tamrie;
+
+namespace {
+
+struct FixedMeasure final : ITextMeasure {
+    int textWidth(const TFontSpec &, const QString &text) const override { return 6 * static_cast<int>(text.size()); }
+    int textHeight(const TFontSpec &) const override { return 16; }
+    int textAscent(const TFontSpec &) const override { return 13; }
+};
+
+struct InplaceBoxFixture : ::testing::Test {
+    TCurrent<TSettings>::Scoped settings;
+    TCurrent<TDocument>::Scoped document;
+    TCurrent<TProgramViewState>::Scoped view;
+    TCurrent<TRunFlags>::Scoped flags;
+    TCurrent<TInlineEditState>::Scoped edit;
+    TCurrent<TTextMeasureState>::Scoped measure;
+    FixedMeasure fixed;
+    QWidget runWindow;
+    QWidget programView;
+    TValueEntryForm *form = new TValueEntryForm(&runWindow);
+    TValueBoxInlineEditor editor{&programView, form};
+    InlineEditBoxSlot::Scoped install{editor};
+
+    InplaceBoxFixture()
+    {
+        measure->override = &fixed;
+        runWindow.resize(625, 350);
+        programView.resize(600, 300);
+        programView.show();
+        InitInlineEditState();
+        TextTableAdd(10003, "\"abcdefghij");
+        ProgramBuffer().count = 1;
+        ProgramBuffer()[0] = 310003;
+    }
+    void press(int key)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->ValueEdit, &event);
+    }
+};
+
+TEST_F(InplaceBoxFixture, Literal_BoxPlacedOverElementInItsKindColour)
+{
+    ASSERT_TRUE(BeginTextEdit(117, 58, 0));
+    EXPECT_EQ(form->parentWidget(), &programView);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->geometry(), QRect(117, 53, 75, 26));
+    EXPECT_EQ(form->ValueEdit->geometry(), QRect(3, 4, 60, 20));
+    EXPECT_EQ(form->ValueEdit->palette().color(QPalette::Base), QColor(255, 255, 0));
+    EXPECT_EQ(form->ValueEdit->palette().color(QPalette::Text), QColor(0, 0, 0));
+    EXPECT_EQ(form->ValueEdit->text(), QStringLiteral("abcdefghij"));
+    EXPECT_TRUE(editor.KindButtonsShown());
+    // The run-time box state is not touched by an edit.
+    EXPECT_FALSE(form->EntryShown);
+}
+
+TEST_F(InplaceBoxFixture, Enter_MakesEditReadOnly_TimerCommitsAndBoxGoesHome)
+{
+    ASSERT_TRUE(BeginTextEdit(117, 58, 0));
+    form->ValueEdit->setText(QStringLiteral("nowy"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(form->ValueEdit->isReadOnly());
+    EXPECT_EQ(form->ValueEdit->text(), QStringLiteral("nowy"));
+    EXPECT_TRUE(CommitFinishedTextEdit());
+    EXPECT_EQ(CurrentTextTable().find(10003)->text.str(), "\"nowy");
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->parentWidget(), &runWindow);
+    EXPECT_FALSE(form->ValueEdit->isReadOnly());
+}
+
+TEST_F(InplaceBoxFixture, Esc_CancelsAndKeepsOldText)
+{
+    ASSERT_TRUE(BeginTextEdit(117, 58, 0));
+    form->ValueEdit->setText(QStringLiteral("zmiana"));
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(CommitFinishedTextEdit());
+    EXPECT_EQ(CurrentTextTable().find(10003)->text.str(), "\"abcdefghij");
+    EXPECT_FALSE(ValueEntryState().Cancelled) << "a run's box state is not an edit's";
+}
+
+TEST_F(InplaceBoxFixture, Comment_EditedOnCommentColours)
+{
+    settings->CommentBackgroundColor = 0x00C0C0C0;
+    settings->CommentTextColor = 0x000000FF;
+    TextTableAdd(4, "uwaga");
+    ProgramBuffer()[0] = 300004;
+    ASSERT_TRUE(BeginTextEdit(39, 29, 0));
+    EXPECT_EQ(form->ValueEdit->palette().color(QPalette::Base), QColor(192, 192, 192));
+    EXPECT_EQ(form->ValueEdit->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(form->ValueEdit->geometry(), QRect(3, 4, 36, 20));
+    EXPECT_FALSE(editor.KindButtonsShown());
+}
+
+} // namespace
