@@ -1,14 +1,26 @@
 #include "interpreter/media_channels.h"
 
+#include <climits>
 #include <string>
 
 #include "core/neighbours/media_device.h"
 #include "core/neighbours/run_host.h"
 #include "core/neighbours/shared_flags.h"
+#include "core/document.h"
+#include "core/icon_codes.h"
+#include "core/resource_table.h"
 #include "core/settings.h"
+#include "core/shared_helpers.h"
 #include "interpreter/run_errors.h"
+#include "interpreter/lookups.h"
 #include "interpreter/run_scene.h"
+#include "interpreter/run_state.h"
+#include "interpreter/run_support_more.h"
+#include "interpreter/step_loop.h"
+#include "interpreter/token_reader.h"
 #include "interpreter/waits.h"
+#include "language/token_state.h"
+#include "runtime/argument_readers.h"
 #include "runtime/media_launcher.h"
 #include "runtime/media_video.h"
 
@@ -103,5 +115,72 @@ void MediaChannelEnded(int32_t channel)
 }
 
 bool IsMediaChannelOpen(int32_t channel) { return ValidChannel(channel) && MediaDevice().MediaChannelOpen(channel); }
+
+void ReadMediaNumberArgument(int32_t &value, int32_t defaultValue)
+{
+    FetchToken();
+    const bool minus = AcceptToken(MinusIcon);
+    ReadOptionalIntArg(0, value, defaultValue);
+    if (minus)
+        value = value == INT_MIN ? INT_MAX : -value;
+}
+
+void ExecuteMediaStatement(int32_t channel, int32_t repetitions)
+{
+    if (channel == 2) {
+        int32_t track = 1;
+        ReadMediaNumberArgument(track, 1);
+        if (track < 0) {
+            MediaChannelCommand(2, track);
+        } else if (track == 0) {
+            RaiseCodedError(20);
+        } else if (track <= 100) {
+            const int32_t r = StartMediaChannel(2, CdTrackCell(track - 1), repetitions);
+            if (r == 1)
+                throw EMediaError(TUiText{2224});
+            if (r == 3)
+                throw EMediaError(TUiText{2223});
+        }
+    } else {
+        FetchToken();
+        THeapShortString cell;
+        bool owned = false;
+        int32_t row = 1;
+        if (TokenState().TokenClass == 21) {
+            // The named file is the cell itself; the range numbers may follow it.
+            std::optional<ShortString> &named = RunState().NamedFileEntry;
+            SetNamedFileEntry(named);
+            cell = NewShortString(named ? *named : ShortString());
+            owned = true;
+        } else {
+            ReadMediaNumberArgument(row, 1);
+        }
+        if (row < 0) {
+            MediaChannelCommand(channel, row);
+        } else if (row == 0 || row > 200) {
+            RaiseCodedError(20);
+        } else {
+            if (!owned) {
+                cell = NewShortString(CellText(Document().ResourceTable, channel == 0 ? ColumnWave : ColumnMidi, row - 1));
+                owned = true;
+            }
+            ReadMediaRangeArgs(cell, owned);
+            const ShortString played = cell ? *cell : ShortString();
+            const int32_t r = StartMediaChannel(channel, played, repetitions);
+            if (r == 1) {
+                ShortString name;
+                int32_t from = -1, to = -1;
+                ParseMediaCell(played, from, to, name);
+                throw EMediaFileNotFound(name.str());
+            }
+            if (r == 2)
+                throw EMediaFileNotFound(std::string_view());
+            if (r == 3)
+                throw EMediaError(TUiText{2223});
+        }
+    }
+    ResetStepTime();
+    ScheduleNextStep();
+}
 
 } // namespace tamrie

@@ -52,4 +52,13 @@ void MediaChannelEnded(int32_t channel);
 // The channel is open (its device is playing or paused).
 bool IsMediaChannelOpen(int32_t channel);
 
+// The number after a media command, RunPos on it: a minus icon in front of it makes it
+// negative (the statement's text and its skipping read "WAVE - 1" as "WAVE -1"); without a
+// number the default, negated after a minus.
+void ReadMediaNumberArgument(int32_t &value, int32_t defaultValue);
+// The WAVE (0), MIDI (1) or CD (2) statement, RunPos behind its command: a file name (WAVE and
+// MIDI) or a row, or a track, with its optional range, played `repetitions` times; a negative
+// number stops (-1), waits for the end (-2) or pauses and resumes the channel.
+void ExecuteMediaStatement(int32_t channel, int32_t repetitions);
+
 } // namespace tamrie

@@ -18,6 +18,7 @@
 #include "core/document.h"
 #include "core/icon_codes.h"
 #include "core/ui_text.h"
+#include "interpreter/token_reader.h"
 #include "platform/codepage.h"
 
 namespace tamrie {
@@ -243,6 +244,118 @@ TEST_F(MediaRun, MissingFileAndNoDevice_StopTheRunWithTheirErrors)
         run.run(20);
         EXPECT_EQ(run.errorClass(), c.error);
         EXPECT_EQ(run.errorText(), c.text);
+    }
+}
+
+// The statement read directly, the reader put behind its command word.
+struct MediaStatementRun : MediaRun {
+    // Runs the statement whose command is the program's first word.
+    void execute(int32_t channel, int32_t repetitions = 1)
+    {
+        RunPos() = 1;
+        RunItemsLeft() = ProgramBuffer().count - 1;
+        FetchToken();
+        ExecuteMediaStatement(channel, repetitions);
+    }
+};
+
+constexpr TIconCode Midi = 200055;
+constexpr TIconCode Cd = 200056;
+
+TEST_F(MediaStatementRun, MinusIconOrUnaryMinus_GiveTheSameChannelCommand)
+{
+    struct Case {
+        TIconCode sign;
+        TIconCode digit;
+        const char *call;
+    };
+    const Case cases[] = {
+        {MinusIcon, Digit(1), "StopMediaChannel(0)"},
+        {UnaryMinus, Digit(1), "StopMediaChannel(0)"},
+        {MinusIcon, Digit(3), "PauseMediaChannel(0)"},
+        {UnaryMinus, Digit(3), "PauseMediaChannel(0)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sign << " " << c.digit);
+        start(ProgramBuilder().add({Wave, c.sign, c.digit, Eol, Step}));
+        StartMediaChannel(0, ShortString("bell.wav"), 5);
+        device.clear();
+        execute(0);
+        ASSERT_FALSE(device.calls.empty());
+        EXPECT_EQ(device.calls.front(), c.call);
+        EXPECT_EQ(RunPos(), 3) << "the statement ends on the line end";
+    }
+}
+
+TEST_F(MediaStatementRun, MinusIconBeforeTheCdTrack_StopsTheCd)
+{
+    device.cdTracks = {0, 1000};
+    device.playable[QString()] = 0;
+    start(ProgramBuilder().add({Cd, MinusIcon, Digit(1), Eol}));
+    StartMediaChannel(2, CdTrackCell(0), 5);
+    execute(2);
+    EXPECT_EQ(count(2), 0);
+    EXPECT_FALSE(IsMediaChannelOpen(2));
+}
+
+TEST_F(MediaStatementRun, FileNameText_OpensThatFileWithThePlaceholderExpanded)
+{
+    dir.write("gong.mid", "MThd");
+    device.playable[dir.file("gong.mid")] = 2000;
+    device.playable[dir.file("bell.wav")] = 1000;
+    struct Case {
+        TIconCode command;
+        int32_t channel;
+        const char *text;
+        QString opened;
+        const char *played;
+    };
+    const Case cases[] = {
+        {Wave, 0, "\"*\\bell.wav", dir.file("bell.wav"), "Play(1, -1, -1)"},
+        {Midi, 1, "\"gong.mid", dir.file("gong.mid"), "Play(1, -1, -1)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        test::TFakeMediaDevice fresh;
+        fresh.realChannels = true;
+        fresh.playable = device.playable;
+        start(ProgramBuilder().add(c.command).literal(c.text).add(Eol));
+        execute(c.channel);
+        ASSERT_EQ(fresh.count("Open"), 1);
+        EXPECT_EQ(fresh.calls[fresh.calls.size() - 2],
+                  "Open(" + std::to_string(static_cast<int>(c.channel == 0 ? TMediaKind::Wave : TMediaKind::Midi)) +
+                      ", \"" + c.opened.toStdString() + "\")");
+        EXPECT_EQ(fresh.calls.back(), c.played);
+        EXPECT_TRUE(IsMediaChannelOpen(c.channel));
+    }
+}
+
+TEST_F(MediaStatementRun, FileNameWithRange_PlaysThatPartOfTheFile)
+{
+    start(ProgramBuilder().add(Wave).literal("\"bell.wav").add({CommaSeparator, Digit(2), CommaSeparator, Digit(5), Eol}));
+    execute(0);
+    EXPECT_EQ(device.calls.back(), "Play(1, 2, 5)");
+}
+
+TEST_F(MediaStatementRun, MissingNamedFile_IsReportedByItsName)
+{
+    start(ProgramBuilder().add(Wave).literal("\"gone.wav").add({CommaSeparator, Digit(2), Eol}));
+    try {
+        execute(0);
+        FAIL() << "no error";
+    } catch (const EMediaFileNotFound &e) {
+        EXPECT_STREQ(e.what(), "gone.wav");
+    }
+}
+
+TEST_F(MediaStatementRun, RowOutsideTheTable_IsACodedError)
+{
+    for (int64_t row : {0, 201}) {
+        SCOPED_TRACE(row);
+        ProgramBuilder program;
+        program.add(Wave).number(row);
+        start(program);
+        EXPECT_THROW(execute(0), ESyntaxError);
     }
 }
 
