@@ -194,7 +194,8 @@ int32_t ReadFileSlotArgument()
             if (ReadInteger(0, n) == 0)
                 n = files.CurrentFileNumber + 1;
         } else {
-            ReadOptionalIntArg(0, n, files.CurrentFileNumber + 1);
+            // No time or date unit: a date icon after the number asks for the file's date.
+            ReadOptionalIntArg(1, n, files.CurrentFileNumber + 1);
         }
         if (n == 201 && effects) {
             if (files.RememberedFileEntry.empty())

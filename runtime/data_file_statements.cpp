@@ -6,6 +6,7 @@
 
 #include "core/shared_helpers.h"
 #include "interpreter/file_arguments.h"
+#include "interpreter/file_commands.h"
 #include "interpreter/lookups.h"
 #include "interpreter/numbers.h"
 #include "interpreter/run_errors.h"
@@ -29,6 +30,9 @@ namespace {
 constexpr TIconCode SeparatorIcon = 200110;
 constexpr TIconCode BytesIcon = 200059;
 constexpr TIconCode WholeFileIcon = 200045;
+constexpr TIconCode TimeIcon = 200113;
+constexpr TIconCode DateIcon = 200115;
+constexpr TIconCode DateTimeIcon = 200149;
 
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
@@ -290,6 +294,17 @@ TValueKind EvalFileValue(double &value, ShortString &format, int32_t &given)
         n = ~n;
     CheckFileNumber(n);
     TFileSlot &slot = FileSlot(n);
+    FetchToken();
+    const TIconCode dateIcon = TokenState().TokenCode;
+    if (dateIcon == TimeIcon || dateIcon == DateIcon || dateIcon == DateTimeIcon) {
+        // The date-time icon is taken by the date reader itself.
+        if (dateIcon != DateTimeIcon)
+            NextToken();
+        format = slot.Format;
+        const TValueKind kind = ReadFileDatePart(value, n, dateIcon);
+        ReleaseNamedFile(n);
+        return kind;
+    }
     DataFileState().LastFileRead = n;
     const int32_t savedPos = slot.Position;
     const ShortString savedFormat = slot.Format;

@@ -22,8 +22,10 @@ int32_t ReadRecordPositionArgs(int32_t n, int32_t &restSize, int32_t &charPos, i
 void ExecuteFileCommand(int32_t n);
 
 // A file read as a value, RunPos on the file number: the record at the position given (kind 14
-// text, 15 real, 0 integer; a text is in RunValueBuffer) or, without a position, whether the
-// file exists. format and given tell the caller the slot's format and the arguments read.
+// text, 15 real, 0 integer; a text is in RunValueBuffer; RunPos ends on the last argument) or,
+// without a position, whether the file exists; the time, date or date-time icon right after the
+// number gives the file's date or a part of it. format and given tell the caller the slot's
+// format and the position arguments read; with none RunPos ends behind the value.
 TValueKind EvalFileValue(double &value, ShortString &format, int32_t &given);
 // The length of a file in records (or bytes after 200059), of the part before the position (or
 // the whole file after 200045); RunPos on the file number.

@@ -1,5 +1,6 @@
 #include "runtime/data_file_statements.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "interpreter/run_state.h"
 #include "interpreter/switch_statement.h"
 #include "platform/codepage.h"
+#include "platform/file_system.h"
 #include "runtime/arrays.h"
 #include "runtime/assignment.h"
 #include "runtime/data_file_services.h"
@@ -166,6 +168,38 @@ TEST_F(FileStatement, FileValues_RecordKindsAndExistence)
         int32_t given = 0;
         EvalFileValue(value, format, given);
         EXPECT_EQ(value, file == 2 ? 1 : 0);
+    }
+}
+
+TEST_F(FileStatement, FileValues_DateIconAfterTheNumberGivesTheFileDate)
+{
+    write("d.txt", "x");
+    entry(0, "d.txt");
+    ASSERT_TRUE(tamrie::SetFileDate(dir.path() + "/d.txt", QDateTime(QDate(2023, 12, 24), QTime(18, 30, 15))));
+    struct Case {
+        const char *what;
+        std::vector<TIconCode> program;
+        TValueKind kind;
+        double value;
+        int32_t endPos;
+    } cases[] = {
+        {"year", {Digit(1), 200115, Digit(1), Step}, 0, 2023, 3},
+        {"whole days", {Digit(1), 200115, Step}, 13, 45284, 2},
+        {"minutes", {Digit(1), 200113, Digit(2), Step}, 0, 30, 3},
+        {"date and time", {Digit(1), 200149, Step}, 16, 45284 + (18 * 3600 + 30 * 60 + 15) / 86400.0, 2},
+    };
+    for (const Case &c : cases) {
+        ProgramBuilder p;
+        for (TIconCode code : c.program)
+            p.add(code);
+        load(p);
+        double value = 0;
+        ShortString format;
+        int32_t given = -1;
+        EXPECT_EQ(EvalFileValue(value, format, given), c.kind) << c.what;
+        EXPECT_NEAR(value, c.value, 1e-6) << c.what;
+        EXPECT_EQ(given, 0) << c.what;
+        EXPECT_EQ(RunPos(), c.endPos) << c.what << ": RunPos behind the value";
     }
 }
 
