@@ -20,6 +20,7 @@ namespace {
 
 // A picture of the run is never grown past this: beyond it the text cannot be held.
 constexpr int32_t MaxGrownSide = 16384;
+constexpr int32_t BoxLimit = 1 << 24;
 
 bool GrowRaster(TRaster &bitmap, int32_t width, int32_t height)
 {
@@ -73,7 +74,11 @@ void DrawStyledText(TRaster &bitmap, std::string_view text, int32_t &x, bool ali
     const int32_t h = TextHeightIn(font);
     const int32_t w = backspace ? 1 : TextWidthIn(font, qtext);
 
-    const QRect box = QRect(QPoint(std::min(x, xMax), std::min(y, yMax)), QPoint(std::max(x, xMax), std::max(y, yMax)));
+    // "No limit" (2147483647) stays far beyond any picture without overflowing the box's size.
+    const int32_t boxRight = std::min(xMax, BoxLimit);
+    const int32_t boxBottom = std::min(yMax, BoxLimit);
+    const QRect box = QRect(QPoint(std::min(x, boxRight), std::min(y, boxBottom)),
+                            QPoint(std::max(x, boxRight), std::max(y, boxBottom)));
     int32_t anchor = x;
     int32_t left = x;
     switch (style.alignment) {

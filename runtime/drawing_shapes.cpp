@@ -19,7 +19,11 @@
 #include "platform/palette.h"
 #include "runtime/coordinates.h"
 #include "runtime/data_files.h"
+#include "interpreter/output_argument.h"
+#include "runtime/drawing_file_text.h"
 #include "runtime/drawing_fonts.h"
+#include "runtime/text_output.h"
+#include "runtime/text_output_state.h"
 #include "runtime/picture_files.h"
 #include "runtime/picture_options.h"
 
@@ -269,20 +273,35 @@ void ExecuteShowFileCommand(int32_t n)
         return;
     }
     int32_t x1 = 0, y1 = 0, x2 = SceneWidth, y2 = SceneHeight;
-    ReadAreaArgsInt(0, x1, y1, x2, y2, 0, 0, SceneWidth, SceneHeight);
+    const int count = ReadAreaArgsInt(0, x1, y1, x2, y2, 0, 0, SceneWidth, SceneHeight);
     if (!Effects())
         return;
-    TEvaluationErrors &errors = EvaluationErrors();
-    errors.TrappedErrorNumber = 0;
+    TTextOutputState &st = TextOutputState();
+    TOutputStyle style;
+    const TOutputStyleDefaults &d = st.OutputStyleDefaults;
+    style.itemFontOn = d.itemFontOn;
+    style.fontGiven = d.fontGiven;
+    style.packedItems = d.packedItems;
+    style.itemFont = d.itemFont;
+    style.size = d.size;
+    style.background = d.background;
+    AssignFont(st.OutputFont, st.DefaultOutputFont);
+    st.OutputTransparency = st.DefaultTransparency;
+    EvaluationErrors().TrappedErrorNumber = 0;
     CheckFileNumber(n);
-    const ShortString name = FileNameOfNumber(n);
-    if (name.length() == 0 || !FileExistsShort(name)) {
-        errors.TrappedErrorNumber = -103;
-        DelayNextStep();
-        return;
+    style.kind = FileFormatOfNumber(n).length() == 1 ? 4 : 0;
+    const int32_t left = std::min(x1, x2), right = std::max(x1, x2);
+    const int32_t top = std::min(y1, y2), bottom = std::max(y1, y2);
+    TRaster &scene = RunSceneState().SceneBackground;
+    if (st.OutputTransparency == -1) {
+        TCanvas canvas(scene);
+        canvas.setBrush(TBrush::solid(NearestPalettePixel(ColorWordToPixel(style.background))));
+        canvas.fillRect(QRect(left, top, right - left, bottom - top));
+        AddDirtyRect(left, top, right, bottom);
     }
-    // waits for DrawFileText: the records of an existing file drawn as lines of text
-    RaiseStatementUnavailable();
+    int32_t y = top;
+    DrawFileText(scene, n, left, top, right, bottom, count > 2, style, -1, y);
+    DelayNextStep();
 }
 
 namespace {

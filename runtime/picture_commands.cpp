@@ -8,6 +8,7 @@
 #include "core/document.h"
 #include "core/file_confirm.h"
 #include "core/icon_codes.h"
+#include "core/neighbours/run_host.h"
 #include "core/neighbours/constants.h"
 #include "core/scene_file.h"
 #include "core/scene_preview.h"
@@ -29,6 +30,7 @@
 #include "platform/palette.h"
 #include "runtime/coordinates.h"
 #include "runtime/picture_files.h"
+#include "runtime/text_output.h"
 #include "runtime/text_values.h"
 
 namespace tamrie {
@@ -120,10 +122,32 @@ int ScaleTypeFor(const TPictureSpec &target, bool scaled)
     return ScaleStretch;
 }
 
-// The source side as a picture of its own: the area of the live scene, or the file's picture
-// cut to the area.
+// The border image of the run window a side names (6666 top, 6667 bottom, 6668 left, 6669
+// right); null without a window.
+TRaster *BorderOf(const TPictureSpec &side) { return RunHost().BorderImage(side.Number - BorderTopSide); }
+
+// The source side as a picture of its own: the area of the live scene or of a border image, or
+// the file's picture cut to the area.
 void LoadSidePicture(const TPictureSpec &side, TRaster &out)
 {
+    if (SideKindOf(side) == TSideKind::Border) {
+        const TRaster *border = BorderOf(side);
+        if (!border) {
+            out = TRaster();
+            return;
+        }
+        TEdges e{side.Area[0], side.Area[1], side.RightGiven ? side.Area[2] : border->width() - 1,
+                 side.BottomGiven ? side.Area[3] : border->height() - 1};
+        NormalizeRect(e);
+        ExtendRectEnd(e);
+        const QRect r = QRect(e.left, e.top, e.right - e.left, e.bottom - e.top)
+                            .intersected(QRect(0, 0, border->width(), border->height()));
+        out.resize(std::max(0, r.width()), std::max(0, r.height()), PalettePixel(0));
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x)
+                out.setPixel(x, y, border->pixel(r.left() + x, r.top() + y));
+        return;
+    }
     if (SideKindOf(side) == TSideKind::LiveScene) {
         const QRect r = AreaRect(side).intersected(QRect(0, 0, SceneWidth, SceneHeight));
         out.resize(std::max(0, r.width()), std::max(0, r.height()), PalettePixel(0));
@@ -322,13 +346,13 @@ void ExecuteScreenCommand(TIconCode code)
             VideoStatements().ExecuteVideoCommand(target.AreaCount > 0, target.AreaCount, area, scaled);
             return;
         } else {
-            // Text written onto the scene at the target's corner.
+            // A text written onto the target, from its corner.
             TOutputCursor &cursor = RunState().OutputCursor;
             cursor.X = target.New ? 0 : target.Area[0];
             cursor.Y = target.New ? 0 : target.Area[1];
-            if (target.New && SideKindOf(target) == TSideKind::LiveScene)
+            if (target.New && SideKindOf(target) == TSideKind::LiveScene && Effects())
                 ClearScene();
-            TextOutputStatements().ExecuteOutTextCommand();
+            ExecuteOutTextCommand(&target, noAsk);
             return;
         }
     }
@@ -344,10 +368,13 @@ void PictureTransfer(TPictureSpec &target, TPictureSpec &source, bool scaled, bo
     const TSideKind sk = SideKindOf(source);
     if (tk == TSideKind::NoName || sk == TSideKind::NoName)
         CannotAssignPictures();
-    if (tk == TSideKind::Border || sk == TSideKind::Border)
-        RaiseStatementUnavailable(); // waits for the run window's border images
     if (sk == TSideKind::Printer)
         CannotAssignPictures();
+    // The frame's pictures hold pixels only.
+    if (tk == TSideKind::Border || sk == TSideKind::Border) {
+        CopyScenePixels(target, source, scaled, noAsk);
+        return;
+    }
     if (tk == TSideKind::LiveScene && sk == TSideKind::LiveScene) {
         if (source.Cells || target.Cells)
             CopySceneCells(target, source, noAsk);
@@ -454,8 +481,37 @@ void CopyScenePixels(TPictureSpec &target, TPictureSpec &source, bool scaled, bo
     const int type = ScaleTypeFor(target, scaled);
     TRaster &scene = RunSceneState().SceneBackground;
 
+    if (tk == TSideKind::Border) {
+        TRaster *border = BorderOf(target);
+        if (!border)
+            return;
+        TRaster picture;
+        LoadSidePicture(source, picture);
+        if (target.New)
+            border->fill(PalettePixel(0));
+        const int x = target.Area[0];
+        const int y = target.Area[1];
+        const int w = target.RightGiven ? target.Area[2] - x + 1 : picture.width();
+        const int h = target.BottomGiven ? target.Area[3] - y + 1 : picture.height();
+        if (w > 0 && h > 0)
+            DrawPictureScaled(*border, picture, x, y, w, h, QRect(0, 0, picture.width(), picture.height()),
+                              source.Transparency, source.TransparencyPoint, type, source.DrawMode);
+        RunHost().BorderImageChanged(target.Number - BorderTopSide);
+        return;
+    }
+
     if (tk == TSideKind::LiveScene) {
         const QRect dest = AreaRect(target);
+        if (sk == TSideKind::Border) {
+            TRaster picture;
+            LoadSidePicture(source, picture);
+            if (target.New)
+                ClearScene();
+            DrawPictureScaled(scene, picture, dest.left(), dest.top(), dest.width(), dest.height(),
+                              QRect(0, 0, picture.width(), picture.height()), source.Transparency,
+                              source.TransparencyPoint, type, source.DrawMode);
+            return;
+        }
         if (sk != TSideKind::LiveScene) {
             if (target.New)
                 ClearScene();

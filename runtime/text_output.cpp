@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/bank_slots.h"
+#include "core/neighbours/run_host.h"
 #include "core/item_drawing.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/lookups.h"
@@ -17,10 +18,14 @@
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "platform/codepage.h"
+#include "platform/file_system.h"
 #include "platform/locale_settings.h"
 #include "platform/raster_draw.h"
 #include "platform/raster_ops.h"
+#include "runtime/data_files.h"
+#include "runtime/drawing_file_text.h"
 #include "runtime/drawing_fonts.h"
+#include "runtime/picture_files.h"
 #include "runtime/picture_options.h"
 #include "runtime/text_output_formats.h"
 
@@ -194,10 +199,11 @@ size_t WrapPosition(std::string_view text, size_t start, int32_t x, int32_t righ
 }
 
 void DrawTextLine(TRaster &target, std::string_view text, int32_t &x, int32_t &y, int32_t layer,
-                  const TOutputStyle &style, int32_t right, int32_t bottom, bool clip, int32_t lineStart)
+                  const TOutputStyle &style, int32_t right, int32_t bottom, bool clip, int32_t lineStart,
+                  bool restoreLayer, bool grow)
 {
     TTextOutputState &st = TextOutputState();
-    if (layer > 0)
+    if (layer > 0 && restoreLayer)
         RestoreTextLayer(layer);
     const bool scene = IsSceneTarget(target);
     size_t pos = 0;
@@ -208,11 +214,11 @@ void DrawTextLine(TRaster &target, std::string_view text, int32_t &x, int32_t &y
             end = bs;
         int32_t lineY = y;
         if (end > pos)
-            DrawStyledText(target, text.substr(pos, end - pos), x, clip, false, scene, layer, style, right, bottom, lineY);
+            DrawStyledText(target, text.substr(pos, end - pos), x, clip, grow, scene, layer, style, right, bottom, lineY);
         pos = end;
         if (pos < text.size() && text[pos] == BackspaceChar) {
             lineY = y;
-            DrawStyledText(target, text.substr(pos, 1), x, clip, false, scene, layer, style, right, bottom, lineY);
+            DrawStyledText(target, text.substr(pos, 1), x, clip, grow, scene, layer, style, right, bottom, lineY);
             ++pos;
             continue;
         }
@@ -296,11 +302,13 @@ void DrawItemText(TRaster &target, std::string_view text, int32_t &x, bool numbe
                 if (scene) {
                     if (x >= 0 && y >= 0 && size == 39 && x / 39 < SceneColumns && y / 29 < SceneRows)
                         RunSceneRecord().cell(x / 39, y / 29) = code;
-                    DrawItemAt(code, x, 0, 28, StepLoopState().XorModeValue, transparency, true, y);
+                    DrawItemAt(code, x, st.OutputTransparencyPoint[1], st.OutputTransparencyPoint[0],
+                               StepLoopState().XorModeValue, transparency, true, y);
                     AddDirtyRect(x, y, x + 39, y + 29);
                 } else {
                     DrawBankItem(target, nullptr, x, y, ProgramBanks(), bank, number - 1, transparency,
-                                 StepLoopState().XorModeValue, QPoint(0, 28));
+                                 StepLoopState().XorModeValue,
+                                 QPoint(st.OutputTransparencyPoint[0], st.OutputTransparencyPoint[1]));
                 }
             }
         }
@@ -314,7 +322,7 @@ void DrawItemText(TRaster &target, std::string_view text, int32_t &x, bool numbe
 }
 
 void RenderOutputText(TRaster &target, TOutputStyle &style, int32_t &x, bool clip, bool draw, int32_t layer,
-                      int32_t bottom, int32_t right, int32_t &y, int32_t lineStart)
+                      int32_t bottom, int32_t right, int32_t &y, int32_t lineStart, bool grow)
 {
     TTextOutputState &st = TextOutputState();
     if (draw && !style.fontGiven) {
@@ -338,7 +346,7 @@ void RenderOutputText(TRaster &target, TOutputStyle &style, int32_t &x, bool cli
         } else {
             if (st.ScrollOnOutput && scene)
                 ScrollSceneForLine(y, style.fontGiven != 0);
-            DrawTextLine(target, text, x, y, layer, style, right, bottom, clip, lineStart);
+            DrawTextLine(target, text, x, y, layer, style, right, bottom, clip, lineStart, true, grow);
         }
     };
 
@@ -347,10 +355,13 @@ void RenderOutputText(TRaster &target, TOutputStyle &style, int32_t &x, bool cli
     case 6:
     case 7:
         if (st.ShowFileText && draw) {
-            // waits for DrawFileText (the records of the run's data file drawn as text)
-            RaiseStatementUnavailable();
-        }
-        if (draw)
+            const int32_t n = DataFileState().LastFileRead;
+            CheckFileNumber(n);
+            if (FileFormatOfNumber(n).length() > 1)
+                style.kind = 0;
+            DrawFileText(target, n, x, y, right, bottom, clip, style, layer, y);
+            x = lineStart;
+        } else if (draw)
             drawText(BufferedText(style), true);
         break;
     case 5: {
@@ -390,6 +401,7 @@ void RenderOutputText(TRaster &target, TOutputStyle &style, int32_t &x, bool cli
 void ReadOutputTransparency(int32_t &layer, int32_t &transparency)
 {
     layer = -1;
+    TextOutputState().OutputTransparencyPoint = {0, 28};
     if (!AcceptToken(TransparentOutputIcon))
         return;
     int32_t n = 0;
@@ -402,11 +414,17 @@ void ReadOutputTransparency(int32_t &layer, int32_t &transparency)
         }
         return;
     }
-    QPoint point;
+    QPoint point(0, 28);
     ReadTransparencyArgument(transparency, point);
+    // The pixel of an item whose colour is transparent (mode -3).
+    TTextOutputState &st = TextOutputState();
+    st.OutputTransparencyPoint[0] = point.x();
+    st.OutputTransparencyPoint[1] = point.y();
 }
 
-void ExecuteOutTextCommand()
+void ExecuteOutTextCommand() { ExecuteOutTextCommand(nullptr, false); }
+
+void ExecuteOutTextCommand(const TPictureSpec *target, bool noAsk)
 {
     if (!Effects())
         return;
@@ -416,12 +434,40 @@ void ExecuteOutTextCommand()
     st.OutputTransparency = st.DefaultTransparency;
     st.ShowFileText = 0;
 
+    const TSideKind kind = target ? SideKindOf(*target) : TSideKind::LiveScene;
+    // A scene file holds cells, not pixels: a text cannot go there.
+    if (kind == TSideKind::SceneFile || kind == TSideKind::NoName)
+        RaiseCodedError(18);
+    const bool toPicture = kind != TSideKind::LiveScene && kind != TSideKind::Border;
+    int32_t pageWidth = SceneWidth;
+    int32_t pageHeight = SceneHeight;
+    TRaster *border = nullptr;
+    if (kind == TSideKind::Border) {
+        border = RunHost().BorderImage(target->Number - BorderTopSide);
+        if (!border)
+            return;
+        pageWidth = border->width();
+        pageHeight = border->height();
+    } else if (toPicture) {
+        pageWidth = PicturePageWidth;
+        pageHeight = PicturePageHeight;
+    }
+
     TOutputCursor &cursor = RunState().OutputCursor;
+    const bool area = target && target->AreaCount > 0;
     int32_t x = cursor.X;
     int32_t y = cursor.Y;
-    const int32_t right = SceneWidth;
-    const int32_t bottom = SceneHeight;
-    st.CursorFollowsOutput = 1;
+    int32_t right = pageWidth;
+    int32_t bottom = pageHeight;
+    if (area) {
+        x = target->Area[0];
+        y = target->Area[1];
+        right = target->RightGiven ? target->Area[2] + 1 : pageWidth;
+        bottom = target->BottomGiven ? target->Area[3] + 1 : pageHeight;
+        st.CursorFollowsOutput = 0;
+    } else {
+        st.CursorFollowsOutput = 1;
+    }
     st.ScrollOnOutput = 1;
 
     TOutputBuffers &out = OutputBuffers();
@@ -429,6 +475,8 @@ void ExecuteOutTextCommand()
     cursor.Shown = 0;
     ReadOutputArgument(style, x, y);
     const bool positionGiven = out.OutputAtCursor == 0;
+    if (area)
+        st.ScrollOnOutput = 0;
 
     if (AcceptToken(FontIcon)) {
         style.fontGiven = 1;
@@ -436,13 +484,38 @@ void ExecuteOutTextCommand()
     }
     int32_t layer = -1;
     ReadOutputTransparency(layer, st.OutputTransparency);
-    AcceptToken(FreezeIcon);
+    const bool freeze = AcceptToken(FreezeIcon);
 
     if (positionGiven && !out.OutputInPixels && (style.alignment == 1 || style.alignment == 2))
         x += SceneCellWidth;
 
-    TRaster &scene = RunSceneState().SceneBackground;
-    RenderOutputText(scene, style, x, false, true, layer, bottom, right, y, 0);
+    const bool clip = target && target->AreaCount > 2;
+    const int32_t lineStart = area ? target->Area[0] : 0;
+    if (!toPicture) {
+        TRaster &bitmap = border ? *border : RunSceneState().SceneBackground;
+        // Text layers keep pieces of the scene: on a border image there is none to keep.
+        RenderOutputText(bitmap, style, x, clip, true, border ? -1 : layer, bottom, right, y, lineStart);
+        if (border)
+            RunHost().BorderImageChanged(target->Number - BorderTopSide);
+        return;
+    }
+
+    // A picture of its own: blank (growing to hold the text) for a new picture or the printer,
+    // else the file's picture at its own size.
+    TRaster picture;
+    const bool blank = target->New || kind == TSideKind::Printer || !FileExistsShort(target->Name);
+    if (!blank) {
+        TLoadedPicture probe;
+        if (LoadPictureFile(target->Name, probe) == TPictureLoadResult::Ok)
+            picture.resize(probe.Picture.width(), probe.Picture.height(), PalettePixel(0));
+        DrawPictureFile(picture, target->Name, TPictureDraw{});
+    }
+    RenderOutputText(picture, style, x, clip, true, -1, bottom, right, y, lineStart, blank);
+    if (kind == TSideKind::Printer)
+        PrintPicture(picture, true);
+    else
+        SaveSceneAreaToFile(picture, QPoint(0, 0), QSize(picture.width(), picture.height()), noAsk || freeze,
+                            target->Name);
 }
 
 namespace {

@@ -16,6 +16,7 @@
 namespace tamrie {
 
 struct TOutputStyle;
+struct TPictureSpec;
 
 // No limit for the right and bottom edges of an output.
 inline constexpr int32_t NoOutputLimit = 2147483647;
@@ -48,9 +49,11 @@ void ScrollSceneForLine(int32_t &y, bool fontGiven);
 // the right limit; a line keeps at least one character.
 size_t WrapPosition(std::string_view text, size_t start, int32_t x, int32_t right);
 
-// Writes the text with word wrap from (x, y); lines after the first start at lineStart.
+// Writes the text with word wrap from (x, y); lines after the first start at lineStart. A layer
+// above 0 is restored first unless restoreLayer is off (a later line of the same output).
 void DrawTextLine(TRaster &target, std::string_view text, int32_t &x, int32_t &y, int32_t layer,
-                  const TOutputStyle &style, int32_t right, int32_t bottom, bool clip, int32_t lineStart);
+                  const TOutputStyle &style, int32_t right, int32_t bottom, bool clip, int32_t lineStart,
+                  bool restoreLayer = true, bool grow = false);
 
 // Writes the characters (or the packed item codes) as items of the style's item font (number
 // mode) or of the item-font table.
@@ -58,17 +61,27 @@ void DrawItemText(TRaster &target, std::string_view text, int32_t &x, bool numbe
                   const TOutputStyle &style, int32_t &y);
 
 // Renders the style at (x, y). With draw off only the style's text is filled with the
-// formatted value of an old kind.
+// formatted value of an old kind. grow lets a picture of its own grow to hold the text.
 void RenderOutputText(TRaster &target, TOutputStyle &style, int32_t &x, bool clip, bool draw, int32_t layer,
-                      int32_t bottom, int32_t right, int32_t &y, int32_t lineStart = 0);
+                      int32_t bottom, int32_t right, int32_t &y, int32_t lineStart = 0, bool grow = false);
 
 // After the transparency icon: a text layer (2..100) and transparent output, opaque, or a
 // transparency argument; without it no layer (-1).
 void ReadOutputTransparency(int32_t &layer, int32_t &transparency);
 
+// The page of a text written into a picture file or onto the printer: three times the scene.
+// (The printer's own page is known only once its dialog has been answered, after the text.)
+inline constexpr int32_t PicturePageWidth = 1755;
+inline constexpr int32_t PicturePageHeight = 870;
+
 // The text-output statement on the scene (a text value standing as a statement) with RunPos
 // on the value.
 void ExecuteOutTextCommand();
+// The same onto a side of a picture statement: the live scene, a border image, a picture or
+// bank file (saved afterwards; noAsk or Freeze overwrites without asking) or the printer page
+// (printed afterwards). With an area the text starts at its corner and stays inside it; a
+// scene file cannot take a text (error code 18).
+void ExecuteOutTextCommand(const TPictureSpec *target, bool noAsk);
 
 // The readers of the value format after the Format icon, as the output argument reaches them
 // (the format slot of the run); InstallTextOutputStatements installs them too.

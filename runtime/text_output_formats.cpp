@@ -212,6 +212,18 @@ bool IsNumberPart(TIconCode code, bool afterKeyboardChar)
     return false;
 }
 
+namespace {
+
+// A text value at the current token is a format text; the files icon is one only when the file
+// is read as a value (otherwise it asks for the data file's text).
+bool IsFormatTextStart()
+{
+    const TTokenState &t = TokenState();
+    return t.TokenClass == 21 && (t.TokenCode != FilesIcon || IsTextValueCode(t.TokenCode));
+}
+
+} // namespace
+
 bool ReadValueKindArgs(TOutputStyle &style, int32_t &end)
 {
     TTokenReaderState &r = TokenReaderState();
@@ -223,7 +235,7 @@ bool ReadValueKindArgs(TOutputStyle &style, int32_t &end)
         FetchToken();
     };
     FetchToken();
-    if (TokenState().TokenClass == 21) {
+    if (IsFormatTextStart()) {
         restore();
         return true;
     }
@@ -287,7 +299,7 @@ bool ReadValueKindArgs(TOutputStyle &style, int32_t &end)
 void ReadValueFormatArgs(TOutputStyle &style, bool noValue, int32_t end)
 {
     FetchToken();
-    if (TokenState().TokenClass == 21) {
+    if (IsFormatTextStart()) {
         TStringValue text;
         EvalStringExpression(text, false, false, false);
         ParseFormatIntoStyle(style, ShortString(text.view()), false);

@@ -59,6 +59,8 @@ struct TTextOutputState {
     // -1 opaque background, other values transparent.
     int32_t OutputTransparency = -1;
     int32_t DefaultTransparency = -1;
+    // x, y of the item pixel whose colour is transparent in mode -3.
+    std::array<int32_t, 2> OutputTransparencyPoint{0, 28};
     // Characters 0-127 and 128-255 drawn as items of a bank.
     std::array<TItemFontEntry, 2> ItemFontTable{};
     // The output argument is a data file: its text is drawn instead.

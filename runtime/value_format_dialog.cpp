@@ -20,6 +20,7 @@
 #include "core/text_table.h"
 #include "core/ui_text.h"
 #include "interpreter/output_argument.h"
+#include "mainwindow/help_window.h"
 #include "language/format_style.h"
 #include "platform/codepage.h"
 #include "platform/palette.h"
@@ -135,7 +136,7 @@ TValueFormatForm::TValueFormatForm(QWidget *parent) : QDialog(parent)
     cancel->setGeometry(191, 351, 100, 25);
     auto *help = new QPushButton(Ui(4005), this);
     help->setGeometry(366, 351, 100, 25);
-    help->setEnabled(false); // waits for the help window's keyword lookup ("Format")
+    connect(help, &QPushButton::clicked, this, [] { HelpBinding().ShowHelpKeyword(QStringLiteral("Format")); });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -345,18 +346,30 @@ bool FormatConstantAt(int32_t index, std::string &format)
     return true;
 }
 
-bool EditFormatConstant(TValueFormatForm &form, int32_t index)
+TIconCode InsertFormatConstant(TValueFormatForm &form, int32_t position)
+{
+    const TIconCode code = form.Execute();
+    if (code <= 0)
+        return -1;
+    if (!FormatConstantInsertionSlot::get().InsertCell(position, code)) {
+        TextTableDelete(code % 100000);
+        return -1;
+    }
+    return code;
+}
+
+TIconCode EditFormatConstant(TValueFormatForm &form, int32_t index)
 {
     std::string format;
     if (!FormatConstantAt(index, format))
-        return false;
+        return InsertFormatConstant(form, index);
     form.LoadFormat(format);
     const TIconCode code = form.Execute();
     if (code > 0) {
         ProgramBuffer()[index] = code;
         SetProgramModified(true);
     }
-    return true;
+    return code;
 }
 
 } // namespace tamrie

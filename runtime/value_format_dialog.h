@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QImage>
 
+#include "core/neighbours/service_slot.h"
 #include "core/program_buffer.h"
 #include "runtime/value_format_builder.h"
 
@@ -86,9 +87,29 @@ private:
 // false when the cell holds no format constant or an empty one.
 bool FormatConstantAt(int32_t index, std::string &format);
 
+// How a new format constant goes into the program: the program editor installs its command
+// insertion (one cell, with its undo) here. Without it nothing can be inserted.
+class TFormatConstantInsertion {
+public:
+    virtual ~TFormatConstantInsertion() = default;
+    // Puts one cell holding code into the program at position; false when it could not.
+    virtual bool InsertCell(int32_t position, TIconCode code)
+    {
+        (void)position;
+        (void)code;
+        return false;
+    }
+};
+using FormatConstantInsertionSlot = TServiceSlot<TFormatConstantInsertion>;
+
+// A new format constant built in the dialog and put into the program at the position. Gives
+// its code, or -1 when the dialog was cancelled or the cell could not be inserted (the literal
+// is freed then).
+TIconCode InsertFormatConstant(TValueFormatForm &form, int32_t position);
+
 // Edits the format constant at the index in the dialog: OK puts the new literal into the cell
-// and marks the program modified. False when the cell holds no format constant: the caller
-// then inserts a new one there (the editor's insertion, with its undo).
-bool EditFormatConstant(TValueFormatForm &form, int32_t index);
+// and marks the program modified. A cell that holds no format constant (or an empty one) gets a
+// new constant inserted in front of it instead. Gives the new literal's code, or -1.
+TIconCode EditFormatConstant(TValueFormatForm &form, int32_t index);
 
 } // namespace tamrie

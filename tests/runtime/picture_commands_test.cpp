@@ -17,7 +17,13 @@
 #include "platform/codepage.h"
 #include "platform/file_system.h"
 #include "platform/host.h"
+#include "interpreter/output_argument.h"
+#include "interpreter/step_loop.h"
+#include "platform/fonts.h"
+#include "platform/palette.h"
 #include "runtime/picture_files.h"
+#include "runtime/text_output.h"
+#include "support/fake_run_host.h"
 #include "support/arguments_number_fixture.h"
 #include "support/program_builder.h"
 #include "support/run_harness.h"
@@ -385,6 +391,188 @@ TEST_F(PictureRun, PictureOntoTheScene_KeepsTheBackgroundUnderItsTransparentColo
             }
         h.finish();
     }
+}
+
+// Every character 8 pixels wide, lines 16 high.
+class FixedMetrics final : public ITextMeasure {
+public:
+    int textWidth(const TFontSpec &, const QString &text) const override { return 8 * static_cast<int>(text.size()); }
+    int textHeight(const TFontSpec &) const override { return 16; }
+    int textAscent(const TFontSpec &) const override { return 12; }
+};
+
+// Texts written by picture statements, in the fixed metrics, text colour 14 on background 12.
+class PictureTextRun : public PictureRun {
+protected:
+    PictureTextRun()
+    {
+        measure_->override = &metrics_;
+        InstallTextOutputStatements();
+    }
+    ~PictureTextRun() override
+    {
+        TextOutputStatementsSlot::install(nullptr);
+        Current<TOutputFormatsSlot>().Formats = nullptr;
+    }
+    static void AddText(ProgramBuilder &p, const char *text)
+    {
+        p.literal(std::string("\"") + text).add({200130, 200256, Digit(1), Digit(2), 200078, Digit(1), Digit(4)});
+    }
+    // Inside the rectangle only the colours 12 and 14 (14 at least once); elsewhere outside(x, y).
+    template <class Outside>
+    static void ExpectText(const TRaster &r, const QRect &text, Outside outside)
+    {
+        int ink = 0;
+        for (int y = 0; y < r.height(); ++y)
+            for (int x = 0; x < r.width(); ++x) {
+                const int c = NearestPaletteIndex(r.pixel(x, y));
+                if (text.contains(x, y)) {
+                    ASSERT_TRUE(c == 12 || c == 14) << x << "," << y;
+                    ink += c == 14 ? 1 : 0;
+                } else {
+                    ASSERT_EQ(c, outside(x, y)) << x << "," << y;
+                }
+            }
+        EXPECT_GT(ink, 0);
+    }
+    TRaster loadBmp(const char *name)
+    {
+        TLoadedPicture loaded;
+        EXPECT_EQ(LoadPictureFile(ToShortString(dir.file(name)), loaded), TPictureLoadResult::Ok);
+        return loaded.Picture;
+    }
+
+private:
+    FixedMetrics metrics_;
+    TCurrent<TTextMeasureState>::Scoped measure_;
+};
+
+TEST_F(PictureTextRun, TextIntoANewPictureFile_GrowsToTheTextAndIsSaved)
+{
+    ProgramBuilder p;
+    p.add(PictureWord).literal("\"t.bmp").add(Assign);
+    AddText(p, "abc");
+    run(p);
+    EXPECT_EQ(h.errorClass(), "");
+    EXPECT_TRUE(fileBytes("t.bmp").startsWith("BM"));
+    const TRaster saved = loadBmp("t.bmp");
+    ASSERT_EQ(saved.width(), 24);
+    ASSERT_EQ(saved.height(), 16);
+    ExpectText(saved, QRect(0, 0, 24, 16), [](int, int) { return -1; });
+}
+
+TEST_F(PictureTextRun, TextIntoAnExistingPicture_DrawsAtTheAreaAndAsksBeforeOverwriting)
+{
+    struct Case {
+        const char *name;
+        bool freeze;
+        std::vector<TMsgAnswer> answers;
+        bool replaced;
+    };
+    const std::vector<Case> cases = {
+        {"declined", false, {TMsgAnswer::No}, false},
+        {"confirmed", false, {TMsgAnswer::Yes}, true},
+        {"frozen", true, {}, true},
+    };
+    const QByteArray old = ExpectedBmp(40, 24, [](int, int) { return 3; });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("t.bmp", old);
+        ScriptedHost host;
+        for (TMsgAnswer a : c.answers)
+            host.answer(a);
+        TScopedHost scoped(host);
+        ProgramBuilder p;
+        p.add(PictureWord).literal("\"t.bmp").add({200074, Digit(4), 200075, Digit(2), Assign});
+        AddText(p, "ab");
+        if (c.freeze)
+            p.add(200140);
+        run(p);
+        EXPECT_EQ(h.errorClass(), "");
+        if (!c.replaced) {
+            EXPECT_EQ(fileBytes("t.bmp"), old);
+        } else {
+            const TRaster saved = loadBmp("t.bmp");
+            ASSERT_EQ(saved.width(), 40) << "the picture keeps its size";
+            ASSERT_EQ(saved.height(), 24);
+            ExpectText(saved, QRect(4, 2, 16, 16), [](int, int) { return 3; });
+        }
+        h.finish();
+    }
+}
+
+TEST_F(PictureTextRun, TextIntoASceneFile_CannotBeAssigned)
+{
+    ProgramBuilder p;
+    p.add({ScreenWord, Digit(4), Assign});
+    AddText(p, "ab");
+    run(p);
+    EXPECT_EQ(h.errorClass(), "ESyntaxError");
+    EXPECT_FALSE(QFile::exists(dir.file("PLAN.S04")));
+}
+
+// A run window whose frame has four pictures: top and bottom 625 x 20, left and right 20 x 290,
+// each of one colour to begin with.
+class BorderHost : public test::TFakeRunHost {
+public:
+    BorderHost()
+    {
+        idle = [] { StepLoop(); };
+        for (int side = 0; side < 4; ++side)
+            images[static_cast<size_t>(side)] =
+                side < 2 ? TRaster(625, 20, Palette(6 + side)) : TRaster(20, 290, Palette(6 + side));
+    }
+    TRaster *BorderImage(int side) override
+    {
+        return side >= 0 && side < 4 ? &images[static_cast<size_t>(side)] : nullptr;
+    }
+    void BorderImageChanged(int side) override { changed.push_back(side); }
+    std::array<TRaster, 4> images;
+    std::vector<int> changed;
+};
+
+TEST_F(PictureTextRun, BorderImages_TakeTheSceneGiveItBackAndTakeTexts)
+{
+    BorderHost border;
+    SCOPED_TRACE("the scene into the top image");
+    run(ProgramBuilder().add({BuildSceneWord}).number(1005).add({Eol, ScreenWord}).number(6666).add(
+        {Assign, ScreenWord}));
+    EXPECT_EQ(h.errorClass(), "");
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 625; ++x)
+            ASSERT_EQ(NearestPaletteIndex(border.images[0].pixel(x, y)), x < 585 ? BuiltSceneColour(x, y) : 6)
+                << x << "," << y;
+    EXPECT_EQ(border.changed, std::vector<int>{0});
+    h.finish();
+
+    SCOPED_TRACE("the left image onto the scene");
+    border.images[2].setPixel(3, 7, Palette(1));
+    run(ProgramBuilder().add({BuildSceneWord}).number(1005).add({Eol, ScreenWord, 200074}).number(100).add(
+        {200075, Digit(5), Digit(0), Assign, ScreenWord}).number(6668));
+    EXPECT_EQ(h.errorClass(), "");
+    for (int y = 0; y < 290; ++y)
+        for (int x = 0; x < 585; ++x) {
+            const bool inside = x >= 100 && x < 120 && y >= 50;
+            const int expected = !inside ? BuiltSceneColour(x, y) : (x == 103 && y == 57 ? 1 : 8);
+            ASSERT_EQ(NearestPaletteIndex(scene.background().pixel(x, y)), expected) << x << "," << y;
+        }
+    h.finish();
+
+    SCOPED_TRACE("a text on the bottom image");
+    ProgramBuilder p;
+    p.add(ScreenWord).number(6667).add(Assign);
+    AddText(p, "ab");
+    run(p);
+    EXPECT_EQ(h.errorClass(), "");
+    ExpectText(border.images[1], QRect(0, 0, 16, 16), [](int, int) { return 7; });
+    EXPECT_EQ(border.changed, (std::vector<int>{0, 1}));
+}
+
+TEST_F(PictureRun, BorderImages_WithoutAWindow_LeaveEverythingAsItWas)
+{
+    run(ProgramBuilder().add({BuildSceneWord}).number(1005).add({Eol, ScreenWord}).number(6669).add(
+        {Assign, ScreenWord}));
+    EXPECT_EQ(h.errorClass(), "");
 }
 
 class PictureSkip : public test::NumberArgumentsTest {};

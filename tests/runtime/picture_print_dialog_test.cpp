@@ -9,7 +9,10 @@
 #include "core/document.h"
 #include "platform/codepage.h"
 #include "platform/host.h"
+#include "interpreter/dispatch.h"
+#include "interpreter/output_argument.h"
 #include "runtime/picture_commands.h"
+#include "runtime/text_output.h"
 #include "support/program_builder.h"
 #include "support/run_harness.h"
 #include "support/scene_fixture.h"
@@ -78,6 +81,26 @@ TEST_F(PrintRun, PrinterPage_UnattendedEndsTheRunWithoutPrinting)
     EXPECT_EQ(h.errorClass(), "ERuntimeError");
     EXPECT_NE(h.errorText().find("drukark"), std::string::npos) << h.errorText();
     EXPECT_FALSE(QFile::exists(dir.file("page.pdf")));
+}
+
+TEST_F(PrintRun, TextOnThePrinterPage_PrintsItToPdf)
+{
+    test::ScriptedHost host;
+    host.answerPrint(true);
+    TScopedHost scoped(host);
+    InstallTextOutputStatements();
+    h.start(ProgramBuilder().add({PictureWord, Digit(0), 200085}).literal("\"Hello"));
+    h.run(1000);
+    TextOutputStatementsSlot::install(nullptr);
+    Current<TOutputFormatsSlot>().Formats = nullptr;
+    EXPECT_EQ(h.errorClass(), "");
+    ASSERT_EQ(host.asked().size(), 1u);
+    EXPECT_EQ(host.asked()[0].what, "print");
+    QFile pdf(dir.file("page.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_NE(bytes.indexOf("/Image"), -1);
 }
 
 TEST_F(PrintRun, PrinterPage_AsASourceCannotBeAssigned)

@@ -1,9 +1,19 @@
 #include "runtime/text_output.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include "core/document.h"
+#include "interpreter/file_commands.h"
+#include "language/evaluation_errors.h"
+#include "platform/codepage.h"
+#include "runtime/data_files.h"
+#include "runtime/drawing_file_text.h"
+#include "support/temp_dir.h"
 
 #include "core/settings.h"
 #include "interpreter/dispatch.h"
@@ -406,6 +416,38 @@ TEST_F(ItemFontRun, NumberInAnItemFont_DrawsTheDigitItemsAndFillsTheCells)
     FreeTextOutputRunState();
 }
 
+TEST_F(ItemFontRun, TransparencyModes_HideTheColourOfTheirPixel)
+{
+    // Every item of bank 5: colour 9 on its left half, 10 on its right; (0, 28) is 9.
+    test::SceneFixture::InstallBank(
+        5, [](int, int x, int) { return PalettePixel(x < 20 ? 9 : 10); }, [](int) -> uint8_t { return 255; });
+    TRaster start(SceneWidth, SceneHeight, PalettePixel(2));
+    struct Case {
+        const char *name;
+        std::vector<TIconCode> transparency;
+        int hidden; // the colour the scene shows through, -1 none
+    };
+    const std::vector<Case> cases = {
+        {"opaque", {}, -1},
+        {"-4: the colour of pixel (0, 28)", {Transparent, Transparent}, 9},
+        {"-3: the colour of the pixel at the point", {Transparent, PX, Digit(3), Digit(0), PY, Digit(5)}, 10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TIconCode> icons = Point(0, 0);
+        icons.insert(icons.end(), {FontWord, 5001});
+        icons.insert(icons.end(), c.transparency.begin(), c.transparency.end());
+        const TRaster scene = Run({{"1", icons}}, &start);
+        EXPECT_EQ(error, "");
+        for (int y = 0; y < 29; ++y)
+            for (int x = 0; x < 39; ++x) {
+                const int colour = x < 20 ? 9 : 10;
+                ASSERT_TRUE(Is(scene, x, y, colour == c.hidden ? 2 : colour)) << x << "," << y;
+            }
+        EXPECT_TRUE(Is(scene, 39, 0, 2)) << "one item only";
+    }
+}
+
 TEST_F(ItemFontRun, DigitZeroOfAThousandBase_NamesNoItem)
 {
     test::SceneFixture::InstallBank(
@@ -421,6 +463,136 @@ TEST_F(ItemFontRun, DigitZeroOfAThousandBase_NamesNoItem)
     DrawItemText(RunSceneState().SceneBackground, "0", x, true, -1, style, y);
     EXPECT_TRUE(RunSceneState().SceneBackground == TRaster(SceneWidth, SceneHeight, PalettePixel(0)));
     EXPECT_EQ(x, 39) << "the place is still taken";
+    FreeTextOutputRunState();
+}
+
+} // namespace
+} // namespace tamrie
+
+namespace tamrie {
+namespace {
+
+// The records of data file 0 written as text.
+class FileTextRun : public TextOutputRun {
+protected:
+    FileTextRun()
+    {
+        Document().ProgramFolder = ToShortString(dir.path() + "/");
+        InstallFileStatements();
+    }
+    ~FileTextRun() override
+    {
+        FileStatementsSlot::install(nullptr);
+        Document().ResourceTable.cell(ColumnFiles, 0) = ShortString();
+        Document().ProgramFolder = ShortString();
+    }
+    void file(const char *entry, const QByteArray &bytes)
+    {
+        Document().ResourceTable.cell(ColumnFiles, 0) = ShortString(entry);
+        const std::string name(entry, std::strcspn(entry, " "));
+        QFile f(dir.path() + "/" + QString::fromStdString(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    test::TempDir dir;
+};
+
+TEST_F(FileTextRun, TextWithTheFilesFormat_DrawsOneRecordALine)
+{
+    file("notes.txt", "ab\r\ncdef\r\ng\r\n");
+    std::vector<TIconCode> icons = Point(100, 50);
+    icons.insert(icons.end(), {200079, 200116});
+    icons.insert(icons.end(), ColouredFont.begin(), ColouredFont.end());
+    const TRaster scene = Run({{"x", icons}});
+    EXPECT_EQ(error, "");
+    ExpectLines(scene, {QRect(100, 50, 16, 16), QRect(100, 66, 32, 16), QRect(100, 82, 8, 16)}, {true, true, true});
+}
+
+TEST_F(FileTextRun, FieldsOfARecord_ShowTheirValuesAndOtherLettersAsThemselves)
+{
+    struct Case {
+        const char *entry;
+        QByteArray bytes;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"r.bin B:L", test::Bytes().u8(7).i32(-100000).data(), "7:-100000"},
+        {"r.bin IxW", test::Bytes().i16(-2).i16(-1).data(), "-2x65535"},
+        {"r.bin S=b", QByteArray("abc\0", 4) + QByteArray(1, '\x05'), "abc=5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entry);
+        file(c.entry, c.bytes);
+        TRunHarness h;
+        h.start(ProgramBuilder().add(200015));
+        EXPECT_EQ(FileRecordLine(0), c.line);
+    }
+}
+
+TEST_F(FileTextRun, ShowFileStatement_ClipsToItsAreaAndStopsAtTheBottom)
+{
+    file("seven.txt", "abcdefghij\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n");
+    std::vector<TIconCode> area = Point(10, 10);
+    const std::vector<TIconCode> corner = Point(50, 100);
+    area.insert(area.end(), corner.begin(), corner.end());
+    ProgramBuilder program;
+    for (TIconCode c : area)
+        program.add(c);
+    TRunHarness h;
+    h.start(program.add(200015));
+    // Called outside a slice: the window's step timer must not run the program meanwhile.
+    h.host.idle = nullptr;
+    InitTextOutputRunState();
+    TTextOutputState &st = TextOutputState();
+    st.OutputStyleDefaults.background = PaletteIndexWord(12);
+    st.DefaultOutputFont.color = PaletteIndexWord(14);
+    RunSceneState().SceneBackground = TRaster(SceneWidth, SceneHeight, PalettePixel(0));
+    FileSlot(0).Position = 3;
+    ExecuteShowFileCommand(0);
+    const TRaster &scene = RunSceneState().SceneBackground;
+    // Lines at 10, 26, 42, 58 and 74 fit above 100, the sixth would not: the first record wraps
+    // at the area's right edge (abcde, fghij), then come 2, 3 and 4.
+    const std::vector<QRect> lines = {QRect(10, 10, 40, 16), QRect(10, 26, 40, 16), QRect(10, 42, 8, 16),
+                                      QRect(10, 58, 8, 16), QRect(10, 74, 8, 16)};
+    for (int y = 0; y < SceneHeight; ++y)
+        for (int x = 0; x < SceneWidth; ++x) {
+            const bool inArea = x >= 10 && x < 50 && y >= 10 && y < 100;
+            if (!inArea)
+                ASSERT_TRUE(Is(scene, x, y, 0)) << "(" << x << ", " << y << ")";
+            else
+                ASSERT_TRUE(Is(scene, x, y, 12) || Is(scene, x, y, 14)) << "(" << x << ", " << y << ")";
+        }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int ink = 0;
+        for (int y = lines[i].top(); y <= lines[i].bottom(); ++y)
+            for (int x = lines[i].left(); x <= lines[i].right(); ++x)
+                ink += Is(scene, x, y, 14) ? 1 : 0;
+        EXPECT_GT(ink, 0) << "line " << i;
+    }
+    for (int y = 90; y < 100; ++y)
+        for (int x = 10; x < 50; ++x)
+            ASSERT_TRUE(Is(scene, x, y, 12)) << "no sixth line";
+    for (int y = 42; y < 90; ++y)
+        for (int x = 18; x < 50; ++x)
+            ASSERT_TRUE(Is(scene, x, y, 12)) << "one-letter records";
+    EXPECT_EQ(FileSlot(0).Position, 3) << "the position comes back";
+    EXPECT_EQ(DataFileState().LastFileRead, 0);
+    EXPECT_EQ(EvaluationErrors().TrappedErrorNumber, 0);
+    FreeTextOutputRunState();
+}
+
+TEST_F(FileTextRun, FormatWithoutFieldLetters_DrawsOneLineAndEnds)
+{
+    file("odd.bin ::", "xyz");
+    TRunHarness h;
+    h.start(ProgramBuilder().add(200015));
+    h.host.idle = nullptr;
+    InitTextOutputRunState();
+    RunSceneState().SceneBackground = TRaster(SceneWidth, SceneHeight, PalettePixel(0));
+    TOutputStyle style;
+    int32_t y = 0;
+    DrawFileText(RunSceneState().SceneBackground, 0, 0, 0, SceneWidth, SceneHeight, false, style, -1, y);
+    EXPECT_EQ(y, 16);
     FreeTextOutputRunState();
 }
 

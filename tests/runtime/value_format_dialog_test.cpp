@@ -7,6 +7,10 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "core/document.h"
 #include "core/text_table.h"
@@ -72,6 +76,81 @@ TEST(ValueFormatDialog, FormatConstantAt_OnlyForLiteralsWithTheQuote)
     EXPECT_EQ(form.DatePatternCombo->currentText(), "d");
     EXPECT_EQ(form.TimePatternCombo->currentText(), "s");
     EXPECT_TRUE(form.SeparatorEdit->isEnabled());
+}
+
+} // namespace
+} // namespace tamrie
+
+namespace tamrie {
+namespace {
+
+class FakeInsertion : public TFormatConstantInsertion {
+public:
+    bool InsertCell(int32_t position, TIconCode code) override
+    {
+        calls.emplace_back(position, code);
+        return accept;
+    }
+    std::vector<std::pair<int32_t, TIconCode>> calls;
+    bool accept = true;
+};
+
+// The dialog answered as soon as it shows.
+TIconCode Answered(TValueFormatForm &form, bool ok, const std::function<TIconCode()> &use)
+{
+    QTimer::singleShot(0, &form, ok ? &QDialog::accept : &QDialog::reject);
+    return use();
+}
+
+TEST(ValueFormatDialog, InsertFormatConstant_GoesThroughTheInsertionOrFreesTheLiteral)
+{
+    TCurrent<TDocument>::Scoped document;
+    ProgramBuilder().literal("12").add(200001).install();
+    TValueFormatForm form;
+
+    SCOPED_TRACE("no editor to insert it");
+    EXPECT_EQ(Answered(form, true, [&] { return InsertFormatConstant(form, 1); }), -1);
+
+    FakeInsertion hook;
+    FormatConstantInsertionSlot::Scoped installed(hook);
+    SCOPED_TRACE("accepted");
+    const TIconCode code = Answered(form, true, [&] { return InsertFormatConstant(form, 1); });
+    ASSERT_GT(code, 0);
+    ASSERT_EQ(hook.calls.size(), 1u);
+    EXPECT_EQ(hook.calls[0], std::make_pair(1, code));
+    EXPECT_EQ(TextTableEntry(code % 100000).text, "\"<.#,###.##E00");
+
+    SCOPED_TRACE("cancelled");
+    EXPECT_EQ(Answered(form, false, [&] { return InsertFormatConstant(form, 1); }), -1);
+    EXPECT_EQ(hook.calls.size(), 1u);
+
+    SCOPED_TRACE("refused by the editor");
+    hook.accept = false;
+    EXPECT_EQ(Answered(form, true, [&] { return InsertFormatConstant(form, 0); }), -1);
+    ASSERT_EQ(hook.calls.size(), 2u);
+    EXPECT_FALSE(TextTableHas(hook.calls[1].second % 100000));
+
+    SCOPED_TRACE("editing a cell that holds no format inserts one there");
+    hook.accept = true;
+    const TIconCode inserted = Answered(form, true, [&] { return EditFormatConstant(form, 0); });
+    ASSERT_GT(inserted, 0);
+    ASSERT_EQ(hook.calls.size(), 3u);
+    EXPECT_EQ(hook.calls[2], std::make_pair(0, inserted));
+    EXPECT_NE(ProgramBuffer()[0] & 0xFFFFFF, inserted) << "the cell itself is left alone";
+}
+
+TEST(ValueFormatDialog, EditFormatConstant_ReplacesTheCellOfAFormat)
+{
+    TCurrent<TDocument>::Scoped document;
+    ProgramBuilder().literal("\">.0.00").add(200001).install();
+    FakeInsertion hook;
+    FormatConstantInsertionSlot::Scoped installed(hook);
+    TValueFormatForm form;
+    const TIconCode code = Answered(form, true, [&] { return EditFormatConstant(form, 0); });
+    ASSERT_GT(code, 0);
+    EXPECT_EQ(ProgramBuffer()[0] & 0xFFFFFF, code);
+    EXPECT_EQ(TextTableEntry(code % 100000).text, "\">.0.00");
+    EXPECT_TRUE(hook.calls.empty());
 }
 
 } // namespace
