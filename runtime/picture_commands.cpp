@@ -20,6 +20,7 @@
 #include "interpreter/run_scene.h"
 #include "interpreter/run_state.h"
 #include "interpreter/run_support.h"
+#include "interpreter/statement_skip.h"
 #include "interpreter/file_arguments.h"
 #include "interpreter/run_start.h"
 #include "interpreter/token_reader.h"
@@ -633,8 +634,8 @@ void SkipScreenCommand()
         NextToken();
         VideoStatements().SkipVideoCommand();
     } else {
-        // waits for SkipTextOutputArguments: a text written onto the scene is not skipped yet
-        RaiseStatementUnavailable();
+        SkipTextOutputArguments();
+        SkipDrawModeOptions();
     }
     AcceptToken(FreezeWord);
 }

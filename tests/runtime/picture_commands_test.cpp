@@ -590,5 +590,21 @@ TEST_F(PictureSkip, SkipScreenCommand_PassesBothSidesAndTheirOptions)
     EXPECT_EQ(TokenState().TokenCode, Eol);
 }
 
+TEST_F(PictureSkip, SkipScreenCommand_PassesATextWithItsFontAndTransparency)
+{
+    InstallTextOutputStatements();
+    load(ProgramBuilder()
+             .add({ScreenWord, 200074, Digit(5), 200075, Digit(5), Assign})
+             .literal("\"abc")
+             .add({200130, 200078, Digit(1), Digit(4), TransparencyIcon, Digit(5), Eol}));
+    NextToken();
+    scanMode();
+    SkipScreenCommand();
+    TextOutputStatementsSlot::install(nullptr);
+    Current<TOutputFormatsSlot>().Formats = nullptr;
+    EXPECT_EQ(RunPos(), 13);
+    EXPECT_EQ(TokenState().TokenCode, Eol);
+}
+
 } // namespace
 } // namespace tamrie
