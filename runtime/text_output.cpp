@@ -506,7 +506,9 @@ void ExecuteOutTextCommand(const TPictureSpec *target, bool noAsk)
     const bool blank = target->New || kind == TSideKind::Printer || !FileExistsShort(target->Name);
     if (!blank) {
         TLoadedPicture probe;
-        if (LoadPictureFile(target->Name, probe) == TPictureLoadResult::Ok)
+        if (kind == TSideKind::BankFile)
+            picture.resize(SceneWidth, SceneHeight, PalettePixel(0));
+        else if (LoadPictureFile(target->Name, probe) == TPictureLoadResult::Ok)
             picture.resize(probe.Picture.width(), probe.Picture.height(), PalettePixel(0));
         DrawPictureFile(picture, target->Name, TPictureDraw{});
     }

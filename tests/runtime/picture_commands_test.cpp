@@ -501,6 +501,34 @@ TEST_F(PictureTextRun, TextIntoAnExistingPicture_DrawsAtTheAreaAndAsksBeforeOver
     }
 }
 
+TEST_F(PictureTextRun, TextIntoABankFile_WritesTheBankPictureAndKeepsItsOtherPixels)
+{
+    SCOPED_TRACE("a new bank file");
+    ProgramBuilder p;
+    p.add(BankWord).number(7).add(Assign);
+    AddText(p, "ab");
+    run(p);
+    EXPECT_EQ(h.errorClass(), "");
+    TRaster bank;
+    ASSERT_EQ(LoadBankFilePicture(ToShortString(dir.file("PLAN.B07")), bank, nullptr, false), 1);
+    ExpectText(bank, QRect(0, 0, 16, 16), [](int, int) { return 0; });
+    h.finish();
+
+    SCOPED_TRACE("the same bank again, further right");
+    ProgramBuilder q;
+    q.add(BankWord).number(7).add({200074, Digit(4), Digit(0), 200075, Digit(0), Assign});
+    AddText(q, "c");
+    q.add(200140);
+    run(q);
+    EXPECT_EQ(h.errorClass(), "");
+    TRaster again;
+    ASSERT_EQ(LoadBankFilePicture(ToShortString(dir.file("PLAN.B07")), again, nullptr, false), 1);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(again.pixel(x, y), bank.pixel(x, y)) << "the first text stays";
+    ExpectText(again, QRect(40, 0, 8, 16), [&](int x, int y) { return NearestPaletteIndex(bank.pixel(x, y)); });
+}
+
 TEST_F(PictureTextRun, TextIntoASceneFile_CannotBeAssigned)
 {
     ProgramBuilder p;
