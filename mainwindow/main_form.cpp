@@ -25,6 +25,8 @@
 #include "core/ui_text.h"
 #include "editor/inplace_edit_box.h"
 #include "interpreter/run_messages.h"
+#include "interpreter/run_window.h"
+#include "language/exp_tree.h"
 #include "platform/app_paths.h"
 #include "platform/codepage.h"
 #include "platform/file_system.h"
@@ -254,6 +256,7 @@ void TMainForm::InitializeMainWindow(const QStringList &arguments)
         InitInlineEdit();
         SetUpBankPanels();
         CreateUndoAndMacros();
+        CreateExpTreeRegistry();
         SetUpTextOutputDefaults();
     }
     // 7.
@@ -417,7 +420,14 @@ void TMainForm::FormShow()
     }
 }
 
-void TMainForm::FormActivate() {}
+void TMainForm::FormActivate()
+{
+    CloseAboutSplash();
+    // A window raised over a running program gives the keys back to the run.
+    TRunForm *run = RunFormIfAny();
+    if (RunFlags().RunActive && run && run->isVisible())
+        run->activateWindow();
+}
 
 void TMainForm::FormResize() { CancelPendingEdit(); }
 
@@ -498,8 +508,15 @@ void TMainForm::FormDestroy()
     destroyed_ = true;
     housekeeping_.stop();
     HelpBinding().CloseWindow();
+    FreeMainResources();
+}
+
+void TMainForm::FreeMainResources()
+{
     TextTableClear();
     FreeIconNameTable(Document().IconNames);
+    FreeExpTreeRegistry();
+    InitInlineEditState();
 }
 
 void TMainForm::ExitClick()

@@ -156,6 +156,7 @@ private:
     // FormCloseQuery
     void CancelPendingEdit();
 
+    void FreeMainResources();
     void ProcessHandOverQueue();
     void WritePlacement(TIniFile &file);
     void WritePaintPlacement(TIniFile &file);
