@@ -377,6 +377,8 @@ void TRunForm::BorderImageChanged(int side)
         update(FrameRect(side));
 }
 
+bool TRunForm::IsKeyToggled(int32_t virtualKey) const { return lockKeys_.IsToggled(virtualKey); }
+
 // Keys and the mouse ---------------------------------------------------------------------------
 
 void TRunForm::keyPressEvent(QKeyEvent *event)

@@ -9,8 +9,10 @@
 #include <QWidget>
 #include <QRect>
 #include <cstdint>
+#include <utility>
 
 #include "core/neighbours/run_host.h"
+#include "devices/lock_key_leds.h"
 #include "interpreter/run_start.h"
 #include "platform/raster.h"
 
@@ -53,6 +55,10 @@ public:
     QWidget *VideoParent() override { return this; }
     TRaster *BorderImage(int side) override;
     void BorderImageChanged(int side) override;
+    // From the keyboards' lights.
+    bool IsKeyToggled(int32_t virtualKey) const override;
+    // Where the lights are read (tests give a folder of their own).
+    void SetLockKeyLeds(TLockKeyLeds leds) { lockKeys_ = std::move(leds); }
 
     // TRunWindowControl
     void CentreOverMainWindow() override;
@@ -119,6 +125,7 @@ private:
     // Keys that went down while the pause button was down: their releases are not posted either.
     bool capturing_ = false;
     int16_t shownCursor_ = -1;
+    TLockKeyLeds lockKeys_;
 };
 
 // The run window of the process, made on first use.

@@ -2,6 +2,7 @@
 // as they reach the event queue, the pause, Esc, and the faulty icon blinking after an error.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -15,6 +16,7 @@
 #include "runtime/event_queue.h"
 #include "runtime/variables.h"
 #include "runtime/watch_panel.h"
+#include "support/temp_dir.h"
 
 namespace tamrie {
 namespace {
@@ -277,6 +279,23 @@ TEST(RunWindow, BorderImages_AreTheFrameTheWindowShows)
     const QImage shot = f.form->Grab();
     EXPECT_EQ(shot.pixel(610, 100) & 0xFFFFFF, 0xFF0000u);
     EXPECT_NE(shot.pixel(10, 100) & 0xFFFFFF, 0xFF0000u);
+}
+
+TEST(RunWindow, LockKeys_AreAnsweredFromTheKeyboardLights)
+{
+    test::TempDir leds;
+    for (const char *light : {"input3::capslock", "input3::numlock"})
+        ASSERT_TRUE(QDir(leds.path()).mkpath(light));
+    leds.write("input3::capslock/brightness", "1\n");
+    leds.write("input3::numlock/brightness", "0\n");
+    RunWindowFixture f;
+    f.form->SetLockKeyLeds(TLockKeyLeds(leds.pathStd()));
+    f.start(Program({Step, WaitForKey}));
+    // The program's key tests ask the run window through the queue's lock-key question.
+    EXPECT_TRUE(IsKeyPressed(20));
+    EXPECT_FALSE(IsKeyPressed(144));
+    EXPECT_FALSE(IsKeyPressed(145)) << "no light: not toggled";
+    f.form->close();
 }
 
 TEST(RunWindow, Picture_ShowsTheSceneAndTheCharacter)

@@ -1,0 +1,23 @@
+// The toggle state of the lock keys as the keyboards' lights show it: Linux lists every
+// keyboard light in /sys/class/leds as "<device>::capslock", "::numlock" and "::scrolllock",
+// each with a "brightness" file (0 off). A lock key is toggled when the light of any keyboard
+// is on; with no light that can be read it is not toggled.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tamrie {
+
+class TLockKeyLeds {
+public:
+    // folder: where the lights are listed (the system's /sys/class/leds; tests give their own).
+    explicit TLockKeyLeds(std::string folder = "/sys/class/leds");
+    // virtualKey: CapsLock 20, NumLock 144 or ScrollLock 145; any other key is not toggled.
+    bool IsToggled(int32_t virtualKey) const;
+
+private:
+    std::string folder_;
+};
+
+} // namespace tamrie
