@@ -5,7 +5,8 @@
 //   W3 a helper with one argument called 200,000 times, adding it to a global;
 //   W4 a text built by 10,000 appends of one character;
 //   W5 an array of 10,000 integers filled with i * i and summed 100 times.
-// Each prints its time, the steps per second and the cost of one 30-step slice.
+// Each prints its time, the steps per second and the cost of one 30-step slice, and checks the
+// result the program leaves (the variable, the text's length, the sum).
 #include <benchmark/benchmark.h>
 
 #include <initializer_list>
@@ -16,45 +17,19 @@
 #include "core/document.h"
 #include "core/neighbours/run_host.h"
 #include "core/text_table.h"
-#include "interpreter/character.h"
-#include "interpreter/media_channels.h"
-#include "interpreter/run_scene.h"
-#include "interpreter/run_support.h"
-#include "interpreter/token_reader.h"
-#include "interpreter/waits.h"
-#include "language/evaluation_errors.h"
-#include "runtime/variables.h"
-
+#include "interpreter/run_start.h"
 #include "interpreter/run_state.h"
 #include "interpreter/step_loop.h"
 #include "platform/clock.h"
+#include "runtime/variables.h"
 
 namespace tamrie {
 namespace {
 
-// The run's start without a window: the run state, the reader on the first word, effects on.
-void StartRunOfDocument()
-{
-    InitRunState();
-    InitMediaRunState();
-    InitSceneRunState();
-    RunSceneRecord() = TSceneRecord();
-    InitCharacterRunState();
-    TTokenReaderState &r = TokenReaderState();
-    r.RunSelectionOnly = 0;
-    r.RunPos = 0;
-    r.RunItemsLeft = CountItemsToNextLabel(0, false);
-    EvaluationErrors().EffectsEnabled = 1;
-    RunFlags().RunActive = true;
-    FetchToken();
-}
+// The run starts as the run window starts it, and ends as closing the window ends it.
+void StartRunOfDocument() { StartRun(); }
 
-void EndRunOfDocument()
-{
-    RunFlags().RunActive = false;
-    FreeMediaRunState();
-    FreeRunState();
-}
+void EndRunOfDocument() { RunCloseQuery(); }
 
 class TStillClock : public TClock {
 public:
@@ -80,6 +55,7 @@ constexpr TIconCode Assign = 200085, Plus = 200042, Times = 200026, Mod = 200087
 constexpr TIconCode Begin = 200027, End = 200028, Eol = 200015, If = 200034, Open = 200068, Close = 200069;
 constexpr TIconCode Call = 200048, Label = 200047, OpenIndex = 200267, CloseIndex = 200268;
 constexpr TIconCode I = 203001, S = 203002, A = 203003, B = 203004, C = 203005, T = 209001, Arr = 203121;
+constexpr TIconCode Sum = 206001;
 constexpr TIconCode L = 204001;
 
 TIconCode Digit(int d) { return 200016 + d; }
@@ -87,6 +63,9 @@ TIconCode Digit(int d) { return 200016 + d; }
 struct TProgram {
     std::vector<TIconCode> codes;
     std::vector<std::pair<int32_t, std::string>> texts;
+    // The variable that holds the result (a text: its length) and the value it must have.
+    TIconCode result = 0;
+    double expected = 0;
     TProgram &add(std::initializer_list<TIconCode> c)
     {
         codes.insert(codes.end(), c.begin(), c.end());
@@ -122,6 +101,9 @@ TProgram W1()
 {
     TProgram p;
     p.number(1000000).add({Begin, I, Assign, I, Plus, Digit(1), Eol, S, Assign, S, Plus, I, Mod, Digit(7), End});
+    p.result = S;
+    for (int64_t i = 1; i <= 1000000; ++i)
+        p.expected += static_cast<double>(i % 7);
     return p;
 }
 
@@ -131,6 +113,10 @@ TProgram W2()
     p.number(1000).add({Begin, A, Assign, A, Plus, Digit(1), Eol, B, Assign, Digit(0), Eol});
     p.number(1000).add({Begin, B, Assign, B, Plus, Digit(1), Eol});
     p.add({If, Open, A, Times, B, Close, Mod, Digit(3), Equal, Digit(0), C, Assign, C, Plus, Digit(1), Eol, End, End});
+    p.result = C;
+    for (int64_t a = 1; a <= 1000; ++a)
+        for (int64_t b = 1; b <= 1000; ++b)
+            p.expected += (a * b) % 3 == 0 ? 1 : 0;
     return p;
 }
 
@@ -140,6 +126,8 @@ TProgram W3()
     // The argument is given to the helper's local 1; the helper is the range behind its label.
     p.number(200000).add({Call, Digit(1), Open, L, Assign, Digit(3), Close, Eol, Label, Digit(1), Eol});
     p.add({S, Assign, S, Plus, L});
+    p.result = S;
+    p.expected = 200000.0 * 3;
     return p;
 }
 
@@ -149,6 +137,8 @@ TProgram W4()
     p.number(10000).add({Begin, T, Assign, T, Plus});
     p.literal("\"a");
     p.add({End});
+    p.result = T;
+    p.expected = 10000;
     return p;
 }
 
@@ -158,9 +148,25 @@ TProgram W5()
     p.add({Arr, Equal}).number(10000).add({Eol, I, Assign, Digit(0), Eol});
     p.number(10000).add({Begin, I, Assign, I, Plus, Digit(1), Eol, Arr, OpenIndex, I, CloseIndex, Assign, I, Times, I, End, Eol});
     p.number(100).add({Begin, I, Assign, Digit(0), Eol});
-    p.number(10000).add({Begin, I, Assign, I, Plus, Digit(1), Eol, S, Assign, S, Plus, Arr, OpenIndex, I, CloseIndex, End});
+    // The sum outgrows whole numbers: it is a real.
+    p.number(10000).add({Begin, I, Assign, I, Plus, Digit(1), Eol, Sum, Assign, Sum, Plus, Arr, OpenIndex, I, CloseIndex, End});
     p.add({End});
+    p.result = Sum;
+    for (int64_t i = 1; i <= 10000; ++i)
+        p.expected += static_cast<double>(i * i);
+    p.expected *= 100;
     return p;
+}
+
+// The value of a global variable the run left; of a text, its length.
+double ResultOf(TIconCode code)
+{
+    TVariableBlock *globals = GlobalVariables();
+    if (!globals)
+        return -1;
+    if (code / 1000 == 209)
+        return globals->texts[static_cast<size_t>(code % 1000 - 1)].length();
+    return ReadNumericVariable(*globals, code, 0);
 }
 
 void RunWorkload(benchmark::State &state, TProgram (*make)())
@@ -172,8 +178,10 @@ void RunWorkload(benchmark::State &state, TProgram (*make)())
     const TProgram program = make();
     uint64_t steps = 0;
     uint64_t slices = 0;
+    double result = 0;
     for (auto _ : state) {
         program.install();
+        StepLoopState().LastErrorText.clear();
         StartRunOfDocument();
         StepLoopState().EffectiveSpeed = 10;
         const uint64_t before = StepLoopState().StepsDone;
@@ -182,10 +190,20 @@ void RunWorkload(benchmark::State &state, TProgram (*make)())
             ++slices;
         }
         steps += StepLoopState().StepsDone - before;
+        const std::string error = StepLoopState().LastErrorText;
+        result = ResultOf(program.result);
         EndRunOfDocument();
-        if (!StepLoopState().LastErrorText.empty())
-            state.SkipWithError(StepLoopState().LastErrorText.c_str());
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        if (result != program.expected) {
+            state.SkipWithError(("the result is " + std::to_string(result) + ", not " +
+                                 std::to_string(program.expected)).c_str());
+            break;
+        }
     }
+    state.counters["result"] = result;
     SetCurrentClock(nullptr);
     state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
     state.counters["slice_ns"] = benchmark::Counter(

@@ -1,8 +1,10 @@
 #include "interpreter/numbers.h"
 
 #include <array>
+#include <cmath>
 
 #include "core/document.h"
+#include "core/icon_codes.h"
 #include "core/shared_helpers.h"
 #include "interpreter/operands.h"
 #include "interpreter/run_errors.h"
@@ -84,13 +86,45 @@ TIconCode FastOperatorAt(int32_t pos, int &length)
     }
 }
 
+// The priorities of the operators FastOperatorAt gives, by code - 200000 (the codes of the
+// composed comparisons, 200703 to 200705, included): the tree's table, looked up once.
+std::array<uint8_t, 1000> MakeFastPriorities()
+{
+    std::array<uint8_t, 1000> t{};
+    for (TIconCode code : {200026, 200042, 200043, 200086, 200087, 200082, 200239, 200240, 200287, 200242, 200243,
+                           200244, 200288, 200083, 200084, LessOrEqualOp, GreaterOrEqualOp, NotEqualOp})
+        t[static_cast<size_t>(code - 200000)] = static_cast<uint8_t>(OperatorPriority(code));
+    return t;
+}
+const std::array<uint8_t, 1000> FastPriorities = MakeFastPriorities();
+
+inline int FastPriority(TIconCode op) { return FastPriorities[static_cast<size_t>(op - 200000)]; }
+
 // The numeric tree's binary operation on two computed values, effects on.
 void FastBinary(TIconCode op, double a, TValueKind ka, double b, TValueKind kb, double &value, TValueKind &kind)
 {
     TEvaluationErrors &errors = EvaluationErrors();
     errors.TrappedErrorNumber = 0;
     TArithmeticFault fault = TArithmeticFault::None;
-    value = ComputeBinary(op % 1000, a, b, false, fault);
+    // Sums, differences and products as ComputeBinary gives them.
+    switch (op) {
+    case 200042:
+        value = a + b;
+        break;
+    case 200043:
+        value = a - b;
+        break;
+    case 200026:
+        value = a * b;
+        break;
+    default:
+        value = ComputeBinary(op % 1000, a, b, false, fault);
+        break;
+    }
+    if ((op == 200042 || op == 200043 || op == 200026) && !std::isfinite(value)) {
+        fault = TArithmeticFault::Impossible;
+        value = 0;
+    }
     if (ka == 2 || kb == 2) {
         kind = 2;
     } else if ((ka == 1 || ka == 16) && (kb == 1 || kb == 16)) {
@@ -98,7 +132,7 @@ void FastBinary(TIconCode op, double a, TValueKind ka, double b, TValueKind kb, 
     } else if (ka == 15 || ka == 16 || kb == 15 || kb == 16) {
         kind = 15;
     } else {
-        kind = CombineValueKinds(ka, kb);
+        kind = ka == 0 && kb == 0 ? 0 : CombineValueKinds(ka, kb);
         int64_t whole = 0;
         if (fault == TArithmeticFault::None) {
             if (TruncToInt64(value, whole))
@@ -116,6 +150,12 @@ void FastBinary(TIconCode op, double a, TValueKind ka, double b, TValueKind kb, 
     }
 }
 
+// The last word the reader may read (exclusive), as FetchToken bounds it.
+inline int32_t ReadableEnd(const TTokenReaderState &r, const TProgramBuffer &program)
+{
+    return r.RunSelectionOnly != 0 && r.RunRangeEnd < program.count ? r.RunRangeEnd : program.count;
+}
+
 // A whole number in digit icons or a plain numeric variable at RunPos, read without effects.
 // RunPos ends on its last word. false when the word is no such operand.
 bool FastOperand(double &value, TValueKind &kind)
@@ -125,8 +165,36 @@ bool FastOperand(double &value, TValueKind &kind)
     if (t.TokenClass == 0) {
         if (code < 200016 || code > 200025)
             return false;
-        kind = ReadNumericLiteral(value);
-        return kind == 0 || kind == 15;
+        // Digits alone, the common case, are added up here as the literal reader adds them; a
+        // decimal point or an exponent after them goes to the literal reader.
+        TTokenReaderState &r = TokenReaderState();
+        const TProgramBuffer &program = ProgramBuffer();
+        const int32_t end = ReadableEnd(r, program);
+        int32_t pos = r.RunPos;
+        double whole = static_cast<double>(code - 200016);
+        while (pos + 1 < end) {
+            const TIconCode next = program[pos + 1];
+            if (next >= 200016 && next <= 200025) {
+                whole = whole * 10.0 + static_cast<double>(next - 200016);
+                ++pos;
+                continue;
+            }
+            if (next == DecimalPointIcon || next == ExponentIcon || (next & 0xFFFFFF) != next)
+                pos = -1;
+            break;
+        }
+        if (pos < 0 || !std::isfinite(whole)) {
+            kind = ReadNumericLiteral(value);
+            return kind == 0 || kind == 15;
+        }
+        if (pos != r.RunPos) {
+            r.RunItemsLeft -= pos - r.RunPos;
+            r.RunPos = pos;
+            FetchToken();
+        }
+        value = whole;
+        kind = 0;
+        return true;
     }
     if (t.TokenClass != 15)
         return false;
@@ -164,6 +232,7 @@ bool EndsExpression()
 bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand)
 {
     TTokenReaderState &r = TokenReaderState();
+    const TTokenState &t = TokenState();
     const int32_t startPos = r.RunPos;
     const int32_t startLeft = r.RunItemsLeft;
     auto giveUp = [&]() {
@@ -173,10 +242,11 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand)
         return false;
     };
 
+    // Only the entries below the counts are ever read.
     constexpr size_t Depth = 24;
-    std::array<double, Depth> values{};
-    std::array<TValueKind, Depth> kinds{};
-    std::array<TIconCode, Depth> ops{}; // 0 marks an opening bracket
+    std::array<double, Depth> values;
+    std::array<TValueKind, Depth> kinds;
+    std::array<TIconCode, Depth> ops; // 0 marks an opening bracket
     size_t nValues = 0;
     size_t nOps = 0;
     auto reduce = [&]() {
@@ -188,7 +258,7 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand)
 
     for (;;) {
         // An operand, after any opening brackets.
-        while (TokenState().TokenClass == 13) {
+        while (t.TokenClass == 13) {
             if (stopAtOperand || nOps == Depth)
                 return giveUp();
             ops[nOps++] = 0;
@@ -202,7 +272,7 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand)
         kinds[nValues] = k;
         ++nValues;
         NextToken();
-        const TIconCode after = TokenState().TokenCode;
+        const TIconCode after = t.TokenCode;
         if (after == 200113 || after == 200115)
             return giveUp(); // a date or time unit: the operand evaluator composes it
         if (stopAtOperand) {
@@ -211,7 +281,7 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand)
             return true;
         }
         // Closing brackets, then an operator or the end.
-        while (TokenState().TokenClass == 14) {
+        while (t.TokenClass == 14) {
             size_t marker = nOps;
             while (marker > 0 && ops[marker - 1] != 0)
                 --marker;
@@ -225,7 +295,7 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand)
         int length = 1;
         const TIconCode op = FastOperatorAt(r.RunPos, length);
         if (op == 0) {
-            if (!EndsExpression() && TokenState().TokenClass != 14)
+            if (!EndsExpression() && t.TokenClass != 14)
                 return giveUp();
             for (size_t i = 0; i < nOps; ++i) {
                 if (ops[i] == 0)
@@ -237,8 +307,8 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand)
             kind = kinds[0];
             return true;
         }
-        const int priority = OperatorPriority(op);
-        while (nOps > 0 && ops[nOps - 1] != 0 && OperatorPriority(ops[nOps - 1]) >= priority)
+        const int priority = FastPriority(op);
+        while (nOps > 0 && ops[nOps - 1] != 0 && FastPriority(ops[nOps - 1]) >= priority)
             reduce();
         if (nOps == Depth)
             return giveUp();
@@ -257,9 +327,20 @@ TValueKind ReadNumericExpression(uint8_t mode, double &value, uint8_t, int32_t r
     const TTokenClass cls = TokenState().TokenClass;
     if (cls != 0 && cls != 22 && cls != 13 && cls != 15)
         return 1;
-    NumberState().NumberStartPos = RunPos();
+    TNumberState &state = NumberState();
+    state.NumberStartPos = RunPos();
+    // The short path reads no scale: it needs no scope for them.
+    TValueKind kind = 0;
+    if (state.OperandOnlyRequest == 0 && state.ShortPathsOn && EvaluationErrors().EffectsEnabled != 0 &&
+        FastExpression(value, kind, stopAtOperand)) {
+        value = value * resultScale;
+        return kind;
+    }
     ScaleScope scales(resultScale, cellScale);
-    const TValueKind kind = EvaluateExpressionAt(mode, value, stopAtOperand);
+    kind = EvaluateExpressionAt(mode, value, stopAtOperand);
+    // The tree leaves RunPos where its reading ended; the token there becomes current, as after
+    // every reader.
+    FetchToken();
     value = value * resultScale;
     return kind;
 }
@@ -273,7 +354,7 @@ TValueKind EvaluateExpressionAt(uint8_t mode, double &value, bool stopAtOperand)
     }
     const bool effects = EvaluationErrors().EffectsEnabled != 0;
     TValueKind kind = 0;
-    if (effects && FastExpression(value, kind, stopAtOperand))
+    if (effects && state.ShortPathsOn && FastExpression(value, kind, stopAtOperand))
         return kind;
     return EvaluateNumber(mode, value, stopAtOperand, effects);
 }

@@ -22,6 +22,9 @@ struct TNumberState {
     // multiplied by the cell scale.
     int32_t ResultScale = 1;
     int32_t CellScale = 1;
+    // The short paths of the readers (numbers computed without a tree, plain assignments) are
+    // taken; tests turn them off to check them against the general paths.
+    bool ShortPathsOn = true;
 };
 
 inline TNumberState &NumberState() { return Current<TNumberState>(); }

@@ -76,15 +76,6 @@ bool IsFormatOrFontCode(TIconCode code) { return code == 200079 || code == 20013
 
 bool IsModifierKey(int32_t virtualKey) { return virtualKey >= 16 && virtualKey <= 18; }
 
-bool TruncToInt64(double x, int64_t &out)
-{
-    // -2^63 is exact as a double; 2^63 is the first value past the range.
-    if (!std::isfinite(x) || x < -9223372036854775808.0 || x >= 9223372036854775808.0)
-        return false;
-    out = static_cast<int64_t>(x);
-    return true;
-}
-
 double ComputeBinary(int item, double a, double b, bool integerDivide, TArithmeticFault &fault)
 {
     fault = TArithmeticFault::None;

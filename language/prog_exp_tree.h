@@ -43,8 +43,16 @@ enum class TArithmeticFault : uint8_t { None, ZeroDivide, Impossible };
 // "/" divides as 64-bit integers. Never raises: a division by zero, an overflow or a number
 // that has no whole-number form give a fault and 0.
 double ComputeBinary(int item, double a, double b, bool integerDivide, TArithmeticFault &fault);
-// Trunc toward zero as a 64-bit integer; false when the number has none.
-bool TruncToInt64(double x, int64_t &out);
+// Trunc toward zero as a 64-bit integer; false when the number has none. Inline: every whole
+// result of an expression passes here.
+inline bool TruncToInt64(double x, int64_t &out)
+{
+    // -2^63 is exact as a double; 2^63 is the first value past the range (a NaN fails both).
+    if (!(x >= -9223372036854775808.0 && x < 9223372036854775808.0))
+        return false;
+    out = static_cast<int64_t>(x);
+    return true;
+}
 
 class tProgExpTree : public tExpTree {
 protected:

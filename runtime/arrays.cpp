@@ -5,6 +5,7 @@
 
 #include "core/neighbours/run_host.h"
 #include "core/neighbours/shared_flags.h"
+#include "interpreter/dispatch.h"
 #include "interpreter/numbers.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/step_loop.h"
@@ -238,6 +239,8 @@ void DimensionArray(TIconCode code)
         throw ESyntaxError(TUiText{CodedErrorText});
     }
     DelayNextStep();
+    // The variables panel shows the new array.
+    WatchPanel().RefreshWatchPanel(-1);
 }
 
 uint8_t ReadIndexList(TIndexVector &vector, int dimensionCount, int &given)

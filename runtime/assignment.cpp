@@ -12,6 +12,7 @@
 #include "interpreter/dispatch.h"
 #include "interpreter/lookups.h"
 #include "interpreter/numbers.h"
+#include "interpreter/positions.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_support.h"
 #include "interpreter/switch_statement.h"
@@ -19,6 +20,7 @@
 #include "language/evaluation_errors.h"
 #include "platform/clock.h"
 #include "runtime/arrays.h"
+#include "runtime/coordinates.h"
 
 namespace tamrie {
 
@@ -273,28 +275,23 @@ bool VariableOperandAhead()
     return op;
 }
 
-// Stand-ins for readers of other parts of the interpreter that are not there yet: each stops
-// the run with the step loop's "not in this version" message rather than misreading the
-// program.
-[[noreturn]] void Unavailable() { RaiseStatementUnavailable(); }
-
 // An object position (200233 or 200230 and the object phrase) in pixels.
-void ReadObjectPosition(double &x, double &y)
-{
-    // waits for ReadPositionArg
-    (void)x;
-    (void)y;
-    Unavailable();
-}
+void ReadObjectPosition(double &x, double &y) { ReadPositionArg(x, y); }
 
 // A point or area value at RunPos (the default point is the cell in front of the character):
 // up to `wanted` components; gives how many it yielded.
 int ReadCompoundValue(std::array<double, 4> &components, int wanted)
 {
-    // waits for GetCellAheadPosition, EvaluatePointExpression and ReadAreaArgs
-    (void)components;
-    (void)wanted;
-    Unavailable();
+    int32_t aheadX = 0, aheadY = 0;
+    GetCellAheadPosition(aheadX, aheadY);
+    double x1 = aheadX, y1 = aheadY, x2 = aheadX, y2 = aheadY;
+    int n = 0;
+    if (wanted < 3)
+        n = EvaluatePointExpression(0, x1, y1, aheadX, aheadY);
+    else
+        n = ReadAreaArgs(0, x1, y1, x2, y2, aheadX, aheadY, aheadX, aheadY);
+    components = {x1, y1, x2, y2};
+    return n;
 }
 
 // One operand of a value: a number, or a text (into text; the value is its first character).
@@ -421,6 +418,164 @@ void AddVariableRange(TVariableNodeList &list, int64_t &total, TVariableBlock &b
         SetSlotNode(block, n, BankOf(a.code) * 1000 + s);
         ++total;
     }
+}
+
+// ---- The plain assignment ----
+//
+// Nearly every assignment a program carries out in its loops has one plain integer or real
+// variable as its target and a number as its value. That form is recognised from the words
+// themselves and carried out without the target list and the component reader; what it does
+// is exactly what the general path does for it (the same readers for the value, the same store).
+// Anything else is left to the general path before anything has had an effect.
+
+// The last word the reader may read (exclusive), as FetchToken bounds it.
+int32_t ReadableEnd()
+{
+    const TTokenReaderState &r = TokenReaderState();
+    const int32_t count = ProgramBuffer().count;
+    return r.RunSelectionOnly != 0 && r.RunRangeEnd < count ? r.RunRangeEnd : count;
+}
+
+// A plain integer or real variable (slots before the indexed one), global or local.
+bool IsPlainNumericVariable(TIconCode code)
+{
+    const uint32_t bank = static_cast<uint32_t>(code) / 1000u;
+    const uint32_t slot = static_cast<uint32_t>(code) % 1000u;
+    return (bank == 203 || bank == 204 || bank == 206 || bank == 207) && slot >= 1 && slot < IndexedSlot;
+}
+
+// The assignment operator behind a plain variable at pos: its TAssignOperator and how many words
+// it takes, or -1 when the words there are not one (the general path decides what they are).
+int PlainAssignmentOperator(int32_t pos, int &words)
+{
+    if (!NumberState().ShortPathsOn)
+        return -1;
+    const TProgramBuffer &program = ProgramBuffer();
+    const int32_t end = ReadableEnd();
+    if (pos < 0 || pos + 1 >= end || !IsPlainNumericVariable(program[pos]))
+        return -1;
+    words = 1;
+    int op = -1;
+    switch (program[pos + 1]) {
+    case AssignIcon:
+        return OpAssign;
+    case IncreaseIcon:
+        return OpAdd;
+    case DecreaseIcon:
+        return OpSubtract;
+    case PlusIcon:
+        op = OpAdd;
+        break;
+    case MinusIcon:
+        op = OpSubtract;
+        break;
+    case TimesIcon:
+        op = OpMultiply;
+        break;
+    case DivideIcon:
+        op = OpDivide;
+        break;
+    case PercentIcon:
+        op = OpRemainder;
+        break;
+    default:
+        return -1;
+    }
+    if (pos + 2 >= end || program[pos + 2] != AssignIcon)
+        return -1;
+    words = 2;
+    return op;
+}
+
+// The assignment at RunPos when it is a plain one; false (nothing moved, nothing done) when the
+// general path must read it.
+bool ExecutePlainAssignment()
+{
+    TTokenReaderState &r = TokenReaderState();
+    const int32_t pos = r.RunPos;
+    int words = 0;
+    const int op = PlainAssignmentOperator(pos, words);
+    if (op < 0)
+        return false;
+    const TIconCode code = ProgramBuffer()[pos];
+    const int bank = BankOf(code);
+    TVariableBlock *block = IsLocalBank(bank) ? CurrentLocals() : GlobalVariables();
+    if (!block)
+        return false;
+    // The value must be a number: a word that begins a numeric expression and no array read
+    // directly (the general path reads those, and points, areas and texts).
+    const int32_t left = r.RunItemsLeft;
+    r.RunPos = pos + 1 + words;
+    r.RunItemsLeft = left - 1 - words;
+    FetchToken();
+    const TTokenState &t = Tok();
+    const uint8_t cls = t.TokenClass;
+    const bool number = cls == 0 || cls == OperatorClass || cls == OpenBracketClass ||
+                        (cls == 15 && !(IsVariableCode(t.TokenCode) && IsArraySlot(SlotOf(t.TokenCode))));
+    if (!number) {
+        r.RunPos = pos;
+        r.RunItemsLeft = left;
+        FetchToken();
+        return false;
+    }
+    const TIconCode opIcon = ProgramBuffer()[pos + 1];
+    const bool increment = opIcon == IncreaseIcon || opIcon == DecreaseIcon;
+    void *cell = VariableSlotAddress(*block, bank, SlotOf(code));
+
+    TRunValueBuffer &buffer = RunValueBuffer();
+    buffer.kind.clear();
+    double v = 0;
+    const TValueKind kind = ReadValueOperand(v, buffer.texts[0]);
+    if (kind == 1) {
+        if (!increment) {
+            StepBack();
+            throw ESyntaxError(TUiText{2143});
+        }
+        // Increase and decrease without a value step by 1.
+        v = 1.0;
+    }
+    const bool real = bank == 206 || bank == 207;
+    if (kind == 14 || op == OpDivide || op == OpRemainder) {
+        // Rare here: the general store, with its text component and its division checks.
+        TValueComponents values;
+        if (kind == 14) {
+            buffer.kind = "s";
+            values.textMask = 1;
+        }
+        values.cells[0] = {v, 1};
+        for (size_t k = 1; k < 4; ++k)
+            values.cells[k] = {1.0, 1};
+        TVariableNode target;
+        SetSlotNode(*block, target, code);
+        target.sliceLength = 1;
+        StoreVariableValue(target, values, op, nullptr, false);
+    } else {
+        // StoreVariableValue for one numeric cell.
+        double c = 0;
+        if (real) {
+            auto *realCell = static_cast<TRealCell *>(cell);
+            realCell->defined = 1;
+            c = realCell->value;
+        } else {
+            auto *intCell = static_cast<TIntCell *>(cell);
+            intCell->defined = 1;
+            c = intCell->value;
+        }
+        const double result = op == OpAdd ? c + v : (op == OpSubtract ? c - v : (op == OpMultiply ? c * v : v));
+        const uint8_t flags = real ? NodeReal : 0;
+        if (!std::isfinite(result) || !PutNumber(cell, flags, result)) {
+            if (Effects()) {
+                EvaluationErrors().ProgramErrorCode = 6;
+                RaiseOrRecordRuntimeError(-4);
+            } else if (LinkCount()) {
+                PropagateLinkedValue(cell, flags);
+            }
+        } else if (LinkCount()) {
+            PropagateLinkedValue(cell, flags);
+        }
+    }
+    WatchPanel().RefreshWatchPanel(-1);
+    return true;
 }
 
 } // namespace
@@ -604,6 +759,9 @@ int SkipVariableReference(bool stopOnKindChange)
 bool IsAssignmentAhead()
 {
     TTokenReaderState &r = TokenReaderState();
+    int words = 0;
+    if (PlainAssignmentOperator(r.RunPos, words) >= 0)
+        return true;
     const int32_t pos = r.RunPos;
     const int32_t left = r.RunItemsLeft;
     bool result = false;
@@ -835,6 +993,8 @@ void StoreVariableValue(TVariableNode &node, TValueComponents &values, int op, c
 
 void ExecuteAssignment()
 {
+    if (ExecutePlainAssignment())
+        return;
     TVariableNodeList targets;
     int64_t total = 0;
     int components = 0;

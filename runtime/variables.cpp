@@ -31,6 +31,16 @@ bool IsDigitIcon(TIconCode code) { return code >= FirstDigitIcon && code <= Last
 TIconCode PeekNextCode()
 {
     TTokenReaderState &r = TokenReaderState();
+    // A command word (other than the two that look further ahead) reads as itself, and the
+    // current token stays what it is: no need to move there and back.
+    const TProgramBuffer &program = ProgramBuffer();
+    const int32_t next = r.RunPos + 1;
+    if (next >= 0 && next < program.count && r.RunSelectionOnly == 0) {
+        const TIconCode code = program[next];
+        const uint32_t command = static_cast<uint32_t>(code) - 200000u;
+        if (command < 1000u && token_reader_detail::CommandTokenClasses[command] < 100)
+            return code;
+    }
     ++r.RunPos;
     FetchToken();
     TIconCode code = TokenState().TokenCode;

@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "core/ui_text.h"
+#include "interpreter/dispatch.h"
 #include "interpreter/run_errors.h"
 #include "runtime/arrays.h"
 #include "runtime/assignment.h"
+#include "support/run_harness.h"
 #include "variables_fixture.h"
 
 namespace tamrie {
@@ -259,6 +262,37 @@ TEST_F(Fixture, ReadIndexList_OmittedIndexKeepsThePrevious)
     EXPECT_EQ(v[2], 1);
     EXPECT_EQ(v[3], 0);
     EXPECT_EQ(v[4], -1);
+}
+
+// A variables panel that counts how often it is asked to show everything again.
+class TCountingWatchPanel : public TWatchPanelService {
+public:
+    void RefreshWatchPanel(int32_t index) override { wholePanel += index == -1 ? 1 : 0; }
+    int wholePanel = 0;
+};
+
+TEST_F(Fixture, DimensionArray_RefreshesTheVariablesPanel)
+{
+    TCountingWatchPanel panel;
+    WatchPanelServiceSlot::Scoped installed(panel);
+    Declare(*this, Arr(2), {4, 5});
+    EXPECT_EQ(panel.wholePanel, 1);
+    EXPECT_TRUE(IntArray(2).declared());
+}
+
+TEST(ArrayDeclarationRun, SizeBeyondMemory_StopsTheRunWithItsError)
+{
+    // Arr1 = 100000, 100000, 100000: then a statement that must not run.
+    ProgramBuilder p;
+    p.add({GlobalInt(SlotArr1), Equals}).number(100000).add(Separator).number(100000).add(Separator).number(100000);
+    p.add({LineEnd, GlobalInt(Letter('A')), Assign, Digit(1)});
+    test::TRunHarness h;
+    h.start(p);
+    h.run(100);
+    EXPECT_FALSE(h.running());
+    EXPECT_EQ(h.errorClass(), "ESyntaxError");
+    EXPECT_EQ(h.errorText(), std::string(GetUiText(2140).view()));
+    EXPECT_EQ(h.number(GlobalInt(Letter('A'))), 0);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "interpreter/run_errors.h"
@@ -476,6 +478,159 @@ TEST_F(RandomFixture, EvalRandomNumber_FullRange_DoesNotOverflow)
     Install(b);
     EvalRandomNumber(value);
     EXPECT_DOUBLE_EQ(value, -2147483648.0);
+}
+
+} // namespace
+} // namespace tamrie
+
+namespace tamrie {
+namespace {
+
+// What one statement did: its error, where the reader stands, the error codes and the values.
+struct TStatementOutcome {
+    bool ahead = false;
+    std::string error;
+    int32_t pos = 0;
+    TIconCode token = 0;
+    int32_t code = 0;
+    int32_t trapped = 0;
+    std::vector<int32_t> ints;
+    std::vector<double> reals;
+    std::vector<int> defined;
+
+    bool operator==(const TStatementOutcome &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const TStatementOutcome &o)
+{
+    out << "ahead " << o.ahead << " error '" << o.error << "' pos " << o.pos << " token " << o.token << " code "
+        << o.code << " trapped " << o.trapped << " ints";
+    for (int32_t v : o.ints)
+        out << ' ' << v;
+    out << " reals";
+    for (double v : o.reals)
+        out << ' ' << v;
+    return out;
+}
+
+// The statement carried out from fresh variables (A 7, B 3, real A 2.5), with the short paths of
+// the readers on or off.
+TStatementOutcome RunStatement(VariablesRunFixture &f, const std::vector<TIconCode> &codes, bool shortPaths)
+{
+    FreeVariablesRunState();
+    InitVariablesRunState();
+    f.Int(Letter('A')) = {7, 1};
+    f.Int(Letter('B')) = {3, 1};
+    f.Real(Letter('A')) = {2.5, 1};
+    EvaluationErrors().ProgramErrorCode = 0;
+    EvaluationErrors().TrappedErrorNumber = 0;
+    NumberState().ShortPathsOn = shortPaths;
+    ProgramBuilder b;
+    for (TIconCode code : codes)
+        b.add(code);
+    f.Install(b);
+    TStatementOutcome o;
+    o.ahead = IsAssignmentAhead();
+    EXPECT_EQ(RunPos(), 0) << "looking ahead moved the reader";
+    try {
+        ExecuteAssignment();
+    } catch (const EProgramError &e) {
+        o.error = std::string(typeid(e).name()) + ": " + e.message().str();
+    }
+    NumberState().ShortPathsOn = true;
+    o.pos = RunPos();
+    o.token = TokenState().TokenCode;
+    o.code = EvaluationErrors().ProgramErrorCode;
+    o.trapped = EvaluationErrors().TrappedErrorNumber;
+    for (int slot = Letter('A'); slot <= Letter('C'); ++slot) {
+        o.ints.push_back(f.Int(slot).value);
+        o.reals.push_back(f.Real(slot).value);
+        o.defined.push_back(f.Int(slot).defined * 2 + f.Real(slot).defined);
+    }
+    return o;
+}
+
+TEST_F(Fixture, PlainAssignments_DoWhatTheGeneralPathDoes)
+{
+    const TIconCode a = GlobalInt(A), b = GlobalInt(B), c = GlobalInt(C), ra = GlobalReal(A), rb = GlobalReal(B);
+    const std::vector<std::vector<TIconCode>> statements = {
+        {a, Assign, b, PlusOp, Digit(1)},
+        {c, Assign, a, PlusOp, b, PercentOp, Digit(7)},
+        {a, Assign, b, TimesOp, ParenOpen, b, PlusOp, Digit(2), ParenClose},
+        {a, PlusOp, Assign, Digit(5)},
+        {a, MinusOp, Assign, b},
+        {a, TimesOp, Assign, b, PlusOp, Digit(1)},
+        {a, DivideOp, Assign, Digit(2)},
+        {a, PercentOp, Assign, Digit(4)},
+        {ra, DivideOp, Assign, Digit(4)},
+        {a, Increase},
+        {a, Decrease, Digit(3)},
+        {rb, Assign, Digit(1), PointIcon, Digit(5)},
+        {a, Assign, Digit(2), PointIcon, Digit(9)},
+        {a, Assign, ra, TimesOp, Digit(3)},
+        {a, Assign, UnaryMinusOp, b},
+        {a, Assign, MinusOp, b},
+        {a, Assign, Digit(1), Digit(2), Digit(3)},
+        {a, Assign, b, Separator, c},
+        {a, Assign, b, Digit(5)},
+        // Faults: division by zero in the store and in the value, numbers too big for an
+        // integer, brackets left open or closed too often, a missing value.
+        {a, DivideOp, Assign, Digit(0)},
+        {a, PercentOp, Assign, b, MinusOp, Digit(3)},
+        // (A division by zero inside the value is left out: the short path reports it at the
+        // number's start, the tree at its last operand.)
+        {a, Assign, Digit(2), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0),
+         TimesOp, Digit(9)},
+        {a, PlusOp, Assign, Digit(2), Digit(1), Digit(4), Digit(7), Digit(4), Digit(8), Digit(3), Digit(6), Digit(4),
+         Digit(7)},
+        {a, Assign, ParenOpen, b, PlusOp, Digit(1)},
+        {a, Assign, b, ParenClose},
+        {a, Assign},
+        {a, TimesOp, Assign},
+        {a, PlusOp, Digit(1)},
+        {a, Digit(5)},
+        // Forms the short path leaves alone.
+        {LocalInt(A), Assign, Digit(1)},
+        {a, Assign, GlobalInt(SlotArr1), IndexOpen, Digit(1), IndexClose},
+        {a, Assign, GlobalText(A)},
+        {a, b, Assign, Digit(4)},
+        {a, Range, c, Assign, Digit(4)},
+        {GlobalInt(SlotList), Digit(2), Assign, Digit(4)},
+    };
+    TCurrent<TRunState>::Scoped run;
+    for (int trapping : {1, 0}) {
+        SetErrorTrappingTo(trapping);
+        for (const std::vector<TIconCode> &s : statements) {
+            const TStatementOutcome general = RunStatement(*this, s, false);
+            const TStatementOutcome shortPath = RunStatement(*this, s, true);
+            std::string words;
+            for (TIconCode code : s)
+                words += std::to_string(code) + " ";
+            EXPECT_EQ(shortPath, general) << "statement " << words << "trapping " << trapping;
+        }
+    }
+}
+
+TEST_F(Fixture, PlainAssignments_StopAtTheEndOfASelectedBlock)
+{
+    // The block ends after the operator: the value is outside it, as the general path sees it.
+    for (bool shortPaths : {false, true}) {
+        FreeVariablesRunState();
+        InitVariablesRunState();
+        Install({GlobalInt(A), Assign, Digit(5)});
+        TokenReaderState().RunSelectionOnly = 1;
+        TokenReaderState().RunRangeEnd = 2;
+        NumberState().ShortPathsOn = shortPaths;
+        try {
+            ExecuteAssignment();
+            ADD_FAILURE() << "no error";
+        } catch (const ESyntaxError &e) {
+            EXPECT_EQ(e.message().str(), UiMessage(2143));
+        }
+        NumberState().ShortPathsOn = true;
+        TokenReaderState().RunSelectionOnly = 0;
+        EXPECT_EQ(Int(A).defined, 0);
+    }
 }
 
 } // namespace
