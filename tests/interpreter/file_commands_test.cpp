@@ -10,6 +10,7 @@
 
 #include "core/document.h"
 #include "core/icon_codes.h"
+#include "core/ui_text.h"
 #include "core/neighbours/shared_flags.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/file_arguments.h"
@@ -226,6 +227,15 @@ TEST_F(FileRuns, MissingFiles_GiveTheirRunErrors)
         h.run(1000);
         EXPECT_EQ(h.errorClass(), "ESyntaxError") << c.what;
     }
+}
+
+TEST_F(FileRuns, FileSizeAssignmentStopsTheRunAsAnUnexpectedCommand)
+{
+    // bytes = 5
+    h.start(ProgramBuilder().add({200119, AssignIcon, Digit(5), Step}));
+    h.run(1000);
+    EXPECT_EQ(h.errorClass(), "ESyntaxError");
+    EXPECT_EQ(h.errorText(), GetUiText(2120).str());
 }
 
 // Every file of the folder with its bytes, date and permissions.
