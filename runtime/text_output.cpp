@@ -442,10 +442,14 @@ void ExecuteOutTextCommand(const TPictureSpec *target, bool noAsk)
     int32_t pageWidth = SceneWidth;
     int32_t pageHeight = SceneHeight;
     TRaster *border = nullptr;
+    // Without a window there is no frame: the text is still read, and written nowhere.
+    TRaster noFrame;
     if (kind == TSideKind::Border) {
         border = RunHost().BorderImage(target->Number - BorderTopSide);
-        if (!border)
-            return;
+        if (!border) {
+            noFrame.resize(SceneWidth, SceneHeight, PalettePixel(0));
+            border = &noFrame;
+        }
         pageWidth = border->width();
         pageHeight = border->height();
     } else if (toPicture) {
@@ -495,7 +499,7 @@ void ExecuteOutTextCommand(const TPictureSpec *target, bool noAsk)
         TRaster &bitmap = border ? *border : RunSceneState().SceneBackground;
         // Text layers keep pieces of the scene: on a border image there is none to keep.
         RenderOutputText(bitmap, style, x, clip, true, border ? -1 : layer, bottom, right, y, lineStart);
-        if (border)
+        if (border && border != &noFrame)
             RunHost().BorderImageChanged(target->Number - BorderTopSide);
         return;
     }

@@ -596,11 +596,19 @@ TEST_F(PictureTextRun, BorderImages_TakeTheSceneGiveItBackAndTakeTexts)
     EXPECT_EQ(border.changed, (std::vector<int>{0, 1}));
 }
 
-TEST_F(PictureRun, BorderImages_WithoutAWindow_LeaveEverythingAsItWas)
+TEST_F(PictureTextRun, BorderImages_WithoutAWindow_LeaveEverythingAsItWas)
 {
-    run(ProgramBuilder().add({BuildSceneWord}).number(1005).add({Eol, ScreenWord}).number(6669).add(
-        {Assign, ScreenWord}));
+    ProgramBuilder p;
+    p.add({BuildSceneWord}).number(1005).add({Eol, ScreenWord}).number(6669).add({Assign, ScreenWord, Eol, ScreenWord});
+    p.number(6667).add(Assign);
+    AddText(p, "ab");
+    p.add({Eol, ScreenWord, Assign, ScreenWord}).number(6668);
+    run(p);
     EXPECT_EQ(h.errorClass(), "");
+    EXPECT_FALSE(h.running());
+    for (int y = 0; y < 290; ++y)
+        for (int x = 0; x < 585; ++x)
+            ASSERT_EQ(NearestPaletteIndex(scene.background().pixel(x, y)), BuiltSceneColour(x, y)) << x << "," << y;
 }
 
 class PictureSkip : public test::NumberArgumentsTest {};
