@@ -174,6 +174,23 @@ TEST(RunWindow, KeyWhilePaused_ResumesAndIsLost)
     EXPECT_EQ(ReadRunClock(), before);
 }
 
+TEST(RunWindow, PauseButton_HoldsTheStepsUntilItGoesUp)
+{
+    RunWindowFixture f;
+    f.start(Program({Step, Step, WaitForKey}));
+    const int start = RunSceneRecord().column;
+    f.form->SetPauseButton(true);
+    for (int i = 0; i < 20; ++i) {
+        f.clock.advance(100);
+        f.form->StepNow();
+    }
+    EXPECT_EQ(RunSceneRecord().column, start) << "no step while paused";
+    f.form->SetPauseButton(false);
+    f.run(100);
+    EXPECT_EQ(RunSceneRecord().column, start + 2);
+    f.form->close();
+}
+
 TEST(RunWindow, MouseButton_PostsItsCodeAndSceneTheFramePosition)
 {
     RunWindowFixture f;
