@@ -68,7 +68,8 @@ struct TProgram {
     double expected = 0;
     TProgram &add(std::initializer_list<TIconCode> c)
     {
-        codes.insert(codes.end(), c.begin(), c.end());
+        for (TIconCode code : c)
+            codes.push_back(code);
         return *this;
     }
     TProgram &number(int64_t n)
