@@ -12,6 +12,8 @@
 #include "core/shared_helpers.h"
 #include "core/text_table.h"
 #include "core/ui_text.h"
+#include "interpreter/file_arguments.h"
+#include "interpreter/file_tree.h"
 #include "interpreter/numbers.h"
 #include "interpreter/positions.h"
 #include "interpreter/run_errors.h"
@@ -526,10 +528,8 @@ TValueKind EvalDateTimeValue(double &value)
         NextToken();
         TStringValue path;
         EvalStringExpression(path, false, false, false);
-        if (effects) {
-            // waits for FileDateTimeOfPath
-            throw ESyntaxError(TUiText{2120});
-        }
+        if (effects)
+            dateTime = FileDateTimeOfPath(ExpandPathArgument(StringValueToShort(path), false));
     } else if (IsValueStart(false)) {
         ReadNumberArgument(0, false, dateTime);
     }

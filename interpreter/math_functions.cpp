@@ -14,6 +14,7 @@
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "runtime/event_queue.h"
+#include "runtime/text_values.h"
 
 namespace tamrie {
 
@@ -194,11 +195,9 @@ TValueKind EvalCharCode(double &value)
     const bool bracket = AcceptToken(200068);
     TValueKind kind = 0;
     if (bracket || TokenState().TokenClass == 21) {
-        // waits for EvalStringExpression
-        if (EvaluationErrors().EffectsEnabled)
-            throw ESyntaxError(TUiText{2120});
-        value = 0;
-        kind = 2;
+        TStringValue text;
+        EvalStringExpression(text, bracket, false, false);
+        value = EvaluationErrors().EffectsEnabled ? StringValueCharAt(text, 0) : 0;
     } else {
         const tMessageQueue *queue = EventQueueState().EventQueue.get();
         value = queue ? queue->CharCode() : 0;

@@ -2,7 +2,9 @@
 
 #include "core/document.h"
 #include "interpreter/conditions.h"
+#include "interpreter/file_commands.h"
 #include "interpreter/numbers.h"
+#include "interpreter/operands.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
@@ -47,12 +49,8 @@ TValueKind TInterpreterOperandReader::EvalConditionOperand(double &value)
 {
     value = 0;
     FetchToken();
-    if (TokenState().TokenCode == 200116) {
-        // File values come with the data files.
-        if (EvaluationErrors().EffectsEnabled)
-            throw ESyntaxError(TUiText{2120});
-        return 2;
-    }
+    if (TokenState().TokenCode == 200116 && IsFileReadAhead(true))
+        return FileOperandValue(value);
     uint8_t truth = 0;
     const TValueKind kind = EvaluateConditionAtom(truth);
     value = truth;

@@ -25,6 +25,9 @@
 #include "interpreter/value_box_entry.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/colour_arguments.h"
+#include "interpreter/file_arguments.h"
+#include "interpreter/file_commands.h"
+#include "interpreter/file_tree.h"
 #include "interpreter/positions.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/run_state.h"
@@ -33,12 +36,15 @@
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "language/number_text.h"
+#include "language/value_format.h"
 #include "runtime/argument_readers.h"
 #include "runtime/arrays.h"
 #include "runtime/coordinates.h"
 #include "runtime/event_queue.h"
 #include "runtime/program_timers.h"
 #include "runtime/text_values.h"
+#include "runtime/data_file_statements.h"
+#include "runtime/variable_files.h"
 #include "runtime/variables.h"
 
 namespace tamrie {
@@ -308,6 +314,20 @@ double DatePart(int32_t n, double days)
     return n == 1 ? date.year() : (n == 2 ? date.month() : date.day());
 }
 
+// The date and time of the file or folder named by the text after the file or folder icon
+// (RunPos on that icon); RunPos ends behind the text. 0 in scan mode or when nothing matches.
+double FileDateTimeFollowing()
+{
+    StepOver();
+    TStringValue path;
+    EvalStringExpression(path, false, false, false);
+    if (!Effects())
+        return 0;
+    return FileDateTimeOfPath(ExpandPathArgument(StringValueToShort(path), false));
+}
+
+bool IsFileOrFolderIcon(TIconCode code) { return code == 200116 || code == 200120; }
+
 // A selector outside 0..4: the syntax error with effects, otherwise nothing.
 bool SelectorInRange(int32_t n)
 {
@@ -374,9 +394,12 @@ TValueKind OptionalArgumentFunction(uint8_t mode, double &value, TIconCode code,
             return 16;
         case 113:
         case 115:
-            if (t.TokenCode == 200116 || t.TokenCode == 200120) {
-                // waits for FileDateTimeOfPath
-                return Unavailable();
+            if (IsFileOrFolderIcon(t.TokenCode)) {
+                const double d = FileDateTimeFollowing();
+                value = f == 113 ? d - std::trunc(d) : std::trunc(d);
+                suppress = true;
+                StepBack();
+                return f == 113 ? 16 : 13;
             }
             value = f == 113 ? NowMs() / 86400000.0 : TodayDays();
             suppress = true;
@@ -434,9 +457,16 @@ TValueKind OptionalArgumentFunction(uint8_t mode, double &value, TIconCode code,
         value = FloorDiv(f == 72 ? item.x : item.y, NumberState().ResultScale);
         break;
     }
-    case 91:
-        // waits for VariableFileExists and EvalStackVariable of the variable files
+    case 91: {
+        const int32_t n = TruncSafe(argument);
+        const int nextBank = Token().TokenCode / 1000;
+        if (nextBank < 202 || nextBank > 210 || IsConstantCodeBank(nextBank)) {
+            value = Effects() && VariableFileExists(n) ? 1 : 0;
+            break;
+        }
+        // waits for EvalStackVariable of the variable files
         return Unavailable();
+    }
     case 112:
     case 113:
     case 117: {
@@ -453,11 +483,12 @@ TValueKind OptionalArgumentFunction(uint8_t mode, double &value, TIconCode code,
             const uint8_t read = ReadNumberArgument(mode, false, time);
             ms = read == 1 ? time : (read == 2 ? (time - std::trunc(time)) * 86400000.0 : NowMs());
         } else if (f == 113) {
-            if (Token().TokenCode == 200116 || Token().TokenCode == 200120) {
-                // waits for FileDateTimeOfPath
-                return Unavailable();
+            if (IsFileOrFolderIcon(Token().TokenCode)) {
+                const double d = FileDateTimeFollowing();
+                ms = (d - std::trunc(d)) * 86400000.0;
+            } else {
+                ms = NowMs();
             }
-            ms = NowMs();
         } else {
             ms = StopwatchElapsed(ProgramTimerState().ProgramStopwatch) * 86400000.0;
         }
@@ -478,9 +509,8 @@ TValueKind OptionalArgumentFunction(uint8_t mode, double &value, TIconCode code,
             int32_t date = 0;
             if (ReadIntArgument(mode, date))
                 days = std::fabs(static_cast<double>(date));
-        } else if (Token().TokenCode == 200116 || Token().TokenCode == 200120) {
-            // waits for FileDateTimeOfPath
-            return Unavailable();
+        } else if (IsFileOrFolderIcon(Token().TokenCode)) {
+            days = std::trunc(FileDateTimeFollowing());
         }
         if (!SelectorInRange(n)) {
             StepBack();
@@ -565,9 +595,13 @@ TValueKind NumberOf(uint8_t mode, double &value)
         StepBack();
         return 0;
     }
-    if (next == 200120) {
-        // Folder entries come with the file commands.
-        return Unavailable();
+    if (next == 200120)
+        return EvalFolderEntryCount(value);
+    // The file icon is a text word too; after the number word it asks for the file's length.
+    if (next == 200116) {
+        StepOver();
+        value = EvalFileLength();
+        return 0;
     }
     if (t.TokenClass == 21) {
         TStringValue text;
@@ -705,8 +739,10 @@ TValueKind ComputeRealFunction(int32_t selector, double x, TValueKind xKind, dou
         return 15;
     case 4: {
         if (state.SignificantRounding) {
-            // waits for RoundToSignificantDigits
-            return Unavailable();
+            double rounded = 0;
+            const uint8_t kind = RoundToSignificantDigits(rounded, state.RoundPrecision, x);
+            value = kind == 2 ? 0 : rounded;
+            return kind;
         }
         const int32_t precision = state.RoundPrecision;
         const int32_t digits = std::min(precision < 0 ? -precision : precision, 10);
@@ -732,8 +768,12 @@ TValueKind ComputeRealFunction(int32_t selector, double x, TValueKind xKind, dou
     case 9:
     case 10:
         value = state.RoundPrecision;
-        state.RoundPrecision = TruncSafe(x);
-        state.SignificantRounding = selector == 10 ? 1 : 0;
+        // A pass in scan mode (the tree reads every operand once before it computes) must
+        // not set it.
+        if (Effects()) {
+            state.RoundPrecision = TruncSafe(x);
+            state.SignificantRounding = selector == 10 ? 1 : 0;
+        }
         return 0;
     default:
         return 2;
@@ -874,10 +914,12 @@ TValueKind EvaluateOperand(uint8_t mode, double &value)
                 throw ERunAborted();
             break;
         case 200116:
+            kind = FileOperandValue(value);
+            break;
         case 200119:
         case 200121:
-            // waits for EvalFileValue and ReadFileSizeValue of the data files
-            return Unavailable();
+            kind = ReadFileSizeValue(value);
+            break;
         case 200059:
             kind = NumberOf(mode, value);
             break;

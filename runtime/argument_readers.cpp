@@ -7,9 +7,12 @@
 #include "core/neighbours/run_host.h"
 #include "core/neighbours/shared_flags.h"
 #include "core/resource_table.h"
+#include "interpreter/conditions.h"
+#include "interpreter/file_commands.h"
 #include "interpreter/helper_calls.h"
 #include "interpreter/joystick.h"
 #include "interpreter/numbers.h"
+#include "interpreter/operands.h"
 #include "interpreter/statement_skip.h"
 #include "interpreter/switch_statement.h"
 #include "interpreter/waits.h"
@@ -182,6 +185,23 @@ bool IsStepCountOverridden(int32_t &value, bool wasRead)
 
 // ---- The numeric expression tree ----
 
+namespace {
+
+// A file value or a condition atom inside a number, passed over in scan mode: the tree computes
+// it at its position later. Its kind says whether it could be read.
+TValueKind PassConditionOperand()
+{
+    const TScanPass scan;
+    if (TokenState().TokenCode == 200116 && IsFileReadAhead(true)) {
+        double ignored = 0;
+        return FileOperandValue(ignored);
+    }
+    uint8_t truth = 0;
+    return EvaluateConditionAtom(truth);
+}
+
+} // namespace
+
 TValueKind ReadNumericTreeToken(uint8_t mode, uint8_t &nodeClass, uint8_t &leafKind, TIconCode &code,
                                 double &position, int32_t &savedRunPos, int32_t &savedItemsLeft)
 {
@@ -210,9 +230,7 @@ TValueKind ReadNumericTreeToken(uint8_t mode, uint8_t &nodeClass, uint8_t &leafK
         code = token.TokenCode;
         position = RunPos();
         leafKind = 2;
-        // waits for EvaluateConditionAtom and the file values: until they are there such a
-        // word ends the expression.
-        return 1;
+        return PassConditionOperand();
     case 13:
     case 14:
         code = token.TokenCode;

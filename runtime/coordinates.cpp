@@ -25,6 +25,7 @@
 #include "language/evaluation_errors.h"
 #include "language/number_text.h"
 #include "runtime/argument_readers.h"
+#include "runtime/drawing_fonts.h"
 #include "runtime/event_queue.h"
 #include "runtime/variables.h"
 
@@ -336,10 +337,9 @@ void ExecuteSetPositionCommand(TIconCode code)
             }
         }
         FetchToken();
-        if (Token().TokenCode == 200130) {
-            // waits for the output font defaults of the text output: the font after the cursor
-            Unavailable();
-        }
+        // A font after the cursor becomes the font of later outputs, as the font statement sets it.
+        if (AcceptToken(200130))
+            ExecuteFontCommand();
         return;
     }
     case 238: {

@@ -21,7 +21,15 @@
 #include "language/evaluation_errors.h"
 #include "platform/codepage.h"
 #include "runtime/arrays.h"
+#include "interpreter/file_arguments.h"
+#include "interpreter/file_commands.h"
+#include "language/value_format.h"
+#include "interpreter/run_scene.h"
+#include "platform/raster.h"
 #include "runtime/event_queue.h"
+#include "runtime/text_output.h"
+#include "runtime/text_output_formats.h"
+#include "runtime/text_values_files.h"
 #include "runtime/variables.h"
 
 namespace tamrie {
@@ -321,6 +329,7 @@ constexpr TIconCode TimerNameConstant = 208131;
 constexpr TIconCode FileAttributesIcon = 200122;
 constexpr TIconCode FileIcon = 200116;
 constexpr TIconCode InputIcon = 200060;
+constexpr TIconCode FormatIcon = 200079;
 constexpr TIconCode KeyCharIcon = 200148;
 constexpr TIconCode CodeToCharIcon = 200283;
 constexpr TIconCode StrPosIcon = 200145;
@@ -376,6 +385,26 @@ void CharacterText(TStringValue &term, int64_t n)
 
 tMessageQueue *Queue() { return EventQueueState().EventQueue.get(); }
 
+// The output kind of a number's value kind: 1 time, 2 date, 4 text, 6 real, 7 date and time,
+// 0 an integer in the digit format.
+uint8_t NumberTextKind(TValueKind kind)
+{
+    switch (kind) {
+    case 4: case 5: case 6: case 7: case 12:
+        return 1;
+    case 9: case 10: case 11: case 13:
+        return 2;
+    case 14:
+        return 4;
+    case 15:
+        return 6;
+    case 16:
+        return 7;
+    default:
+        return 0;
+    }
+}
+
 void LiteralText(TStringValue &term)
 {
     const TIconCode word = ProgramBuffer().at(RunPos());
@@ -417,15 +446,19 @@ bool ReadTerm(TStringValue &term)
         return true;
     }
     case TableIcon:
+        ReadTableCellText(term);
+        return true;
     case FoldersIcon:
+        ReadFolderPathArgument(term, true);
+        return true;
     case FileAttributesIcon:
+        FileAttributesTerm(term);
+        return true;
     case FileIcon:
-        // waits for ReadTableCellText, ReadFolderPathArgument and the data files
-        Unavailable();
+        FileTerm(term);
         return true;
     case InputIcon:
-        // waits for the input box and the file dialog of a run
-        Unavailable();
+        InputTerm(term);
         return true;
     case 200054:
     case 200055:
@@ -537,7 +570,8 @@ void EvalStringExpression(TStringValue &value, bool inParentheses, bool singleTe
         FetchToken();
         const TIconCode code = TokenState().TokenCode;
         if (TokenState().TokenClass == TextClass) {
-            if (singleTerm || (stopAtFolder && code == FoldersIcon))
+            // In a folder chain the folder and file icons start the chain's next link.
+            if (singleTerm || (stopAtFolder && (code == FoldersIcon || code == FileIcon)))
                 break;
             continue;
         }
@@ -633,25 +667,40 @@ void NumberToText(TStringValue &value)
     const bool paren = AcceptToken(OpenParen);
     double number = 0;
     const TValueKind kind = ReadNumericExpression(0, number, 0, 1, 1, false);
+    TOutputStyle style;
+    style.size = 39;
+    style.value = number;
+    style.kind = NumberTextKind(kind);
     FetchToken();
-    if (TokenState().TokenCode == 200079) {
-        // waits for ReadValueKindArgs, ReadValueFormatArgs and RenderOutputText
-        Unavailable();
+    bool formatted = false;
+    if (TokenState().TokenCode == FormatIcon) {
+        NextToken();
+        int32_t end = 0;
+        if (ReadValueKindArgs(style, end)) {
+            ReadValueFormatArgs(style, kind == 1, end);
+            formatted = true;
+        } else {
+            StepBack();
+        }
     }
     if (paren && !AcceptToken(CloseParen)) {
         EvaluationErrors().ProgramErrorCode = 4;
         if (Effects())
             throw ESyntaxError(TUiText{CodedErrorText});
     }
-    if (!Effects() || kind == 1 || kind == 2) {
-        StringValueClear(value);
+    StringValueClear(value);
+    if (!Effects() || kind == 1 || kind == 2)
         return;
+    if (!formatted) {
+        ShortString text;
+        if (DefaultValueText(style.kind, style.value, text))
+            style.text = text;
     }
-    // waits for DefaultValueText: whole numbers in decimal, other numbers in the general format.
-    if (kind == 0 && std::fabs(number) < 2147483648.0)
-        StringValueFromView(value, std::to_string(static_cast<int64_t>(number)));
-    else
-        StringValueFromShort(value, RealToText(number));
+    // Rendered without drawing, on an area the size of the scene: only the text is made.
+    TRaster none;
+    int32_t x = 0, y = 0;
+    RenderOutputText(none, style, x, false, false, 0, SceneHeight, SceneWidth, y);
+    StringValueFromShort(value, style.text);
 }
 
 TStringValue *ReadStringVariableReference(TVariableBlock *globals, TVariableBlock *locals, bool create)

@@ -89,7 +89,7 @@ bool IsTextValueCode(TIconCode code);
 
 // The text expression at RunPos into value (cleared first): terms joined by "+" or standing
 // side by side; with inParentheses only side by side; singleTerm reads one term; stopAtFolder
-// stops before a folders icon. In scan mode it only passes over the expression.
+// stops before a folders or a file icon (the links of a folder chain). In scan mode it only passes over the expression.
 void EvalStringExpression(TStringValue &value, bool inParentheses, bool singleTerm, bool stopAtFolder);
 // An index list "[" ... "]" after a text term, applied to source: 1 when no "[" follows
 // (nothing done), 14 when value was set, 2 on a missing "]" (ProgramErrorCode 4).

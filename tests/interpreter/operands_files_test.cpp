@@ -1,0 +1,245 @@
+// Whole runs of programs that compute values from files and folders: sizes, counts, records,
+// dates, the existence of a variable stack, and the texts of files, folders and table cells.
+#include "interpreter/operands.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/document.h"
+#include "core/icon_codes.h"
+#include "core/resource_table.h"
+#include "interpreter/dispatch.h"
+#include "interpreter/file_commands.h"
+#include "interpreter/file_tree.h"
+#include "interpreter/run_state.h"
+#include "platform/codepage.h"
+#include "platform/file_system.h"
+#include "runtime/assignment.h"
+#include "runtime/data_file_services.h"
+#include "runtime/data_files.h"
+#include "runtime/variables.h"
+#include "support/run_harness.h"
+#include "support/temp_dir.h"
+
+namespace tamrie {
+namespace {
+
+using test::Bytes;
+using test::TempDir;
+
+constexpr TIconCode IntA = 203001;
+constexpr TIconCode RealA = 206001;
+constexpr TIconCode TextA = 209001;
+constexpr TIconCode FileIcon = 200116;
+constexpr TIconCode FolderIcon = 200120;
+constexpr TIconCode SizeIcon = 200119;
+constexpr TIconCode CountIcon = 200121;
+constexpr TIconCode NumberOfIcon = 200059;
+constexpr TIconCode AttributesIcon = 200122;
+constexpr TIconCode TableIcon = 200118;
+constexpr TIconCode StackIcon = 200091;
+constexpr TIconCode TimeIcon = 200113;
+constexpr TIconCode DateIcon = 200115;
+constexpr TIconCode Separator = 200110;
+constexpr TIconCode Plus = 200042;
+constexpr TIconCode Open = 200068;
+constexpr TIconCode Close = 200069;
+
+void WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Runs in a program folder of their own, with the file statements installed.
+class FileValueRuns : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallFileStatements();
+        Document().ProgramFolder = ToShortString(dir.path() + "/");
+        Document().ProgramName = "hra";
+        saved = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        // File 1: three records of the format B I L (1 + 2 + 4 bytes each).
+        WriteAll(dir.path() + "/rec.bin", Bytes().u8(1).i16(2).i32(3).u8(4).i16(5).i32(6).u8(7).i16(8).i32(9).data());
+        Document().ResourceTable.cell(ColumnFiles, 0) = "rec.bin BIL";
+        // File 2: three lines of text.
+        WriteAll(dir.path() + "/lines.txt", "one\r\ntwo\r\nthree\r\n");
+        Document().ResourceTable.cell(ColumnFiles, 1) = "lines.txt";
+        // A folder of two files (3 and 5 bytes) and one sub-folder with a file of 7 bytes.
+        WriteAll(dir.path() + "/box/a.txt", "aaa");
+        WriteAll(dir.path() + "/box/b.txt", "bbbbb");
+        WriteAll(dir.path() + "/box/sub/c.txt", "ccccccc");
+    }
+    void TearDown() override
+    {
+        FileStatementsSlot::install(nullptr);
+        QDir::setCurrent(saved);
+    }
+    std::string text(TIconCode code) const { return GlobalVariables()->texts[static_cast<size_t>(code % 1000 - 1)].chars; }
+
+    TempDir dir;
+    QString saved;
+    TCurrent<TDocument>::Scoped document;
+    TCurrent<TDataFileState>::Scoped files;
+    TCurrent<TRecordPosCacheState>::Scoped cache;
+    test::TRunHarness h;
+};
+
+struct ValueCase {
+    const char *name;
+    TIconCode target;
+    std::function<void(ProgramBuilder &)> value;
+    double expected;
+};
+
+TEST_F(FileValueRuns, SizesCountsAndRecordsOfFilesAndFolders)
+{
+    const std::vector<ValueCase> cases = {
+        {"bytes of a file", IntA, [](ProgramBuilder &p) { p.add({SizeIcon, Digit(1)}); }, 21},
+        {"records of a file", IntA, [](ProgramBuilder &p) { p.add({CountIcon, Digit(1)}); }, 3},
+        {"lines of a text file", IntA, [](ProgramBuilder &p) { p.add({CountIcon, Digit(2)}); }, 3},
+        {"bytes of the field at a position", IntA,
+         [](ProgramBuilder &p) { p.add({SizeIcon, Digit(1), Separator, Digit(2), Separator, Digit(3)}); }, 4},
+        {"fields of a record", IntA, [](ProgramBuilder &p) { p.add({CountIcon, Digit(1), Separator, Digit(2)}); }, 3},
+        {"one field when a field is named", IntA,
+         [](ProgramBuilder &p) { p.add({CountIcon, Digit(1), Separator, Digit(2), Separator, Digit(2)}); }, 1},
+        {"bytes of a folder's files", IntA, [](ProgramBuilder &p) { p.add({SizeIcon, FolderIcon}).literal("\"box"); },
+         8},
+        {"bytes of a folder tree", IntA,
+         [](ProgramBuilder &p) { p.add({SizeIcon, SizeIcon, FolderIcon}).literal("\"box"); }, 15},
+        {"files of a folder tree, in brackets", IntA,
+         [](ProgramBuilder &p) { p.add({CountIcon, CountIcon, Open, FolderIcon}).literal("\"box").add({FileIcon, Close}); },
+         3},
+        {"sub-folders of a folder, itself left out", IntA,
+         [](ProgramBuilder &p) { p.add({CountIcon, FolderIcon}).literal("\"box").add(FolderIcon); }, 1},
+        // The file icon is a text word: in a number it stands behind an operator.
+        {"a record read as a value, in a sum", IntA,
+         [](ProgramBuilder &p) { p.add({Digit(1), Plus, FileIcon, Digit(1), Separator, Digit(3), Separator, Digit(3)}); },
+         10},
+        {"the number of sub-folders", IntA, [](ProgramBuilder &p) { p.add({NumberOfIcon, FolderIcon}).literal("\"box"); },
+         1},
+        {"the number of files of a folder", IntA,
+         [](ProgramBuilder &p) { p.add({NumberOfIcon, FolderIcon}).literal("\"box").add(FileIcon); }, 2},
+        {"the number of records of a whole file", IntA,
+         [](ProgramBuilder &p) { p.add({NumberOfIcon, FileIcon, Digit(2), 200045}); }, 3},
+        {"the number of bytes of a whole file", IntA,
+         [](ProgramBuilder &p) { p.add({NumberOfIcon, FileIcon, Digit(2), NumberOfIcon, 200045}); }, 17},
+    };
+    for (const ValueCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramBuilder p;
+        p.add({c.target, AssignIcon});
+        c.value(p);
+        h.start(p);
+        h.run(1000);
+        EXPECT_EQ(h.errorText(), "");
+        EXPECT_DOUBLE_EQ(h.number(c.target), c.expected);
+    }
+}
+
+TEST_F(FileValueRuns, ASizeOfABadFileNumberStopsTheRun)
+{
+    // The minus form of a file number names no file a size can be taken of.
+    h.start(ProgramBuilder().add({IntA, AssignIcon, SizeIcon, 200043, Digit(1)}));
+    h.run(1000);
+    EXPECT_EQ(h.errorClass(), "ESyntaxError");
+}
+
+TEST_F(FileValueRuns, DatesAndTimesOfAFile)
+{
+    WriteAll(dir.path() + "/d.txt", "x");
+    const QDateTime stamp(QDate(2023, 12, 24), QTime(18, 30, 15));
+    ASSERT_TRUE(tamrie::SetFileDate(dir.path() + "/d.txt", stamp));
+    const double days = DateTimeToValue(stamp);
+    const std::vector<ValueCase> cases = {
+        {"the date of a file", IntA, [](ProgramBuilder &p) { p.add({DateIcon, FileIcon}).literal("\"d.txt"); },
+         std::trunc(days)},
+        {"the month of a file's date", IntA,
+         [](ProgramBuilder &p) { p.add({DateIcon, Digit(2), FileIcon}).literal("\"d.txt"); }, 12},
+        {"the hours of a file's time", IntA,
+         [](ProgramBuilder &p) { p.add({TimeIcon, Digit(1), FileIcon}).literal("\"d.txt"); }, 18},
+        {"the minutes of a file's time", IntA,
+         [](ProgramBuilder &p) { p.add({TimeIcon, Digit(2), FileIcon}).literal("\"d.txt"); }, 30},
+        {"the time of day of a file", RealA, [](ProgramBuilder &p) { p.add({TimeIcon, FileIcon}).literal("\"d.txt"); },
+         days - std::trunc(days)},
+        {"the date and time of a file", RealA,
+         [](ProgramBuilder &p) { p.add({200149, FileIcon}).literal("\"d.txt"); }, days},
+    };
+    for (const ValueCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramBuilder p;
+        p.add({c.target, AssignIcon});
+        c.value(p);
+        h.start(p);
+        h.run(1000);
+        EXPECT_EQ(h.errorText(), "");
+        EXPECT_NEAR(h.number(c.target), c.expected, 1e-6);
+    }
+}
+
+TEST_F(FileValueRuns, AStackWithoutAVariableTellsWhetherItsFileExists)
+{
+    // A := stack 3; stack 3 =; B := stack 3
+    h.start(ProgramBuilder()
+                .add({IntA, AssignIcon, StackIcon, Digit(3), EndOfLine})
+                .add({StackIcon, Digit(3), AssignIcon, EndOfLine})
+                .add({203002, AssignIcon, StackIcon, Digit(3), EndOfLine}));
+    h.run(1000);
+    EXPECT_EQ(h.errorText(), "");
+    EXPECT_EQ(h.number(IntA), 0);
+    EXPECT_EQ(h.number(203002), 1);
+}
+
+TEST_F(FileValueRuns, TextsOfFilesFoldersAndTableCells)
+{
+    Document().ResourceTable.cell(ColumnFiles, 2) = "lines.txt";
+    ASSERT_TRUE(tamrie::SetFileAttributes(dir.path() + "/lines.txt", 1));
+    Document().ResourceTable.cell(2, 4) = "zvuk.wav";
+    struct TextCase {
+        const char *name;
+        std::function<void(ProgramBuilder &)> value;
+        std::string expected;
+        bool onlyTheEnd = false;
+    };
+    const std::vector<TextCase> cases = {
+        {"a line read from a file", [](ProgramBuilder &p) { p.add({FileIcon, Digit(2), Separator, Digit(2)}); },
+         "two"},
+        {"a file's table entry", [](ProgramBuilder &p) { p.add({FileIcon, Digit(1)}); }, "rec.bin BIL"},
+        {"a file's attribute letters", [](ProgramBuilder &p) { p.add({AttributesIcon, Digit(3)}); }, "R...."},
+        {"attribute letters after a file number", [](ProgramBuilder &p) { p.add({FileIcon, Digit(2), AttributesIcon}); },
+         "R...."},
+        {"a table cell", [](ProgramBuilder &p) { p.add({TableIcon, Digit(3), Separator, Digit(5)}); }, "zvuk.wav"},
+        {"a folder path and a text after it",
+         [](ProgramBuilder &p) { p.add(FolderIcon).literal("\"box").add(Plus).literal("\"!"); }, "box!", true},
+    };
+    for (const TextCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramBuilder p;
+        p.add({TextA, AssignIcon});
+        c.value(p);
+        h.start(p);
+        h.run(1000);
+        EXPECT_EQ(h.errorText(), "");
+        const std::string got = text(TextA);
+        if (c.onlyTheEnd)
+            EXPECT_TRUE(got.size() > c.expected.size() && got.ends_with(c.expected)) << got;
+        else
+            EXPECT_EQ(got, c.expected);
+    }
+    tamrie::SetFileAttributes(dir.path() + "/lines.txt", 0);
+}
+
+} // namespace
+} // namespace tamrie
