@@ -464,8 +464,9 @@ TValueKind OptionalArgumentFunction(uint8_t mode, double &value, TIconCode code,
             value = Effects() && VariableFileExists(n) ? 1 : 0;
             break;
         }
-        // waits for EvalStackVariable of the variable files
-        return Unavailable();
+        // The reference ends on its own last word.
+        TStringValue text;
+        return EvalStackVariable(text, n, value);
     }
     case 112:
     case 113:

@@ -23,6 +23,7 @@
 #include "runtime/arrays.h"
 #include "interpreter/file_arguments.h"
 #include "interpreter/file_commands.h"
+#include "interpreter/lookups.h"
 #include "language/value_format.h"
 #include "interpreter/run_scene.h"
 #include "platform/raster.h"
@@ -30,6 +31,7 @@
 #include "runtime/text_output.h"
 #include "runtime/text_output_formats.h"
 #include "runtime/text_values_files.h"
+#include "runtime/variable_files.h"
 #include "runtime/variables.h"
 
 namespace tamrie {
@@ -350,15 +352,6 @@ bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
     throw ESyntaxError(TUiText{CodedErrorText});
 }
 
-// Terms whose readers belong to parts of the program that are not there yet stop the run
-// with the step loop's "not in this version" message instead of misreading the program.
-void Unavailable()
-{
-    if (Effects())
-        RaiseStatementUnavailable();
-    NextToken();
-}
-
 // "(" text ")" after upper case, lower case and Num2Str.
 void ReadBracketedText(TStringValue &term)
 {
@@ -430,10 +423,17 @@ bool ReadTerm(TStringValue &term)
         else
             StringValueLowerCase(term);
         return true;
-    case StackIcon:
-        // waits for EvalStackVariable (the variable files)
-        Unavailable();
+    case StackIcon: {
+        NextToken();
+        int32_t n = 0;
+        ReadIntArgument(0, n);
+        FetchToken();
+        double number = 0;
+        if (EvalStackVariable(term, n, number) != 14)
+            StringValueClear(term);
+        NextToken();
         return true;
+    }
     case EventsIcon: {
         NextToken();
         if (tMessageQueue *q = Queue()) {

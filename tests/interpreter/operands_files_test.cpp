@@ -202,6 +202,24 @@ TEST_F(FileValueRuns, AStackWithoutAVariableTellsWhetherItsFileExists)
     EXPECT_EQ(h.number(203002), 1);
 }
 
+TEST_F(FileValueRuns, AVariableAsAStackHoldsIt)
+{
+    // A := 7; stack 4 =; A := 1; B := stack 4 A; T := "x"; stack 5 =; T := ""; U := stack 5 T
+    h.start(ProgramBuilder()
+                .add({IntA, AssignIcon, Digit(7), EndOfLine, StackIcon, Digit(4), AssignIcon, EndOfLine})
+                .add({IntA, AssignIcon, Digit(1), EndOfLine, 203002, AssignIcon, StackIcon, Digit(4), IntA, EndOfLine})
+                .add({TextA, AssignIcon})
+                .literal("\"x")
+                .add({EndOfLine, StackIcon, Digit(5), AssignIcon, EndOfLine, TextA, AssignIcon})
+                .literal("\"")
+                .add({EndOfLine, 209002, AssignIcon, StackIcon, Digit(5), TextA, EndOfLine}));
+    h.run(1000);
+    EXPECT_EQ(h.errorText(), "");
+    EXPECT_EQ(h.number(IntA), 1);
+    EXPECT_EQ(h.number(203002), 7);
+    EXPECT_EQ(text(209002), "x");
+}
+
 TEST_F(FileValueRuns, TextsOfFilesFoldersAndTableCells)
 {
     Document().ResourceTable.cell(ColumnFiles, 2) = "lines.txt";
