@@ -66,6 +66,12 @@ void PaintAnimatedItem(int32_t n, TRaster &canvas);
 // Every item whose rectangle meets the scene's dirty rectangle.
 void PaintAnimatedItems(TRaster &canvas);
 
+// The animated-item statement, RunPos behind its icon: the item's number (a minus and a
+// number 1..99 resets that item, a minus alone all of them), then its settings up to the line
+// end, or up to the block end when a block begins the settings. A play hands the item to the
+// step loop, which plays it to its end before the next statement.
+void ExecuteAnimatedItemCommand();
+
 // The step loop's third priority: one tick of the animation the program waits for. False when
 // none plays.
 bool AdvanceAnimation();

@@ -1,11 +1,18 @@
 #include "interpreter/conditions.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/icon_codes.h"
 #include "core/key_constants.h"
+#include "interpreter/animated_items.h"
 #include "interpreter/character.h"
+#include "interpreter/dispatch.h"
+#include "interpreter/file_commands.h"
+#include "interpreter/item_overlap.h"
+#include "interpreter/operands.h"
 #include "interpreter/key_state.h"
 #include "interpreter/lookups.h"
 #include "interpreter/run_scene.h"
@@ -41,13 +48,6 @@ TTokenState &Tok() { return TokenState(); }
 
 // ---- Readers of the other parts of the interpreter that conditions use ----
 
-// A reader that is not there yet: the condition cannot be read.
-[[noreturn]] void MissingReader()
-{
-    EvaluationErrors().ProgramErrorCode = 8;
-    throw ESyntaxError(TUiText{CodedErrorText});
-}
-
 // The point expression at RunPos in pixels (defaults dx, dy) and whether it was given in exact
 // pixels; false when none stands there.
 bool ConditionPoint(int32_t &x, int32_t &y, int32_t dx, int32_t dy, bool &pixels)
@@ -67,9 +67,8 @@ bool ConditionCellPoint(int32_t &col, int32_t &row, int32_t dcol, int32_t drow)
 // item's index 0..99 or -1.
 bool ConditionRectangle(int32_t &l, int32_t &t, int32_t &r, int32_t &b, uint8_t &given, int32_t &animation)
 {
-    // waits for ReadRectangleArgument (positions)
-    (void)l, (void)t, (void)r, (void)b, (void)given, (void)animation;
-    MissingReader();
+    animation = ReadRectangleArgument(l, t, r, b, given);
+    return true;
 }
 
 // The optional release text after a mouse icon.
@@ -78,15 +77,30 @@ bool ConditionReleaseOption()
     return ReadReleaseOption();
 }
 
+// a - b kept within int32, for rectangles far off the scene.
+int32_t Offset(int32_t a, int32_t b)
+{
+    const int64_t d = static_cast<int64_t>(a) - b;
+    return static_cast<int32_t>(std::clamp<int64_t>(d, INT32_MIN, INT32_MAX));
+}
+
 // Animated item `item` (0..99) has a solid pixel in the rectangle (scene pixels, bounds
 // included) or, with other >= 0, overlaps animated item `other` at their current phases.
 bool AnimatedItemHits(int32_t item, int32_t other, int32_t l, int32_t t, int32_t r, int32_t b, bool &hit)
 {
-    // waits for the animated items (their tracks and current pictures)
-    (void)item, (void)other, (void)l, (void)t, (void)r, (void)b, (void)hit;
-    MissingReader();
+    const auto &items = AnimatedItemState().AnimatedItems;
+    if (item < 0 || item >= AnimatedItemCount || other >= AnimatedItemCount)
+        return false;
+    const TRunAnimatedItem &a = items[static_cast<size_t>(item)];
+    const int32_t picture = a.PictureAt(a.phase);
+    if (other >= 0) {
+        const TRunAnimatedItem &o = items[static_cast<size_t>(other)];
+        hit = ItemsOverlap(picture, o.PictureAt(o.phase), Offset(o.x, a.x), Offset(o.y, a.y));
+    } else {
+        hit = ItemTouchesRect(picture, Offset(l, a.x), Offset(t, a.y), Offset(r, a.x), Offset(b, a.y));
+    }
+    return true;
 }
-
 
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
@@ -463,8 +477,14 @@ TValueKind EvaluateConditionAtom(uint8_t &truth)
     const TTokenClass cls = Tok().TokenClass;
 
     if (code == 200116) {
-        // waits for the file values (EvalFileValue, FileSlotExists of the file commands)
-        return 2;
+        if (IsFileReadAhead(true)) {
+            double value = 0;
+            const TValueKind kind = FileOperandValue(value);
+            truth = value != 0;
+            return kind;
+        }
+        truth = FileSlotExists();
+        return 0;
     }
     if (code == 200108)
         return 0;
@@ -526,7 +546,11 @@ TValueKind EvaluateConditionAtom(uint8_t &truth)
         truth = TextCondition(nullptr);
         return 0;
     }
-    if (cls == 6)
+    // The mouse words are positions too, but as conditions they ask about the button first
+    // (their own rows below); read as a position they would only ask whether the press lay in
+    // the character's cell. The prefixed forms (xy, XY and a mouse word) stay positions.
+    const bool mouseWord = (code >= 200102 && code <= 200106) || code == 200238;
+    if (cls == 6 && !mouseWord)
         return PositionAtom(truth);
     const bool keyConstant = code >= 201001 && code <= 201070;
     const bool mouseIcon = code >= 200102 && code <= 200106;
@@ -683,7 +707,7 @@ bool ForLoopTest()
     else
         value = static_cast<const TIntCell *>(node.components[0])->value;
     const double by = step.cells[0].value;
-    // waits for RefreshWatchPanel (the variables panel)
+    WatchPanel().RefreshWatchPanel(-1);
     return end * by >= value * by;
 }
 

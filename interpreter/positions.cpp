@@ -1,7 +1,11 @@
 #include "interpreter/positions.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "core/document.h"
 #include "core/icon_codes.h"
@@ -16,7 +20,10 @@
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "language/number_text.h"
+#include "interpreter/animated_items.h"
 #include "runtime/argument_readers.h"
+#include "runtime/coordinates.h"
+#include "runtime/variable_files.h"
 #include "runtime/variables.h"
 
 namespace tamrie {
@@ -40,8 +47,8 @@ TIconCode Code() { return TokenState().TokenCode; }
 uint8_t Class() { return TokenState().TokenClass; }
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
-// Pixel to cell, toward minus infinity.
-int32_t FloorCell(int32_t pixel, int32_t size) { return pixel >= 0 ? pixel / size : -((-pixel + size - 1) / size); }
+// Pixel to cell, toward minus infinity (for every int32, the lowest included).
+int32_t FloorCell(int32_t pixel, int32_t size) { return FloorDiv(pixel, size); }
 
 void Snap(double &x, double &y)
 {
@@ -149,11 +156,24 @@ void CellAheadPoint(double &x, double &y)
     y = cy;
 }
 
-// Reading the position of a scene object needs the object readers of the run-time library.
-[[noreturn]] void PositionReaderMissing()
+// The position of the scene object named at RunPos, in pixels; RunPos behind its phrase.
+void ObjectPoint(double &x, double &y) { ReadPositionArg(x, y); }
+
+// A point variable of stack n (a variable file): the file is read into two blocks of their own
+// for the one term. In scan mode no file is read; the variable's words are only passed over.
+bool StackedVariablePoint(int32_t n, double &x, double &y)
 {
-    // waits for ReadPositionArg
-    throw ESyntaxError(TUiText{FirstErrorMessageText});
+    TStackBlocks blocks;
+    if (Effects()) {
+        blocks = LoadStackBlocks(n);
+    } else {
+        blocks.globals = NewVariableBlock();
+        blocks.locals = NewVariableBlock();
+    }
+    const bool read = VariablePoint(blocks.globals.get(), blocks.locals.get(), x, y);
+    FreeVariableBlock(blocks.globals);
+    FreeVariableBlock(blocks.locals);
+    return read;
 }
 
 // The record of a mouse word: left, middle and right button, any button, the pointer.
@@ -250,7 +270,9 @@ int PrefixedTerm(double &x, double &y)
     case OutTextWord:
     case PointerWord:
     case AnimatedItemWord:
-        PositionReaderMissing();
+        ObjectPoint(x, y);
+        StepBack();
+        break;
     case ScreenWord:
         x = RunState().OutputCursor.X;
         y = RunState().OutputCursor.Y;
@@ -352,7 +374,8 @@ int EvaluatePointTerm(uint8_t mode, double &x, double &y, double defaultX, doubl
     const int slot = code % 1000;
     if (code == CoordinatesWord || code == CellCoordinatesWord || code == CharacterWord || code == JoystickWord ||
         code == OutTextWord || code == PointerWord) {
-        PositionReaderMissing();
+        ps.PositionInPixels = code == CharacterWord ? 0 : 1;
+        ObjectPoint(x, y);
     } else if (code >= FirstMouseWord && code <= LastMouseWord) {
         ps.PositionInPixels = 1;
         NextToken();
@@ -363,10 +386,7 @@ int EvaluatePointTerm(uint8_t mode, double &x, double &y, double defaultX, doubl
         NextToken();
         int32_t n = -1;
         ReadOptionalIntArg(0, n, -1);
-        // waits for ReadVariableFile: a point of a stacked variable file
-        if (n != -1)
-            throw ESyntaxError(TUiText{FirstErrorMessageText});
-        if (!LiveVariablePoint(x, y)) {
+        if (!(n == -1 ? LiveVariablePoint(x, y) : StackedVariablePoint(n, x, y))) {
             NextToken();
             return 2;
         }
@@ -585,6 +605,158 @@ void ReadItemAtPosition(int32_t &item, bool singleTerm)
     }
     const TIconCode cell = RunSceneRecord().cell(col, row);
     item = cell == EmptySceneCell ? 0 : cell;
+}
+
+namespace {
+
+void Normalise(int32_t &left, int32_t &top, int32_t &right, int32_t &bottom)
+{
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
+}
+
+bool IsAnimationValueWord(TIconCode code)
+{
+    return (code >= 200062 && code <= 200067) || code == 200076 || code == 200077 || code == 200080 ||
+           code == 200081;
+}
+
+// The value of an animation setting of an item; prefixed: the setting itself, plain: where the
+// running animation stands.
+int32_t AnimationSetting(const TRunAnimatedItem &a, TIconCode word, bool prefixed)
+{
+    const TSequenceStepper &phases = a.phaseStepper;
+    switch (word) {
+    case 200062:
+        if (prefixed)
+            return phases.repetitions;
+        return phases.count > 0 ? phases.positions.value / phases.count : 0;
+    case 200064:
+        return a.ticks;
+    case 200065:
+        return a.visibility;
+    case 200066:
+        return phases.last;
+    case 200067:
+        return a.trace;
+    case 200076:
+        if (prefixed)
+            return phases.pingPong ? 1 : 0;
+        return std::llabs(static_cast<int64_t>(phases.first) - phases.last) < a.phase ? -1 : 1;
+    case 200077:
+        return prefixed ? phases.positions.end : a.phase;
+    case 200081:
+        return phases.first;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+int32_t ReadRectangleArgument(int32_t &left, int32_t &top, int32_t &right, int32_t &bottom, uint8_t &given)
+{
+    FetchToken();
+    given = 0;
+    int32_t result = -1;
+    const TIconCode code = Code();
+    if (IsAreaVariableCode(code)) {
+        ReadAreaArgsInt(0, left, top, right, bottom, 0, 0, 0, 0);
+    } else if (code == AnimatedItemWord) {
+        NextToken();
+        int32_t n = 1;
+        given = ReadIntArgument(0, n) ? 1 : 0;
+        if (!given)
+            n = 1;
+        if (n < 1 || n > AnimatedItemCount) {
+            if (Effects())
+                RaiseCodedError(7);
+            return -1;
+        }
+        const TRunAnimatedItem &a = AnimatedItemState().AnimatedItems[static_cast<size_t>(n - 1)];
+        left = a.x;
+        top = a.y;
+        right = a.x + SceneCellWidth;
+        bottom = a.y + SceneCellHeight;
+        result = n - 1;
+    } else {
+        NextToken();
+        int32_t n = 1;
+        given = ReadIntArgument(0, n) ? 1 : 0;
+        if (!given)
+            n = 1;
+        if (n < 1 || n > AreaCount) {
+            if (Effects())
+                throw EAreaError(n);
+            return -1;
+        }
+        const TAreaRecord &area = Document().Areas[static_cast<size_t>(n - 1)];
+        left = area.x1;
+        top = area.y1;
+        right = area.x2;
+        bottom = area.y2;
+        if (!area.defined) {
+            if (Effects())
+                throw EAreaError(n);
+            return -1;
+        }
+    }
+    Normalise(left, top, right, bottom);
+    return result;
+}
+
+void ReadAnimationValue(int32_t &value)
+{
+    FetchToken();
+    bool prefixed = false;
+    if (Code() == AnimatedItemWord) {
+        NextToken();
+        prefixed = true;
+    }
+    const TIconCode word = Code();
+    if (!IsAnimationValueWord(word)) {
+        // No setting after the item word: the item in front of the character. The operand
+        // ends on the item word.
+        int32_t x = 0, y = 0;
+        GetCellAheadPosition(x, y);
+        const int32_t col = FloorCell(x, SceneCellWidth);
+        const int32_t row = FloorCell(y, SceneCellHeight);
+        if (col < 0 || col >= SceneColumns || row < 0 || row >= SceneRows) {
+            value = 151;
+        } else {
+            const TIconCode cell = RunSceneRecord().cell(col, row);
+            value = cell == EmptySceneCell ? 0 : cell;
+        }
+        if (prefixed)
+            StepBack();
+        return;
+    }
+    NextToken();
+    int32_t n = 0;
+    if (!ReadIntArgument(0, n))
+        n = std::clamp(AnimatedItemState().CurrentAnimItem + 1, 1, AnimatedItemCount);
+    if (n < 1 || n > AnimatedItemCount) {
+        if (Effects())
+            RaiseCodedError(7);
+        value = n;
+        StepBack();
+        return;
+    }
+    value = AnimationSetting(AnimatedItemState().AnimatedItems[static_cast<size_t>(n - 1)], word, prefixed);
+    StepBack();
+}
+
+void ReleaseInputState()
+{
+    // waits for TRunHost::ReleaseMouseCapture: the window lets the mouse go (it holds the
+    // capture only while a button is down over the scene).
+    TRunState &s = RunState();
+    s.HeldKeyCount = 0;
+    s.HeldButtonCount = 0;
+    s.KeyDownTable.fill(0);
+    s.ScanCodeDownTable.fill(0);
 }
 
 } // namespace tamrie

@@ -67,4 +67,20 @@ void GetCharacterCellPosition(int32_t &x, int32_t &y);
 // the character): 151 outside the grid, 0 for an empty cell.
 void ReadItemAtPosition(int32_t &item, bool singleTerm);
 
+// A rectangle: an area variable, an animated item's picture (AniIDDef and a number, 1 without
+// one; given tells whether there was one) or an area of the table (the area icon and a
+// number). Normalised (left <= right, top <= bottom). Gives the animated item's index 0..99,
+// or -1. A bad item number is error 7, an area outside 1..200 or not defined EAreaError; in
+// scan mode those leave what was copied and give -1.
+int32_t ReadRectangleArgument(int32_t &left, int32_t &top, int32_t &right, int32_t &bottom, uint8_t &given);
+
+// The value of an animation setting of an animated item (an optional AniIDDef, the setting's
+// icon and the item number, by default the current item or item 1) as an operand; RunPos ends
+// on the operand's last word. After AniIDDef without a setting: the item in front of the
+// character.
+void ReadAnimationValue(int32_t &value);
+
+// No key or mouse button counts as held any more (before a run's error message is shown).
+void ReleaseInputState();
+
 } // namespace tamrie

@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "core/resource_table.h"
+#include "interpreter/animated_items.h"
+#include "platform/codepage.h"
+#include "runtime/variable_files.h"
+#include "support/temp_dir.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_state.h"
 #include "interpreter/token_reader.h"
@@ -243,6 +247,231 @@ TEST_F(PositionsTest, MouseAndOutputCursor_AsPoints)
         EXPECT_EQ(PositionState().PositionInPixels, c.inPixels);
         EXPECT_EQ(RunPos(), c.posAfter);
     }
+}
+
+TEST_F(PositionsTest, ObjectWords_GiveTheObjectsPlaces)
+{
+    place(3, 2, 1);
+    struct Case {
+        const char *name;
+        std::vector<TIconCode> words;
+        double x, y;
+        uint8_t inPixels;
+    };
+    const std::vector<Case> cases = {
+        {"the character", {200236}, 78, 29, 0},
+        {"the output cursor", {200237}, 130, 65, 1},
+        {"xy and the character", {PixelPrefix, 200236}, 78, 29, 1},
+        {"XY and the output cursor, snapped", {CellPrefix, 200237}, 117, 58, 0},
+    };
+    RunState().OutputCursor.X = 130;
+    RunState().OutputCursor.Y = 65;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        program(c.words);
+        double x = 0, y = 0;
+        EXPECT_EQ(EvaluatePointTerm(0, x, y, 0, 0), 2);
+        EXPECT_DOUBLE_EQ(x, c.x);
+        EXPECT_DOUBLE_EQ(y, c.y);
+        EXPECT_EQ(PositionState().PositionInPixels, c.inPixels);
+        EXPECT_EQ(RunPos(), static_cast<int32_t>(c.words.size()));
+    }
+}
+
+TEST_F(PositionsTest, CellWordAlone_KeepsTheLowestYWithoutOverflow)
+{
+    // Snapping the lowest int32 goes below it (no wrap into a large positive value).
+    program({X, Digit(2)});
+    double x = 0, y = -2147483648.0;
+    EXPECT_EQ(EvaluatePointTerm(0, x, y, 0, 0), 1);
+    EXPECT_DOUBLE_EQ(x, 78);
+    EXPECT_LE(y, -2147483648.0);
+}
+
+TEST_F(PositionsTest, StackedPointVariable_ComesFromItsFile)
+{
+    test::TempDir dir;
+    Document().ProgramFolder = ToShortString(dir.path() + "/");
+    Document().ProgramName = "prog";
+    // The third point of the global point list of stack 3.
+    std::vector<TVarFileRecord> records(1);
+    records[0] = {203148, 3, VarKindPoint, {}, {100, 50}, {}};
+    WriteVariableFile(3, records);
+    program({200091, Digit(3), 203148, Digit(3), 200001});
+    double x = 1, y = 2;
+    EXPECT_EQ(EvaluatePointTerm(0, x, y, 0, 0), 2);
+    EXPECT_DOUBLE_EQ(x, 100);
+    EXPECT_DOUBLE_EQ(y, 50);
+    EXPECT_EQ(RunPos(), 4);
+
+    // In scan mode the file is not read.
+    program({200091, Digit(4), 203148, Digit(3), 200001});
+    EvaluationErrors().EffectsEnabled = 0;
+    x = 1;
+    EXPECT_NO_THROW(EvaluatePointTerm(0, x, y, 0, 0));
+    EvaluationErrors().EffectsEnabled = 1;
+    // A stack without its file is the stack file's error.
+    program({200091, Digit(4), 203148, Digit(3), 200001});
+    EXPECT_ANY_THROW(EvaluatePointTerm(0, x, y, 0, 0));
+}
+
+class RectanglesAndAnimationValues : public PositionsTest {
+protected:
+    TRunAnimatedItem &item(int n) { return AnimatedItemState().AnimatedItems[static_cast<size_t>(n - 1)]; }
+    TCurrent<TAnimatedItemState>::Scoped animated;
+};
+
+TEST_F(RectanglesAndAnimationValues, Rectangle_AreasAndItemsNormalised)
+{
+    TAreaRecord &area = Document().Areas[2];
+    area.defined = 1;
+    area.x1 = 200;
+    area.y1 = 100;
+    area.x2 = 50;
+    area.y2 = 20;
+    item(4).x = 10;
+    item(4).y = 20;
+    struct Case {
+        const char *name;
+        std::vector<TIconCode> words;
+        int32_t l, t, r, b;
+        int32_t result;
+        uint8_t given;
+    };
+    const std::vector<Case> cases = {
+        {"an area, swapped into order", {AreaWord, Digit(3)}, 50, 20, 200, 100, -1, 1},
+        {"an animated item's picture", {AnimatedItemWord, Digit(4)}, 10, 20, 49, 49, 3, 1},
+        {"item 1 without a number", {AnimatedItemWord}, 0, 0, 39, 29, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        program(c.words);
+        int32_t l = -5, t = -5, r = -5, b = -5;
+        uint8_t given = 9;
+        EXPECT_EQ(ReadRectangleArgument(l, t, r, b, given), c.result);
+        EXPECT_EQ((std::vector<int32_t>{l, t, r, b}), (std::vector<int32_t>{c.l, c.t, c.r, c.b}));
+        EXPECT_EQ(given, c.given);
+        EXPECT_EQ(RunPos(), static_cast<int32_t>(c.words.size()));
+    }
+}
+
+TEST_F(RectanglesAndAnimationValues, Rectangle_BadNumbersRaiseExceptInScanMode)
+{
+    for (const std::vector<TIconCode> &words :
+         {std::vector<TIconCode>{AreaWord, Digit(5)}, {AreaWord, Digit(2), Digit(0), Digit(1)}}) {
+        program(words);
+        int32_t l = 1, t = 2, r = 3, b = 4;
+        uint8_t given = 0;
+        EXPECT_THROW(ReadRectangleArgument(l, t, r, b, given), EAreaError);
+    }
+    program({AnimatedItemWord, Digit(0)});
+    int32_t l = 1, t = 2, r = 3, b = 4;
+    uint8_t given = 0;
+    EXPECT_THROW(ReadRectangleArgument(l, t, r, b, given), ESyntaxError);
+    EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 7);
+
+    // In scan mode nothing raises.
+    EvaluationErrors().EffectsEnabled = 0;
+    program({AnimatedItemWord, Digit(0), 200001});
+    EXPECT_NO_THROW(ReadRectangleArgument(l, t, r, b, given));
+    program({AreaWord, Digit(5), 200001});
+    EXPECT_NO_THROW(ReadRectangleArgument(l, t, r, b, given));
+}
+
+TEST_F(RectanglesAndAnimationValues, AnimationValue_SettingsOfTheItem)
+{
+    TRunAnimatedItem &a = item(5);
+    a.SetFirstItem(5001);
+    a.SetLastItem(5004);
+    a.SetRepetitions(2);
+    a.SetEndPhase(3);
+    a.SetDuration(550);
+    a.SetVisibility(6);
+    a.SetTrace(3);
+    a.SetPhase(2);
+    struct Case {
+        std::vector<TIconCode> words;
+        int32_t value;
+    };
+    const std::vector<Case> cases = {
+        {{200065, Digit(5)}, 6},
+        {{200067, Digit(5)}, 3},
+        {{200064, Digit(5)}, 10},
+        {{200066, Digit(5)}, 5004},
+        {{200081, Digit(5)}, 5001},
+        {{200077, Digit(5)}, 2},
+        {{AnimatedItemWord, 200077, Digit(5)}, 7},
+        {{AnimatedItemWord, 200062, Digit(5)}, 2},
+        {{200062, Digit(5)}, 0},
+        {{AnimatedItemWord, 200076, Digit(5)}, 0},
+        {{200076, Digit(5)}, 1},
+        {{200063, Digit(5)}, 0},
+        {{200080, Digit(5)}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.words.size() == 3 ? "prefixed" : "plain");
+        SCOPED_TRACE(c.words[c.words.size() - 2]);
+        program(c.words);
+        int32_t value = -99;
+        ReadAnimationValue(value);
+        EXPECT_EQ(value, c.value);
+        // The operand ends on its last word.
+        EXPECT_EQ(RunPos(), static_cast<int32_t>(c.words.size()) - 1);
+    }
+}
+
+TEST_F(RectanglesAndAnimationValues, AnimationValue_WithoutNumberTheCurrentItemOrItem1)
+{
+    item(5).SetVisibility(7);
+    item(1).SetVisibility(2);
+    program({200065, 200001});
+    int32_t value = 0;
+    AnimatedItemState().CurrentAnimItem = 4;
+    ReadAnimationValue(value);
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(RunPos(), 0);
+    AnimatedItemState().CurrentAnimItem = -1;
+    program({200065, 200001});
+    ReadAnimationValue(value);
+    EXPECT_EQ(value, 2);
+}
+
+TEST_F(RectanglesAndAnimationValues, AnimationValue_BadNumberAndItemWordAlone)
+{
+    program({200065, Digit(0)});
+    int32_t value = 0;
+    EXPECT_THROW(ReadAnimationValue(value), ESyntaxError);
+    EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 7);
+    EvaluationErrors().EffectsEnabled = 0;
+    program({200065, Digit(0)});
+    ReadAnimationValue(value);
+    EXPECT_EQ(value, 0);
+    EvaluationErrors().EffectsEnabled = 1;
+
+    // The item word without a setting: the item in front of the character.
+    place(1, 10, 1);
+    scene.record().cell(1, 9) = 5003;
+    program({AnimatedItemWord, 200001});
+    ReadAnimationValue(value);
+    EXPECT_EQ(value, 5003);
+    EXPECT_EQ(RunPos(), 0);
+}
+
+TEST_F(PositionsTest, ReleaseInputState_NothingCountsAsHeld)
+{
+    TRunState &s = RunState();
+    s.KeyDownTable[65] = 1;
+    s.KeyDownTable[1] = 1;
+    s.ScanCodeDownTable[30] = 1;
+    s.HeldKeyCount = 2;
+    s.HeldButtonCount = 1;
+    ReleaseInputState();
+    for (uint8_t b : s.KeyDownTable)
+        ASSERT_EQ(b, 0);
+    for (uint8_t b : s.ScanCodeDownTable)
+        ASSERT_EQ(b, 0);
+    EXPECT_EQ(s.HeldKeyCount, 0);
+    EXPECT_EQ(s.HeldButtonCount, 0);
 }
 
 } // namespace

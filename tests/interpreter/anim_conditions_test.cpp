@@ -1,0 +1,167 @@
+// Mouse, position, rectangle and overlap conditions through whole runs: the program waits for
+// a press, or places its animated items, and an if decides whether the character steps.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/document.h"
+#include "core/key_constants.h"
+#include "interpreter/animated_items.h"
+#include "interpreter/run_scene.h"
+#include "interpreter/run_start.h"
+#include "interpreter/run_state.h"
+#include "runtime/event_queue.h"
+#include "support/program_builder.h"
+#include "support/run_harness.h"
+#include "support/scene_fixture.h"
+
+namespace tamrie {
+namespace {
+
+using test::Palette;
+using test::SceneFixture;
+using test::TRunHarness;
+
+constexpr TIconCode Ani = 200061;
+constexpr TIconCode Area = 200097;
+constexpr TIconCode Held = 200100;
+constexpr TIconCode Left = 200102, Right = 200104;
+constexpr TIconCode If = 200034;
+constexpr TIconCode Step = 200001;
+constexpr TIconCode Eol = 200015;
+constexpr TIconCode WaitKey = 200033, AnyKey = 200147;
+constexpr TIconCode X = 200040, Y = 200041, PX = 200074, PY = 200075;
+
+void SetArea(int n, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    TAreaRecord &a = Document().Areas[static_cast<size_t>(n - 1)];
+    a.defined = 1;
+    a.x1 = x1;
+    a.y1 = y1;
+    a.x2 = x2;
+    a.y2 = y2;
+}
+
+// A press of a mouse button (key code 1 left, 2 right, 4 middle) at a scene point, as the run
+// window records and posts it.
+void Press(int32_t button, int record, int32_t x, int32_t y)
+{
+    TMouseRecord &r = RunState().MousePositions[static_cast<size_t>(record)];
+    r.DownX = x;
+    r.DownY = y;
+    TMouseRecord &any = RunState().MousePositions[MouseAnyRecord];
+    any.DownX = x;
+    any.DownY = y;
+    EventQueuePost(EventPressed, button);
+}
+
+struct Case {
+    const char *name;
+    std::vector<TIconCode> words; // before the condition's "If"
+    std::vector<TIconCode> condition;
+    std::function<void()> beforeRun;
+    bool holds;
+};
+
+class WholeRunConditions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallStatementGroups();
+        // Bank 5: every pixel of every item solid.
+        SceneFixture::InstallBank(
+            5, [](int item, int, int) { return Palette(item % 16); }, [](int) -> uint8_t { return 255; });
+    }
+    void check(const std::vector<Case> &cases)
+    {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            Document().Areas = TAreaList{};
+            ProgramBuilder p;
+            for (TIconCode w : c.words)
+                p.add(w);
+            p.add(If);
+            for (TIconCode w : c.condition)
+                p.add(w);
+            p.add(Step);
+            h.start(p);
+            if (c.beforeRun)
+                c.beforeRun();
+            h.run(1000);
+            EXPECT_EQ(h.errorText(), "");
+            EXPECT_FALSE(h.running());
+            EXPECT_EQ(RunSceneRecord().column, c.holds ? 2 : 1);
+        }
+    }
+
+    SceneFixture scene;
+    TRunHarness h;
+};
+
+TEST_F(WholeRunConditions, MouseButtons_AndWhereTheyWerePressed)
+{
+    const std::vector<TIconCode> wait = {WaitKey, AnyKey, Eol};
+    const std::vector<Case> cases = {
+        {"left press, left asked", wait, {Left}, [] { Press(1, MouseLeftRecord, 50, 40); }, true},
+        {"right press, left asked", wait, {Left}, [] { Press(2, MouseRightRecord, 50, 40); }, false},
+        {"right press, right asked", wait, {Right}, [] { Press(2, MouseRightRecord, 50, 40); }, true},
+        {"left press inside the area", wait, {Left, Area, Digit(1)},
+         [] {
+             SetArea(1, 0, 0, 100, 100);
+             Press(1, MouseLeftRecord, 50, 40);
+         },
+         true},
+        {"left press outside the area", wait, {Left, Area, Digit(1)},
+         [] {
+             SetArea(1, 0, 0, 100, 100);
+             Press(1, MouseLeftRecord, 150, 40);
+         },
+         false},
+    };
+    check(cases);
+}
+
+TEST_F(WholeRunConditions, HeldButton_WithThePointerInAnArea)
+{
+    auto holdAt = [](int32_t x, int32_t y) {
+        return [x, y] {
+            SetArea(1, 0, 0, 100, 100);
+            RunState().KeyDownTable[KeyConstantTable[75]] = 1;
+            RunState().HeldButtonCount = 1;
+            TMouseRecord &pointer = RunState().MousePositions[MousePointerRecord];
+            pointer.DownX = pointer.UpX = x;
+            pointer.DownY = pointer.UpY = y;
+        };
+    };
+    const std::vector<Case> cases = {
+        {"held inside", {}, {Held, Left, Area, Digit(1)}, holdAt(20, 20), true},
+        {"held outside", {}, {Held, Left, Area, Digit(1)}, holdAt(200, 20), false},
+        {"not held", {}, {Held, Left, Area, Digit(1)}, [] { SetArea(1, 0, 0, 100, 100); }, false},
+    };
+    check(cases);
+}
+
+TEST_F(WholeRunConditions, PositionsAndAreas)
+{
+    // The character stands in column 1 of row 10: pixels (0, 261) to (38, 289).
+    auto area = [](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        return [=] { SetArea(1, x1, y1, x2, y2); };
+    };
+    const std::vector<Case> cases = {
+        {"the character's cell touches the area", {}, {Area, Digit(1)}, area(38, 289, 300, 300), true},
+        {"the character's cell is beside it", {}, {Area, Digit(1)}, area(39, 0, 300, 300), false},
+        {"a cell touching the area", {}, {X, Digit(2), Y, Digit(3), Area, Digit(1)}, area(0, 0, 100, 100), true},
+        {"a cell beside the area", {}, {X, Digit(3), Y, Digit(3), Area, Digit(1)}, area(0, 0, 100, 100), false},
+        {"a pixel inside the area", {}, {PX, Digit(9), PY, Digit(9), Area, Digit(1)}, area(0, 0, 10, 10), true},
+        {"a pixel outside the area", {}, {PX, Digit(9), PY, Digit(9), Area, Digit(1)}, area(0, 0, 8, 10), false},
+        {"equal cells", {}, {X, Digit(1), Y, Digit(0), 200082, X, Digit(1), Y, Digit(0)}, nullptr, true},
+        {"the character's own cell", {}, {X, Digit(0), Y, Digit(9)}, nullptr, true},
+        {"another cell than the character's", {}, {X, Digit(1), Y, Digit(9)}, nullptr, false},
+    };
+    check(cases);
+}
+
+} // namespace
+} // namespace tamrie
