@@ -156,7 +156,9 @@ void EndRepeatBlock(int32_t statementStart)
         RunPos() = b.RepeatSavedPos[top];
         RunItemsLeft() = b.RepeatSavedItemsLeft[top];
         FetchToken();
-        // waits for ForStartPending: a for loop that goes round again clears it here.
+        // The for loop's next test steps its variable instead of starting it again.
+        if (kind == RepeatForLoop)
+            links::ClearForStart();
         if (count < 0)
             --b.RepeatDepth; // the loop's head pushes it again
         else if (s.StatementRepeatState > 0)
@@ -229,8 +231,15 @@ void PeekCommand()
 void TryStackStatement()
 {
     TStepLoopState &s = StepLoopState();
-    if (s.CurrentCommand == 200091)
-        RaiseStatementUnavailable(); // waits for ExecuteStackCommand
+    if (s.CurrentCommand != 200091)
+        return;
+    FetchToken();
+    if (bool declined = false; !FileStatements().ExecuteStackCommand(declined)) {
+        // A declined stack statement is passed over as a statement.
+        StepBack();
+        SkipStackStatement();
+    }
+    s.CurrentCommand = NoCommand;
 }
 
 } // namespace tamrie

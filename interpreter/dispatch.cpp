@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "core/document.h"
+#include "core/program_file.h"
 #include "core/icon_codes.h"
 #include "core/ui_text.h"
 #include "core/resource_table.h"
@@ -13,12 +14,15 @@
 #include "core/file_confirm.h"
 #include "interpreter/character.h"
 #include "interpreter/colour_arguments.h"
+#include "interpreter/animated_items.h"
 #include "interpreter/positions.h"
 #include "runtime/argument_readers.h"
 #include "runtime/coordinates.h"
 #include "interpreter/file_arguments.h"
+#include "interpreter/file_selection.h"
 #include "interpreter/helper_calls.h"
 #include "interpreter/lookups.h"
+#include "interpreter/media_channels.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/run_state.h"
@@ -26,10 +30,12 @@
 #include "interpreter/run_support_more.h"
 #include "interpreter/statement_skip.h"
 #include "interpreter/token_reader.h"
+#include "interpreter/waits.h"
 #include "language/token_state.h"
 #include "platform/host.h"
 #include "runtime/event_queue.h"
 #include "runtime/program_timers.h"
+#include "runtime/text_values.h"
 
 namespace tamrie {
 
@@ -39,15 +45,18 @@ void RaiseStatementUnavailable() { throw ERuntimeError(TUiText{2180}); }
 
 namespace {
 
-// Statements and queries whose routines are not in the program yet: each waits for the routine
-// named, and until then stops the run as an unavailable statement (or, for a query, answers as
-// if its statement form were absent).
-[[noreturn]] void Pending() { RaiseStatementUnavailable(); }
-void PendingShowTypedCharacter() { Pending(); }         // waits for ShowTypedCharacter
-bool PendingFileSizeAssignment() { return false; }      // waits for FileSizeAssignment
-void PendingAnimatedItemStatement() { Pending(); }      // waits for the animated-item statement
-void PendingAreaStatement(bool) { Pending(); }          // waits for ExecuteAreaAssignment
-void PendingSelectCurrentFile() { Pending(); }          // waits for SelectCurrentFile
+// The area statement, RunPos on the area number. The run's areas change for the run; in the
+// files form the change is also copied into the areas the run gives back at its end, so it
+// stays with the program.
+void AreaStatement(bool keep)
+{
+    FetchToken();
+    const int32_t n = ExecuteAreaAssignment(-1, Document().Areas);
+    if (!keep)
+        return;
+    CopyAreas(RunState().AreasBackup, Document().Areas, n - 1);
+    SetProgramModified(true);
+}
 
 // The reader's class of the word at RunPos - 1 (the fetched command).
 TTokenClass ClassOfFetched()
@@ -162,7 +171,8 @@ bool IfStatement(TStepContext &ctx)
         if (links::ExecuteSwitch()) {
             StepLoopState().InSwitch = 1;
             StepLoopState().CaseMatched = 1;
-            if (StepLoopState().SwitchDepth >= MaxSwitchDepth)
+            // The switch that would be the 2500th open one is refused.
+            if (StepLoopState().SwitchDepth >= MaxSwitchDepth - 1)
                 RaiseCodedError(11);
             ++StepLoopState().SwitchDepth;
             StepLoopState().SwitchStack[static_cast<size_t>(StepLoopState().SwitchDepth - 1)] = BlockState().RepeatDepth;
@@ -314,60 +324,6 @@ void BeepStatement()
         CurrentHost().Beep(0);
 }
 
-// The media statement of one channel with its repetitions (the reader behind the command).
-void ChannelStatement(int32_t channel, int32_t repetitions)
-{
-    ShortString cell;
-    if (channel == 2) {
-        int32_t track = 1;
-        links::ReadOptionalIntArg(0, track, 1);
-        if (track < 0) {
-            links::MediaChannelCommand(2, track);
-        } else if (track == 0) {
-            RaiseCodedError(20);
-        } else if (track <= 100) {
-            const int32_t r = links::StartMediaChannel(2, links::CdTrackCell(track - 1), repetitions);
-            if (r == 1)
-                throw EMediaError(TUiText{2224});
-            if (r == 3)
-                throw EMediaError(TUiText{2223});
-        }
-    } else {
-        FetchToken();
-        bool named = false;
-        int32_t row = 1;
-        if (TokenState().TokenClass == 21) {
-            SetNamedFileEntry(RunState().NamedFileEntry);
-            named = true;
-        } else {
-            links::ReadOptionalIntArg(0, row, 1);
-        }
-        if (row < 0) {
-            links::MediaChannelCommand(channel, row);
-        } else if (row == 0 || row > 200) {
-            RaiseCodedError(20);
-        } else {
-            THeapShortString owned;
-            bool isOwned = false;
-            if (!named) {
-                owned = NewShortString(CellText(Document().ResourceTable, channel == 0 ? ColumnWave : ColumnMidi, row - 1));
-                isOwned = true;
-            }
-            links::ReadMediaRangeArgs(owned, isOwned);
-            cell = owned ? *owned : ShortString();
-            const int32_t r = links::StartMediaChannel(channel, cell, repetitions);
-            if (r == 1)
-                throw EMediaFileNotFound(cell.str());
-            if (r == 2)
-                throw EMediaFileNotFound(std::string_view());
-            if (r == 3)
-                throw EMediaError(TUiText{2223});
-        }
-    }
-    ResetStepTime();
-    ScheduleNextStep();
-}
-
 // The statements of channel 0 (WAVE), 1 (MIDI) and 2 (CD); a negative code is the endless
 // repetition that infinity in front of the command asks for.
 void MediaStatement(TIconCode code)
@@ -380,7 +336,7 @@ void MediaStatement(TIconCode code)
     } else {
         repetitions = PopRepeatCount();
     }
-    ChannelStatement(channel, repetitions);
+    ExecuteMediaStatement(channel, repetitions);
 }
 
 // A variable as a statement: an assignment, an array declaration, or (given back) a count.
@@ -475,7 +431,7 @@ bool FilesStatement()
         return false;
     FetchToken();
     if (t.TokenCode == 200082) {
-        PendingSelectCurrentFile();
+        SelectCurrentFile();
         return true;
     }
     int32_t slot = ReadFileSlotArgument();
@@ -710,7 +666,7 @@ again:
             }
             break;
         case 200097:
-            PendingAreaStatement(false);
+            AreaStatement(false);
             s.CurrentCommand = NoCommand;
             return false;
         case 200238:
@@ -737,7 +693,7 @@ again:
             return false;
         case 200148:
         case 200283:
-            PendingShowTypedCharacter();
+            ShowTypedCharacter();
             s.CurrentCommand = NoCommand;
             return false;
         case BlockClose:
@@ -748,15 +704,7 @@ again:
             s.CurrentCommand = NoCommand;
             return false;
         case 200091:
-            FetchToken();
-            if (bool declined = false; FileStatements().ExecuteStackCommand(declined)) {
-                s.CurrentCommand = NoCommand;
-                return false;
-            }
-            // A declined stack statement is passed over as a statement.
-            StepBack();
-            SkipStackStatement();
-            s.CurrentCommand = NoCommand;
+            TryStackStatement();
             return false;
         case 200120:
             FetchToken();
@@ -807,7 +755,7 @@ again:
             return false;
         case 200116:
             if (AcceptToken(200097)) {
-                PendingAreaStatement(true);
+                AreaStatement(true);
             } else if (!FilesStatement()) {
                 break;
             }
@@ -815,7 +763,8 @@ again:
             return false;
         case 200119:
         case 200121:
-            if (PendingFileSizeAssignment()) {
+            FetchToken();
+            if (FileSizeAssignment(cc)) {
                 s.CurrentCommand = NoCommand;
                 return false;
             }
@@ -847,7 +796,7 @@ again:
         s.CurrentCommand = NoCommand;
         return false;
     case 200061:
-        PendingAnimatedItemStatement();
+        ExecuteAnimatedItemCommand();
         s.CurrentCommand = NoCommand;
         return false;
     case 200049: {
@@ -861,10 +810,12 @@ again:
     default:
         break;
     }
-    if (ClassOfFetched() == 21) {
-        // waits for IsTextValueCode and GetCellAheadPosition: the output cursor goes in
-        // front of the character before the text is written.
+    if (!prefixed && IsTextValueCode(cc)) {
+        // A text as a statement is written in front of the character.
         StepBack();
+        TOutputCursor &cursor = RunState().OutputCursor;
+        GetCellAheadPosition(cursor.X, cursor.Y);
+        cursor.Shown = 0;
         TextOutputStatements().ExecuteOutTextCommand();
         s.CurrentCommand = NoCommand;
         return false;

@@ -5,6 +5,8 @@
 
 #include "core/neighbours/run_host.h"
 #include "core/ui_text.h"
+#include "interpreter/lookups.h"
+#include "interpreter/positions.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_messages.h"
 #include "interpreter/run_start.h"
@@ -24,7 +26,6 @@ namespace {
 
 // Shown for an exception that no statement raised on purpose.
 constexpr int UnexpectedFaultText = 2161;
-constexpr int StopQuestionText = 2225;
 
 // The message of a recoverable error with the stop question; true when the user chose to stop.
 bool AskRecoverable(const ERecoverableError &e)
@@ -43,13 +44,8 @@ bool AskRecoverable(const ERecoverableError &e)
         return named(2230, 2231, 2232, PicturesCaption);
     if (dynamic_cast<const EPictureError *>(&e))
         return RunMessage(e.message(), RunErrorCaption(PicturesCaption), true);
-    if (auto item = dynamic_cast<const EItemError *>(&e)) {
-        // waits for ItemErrorMessage of the item lookups, which words the caption and text from
-        // the item code; until then the caption names the code.
-        ShortString caption = RunErrorCaption(ItemsCaption);
-        caption.append(std::to_string(item->itemCode()));
-        return RunMessage(GetUiText(StopQuestionText), caption, true);
-    }
+    if (auto item = dynamic_cast<const EItemError *>(&e))
+        return ItemErrorMessage(item->itemCode(), true);
     if (dynamic_cast<const EStackFileError *>(&e))
         return named(2250, 2251, 0, DrawersCaption);
     if (dynamic_cast<const ESceneFileError *>(&e))
@@ -98,8 +94,9 @@ void HandleFatal(const EFatalProgramError &e)
 
 void HandleProgramError(const EProgramError &e)
 {
-    // waits for ReleaseInputState of the positions, which also empties the key tables; the
-    // window lets the mouse go here.
+    // Nothing stays held down across the error: the key tables empty and the window lets the
+    // mouse go.
+    ReleaseInputState();
     RunHost().ReleaseMouseButtons();
     if (auto recoverable = dynamic_cast<const ERecoverableError *>(&e)) {
         bool stop = false;

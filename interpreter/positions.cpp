@@ -750,8 +750,8 @@ void ReadAnimationValue(int32_t &value)
 
 void ReleaseInputState()
 {
-    // waits for TRunHost::ReleaseMouseCapture: the window lets the mouse go (it holds the
-    // capture only while a button is down over the scene).
+    // The mouse capture is the window's: the error handler has it let go with the buttons
+    // (TRunHost::ReleaseMouseButtons), which also posts their releases.
     TRunState &s = RunState();
     s.HeldKeyCount = 0;
     s.HeldButtonCount = 0;

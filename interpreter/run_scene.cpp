@@ -9,8 +9,10 @@
 #include "core/scene_file.h"
 #include "interpreter/animated_items.h"
 #include "interpreter/character.h"
+#include "interpreter/run_support.h"
 #include "interpreter/step_loop.h"
 #include "platform/raster_ops.h"
+#include "runtime/event_queue.h"
 
 namespace tamrie {
 
@@ -162,8 +164,9 @@ void RepaintRunScene()
 
 void PaintSprites(TRaster &canvas)
 {
-    // The input caret comes first when the program waits for input; it waits for the caret's
-    // drawing of the run state.
+    // The input caret comes first, while the program waits for input.
+    if (InputWaitSet() != 0 && InputCaretShown())
+        BlinkInputCaret(canvas);
     PaintAnimatedItems(canvas);
     PaintCharacterAndCloud(canvas);
 }

@@ -18,6 +18,7 @@
 #include "interpreter/file_commands.h"
 #include "interpreter/lookups.h"
 #include "interpreter/media_channels.h"
+#include "interpreter/operand_reader_impl.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_messages.h"
 #include "interpreter/run_scene.h"
@@ -124,6 +125,7 @@ int32_t CheckDuplicateLabels()
 {
     TTokenReaderState &r = TokenReaderState();
     const int32_t savedPos = r.RunPos;
+    const int32_t savedLeft = r.RunItemsLeft;
     int32_t result = -1;
     try {
         std::vector<TLabelValue> labels;
@@ -137,7 +139,9 @@ int32_t CheckDuplicateLabels()
                 break;
             }
             TLabelValue label;
+            // The label's value may run to the end of the program, whatever range was read last.
             r.RunPos = p + 1;
+            r.RunItemsLeft = program.count - (p + 1);
             label.Kind = ReadLiteralValue(label.Value);
             for (const TLabelValue &earlier : labels) {
                 if (LabelValuesEqual(label, earlier)) {
@@ -151,6 +155,7 @@ int32_t CheckDuplicateLabels()
         // The check only reads; whatever a damaged label raises is found again by the run.
     }
     r.RunPos = savedPos;
+    r.RunItemsLeft = savedLeft;
     return result;
 }
 
@@ -257,6 +262,9 @@ void StartRun()
     r.RunRangeEnd = 0;
     SaveProgramBackup();
     CompactProgramForRun();
+    // The label check reads numbers written in digits: the reader must be there before the run
+    // state is built, or every such label reads as 0 and the second one as a duplicate.
+    InstallInterpreterOperandReader();
     s.DuplicateLabelResult = CheckDuplicateLabels();
 
     RunWindowControl().CentreOverMainWindow();

@@ -10,12 +10,15 @@
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "runtime/assignment.h"
+#include "runtime/data_files.h"
 #include "runtime/text_values.h"
 #include "runtime/variables.h"
 
 namespace tamrie {
 
 namespace {
+
+constexpr int32_t NamedFileSlot = 200;
 
 constexpr TIconCode OpenBracket = 200068;
 constexpr TIconCode CloseBracket = 200069;
@@ -103,8 +106,8 @@ void SetNamedFileEntry(std::optional<ShortString> &entry)
         entry.reset();
     else
         entry = ShortString(text.view().substr(0, 255));
-    // waits for the file slot table: slot 200's cached block is to be marked stale here, so the
-    // next access reads the newly named file.
+    // The next access reads the newly named file, not the block cached from the last one.
+    FileSlot(NamedFileSlot).Stale = 1;
 }
 
 } // namespace tamrie

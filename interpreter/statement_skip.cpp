@@ -4,12 +4,15 @@
 #include "core/icon_codes.h"
 #include "interpreter/colour_arguments.h"
 #include "interpreter/dispatch.h"
+#include "interpreter/lookups.h"
+#include "interpreter/output_argument.h"
 #include "interpreter/positions.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_support.h"
 #include "interpreter/run_support_more.h"
 #include "interpreter/token_reader.h"
 #include "interpreter/waits.h"
+#include "language/evaluation_errors.h"
 #include "language/stack_guard.h"
 #include "language/token_state.h"
 #include "runtime/event_queue.h"
@@ -30,14 +33,9 @@ constexpr TIconCode OpenBracket = 200068;
 constexpr TIconCode CloseBracket = 200069;
 constexpr TIconCode OpenIndex = 200267;
 constexpr TIconCode CloseIndex = 200268;
+constexpr TIconCode FontIcon = 200130;
 
 TTokenState &T() { return TokenState(); }
-
-// Skippers whose routines are not in the program yet: each waits for the routine named, and
-// until then a skipped statement that needs it stops the run as an unavailable statement.
-[[noreturn]] void Pending() { RaiseStatementUnavailable(); }
-void PendingSkipAreaAssignment() { Pending(); }           // waits for SkipAreaAssignment
-void PendingSkipTextOutputArguments() { Pending(); }      // waits for SkipTextOutputArguments
 
 [[noreturn]] void UnexpectedWord()
 {
@@ -178,7 +176,7 @@ void SkipVariableStatement()
         MeasurePositionExpression();
     } else if (cls == 21) {
         StepBack();
-        PendingSkipTextOutputArguments();
+        SkipTextOutputArguments();
     } else {
         SkipRepeatCount();
     }
@@ -317,7 +315,7 @@ void SkipCommand(int32_t n)
     case 60:
         StepBack();
         if (t.TokenClass == 21) {
-            PendingSkipTextOutputArguments();
+            SkipTextOutputArguments();
             return;
         }
         NextToken();
@@ -331,7 +329,7 @@ void SkipCommand(int32_t n)
         return;
     case 97:
         FileStatements().SkipNumberArgument();
-        PendingSkipAreaAssignment();
+        SkipAreaAssignment();
         return;
     case 100:
         SkipStopwatchCommand();
@@ -384,7 +382,7 @@ void SkipCommand(int32_t n)
         return;
     case 146: case 215: case 283: case 285: case 286:
         StepBack();
-        PendingSkipTextOutputArguments();
+        SkipTextOutputArguments();
         return;
     case 147:
         SkipConjuring();
@@ -457,7 +455,7 @@ void SkipStatements()
         NextToken();
         SkipVariableStatement();
     } else if (t.TokenClass == 21) {
-        PendingSkipTextOutputArguments();
+        SkipTextOutputArguments();
     } else if (IsNumberLiteral(word) || (bank >= 202 && bank <= 299)) {
         NextToken();
         SkipRepeatCount();
@@ -576,6 +574,24 @@ void SkipFileStatement()
         return;
     }
     SkipStatements();
+}
+
+void SkipTextOutputArguments()
+{
+    TEvaluationErrors &e = EvaluationErrors();
+    const uint8_t saved = e.EffectsEnabled;
+    e.EffectsEnabled = 0;
+    try {
+        TOutputStyle style;
+        int32_t x = 0, y = 0;
+        ReadOutputArgument(style, x, y);
+        if (AcceptToken(FontIcon))
+            TextOutputStatements().SkipFontArguments();
+    } catch (...) {
+        e.EffectsEnabled = saved;
+        throw;
+    }
+    e.EffectsEnabled = saved;
 }
 
 void SkipForStatement()

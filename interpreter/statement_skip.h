@@ -23,5 +23,8 @@ void SkipStackStatement();
 void SkipFileStatement();
 // The for statement (RunPos behind its icon) with its body.
 void SkipForStatement();
+// The arguments of a text output, RunPos on its value: the items, text or number, a position,
+// a format and a font. Always in scan mode, whatever the caller's mode.
+void SkipTextOutputArguments();
 
 } // namespace tamrie

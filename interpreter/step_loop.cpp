@@ -15,6 +15,7 @@
 #include "interpreter/run_errors.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/run_state.h"
+#include "interpreter/run_support.h"
 #include "interpreter/token_reader.h"
 #include "interpreter/waits.h"
 #include "platform/clock.h"
@@ -151,7 +152,9 @@ bool RunSlice()
             InvalidateCell(scene.column - 1, scene.row - 1);
         }
     }
-    // waits for the output cursor: its caret is invalidated here while it is shown.
+    // The caret is drawn again at the end of the slice, so that it blinks.
+    if (InputCaretShown())
+        InvalidateInputCaret();
 
     TRunHost &host = RunHost();
     int steps = 0;
@@ -162,6 +165,8 @@ bool RunSlice()
             return false;
         ++steps;
     }
+    if (InputWaitSet() != 0 && InputCaretShown())
+        InvalidateInputCaret();
     if (!s.GraphicsFrozen)
         FlushScene();
     return true;
@@ -200,6 +205,18 @@ const char *ClassNameOf(const EProgramError &e)
         return "EMediaError";
     if (dynamic_cast<const EItemError *>(&e))
         return "EItemError";
+    if (dynamic_cast<const EAreaError *>(&e))
+        return "EAreaError";
+    if (dynamic_cast<const EPictureFileNotFound *>(&e))
+        return "EPictureFileNotFound";
+    if (dynamic_cast<const EPictureError *>(&e))
+        return "EPictureError";
+    if (dynamic_cast<const EStackFileError *>(&e))
+        return "EStackFileError";
+    if (dynamic_cast<const ESceneFileError *>(&e))
+        return "ESceneFileError";
+    if (dynamic_cast<const EFileCreateError *>(&e))
+        return "EFileCreateError";
     if (dynamic_cast<const ERecoverableError *>(&e))
         return "ERecoverableError";
     return "EProgramError";

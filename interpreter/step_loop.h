@@ -16,7 +16,8 @@
 namespace tamrie {
 
 inline constexpr int StepsPerSlice = 30;
-// Open switch statements, at most.
+// The nesting limit of switch statements: the 2500th nested one stops the run, so at most
+// 2499 are open.
 inline constexpr int32_t MaxSwitchDepth = 2500;
 
 // Milliseconds added to NextStepTime per step at each speed 0..10.

@@ -12,6 +12,7 @@
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "runtime/coordinates.h"
+#include "runtime/drawing_fonts.h"
 #include "runtime/event_queue.h"
 #include "runtime/text_values.h"
 
@@ -21,19 +22,15 @@ namespace {
 
 TTokenState &Tok() { return TokenState(); }
 
-[[noreturn]] void MissingReader()
-{
-    throw ESyntaxError(TUiText{CodedErrorText});
-}
-
 void SwitchSkipLineEnds() { SkipLineEnds(); }
 
 void SwitchSkipStatements() { SkipStatements(); }
 
+// The font icon at RunPos and its arguments as one packed font.
 double FontValue()
 {
-    // waits for EvalFontValue (font values)
-    MissingReader();
+    NextToken();
+    return EvalFontValue();
 }
 
 TIconCode ItemInFront()

@@ -1,11 +1,14 @@
 #include "interpreter/waits.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
+#include "core/bank_slots.h"
 #include "core/document.h"
 #include "core/icon_codes.h"
 #include "core/neighbours/run_host.h"
@@ -14,18 +17,22 @@
 #include "interpreter/conditions.h"
 #include "interpreter/lookups.h"
 #include "interpreter/numbers.h"
+#include "interpreter/output_argument.h"
 #include "interpreter/positions.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_support.h"
 #include "interpreter/statement_skip.h"
 #include "interpreter/run_scene.h"
+#include "interpreter/run_state.h"
 #include "interpreter/step_loop.h"
 #include "interpreter/switch_statement.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "language/key_and_operand_codes.h"
 #include "runtime/event_queue.h"
+#include "runtime/drawing_fonts.h"
 #include "runtime/program_timers.h"
+#include "runtime/text_output.h"
 #include "runtime/text_values.h"
 
 namespace tamrie {
@@ -338,6 +345,117 @@ void SetCharacterDirection(TIconCode &command)
     command = NoCommand;
 }
 
+void SetCharItemMapping(int32_t half, int32_t base, bool enabled)
+{
+    // The text output's item-font table: a text written in the "User" font shows the same items.
+    std::array<TItemFontEntry, 2> &map = TextOutputState().ItemFontTable;
+    const uint8_t on = enabled ? 1 : 0;
+    switch (half % 3) {
+    case 0:
+        map[0] = {base, on};
+        map[1] = {static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(base) + 1000, INT32_MIN, INT32_MAX)), on};
+        break;
+    case 1:
+        map[0] = {base, on};
+        break;
+    default:
+        map[1] = {base, on};
+        break;
+    }
+}
+
+namespace {
+
+// "=" after the typed-character icon: the half and the base item.
+void SetCharItemMappingStatement()
+{
+    int32_t half = 0;
+    if (!ReadIntArgument(0, half) || half < 0 || half > 2)
+        throw ESyntaxError(TUiText{2120});
+    int32_t base = 0;
+    bool enabled = true;
+    FetchToken();
+    if (Tok().TokenCode == 200045) {
+        NextToken();
+        if (!ReadIntArgument(0, base))
+            ReadItemAtPosition(base, false);
+    } else if (Tok().TokenClass == 4) {
+        base = Tok().TokenCode;
+        NextToken();
+    } else {
+        enabled = ReadIntArgument(0, base);
+    }
+    if (EvaluationErrors().EffectsEnabled)
+        SetCharItemMapping(half, base, enabled);
+}
+
+// The character as an item of the mapping at (x, y); false when its half is not mapped.
+bool ShowCharacterAsItem(int32_t code, int32_t x, int32_t y)
+{
+    const TItemFontEntry &entry = TextOutputState().ItemFontTable[static_cast<size_t>(code / 128)];
+    if (!entry.enabled)
+        return false;
+    int32_t item = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(entry.base) + code % 128, INT32_MIN, INT32_MAX));
+    if (item > 0 && item / 1000 < 200 && !EnsureBankLoaded(true, item / 1000))
+        throw EItemError(item);
+    if (item <= 0)
+        item = -1;
+    if (x >= -38 && x <= 584 && y >= -28 && y <= 289) {
+        if (x >= 0 && y >= 0)
+            RunSceneRecord().cell(x / SceneCellWidth, y / SceneCellHeight) = item;
+        DrawItemAt(item, x, 28, 0, StepLoopState().XorModeValue, RunState().CurrentTransparency, true, y);
+        AddDirtyRect(x, y, x + SceneCellWidth, y + SceneCellHeight);
+    }
+    return true;
+}
+
+// The character as a one-character text in the output font and the settings of the last font
+// statement.
+void ShowCharacterAsText(int32_t code, int32_t x, int32_t y)
+{
+    TTextOutputState &st = TextOutputState();
+    TOutputStyle style;
+    const TOutputStyleDefaults &d = st.OutputStyleDefaults;
+    style.itemFontOn = d.itemFontOn;
+    style.fontGiven = d.fontGiven;
+    style.packedItems = d.packedItems;
+    style.itemFont = d.itemFont;
+    style.size = d.size;
+    style.background = d.background;
+    AssignFont(st.OutputFont, st.DefaultOutputFont);
+    const char c = static_cast<char>(static_cast<uint8_t>(code));
+    DrawTextLine(RunSceneState().SceneBackground, std::string_view(&c, 1), x, y, -1, style, NoOutputLimit,
+                 NoOutputLimit, false, 0);
+}
+
+} // namespace
+
+void ShowTypedCharacter()
+{
+    if (AcceptToken(200085)) {
+        SetCharItemMappingStatement();
+        return;
+    }
+    int32_t n = 0;
+    int32_t code = 0;
+    if (ReadIntArgument(0, n)) {
+        code = n % 256;
+        code = code < 0 ? -code : code;
+    } else if (tMessageQueue *q = Queue()) {
+        code = q->CharCode();
+    }
+    int32_t x = 0, y = 0;
+    GetCellAheadPosition(x, y);
+    FetchToken();
+    if (Tok().TokenClass == 6)
+        EvaluatePointExpressionInt(0, x, y, x, y);
+    if (!EvaluationErrors().EffectsEnabled)
+        return;
+    if (!ShowCharacterAsItem(code, x, y))
+        ShowCharacterAsText(code, x, y);
+    FlushScene();
+}
+
 TValueKind TypedCharCondition(uint8_t &result)
 {
     result = 0;
@@ -363,13 +481,24 @@ bool SetMousePointer()
 {
     FetchToken();
     if (Tok().TokenClass == 6 || Tok().TokenCode == 200097 || IsAreaVariableCode(Tok().TokenCode)) {
-        // waits for EvaluatePointExpressionInt (positions): the pointer cannot be placed yet
-        throw ESyntaxError(TUiText{CodedErrorText});
+        // The pointer goes to a scene point; where it stands now is the default.
+        TMouseRecord &pointer = RunState().MousePositions[MousePointerRecord];
+        int32_t x = pointer.DownX, y = pointer.DownY;
+        EvaluatePointExpressionInt(0, x, y, x, y);
+        if (!EvaluationErrors().EffectsEnabled)
+            return true;
+        RunHost().MovePointerTo(x, y);
+        // The pointer's pair follows at once, as the window's move handler would make it.
+        pointer.DownX = pointer.UpX = x;
+        pointer.DownY = pointer.UpY = y;
+        return true;
     }
     int32_t n = 1;
     ReadOptionalIntArg(0, n, 1);
-    if (EvaluationErrors().EffectsEnabled)
-        RunHost().SetSceneCursor(n != 0 ? 0 : 30512);
+    if (EvaluationErrors().EffectsEnabled) {
+        RunState().SceneCursor = static_cast<int16_t>(n != 0 ? 0 : 30512);
+        RunHost().SetSceneCursor(RunState().SceneCursor);
+    }
     return true;
 }
 

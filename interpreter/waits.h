@@ -61,6 +61,15 @@ void SetCharacterDirection(TIconCode &command);
 // ((n - 1) mod 4) + 1 with the remainder taken in 0..3.
 int32_t WrapDirection(int64_t n);
 
+// The typed-character statements 200148 and 200283 after their icon. With "=": the half (0
+// both, 1 characters 0-127, 2 characters 128-255) and the base item of the items that show
+// typed characters, or no number to show them as text again. Without: the character (a number,
+// else the last one typed) is shown in front of the character or at the position that follows,
+// as the item its half maps it to or as a one-character text in the output font.
+void ShowTypedCharacter();
+// Half 0 maps both halves (the second to base + 1000), 1 the first, 2 the second.
+void SetCharItemMapping(int32_t half, int32_t base, bool enabled);
+
 // The typed-character condition after 200148 (RunPos on it).
 TValueKind TypedCharCondition(uint8_t &result);
 

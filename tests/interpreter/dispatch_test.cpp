@@ -3,6 +3,8 @@
 // statements the step loop carries out itself (conjuring, the stopwatch, the speed, Esc).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,10 +18,13 @@
 #include "interpreter/step_loop.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
+#include "platform/host.h"
 #include "runtime/event_queue.h"
 #include "runtime/program_timers.h"
+#include "runtime/text_output_state.h"
 #include "support/program_builder.h"
 #include "support/run_harness.h"
+#include "support/scripted_host.h"
 #include "support/scene_fixture.h"
 
 namespace tamrie {
@@ -203,6 +208,19 @@ TEST_F(DispatchTest, XorStatement_KeepsTheValueItRead)
 
 TEST(DispatchWithoutGroups, GroupStatement_StopsTheRunAsUnavailable)
 {
+    // Groups that offer none of their statements, in place of the run's own.
+    TDrawingStatements drawing;
+    TTextOutputStatements textOutput;
+    TPictureStatements pictures;
+    TFileStatements files;
+    TVideoStatements video;
+    TPictureEditorStatements paint;
+    DrawingStatementsSlot::Scoped drawingSlot{drawing};
+    TextOutputStatementsSlot::Scoped textOutputSlot{textOutput};
+    PictureStatementsSlot::Scoped picturesSlot{pictures};
+    FileStatementsSlot::Scoped filesSlot{files};
+    VideoStatementsSlot::Scoped videoSlot{video};
+    PictureEditorStatementsSlot::Scoped paintSlot{paint};
     for (TIconCode code : {200123, 200130, 200029, 200226, 200210, 200120}) {
         SCOPED_TRACE(code);
         TRunHarness h;
@@ -318,6 +336,279 @@ TEST(DispatchStatements, PackedCharacterState_PlacesAndTurnsTheCharacter)
     EXPECT_EQ(RunSceneRecord().column, 5);
     EXPECT_EQ(RunSceneRecord().row, 3);
     EXPECT_EQ(RunSceneRecord().direction, 2);
+}
+
+constexpr TIconCode AreaIcon = 200097;
+constexpr TIconCode PixelsPrefix = 200099;
+constexpr TIconCode StepIcon = 200001;
+constexpr TIconCode BeginIcon = 200027;
+constexpr TIconCode EndIcon = 200028;
+constexpr TIconCode EolIcon = 200015;
+constexpr TIconCode IfIcon = 200034;
+constexpr TIconCode TypedChar = 200148;
+constexpr TIconCode Global1 = 203001;
+
+TEST(DispatchAreas, AreaStatement_ChangesTheAreaForTheRun_TheFilesFormKeepsIt)
+{
+    struct Case {
+        const char *name;
+        std::vector<TIconCode> head;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"area", {AreaIcon}, false},
+        {"files area", {Files, AreaIcon}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TCurrent<TDocument>::Scoped document;
+        ProgramBuilder p;
+        for (TIconCode code : c.head)
+            p.add(code);
+        p.add({Digit(3), Assign, PixelsPrefix, Digit(5), Separator, Digit(6), PixelsPrefix, Digit(7), Digit(0),
+               Separator, Digit(8), Digit(0), StepIcon});
+        TRunHarness h;
+        h.start(p);
+        h.run(10);
+        EXPECT_EQ(h.errorText(), "");
+        // The statement after it ran too.
+        EXPECT_EQ(RunSceneRecord().column, 2);
+        const TAreaRecord set{1, 5, 6, 70, 80};
+        EXPECT_EQ(Document().Areas[2], set);
+        h.finish();
+        EXPECT_EQ(Document().Areas[2].defined, c.kept ? 1 : 0);
+        EXPECT_EQ(Document().ProgramModified, c.kept);
+    }
+}
+
+TEST(DispatchAreas, BadAreaNumber_IsTheAreaError)
+{
+    TCurrent<TDocument>::Scoped document;
+    test::ScriptedHost host;
+    TScopedHost installed{host};
+    // The user stops the program, and is told it was stopped.
+    host.answer(TMsgAnswer::Yes).answer(TMsgAnswer::Ok);
+    TRunHarness h;
+    ProgramBuilder p;
+    p.add(AreaIcon).number(201).add({Assign, PixelsPrefix, Digit(1), Separator, Digit(2)});
+    h.start(p);
+    h.run(10);
+    EXPECT_EQ(h.errorClass(), "EAreaError");
+    EXPECT_FALSE(h.running());
+    ASSERT_GE(host.messageTexts().size(), 1u);
+    EXPECT_TRUE(host.messageTexts()[0].startsWith(QStringLiteral("Obszar nr201 ")));
+    h.finish();
+    EXPECT_EQ(host.messageTexts().size(), 2u);
+    EXPECT_TRUE(host.scriptDone());
+}
+
+TEST(DispatchLoops, ForLoop_StepsItsVariableUpToTheEnd)
+{
+    struct Case {
+        const char *name;
+        std::vector<TIconCode> body;
+    };
+    const std::vector<Case> cases = {
+        {"a block", {BeginIcon, StepIcon, EndIcon}},
+        {"one statement", {StepIcon}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TRunHarness h;
+        ProgramBuilder p;
+        p.add({200057, Global1, Assign, Digit(1), Separator, Digit(3)});
+        for (TIconCode code : c.body)
+            p.add(code);
+        h.start(p);
+        h.run(20);
+        EXPECT_EQ(h.errorText(), "");
+        EXPECT_FALSE(h.running());
+        EXPECT_EQ(RunSceneRecord().column, 4);
+        // The test that ends the loop has stepped past the end.
+        EXPECT_EQ(h.number(Global1), 4);
+    }
+}
+
+TEST_F(DispatchTest, InfinityBeforeAnAssignment_IsTheStackStatement)
+{
+    TRunHarness h;
+    ProgramBuilder p;
+    p.add({200108, Assign, Digit(1)});
+    h.start(p);
+    h.run(10);
+    EXPECT_EQ(h.errorText(), "");
+    EXPECT_EQ(groups.log, std::vector<std::string>{"stack"});
+}
+
+TEST_F(DispatchTest, TextAsAStatement_IsWrittenInFrontOfTheCharacter)
+{
+    struct Case {
+        const char *name;
+        ProgramBuilder program;
+    };
+    const std::vector<Case> cases = {
+        {"a literal", ProgramBuilder().literal("\"Ala")},
+        {"a text variable", ProgramBuilder().add(208001)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        groups.log.clear();
+        TRunHarness h;
+        h.start(c.program);
+        RunState().OutputCursor.X = 300;
+        RunState().OutputCursor.Y = 100;
+        h.run(10);
+        EXPECT_EQ(h.errorText(), "");
+        EXPECT_EQ(groups.log, std::vector<std::string>{"text"});
+        // The character stands in column 1 of row 10 facing east.
+        EXPECT_EQ(RunState().OutputCursor.X, 39);
+        EXPECT_EQ(RunState().OutputCursor.Y, 9 * 29);
+        EXPECT_EQ(RunState().OutputCursor.Shown, 0);
+    }
+}
+
+TEST_F(DispatchTest, SkippedTextOutputsAndTypedCharacters_PassTheirArguments)
+{
+    struct Case {
+        const char *name;
+        std::function<void(ProgramBuilder &)> statement;
+    };
+    const std::vector<Case> cases = {
+        {"a text at a position with a font",
+         [](ProgramBuilder &p) { p.literal("\"Ala").add({PixelsPrefix, Digit(1), Separator, Digit(2), 200130}); }},
+        {"a text variable", [](ProgramBuilder &p) { p.add({208001, PixelsPrefix, Digit(1), Separator, Digit(2)}); }},
+        {"a typed character at a position",
+         [](ProgramBuilder &p) { p.add({TypedChar, Digit(6), Digit(5), PixelsPrefix, Digit(1), Separator, Digit(2)}); }},
+        {"a mapping", [](ProgramBuilder &p) { p.add({TypedChar, Assign, Digit(0), 5001}); }},
+        {"an area",
+         [](ProgramBuilder &p) { p.add({AreaIcon, Digit(2), Assign, PixelsPrefix, Digit(1), Separator, Digit(2)}); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        groups.log.clear();
+        TCurrent<TDocument>::Scoped document;
+        // if 0 { statement } marker = 7
+        ProgramBuilder p;
+        p.add({IfIcon, Digit(0), BeginIcon});
+        c.statement(p);
+        p.add({EndIcon, EolIcon, Global1, Assign, Digit(7)});
+        TRunHarness h;
+        h.start(p);
+        h.run(10);
+        EXPECT_EQ(h.errorText(), "");
+        EXPECT_TRUE(groups.log.empty());
+        EXPECT_EQ(h.number(Global1), 7);
+        EXPECT_FALSE(Document().Areas[1].defined);
+    }
+}
+
+TEST(DispatchPointer, MousePointerStatement_MovesThePointerToAPoint)
+{
+    TRunHarness h;
+    ProgramBuilder p;
+    p.add({200238, PixelsPrefix}).number(100).add(Separator).number(50);
+    h.start(p);
+    h.run(10);
+    EXPECT_EQ(h.errorText(), "");
+    EXPECT_EQ(h.host.count("MovePointerTo"), 1);
+    EXPECT_NE(std::find(h.host.calls.begin(), h.host.calls.end(), "MovePointerTo(100, 50)"), h.host.calls.end());
+    EXPECT_EQ(RunState().MousePositions[MousePointerRecord].DownX, 100);
+    EXPECT_EQ(RunState().MousePositions[MousePointerRecord].UpY, 50);
+}
+
+TEST(DispatchTypedCharacter, MappedCharacter_IsPutAsItsItemInFrontOfTheCharacter)
+{
+    TCurrent<TBankState>::Scoped banks;
+    TCurrent<TTextOutputState>::Scoped text;
+    InstallBankFive();
+    TRunHarness h;
+    ProgramBuilder p;
+    // Half 0 from item 5001: "A" (65) is item 5066, "B" typed is 5067.
+    p.add({TypedChar, Assign, Digit(0), 5001, EolIcon, TypedChar}).number(65).add(EolIcon);
+    p.add({TypedChar, PixelsPrefix}).number(117).add(Separator).number(29);
+    h.start(p);
+    EventQueueState().EventQueue->SetLastEvent(TInputEvent{EventCharacter, 'B'});
+    h.run(10);
+    EXPECT_EQ(h.errorText(), "");
+    EXPECT_EQ(RunSceneRecord().cell(1, 9), 5066);
+    EXPECT_EQ(RunSceneRecord().cell(3, 1), 5067);
+    EXPECT_EQ(TextOutputState().ItemFontTable[1].base, 6001);
+}
+
+TEST(DispatchTypedCharacter, MappingForms_SetTheirHalves)
+{
+    struct Case {
+        const char *name;
+        std::vector<TIconCode> words;
+        TItemFontEntry first, second;
+    };
+    const std::vector<Case> cases = {
+        {"both halves", {Digit(0), 5001}, {5001, 1}, {6001, 1}},
+        {"the first half", {Digit(1), 5001}, {5001, 1}, {0, 0}},
+        {"the second half from any item with a number", {Digit(2), 200045, Digit(7)}, {0, 0}, {7, 1}},
+        {"no item turns it off", {Digit(1)}, {0, 0}, {0, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TCurrent<TTextOutputState>::Scoped text;
+        TRunHarness h;
+        ProgramBuilder p;
+        p.add({TypedChar, Assign});
+        for (TIconCode code : c.words)
+            p.add(code);
+        h.start(p);
+        h.run(10);
+        EXPECT_EQ(h.errorText(), "");
+        const auto &map = TextOutputState().ItemFontTable;
+        EXPECT_EQ(map[0].base, c.first.base);
+        EXPECT_EQ(map[0].enabled, c.first.enabled);
+        EXPECT_EQ(map[1].base, c.second.base);
+        EXPECT_EQ(map[1].enabled, c.second.enabled);
+    }
+}
+
+TEST(DispatchTypedCharacter, BadHalfOrUnloadableItem_StopTheRun)
+{
+    {
+        TRunHarness h;
+        ProgramBuilder p;
+        p.add({TypedChar, Assign, Digit(3), 5001});
+        h.start(p);
+        h.run(10);
+        EXPECT_EQ(h.errorClass(), "ESyntaxError");
+        EXPECT_EQ(h.errorText(), Text(2120));
+    }
+    {
+        TCurrent<TBankState>::Scoped banks;
+        TCurrent<TTextOutputState>::Scoped text;
+        test::ScopedUserFolders folders;
+        TRunHarness h;
+        ProgramBuilder p;
+        p.add({TypedChar, Assign, Digit(0), 17001, EolIcon, TypedChar}).number(65);
+        h.start(p);
+        h.run(10);
+        EXPECT_EQ(h.errorClass(), "EItemError");
+    }
+}
+
+TEST(DispatchTypedCharacter, UnmappedCharacter_IsWrittenAsText)
+{
+    TCurrent<TTextOutputState>::Scoped text;
+    TRunHarness h;
+    ProgramBuilder p;
+    p.add({TypedChar}).number(65);
+    h.start(p);
+    InitTextOutputRunState();
+    h.run(10);
+    EXPECT_EQ(h.errorText(), "");
+    // Something of the letter lies in the cell in front of the character; the scene was empty.
+    const TRaster &scene = RunSceneState().SceneBackground;
+    int lit = 0;
+    for (int y = 9 * 29; y < 10 * 29; ++y)
+        for (int x = 39; x < 78; ++x)
+            lit += (scene.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    EXPECT_GT(lit, 0);
+    EXPECT_EQ(RunSceneRecord().cell(1, 9), RunSceneRecord().cell(2, 9));
 }
 
 } // namespace

@@ -152,6 +152,7 @@ TEST_F(ErrorHandlerTest, RecoverableMessages_NameWhatIsMissing)
         {Error(ESceneFileError("las.s01")), "Nie można otworzyć pliku ze sceną \"las.s01\".\nZatrzymać program?", "Scena"},
         {Error(EAreaError(17)), "Obszar nr17 nie został określony.\nZatrzymać program?", "Obszary"},
         {Error(EFileCreateError("a.txt")), " Nie można utworzyć pliku \"a.txt\".\nZatrzymać program?", "Plik"},
+        {Error(EItemError(5151)), "Przedmiot \"5151\" nie istnieje.\nZatrzymać program?", "Przedmioty 5151"},
     };
     StartAt(1);
     for (size_t i = 0; i < cases.size(); ++i) {

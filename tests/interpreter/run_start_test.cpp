@@ -6,6 +6,7 @@
 #include "core/icon_codes.h"
 #include "core/program_layout.h"
 #include "interpreter/run_start.h"
+#include "language/operand_reader.h"
 #include "support/runcore_run_fixture.h"
 
 namespace tamrie {
@@ -170,6 +171,25 @@ TEST_F(RunStartTest, StopItemPlace_CountsEveryItemAsOneCell)
         EXPECT_EQ(row, c.row) << c.pos;
         EXPECT_EQ(column, c.column) << c.pos;
     }
+}
+
+TEST_F(RunStartTest, StartRun_LabelsWrittenInDigitsAreNoDuplicatesOnTheFirstRun)
+{
+    // No run has installed the number reader yet.
+    TCurrent<TOperandReaderSlot>::Scoped noReader;
+    ProgramBuilder()
+        .add({Go, EndOfLine, HelperHeader, Digit(1), EndOfLine, Go, EndOfLine, HelperHeader, Digit(2), EndOfLine,
+              HelperHeader, Digit(1), Digit(2)})
+        .install();
+    StartRun();
+    // 1, 2 and 12 are three different labels.
+    EXPECT_EQ(run->DuplicateLabelResult, -1);
+    RunCloseQuery();
+
+    ProgramBuilder().add({HelperHeader, Digit(1), EndOfLine, HelperHeader, Digit(1)}).install();
+    StartRun();
+    EXPECT_EQ(run->DuplicateLabelResult, 3);
+    RunCloseQuery();
 }
 
 TEST_F(RunStartTest, StartRun_FirstHideStatementStartsWithTheCharacterHidden)

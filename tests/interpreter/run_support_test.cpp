@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/document.h"
 #include "core/icon_codes.h"
 #include "interpreter/blocks.h"
+#include "interpreter/run_scene.h"
 #include "interpreter/run_state.h"
 #include "interpreter/run_support.h"
 #include "interpreter/step_loop.h"
 #include "interpreter/token_reader.h"
+#include "platform/fonts.h"
+#include "platform/palette.h"
+#include "runtime/text_output_state.h"
 #include "support/program_builder.h"
+#include "support/temp_dir.h"
 
 namespace tamrie {
 namespace {
@@ -114,15 +122,41 @@ TEST_F(RunSupportTest, ResolveCellFileName_TransparentQuotedRelativeAndRooted)
     EXPECT_TRUE(path.empty());
 }
 
-TEST_F(RunSupportTest, ResolveCellFileName_TemporaryNamesAreRefusedUntilTheTemporaryFolderExists)
+TEST_F(RunSupportTest, ResolveCellFileName_TemporaryFolderAndNewTemporaryFiles)
 {
-    const ShortString cell("?\\x.bmp");
+    test::TempDir temp;
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toUtf8());
+    const std::string folder = temp.pathStd() + "/";
+
+    // A name after a question mark and a backslash lies in the temporary folder; nothing is
+    // made there.
+    const ShortString inFolder(":?\\kot.bmp");
     bool transparent = false;
     ShortString path;
-    EXPECT_THROW(ResolveCellFileName(&cell, transparent, path), ESyntaxError);
-    run->ErrorTrapping = 1;
-    ResolveCellFileName(&cell, transparent, path);
-    EXPECT_EQ(errors->TrappedErrorNumber, -107);
+    ResolveCellFileName(&inFolder, transparent, path);
+    EXPECT_TRUE(transparent);
+    EXPECT_EQ(path.str(), folder + "kot.bmp");
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(folder + "kot.bmp")));
+
+    // A name ending in them is a new, empty file whose name begins with the rest.
+    const ShortString newFile("\"rys?\\\"");
+    ResolveCellFileName(&newFile, transparent, path);
+    EXPECT_FALSE(transparent);
+    const QFileInfo made(QString::fromStdString(path.str()));
+    EXPECT_TRUE(made.exists());
+    EXPECT_EQ(made.size(), 0);
+    EXPECT_EQ(made.absolutePath().toStdString() + "/", folder);
+    EXPECT_TRUE(made.fileName().startsWith("rys"));
+
+    ShortString second;
+    ResolveCellFileName(&newFile, transparent, second);
+    EXPECT_NE(second.str(), path.str());
+
+    if (savedTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTmp);
 }
 
 TEST_F(RunSupportTest, IdentifyBankFile_TellsBankExtensionsAndNumbers)
@@ -283,6 +317,76 @@ TEST_F(RunSupportTest, InputCaret_BlinksEveryIntervalFromWhereItWasSet)
     SetInputCaret(0);
     EXPECT_EQ(run->OutputCursor.CaretActive, 0);
     EXPECT_EQ(run->OutputCursor.CaretPhase, 0);
+}
+
+TEST_F(RunSupportTest, DrawInputCaret_ALineInTheCaretsFontWhileThePhaseIsOn)
+{
+    TCurrent<TTextOutputState>::Scoped text;
+    TCurrent<TRunSceneState>::Scoped scene;
+    TOutputCursor &cursor = run->OutputCursor;
+    cursor.X = 5;
+    cursor.Y = 3;
+    // The lit pixels of column x, top to bottom.
+    auto lit = [](const TRaster &canvas, int x, QRgb colour) {
+        std::vector<int> ys;
+        for (int y = 0; y < canvas.height(); ++y)
+            if (canvas.pixel(x, y) == (colour | 0xFF000000u))
+                ys.push_back(y);
+        return ys;
+    };
+    auto range = [](int from, int to) {
+        std::vector<int> ys;
+        for (int y = from; y <= to; ++y)
+            ys.push_back(y);
+        return ys;
+    };
+
+    // Without a font of its own or a font statement: white, as high as the default font.
+    const int h = PointsToPixels(8);
+    const QRgb white = ColorWordToPixel(PaletteIndexWord(15));
+    steps->RunClock = 100;
+    SetInputCaret(500);
+    TRaster canvas(40, 40, 0);
+    DrawInputCaret(canvas);
+    EXPECT_EQ(lit(canvas, 5, white), range(3, 3 + h));
+    const TDirtyRect &dirty = RunSceneState().DirtyRect;
+    EXPECT_EQ(dirty.left, 5);
+    EXPECT_EQ(dirty.right, 6);
+    EXPECT_EQ(dirty.top, 3);
+    EXPECT_EQ(dirty.bottom, 3 + h + 1);
+
+    // Its own font and colour.
+    TFontSpec own;
+    own.height = -20;
+    cursor.CaretFont = own;
+    cursor.CaretFontColour = PaletteIndexWord(12);
+    cursor.UsesOwnFont = 1;
+    const QRgb red = ColorWordToPixel(PaletteIndexWord(12));
+    canvas.fill(0);
+    DrawInputCaret(canvas);
+    EXPECT_EQ(lit(canvas, 5, red), range(3, 23));
+    EXPECT_EQ(InputCaretFontHeight(), 20);
+
+    // Blinking flips the phase first: once the interval has passed the caret is off.
+    canvas.fill(0);
+    steps->RunClock = 600;
+    BlinkInputCaret(canvas);
+    EXPECT_EQ(cursor.CaretPhase, 0);
+    EXPECT_TRUE(lit(canvas, 5, red).empty());
+
+    // A cursor outside the picture draws what lies inside, and never past its edges.
+    cursor.CaretPhase = 1;
+    for (auto [x, y] : {std::pair{-1, 3}, std::pair{40, 3}, std::pair{5, -10}, std::pair{5, MaxInt}}) {
+        cursor.X = x;
+        cursor.Y = y;
+        canvas.fill(0);
+        DrawInputCaret(canvas);
+    }
+    EXPECT_EQ(lit(canvas, 5, red), std::vector<int>{});
+    cursor.X = 5;
+    cursor.Y = -10;
+    DrawInputCaret(canvas);
+    EXPECT_EQ(lit(canvas, 5, red), range(0, 10));
 }
 
 } // namespace

@@ -129,7 +129,7 @@ TEST_F(PictureRun, Screen_WithASceneNumber_ShowsThatSceneFile)
 TEST_F(PictureRun, Screen_WithAMissingSceneFile_IsASceneFileError)
 {
     run(ProgramBuilder().add({ScreenWord, Digit(7)}));
-    EXPECT_EQ(h.errorClass(), "ERecoverableError");
+    EXPECT_EQ(h.errorClass(), "ESceneFileError");
     EXPECT_NE(h.errorText().find("PLAN.S07"), std::string::npos) << h.errorText();
 }
 
@@ -193,7 +193,7 @@ TEST_F(PictureRun, PictureOverAnExistingFile_AsksOrRefuses)
         run(p);
         EXPECT_EQ(fileBytes("out.bmp") != c.old, c.replaced);
         if (c.refusedAsForeign) {
-            EXPECT_EQ(h.errorClass(), "ERecoverableError");
+            EXPECT_EQ(h.errorClass(), "EPictureError");
             EXPECT_NE(h.errorText().find("nie jest plikiem BMP"), std::string::npos) << h.errorText();
         } else {
             EXPECT_EQ(h.errorClass(), "");
@@ -227,7 +227,7 @@ TEST_F(PictureRun, BankSaveThatFails_LeavesTheOldBankFile)
 
     run(ProgramBuilder().add({BankWord, Digit(7), Assign, SecondEqual, ScreenWord}));
 
-    EXPECT_EQ(h.errorClass(), "ERecoverableError");
+    EXPECT_EQ(h.errorClass(), "EPictureError");
     EXPECT_NE(h.errorText().find("banku"), std::string::npos) << h.errorText();
     EXPECT_TRUE(QFile::exists(dir.file("PLAN.B07")));
     EXPECT_EQ(fileBytes("PLAN.B07"), old);
@@ -289,9 +289,9 @@ TEST_F(PictureRun, PictureFiles_OfUnknownOrMissingKinds_AreReportedByName)
         const char *inMessage;
     };
     const Case cases[] = {
-        {"\"drawing.wmf", "ERecoverableError", "Nieznany format obrazu"},
-        {"\"broken.bmp", "ERecoverableError", "otworzy"},
-        {"\"nothing.bmp", "ERecoverableError", "nothing.bmp"},
+        {"\"drawing.wmf", "EPictureError", "Nieznany format obrazu"},
+        {"\"broken.bmp", "EPictureError", "otworzy"},
+        {"\"nothing.bmp", "EPictureFileNotFound", "nothing.bmp"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);

@@ -8,6 +8,7 @@
 #include "interpreter/run_support.h"
 #include "interpreter/waits.h"
 #include "language/evaluation_errors.h"
+#include "interpreter/run_start.h"
 #include "interpreter/run_state.h"
 #include "interpreter/step_loop.h"
 #include "interpreter/token_reader.h"
@@ -15,49 +16,20 @@
 #include "runtime/program_timers.h"
 #include "runtime/variables.h"
 
-
 namespace tamrie::test {
-
-namespace {
-
-// The run's start as the run window makes it, without the program's backup and compaction
-// (the programs of tests hold no comments), on an empty scene: the run state, the reader on the first word, up to
-// the first helper label, effects on.
-void StartRunOfDocument()
-{
-    InitRunState();
-    InitMediaRunState();
-    InitSceneRunState();
-    // The run's scene starts as a new, empty scene (the character bottom-left facing east).
-    RunSceneRecord() = TSceneRecord();
-    InitCharacterRunState();
-    TTokenReaderState &r = TokenReaderState();
-    r.RunSelectionOnly = 0;
-    r.RunPos = 0;
-    r.RunItemsLeft = CountItemsToNextLabel(0, false);
-    EvaluationErrors().EffectsEnabled = 1;
-    RunFlags().RunActive = true;
-    FetchToken();
-}
-
-void EndRunOfDocument()
-{
-    RunFlags().RunActive = false;
-    FreeMediaRunState();
-    FreeRunState();
-    EvaluationErrors().EffectsEnabled = 0;
-}
-
-} // namespace
 
 TRunHarness::TRunHarness()
 {
     host.recording = true;
     // The window's step timer, inside nested loops (helpers called for a value).
     host.idle = [] { StepLoop(); };
-    // The window closes when the run has ended; the run's state is kept until the harness goes,
+    // The window closes when the run has ended, or when the user stops it after a message; the
+    // run is over then, but its state is kept until the harness goes (or starts the next run),
     // so that a test can look at the variables the run left.
-    host.onClose = [this] { closed_ = true; };
+    host.onClose = [this] {
+        closed_ = true;
+        RunFlags().RunActive = false;
+    };
 }
 
 TRunHarness::~TRunHarness() { finish(); }
@@ -70,7 +42,9 @@ void TRunHarness::finish()
     if (running())
         RequestRunEnd();
     StepLoopState().RunEndPending = false;
-    EndRunOfDocument();
+    // The window's close query: the program is restored and the run's state freed.
+    RunCloseQuery();
+    EvaluationErrors().EffectsEnabled = 0;
 }
 
 void TRunHarness::start(const ProgramBuilder &program, int32_t speed)
@@ -82,7 +56,7 @@ void TRunHarness::start(const ProgramBuilder &program, int32_t speed)
     StepLoopState().LastErrorClass.clear();
     StepLoopState().LastErrorText.clear();
     StepLoopState().LastErrorPos = -1;
-    StartRunOfDocument();
+    StartRun();
     StepLoopState().EffectiveSpeed = speed;
 }
 
