@@ -406,5 +406,29 @@ TEST_F(FileDateParts, PartsOfTheFileDate)
     EXPECT_EQ(value, (18 * 3600 + 30 * 60 + 15) * 1000.0);
 }
 
+TEST_F(FileRuns, FileSelectionMakesTheFileCurrentForTheFileStatements)
+{
+    Document().ResourceTable.cell(ColumnFiles, 0) = "one.bin B";
+    Document().ResourceTable.cell(ColumnFiles, 1) = "two.bin B";
+    // file = 2; file , 1 = 65 (the current file, record 1)
+    run(ProgramBuilder().add({FileIcon, 200082, Digit(2), EndOfLine})
+            .add({FileIcon, Separator, Digit(1), AssignIcon}).number(65).add(Step));
+    EXPECT_EQ(ReadAll(dir.path() + "/two.bin"), "A");
+    EXPECT_FALSE(QFile::exists(dir.path() + "/one.bin"));
+}
+
+TEST_F(FileRuns, StackValueReadsTheVariableAsTheFileHoldsIt)
+{
+    // A = 5; stack 4 =; A = 1; B = stack 4 A; C = stack A (whether stack A = 1 exists)
+    run(ProgramBuilder()
+            .add({203001, AssignIcon, Digit(5), EndOfLine})
+            .add({StackIcon, Digit(4), AssignIcon, EndOfLine})
+            .add({203001, AssignIcon, Digit(1), EndOfLine})
+            .add({203002, AssignIcon, StackIcon, Digit(4), 203001, EndOfLine})
+            .add({203003, AssignIcon, StackIcon, 203001, EndOfLine}));
+    EXPECT_EQ(h.number(203002), 5);
+    EXPECT_EQ(h.number(203003), 0) << "a variable right after the stack icon is its number: no stack 1";
+}
+
 } // namespace
 } // namespace tamrie

@@ -359,5 +359,15 @@ TEST_F(MediaStatementRun, RowOutsideTheTable_IsACodedError)
     }
 }
 
+TEST_F(MediaStatementRun, MinusIconStatement_RunsThroughTheStepLoopLikeItsSkipping)
+{
+    // Played, then stopped with the minus icon; the step behind it runs.
+    start(ProgramBuilder().add({Digit(5), Wave, Digit(1), Eol, Wave, MinusIcon, Digit(1), Eol, Step}));
+    h.run(50);
+    EXPECT_EQ(h.errorClass(), "") << h.errorText() << " at " << h.errorPos();
+    EXPECT_FALSE(IsMediaChannelOpen(0));
+    EXPECT_EQ(RunSceneRecord().column, 2);
+}
+
 } // namespace
 } // namespace tamrie
