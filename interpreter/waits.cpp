@@ -413,16 +413,8 @@ bool ShowCharacterAsItem(int32_t code, int32_t x, int32_t y)
 // statement.
 void ShowCharacterAsText(int32_t code, int32_t x, int32_t y)
 {
-    TTextOutputState &st = TextOutputState();
     TOutputStyle style;
-    const TOutputStyleDefaults &d = st.OutputStyleDefaults;
-    style.itemFontOn = d.itemFontOn;
-    style.fontGiven = d.fontGiven;
-    style.packedItems = d.packedItems;
-    style.itemFont = d.itemFont;
-    style.size = d.size;
-    style.background = d.background;
-    AssignFont(st.OutputFont, st.DefaultOutputFont);
+    TakeOutputDefaults(style);
     const char c = static_cast<char>(static_cast<uint8_t>(code));
     DrawTextLine(RunSceneState().SceneBackground, std::string_view(&c, 1), x, y, -1, style, NoOutputLimit,
                  NoOutputLimit, false, 0);

@@ -444,6 +444,26 @@ bool IsPlainNumericVariable(TIconCode code)
     return (bank == 203 || bank == 204 || bank == 206 || bank == 207) && slot >= 1 && slot < IndexedSlot;
 }
 
+// The operator of an arithmetic icon that an "=" follows in a compound assignment ("+ ="),
+// -1 for any other word.
+int ArithmeticOperatorOf(TIconCode code)
+{
+    switch (code) {
+    case PlusIcon:
+        return OpAdd;
+    case MinusIcon:
+        return OpSubtract;
+    case TimesIcon:
+        return OpMultiply;
+    case DivideIcon:
+        return OpDivide;
+    case PercentIcon:
+        return OpRemainder;
+    default:
+        return -1;
+    }
+}
+
 // The assignment operator behind a plain variable at pos: its TAssignOperator and how many words
 // it takes, or -1 when the words there are not one (the general path decides what they are).
 int PlainAssignmentOperator(int32_t pos, int &words)
@@ -455,7 +475,6 @@ int PlainAssignmentOperator(int32_t pos, int &words)
     if (pos < 0 || pos + 1 >= end || !IsPlainNumericVariable(program[pos]))
         return -1;
     words = 1;
-    int op = -1;
     switch (program[pos + 1]) {
     case AssignIcon:
         return OpAssign;
@@ -463,24 +482,12 @@ int PlainAssignmentOperator(int32_t pos, int &words)
         return OpAdd;
     case DecreaseIcon:
         return OpSubtract;
-    case PlusIcon:
-        op = OpAdd;
-        break;
-    case MinusIcon:
-        op = OpSubtract;
-        break;
-    case TimesIcon:
-        op = OpMultiply;
-        break;
-    case DivideIcon:
-        op = OpDivide;
-        break;
-    case PercentIcon:
-        op = OpRemainder;
-        break;
     default:
-        return -1;
+        break;
     }
+    const int op = ArithmeticOperatorOf(program[pos + 1]);
+    if (op < 0)
+        return -1;
     if (pos + 2 >= end || program[pos + 2] != AssignIcon)
         return -1;
     words = 2;
@@ -793,26 +800,9 @@ int ReadAssignmentOperator()
         NextToken();
         return code == IncreaseIcon ? OpAdd : OpSubtract;
     }
-    int op = -1;
-    switch (code) {
-    case PlusIcon:
-        op = OpAdd;
-        break;
-    case MinusIcon:
-        op = OpSubtract;
-        break;
-    case TimesIcon:
-        op = OpMultiply;
-        break;
-    case DivideIcon:
-        op = OpDivide;
-        break;
-    case PercentIcon:
-        op = OpRemainder;
-        break;
-    default:
+    const int op = ArithmeticOperatorOf(code);
+    if (op < 0)
         return -1;
-    }
     if (ProgramBuffer().at(RunPos() + 1) != AssignIcon)
         return -1;
     NextToken();

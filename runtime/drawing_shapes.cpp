@@ -278,14 +278,7 @@ void ExecuteShowFileCommand(int32_t n)
         return;
     TTextOutputState &st = TextOutputState();
     TOutputStyle style;
-    const TOutputStyleDefaults &d = st.OutputStyleDefaults;
-    style.itemFontOn = d.itemFontOn;
-    style.fontGiven = d.fontGiven;
-    style.packedItems = d.packedItems;
-    style.itemFont = d.itemFont;
-    style.size = d.size;
-    style.background = d.background;
-    AssignFont(st.OutputFont, st.DefaultOutputFont);
+    TakeOutputDefaults(style);
     st.OutputTransparency = st.DefaultTransparency;
     EvaluationErrors().TrappedErrorNumber = 0;
     CheckFileNumber(n);

@@ -321,20 +321,25 @@ void DrawItemText(TRaster &target, std::string_view text, int32_t &x, bool numbe
     }
 }
 
+void TakeOutputDefaults(TOutputStyle &style)
+{
+    TTextOutputState &st = TextOutputState();
+    const TOutputStyleDefaults &d = st.OutputStyleDefaults;
+    style.itemFontOn = d.itemFontOn;
+    style.fontGiven = d.fontGiven;
+    style.packedItems = d.packedItems;
+    style.itemFont = d.itemFont;
+    style.size = d.size;
+    style.background = d.background;
+    AssignFont(st.OutputFont, st.DefaultOutputFont);
+}
+
 void RenderOutputText(TRaster &target, TOutputStyle &style, int32_t &x, bool clip, bool draw, int32_t layer,
                       int32_t bottom, int32_t right, int32_t &y, int32_t lineStart, bool grow)
 {
     TTextOutputState &st = TextOutputState();
-    if (draw && !style.fontGiven) {
-        const TOutputStyleDefaults &d = st.OutputStyleDefaults;
-        style.itemFontOn = d.itemFontOn;
-        style.fontGiven = d.fontGiven;
-        style.packedItems = d.packedItems;
-        style.itemFont = d.itemFont;
-        style.size = d.size;
-        style.background = d.background;
-        AssignFont(st.OutputFont, st.DefaultOutputFont);
-    }
+    if (draw && !style.fontGiven)
+        TakeOutputDefaults(style);
     const bool userFont = style.fontGiven ? FontIsUser(st.OutputFont)
                                           : (FontIsUser(st.DefaultOutputFont) && st.ItemFontTable[0].enabled);
     const bool scene = IsSceneTarget(target);

@@ -60,6 +60,10 @@ void DrawTextLine(TRaster &target, std::string_view text, int32_t &x, int32_t &y
 void DrawItemText(TRaster &target, std::string_view text, int32_t &x, bool numberMode, int32_t layer,
                   const TOutputStyle &style, int32_t &y);
 
+// The style and the output font that the last font statement left for outputs that name
+// no font of their own.
+void TakeOutputDefaults(TOutputStyle &style);
+
 // Renders the style at (x, y). With draw off only the style's text is filled with the
 // formatted value of an old kind. grow lets a picture of its own grow to hold the text.
 void RenderOutputText(TRaster &target, TOutputStyle &style, int32_t &x, bool clip, bool draw, int32_t layer,

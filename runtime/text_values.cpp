@@ -16,6 +16,7 @@
 #include "core/text_table.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/numbers.h"
+#include "interpreter/output_argument.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
@@ -382,20 +383,8 @@ tMessageQueue *Queue() { return EventQueueState().EventQueue.get(); }
 // 0 an integer in the digit format.
 uint8_t NumberTextKind(TValueKind kind)
 {
-    switch (kind) {
-    case 4: case 5: case 6: case 7: case 12:
-        return 1;
-    case 9: case 10: case 11: case 13:
-        return 2;
-    case 14:
-        return 4;
-    case 15:
-        return 6;
-    case 16:
-        return 7;
-    default:
-        return 0;
-    }
+    // As the output argument's kinds, except that an integer keeps the digit format.
+    return kind == 0 ? 0 : OutputStyleKindOf(kind);
 }
 
 void LiteralText(TStringValue &term)
