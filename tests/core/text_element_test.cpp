@@ -9,6 +9,7 @@
 #include "core/text_element.h"
 #include "core/text_table.h"
 #include "platform/fonts.h"
+#include "support/fixed_measure.h"
 #include "platform/palette.h"
 #include "platform/raster_draw.h"
 
@@ -16,12 +17,7 @@ using namespace tamrie;
 
 namespace {
 
-// Every character is 6 pixels wide, so box widths do not depend on the installed fonts.
-struct FixedMeasure final : ITextMeasure {
-    int textWidth(const TFontSpec &, const QString &text) const override { return 6 * static_cast<int>(text.size()); }
-    int textHeight(const TFontSpec &) const override { return 16; }
-    int textAscent(const TFontSpec &) const override { return 13; }
-};
+using test::FixedMeasure;
 
 struct TextElementFixture : ::testing::Test {
     TCurrent<TSettings>::Scoped settings;

@@ -13,16 +13,13 @@
 #include "editor/inplace_edit_box.h"
 #include "interpreter/value_box_dialog.h"
 #include "platform/fonts.h"
+#include "support/fixed_measure.h"
 
 using namespace tamrie;
 
 namespace {
 
-struct FixedMeasure final : ITextMeasure {
-    int textWidth(const TFontSpec &, const QString &text) const override { return 6 * static_cast<int>(text.size()); }
-    int textHeight(const TFontSpec &) const override { return 16; }
-    int textAscent(const TFontSpec &) const override { return 13; }
-};
+using test::FixedMeasure;
 
 struct InplaceBoxFixture : ::testing::Test {
     TCurrent<TSettings>::Scoped settings;

@@ -12,18 +12,14 @@
 #include "core/text_table.h"
 #include "editor/inplace_edit.h"
 #include "platform/fonts.h"
+#include "support/fixed_measure.h"
 #include "support/fake_editor_services.h"
 
 using namespace tamrie;
 
 namespace {
 
-// Every character is 6 pixels wide, so widths do not depend on the installed fonts.
-struct FixedMeasure final : ITextMeasure {
-    int textWidth(const TFontSpec &, const QString &text) const override { return 6 * static_cast<int>(text.size()); }
-    int textHeight(const TFontSpec &) const override { return 16; }
-    int textAscent(const TFontSpec &) const override { return 13; }
-};
+using test::FixedMeasure;
 
 // The box as the edit drives it: what it was told, and what the person did.
 struct FakeBox final : TInlineEditBox {
