@@ -67,15 +67,6 @@ TValueKind Malformed(int32_t code)
     return 2;
 }
 
-// A value whose computation belongs to a part of the system that the interpreter does not
-// offer yet: the run stops at the word with the unexpected-command error.
-TValueKind Unavailable()
-{
-    if (Effects())
-        throw ESyntaxError(TUiText{2120});
-    return 2;
-}
-
 bool IsConstantCodeBank(int bank) { return bank == 202 || bank == 205 || bank == 208; }
 bool IsPointSlot(int slot) { return slot >= 144 && slot <= 150; }
 
@@ -632,8 +623,11 @@ TValueKind NumberOf(uint8_t mode, double &value)
     }
     if ((next >= 200062 && next <= 200067) || next == 200076 || next == 200077 || next == 200080 ||
         next == 200081) {
-        // waits for ReadAnimationValue
-        return Unavailable();
+        // The setting word stands at RunPos, where the reader starts; it ends on the last word.
+        int32_t setting = 0;
+        ReadAnimationValue(setting);
+        value = setting;
+        return 0;
     }
     if (next == 200010) {
         value = StepLoopState().EffectiveSpeed;
