@@ -57,6 +57,19 @@ void Press(int32_t button, int record, int32_t x, int32_t y)
     EventQueuePost(EventPressed, button);
 }
 
+// Item 1 (and 2) of bank 5 placed in pixels by the program: Ani n 5001 x .. y .. Eol.
+std::vector<TIconCode> Place(int n, int x, int y)
+{
+    std::vector<TIconCode> w = {Ani, Digit(n), 5001, PX};
+    for (char c : std::to_string(x))
+        w.push_back(Digit(c - '0'));
+    w.push_back(PY);
+    for (char c : std::to_string(y))
+        w.push_back(Digit(c - '0'));
+    w.push_back(Eol);
+    return w;
+}
+
 struct Case {
     const char *name;
     std::vector<TIconCode> words; // before the condition's "If"
@@ -159,6 +172,45 @@ TEST_F(WholeRunConditions, PositionsAndAreas)
         {"equal cells", {}, {X, Digit(1), Y, Digit(0), 200082, X, Digit(1), Y, Digit(0)}, nullptr, true},
         {"the character's own cell", {}, {X, Digit(0), Y, Digit(9)}, nullptr, true},
         {"another cell than the character's", {}, {X, Digit(1), Y, Digit(9)}, nullptr, false},
+    };
+    check(cases);
+}
+
+TEST_F(WholeRunConditions, MouseOnAnAnimatedItem_CountsItsSolidPixels)
+{
+    std::vector<TIconCode> words = Place(1, 30, 30);
+    words.insert(words.end(), {WaitKey, AnyKey, Eol});
+    const std::vector<Case> cases = {
+        {"on the item", words, {Left, Ani, Digit(1)}, [] { Press(1, MouseLeftRecord, 50, 40); }, true},
+        {"on its last pixel", words, {Left, Ani, Digit(1)}, [] { Press(1, MouseLeftRecord, 68, 58); }, true},
+        {"beside it", words, {Left, Ani, Digit(1)}, [] { Press(1, MouseLeftRecord, 69, 40); }, false},
+    };
+    check(cases);
+}
+
+TEST_F(WholeRunConditions, AnimatedItems_OverlapEachOtherAndAreas)
+{
+    auto two = [](int x2) {
+        std::vector<TIconCode> w = Place(1, 0, 0);
+        const std::vector<TIconCode> second = Place(2, x2, 0);
+        w.insert(w.end(), second.begin(), second.end());
+        return w;
+    };
+    auto area = [](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        return [=] { SetArea(1, x1, y1, x2, y2); };
+    };
+    const std::vector<Case> cases = {
+        {"items overlapping by 9 pixels", two(30), {Ani, Digit(1), Ani, Digit(2)}, nullptr, true},
+        {"items overlapping by one column", two(38), {Ani, Digit(2), Ani, Digit(1)}, nullptr, true},
+        {"items side by side", two(39), {Ani, Digit(1), Ani, Digit(2)}, nullptr, false},
+        {"an item in an area", Place(1, 0, 0), {Ani, Digit(1), Area, Digit(1)}, area(38, 28, 100, 100), true},
+        {"an item beside an area", Place(1, 0, 0), {Ani, Digit(1), Area, Digit(1)}, area(39, 0, 100, 100), false},
+        {"an item under a pixel", Place(1, 100, 100), {PX, Digit(1), Digit(2), Digit(0), PY, Digit(1), Digit(1),
+                                                       Digit(0), Ani, Digit(1)},
+         nullptr, true},
+        {"an item under no pixel", Place(1, 100, 100), {PX, Digit(9), Digit(9), PY, Digit(1), Digit(1), Digit(0),
+                                                        Ani, Digit(1)},
+         nullptr, false},
     };
     check(cases);
 }

@@ -1,0 +1,92 @@
+// The play forms of the animated-item statement read directly: which ones end the statement,
+// the direction they play in and the ticks they ask for.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "core/icon_codes.h"
+#include "interpreter/animated_items.h"
+#include "interpreter/run_start.h"
+#include "interpreter/run_state.h"
+#include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
+#include "language/token_state.h"
+#include "support/program_builder.h"
+#include "support/run_harness.h"
+#include "support/scene_fixture.h"
+
+namespace tamrie {
+namespace {
+
+using test::SceneFixture;
+using test::TRunHarness;
+
+constexpr TIconCode Ani = 200061;
+constexpr TIconCode Play = 200063;
+constexpr TIconCode Visibility = 200065;
+constexpr TIconCode Minus = 200043;
+constexpr TIconCode Eol = 200015;
+
+class AnimPlayForms : public ::testing::Test {
+protected:
+    void SetUp() override { InstallStatementGroups(); }
+    // A started run of the program, the reader behind its first word (the item word), as the
+    // step loop leaves it before the statement.
+    void program(const std::vector<TIconCode> &words)
+    {
+        ProgramBuilder b;
+        for (TIconCode w : words)
+            b.add(w);
+        h.start(b);
+        RunPos() = 1;
+        RunItemsLeft() = static_cast<int32_t>(words.size()) - 1;
+        EvaluationErrors().EffectsEnabled = 1;
+        FetchToken();
+    }
+
+    SceneFixture scene;
+    TRunHarness h;
+};
+
+TEST_F(AnimPlayForms, MarkDecidesDirectionAndEnd)
+{
+    struct Case {
+        const char *name;
+        std::vector<TIconCode> words;
+        bool ends;  // the statement ended at the play
+        bool backwards;
+        uint16_t ticks;
+    };
+    const std::vector<Case> cases = {
+        {"play n", {Ani, Digit(1), Play, Digit(3), Visibility, Digit(2), Eol}, false, false, 3},
+        {"play - n", {Ani, Digit(1), Play, Minus, Digit(3), Visibility, Digit(2), Eol}, true, true, 3},
+        {"play (-n)", {Ani, Digit(1), Play, 200068, Minus, Digit(3), 200069, Visibility, Digit(2), Eol}, true,
+         true, 3},
+        {"play - (-n)", {Ani, Digit(1), Play, Minus, 200068, Minus, Digit(3), 200069, Visibility, Digit(2), Eol},
+         false, false, 3},
+        {"play without a count", {Ani, Digit(1), Play, Visibility, Digit(2), Eol}, false, false, 65535},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        program(c.words);
+        ExecuteAnimatedItemCommand();
+        const TRunAnimatedItem &a = AnimatedItemState().AnimatedItems[0];
+        EXPECT_EQ(AnimatedItemState().RunningAnimItem, 0);
+        EXPECT_EQ(a.backwards, c.backwards);
+        // The first tick is done at once.
+        EXPECT_EQ(a.remaining, c.ticks - 1);
+        if (c.ends) {
+            EXPECT_EQ(TokenState().TokenCode, Visibility);
+            EXPECT_EQ(AnimatedItemState().CurrentAnimItem, 0);
+        } else {
+            EXPECT_EQ(a.visibilityStepper.start, 9);
+            EXPECT_EQ(a.visibility, 2);
+            EXPECT_EQ(AnimatedItemState().CurrentAnimItem, -1);
+        }
+    }
+}
+
+
+} // namespace
+} // namespace tamrie
