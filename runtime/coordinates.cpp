@@ -27,6 +27,7 @@
 #include "runtime/argument_readers.h"
 #include "runtime/drawing_fonts.h"
 #include "runtime/event_queue.h"
+#include "runtime/variable_files.h"
 #include "runtime/variables.h"
 
 namespace tamrie {
@@ -42,13 +43,6 @@ constexpr int32_t CellPixelsY = 29;
 
 TTokenState &Token() { return TokenState(); }
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
-
-// A statement or object that needs a service of the run-time library that is not there yet.
-void Unavailable()
-{
-    if (Effects())
-        throw ESyntaxError(TUiText{2120});
-}
 
 int32_t SnapX(int32_t x) { return FloorDiv(x, CellPixelsX) * CellPixelsX; }
 int32_t SnapY(int32_t y) { return FloorDiv(y, CellPixelsY) * CellPixelsY; }
@@ -448,6 +442,9 @@ int ReadAreaArgs(uint8_t mode, double &x1, double &y1, double &x2, double &y2, d
     TIconCode code = Token().TokenCode;
     int count = -1;
     std::array<double, 4> corners{x1, y1, x2, y2};
+    // The blocks of a stack file live until its area variable has been read.
+    TStackBlocks stacked;
+    bool fromStack = false;
 
     if (code == PixelPrefix || code == CellPrefix) {
         NextToken();
@@ -468,7 +465,8 @@ int ReadAreaArgs(uint8_t mode, double &x1, double &y1, double &x2, double &y2, d
         SetAreaFlagsForStoredArea();
         count = 4;
     } else if (code == HeapIcon) {
-        // A stack value: an optional stack number, then the area variable.
+        // A stack value: an optional stack number, then the area variable; with a number the
+        // variable is read from that stack's file.
         const int32_t heapPos = RunPos();
         const int32_t heapLeft = RunItemsLeft();
         NextToken();
@@ -480,8 +478,10 @@ int ReadAreaArgs(uint8_t mode, double &x1, double &y1, double &x2, double &y2, d
             EvaluationErrors().EffectsEnabled = effects;
         }
         if (IsVariableAreaCode(Token().TokenCode)) {
-            if (stack != -1)
-                Unavailable(); // waits for ReadVariableFile
+            fromStack = stack != -1;
+            // In scan mode no file is read: the variable's words are only passed over.
+            if (fromStack && Effects())
+                stacked = LoadStackBlocks(stack);
             code = Token().TokenCode;
         } else {
             RunPos() = heapPos;
@@ -494,7 +494,9 @@ int ReadAreaArgs(uint8_t mode, double &x1, double &y1, double &x2, double &y2, d
         const int bank = code / 1000;
         const bool global = bank == 203 || bank == 206 || bank == 209;
         TVariableBlock *block = global ? GlobalVariables() : CurrentLocals();
-        if (!global && !TopCallFrame() && Effects()) {
+        if (fromStack)
+            block = global ? stacked.globals.get() : stacked.locals.get();
+        else if (!global && !TopCallFrame() && Effects()) {
             EvaluationErrors().ProgramErrorCode = 2;
             throw ESyntaxError(TUiText{CodedErrorText});
         }

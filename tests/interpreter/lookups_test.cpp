@@ -208,6 +208,36 @@ TEST_F(NumberArguments, ReadsBracketedAndPlainNumbersAndRepeatCounts)
     }
 }
 
+TEST_F(NumberArguments, InScanModeTheReaderEndsBehindTheNumberItPassed)
+{
+    // Scan mode computes nothing, but the reader moves over the number just as a run does, so
+    // that the words behind it are read where they stand.
+    struct Case {
+        std::vector<TIconCode> words;
+        int32_t posAfter;
+    } cases[] = {
+        {{Digit(3), 203149, Step}, 1},
+        {{Digit(1), Digit(2), Step}, 2},
+        {{Digit(2), Plus, Digit(3), Step}, 3},
+        {{Open, Digit(1), Plus, Digit(2), Close, Step}, 5},
+        {{203001, Step}, 1},
+        {{200222, Digit(5), Step}, 2},
+        {{Step, Digit(5)}, 0},
+    };
+    for (const Case &c : cases) {
+        ProgramBuilder program;
+        for (TIconCode w : c.words)
+            program.add(w);
+        load(program);
+        scanMode();
+        int32_t n = -7;
+        ReadIntArgument(0, n);
+        EXPECT_EQ(RunPos(), c.posAfter) << testing::PrintToString(c.words);
+        EXPECT_EQ(TokenState().TokenCode, c.words[static_cast<size_t>(c.posAfter)]) << testing::PrintToString(c.words);
+        EvaluationErrors().EffectsEnabled = 1;
+    }
+}
+
 TEST_F(NumberArguments, MissingClosingBracketIsReportedWhereItWasExpected)
 {
     load(ProgramBuilder().add({Open, Digit(1), Digit(2), Step}));

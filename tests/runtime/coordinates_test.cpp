@@ -264,6 +264,17 @@ TEST_F(AreaArguments, IndexedAreaVariableGivesTheCoordinatesItHolds)
     EXPECT_EQ(token(), Step);
 }
 
+TEST_F(AreaArguments, StackedAreaInScanModeReadsNoFile)
+{
+    // No program folder holds a stack 5: a run would stop here, a scan only passes the words.
+    load(ProgramBuilder().add({200091, Digit(5), 203150, Digit(2), Step}));
+    scanMode();
+    double a = 1, b = 2, c = 3, d = 4;
+    EXPECT_EQ(ReadAreaArgs(0, a, b, c, d, 0, 0, 0, 0), 4);
+    EXPECT_EQ(token(), Step);
+    EXPECT_EQ((std::array<double, 4>{a, b, c, d}), (std::array<double, 4>{1, 2, 3, 4}));
+}
+
 TEST_F(Coordinates, CharacterSettingsTakeTheLooksOfItemIcons)
 {
     place(2, 3, SceneEast);
