@@ -242,8 +242,10 @@ void ReadPositionArg(double &x, double &y)
 {
     FetchToken();
     const TIconCode entry = Token().TokenCode;
+    // Either coordinates icon may lead the phrase, as the program text shows it; left in place,
+    // the cell form would name no object and stay to be read again after the phrase.
     if (!AcceptToken(200233))
-        AcceptToken(200231);
+        AcceptToken(200230);
     int32_t px = 0, py = 0;
     GetObjectPosition(px, py);
     NextToken();

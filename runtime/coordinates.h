@@ -43,8 +43,8 @@ void ReadPointDefaulted(int32_t &x, int32_t &y);
 // ends on the phrase's last word.
 void GetObjectPosition(int32_t &x, int32_t &y);
 
-// An object's position after an optional 200233 or 200231; snapped to its cell when the entry
-// word was 200230. RunPos ends after the phrase.
+// An object's position after an optional coordinates icon (200233 in pixels, or 200230);
+// snapped to its cell when the entry word was 200230. RunPos ends after the phrase.
 void ReadPositionArg(double &x, double &y);
 
 // The coordinate command at RunPos (200231 column, 200232 row, 200234 x, 200235 y) of the

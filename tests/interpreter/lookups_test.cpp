@@ -223,6 +223,12 @@ TEST_F(NumberArguments, InScanModeTheReaderEndsBehindTheNumberItPassed)
         {{203001, Step}, 1},
         {{200222, Digit(5), Step}, 2},
         {{Step, Digit(5)}, 0},
+        {{Digit(3), 200074, Digit(4)}, 1},
+        {{Digit(3), 5001}, 1},
+        {{Digit(3), 200061, Step}, 1},
+        {{Digit(3), 200065, Digit(2)}, 1},
+        {{Digit(3), 200015, Step}, 1},
+        {{Digit(3)}, 1},
     };
     for (const Case &c : cases) {
         ProgramBuilder program;
@@ -233,7 +239,9 @@ TEST_F(NumberArguments, InScanModeTheReaderEndsBehindTheNumberItPassed)
         int32_t n = -7;
         ReadIntArgument(0, n);
         EXPECT_EQ(RunPos(), c.posAfter) << testing::PrintToString(c.words);
-        EXPECT_EQ(TokenState().TokenCode, c.words[static_cast<size_t>(c.posAfter)]) << testing::PrintToString(c.words);
+        if (static_cast<size_t>(c.posAfter) < c.words.size()) {
+            EXPECT_EQ(TokenState().TokenCode, c.words[static_cast<size_t>(c.posAfter)]) << testing::PrintToString(c.words);
+        }
         EvaluationErrors().EffectsEnabled = 1;
     }
 }

@@ -275,6 +275,55 @@ TEST_F(AreaArguments, StackedAreaInScanModeReadsNoFile)
     EXPECT_EQ((std::array<double, 4>{a, b, c, d}), (std::array<double, 4>{1, 2, 3, 4}));
 }
 
+TEST_F(Coordinates, ObjectPositionsAfterEitherCoordinatesIcon)
+{
+    // The character in column 3, row 5 facing east; item 4 at (100, 47); area 2 from (50, 70).
+    place(3, 5, SceneEast);
+    TRunAnimatedItem &item = AnimatedItemState().AnimatedItems[3];
+    item.x = 100;
+    item.y = 47;
+    TAreaRecord &area = Document().Areas[1];
+    area.defined = 1;
+    area.x1 = 50;
+    area.y1 = 70;
+    struct Case {
+        std::vector<TIconCode> words;
+        double x, y;
+        int32_t posAfter;
+    } cases[] = {
+        {{200233, 200236, Step}, 78, 116, 2},
+        {{200230, 200236, Step}, 78, 116, 2},
+        {{200236, Step}, 78, 116, 1},
+        {{200233, 200052, Step}, 117, 116, 2},
+        {{200233, 200061, Digit(4), Step}, 100, 47, 3},
+        // The cell form snaps the item's pixel position to the corner of its cell.
+        {{200230, 200061, Digit(4), Step}, 78, 29, 3},
+        {{200233, 200097, Digit(2), Step}, 50, 70, 3},
+        {{200230, 200097, Digit(2), Step}, 39, 58, 3},
+        // A coordinates icon without an object: the character, the next word is left.
+        {{200233, Step}, 78, 116, 1},
+        {{200230, Step}, 78, 116, 1},
+    };
+    for (bool scan : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::PrintToString(c.words) + (scan ? " scan" : ""));
+            ProgramBuilder program;
+            for (TIconCode w : c.words)
+                program.add(w);
+            load(program);
+            if (scan)
+                scanMode();
+            double x = -1, y = -1;
+            ReadPositionArg(x, y);
+            EXPECT_EQ(x, c.x);
+            EXPECT_EQ(y, c.y);
+            EXPECT_EQ(RunPos(), c.posAfter);
+            EXPECT_EQ(token(), Step);
+            EvaluationErrors().EffectsEnabled = 1;
+        }
+    }
+}
+
 TEST_F(Coordinates, CharacterSettingsTakeTheLooksOfItemIcons)
 {
     place(2, 3, SceneEast);
