@@ -11,19 +11,14 @@
 #include "core/neighbours/service_slot.h"
 #include "core/program_buffer.h"
 #include "core/project_commands.h"
+#include "interpreter/value_box_entry.h"
 #include "platform/short_string.h"
 #include "platform/state.h"
 
 namespace tamrie {
 
-// Colour words of the edit: a literal's kind while it is edited.
-inline constexpr int32_t TextKindColour = 65535;        // yellow
-inline constexpr int32_t RealKindColour = 65280;        // lime
-inline constexpr int32_t IntegerKindColour = 16776960;  // aqua
-// The colour the box starts from: it marks a comment (yellow) or a literal (the default
-// command colour) being edited, and only these two let the housekeeping timer commit.
-inline constexpr int32_t CommentEntryColour = 65535;
-inline constexpr int32_t LiteralEntryColour = 33598207;
+// The kind colours of the edit and the two colours that mark an edit in the editor are the
+// value box's (interpreter/value_box_entry.h).
 
 inline constexpr int32_t CommentEdit = 0;
 inline constexpr int32_t LiteralEdit = 1;

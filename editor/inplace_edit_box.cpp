@@ -1,6 +1,5 @@
 #include "editor/inplace_edit_box.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "interpreter/run_window.h"
@@ -12,12 +11,12 @@ namespace tamrie {
 
 namespace {
 
-QColor ColourOfWord(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 constexpr int BoxClientHeight = 26;
 constexpr int EditLeft = 3;
 constexpr int EditTop = 4;
 constexpr int EditHeight = 20;
+
+bool IsKindColour(int32_t c) { return c == IntegerKindColour || c == RealKindColour || c == TextKindColour; }
 
 } // namespace
 
@@ -45,6 +44,9 @@ void TValueBoxInlineEditor::Place(int left, int top, int editWidth, int clientWi
         homeParent_ = box->parentWidget();
         box->setParent(view_);
     }
+    // The box is being laid out: its change handler waits until it is shown.
+    box->EntryMode = EditorEntry;
+    box->EntryReady = false;
     box->ValueEdit->setFont(MakeFont(TFontSpec{}));
     box->setGeometry(left, top, clientWidth, BoxClientHeight);
     box->ValueEdit->setGeometry(EditLeft, EditTop, editWidth, EditHeight);
@@ -52,14 +54,15 @@ void TValueBoxInlineEditor::Place(int left, int top, int editWidth, int clientWi
 
 void TValueBoxInlineEditor::SetColours(int32_t editColour, int32_t textColour)
 {
-    editColour_ = editColour;
-    TValueEntryForm *box = Box();
-    if (!box)
-        return;
-    QPalette pal = box->ValueEdit->palette();
-    pal.setColor(QPalette::Base, ColourOfWord(editColour));
-    pal.setColor(QPalette::Text, ColourOfWord(textColour));
-    box->ValueEdit->setPalette(pal);
+    if (TValueEntryForm *box = Box())
+        box->SetEditColours(editColour, textColour);
+}
+
+void TValueBoxInlineEditor::ShowKindButtons(bool shown)
+{
+    kindButtons_ = shown;
+    if (TValueEntryForm *box = Box())
+        box->ShowKindSelectors(shown);
 }
 
 void TValueBoxInlineEditor::SetText(const ShortString &text)
@@ -73,13 +76,20 @@ ShortString TValueBoxInlineEditor::Text() const
     return box_ ? ToShortString(box_->ValueEdit->text()) : ShortString();
 }
 
+int32_t TValueBoxInlineEditor::EditColour() const { return box_ ? box_->GetEditColor() : 0; }
+
 void TValueBoxInlineEditor::Show(int caret)
 {
     TValueEntryForm *box = Box();
     if (!box)
         return;
-    box->ValueEdit->installEventFilter(this);
     shown_ = true;
+    box->EntryKindColour = InlineEditState().EntryKindColour;
+    // The literal keeps the kind it had until the person chooses another.
+    const int32_t start = box->GetEditColor();
+    box->ChosenKindColour = IsKindColour(start) ? start : IntegerKindColour;
+    box->EntryReady = true;
+    box->ValueEditChange();
     box->show();
     box->raise();
     box->ValueEdit->setFocus();
@@ -87,7 +97,7 @@ void TValueBoxInlineEditor::Show(int caret)
         box->ValueEdit->deselect();
         box->ValueEdit->setCursorPosition(caret);
     } else {
-        box->ValueEdit->selectAll();
+        box->SelectAll();
     }
 }
 
@@ -96,8 +106,9 @@ void TValueBoxInlineEditor::Hide()
     shown_ = false;
     if (!box_)
         return;
-    box_->ValueEdit->removeEventFilter(this);
+    box_->EntryReady = false;
     box_->ValueEdit->setReadOnly(false);
+    box_->ShowKindSelectors(false);
     box_->hide();
     if (homeParent_ && box_->parentWidget() != homeParent_) {
         box_->setParent(homeParent_);
@@ -114,25 +125,14 @@ void TValueBoxInlineEditor::SetReadOnly(bool readOnly)
         box->ValueEdit->setReadOnly(readOnly);
 }
 
-// Filters installed later run first, so the run-time handling of Enter and Esc never sees the
-// keys of an in-place edit.
-bool TValueBoxInlineEditor::eventFilter(QObject *watched, QEvent *event)
+bool TValueBoxInlineEditor::Cancelled() const { return box_ && box_->EntryCancelled; }
+
+void TValueBoxInlineEditor::ClearCancelled()
 {
-    if (shown_ && box_ && watched == box_->ValueEdit && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            box_->ValueEdit->setReadOnly(true);
-            return true;
-        }
-        if (key->key() == Qt::Key_Escape) {
-            cancelled_ = true;
-            box_->ValueEdit->setReadOnly(true);
-            return true;
-        }
-        // Any other key finds the edit writable again.
-        box_->ValueEdit->setReadOnly(false);
-    }
-    return QObject::eventFilter(watched, event);
+    if (TValueEntryForm *box = Box())
+        box->EntryCancelled = false;
 }
+
+bool TValueBoxInlineEditor::Busy() const { return shown_ && box_ && !box_->EntryReady; }
 
 } // namespace tamrie

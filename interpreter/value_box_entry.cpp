@@ -31,6 +31,36 @@ constexpr int NobodyToAnswerText = 2994;
 
 } // namespace
 
+int32_t NextKindColour(int32_t colour, bool down)
+{
+    static constexpr int32_t Cycle[3] = {IntegerKindColour, RealKindColour, TextKindColour};
+    int i = 4;
+    for (int k = 0; k < 3; ++k)
+        if (Cycle[k] == colour)
+            i = k;
+    return Cycle[(i + (down ? 1 : 2)) % 3];
+}
+
+int32_t KindColourOfText(const ShortString &text, int32_t kindColour, int32_t &chosen)
+{
+    // Telling the kind of a text being edited is no evaluation of the run: its error state stays.
+    const TEvaluationErrors saved = EvaluationErrors();
+    double value = 0;
+    const uint8_t kind = ParseNumberText(value, text, true, 0);
+    EvaluationErrors() = saved;
+    if (kind != 2 && kind != 1 && kindColour != TextKindColour && chosen != TextKindColour) {
+        if (kind == 15 || kind == 16 || kindColour == RealKindColour || chosen == RealKindColour) {
+            if (kindColour == RealKindColour)
+                chosen = RealKindColour;
+            return RealKindColour;
+        }
+        return IntegerKindColour;
+    }
+    if (kindColour == TextKindColour)
+        chosen = TextKindColour;
+    return TextKindColour;
+}
+
 TValueKind TakeValueEntryResult(const TValueEntryResult &result, double &value)
 {
     std::string typed = result.Text.substr(0, MaxTypedText);

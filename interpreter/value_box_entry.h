@@ -57,6 +57,28 @@ public:
 
 using ValueEntrySlot = TServiceSlot<TValueEntryService>;
 
+// Who has the box: a running program, or the program editor editing a comment or literal.
+inline constexpr uint8_t RunTimeEntry = 0;
+inline constexpr uint8_t EditorEntry = 2;
+
+// Colour words (0x00BBGGRR) of the edit: the kind a literal will have.
+inline constexpr int32_t IntegerKindColour = 16776960; // aqua
+inline constexpr int32_t RealKindColour = 65280;       // lime
+inline constexpr int32_t TextKindColour = 65535;       // yellow
+// What the box edits: the button face at run time; in the editor yellow for a comment and the
+// default command colour for a literal. Only the last two let the box grow and commit.
+inline constexpr int32_t ButtonFaceColour = static_cast<int32_t>(0x8000000F);
+inline constexpr int32_t CommentEntryColour = 65535;
+inline constexpr int32_t LiteralEntryColour = 33598207;
+
+// The next kind in the order integer, real, text (down) or the one before it (up). A colour
+// that is no kind walks as real does (down text, up integer).
+int32_t NextKindColour(int32_t colour, bool down);
+// The edit colour for a literal's text when kindColour is asked for: a whole number may be
+// integer, real or text, a real number real or text, anything else only text. chosen is the
+// kind the person chose; asking for real or text makes that the choice.
+int32_t KindColourOfText(const ShortString &text, int32_t kindColour, int32_t &chosen);
+
 struct TValueEntryState {
     // The characters typed last (at most 4096), for the text value of the input icon.
     std::string TypedText;

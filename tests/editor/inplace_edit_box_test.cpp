@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include "core/document.h"
 #include "core/neighbours/editor_state.h"
@@ -13,6 +15,7 @@
 #include "editor/inplace_edit_box.h"
 #include "interpreter/value_box_dialog.h"
 #include "platform/fonts.h"
+#include "support/fake_editor_services.h"
 #include "support/fixed_measure.h"
 
 using namespace tamrie;
@@ -41,6 +44,7 @@ struct InplaceBoxFixture : ::testing::Test {
         runWindow.resize(625, 350);
         programView.resize(600, 300);
         programView.show();
+        view->VisibleColumns = 600 / 39 + 1;
         InitInlineEditState();
         TextTableAdd(10003, "\"abcdefghij");
         ProgramBuffer().count = 1;
@@ -58,8 +62,10 @@ TEST_F(InplaceBoxFixture, Literal_BoxPlacedOverElementInItsKindColour)
     ASSERT_TRUE(BeginTextEdit(117, 58, 0));
     EXPECT_EQ(form->parentWidget(), &programView);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->geometry(), QRect(117, 53, 75, 26));
-    EXPECT_EQ(form->ValueEdit->geometry(), QRect(3, 4, 60, 20));
+    // Opened three cells wide: the text with "M" and the selectors' room.
+    EXPECT_EQ(form->geometry(), QRect(117, 53, 114, 26));
+    EXPECT_EQ(form->ValueEdit->geometry(), QRect(3, 4, 99, 20));
+    EXPECT_TRUE(form->TextKindImage->isVisibleTo(form));
     EXPECT_EQ(form->ValueEdit->palette().color(QPalette::Base), QColor(255, 255, 0));
     EXPECT_EQ(form->ValueEdit->palette().color(QPalette::Text), QColor(0, 0, 0));
     EXPECT_EQ(form->ValueEdit->text(), QStringLiteral("abcdefghij"));
@@ -103,6 +109,59 @@ TEST_F(InplaceBoxFixture, Comment_EditedOnCommentColours)
     EXPECT_EQ(form->ValueEdit->palette().color(QPalette::Text), QColor(255, 0, 0));
     EXPECT_EQ(form->ValueEdit->geometry(), QRect(3, 4, 36, 20));
     EXPECT_FALSE(editor.KindButtonsShown());
+    EXPECT_FALSE(form->TextKindImage->isVisibleTo(form));
+}
+
+TEST_F(InplaceBoxFixture, UpDown_CommitTheLiteralWithItsNewKindCharacter)
+{
+    struct Case {
+        const char *stored;
+        int key;
+        int presses;
+        const char *committed;
+    };
+    const Case cases[] = {
+        {"012", Qt::Key_Down, 0, "012"},
+        {"012", Qt::Key_Down, 1, ".12"},
+        {"012", Qt::Key_Down, 2, "\"12"},
+        {"012", Qt::Key_Down, 3, "012"},
+        {"012", Qt::Key_Up, 1, "\"12"},
+        {".1,5", Qt::Key_Down, 1, "\"1,5"},
+        {"\"12", Qt::Key_Down, 1, "012"},
+        {"\"abc", Qt::Key_Down, 2, "\"abc"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << " x" << c.presses);
+        TextTableEntry(10003).text = ShortString(c.stored);
+        ASSERT_TRUE(BeginTextEdit(117, 58, 0));
+        for (int i = 0; i < c.presses; ++i)
+            press(c.key);
+        press(Qt::Key_Return);
+        EXPECT_TRUE(CommitFinishedTextEdit());
+        EXPECT_EQ(CurrentTextTable().find(10003)->text.str(), c.committed);
+    }
+}
+
+TEST_F(InplaceBoxFixture, Selector_TurnsAWholeNumberIntoText)
+{
+    TextTableEntry(10003).text = ShortString("07");
+    ASSERT_TRUE(BeginTextEdit(117, 58, 0));
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(form->TextKindImage, &down);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(CommitFinishedTextEdit());
+    EXPECT_EQ(CurrentTextTable().find(10003)->text.str(), "\"7");
+}
+
+TEST_F(InplaceBoxFixture, Typing_GrowsTheBoxAndPadsThePreview)
+{
+    test::TFakeEditorServices services;
+    ASSERT_TRUE(BeginTextEdit(117, 58, 0));
+    form->ValueEdit->setText(QString(20, QChar('w')));
+    EXPECT_EQ(form->width(), 153) << "four cells less three pixels";
+    EXPECT_EQ(services.calls.back(), "PreviewLiteralWidth(4)");
+    EXPECT_FALSE(editor.Busy());
 }
 
 } // namespace
