@@ -168,6 +168,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     MainWindowServicesSlot::install(this);
     RunProgramCallsSlot::install(this);
     ProjectCommandHooksSlot::install(&commandHooks_);
+    EditorServicesSlot::install(&editorServices_);
     inlineBox_ = std::make_unique<TValueBoxInlineEditor>(pages_->widget(ProgrammingPage));
     InlineEditBoxSlot::install(inlineBox_.get());
     housekeeping_.setInterval(HousekeepingIntervalMs);
@@ -184,6 +185,8 @@ TMainForm::~TMainForm()
         RunProgramCallsSlot::install(nullptr);
     if (&ProjectCommandHooks() == &commandHooks_)
         ProjectCommandHooksSlot::install(nullptr);
+    if (&EditorServices() == &editorServices_)
+        EditorServicesSlot::install(nullptr);
     if (&InlineEditBoxSlot::get() == inlineBox_.get())
         InlineEditBoxSlot::install(nullptr);
 }

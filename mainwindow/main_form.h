@@ -12,6 +12,7 @@
 
 #include "core/neighbours/main_window_services.h"
 #include "editor/inplace_edit.h"
+#include "mainwindow/main_editor_services.h"
 #include "mainwindow/run_program.h"
 #include "mainwindow/single_instance.h"
 #include "platform/short_string.h"
@@ -180,6 +181,7 @@ private:
     bool handOverBusy_ = false;
 
     TInlineEditCommandHooks commandHooks_;
+    TMainEditorServices editorServices_;
     std::unique_ptr<TValueBoxInlineEditor> inlineBox_;
 };
 
