@@ -96,7 +96,29 @@ void SkipToCommentEnd()
     }
 }
 
-// The animated-item statement in scan mode.
+// The transparency of an animated item in scan mode. Its words are passed by the reader that
+// executes them: the forms after the transparency icon are the picture statements' own.
+void SkipAnimatedItemTransparency()
+{
+    int32_t mode = -1;
+    QPoint point(0, 28);
+    PictureStatements().ReadTransparencyArgument(mode, point);
+}
+
+// An item setting of an animated item in scan mode: a first item and, when one follows, the
+// last item, read as their execution reads them (in scan mode no dialog opens).
+void SkipAnimatedItemRange()
+{
+    auto startsItem = [](TIconCode c) { return c == AnyItemIcon || c == 200209 || (c >= 1 && c < 200000); };
+    ReadKeyOrItemArgument();
+    FetchToken();
+    if (RunItemsLeft() > 0 && T().TokenClass != 9 && startsItem(T().TokenCode))
+        ReadKeyOrItemArgument();
+}
+
+// The animated-item statement in scan mode. It passes every setting its execution takes, also
+// the transparency after a play or on its own and the empty fields of a block; a play does
+// not end it, so that the whole statement written is skipped.
 void SkipAnimatedItemStatement()
 {
     links::SkipIntegerExpression(0);
@@ -106,6 +128,7 @@ void SkipAnimatedItemStatement()
         block = true;
         NextToken();
     }
+    bool playSeen = false;
     for (;;) {
         FetchToken();
         if (RunItemsLeft() <= 0 || T().TokenClass == 9) {
@@ -115,29 +138,29 @@ void SkipAnimatedItemStatement()
         }
         const TIconCode c = T().TokenCode;
         const int bank = c / 1000;
-        if ((c >= 0 && bank < 200) || c == AnyItemIcon || c == 200209) {
-            NextToken();
-            for (int i = 0; i < 2; ++i) {
-                FetchToken();
-                if (T().TokenClass == 4 || T().TokenClass == 0 || T().TokenClass == 15)
-                    SkipArguments(1);
-                if (!AcceptSeparator())
-                    break;
-            }
+        if (c == AnyItemIcon || c == 200209 || (!playSeen && c >= 1 && bank < 200)) {
+            SkipAnimatedItemRange();
         } else if (c == 200081 || c == 200066) {
             NextToken();
             FetchToken();
-            if (T().TokenCode == 200081 || T().TokenCode == 200066)
+            if ((c == 200081 && T().TokenCode == 200066) || (c == 200066 && T().TokenCode == 200081))
                 NextToken();
         } else if (T().TokenClass == 6) {
             MeasurePositionExpression();
         } else if (c == 200063 || c == 200080) {
+            playSeen = true;
             NextToken();
             AcceptToken(MinusIcon);
             links::SkipIntegerExpression(0);
+            if (c == 200063)
+                SkipAnimatedItemTransparency();
         } else if (c == 200062 || c == 200064 || c == 200065 || c == 200067 || c == 200076 || c == 200077) {
             NextToken();
             links::SkipIntegerExpression(0);
+        } else if (c == TransparentIcon) {
+            SkipAnimatedItemTransparency();
+        } else if (block && c == EmptyField) {
+            NextToken();
         } else if (c == LineCommentIcon) {
             while (RunItemsLeft() > 0 && T().TokenClass != 9 && T().TokenCode != EndOfLine)
                 NextToken();
