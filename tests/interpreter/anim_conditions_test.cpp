@@ -8,10 +8,13 @@
 
 #include "core/document.h"
 #include "core/key_constants.h"
+#include "core/ui_text.h"
 #include "interpreter/animated_items.h"
 #include "interpreter/run_scene.h"
+#include "interpreter/run_errors.h"
 #include "interpreter/run_start.h"
 #include "interpreter/run_state.h"
+#include "language/evaluation_errors.h"
 #include "runtime/event_queue.h"
 #include "support/program_builder.h"
 #include "support/run_harness.h"
@@ -33,6 +36,12 @@ constexpr TIconCode Step = 200001;
 constexpr TIconCode Eol = 200015;
 constexpr TIconCode WaitKey = 200033, AnyKey = 200147;
 constexpr TIconCode X = 200040, Y = 200041, PX = 200074, PY = 200075;
+constexpr TIconCode AnyButton = 200105, NoButton = 200106, Pointer = 200238;
+constexpr TIconCode AnyObject = 200045;
+constexpr TIconCode Equal = 200082, Less = 200083, Greater = 200084;
+constexpr TIconCode Play = 200063, Duration = 200064, EndMark = 200066, StartMark = 200081;
+// The text "u after a mouse word: where the button was released.
+constexpr TIconCode ReleaseText = -2;
 
 void SetArea(int n, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
@@ -42,6 +51,14 @@ void SetArea(int n, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     a.y1 = y1;
     a.x2 = x2;
     a.y2 = y2;
+}
+
+// The place of the pointer now.
+void PointerAt(int32_t x, int32_t y)
+{
+    TMouseRecord &pointer = RunState().MousePositions[MousePointerRecord];
+    pointer.DownX = pointer.UpX = x;
+    pointer.DownY = pointer.UpY = y;
 }
 
 // A press of a mouse button (key code 1 left, 2 right, 4 middle) at a scene point, as the run
@@ -96,8 +113,12 @@ protected:
             for (TIconCode w : c.words)
                 p.add(w);
             p.add(If);
-            for (TIconCode w : c.condition)
-                p.add(w);
+            for (TIconCode w : c.condition) {
+                if (w == ReleaseText)
+                    p.literal("\"u");
+                else
+                    p.add(w);
+            }
             p.add(Step);
             h.start(p);
             if (c.beforeRun)
@@ -213,6 +234,125 @@ TEST_F(WholeRunConditions, AnimatedItems_OverlapEachOtherAndAreas)
          nullptr, false},
     };
     check(cases);
+}
+
+TEST_F(WholeRunConditions, MouseWords_ReleasePlacesAnyButtonAndThePointer)
+{
+    const std::vector<TIconCode> wait = {WaitKey, AnyKey, Eol};
+    // Pressed outside area 1 (0..100), released inside it.
+    auto pressOutReleaseIn = [] {
+        SetArea(1, 0, 0, 100, 100);
+        RunState().MousePositions[MouseLeftRecord].UpX = 50;
+        RunState().MousePositions[MouseLeftRecord].UpY = 40;
+        Press(1, MouseLeftRecord, 150, 40);
+    };
+    auto keyA = [] { EventQueuePost(EventPressed, 65); };
+    auto pointerAt = [](int32_t x, int32_t y) {
+        return [x, y] {
+            SetArea(1, 0, 0, 100, 100);
+            PointerAt(x, y);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"released inside the area", wait, {Left, ReleaseText, Area, Digit(1)}, pressOutReleaseIn, true},
+        {"pressed outside the area", wait, {Left, Area, Digit(1)}, pressOutReleaseIn, false},
+        {"any button after a right press", wait, {AnyButton}, [] { Press(2, MouseRightRecord, 50, 40); }, true},
+        {"any button after a key", wait, {AnyButton}, keyA, false},
+        {"any button pressed inside the area", wait, {AnyButton, Area, Digit(1)},
+         [] {
+             SetArea(1, 0, 0, 100, 100);
+             Press(4, MouseMiddleRecord, 60, 60);
+         },
+         true},
+        {"no button after a key", wait, {NoButton}, keyA, true},
+        {"no button after a press", wait, {NoButton}, [] { Press(1, MouseLeftRecord, 50, 40); }, false},
+        {"the pointer inside the area", {}, {Pointer, Area, Digit(1)}, pointerAt(100, 100), true},
+        {"the pointer outside the area", {}, {Pointer, Area, Digit(1)}, pointerAt(101, 10), false},
+        {"the pointer on an animated item", Place(1, 30, 30), {Pointer, Ani, Digit(1)}, [] { PointerAt(40, 40); },
+         true},
+        {"the pointer beside an animated item", Place(1, 30, 30), {Pointer, Ani, Digit(1)},
+         [] { PointerAt(29, 40); }, false},
+    };
+    check(cases);
+}
+
+TEST_F(WholeRunConditions, ItemsInCells_AreasAnimatedItemsAndTheEdge)
+{
+    // Cell (3, 2) holds item 1 of bank 5: pixels (117, 58) to (155, 86).
+    auto withItem = [](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        return [=] {
+            RunSceneRecord().cell(3, 2) = 5001;
+            SetArea(1, x1, y1, x2, y2);
+        };
+    };
+    auto item = [] { RunSceneRecord().cell(3, 2) = 5001; };
+    const std::vector<Case> cases = {
+        {"any item in the area", {}, {AnyObject, Area, Digit(1)}, withItem(150, 80, 300, 300), true},
+        {"any item, the area elsewhere", {}, {AnyObject, Area, Digit(1)}, withItem(0, 0, 116, 300), false},
+        {"that item in the area", {}, {5001, Area, Digit(1)}, withItem(100, 50, 120, 60), true},
+        {"another item in the area", {}, {5002, Area, Digit(1)}, withItem(100, 50, 120, 60), false},
+        {"any item at its cell", {}, {AnyObject, X, Digit(3), Y, Digit(2)}, item, true},
+        {"any item at an empty cell", {}, {AnyObject, X, Digit(4), Y, Digit(2)}, item, false},
+        {"the edge counts as an item", {}, {AnyObject, X, Digit(1), Digit(5), Y, Digit(0)}, nullptr, true},
+        {"any item under an animated item", Place(1, 150, 80), {AnyObject, Ani, Digit(1)}, item, true},
+        {"no item under an animated item", Place(1, 160, 90), {AnyObject, Ani, Digit(1)}, item, false},
+    };
+    check(cases);
+}
+
+TEST_F(WholeRunConditions, PointsCompared_AndCellsOnAnimatedItems)
+{
+    const std::vector<Case> cases = {
+        {"not equal cells", {}, {X, Digit(1), Y, Digit(0), Less, Greater, X, Digit(2), Y, Digit(0)}, nullptr, true},
+        {"the same cell not equal", {}, {X, Digit(1), Y, Digit(0), Less, Greater, X, Digit(1), Y, Digit(0)},
+         nullptr, false},
+        {"a pixel and a cell meet on the grid", {}, {PX, Digit(5), PY, Digit(5), Equal, X, Digit(0), Y, Digit(0)},
+         nullptr, true},
+        {"two pixels are compared as they are", {}, {PX, Digit(5), PY, Digit(5), Equal, PX, Digit(6), PY, Digit(5)},
+         nullptr, false},
+        // Item 1 covers pixels (100, 100) to (138, 128); cell (2, 3) is (78, 87) to (116, 115).
+        {"a cell over an animated item", Place(1, 100, 100), {X, Digit(2), Y, Digit(3), Ani, Digit(1)}, nullptr,
+         true},
+        {"a cell beside an animated item", Place(1, 100, 100), {X, Digit(1), Y, Digit(3), Ani, Digit(1)}, nullptr,
+         false},
+    };
+    check(cases);
+}
+
+TEST_F(WholeRunConditions, AnimatedItems_OverlapWhereTheirPlayEnded)
+{
+    // Item 2 plays from (200, 0) to (20, 0), onto item 1 at (0, 0).
+    auto moved = [](bool play) {
+        std::vector<TIconCode> w = Place(1, 0, 0);
+        const std::vector<TIconCode> second = Place(2, 200, 0);
+        w.insert(w.end(), second.begin(), second.end());
+        w.insert(w.end(), {Ani, Digit(2), StartMark, PX, Digit(2), Digit(0), Digit(0), PY, Digit(0), EndMark, PX,
+                           Digit(2), Digit(0), PY, Digit(0), Duration, Digit(1), Digit(1), Digit(0)});
+        if (play)
+            w.insert(w.end(), {Play, Digit(3)});
+        w.push_back(Eol);
+        return w;
+    };
+    const std::vector<Case> cases = {
+        {"after the play", moved(true), {Ani, Digit(1), Ani, Digit(2)}, nullptr, true},
+        {"only its end set", moved(false), {Ani, Digit(1), Ani, Digit(2)}, nullptr, false},
+    };
+    check(cases);
+}
+
+TEST_F(WholeRunConditions, AnimatedItemNumberOutsideTheHundred_StopsTheRun)
+{
+    for (int n : {0, 101}) {
+        SCOPED_TRACE(n);
+        ProgramBuilder p;
+        p.add({If, Ani}).number(n).add(Step);
+        h.start(p);
+        h.run(1000);
+        EXPECT_EQ(h.errorClass(), "ESyntaxError");
+        EXPECT_EQ(h.errorText(), std::string(GetUiText(CodedErrorText).view()));
+        EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 7);
+        EXPECT_EQ(RunSceneRecord().column, 1);
+    }
 }
 
 } // namespace
