@@ -1,7 +1,9 @@
 // The entries of the variables panel, built from variable blocks: their order, names and values.
 #include <gtest/gtest.h>
 
+#include "core/neighbours/shared_flags.h"
 #include "core/ui_text.h"
+#include "interpreter/run_state.h"
 #include "runtime/variables.h"
 #include "runtime/watch_panel.h"
 
@@ -124,6 +126,108 @@ TEST(WatchPanel, VariableDisplayName_BySlot)
     };
     for (const auto &[slot, name] : cases)
         EXPECT_EQ(std::string(VariableDisplayName(slot).view()), name) << slot;
+}
+
+// The panel painted from the run's global variables.
+struct WatchPanelPaint : ::testing::Test {
+    TCurrent<TWatchPanelState>::Scoped panel;
+    TCurrent<TRunFlags>::Scoped flags;
+    TCurrent<TRunState>::Scoped run;
+    TCurrent<TVariablesState>::Scoped variables;
+    TRaster surface{WatchPanelWidth, WatchPanelHeight};
+    static constexpr QRgb Untouched = 0xFF123456;
+
+    WatchPanelPaint()
+    {
+        VariablesState().GlobalVariables = std::make_unique<TVariableBlock>();
+        panel->Shown = true;
+        flags->RunActive = true;
+        surface.fill(Untouched);
+    }
+    TVariableBlock &globals() { return *GlobalVariables(); }
+    bool has(QRgb colour) const
+    {
+        for (int y = 0; y < surface.height(); ++y)
+            for (int x = 0; x < surface.width(); ++x)
+                if (surface.pixel(x, y) == colour)
+                    return true;
+        return false;
+    }
+};
+
+TEST_F(WatchPanelPaint, NamesAreBackedByTheColourOfTheirType)
+{
+    struct Case {
+        const char *name;
+        std::function<void(TVariableBlock &)> fill;
+        bool aqua, lime, yellow;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](TVariableBlock &) {}, false, false, false},
+        {"an integer", [](TVariableBlock &b) { SetInt(b, 136, 1); }, true, false, false},
+        {"a real", [](TVariableBlock &b) { SetReal(b, 136, 1.5); }, false, true, false},
+        {"a text", [](TVariableBlock &b) { SetText(b, 136, "a"); }, false, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        VariablesState().GlobalVariables = std::make_unique<TVariableBlock>();
+        c.fill(globals());
+        surface.fill(Untouched);
+        PaintWatchPanel(surface);
+        EXPECT_FALSE(has(Untouched)) << "the whole panel is painted";
+        EXPECT_EQ(has(qRgb(0, 255, 255)), c.aqua);
+        EXPECT_EQ(has(qRgb(0, 255, 0)), c.lime);
+        EXPECT_EQ(has(qRgb(255, 255, 0)), c.yellow);
+        EXPECT_FALSE(panel->MoreEntries);
+        EXPECT_GT(panel->PageCells, 0);
+    }
+}
+
+TEST_F(WatchPanelPaint, NotShownOrNoRun_PaintsNothing)
+{
+    SetInt(globals(), 136, 1);
+    panel->Shown = false;
+    PaintWatchPanel(surface);
+    EXPECT_TRUE(has(Untouched));
+    EXPECT_FALSE(has(qRgb(0, 255, 255)));
+    panel->Shown = true;
+    flags->RunActive = false;
+    PaintWatchPanel(surface);
+    EXPECT_FALSE(has(qRgb(0, 255, 255)));
+}
+
+TEST_F(WatchPanelPaint, HiddenByTheProgram_IsBlank)
+{
+    SetInt(globals(), 136, 1);
+    run->WatchPanelFrozen = 1;
+    PaintWatchPanel(surface);
+    EXPECT_FALSE(has(Untouched));
+    EXPECT_FALSE(has(qRgb(0, 255, 255)));
+}
+
+TEST_F(WatchPanelPaint, Pages_MoveByTheCellsOfAPage)
+{
+    // More integers than one page holds.
+    for (int slot = 31; slot <= 119; ++slot)
+        SetInt(globals(), slot, slot);
+    const size_t total = WatchPanelEntries(GlobalVariables(), nullptr, true, true).size();
+    PaintWatchPanel(surface);
+    const int cells = panel->PageCells;
+    ASSERT_GT(cells, 0);
+    ASSERT_LT(static_cast<size_t>(cells), total);
+    EXPECT_TRUE(panel->MoreEntries);
+
+    int pages = 1;
+    while (panel->MoreEntries && pages < 100) {
+        WatchPanelNextPage();
+        PaintWatchPanel(surface);
+        ++pages;
+    }
+    EXPECT_EQ(panel->PageStart, 1 + (pages - 1) * cells);
+    EXPECT_EQ(static_cast<size_t>(pages), (total + static_cast<size_t>(cells) - 1) / static_cast<size_t>(cells));
+    for (int i = 0; i < pages + 2; ++i)
+        WatchPanelPreviousPage();
+    EXPECT_EQ(panel->PageStart, 1) << "never below the first entry";
 }
 
 } // namespace
