@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 
 #include "core/icon_codes.h"
+#include "core/ui_text.h"
 #include "core/neighbours/editor_state.h"
 #include "interpreter/character.h"
 #include "interpreter/run_scene.h"
@@ -16,6 +17,7 @@
 #include "runtime/event_queue.h"
 #include "runtime/variables.h"
 #include "runtime/watch_panel.h"
+#include "platform/codepage.h"
 #include "support/temp_dir.h"
 
 namespace tamrie {
@@ -313,6 +315,65 @@ TEST(RunWindow, LockKeys_AreAnsweredFromTheKeyboardLights)
     EXPECT_FALSE(IsKeyPressed(144));
     EXPECT_FALSE(IsKeyPressed(145)) << "no light: not toggled";
     f.form->close();
+}
+
+void ClickButton(QWidget &w)
+{
+    const QPointF at(5, 5);
+    QMouseEvent down(QEvent::MouseButtonPress, at, w.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, w.mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &up);
+}
+
+QString Hint(int n) { return ToQString(GetUiText(n)); }
+
+TEST(RunWindow, VariablesButtons_ShowPageAndChooseTheEntries)
+{
+    RunWindowFixture f;
+    f.start(Program({WaitForKey}));
+    TVariableBlock &globals = *GlobalVariables();
+    // More integers than a page holds.
+    for (int slot = 31; slot <= 119; ++slot)
+        globals.ints[static_cast<size_t>(slot - 1)] = TIntCell{slot, 1};
+    TRunForm &form = *f.form;
+    const TWatchPanelState &panel = WatchPanelState();
+    auto visible = [&](QWidget *w) { return w->isVisibleTo(&form); };
+
+    ASSERT_FALSE(panel.Shown);
+    EXPECT_FALSE(visible(form.GlobalsButton));
+    EXPECT_EQ(form.VariablesButton->toolTip(), Hint(2303));
+
+    ClickButton(*form.VariablesButton);
+    EXPECT_TRUE(panel.Shown);
+    EXPECT_TRUE(visible(form.GlobalsButton));
+    EXPECT_TRUE(visible(form.LocalsButton));
+    EXPECT_FALSE(visible(form.PrevVariablesButton));
+    EXPECT_TRUE(visible(form.NextVariablesButton));
+    EXPECT_EQ(form.VariablesButton->toolTip(), Hint(2304));
+    const int cells = panel.PageCells;
+    ASSERT_GT(cells, 0);
+
+    ClickButton(*form.NextVariablesButton);
+    EXPECT_EQ(panel.PageStart, 1 + cells);
+    EXPECT_TRUE(visible(form.PrevVariablesButton));
+    ClickButton(*form.PrevVariablesButton);
+    EXPECT_EQ(panel.PageStart, 1);
+    EXPECT_FALSE(visible(form.PrevVariablesButton));
+
+    // Without the globals nothing is left to show.
+    ClickButton(*form.GlobalsButton);
+    EXPECT_FALSE(panel.ShowGlobals);
+    EXPECT_EQ(form.GlobalsButton->toolTip(), Hint(2305));
+    EXPECT_FALSE(visible(form.NextVariablesButton));
+    ClickButton(*form.GlobalsButton);
+    EXPECT_TRUE(panel.ShowGlobals);
+    EXPECT_EQ(form.GlobalsButton->toolTip(), Hint(2306));
+
+    ClickButton(*form.VariablesButton);
+    EXPECT_FALSE(panel.Shown);
+    EXPECT_FALSE(visible(form.GlobalsButton));
+    EXPECT_FALSE(visible(form.NextVariablesButton));
 }
 
 TEST(RunWindow, Picture_ShowsTheSceneAndTheCharacter)
