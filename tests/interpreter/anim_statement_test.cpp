@@ -308,6 +308,50 @@ TEST_F(AnimStatement, Transparency_GoesIntoTheItemAndTheEndOfItsPlay)
     EXPECT_EQ(item(1).Transparency, -2);
 }
 
+TEST_F(AnimStatement, SettingsReadBackAsNumbers)
+{
+    constexpr TIconCode NumberOf = 200059, Assign = 200085, IntA = 203001, Open = 200068, Close = 200069;
+    constexpr TIconCode Plus = 200042;
+    const std::vector<Word> settings = {Ani, N{1}, Visibility, N{2}, Eol, Ani, N{5}, 5001, 5003, Visibility,
+                                        N{4}, Trail, N{7}, Repetitions, N{3}, Duration, N{550}, Eol};
+    struct Case {
+        const char *name;
+        std::vector<Word> value;
+        double expected;
+    };
+    const std::vector<Case> cases = {
+        {"visibility", {NumberOf, Visibility, N{5}}, 4},
+        {"trail", {NumberOf, Trail, N{5}}, 7},
+        {"duration in ticks", {NumberOf, Duration, N{5}}, 10},
+        // Read without the item word, repetitions are the cycles done and the style the way
+        // the phases go.
+        {"no cycle done yet", {NumberOf, Repetitions, N{5}}, 0},
+        {"phases forward", {NumberOf, Style, N{5}}, 1},
+        {"first item", {NumberOf, StartMark, N{5}}, 5001},
+        {"last item", {NumberOf, EndMark, N{5}}, 5003},
+        {"play", {NumberOf, Play, N{5}}, 0},
+        {"without a number outside a statement: item 1", {NumberOf, Visibility}, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Word> words = settings;
+        words.insert(words.end(), {IntA, Assign});
+        words.insert(words.end(), c.value.begin(), c.value.end());
+        words.push_back(Eol);
+        run(words);
+        EXPECT_EQ(h.errorText(), "");
+        EXPECT_EQ(h.number(IntA), c.expected);
+    }
+
+    // Inside a statement on item 5 the value without a number is item 5's.
+    std::vector<Word> words = settings;
+    words.insert(words.end(), {Ani, N{5}, Visibility, Open, NumberOf, Visibility, Plus, N{1}, Close, Eol});
+    run(words);
+    EXPECT_EQ(h.errorText(), "");
+    EXPECT_EQ(item(5).visibility, 5);
+    EXPECT_EQ(item(1).visibility, 2);
+}
+
 TEST_F(AnimStatement, SkippedStatement_ChangesNothing)
 {
     run({If, N{0}, Ani, N{1}, PX, N{100}, Visibility, N{3}, Play, N{4}, Eol, Step});
