@@ -1,6 +1,7 @@
 // The animated-item statement: the item's number, then its settings (pictures, places,
 // visibility, trail, phase, repetitions, duration, style, transparency) and the play commands,
 // on one line or in a block of their own.
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -247,7 +248,9 @@ void ReadSettings(TAnimatedItemState &st, TRunAnimatedItem &a)
             FetchToken();
             a.EndUpdate();
             a.BeginUpdate();
-            a.Advance(backwards, static_cast<uint16_t>(count), c == WindForwardWord);
+            // The track counts its ticks in 16 bits: a longer play plays as many as it can (cut
+            // to 16 bits, 65536 ticks would play none at all).
+            a.Advance(backwards, static_cast<uint16_t>(std::min<int32_t>(count, 65535)), c == WindForwardWord);
             selector = CurrentValue;
             st.RunningAnimItem = st.CurrentAnimItem;
             if (c == WindForwardWord || backwards)

@@ -66,6 +66,10 @@ TEST_F(AnimPlayForms, MarkDecidesDirectionAndEnd)
         {"play - (-n)", {Ani, Digit(1), Play, Minus, 200068, Minus, Digit(3), 200069, Visibility, Digit(2), Eol},
          false, false, 3},
         {"play without a count", {Ani, Digit(1), Play, Visibility, Digit(2), Eol}, false, false, 65535},
+        {"play 65536", {Ani, Digit(1), Play, Digit(6), Digit(5), Digit(5), Digit(3), Digit(6), Visibility, Digit(2), Eol},
+         false, false, 65535},
+        {"play 65537", {Ani, Digit(1), Play, Digit(6), Digit(5), Digit(5), Digit(3), Digit(7), Visibility, Digit(2), Eol},
+         false, false, 65535},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
