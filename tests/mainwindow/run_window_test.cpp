@@ -40,6 +40,17 @@ ProgramBuilder Program(const std::vector<TIconCode> &codes)
     return p;
 }
 
+void ClickButton(QWidget &w)
+{
+    const QPointF at(5, 5);
+    QMouseEvent down(QEvent::MouseButtonPress, at, w.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, w.mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &up);
+}
+
+QString Hint(int n) { return ToQString(GetUiText(n)); }
+
 // Pixels of the cell (col, row) of the shown scene that are not black.
 int LitPixels(const QImage &scene, int col, int row)
 {
@@ -215,6 +226,76 @@ TEST(RunWindow, MouseButton_PostsItsCodeAndSceneTheFramePosition)
     EXPECT_EQ(RunState().HeldButtonCount, 0);
 }
 
+TEST(RunWindow, EscWhilePaused_ResumesAndThenStops)
+{
+    RunWindowFixture f;
+    f.start(Program({Step, WaitForKey}));
+    f.form->SetPauseButton(true);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    QCoreApplication::sendEvent(f.form.get(), &esc);
+    EXPECT_FALSE(f.form->PauseButtonDown());
+    EXPECT_FALSE(RunFlags().RunActive);
+    ASSERT_EQ(f.host.texts.size(), 1u);
+    EXPECT_TRUE(f.host.texts[0].contains(QStringLiteral("Esc"))) << "stopped by Esc, not by the close button";
+}
+
+TEST(RunWindow, PauseButtonHint_FollowsItsState)
+{
+    RunWindowFixture f;
+    f.start(Program({Step, WaitForKey}));
+    EXPECT_EQ(f.form->PauseButton->toolTip(), Hint(2992));
+    ClickButton(*f.form->PauseButton);
+    EXPECT_TRUE(f.form->PauseButtonDown());
+    EXPECT_EQ(f.form->PauseButton->toolTip(), Hint(2993));
+    ClickButton(*f.form->PauseButton);
+    EXPECT_FALSE(f.form->PauseButtonDown());
+    EXPECT_EQ(f.form->PauseButton->toolTip(), Hint(2992));
+}
+
+TEST(RunWindow, MouseButtons_AreCountedWhileHeld)
+{
+    struct Case {
+        const char *name;
+        bool paused;
+        bool inputEnabled;
+        size_t posted; // events after press and release
+        int heldWhileDown;
+    };
+    const Case cases[] = {
+        {"running", false, true, 2, 1},
+        // Paused, the press is not posted, but it is counted so the release matches it.
+        {"paused", true, true, 1, 1},
+        {"input disabled", false, false, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RunWindowFixture f;
+        f.start(Program({Step, WaitForKey}));
+        if (c.paused)
+            f.form->SetPauseButton(true);
+        RunState().InputEnabled = c.inputEnabled ? 1 : 0;
+        const QPointF at(100, 100);
+        QMouseEvent down(QEvent::MouseButtonPress, at, f.form->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(f.form.get(), &down);
+        EXPECT_EQ(RunState().HeldButtonCount, c.heldWhileDown);
+        EXPECT_EQ(RunState().HeldKeyCount, c.heldWhileDown);
+        EXPECT_EQ(RunState().KeyDownTable[2], c.heldWhileDown);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, f.form->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                       Qt::NoModifier);
+        QCoreApplication::sendEvent(f.form.get(), &up);
+        EXPECT_EQ(RunState().HeldButtonCount, 0);
+        EXPECT_EQ(RunState().HeldKeyCount, 0);
+        EXPECT_EQ(RunState().KeyDownTable[2], 0);
+        EXPECT_EQ(EventQueueState().EventQueue->Count(), c.posted);
+        if (c.inputEnabled) {
+            EXPECT_EQ(RunState().MousePositions[MouseAnyRecord].UpX, 80);
+            EXPECT_EQ(RunState().MousePositions[MouseAnyRecord].UpY, 80);
+        }
+        f.form->SetPauseButton(false);
+    }
+}
+
 // A stand-in for the program view: 10 x 10 cells of 39 x 29 pixels; inverting a cell inverts
 // its pixels.
 class StandInProgramView : public test::TFakeEditorServices {
@@ -316,17 +397,6 @@ TEST(RunWindow, LockKeys_AreAnsweredFromTheKeyboardLights)
     EXPECT_FALSE(IsKeyPressed(145)) << "no light: not toggled";
     f.form->close();
 }
-
-void ClickButton(QWidget &w)
-{
-    const QPointF at(5, 5);
-    QMouseEvent down(QEvent::MouseButtonPress, at, w.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&w, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, at, w.mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&w, &up);
-}
-
-QString Hint(int n) { return ToQString(GetUiText(n)); }
 
 TEST(RunWindow, VariablesButtons_ShowPageAndChooseTheEntries)
 {
