@@ -142,6 +142,32 @@ TEST_F(InplaceBoxFixture, UpDown_CommitTheLiteralWithItsNewKindCharacter)
     }
 }
 
+TEST_F(InplaceBoxFixture, NewLiteral_TakesItsKindFromWhatIsTyped)
+{
+    struct Case {
+        QString typed;
+        const char *stored;
+    };
+    const Case cases[] = {
+        {"12", "012"},
+        {"1,5", ".1.5"}, // a decimal comma is stored as a point
+        {"2.25", ".2.25"},
+        {"abc", "\"abc"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ProgramBuffer()[0] = 200013;
+        TextTableDelete(10000);
+        ASSERT_TRUE(BeginTextEdit(117, 58, 0));
+        form->ValueEdit->setText(c.typed);
+        press(Qt::Key_Return);
+        ASSERT_TRUE(CommitFinishedTextEdit());
+        EXPECT_EQ(ProgramBuffer()[0], 310000);
+        ASSERT_NE(CurrentTextTable().find(10000), nullptr);
+        EXPECT_EQ(CurrentTextTable().find(10000)->text.str(), c.stored);
+    }
+}
+
 TEST_F(InplaceBoxFixture, Selector_TurnsAWholeNumberIntoText)
 {
     TextTableEntry(10003).text = ShortString("07");
