@@ -12,6 +12,7 @@
 #include "interpreter/run_errors.h"
 #include "interpreter/run_start.h"
 #include "interpreter/statement_skip.h"
+#include "interpreter/step_loop.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "language/token_state.h"
@@ -217,6 +218,38 @@ TEST_F(AnimSkip, BlockErrors_AreTheSameSkipped)
         } catch (const ESyntaxError &e) {
             EXPECT_EQ(std::string(e.what()), std::string(GetUiText(c.text).view()));
         }
+    }
+}
+
+TEST_F(AnimSkip, RandomStatements_RunOrStopWhetherRunOrSkipped)
+{
+    // Animated-item statements made of random setting words, run and skipped behind an if that
+    // is not taken: every run ends, stops with an error or is still running when its slices are
+    // spent, and none lets an exception out of the step loop.
+    constexpr TIconCode If = 200034;
+    const std::vector<TIconCode> words = {
+        Ani, Ani, Minus, Open, Close, Begin, End, Eol, EmptyField, Play, WindForward, Repetitions, Duration,
+        Visibility, Trail, Style, Phase, StartMark, EndMark, Transparent, AnyObject, Ahead, 5001, 5003, PX, PY, X,
+        Y, Plus, Digit(0), Digit(1), Digit(3), Digit(9), Step,
+    };
+    uint32_t seed = 2024;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xFFFFFF;
+    };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        ProgramBuilder p;
+        const bool skipped = round % 2 == 1;
+        if (skipped)
+            p.add({If, Digit(0)});
+        p.add(Ani);
+        const int n = static_cast<int>(next() % 16);
+        for (int i = 0; i < n; ++i)
+            p.add(words[next() % words.size()]);
+        h.start(p);
+        EXPECT_NO_THROW(h.run(200));
+        EXPECT_EQ(StepLoopState().SliceNesting, 0);
     }
 }
 
