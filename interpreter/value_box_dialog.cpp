@@ -10,6 +10,7 @@
 
 #include "core/neighbours/editor_services.h"
 #include "core/neighbours/editor_state.h"
+#include "core/neighbours/main_window_services.h"
 #include "core/neighbours/shared_flags.h"
 #include "core/program_layout.h"
 #include "core/ui_text.h"
@@ -140,6 +141,18 @@ bool TValueEntryForm::Execute(const TValueEntryRequest &request, TValueEntryResu
     result.Text = Utf8ToCp1250(ValueEdit->text().toStdString());
     result.ClosingKey = ClosingKey;
     return true;
+}
+
+void TValueEntryForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    MainWindowServices().ShowHintInStatusBar();
+}
+
+void TValueEntryForm::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    MainWindowServices().ShowHintInStatusBar();
 }
 
 void TValueEntryForm::SelectAll() { ValueEdit->selectAll(); }

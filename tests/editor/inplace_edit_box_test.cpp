@@ -16,6 +16,7 @@
 #include "interpreter/value_box_dialog.h"
 #include "platform/fonts.h"
 #include "support/fake_editor_services.h"
+#include "support/fake_main_window_services.h"
 #include "support/fixed_measure.h"
 
 using namespace tamrie;
@@ -178,6 +179,16 @@ TEST_F(InplaceBoxFixture, Selector_TurnsAWholeNumberIntoText)
     press(Qt::Key_Return);
     ASSERT_TRUE(CommitFinishedTextEdit());
     EXPECT_EQ(CurrentTextTable().find(10003)->text.str(), "\"7");
+}
+
+TEST_F(InplaceBoxFixture, StatusLine_IsRefreshedWhenTheBoxShowsAndHides)
+{
+    test::TFakeMainWindowServices window;
+    ASSERT_TRUE(BeginTextEdit(117, 58, 0));
+    EXPECT_EQ(window.count("ShowHintInStatusBar"), 1);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(CommitFinishedTextEdit());
+    EXPECT_EQ(window.count("ShowHintInStatusBar"), 2);
 }
 
 TEST_F(InplaceBoxFixture, Typing_GrowsTheBoxAndPadsThePreview)
