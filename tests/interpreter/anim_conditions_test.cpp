@@ -1,5 +1,6 @@
-// Mouse, position, rectangle and overlap conditions through whole runs: the program waits for
-// a press, or places its animated items, and an if decides whether the character steps.
+// Mouse, position, rectangle, overlap, item and text conditions through whole runs: the program
+// waits for a press, or places its animated items, and an if decides whether the character
+// steps.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -42,6 +43,8 @@ constexpr TIconCode Equal = 200082, Less = 200083, Greater = 200084;
 constexpr TIconCode Play = 200063, Duration = 200064, EndMark = 200066, StartMark = 200081;
 // The text "u after a mouse word: where the button was released.
 constexpr TIconCode ReleaseText = -2;
+// Text literals: "abc, "b and the empty text.
+constexpr TIconCode TextAbc = -3, TextB = -4, EmptyText = -5;
 
 void SetArea(int n, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
@@ -116,6 +119,12 @@ protected:
             for (TIconCode w : c.condition) {
                 if (w == ReleaseText)
                     p.literal("\"u");
+                else if (w == TextAbc)
+                    p.literal("\"abc");
+                else if (w == TextB)
+                    p.literal("\"b");
+                else if (w == EmptyText)
+                    p.literal("\"");
                 else
                     p.add(w);
             }
@@ -336,6 +345,37 @@ TEST_F(WholeRunConditions, AnimatedItems_OverlapWhereTheirPlayEnded)
     const std::vector<Case> cases = {
         {"after the play", moved(true), {Ani, Digit(1), Ani, Digit(2)}, nullptr, true},
         {"only its end set", moved(false), {Ani, Digit(1), Ani, Digit(2)}, nullptr, false},
+    };
+    check(cases);
+}
+
+TEST_F(WholeRunConditions, Texts_ComparedOrNotEmpty)
+{
+    const std::vector<Case> cases = {
+        {"a text", {}, {TextAbc}, nullptr, true},
+        {"the empty text", {}, {EmptyText}, nullptr, false},
+        {"equal texts", {}, {TextAbc, Equal, TextAbc}, nullptr, true},
+        {"different texts equal", {}, {TextAbc, Equal, TextB}, nullptr, false},
+        {"less", {}, {TextAbc, Less, TextB}, nullptr, true},
+        {"greater", {}, {TextAbc, Greater, TextB}, nullptr, false},
+        {"less or equal", {}, {TextB, Less, Equal, TextB}, nullptr, true},
+        {"not equal", {}, {TextB, Less, Greater, TextB}, nullptr, false},
+    };
+    check(cases);
+}
+
+TEST_F(WholeRunConditions, ItemWords_AskTheCellAheadOrTheCellGiven)
+{
+    // The character stands in column 1 of row 10 facing east: the cell ahead is (1, 9).
+    auto ahead = [] { RunSceneRecord().cell(1, 9) = 5001; };
+    const std::vector<Case> cases = {
+        {"the item ahead", {}, {5001}, ahead, true},
+        {"another item ahead", {}, {5002}, ahead, false},
+        {"nothing ahead", {}, {5001}, nullptr, false},
+        {"the item at a cell", {}, {5001, X, Digit(1), Y, Digit(9)}, ahead, true},
+        {"the item at another cell", {}, {5001, X, Digit(2), Y, Digit(9)}, ahead, false},
+        {"any item ahead", {}, {AnyObject}, ahead, true},
+        {"any item ahead of nothing", {}, {AnyObject}, nullptr, false},
     };
     check(cases);
 }
