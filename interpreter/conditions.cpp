@@ -279,6 +279,10 @@ TValueKind AnimationAtom(uint8_t &truth)
     ReadOptionalIntArg(0, n, 1);
     if (n < 1 || n > 100) {
         EvaluationErrors().ProgramErrorCode = 7;
+        // On the number's last word like every other atom: with error trapping the run goes
+        // on behind the condition, and a reader left one word further would swallow the first
+        // word of the statement the condition governs.
+        StepBack();
         return 2;
     }
     if (!AreaOrAnimationFollows())

@@ -380,6 +380,39 @@ TEST_F(WholeRunConditions, ItemWords_AskTheCellAheadOrTheCellGiven)
     check(cases);
 }
 
+TEST_F(WholeRunConditions, WithErrorTrapping_ABadItemNumberIsFalseButABadConditionStops)
+{
+    constexpr TIconCode Held = 200100;
+    struct Trapped {
+        const char *name;
+        std::vector<TIconCode> condition;
+        bool stops;
+    };
+    // The condition, then two steps: the first is the one the if governs.
+    const std::vector<Trapped> cases = {
+        {"animated item 0", {Ani, Digit(0)}, false},
+        {"held without a number", {Held, Step, Step}, true},
+    };
+    for (const Trapped &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramBuilder p;
+        p.add(If);
+        for (TIconCode w : c.condition)
+            p.add(w);
+        p.add({Step, Step});
+        h.start(p);
+        RunState().ErrorTrapping = 1;
+        h.run(1000);
+        if (c.stops) {
+            EXPECT_EQ(h.errorClass(), "ESyntaxError");
+            EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 8);
+        } else {
+            EXPECT_EQ(h.errorText(), "");
+            EXPECT_EQ(RunSceneRecord().column, 2);
+        }
+    }
+}
+
 TEST_F(WholeRunConditions, AnimatedItemNumberOutsideTheHundred_StopsTheRun)
 {
     for (int n : {0, 101}) {
