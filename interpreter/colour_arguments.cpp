@@ -5,6 +5,7 @@
 #include "core/shared_helpers.h"
 #include "core/text_table.h"
 #include "core/color_literal.h"
+#include "interpreter/dispatch.h"
 #include "interpreter/lookups.h"
 #include "interpreter/numbers.h"
 #include "interpreter/positions.h"
@@ -198,17 +199,36 @@ void TransparencyPrefix(TIconCode &code)
     code = -1;
 }
 
+namespace {
+
+// The xor and transparency options after a conjured item's position.
+void SkipItemDrawOptions()
+{
+    FetchToken();
+    if (Code() == 200058 || Code() == TransparentIcon)
+        PictureStatements().SkipDrawModeOptions();
+}
+
+} // namespace
+
 void SkipTransparencyArgument()
 {
     FetchToken();
     const TIconCode w = Code();
+    // The item, any item or the screen that the prefix stands in front of is the statement
+    // that runs, so its words are passed as that statement's: an item's drawing options too.
     if (IsItemWord(w)) {
         NextToken();
         MeasurePositionExpression();
+        SkipItemDrawOptions();
     } else if (w == AnyObjectIcon) {
         NextToken();
         SkipNumberArg();
         MeasurePositionExpression();
+        SkipItemDrawOptions();
+    } else if (w == ScreenWord) {
+        NextToken();
+        PictureStatements().SkipScreenCommand();
     } else if (w == MinusWord) {
         NextToken();
         if (IsTextColourCode(Code())) {
