@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/shared_helpers.h"
+#include "interpreter/file_commands.h"
 #include "interpreter/numbers.h"
 #include "interpreter/positions.h"
 #include "interpreter/run_state.h"
@@ -10,8 +11,12 @@
 #include "interpreter/run_support.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
+#include "runtime/arrays.h"
+#include "runtime/data_file_statements.h"
+#include "runtime/data_files.h"
 #include "runtime/event_queue.h"
 #include "runtime/text_values.h"
+#include "runtime/variables.h"
 
 namespace tamrie {
 
@@ -26,6 +31,70 @@ void Unavailable()
 }
 
 void StepOver() { NextToken(); }
+
+// Copies text into the cells from `from` on, with a closing 0 while there is room; the cells
+// that hold text afterwards, the closing 0 counted, at most the last cell but one.
+int32_t PutOutputText(std::string_view text, int32_t from)
+{
+    TOutputBuffers &out = OutputBuffers();
+    const int32_t length = static_cast<int32_t>(text.size());
+    const int32_t last = std::min(from + length, OutputCharCells - 1);
+    for (int32_t i = from; i <= last; ++i) {
+        TOutputCell &cell = out.OutputChars[static_cast<size_t>(i)];
+        cell.ch = i - from < length ? static_cast<uint8_t>(text[static_cast<size_t>(i - from)]) : 0;
+        cell.flag = 0;
+    }
+    return std::min(from + length + 1, OutputCharCells - 1);
+}
+
+// A file read as a value, RunPos on the file icon: a field's number, a text record, or a whole
+// record of several fields shown as text in its format. RunPos ends behind the value and what
+// follows a text (an index list, a text to append).
+TValueKind OutputFileValue(TOutputStyle &style)
+{
+    TOutputBuffers &out = OutputBuffers();
+    StepOver();
+    ShortString format;
+    int32_t given = 0;
+    TValueKind kind = EvalFileValue(style.value, format, given);
+    // A read ends on its last position argument.
+    if (given > 0)
+        StepOver();
+    TStringValue &record = RunValueBuffer().texts[0];
+    // Only the record was named, not one of its fields: its fields become one line.
+    if (given == 1 && format.length() > 1) {
+        if (EvaluationErrors().EffectsEnabled)
+            FormatBinaryRecord(format);
+        kind = 14;
+        RunValueBuffer().kind = "s";
+    } else if (!EvaluationErrors().EffectsEnabled && given > 0 && format.length() == 1 &&
+               (format[0] == 'S' || format[0] == 's' || format[0] == 'T' || format[0] == 't')) {
+        // Nothing was read, but a text field still takes what follows it.
+        kind = 14;
+    }
+    if (kind != 14)
+        return kind;
+    out.OutputTextLength = PutOutputText(record.view(), 0);
+    FetchToken();
+    if (TokenState().TokenCode == IndexOpenIcon) {
+        const TStringValue source = record;
+        TStringValue part;
+        if (EvalStringIndexing(part, source) == 14) {
+            out.OutputTextLength = PutOutputText(part.view(), 0);
+            record.chars = part.chars;
+        }
+        FetchToken();
+    }
+    if (TokenState().TokenClass == 21) {
+        TStringValue more;
+        EvalStringExpression(more, false, false, false);
+        const int32_t length = record.length();
+        const int32_t room = std::max(OutputCharCells - 1 - length - 1, 0);
+        out.OutputTextLength =
+            PutOutputText(std::string_view(more.chars).substr(0, static_cast<size_t>(room)), length);
+    }
+    return kind;
+}
 
 } // namespace
 
@@ -83,8 +152,11 @@ void ReadOutputArgument(TOutputStyle &style, int32_t &x, int32_t &y)
         out.OutputTextLength = std::min(length + 1, OutputCharCells - 1);
         StringValueClear(text);
         kind = 14;
+    } else if (t.TokenCode == 200116 && IsFileReadAhead(true)) {
+        kind = OutputFileValue(style);
     } else if (t.TokenCode == 200116) {
-        // File values and output into a data file come with the data files.
+        // The text output writes onto the scene and the page only: output into a data file
+        // stops the run as a command the program cannot give here.
         Unavailable();
         return;
     } else {

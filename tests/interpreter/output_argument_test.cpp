@@ -1,12 +1,26 @@
 #include "interpreter/output_argument.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/document.h"
+#include "core/resource_table.h"
+#include "interpreter/dispatch.h"
+#include "interpreter/file_commands.h"
 #include "interpreter/positions.h"
 #include "interpreter/run_errors.h"
+#include "interpreter/token_reader.h"
+#include "platform/codepage.h"
+#include "runtime/arrays.h"
+#include "runtime/assignment.h"
 #include "support/numbers_fixture.h"
+#include "support/run_harness.h"
+#include "support/temp_dir.h"
 
 namespace tamrie {
 namespace {
@@ -99,6 +113,124 @@ TEST_F(OutputArgument, APositionReplacesTheCursor)
 TEST_F(OutputArgument, ABadNumberStopsTheRun)
 {
     Load(ProgramBuilder().add({Digit(1), 200086, Digit(0), LineEnd}));
+    EXPECT_THROW(ReadOutputArgument(style, x, y), ESyntaxError);
+}
+
+
+// A file read as the value: the run is started on the output argument's words, which are then
+// read directly, as the text output command reads them.
+class OutputFileValue : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallFileStatements();
+        Document().ProgramFolder = ToShortString(dir.path() + "/");
+        Document().ProgramName = "out";
+        // File 1: two records of the format B I L; file 2: lines of text.
+        write("rec.bin", test::Bytes().u8(1).i16(2).i32(3).u8(4).i16(-5).i32(600).data());
+        Document().ResourceTable.cell(ColumnFiles, 0) = "rec.bin BIL";
+        write("lines.txt", "one\r\ntwo words\r\n");
+        Document().ResourceTable.cell(ColumnFiles, 1) = "lines.txt";
+    }
+    void TearDown() override { FileStatementsSlot::install(nullptr); }
+    void write(const char *name, const QByteArray &bytes)
+    {
+        QFile f(dir.path() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // Reads the argument; RunPos is left where the reader ended.
+    void read(const ProgramBuilder &program)
+    {
+        h.start(program);
+        RunPos() = 0;
+        RunItemsLeft() = ProgramBuffer().count;
+        FetchToken();
+        ReadOutputArgument(style, x, y);
+    }
+    std::string cells() const
+    {
+        const TOutputBuffers &out = OutputBuffers();
+        std::string text;
+        for (int i = 0; i + 1 < out.OutputTextLength; ++i)
+            text += static_cast<char>(out.OutputChars[static_cast<size_t>(i)].ch);
+        return text;
+    }
+
+    test::TempDir dir;
+    TCurrent<TDocument>::Scoped document;
+    test::TRunHarness h;
+    TOutputStyle style;
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+constexpr TIconCode FileIcon = 200116, Sep = 200110;
+
+TEST_F(OutputFileValue, FieldsRecordsAndTextLines)
+{
+    struct Case {
+        const char *name;
+        std::vector<TIconCode> words;
+        uint8_t kind;
+        double value;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        // A whole record of several fields is one line of its fields.
+        {"a whole record", {FileIcon, Digit(1), Sep, Digit(2)}, 4, 0, "4-5600"},
+        {"one field of a record", {FileIcon, Digit(1), Sep, Digit(2), Sep, Digit(3)}, 6, 600, ""},
+        {"a line of a text file", {FileIcon, Digit(2), Sep, Digit(2)}, 4, 0, "two words"},
+        {"a part of the line", {FileIcon, Digit(2), Sep, Digit(2), IndexOpenIcon, Digit(1), RangeIcon, Digit(3),
+                                IndexCloseIcon}, 4, 0, "two"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramBuilder p;
+        for (TIconCode w : c.words)
+            p.add(w);
+        p.add(LineEnd);
+        read(p);
+        EXPECT_EQ(h.errorText(), "");
+        EXPECT_EQ(style.kind, c.kind);
+        if (c.kind == 4) {
+            EXPECT_EQ(cells(), c.text);
+            EXPECT_EQ(style.text.str(), c.text);
+        } else {
+            EXPECT_EQ(style.value, c.value);
+            EXPECT_EQ(OutputBuffers().OutputTextLength, 0);
+        }
+        // The reader ended behind the value, on the line end.
+        EXPECT_EQ(TokenState().TokenCode, LineEnd);
+        h.finish();
+    }
+}
+
+TEST_F(OutputFileValue, ATextAfterTheLineIsAppended)
+{
+    read(ProgramBuilder().add({FileIcon, Digit(2), Sep, Digit(1)}).literal("\"!").add(LineEnd));
+    EXPECT_EQ(cells(), "one!");
+    EXPECT_EQ(OutputBuffers().OutputTextLength, 5);
+    EXPECT_EQ(TokenState().TokenCode, LineEnd);
+}
+
+TEST_F(OutputFileValue, TheTextOutputShowsAFileLineInARun)
+{
+    // Output of line 1, then one step: the run reaches its end.
+    h.start(ProgramBuilder().add({200237, FileIcon, Digit(2), Sep, Digit(1), LineEnd, 200001}));
+    h.run(1000);
+    EXPECT_EQ(h.errorText(), "");
+    EXPECT_FALSE(h.running());
+    EXPECT_EQ(cells(), "one");
+}
+
+TEST_F(OutputFileValue, OutputIntoAFileStopsTheRun)
+{
+    // Without a position the file is the output's target, which the text output cannot write.
+    h.start(ProgramBuilder().add({FileIcon, Digit(1), LineEnd}));
+    RunPos() = 0;
+    RunItemsLeft() = ProgramBuffer().count;
+    FetchToken();
     EXPECT_THROW(ReadOutputArgument(style, x, y), ESyntaxError);
 }
 
