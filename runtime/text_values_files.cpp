@@ -36,6 +36,7 @@ constexpr TIconCode NumToStrIcon = 200146;
 constexpr TIconCode OpenParen = 200068;
 constexpr TIconCode CloseParen = 200069;
 constexpr TIconCode Comma = 200110;
+constexpr int BrowseTitleText = 2982;
 constexpr int AllFilesFilterText = 2983;
 
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
@@ -98,6 +99,8 @@ void FileDialogTerm(TStringValue &term)
     if (!Effects())
         return;
     TFileDialogRequest request;
+    // The run window's browse dialog.
+    request.Title = ToQString(GetUiText(BrowseTitleText));
     if (given[0] && !args[0].empty())
         request.InitialDir = ResolvePath(DialogPath(args[0]));
     ShortString filter = given[1] && !args[1].empty() ? args[1] : GetUiText(AllFilesFilterText);

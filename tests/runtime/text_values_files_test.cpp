@@ -110,6 +110,8 @@ TEST_F(ValueRuns, TheFileDialogGivesTheChosenNameOrNothing)
     // A bare pattern describes itself; without one every file is offered.
     EXPECT_EQ(host.asked()[0].file.Filter, "*.txt|*.txt");
     EXPECT_EQ(host.asked()[1].file.Filter, "Wszystkie pliki|*.*");
+    for (const auto &asked : host.asked())
+        EXPECT_EQ(asked.file.Title, "Nazwa pliku");
 }
 
 TEST_F(ValueRuns, AFileDialogArgumentListMustBeClosed)
