@@ -241,6 +241,8 @@ TEST_F(PositionValues, AreasFromAreasAndFromTwoPoints)
          IntArea, {1, 2, 3, 4}},
         {"the character and the cell ahead", {IntArea, Assign, CharacterWord, ObjectAt, Ahead}, IntArea,
          {78, 116, 117, 116}},
+        {"the character and an area's corner in its cell",
+         {IntArea, Assign, CharacterWord, ObjectCellAt, AreaIcon, Digit(2)}, IntArea, {78, 116, 39, 58}},
         {"an area of the table", {IntArea, Assign, AreaIcon, Digit(2)}, IntArea, {50, 70, 200, 150}},
         {"an area from another area",
          {RealArea, Assign, PX, N{10}, PY, N{20}, PX, N{30}, PY, N{40}, EndOfLine, IntArea, Assign, RealArea}, IntArea,
