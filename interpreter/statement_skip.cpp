@@ -37,6 +37,22 @@ constexpr TIconCode FontIcon = 200130;
 
 TTokenState &T() { return TokenState(); }
 
+// A skipped statement is read in scan mode whatever mode its caller is in (the branch of an if
+// not taken is met with effects on): its readers only pass over its words, so that it asks
+// nothing, raises no run-time error of its values and changes nothing. The caller's mode comes
+// back afterwards.
+class TSkipScanMode {
+public:
+    TSkipScanMode() : errors_(EvaluationErrors()), saved_(errors_.EffectsEnabled) { errors_.EffectsEnabled = 0; }
+    ~TSkipScanMode() { errors_.EffectsEnabled = saved_; }
+    TSkipScanMode(const TSkipScanMode &) = delete;
+    TSkipScanMode &operator=(const TSkipScanMode &) = delete;
+
+private:
+    TEvaluationErrors &errors_;
+    uint8_t saved_;
+};
+
 [[noreturn]] void UnexpectedWord()
 {
     StepBack();
@@ -455,6 +471,7 @@ void SkipStatements()
     if (StackLow())
         throw ERuntimeError(TUiText{2130});
     TStackStep step;
+    TSkipScanMode scan;
     FetchToken();
     while (RunItemsLeft() > 0 && IsEmptyLiteral(ProgramBuffer().at(RunPos())))
         NextToken();
@@ -519,6 +536,8 @@ void SkipArguments(int32_t count)
 void SkipPointArgument(bool withIndex)
 {
     TEvaluationErrors &e = EvaluationErrors();
+    // The caller's mode comes back afterwards (a skipped statement stays in scan mode).
+    const uint8_t effects = e.EffectsEnabled;
     e.EffectsEnabled = 0;
     for (int i = 0; i < 3; ++i) {
         FetchToken();
@@ -534,7 +553,7 @@ void SkipPointArgument(bool withIndex)
         links::SkipIntegerExpression(0);
         AcceptToken(CloseIndex);
     }
-    e.EffectsEnabled = 1;
+    e.EffectsEnabled = effects;
 }
 
 bool SkipAssignmentStatement()

@@ -8,6 +8,7 @@
 
 #include "core/icon_codes.h"
 #include "interpreter/animated_items.h"
+#include "platform/host.h"
 #include "core/ui_text.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_start.h"
@@ -19,6 +20,7 @@
 #include "support/program_builder.h"
 #include "support/run_harness.h"
 #include "support/scene_fixture.h"
+#include "support/scripted_host.h"
 
 namespace tamrie {
 namespace {
@@ -251,6 +253,20 @@ TEST_F(AnimSkip, RandomStatements_RunOrStopWhetherRunOrSkipped)
         EXPECT_NO_THROW(h.run(200));
         EXPECT_EQ(StepLoopState().SliceNesting, 0);
     }
+}
+
+TEST_F(AnimSkip, SkippedAfterAPlace_StillWithoutEffects)
+{
+    // The place is passed in scan mode; the item choice after it must not ask the user.
+    constexpr TIconCode If = 200034, Objects = 200209;
+    test::ScriptedHost host;
+    TScopedHost installed{host};
+    h.start(ProgramBuilder().add({If, Digit(0), Ani, Digit(1), PX, Digit(5), StartMark, X, Digit(1), Y, Digit(1),
+                                  Objects, Eol, Step}));
+    h.run(1000);
+    EXPECT_EQ(h.errorText(), "");
+    EXPECT_TRUE(host.asked().empty());
+    EXPECT_EQ(RunSceneRecord().column, 2);
 }
 
 TEST_F(AnimSkip, SkippedInAnIfNotTaken_TheRunGoesOnBehindIt)

@@ -278,6 +278,17 @@ TEST_F(PositionsTest, ObjectWords_GiveTheObjectsPlaces)
     }
 }
 
+TEST_F(PositionsTest, MeasurePositionExpression_KeepsTheCallersMode)
+{
+    for (uint8_t effects : {uint8_t{0}, uint8_t{1}}) {
+        program({CellPrefix, DirectionWord, PlusWord, PixelPrefix, DirectionWord, 200015});
+        EvaluationErrors().EffectsEnabled = effects;
+        EXPECT_EQ(MeasurePositionExpression(), 2);
+        EXPECT_EQ(RunPos(), 5);
+        EXPECT_EQ(EvaluationErrors().EffectsEnabled, effects);
+    }
+}
+
 TEST_F(PositionsTest, CellWordAlone_KeepsTheLowestYWithoutOverflow)
 {
     // Snapping the lowest int32 goes below it (no wrap into a large positive value).
