@@ -105,7 +105,8 @@ bool TValueEntryForm::Execute(const TValueEntryRequest &request, TValueEntryResu
     const int h = fm.height() + 3;
     ValueEdit->setGeometry(0, 0, w, h);
     resize(w, h);
-    ValueEdit->setMaxLength(request.LimitLength && request.Width > 0 ? request.Width : 32767);
+    // A limit never cuts the initial text: the box holds as many characters as it is wide.
+    ValueEdit->setMaxLength(request.LimitLength && chars > 0 ? chars : 32767);
     SetEditColours(request.BackColour, request.TextColour);
     ValueEdit->setText(ToQString(request.InitialText));
     EntryReady = true;

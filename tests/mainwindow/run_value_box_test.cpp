@@ -2,6 +2,7 @@
 // back as a number or as text, with the key that closed it as the queue's last event.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -130,6 +131,98 @@ TEST(ValueBox, RightEdgeWithoutPosition_MovesToTheNextLineInsideTheScene)
     EXPECT_EQ(placed.x(), 20);
     EXPECT_EQ(placed.y(), 310 - box->height());
     EXPECT_EQ(maxLength, 3);
+    EXPECT_EQ(box->ValueEdit->width(), 3 * QFontMetrics(box->ValueEdit->font()).horizontalAdvance(QLatin1Char('M')));
+}
+
+TEST(ValueBox, LimitedLength_NeverCutsALongerInitialText)
+{
+    RunWindowFixture f;
+    f.start(ProgramBuilder().add({200001}));
+    TValueEntryForm *box = f.form->ValueEntryForm;
+    TValueEntryRequest request;
+    request.Width = 3;
+    request.LimitLength = true;
+    request.InitialText = ShortString("12345");
+    int maxLength = 0;
+    QTimer::singleShot(0, [&] {
+        maxLength = box->ValueEdit->maxLength();
+        Type(box->ValueEdit, Qt::Key_Return, "\r");
+    });
+    TValueEntryResult result;
+    box->Execute(request, result);
+    EXPECT_EQ(maxLength, 5);
+    EXPECT_EQ(result.Text, "12345");
+}
+
+TEST(ValueBox, CaretGiven_PutsItThereElseTheTextIsSelected)
+{
+    struct Case {
+        const char *name;
+        bool caretGiven;
+        int caretPos;
+        int cursor;
+        QString selected;
+    };
+    const std::vector<Case> cases = {
+        {"caret on the third character", true, 3, 2, ""},
+        {"caret on the first character", true, 1, 0, ""},
+        {"no caret", false, 0, 6, "abcdef"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RunWindowFixture f;
+        f.start(ProgramBuilder().add({200001}));
+        TValueEntryForm *box = f.form->ValueEntryForm;
+        TValueEntryRequest request;
+        request.InitialText = ShortString("abcdef");
+        request.CaretGiven = c.caretGiven;
+        request.CaretPos = c.caretPos;
+        int cursor = -1;
+        QString selected = "-";
+        QTimer::singleShot(0, [&] {
+            cursor = box->ValueEdit->cursorPosition();
+            selected = box->ValueEdit->selectedText();
+            Type(box->ValueEdit, Qt::Key_Return, "\r");
+        });
+        TValueEntryResult result;
+        box->Execute(request, result);
+        EXPECT_EQ(cursor, c.cursor);
+        EXPECT_EQ(selected, c.selected);
+    }
+}
+
+TEST(ValueBox, KeyWithAlt_IsDropped)
+{
+    RunWindowFixture f;
+    f.start(ProgramBuilder().add({200001}));
+    TValueEntryForm *box = f.form->ValueEntryForm;
+    TValueEntryRequest request;
+    QTimer::singleShot(0, [&] {
+        QKeyEvent alt(QEvent::KeyPress, Qt::Key_A, Qt::AltModifier, "a");
+        QCoreApplication::sendEvent(box->ValueEdit, &alt);
+        Type(box->ValueEdit, Qt::Key_B, "b");
+        Type(box->ValueEdit, Qt::Key_Return, "\r");
+    });
+    TValueEntryResult result;
+    box->Execute(request, result);
+    EXPECT_EQ(result.Text, "b");
+}
+
+TEST(ValueBox, RunStopped_EndsTheWaitAndHidesTheBox)
+{
+    RunWindowFixture f;
+    StartOnInputIcon(f);
+    TValueEntryForm *box = f.form->ValueEntryForm;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = box->Shown();
+        RunFlags().RunActive = false;
+    });
+    double value = 0;
+    EXPECT_THROW(ReadInputValue(value), ERunAborted);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(box->Shown());
+    EXPECT_FALSE(box->isVisible());
 }
 
 TEST(ValueBox, Unattended_EndsTheRunInsteadOfWaiting)
