@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -121,9 +122,11 @@ TEST(ValueBox, RightEdgeWithoutPosition_MovesToTheNextLineInsideTheScene)
     request.LimitLength = true;
     QPoint placed;
     int maxLength = 0;
+    int editWidth = 0;
     QTimer::singleShot(0, [&] {
         placed = box->pos();
         maxLength = box->ValueEdit->maxLength();
+        editWidth = box->ValueEdit->width();
         Type(box->ValueEdit, Qt::Key_Return, "\r");
     });
     TValueEntryResult result;
