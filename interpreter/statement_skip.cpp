@@ -535,10 +535,9 @@ void SkipArguments(int32_t count)
 
 void SkipPointArgument(bool withIndex)
 {
-    TEvaluationErrors &e = EvaluationErrors();
-    // The caller's mode comes back afterwards (a skipped statement stays in scan mode).
-    const uint8_t effects = e.EffectsEnabled;
-    e.EffectsEnabled = 0;
+    // The caller's mode comes back afterwards, also after an error (a skipped statement stays in
+    // scan mode).
+    TSkipScanMode scan;
     for (int i = 0; i < 3; ++i) {
         FetchToken();
         if (IsValueStart(false)) {
@@ -553,7 +552,6 @@ void SkipPointArgument(bool withIndex)
         links::SkipIntegerExpression(0);
         AcceptToken(CloseIndex);
     }
-    e.EffectsEnabled = effects;
 }
 
 bool SkipAssignmentStatement()

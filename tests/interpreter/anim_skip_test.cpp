@@ -269,6 +269,16 @@ TEST_F(AnimSkip, SkippedAfterAPlace_StillWithoutEffects)
     EXPECT_EQ(RunSceneRecord().column, 2);
 }
 
+TEST_F(AnimSkip, SkipPointArgument_KeepsTheCallersMode)
+{
+    for (uint8_t effects : {uint8_t{0}, uint8_t{1}}) {
+        load({Digit(3), CommaSeparator, Digit(4), Eol}, effects, false);
+        SkipPointArgument(false);
+        EXPECT_EQ(RunPos(), 3);
+        EXPECT_EQ(EvaluationErrors().EffectsEnabled, effects);
+    }
+}
+
 TEST_F(AnimSkip, SkippedInAnIfNotTaken_TheRunGoesOnBehindIt)
 {
     constexpr TIconCode If = 200034;
