@@ -8,6 +8,7 @@
 #include "core/neighbours/editor_services.h"
 #include "core/neighbours/shared_flags.h"
 #include "core/program_file.h"
+#include "core/project_commands.h"
 #include "core/scene_file.h"
 #include "core/settings.h"
 #include "interpreter/run_messages.h"
@@ -76,6 +77,18 @@ TEST_F(MainEditorServices, OpeningAProgram_ResetsTheVariablesPanel)
             EXPECT_EQ(Document().ProgramName.str(), c.name);
         }
     }
+}
+
+TEST_F(MainEditorServices, ClosingTheProgram_ResetsTheVariablesPanel)
+{
+    TMainForm form;
+    form.InitializeMainWindow({});
+    form.OpenProject(ToShortString(writeProgram("Prog")));
+    leavePanelUsed();
+    ASSERT_TRUE(CloseProgram());
+    EXPECT_FALSE(WatchPanelState().Shown);
+    EXPECT_EQ(WatchPanelState().PageStart, 1);
+    EXPECT_TRUE(Document().ProgramName.empty());
 }
 
 TEST_F(MainEditorServices, InstalledForTheFormsLifetime)
