@@ -204,6 +204,46 @@ TEST(RunWindow, PauseButton_HoldsTheStepsUntilItGoesUp)
     f.form->close();
 }
 
+TEST(RunWindow, Pause_IsHiddenFromTheStepClock)
+{
+    RunWindowFixture f;
+    f.start(Program({Step, WaitForKey}));
+    const int32_t before = StepLoopState().RunStartTime;
+    f.form->SetPauseButton(true);
+    f.clock.advance(5000);
+    f.form->SetPauseButton(false);
+    EXPECT_EQ(StepLoopState().RunStartTime, before + 5000);
+    // Pressed and released again without time passing, the clock is left alone.
+    f.form->SetPauseButton(true);
+    f.form->SetPauseButton(false);
+    EXPECT_EQ(StepLoopState().RunStartTime, before + 5000);
+    f.form->close();
+}
+
+TEST(RunWindow, SceneCursor_ArrowHiddenOrThePrograms)
+{
+    struct Case {
+        const char *name;
+        int16_t cursor;
+        Qt::CursorShape shape;
+    };
+    // In this order: each case starts from the cursor the one before it left.
+    const std::vector<Case> cases = {
+        {"the ordinary arrow", 0, Qt::ArrowCursor},
+        {"hidden", 30512, Qt::BlankCursor},
+        {"one of the program's own", 100, Qt::BitmapCursor},
+        {"a number no cursor has", 12345, Qt::ArrowCursor},
+    };
+    RunWindowFixture f;
+    f.start(Program({WaitForKey}));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        f.form->SetSceneCursor(c.cursor);
+        EXPECT_EQ(f.form->cursor().shape(), c.shape);
+    }
+    f.form->close();
+}
+
 TEST(RunWindow, MouseButton_PostsItsCodeAndSceneTheFramePosition)
 {
     RunWindowFixture f;
