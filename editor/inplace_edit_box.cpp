@@ -48,6 +48,8 @@ void TValueBoxInlineEditor::Place(int left, int top, int editWidth, int clientWi
     box->EntryMode = EditorEntry;
     box->EntryReady = false;
     box->ValueEdit->setFont(MakeFont(TFontSpec{}));
+    // A run may have left its length limit on the edit; the element's text must not be cut by it.
+    box->ValueEdit->setMaxLength(32767);
     box->setGeometry(left, top, clientWidth, BoxClientHeight);
     box->ValueEdit->setGeometry(EditLeft, EditTop, editWidth, EditHeight);
 }

@@ -89,6 +89,17 @@ TEST_F(InplaceBoxFixture, Enter_MakesEditReadOnly_TimerCommitsAndBoxGoesHome)
     EXPECT_FALSE(form->ValueEdit->isReadOnly());
 }
 
+TEST_F(InplaceBoxFixture, LengthLimitLeftByARun_DoesNotCutTheElementsText)
+{
+    // What a run's box with a limit of three characters leaves on the edit.
+    form->ValueEdit->setMaxLength(3);
+    ASSERT_TRUE(BeginTextEdit(117, 58, 0));
+    EXPECT_EQ(form->ValueEdit->text(), QStringLiteral("abcdefghij"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(CommitFinishedTextEdit());
+    EXPECT_EQ(CurrentTextTable().find(10003)->text.str(), "\"abcdefghij");
+}
+
 TEST_F(InplaceBoxFixture, Esc_CancelsAndKeepsOldText)
 {
     ASSERT_TRUE(BeginTextEdit(117, 58, 0));
