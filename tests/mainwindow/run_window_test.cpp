@@ -204,15 +204,18 @@ TEST(RunWindow, PauseButton_HoldsTheStepsUntilItGoesUp)
     f.form->close();
 }
 
-TEST(RunWindow, Pause_IsHiddenFromTheStepClock)
+TEST(RunWindow, Pause_IsHiddenFromTheStepClockAndPausesTheVideo)
 {
     RunWindowFixture f;
     f.start(Program({Step, WaitForKey}));
     const int32_t before = StepLoopState().RunStartTime;
+    f.editor.clear();
     f.form->SetPauseButton(true);
     f.clock.advance(5000);
     f.form->SetPauseButton(false);
     EXPECT_EQ(StepLoopState().RunStartTime, before + 5000);
+    // The resource table's video is paused and resumed with the run.
+    EXPECT_EQ(f.editor.calls, (std::vector<std::string>{"SetVideoPaused(true)", "SetVideoPaused(false)"}));
     // Pressed and released again without time passing, the clock is left alone.
     f.form->SetPauseButton(true);
     f.form->SetPauseButton(false);
