@@ -17,6 +17,7 @@
 #include "interpreter/run_state.h"
 #include "language/evaluation_errors.h"
 #include "runtime/event_queue.h"
+#include "runtime/variables.h"
 #include "support/program_builder.h"
 #include "support/run_harness.h"
 #include "support/scene_fixture.h"
@@ -241,6 +242,41 @@ TEST_F(WholeRunConditions, AnimatedItems_OverlapEachOtherAndAreas)
         {"an item under no pixel", Place(1, 100, 100), {PX, Digit(9), Digit(9), PY, Digit(1), Digit(1), Digit(0),
                                                         Ani, Digit(1)},
          nullptr, false},
+    };
+    check(cases);
+}
+
+TEST_F(WholeRunConditions, AreaVariables_StandForAreas)
+{
+    // The global area variable 203149 takes its corners from the integer globals 140 to 143.
+    constexpr TIconCode AreaVariable = 203149;
+    auto areaVariable = [](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        const int32_t corners[] = {x1, y1, x2, y2};
+        for (int i = 0; i < 4; ++i) {
+            auto *cell = static_cast<TIntCell *>(VariableSlotAddress(*GlobalVariables(), 203, 140 + i));
+            cell->value = corners[i];
+            cell->defined = 1;
+        }
+    };
+    auto at = [areaVariable](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        return [=] { areaVariable(x1, y1, x2, y2); };
+    };
+    auto pressAt = [areaVariable](int32_t x) {
+        return [=] {
+            areaVariable(0, 0, 100, 100);
+            Press(1, MouseLeftRecord, x, 40);
+        };
+    };
+    const std::vector<TIconCode> wait = {WaitKey, AnyKey, Eol};
+    const std::vector<Case> cases = {
+        {"the character's cell touches it", {}, {AreaVariable}, at(38, 289, 300, 300), true},
+        {"the character's cell is beside it", {}, {AreaVariable}, at(39, 0, 300, 300), false},
+        {"an item in it", Place(1, 0, 0), {Ani, Digit(1), AreaVariable}, at(38, 28, 100, 100), true},
+        {"an item beside it", Place(1, 0, 0), {Ani, Digit(1), AreaVariable}, at(39, 0, 100, 100), false},
+        {"a press inside it", wait, {Left, AreaVariable}, pressAt(50), true},
+        {"a press outside it", wait, {Left, AreaVariable}, pressAt(150), false},
+        {"a pixel inside it", {}, {PX, Digit(9), PY, Digit(9), AreaVariable}, at(0, 0, 10, 10), true},
+        {"a pixel outside it", {}, {PX, Digit(9), PY, Digit(9), AreaVariable}, at(0, 0, 8, 10), false},
     };
     check(cases);
 }
