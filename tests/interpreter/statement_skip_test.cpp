@@ -71,5 +71,21 @@ TEST(StatementSkip, NotTaken_SkipsTheWholeStatement_TakenRunsIt)
     }
 }
 
+TEST(StatementSkip, NotTaken_ItsValuesRaiseNothing)
+{
+    // Behind an if taken the division stops the run; behind one not taken it is only passed.
+    constexpr TIconCode Divide = 200086;
+    SceneFixture scene;
+    for (bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "taken" : "not taken");
+        InstallStatementGroups();
+        TRunHarness h;
+        h.start(ProgramBuilder().add({If, Digit(taken ? 1 : 0), Global1, Assign, Digit(1), Divide, Digit(0), Eol, Step}));
+        h.run(1000);
+        EXPECT_EQ(h.errorText().empty(), !taken);
+        EXPECT_EQ(RunSceneRecord().column, taken ? 1 : 2);
+    }
+}
+
 } // namespace
 } // namespace tamrie
