@@ -255,18 +255,30 @@ TEST_F(AnimSkip, RandomStatements_RunOrStopWhetherRunOrSkipped)
     }
 }
 
-TEST_F(AnimSkip, SkippedAfterAPlace_StillWithoutEffects)
+TEST_F(AnimSkip, SkippedBehindAnIfNotTaken_TheItemChoiceAsksNothing)
 {
-    // The place is passed in scan mode; the item choice after it must not ask the user.
+    // Executed, the item choice asks the user for an item; skipped it is only passed, also after
+    // a place (passed in scan mode too).
     constexpr TIconCode If = 200034, Objects = 200209;
-    test::ScriptedHost host;
-    TScopedHost installed{host};
-    h.start(ProgramBuilder().add({If, Digit(0), Ani, Digit(1), PX, Digit(5), StartMark, X, Digit(1), Y, Digit(1),
-                                  Objects, Eol, Step}));
-    h.run(1000);
-    EXPECT_EQ(h.errorText(), "");
-    EXPECT_TRUE(host.asked().empty());
-    EXPECT_EQ(RunSceneRecord().column, 2);
+    const std::vector<Form> forms = {
+        {"the item choice alone", {Objects}},
+        {"after a place", {PX, Digit(5), StartMark, X, Digit(1), Y, Digit(1), Objects}},
+    };
+    for (const Form &f : forms) {
+        SCOPED_TRACE(f.name);
+        test::ScriptedHost host;
+        TScopedHost installed{host};
+        ProgramBuilder p;
+        p.add({If, Digit(0), Ani, Digit(1)});
+        for (TIconCode w : f.words)
+            p.add(w);
+        p.add({Eol, Step});
+        h.start(p);
+        h.run(1000);
+        EXPECT_EQ(h.errorText(), "");
+        EXPECT_TRUE(host.asked().empty());
+        EXPECT_EQ(RunSceneRecord().column, 2);
+    }
 }
 
 TEST_F(AnimSkip, SkipPointArgument_KeepsTheCallersMode)
