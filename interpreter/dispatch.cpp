@@ -343,7 +343,14 @@ void MediaStatement(TIconCode code)
 bool VariableStatement(TIconCode code)
 {
     const int slot = code % 1000;
-    StepBack();
+    // The plain form "variable := number", the most common statement, goes first, from the words
+    // themselves: no token is read for it before its value.
+    TTokenReaderState &r = TokenReaderState();
+    --r.RunPos;
+    ++r.RunItemsLeft;
+    if (links::ExecutePlainAssignment())
+        return true;
+    FetchToken();
     if (slot >= 121 && slot <= 135 && ProgramBuffer().at(RunPos() + 1) == 200082) {
         links::DimensionArray(code);
         return true;
@@ -491,7 +498,9 @@ bool RunChain(TStepContext &ctx)
     bool minusPrefix = false;
     if (cc == NoCommand || cc == LoopReentered)
         return false;
-    if (IsEmptyLiteral(cc)) {
+    // Commands are never literals; only the two words of the command bank that stand for an
+    // empty one are looked at.
+    if ((cc >= 200000 && cc < 201000) ? (cc == LiteralIcon || cc == EmptyField) : IsEmptyLiteral(cc)) {
         s.CurrentCommand = NoCommand;
         return false;
     }
@@ -983,6 +992,11 @@ bool links::IsAssignmentAhead()
 void links::ExecuteAssignment()
 {
     tamrie::ExecuteAssignment();
+}
+
+bool links::ExecutePlainAssignment()
+{
+    return tamrie::ExecutePlainAssignment();
 }
 
 void links::BindHelperArguments()

@@ -244,6 +244,8 @@ void SkipSwitch();
 TValueKind ReadComparisonOperand(double &value);
 bool IsAssignmentAhead();
 void ExecuteAssignment();
+// The plain form of the assignment, carried out; false (nothing moved) for every other form.
+bool ExecutePlainAssignment();
 void BindHelperArguments();
 int SkipVariableReference(bool stopOnKindChange);
 int ReadAssignmentOperator();

@@ -12,7 +12,9 @@
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "language/num_exp_tree.h"
+#include "language/operand_reader.h"
 #include "language/prog_exp_tree.h"
+#include "language/stack_guard.h"
 #include "runtime/variables.h"
 
 namespace tamrie {
@@ -60,13 +62,32 @@ void MoveRunPosTo(int32_t pos)
 // a date unit after a number) gives up before anything has had an effect, and the tree reads
 // the expression from its start.
 
+// The fast path reads the program's words itself, as FetchToken would classify them, and moves
+// the reader once at the end: the common expressions of a loop cost no token reads.
+
+// The words the reader may read end (exclusive) here, as FetchToken bounds them.
+inline int32_t ReadableEnd(const TTokenReaderState &r, const TProgramBuffer &program)
+{
+    return r.RunSelectionOnly != 0 && r.RunRangeEnd < program.count ? r.RunRangeEnd : program.count;
+}
+
+// The word at pos as FetchToken reads its code: 0 outside the readable words. A word with
+// display flags (only the editor's program has them) gives -1: the fast path leaves it to the
+// tree.
+inline TIconCode FastWord(const TProgramBuffer &program, int32_t pos, int32_t end)
+{
+    if (pos < 0 || pos >= end)
+        return 0;
+    const TIconCode code = program[pos];
+    return (code & CodeMask) == code ? code : -1;
+}
+
 // The binary operators the fast path computes: the tree's operator table without the prefix
 // operators and the short-circuit ones. 0 for any other word; 200083 and 200084 fold with the
 // word after them as the tree's reader folds them.
-TIconCode FastOperatorAt(int32_t pos, int &length)
+TIconCode FastOperatorAt(const TProgramBuffer &program, int32_t pos, int32_t end, int &length)
 {
-    const TProgramBuffer &program = ProgramBuffer();
-    const TIconCode code = program.at(pos) & 0xFFFFFF;
+    const TIconCode code = FastWord(program, pos, end);
     length = 1;
     switch (code) {
     case 200026: case 200042: case 200043: case 200086: case 200087: case 200082:
@@ -74,7 +95,7 @@ TIconCode FastOperatorAt(int32_t pos, int &length)
         return code;
     case 200083:
     case 200084: {
-        const TIconCode next = program.at(pos + 1) & 0xFFFFFF;
+        const TIconCode next = FastWord(program, pos + 1, end);
         if (next == 200082 || (code == 200083 && next == 200084)) {
             length = 2;
             return next == 200084 ? NotEqualOp : (code == 200083 ? LessOrEqualOp : GreaterOrEqualOp);
@@ -101,9 +122,9 @@ const std::array<uint8_t, 1000> FastPriorities = MakeFastPriorities();
 inline int FastPriority(TIconCode op) { return FastPriorities[static_cast<size_t>(op - 200000)]; }
 
 // The numeric tree's binary operation on two computed values, effects on.
-void FastBinary(TIconCode op, double a, TValueKind ka, double b, TValueKind kb, double &value, TValueKind &kind)
+void FastBinary(TEvaluationErrors &errors, TIconCode op, double a, TValueKind ka, double b, TValueKind kb,
+                double &value, TValueKind &kind)
 {
-    TEvaluationErrors &errors = EvaluationErrors();
     errors.TrappedErrorNumber = 0;
     TArithmeticFault fault = TArithmeticFault::None;
     // Sums, differences and products as ComputeBinary gives them.
@@ -150,98 +171,62 @@ void FastBinary(TIconCode op, double a, TValueKind ka, double b, TValueKind kb, 
     }
 }
 
-// The last word the reader may read (exclusive), as FetchToken bounds it.
-inline int32_t ReadableEnd(const TTokenReaderState &r, const TProgramBuffer &program)
-{
-    return r.RunSelectionOnly != 0 && r.RunRangeEnd < program.count ? r.RunRangeEnd : program.count;
-}
+// The variable blocks, looked up when an expression first reads a variable.
+struct TFastBlocks {
+    bool looked = false;
+    TVariableBlock *globals = nullptr;
+    TVariableBlock *locals = nullptr;
+    TVariableBlock *of(int bank)
+    {
+        if (!looked) {
+            looked = true;
+            globals = GlobalVariables();
+            locals = CurrentLocals();
+        }
+        return (bank == 204 || bank == 207) ? locals : globals;
+    }
+};
 
-// A whole number in digit icons or a plain numeric variable at RunPos, read without effects.
-// RunPos ends on its last word. false when the word is no such operand.
-bool FastOperand(double &value, TValueKind &kind)
+// Whether the word code, standing after an operand where no operator of the fast path stands,
+// ends the expression: anything but another operator. An operand or a bracket standing right
+// after an operand ends it too, as the tree joins no operands side by side (the next argument
+// of a command often follows that way).
+inline bool FastEndsExpression(TIconCode code)
 {
-    const TTokenState &t = TokenState();
-    const TIconCode code = t.TokenCode;
-    if (t.TokenClass == 0) {
-        if (code < 200016 || code > 200025)
-            return false;
-        // Digits alone, the common case, are added up here as the literal reader adds them; a
-        // decimal point or an exponent after them goes to the literal reader.
-        TTokenReaderState &r = TokenReaderState();
-        const TProgramBuffer &program = ProgramBuffer();
-        const int32_t end = ReadableEnd(r, program);
-        int32_t pos = r.RunPos;
-        double whole = static_cast<double>(code - 200016);
-        while (pos + 1 < end) {
-            const TIconCode next = program[pos + 1];
-            if (next >= 200016 && next <= 200025) {
-                whole = whole * 10.0 + static_cast<double>(next - 200016);
-                ++pos;
-                continue;
-            }
-            if (next == DecimalPointIcon || next == ExponentIcon || (next & 0xFFFFFF) != next)
-                pos = -1;
-            break;
-        }
-        if (pos < 0 || !std::isfinite(whole)) {
-            kind = ReadNumericLiteral(value);
-            return kind == 0 || kind == 15;
-        }
-        if (pos != r.RunPos) {
-            r.RunItemsLeft -= pos - r.RunPos;
-            r.RunPos = pos;
-            FetchToken();
-        }
-        value = whole;
-        kind = 0;
+    const uint32_t command = static_cast<uint32_t>(code) - 200000u;
+    if (command >= 1000u)
         return true;
-    }
-    if (t.TokenClass != 15)
-        return false;
-    const int bank = code / 1000;
-    const int slot = code % 1000;
-    if (bank != 203 && bank != 204 && bank != 206 && bank != 207)
-        return false;
-    if (slot < 1 || slot >= IndexedSlot)
-        return false;
-    TVariableBlock *block = (bank == 204 || bank == 207) ? CurrentLocals() : GlobalVariables();
-    if (!block)
-        return false;
-    if (bank == 203 || bank == 204) {
-        value = block->ints[static_cast<size_t>(slot - 1)].value;
-        kind = 0;
-    } else {
-        value = block->reals[static_cast<size_t>(slot - 1)].value;
-        kind = 15;
-    }
-    return true;
-}
-
-// Whether the word at RunPos, standing after an operand, ends the expression: anything but an
-// operator. An operand or a bracket standing right after an operand ends it too, as the tree
-// joins no operands side by side (the next argument of a command often follows that way).
-bool EndsExpression()
-{
-    const TTokenState &t = TokenState();
-    if (t.TokenClass == 19 || t.TokenClass == 22)
-        return false;
-    const int item = t.TokenCode / 1000 == 200 ? t.TokenCode % 1000 : 0;
-    return !(item >= 239 && item <= 244);
+    const uint8_t cls = token_reader_detail::CommandTokenClasses[command];
+    return cls != 19 && cls != 22 && !(command >= 239 && command <= 244);
 }
 
 bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand)
 {
     TTokenReaderState &r = TokenReaderState();
-    const TTokenState &t = TokenState();
-    const int32_t startPos = r.RunPos;
+    const TProgramBuffer &program = ProgramBuffer();
+    TNumberState &numbers = NumberState();
+    const int32_t start = r.RunPos;
     const int32_t startLeft = r.RunItemsLeft;
+    const int32_t startNumber = numbers.NumberStartPos;
+    const int32_t end = ReadableEnd(r, program);
+    // The reader only moves for the literal reader, which the rare literals with a decimal point
+    // or an exponent go to; giving up puts it back all the same.
     auto giveUp = [&]() {
-        r.RunPos = startPos;
+        numbers.NumberStartPos = startNumber;
+        r.RunPos = start;
         r.RunItemsLeft = startLeft;
         FetchToken();
         return false;
     };
+    auto commit = [&](int32_t pos) {
+        r.RunItemsLeft = startLeft - (pos - start);
+        r.RunPos = pos;
+        FetchToken();
+        return true;
+    };
 
+    TFastBlocks blocks;
+    TEvaluationErrors &errors = EvaluationErrors();
     // Only the entries below the counts are ever read.
     constexpr size_t Depth = 24;
     std::array<double, Depth> values;
@@ -252,36 +237,82 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand)
     auto reduce = [&]() {
         const TIconCode op = ops[--nOps];
         const size_t i = nValues - 2;
-        FastBinary(op, values[i], kinds[i], values[i + 1], kinds[i + 1], values[i], kinds[i]);
+        FastBinary(errors, op, values[i], kinds[i], values[i + 1], kinds[i + 1], values[i], kinds[i]);
         --nValues;
     };
 
+    int32_t pos = start;
     for (;;) {
         // An operand, after any opening brackets.
-        while (t.TokenClass == 13) {
+        TIconCode code = FastWord(program, pos, end);
+        while (code == 200068) {
             if (stopAtOperand || nOps == Depth)
                 return giveUp();
             ops[nOps++] = 0;
-            NextToken();
+            code = FastWord(program, ++pos, end);
         }
+        if (nValues == Depth)
+            return giveUp();
+        // Each leaf of the tree marks its start when it is computed, and the tree computes its
+        // leaves from left to right: a fault is shown at the last operand, as here.
+        numbers.NumberStartPos = pos;
         double v = 0;
         TValueKind k = 0;
-        if (nValues == Depth || !FastOperand(v, k))
-            return giveUp();
+        if (code >= 200016 && code <= 200025) {
+            // Digits alone, the common case, are added up here as the literal reader adds them;
+            // a decimal point or an exponent after them goes to the literal reader.
+            double whole = static_cast<double>(code - 200016);
+            bool literal = false;
+            while (pos + 1 < end) {
+                const TIconCode next = program[pos + 1];
+                if (next >= 200016 && next <= 200025) {
+                    whole = whole * 10.0 + static_cast<double>(next - 200016);
+                    ++pos;
+                    continue;
+                }
+                literal = next == DecimalPointIcon || next == ExponentIcon || (next & CodeMask) != next;
+                break;
+            }
+            if (literal || !std::isfinite(whole)) {
+                const int32_t first = numbers.NumberStartPos;
+                r.RunItemsLeft = startLeft - (first - start);
+                r.RunPos = first;
+                k = ReadNumericLiteral(v);
+                if (k != 0 && k != 15)
+                    return giveUp();
+                pos = r.RunPos;
+            } else {
+                v = whole;
+            }
+        } else {
+            const uint32_t numeric = static_cast<uint32_t>(code) - 203000u;
+            const uint32_t slot = numeric % 1000u;
+            const int bank = static_cast<int>(numeric / 1000u) + 203;
+            if (numeric >= 5000u || bank == 205 || slot < 1 || slot >= static_cast<uint32_t>(IndexedSlot))
+                return giveUp();
+            TVariableBlock *block = blocks.of(bank);
+            if (!block)
+                return giveUp();
+            if (bank == 203 || bank == 204) {
+                v = block->ints[slot - 1].value;
+            } else {
+                v = block->reals[slot - 1].value;
+                k = 15;
+            }
+        }
         values[nValues] = v;
         kinds[nValues] = k;
         ++nValues;
-        NextToken();
-        const TIconCode after = t.TokenCode;
-        if (after == 200113 || after == 200115)
+        code = FastWord(program, ++pos, end);
+        if (code == 200113 || code == 200115)
             return giveUp(); // a date or time unit: the operand evaluator composes it
         if (stopAtOperand) {
             value = v;
             kind = k;
-            return true;
+            return commit(pos);
         }
         // Closing brackets, then an operator or the end.
-        while (t.TokenClass == 14) {
+        while (code == 200069) {
             size_t marker = nOps;
             while (marker > 0 && ops[marker - 1] != 0)
                 --marker;
@@ -290,12 +321,12 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand)
             while (nOps > marker)
                 reduce();
             --nOps;
-            NextToken();
+            code = FastWord(program, ++pos, end);
         }
         int length = 1;
-        const TIconCode op = FastOperatorAt(r.RunPos, length);
+        const TIconCode op = FastOperatorAt(program, pos, end, length);
         if (op == 0) {
-            if (!EndsExpression() && t.TokenClass != 14)
+            if (code < 0 || (code != 200069 && !FastEndsExpression(code)))
                 return giveUp();
             for (size_t i = 0; i < nOps; ++i) {
                 if (ops[i] == 0)
@@ -305,7 +336,7 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand)
                 reduce();
             value = values[0];
             kind = kinds[0];
-            return true;
+            return commit(pos);
         }
         const int priority = FastPriority(op);
         while (nOps > 0 && ops[nOps - 1] != 0 && FastPriority(ops[nOps - 1]) >= priority)
@@ -313,8 +344,7 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand)
         if (nOps == Depth)
             return giveUp();
         ops[nOps++] = op;
-        for (int i = 0; i < length; ++i)
-            NextToken();
+        pos += length;
     }
 }
 
@@ -355,6 +385,38 @@ TValueKind EvaluateExpressionAt(uint8_t mode, double &value, bool stopAtOperand)
     const bool effects = EvaluationErrors().EffectsEnabled != 0;
     TValueKind kind = 0;
     if (effects && state.ShortPathsOn && FastExpression(value, kind, stopAtOperand))
+        return kind;
+    return EvaluateNumber(mode, value, stopAtOperand, effects);
+}
+
+bool ReadShortNumber(double &value, TValueKind &kind)
+{
+    TNumberState &state = NumberState();
+    if (state.OperandOnlyRequest != 0 || !state.ShortPathsOn || EvaluationErrors().EffectsEnabled == 0)
+        return false;
+    TTokenReaderState &r = TokenReaderState();
+    const int32_t pos = r.RunPos;
+    const int32_t left = r.RunItemsLeft;
+    const int32_t number = state.NumberStartPos;
+    if (!FastExpression(value, kind, false))
+        return false;
+    if (kind != 2)
+        return true;
+    // A bad number is reported by the general reader, which reads it again.
+    r.RunPos = pos;
+    r.RunItemsLeft = left;
+    state.NumberStartPos = number;
+    FetchToken();
+    return false;
+}
+
+TValueKind EvaluateNumberQuick(uint8_t mode, double &value, bool stopAtOperand, bool effects)
+{
+    TValueKind kind = 0;
+    // The tree refuses to read without an operand reader or past the nesting budget; so does
+    // this.
+    if (effects && EvaluationErrors().EffectsEnabled != 0 && NumberState().ShortPathsOn && !StackLow() &&
+        OperandReader() != nullptr && FastExpression(value, kind, stopAtOperand))
         return kind;
     return EvaluateNumber(mode, value, stopAtOperand, effects);
 }

@@ -39,6 +39,16 @@ TValueKind ReadNumericExpression(uint8_t mode, double &value, uint8_t unused, in
 // Runs inside ReadNumericExpression and shares its scales with the operand evaluator.
 TValueKind EvaluateExpressionAt(uint8_t mode, double &value, bool stopAtOperand);
 
+// The short path of ReadNumericExpression (0, value, 0, 1, 1, false): true when it computed the
+// number at RunPos, with ReadNumericExpression's results, and the number is no bad one; false,
+// with nothing moved, when ReadNumericExpression must read it. The plain assignment calls it.
+bool ReadShortNumber(double &value, TValueKind &kind);
+
+// EvaluateNumber of the numeric tree (language/num_exp_tree.h), the same arguments and the same
+// results (value, kind, RunPos, error codes, NumberStartPos), with the short path in front when
+// effects are on: the condition reader calls it for every condition.
+TValueKind EvaluateNumberQuick(uint8_t mode, double &value, bool stopAtOperand, bool effects);
+
 // 0 no number (nothing consumed), 1 a whole number, 2 a real. A bad number raises the syntax
 // error at its start, or with error trapping records it and goes on after it with 0.
 uint8_t ReadNumber(uint8_t mode, double &value);

@@ -494,8 +494,8 @@ int PlainAssignmentOperator(int32_t pos, int &words)
     return op;
 }
 
-// The assignment at RunPos when it is a plain one; false (nothing moved, nothing done) when the
-// general path must read it.
+} // namespace
+
 bool ExecutePlainAssignment()
 {
     TTokenReaderState &r = TokenReaderState();
@@ -532,7 +532,11 @@ bool ExecutePlainAssignment()
     TRunValueBuffer &buffer = RunValueBuffer();
     buffer.kind.clear();
     double v = 0;
-    const TValueKind kind = ReadValueOperand(v, buffer.texts[0]);
+    TValueKind kind = 0;
+    if (ReadShortNumber(v, kind))
+        SwitchValueState().ComparisonFormat = 'r'; // as the comparison operand reader leaves it
+    else
+        kind = ReadValueOperand(v, buffer.texts[0]);
     if (kind == 1) {
         if (!increment) {
             StepBack();
@@ -584,8 +588,6 @@ bool ExecutePlainAssignment()
     WatchPanel().RefreshWatchPanel(-1);
     return true;
 }
-
-} // namespace
 
 void ReadElementNumber(int32_t &value, int32_t defaultValue)
 {

@@ -46,6 +46,10 @@ bool IsAssignmentAhead();
 // TAssignOperator, or -1 (nothing consumed) when none stands there.
 int ReadAssignmentOperator();
 
+// The assignment at RunPos when it is a plain one (one numeric variable, no array, an operator
+// and a number), carried out; false, with nothing moved and nothing done, when the general path
+// must read it. The word at RunPos need not be current.
+bool ExecutePlainAssignment();
 // The assignment statement; RunPos on its first target. RunPos ends behind the statement.
 void ExecuteAssignment();
 // The right-hand side at RunPos, up to count components; count becomes the number read when

@@ -82,6 +82,8 @@ struct TreeResult {
     int32_t pos;
     int32_t errorCode;
     int32_t trapped;
+    int32_t numberStart;
+    TIconCode token;
 };
 
 TEST_F(Numbers, TheDirectComputationAgreesWithTheExpressionTree)
@@ -107,6 +109,16 @@ TEST_F(Numbers, TheDirectComputationAgreesWithTheExpressionTree)
         {IntVar(1), 200037, Digit(0)},
         {Digit(2), Times, 200133, Digit(0)},
         {Open, IntVar(1), Plus, Digit(1)},
+        // Faults inside and in front of further operands: the position is the last operand's.
+        {Digit(4), Divide, Digit(0), Plus, IntVar(1)},
+        {IntVar(1), Plus, Digit(4), Divide, Open, IntVar(2), Minus, Digit(5), Close},
+        {Digit(2), 200131, Digit(5), Divide, Digit(0)},
+        {IntVar(1), Divide, Digit(0), Equal, Digit(0)},
+        {Digit(1), Divide, Digit(0), Digit(7)},
+        // Array elements, a comparison that composes two words, a word past the comparison.
+        {IntVar(2), Plus, IntVar(121), 200267, Digit(2), 200268},
+        {IntVar(1), Greater, Equal, Digit(9), 200001},
+        {IntVar(1), Less, Greater, IntVar(2)},
     };
     for (const auto &codes : expressions) {
         ProgramBuilder program;
@@ -122,22 +134,36 @@ TEST_F(Numbers, TheDirectComputationAgreesWithTheExpressionTree)
             EvaluationErrors() = TEvaluationErrors();
             EvaluationErrors().EffectsEnabled = 1;
         };
+        // The tree alone: the fast path is off, and the number is read as a whole or, as the
+        // conditions read it, straight from the tree.
+        NumberState().ShortPathsOn = false;
         prepare();
         TreeResult tree{};
         tree.kind = EvaluateNumber(0, tree.value, false, true);
+        FetchToken();
         tree.pos = RunPos();
         tree.errorCode = EvaluationErrors().ProgramErrorCode;
         tree.trapped = EvaluationErrors().TrappedErrorNumber;
+        tree.numberStart = NumberState().NumberStartPos;
+        tree.token = TokenState().TokenCode;
+        NumberState().ShortPathsOn = true;
 
-        prepare();
-        double value = 0;
-        const TValueKind kind = EvaluateExpressionAt(0, value, false);
-        EXPECT_EQ(kind, tree.kind);
-        EXPECT_EQ(value, tree.value);
-        EXPECT_EQ(RunPos(), tree.pos);
-        EXPECT_EQ(RunItemsLeft(), ProgramBuffer().count - tree.pos);
-        EXPECT_EQ(EvaluationErrors().ProgramErrorCode, tree.errorCode);
-        EXPECT_EQ(EvaluationErrors().TrappedErrorNumber, tree.trapped);
+        for (int entry = 0; entry < 2; ++entry) {
+            SCOPED_TRACE(entry == 0 ? "EvaluateExpressionAt" : "EvaluateNumberQuick");
+            prepare();
+            double value = 0;
+            const TValueKind kind =
+                entry == 0 ? EvaluateExpressionAt(0, value, false) : EvaluateNumberQuick(0, value, false, true);
+            FetchToken();
+            EXPECT_EQ(kind, tree.kind);
+            EXPECT_EQ(value, tree.value);
+            EXPECT_EQ(RunPos(), tree.pos);
+            EXPECT_EQ(RunItemsLeft(), ProgramBuffer().count - tree.pos);
+            EXPECT_EQ(EvaluationErrors().ProgramErrorCode, tree.errorCode);
+            EXPECT_EQ(EvaluationErrors().TrappedErrorNumber, tree.trapped);
+            EXPECT_EQ(NumberState().NumberStartPos, tree.numberStart) << "where a fault is shown";
+            EXPECT_EQ(TokenState().TokenCode, tree.token);
+        }
     }
 }
 
@@ -171,21 +197,28 @@ TEST_F(Numbers, AnOperandOnlyReadingStopsAfterTheOperand)
     EXPECT_EQ(RunPos(), 1);
 }
 
-TEST_F(Numbers, DivisionByZeroIsReportedAtTheStartOfTheNumber)
+// The tree computes its operands from left to right, each marking where it starts: a fault is
+// shown at the last operand computed, on the short path as in the tree.
+TEST_F(Numbers, DivisionByZeroIsReportedAtTheLastOperand)
 {
-    Load(ProgramBuilder().add({200001, Digit(1), Divide, Digit(0), LineEnd}));
-    RunPos() = 1;
-    RunItemsLeft() = 4;
-    double value = 0;
-    EXPECT_EQ(ReadNumericExpression(0, value, 0, 1, 1, false), 2);
-    EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 1);
-    EXPECT_EQ(EvaluationErrors().TrappedErrorNumber, -2);
-    EXPECT_EQ(NumberState().NumberStartPos, 1);
+    for (bool shortPaths : {true, false}) {
+        SCOPED_TRACE(shortPaths ? "short path" : "tree");
+        NumberState().ShortPathsOn = shortPaths;
+        Load(ProgramBuilder().add({200001, Digit(1), Divide, Digit(0), LineEnd}));
+        RunPos() = 1;
+        RunItemsLeft() = 4;
+        double value = 0;
+        EXPECT_EQ(ReadNumericExpression(0, value, 0, 1, 1, false), 2);
+        EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 1);
+        EXPECT_EQ(EvaluationErrors().TrappedErrorNumber, -2);
+        EXPECT_EQ(NumberState().NumberStartPos, 3);
 
-    RunPos() = 1;
-    RunItemsLeft() = 4;
-    EXPECT_THROW(ReadNumber(0, value), ESyntaxError);
-    EXPECT_EQ(RunPos(), 1) << "the error is shown at the number's first word";
+        RunPos() = 1;
+        RunItemsLeft() = 4;
+        EXPECT_THROW(ReadNumber(0, value), ESyntaxError);
+        EXPECT_EQ(RunPos(), 3) << "the error is shown at the divisor";
+    }
+    NumberState().ShortPathsOn = true;
 }
 
 TEST_F(Numbers, InScanModeABadNumberRaisesNothing)

@@ -577,8 +577,8 @@ TEST_F(Fixture, PlainAssignments_DoWhatTheGeneralPathDoes)
         // integer, brackets left open or closed too often, a missing value.
         {a, DivideOp, Assign, Digit(0)},
         {a, PercentOp, Assign, b, MinusOp, Digit(3)},
-        // (A division by zero inside the value is left out: the short path reports it at the
-        // number's start, the tree at its last operand.)
+        {a, Assign, b, DivideOp, Digit(0)},
+        {a, PlusOp, Assign, Digit(4), DivideOp, Digit(0), PlusOp, b},
         {a, Assign, Digit(2), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0),
          TimesOp, Digit(9)},
         {a, PlusOp, Assign, Digit(2), Digit(1), Digit(4), Digit(7), Digit(4), Digit(8), Digit(3), Digit(6), Digit(4),
