@@ -428,7 +428,7 @@ TValueKind EvaluateConditionExpression(uint8_t &truth)
 {
     truth = 0;
     double value = 0;
-    const TValueKind kind = EvaluateNumber(0, value, false, Effects());
+    const TValueKind kind = EvaluateNumberQuick(0, value, false, Effects());
     bool ok = true;
     if (kind >= 4 && kind <= 7)
         truth = TimeAgrees(kind, value, ok);

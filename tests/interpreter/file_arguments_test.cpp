@@ -46,10 +46,17 @@ protected:
     QString saved;
 };
 
-// Folder chains read numbers.
+// Folder chains read numbers, through the operand reader a run installs.
 class FolderChains : public FileArguments {
 protected:
+    void SetUp() override
+    {
+        FileArguments::SetUp();
+        InstallInterpreterOperandReader();
+    }
+
     TCurrent<TNumberState>::Scoped numbers;
+    TCurrent<TOperandReaderSlot>::Scoped operandReader;
 };
 
 TEST_F(FileArguments, ExpandPathArgument_ResolvesMarksAndRelativePaths)
@@ -174,8 +181,7 @@ TEST_F(FolderChains, OpenBracketNeedsItsClose)
     EXPECT_EQ(cwd(), before);
 }
 
-// Waits for numbers to be passed over in scan mode by the numeric tree.
-TEST_F(FolderChains, DISABLED_InScanModeOnlyPassesOver)
+TEST_F(FolderChains, InScanModeOnlyPassesOver)
 {
     const ShortString before = cwd();
     load(ProgramBuilder().add(FolderIcon).number(5).add(FolderIcon).literal("\"nowhere").add(Step));
