@@ -12,6 +12,7 @@
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "language/token_state.h"
+#include "support/anim_words.h"
 #include "support/program_builder.h"
 #include "support/run_harness.h"
 #include "support/scene_fixture.h"
@@ -19,12 +20,11 @@
 namespace tamrie {
 namespace {
 
+using namespace test::anim_words;
+
 using test::SceneFixture;
 using test::TRunHarness;
 
-constexpr TIconCode Ani = 200061;
-constexpr TIconCode Play = 200063;
-constexpr TIconCode Visibility = 200065;
 constexpr TIconCode Minus = 200043;
 constexpr TIconCode Eol = 200015;
 

@@ -17,6 +17,7 @@
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "language/token_state.h"
+#include "support/anim_words.h"
 #include "support/program_builder.h"
 #include "support/run_harness.h"
 #include "support/scene_fixture.h"
@@ -25,22 +26,12 @@
 namespace tamrie {
 namespace {
 
+using namespace test::anim_words;
+
 using test::Palette;
 using test::SceneFixture;
 using test::TRunHarness;
 
-constexpr TIconCode Ani = 200061;
-constexpr TIconCode Repetitions = 200062;
-constexpr TIconCode Play = 200063;
-constexpr TIconCode Duration = 200064;
-constexpr TIconCode Visibility = 200065;
-constexpr TIconCode EndMark = 200066;
-constexpr TIconCode Trail = 200067;
-constexpr TIconCode Style = 200076;
-constexpr TIconCode Phase = 200077;
-constexpr TIconCode WindForward = 200080;
-constexpr TIconCode StartMark = 200081;
-constexpr TIconCode Transparent = 200111;
 constexpr TIconCode AnyObject = 200045;
 constexpr TIconCode Ahead = 200052;
 constexpr TIconCode Minus = 200043;

@@ -14,6 +14,7 @@
 #include "interpreter/step_loop.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
+#include "support/anim_words.h"
 #include "support/program_builder.h"
 #include "support/run_harness.h"
 #include "support/scene_fixture.h"
@@ -21,22 +22,12 @@
 namespace tamrie {
 namespace {
 
+using namespace test::anim_words;
+
 using test::Palette;
 using test::SceneFixture;
 using test::TRunHarness;
 
-constexpr TIconCode Ani = 200061;
-constexpr TIconCode Repetitions = 200062;
-constexpr TIconCode Play = 200063;
-constexpr TIconCode Duration = 200064;
-constexpr TIconCode Visibility = 200065;
-constexpr TIconCode EndMark = 200066;
-constexpr TIconCode Trail = 200067;
-constexpr TIconCode Style = 200076;
-constexpr TIconCode Phase = 200077;
-constexpr TIconCode WindForward = 200080;
-constexpr TIconCode StartMark = 200081;
-constexpr TIconCode Transparent = 200111;
 constexpr TIconCode Minus = 200043;
 constexpr TIconCode Step = 200001;
 constexpr TIconCode Eol = 200015;

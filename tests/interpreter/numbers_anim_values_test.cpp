@@ -11,6 +11,7 @@
 #include "interpreter/animated_items.h"
 #include "interpreter/run_start.h"
 #include "runtime/assignment.h"
+#include "support/anim_words.h"
 #include "support/program_builder.h"
 #include "support/run_harness.h"
 #include "support/scene_fixture.h"
@@ -19,21 +20,12 @@
 namespace tamrie {
 namespace {
 
+using namespace test::anim_words;
+
 using test::Palette;
 using test::SceneFixture;
 using test::TRunHarness;
 
-constexpr TIconCode Ani = 200061;
-constexpr TIconCode Repetitions = 200062;
-constexpr TIconCode Play = 200063;
-constexpr TIconCode Duration = 200064;
-constexpr TIconCode Visibility = 200065;
-constexpr TIconCode EndMark = 200066;
-constexpr TIconCode Trail = 200067;
-constexpr TIconCode Style = 200076;
-constexpr TIconCode Phase = 200077;
-constexpr TIconCode WindForward = 200080;
-constexpr TIconCode StartMark = 200081;
 constexpr TIconCode NumberOf = 200059;
 constexpr TIconCode Assign = AssignIcon;
 constexpr TIconCode Plus = 200042;
