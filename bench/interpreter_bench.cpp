@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "core/document.h"
-#include "core/neighbours/run_host.h"
+#include "core/interfaces/run_host.h"
 #include "core/text_table.h"
 #include "interpreter/run_start.h"
 #include "interpreter/run_state.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/neighbours/service_slot.h"
+#include "core/interfaces/service_slot.h"
 #include "platform/raster.h"
 
 class QPainter;

@@ -1,6 +1,6 @@
 #include "core/file_confirm.h"
 
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "core/ui_text.h"
 #include "platform/codepage.h"
 #include "platform/file_system.h"

@@ -8,7 +8,7 @@ namespace tamrie {
 enum TFileOperation : int { foDelete = 0, foRename = 1, foOverwrite = 2 };
 
 // True when the operation may go ahead: at once while the run's NoFileConfirm is set
-// (RunFlags(), core/neighbours/shared_flags.h), else the answer Yes
+// (RunFlags(), core/run_flags.h), else the answer Yes
 // to the question (a folder's texts when name is an existing folder). The unattended host
 // answers No.
 bool ConfirmFileOperation(const ShortString &name, int operation);

@@ -2,7 +2,7 @@
 
 #include "core/document.h"
 #include "core/text_table.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 
 namespace tamrie {
 
@@ -158,7 +158,7 @@ char NumeralIconChar(TIconCode code)
     if (code >= DigitZero && code <= DigitNine)
         return static_cast<char>('0' + (code - DigitZero));
     switch (code) {
-    case MinusIcon: return '-';
+    case MinusOp: return '-';
     case DecimalPointIcon: return '.';
     case ExponentIcon: return 'e';
     default: return ' ';
@@ -170,7 +170,7 @@ TIconCode CharToNumeralIcon(char ch)
     if (ch >= '0' && ch <= '9')
         return DigitZero + (ch - '0');
     switch (ch) {
-    case '-': return MinusIcon;
+    case '-': return MinusOp;
     case '.': return DecimalPointIcon;
     case 'e':
     case 'E': return ExponentIcon;

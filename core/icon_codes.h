@@ -8,6 +8,7 @@
 #include <cstddef> // before program_buffer.h, which uses size_t
 #include <cstdint>
 
+#include "core/command_codes.h"
 #include "core/program_buffer.h"
 
 namespace tamrie {
@@ -16,23 +17,6 @@ inline constexpr TIconCode CodeMask = 0xFFFFFF;
 // Bit 24: draw the word as a plain 39-pixel icon.
 inline constexpr TIconCode PlainIconFlag = 16777216;
 
-// Generic words with a fixed role in the document code.
-inline constexpr TIconCode LiteralIcon = 200013;       // a literal not yet given a text
-inline constexpr TIconCode LineCommentIcon = 200014;   // the rest of the line is a remark
-inline constexpr TIconCode EndOfLine = 200015;
-inline constexpr TIconCode DigitZero = 200016;         // digits 0..9 are 200016..200025
-inline constexpr TIconCode DigitNine = 200025;
-inline constexpr TIconCode BlockOpen = 200027;
-inline constexpr TIconCode BlockClose = 200028;
-inline constexpr TIconCode MinusIcon = 200043;
-inline constexpr TIconCode HelperHeader = 200047;      // a line beginning with it starts a helper
-inline constexpr TIconCode BlockCommentBegin = 200050;
-inline constexpr TIconCode BlockCommentEnd = 200051;
-inline constexpr TIconCode CommentIcon = 200124;       // a comment not yet given a text
-inline constexpr TIconCode DecimalPointIcon = 200131;
-inline constexpr TIconCode ExponentIcon = 200132;
-inline constexpr TIconCode LineSplit = 200144;         // a line break inside a statement
-inline constexpr TIconCode EmptyField = 200201;
 
 inline constexpr int CommandBank = 200;
 inline constexpr int KeyConstantBank = 201;

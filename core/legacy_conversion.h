@@ -50,5 +50,11 @@ bool UpgradeValueBankCodes(TProgramBuffer &program);
 // every bare literal icon becomes the empty field. Works on the document's text table. Returns
 // the number of words changed; the caller marks the program modified when it is not 0.
 int ReplaceEmptyLiterals(TProgramBuffer &program);
+// Programs saved before the picture commands were merged into the screen command: a picture
+// word becomes the screen command, and so does a transparency word whose area argument is
+// followed by "=". The program is marked modified for every such construct met; the shared
+// token state is the same afterwards. It reads arguments with the scanner, so it is defined
+// with the language services (language/legacy_screen_codes.cpp).
+void RemapLegacyScreenCodes();
 
 } // namespace tamrie

@@ -8,15 +8,14 @@
 #include "core/icon_codes.h"
 #include "core/icon_name_table.h"
 #include "core/legacy_conversion.h"
-#include "core/neighbours/editor_services.h"
-#include "core/neighbours/editor_state.h"
-#include "core/neighbours/main_window_services.h"
+#include "core/interfaces/editor_services.h"
+#include "core/interfaces/editor_state.h"
+#include "core/interfaces/main_window_services.h"
 #include "core/program_layout.h"
 #include "core/resource_table.h"
 #include "core/scene_file.h"
 #include "core/text_table.h"
 #include "core/ui_text.h"
-#include "language/legacy_screen_codes.h"
 #include "platform/app_paths.h"
 #include "platform/byte_stream.h"
 #include "platform/codepage.h"
@@ -198,8 +197,6 @@ void LoadProgramBytes(const std::string &bytes, const QDateTime &fileDate, TProg
         *notes = found;
 }
 
-void RemapLegacyScreenCodesHook() { RemapLegacyScreenCodes(); }
-
 void ApplyLegacyFixUps(const QDateTime &fileDate)
 {
     TDocument &doc = Document();
@@ -213,7 +210,7 @@ void ApplyLegacyFixUps(const QDateTime &fileDate)
             SetProgramModified(true);
     }
     if (FileDatedUpTo(fileDate, ScreenCodeFixUpLimit()))
-        RemapLegacyScreenCodesHook();
+        RemapLegacyScreenCodes();
     if (FileDatedUpTo(fileDate, EmptyLiteralFixUpLimit())) {
         if (ReplaceEmptyLiterals(p) > 0)
             SetProgramModified(true);

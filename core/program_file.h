@@ -1,7 +1,7 @@
 // The project's program file (.TPR) and the operations the main window runs on it: naming,
 // writing, saving and loading (with the fix-ups old files need), and the line layout the
 // program view needs after a load. They work on the document (Current<TDocument>()); what
-// must reach a window goes through the editor and main-window services (core/neighbours/).
+// must reach a window goes through the editor and main-window services (core/interfaces/).
 //
 // The file, all integers little-endian, short strings as a length byte and cp1250 bytes:
 //  1. head: "TPR", version byte (3 written; 1 to 3 read), int16 count of words;
@@ -18,7 +18,7 @@
 #include <string>
 
 #include "core/document.h"
-#include "core/neighbours/service_slot.h"
+#include "core/interfaces/service_slot.h"
 #include "platform/short_string.h"
 
 namespace tamrie {
@@ -83,8 +83,6 @@ bool LoadProgram(TProgramLoadNotes *notes = nullptr);
 void LoadProgramBytes(const std::string &bytes, const QDateTime &fileDate, TProgramLoadNotes *notes = nullptr);
 // The date-keyed fix-ups of step 6 of a load.
 void ApplyLegacyFixUps(const QDateTime &fileDate);
-// The old screen-code fix-up, which scans the program (it lives with the language services).
-void RemapLegacyScreenCodesHook();
 
 // ProgramLastLine and ProgramWidestLine from the program, then the view re-applies them.
 void RecomputeProgramLayout();

@@ -6,7 +6,7 @@
 #include "core/document.h"
 #include "core/icon_name_table.h"
 #include "core/item_drawing.h"
-#include "core/neighbours/editor_state.h"
+#include "core/interfaces/editor_state.h"
 #include "core/settings.h"
 #include "core/shared_helpers.h"
 #include "core/text_element.h"

@@ -7,7 +7,7 @@
 
 #include "core/bank_slots.h"
 #include "core/document.h"
-#include "core/neighbours/main_window_services.h"
+#include "core/interfaces/main_window_services.h"
 #include "core/ui_text.h"
 #include "platform/codepage.h"
 #include "platform/file_system.h"

@@ -1,5 +1,6 @@
 #include "core/text_element.h"
 
+#include "core/command_codes.h"
 #include "core/command_banks.h"
 #include "core/program_layout.h"
 #include "core/program_words.h"
@@ -13,8 +14,6 @@
 namespace tamrie {
 
 namespace {
-
-constexpr TIconCode EmptyLiteralIcon = 200217;
 constexpr int ErrorMaskCell = 52;
 constexpr int ErrorMarkCell = 51;
 constexpr TColorWord FrameGrey = 39146837; // palette-relative 85, 85, 85

@@ -56,4 +56,10 @@ bool TLockKeyLeds::IsToggled(int32_t virtualKey) const
     return false;
 }
 
+void InstallLockKeyLeds()
+{
+    static TLockKeyLeds leds;
+    LockKeyServiceSlot::install(&leds);
+}
+
 } // namespace tamrie

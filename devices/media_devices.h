@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "core/neighbours/media_device.h"
+#include "core/interfaces/media_device.h"
 
 namespace tamrie {
 

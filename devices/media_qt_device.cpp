@@ -22,7 +22,7 @@
 #include <QWidget>
 #include <map>
 
-#include "core/neighbours/run_host.h"
+#include "core/interfaces/run_host.h"
 #include "devices/media_devices.h"
 #include "devices/media_midi_synth.h"
 #include "runtime/media_launcher.h"

@@ -2,9 +2,9 @@
 
 #include "core/document.h"
 #include "core/icon_codes.h"
-#include "core/neighbours/editor_services.h"
-#include "core/neighbours/editor_state.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/interfaces/editor_services.h"
+#include "core/interfaces/editor_state.h"
+#include "core/run_flags.h"
 #include "core/program_file.h"
 #include "core/program_layout.h"
 #include "core/settings.h"

@@ -100,7 +100,7 @@ void WholePhaseRange(TRunAnimatedItem &a)
 // for ever (as far as the 16-bit tick count reaches).
 void ReadPlayCount(int32_t &count, bool &backwards)
 {
-    const bool minus = AcceptToken(MinusIcon);
+    const bool minus = AcceptToken(MinusOp);
     int32_t n = INT_MAX;
     if (!ReadIntArgument(0, n))
         n = INT_MAX;
@@ -324,7 +324,7 @@ void ExecuteAnimatedItemCommand()
     st.InAnimBlock = 0;
     const int32_t start = RunPos();
     FetchToken();
-    const bool minus = AcceptToken(MinusIcon);
+    const bool minus = AcceptToken(MinusOp);
     int32_t read = 0;
     const bool given = ReadIntArgument(0, read);
     if (minus && !given) {

@@ -11,7 +11,7 @@
 #include "interpreter/statement_skip.h"
 #include "interpreter/step_loop.h"
 #include "interpreter/token_reader.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 
 namespace tamrie {
 

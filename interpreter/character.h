@@ -6,22 +6,12 @@
 
 #include <cstdint>
 
+#include "core/command_codes.h"
 #include "core/program_buffer.h"
 #include "platform/raster.h"
 #include "platform/state.h"
 
 namespace tamrie {
-
-inline constexpr TIconCode CmdStep = 200001;
-inline constexpr TIconCode CmdLeft = 200002;
-inline constexpr TIconCode CmdRight = 200003;
-inline constexpr TIconCode CmdHide = 200004;
-inline constexpr TIconCode CmdUnhide = 200005;
-inline constexpr TIconCode CmdTurnEast = 200006;
-inline constexpr TIconCode CmdTurnNorth = 200009;
-inline constexpr TIconCode CmdSpeed = 200010;
-inline constexpr TIconCode CmdNeMrak = 200011;
-inline constexpr TIconCode CmdMrak = 200012;
 
 // One eighth of a cell: the distance of a sub-step.
 inline constexpr double MoveStepX = 4.875;

@@ -14,7 +14,7 @@
 #include <QPoint>
 #include <QRect>
 
-#include "core/neighbours/service_slot.h"
+#include "core/interfaces/service_slot.h"
 #include "core/program_buffer.h"
 #include "core/shared_helpers.h"
 #include "interpreter/step_loop.h"

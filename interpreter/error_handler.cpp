@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "core/neighbours/run_host.h"
+#include "core/interfaces/run_host.h"
 #include "core/ui_text.h"
 #include "interpreter/lookups.h"
 #include "interpreter/positions.h"

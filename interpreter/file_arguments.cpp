@@ -1,5 +1,7 @@
 #include "interpreter/file_arguments.h"
 
+#include "core/command_codes.h"
+
 #include <QDir>
 #include <QTemporaryFile>
 #include <cctype>
@@ -25,7 +27,6 @@ namespace {
 constexpr TIconCode OpenBracket = 200068;
 constexpr TIconCode CloseBracket = 200069;
 constexpr TIconCode MinusSign = 200043;
-constexpr TIconCode UnaryMinus = 200222;
 constexpr TIconCode FileIcon = 200116;
 constexpr TIconCode FolderIcon = 200120;
 constexpr TIconCode AttributeIcon = 200122;

@@ -1,6 +1,6 @@
 #include "interpreter/file_selection.h"
 
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "interpreter/file_arguments.h"
 #include "interpreter/lookups.h"
 #include "interpreter/run_errors.h"

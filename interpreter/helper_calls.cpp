@@ -9,7 +9,7 @@
 #include "interpreter/run_support.h"
 #include "interpreter/step_loop.h"
 #include "interpreter/token_reader.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 #include "runtime/variables.h"
 
 namespace tamrie {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "core/neighbours/service_slot.h"
+#include "core/interfaces/service_slot.h"
 #include "platform/state.h"
 
 namespace tamrie {

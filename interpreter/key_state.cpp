@@ -1,6 +1,6 @@
 #include "interpreter/key_state.h"
 
-#include "core/neighbours/run_host.h"
+#include "core/interfaces/run_host.h"
 #include "interpreter/run_state.h"
 
 namespace tamrie {

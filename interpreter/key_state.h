@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/interfaces/service_slot.h"
+
 namespace tamrie {
 
 // The virtual key is held down.
@@ -18,5 +20,19 @@ bool AnyMouseButtonHeld();
 void MousePosition(int record, bool release, int32_t &x, int32_t &y);
 // The toggle state of a lock key as the system reports it.
 bool IsKeyToggled(int32_t virtualKey);
+
+// Where the run window learns the lock keys' toggle state; without a device no lock key is
+// toggled.
+class TLockKeyService {
+public:
+    virtual ~TLockKeyService() = default;
+    // virtualKey: CapsLock 20, NumLock 144 or ScrollLock 145.
+    virtual bool IsToggled(int32_t virtualKey) const
+    {
+        (void)virtualKey;
+        return false;
+    }
+};
+using LockKeyServiceSlot = TServiceSlot<TLockKeyService>;
 
 } // namespace tamrie

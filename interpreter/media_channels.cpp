@@ -3,9 +3,9 @@
 #include <climits>
 #include <string>
 
-#include "core/neighbours/media_device.h"
-#include "core/neighbours/run_host.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/interfaces/media_device.h"
+#include "core/interfaces/run_host.h"
+#include "core/run_flags.h"
 #include "core/document.h"
 #include "core/icon_codes.h"
 #include "core/resource_table.h"
@@ -19,7 +19,7 @@
 #include "interpreter/step_loop.h"
 #include "interpreter/token_reader.h"
 #include "interpreter/waits.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 #include "runtime/argument_readers.h"
 #include "runtime/media_launcher.h"
 #include "runtime/media_video.h"
@@ -119,7 +119,7 @@ bool IsMediaChannelOpen(int32_t channel) { return ValidChannel(channel) && Media
 void ReadMediaNumberArgument(int32_t &value, int32_t defaultValue)
 {
     FetchToken();
-    const bool minus = AcceptToken(MinusIcon);
+    const bool minus = AcceptToken(MinusOp);
     ReadOptionalIntArg(0, value, defaultValue);
     if (minus)
         value = value == INT_MIN ? INT_MAX : -value;

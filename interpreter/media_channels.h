@@ -1,7 +1,7 @@
 // The run's three media channels as the program uses them: 0 WAVE sounds, 1 MIDI music, 2 CD
 // audio. A channel plays a resource-table cell a number of times; the device's end notice
 // plays it again while repetitions are left, and a statement can wait until the channel has
-// played out. The device itself (core/neighbours/media_device.h) opens and plays.
+// played out. The device itself (core/interfaces/media_device.h) opens and plays.
 #pragma once
 
 #include <array>

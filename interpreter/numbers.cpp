@@ -196,7 +196,7 @@ inline bool FastEndsExpression(TIconCode code)
     const uint32_t command = static_cast<uint32_t>(code) - 200000u;
     if (command >= 1000u)
         return true;
-    const uint8_t cls = token_reader_detail::CommandTokenClasses[command];
+    const uint8_t cls = CommandRunClasses[command];
     return cls != 19 && cls != 22 && !(command >= 239 && command <= 244);
 }
 

@@ -10,7 +10,7 @@
 #include "language/prog_exp_tree.h"
 
 #include "core/document.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "core/icon_codes.h"
 #include "core/icon_name_table.h"
 #include "core/key_constants.h"

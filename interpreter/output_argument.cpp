@@ -122,7 +122,7 @@ void ReadOutputArgument(TOutputStyle &style, int32_t &x, int32_t &y)
     TOutputBuffers &out = OutputBuffers();
     TEvaluationErrors &errors = EvaluationErrors();
     FetchToken();
-    style.kind = 0;
+    style.kind = OutputKindOldNumber;
     out.OutputTextLength = 0;
     out.OutputToFile = 0;
 
@@ -206,7 +206,7 @@ void ReadOutputArgument(TOutputStyle &style, int32_t &x, int32_t &y)
     }
 
     FetchToken();
-    if (style.kind == 4) {
+    if (style.kind == OutputKindText) {
         FetchToken();
         if (out.OutputTextLength > 0) {
             const int n = std::min(out.OutputTextLength - 1, 255);

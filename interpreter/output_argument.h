@@ -14,8 +14,17 @@
 
 namespace tamrie {
 
-// The output style of one text output, as the text output keeps it. Kinds: 0 number in the old
-// digit format, 1 time, 2 date, 3 blank field, 4 text, 5 item row, 6 number, 7 date and time.
+// Which value a text output shows; stored programs' output styles keep these numbers.
+inline constexpr uint8_t OutputKindOldNumber = 0; // a number in the old digit format
+inline constexpr uint8_t OutputKindTime = 1;
+inline constexpr uint8_t OutputKindDate = 2;
+inline constexpr uint8_t OutputKindBlank = 3;
+inline constexpr uint8_t OutputKindText = 4;
+inline constexpr uint8_t OutputKindItems = 5;
+inline constexpr uint8_t OutputKindNumber = 6;
+inline constexpr uint8_t OutputKindDateTime = 7;
+
+// The output style of one text output, as the text output keeps it.
 struct TOutputStyle {
     uint8_t kind = 0;
     ShortString text;

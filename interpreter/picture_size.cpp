@@ -10,7 +10,7 @@
 #include "interpreter/statement_skip.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 #include "runtime/picture_files.h"
 #include "runtime/text_values.h"
 

@@ -1,6 +1,6 @@
 #include "interpreter/run_messages.h"
 
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/file_system.h"

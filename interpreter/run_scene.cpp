@@ -4,7 +4,7 @@
 
 #include "core/bank_slots.h"
 #include "core/item_drawing.h"
-#include "core/neighbours/run_host.h"
+#include "core/interfaces/run_host.h"
 #include "core/paper.h"
 #include "core/scene_file.h"
 #include "interpreter/animated_items.h"

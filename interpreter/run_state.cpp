@@ -1,9 +1,9 @@
 #include "interpreter/run_state.h"
 
 #include "core/document.h"
-#include "core/neighbours/editor_services.h"
-#include "core/neighbours/run_host.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/interfaces/editor_services.h"
+#include "core/interfaces/run_host.h"
+#include "core/run_flags.h"
 #include "interpreter/animated_items.h"
 #include "interpreter/blocks.h"
 #include "interpreter/character.h"

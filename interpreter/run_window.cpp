@@ -1,4 +1,5 @@
 #include "interpreter/run_window.h"
+#include "interpreter/key_state.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,8 +14,8 @@
 #include <memory>
 
 #include "core/item_drawing.h"
-#include "core/neighbours/editor_services.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/interfaces/editor_services.h"
+#include "core/run_flags.h"
 #include "core/ui_text.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/run_scene.h"
@@ -22,7 +23,7 @@
 #include "interpreter/run_support.h"
 #include "interpreter/step_loop.h"
 #include "interpreter/value_box_dialog.h"
-#include "mainwindow/glyph_button_widget.h"
+#include "core/glyph_button_widget.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/cursors.h"
@@ -377,7 +378,7 @@ void TRunForm::BorderImageChanged(int side)
         update(FrameRect(side));
 }
 
-bool TRunForm::IsKeyToggled(int32_t virtualKey) const { return lockKeys_.IsToggled(virtualKey); }
+bool TRunForm::IsKeyToggled(int32_t virtualKey) const { return LockKeyServiceSlot::get().IsToggled(virtualKey); }
 
 // Keys and the mouse ---------------------------------------------------------------------------
 

@@ -11,8 +11,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "core/neighbours/run_host.h"
-#include "devices/lock_key_leds.h"
+#include "core/interfaces/run_host.h"
 #include "interpreter/run_start.h"
 #include "platform/raster.h"
 
@@ -58,7 +57,6 @@ public:
     // From the keyboards' lights.
     bool IsKeyToggled(int32_t virtualKey) const override;
     // Where the lights are read (tests give a folder of their own).
-    void SetLockKeyLeds(TLockKeyLeds leds) { lockKeys_ = std::move(leds); }
 
     // TRunWindowControl
     void CentreOverMainWindow() override;
@@ -125,7 +123,6 @@ private:
     // Keys that went down while the pause button was down: their releases are not posted either.
     bool capturing_ = false;
     int16_t shownCursor_ = -1;
-    TLockKeyLeds lockKeys_;
 };
 
 // The run window of the process, made on first use.

@@ -14,7 +14,7 @@
 #include "interpreter/waits.h"
 #include "language/evaluation_errors.h"
 #include "language/stack_guard.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 #include "runtime/event_queue.h"
 #include "runtime/program_timers.h"
 #include "runtime/variables.h"
@@ -166,7 +166,7 @@ void SkipAnimatedItemStatement()
         } else if (c == 200063 || c == 200080) {
             playSeen = true;
             NextToken();
-            AcceptToken(MinusIcon);
+            AcceptToken(MinusOp);
             links::SkipIntegerExpression(0);
             if (c == 200063)
                 SkipAnimatedItemTransparency();
@@ -341,7 +341,7 @@ void SkipCommand(int32_t n)
         SkipCharacterDirection();
         return;
     case 54: case 55: case 56:
-        AcceptToken(MinusIcon);
+        AcceptToken(MinusOp);
         FileStatements().SkipFileSlotArgument();
         AcceptSeparator();
         FileStatements().SkipNumberArgument();

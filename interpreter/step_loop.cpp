@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "core/document.h"
 #include "core/icon_codes.h"
-#include "core/neighbours/run_host.h"
+#include "core/interfaces/run_host.h"
 #include "interpreter/animated_items.h"
 #include "interpreter/blocks.h"
 #include "interpreter/character.h"

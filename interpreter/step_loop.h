@@ -2,7 +2,7 @@
 // the run window's step timer and its idle handler. A step is one sub-step of a character move,
 // one cloud phase, one tick of an awaited animated item, or one statement fetched from the
 // compacted program and carried out. The step loop talks to its window only through the run
-// host (core/neighbours/run_host.h).
+// host (core/interfaces/run_host.h).
 #pragma once
 
 #include <array>

@@ -16,62 +16,6 @@ namespace tamrie {
 
 namespace {
 
-// Marks in the command table for the two words that need a look-ahead.
-constexpr uint8_t StackLookAhead = 100;
-constexpr uint8_t InputLookAhead = 101;
-
-// The class of every word of the command bank (200000 + slot). Built in reverse order of the
-// reader's tests, so that where a code stands in several lists the earlier test wins.
-constexpr std::array<uint8_t, 1000> MakeCommandClasses()
-{
-    std::array<uint8_t, 1000> t{};
-    for (auto &c : t)
-        c = 3;
-    auto set = [&t](std::initializer_list<int> list, uint8_t cls) {
-        for (int s : list)
-            t[static_cast<size_t>(s)] = cls;
-    };
-    auto range = [&t](int first, int last, uint8_t cls) {
-        for (int s = first; s <= last; ++s)
-            t[static_cast<size_t>(s)] = cls;
-    };
-    // Items and keys.
-    set({45, 147, 209}, 4);
-    // Empty field.
-    set({201}, 12);
-    // Numeric values and functions, with the mathematical functions.
-    set({52, 53, 59, 88, 89, 92, 109, 117, 119, 121, 127, 137, 145, 149, 214, 216, 231, 232, 234,
-         235, 252, 253, 269, 272, 284, 289, 133, 134, 136, 138, 139, 260, 261, 262},
-        15);
-    range(70, 73, 15);
-    range(112, 115, 15);
-    set({60}, InputLookAhead);
-    // Text values.
-    set({118, 120, 122, 146, 148, 215, 283, 285, 286}, 21);
-    // A file value.
-    set({116}, 21);
-    // Comparisons.
-    set({82, 83, 84}, 19);
-    // Commands that can also stand as a condition.
-    range(4, 12, 2);
-    set({54, 55, 56, 61, 97, 100, 108}, 2);
-    // Positions.
-    set({40, 41, 74, 75, 99, 236, 237, 238}, 6);
-    range(101, 107, 6);
-    set({91}, StackLookAhead);
-    // Operators.
-    set({26, 37, 38, 39, 42, 43, 86, 87, 142, 222, 223, 239, 240, 241, 287, 288}, 22);
-    // Brackets.
-    set({68}, 13);
-    set({69}, 14);
-    // Number parts.
-    range(16, 25, 0);
-    set({131, 132}, 0);
-    return t;
-}
-
-const std::array<uint8_t, 1000> &CommandClasses = token_reader_detail::CommandTokenClasses;
-
 inline bool InRunRange(const TTokenReaderState &r, int32_t pos, int32_t count)
 {
     return pos >= 0 && pos < count && !(r.RunSelectionOnly != 0 && pos >= r.RunRangeEnd);
@@ -111,12 +55,11 @@ void ClassifyStackValue(TTokenState &t, int32_t runPos)
     ScanIcon();
     const TTokenClass cls = t.TokenClass;
     t.TokenClass = cls == 15 || cls == 6 || cls == 21 ? cls : 15;
-    t.TokenCode = StackValueIcon;
+    t.TokenCode = Heap;
 }
 
 } // namespace
 
-const std::array<uint8_t, 1000> token_reader_detail::CommandTokenClasses = MakeCommandClasses();
 
 void token_reader_detail::FetchTokenFull()
 {
@@ -135,10 +78,10 @@ void token_reader_detail::FetchTokenFull()
     t.TokenCode = code;
     const int32_t bank = code / 1000;
     if (bank == CommandBank) {
-        const uint8_t cls = CommandClasses[static_cast<size_t>(code - CommandBank * 1000)];
-        if (cls < StackLookAhead) {
+        const uint8_t cls = CommandRunClasses[static_cast<size_t>(code - CommandBank * 1000)];
+        if (cls < TokenStackLookAhead) {
             t.TokenClass = cls;
-        } else if (cls == StackLookAhead) {
+        } else if (cls == TokenStackLookAhead) {
             ClassifyStackValue(t, pos);
         } else {
             // Keyboard input reads a text when a file or text value follows it.

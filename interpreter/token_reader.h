@@ -17,10 +17,11 @@
 #include <cstddef> // before program_buffer.h, which uses size_t
 #include <cstdint>
 
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "core/program_buffer.h"
 #include "language/exp_tree.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 #include "platform/state.h"
 
 namespace tamrie {
@@ -40,17 +41,7 @@ inline TTokenReaderState &TokenReaderState() { return Current<TTokenReaderState>
 inline int32_t &RunPos() { return TokenReaderState().RunPos; }
 inline int32_t &RunItemsLeft() { return TokenReaderState().RunItemsLeft; }
 
-// Token codes the reader produces or looks for.
-inline constexpr TIconCode CommaSeparator = 200110;
-inline constexpr TIconCode TextColourLiteral = 200246;
-inline constexpr TIconCode BackColourLiteral = 200247;
-inline constexpr TIconCode StackValueIcon = 200091;
-inline constexpr TIconCode KeyboardInputIcon = 200060;
-
 namespace token_reader_detail {
-// The interpreter's class of every word of the command bank (200000 + slot); values of 100 and
-// above mark the words that need a look-ahead.
-extern const std::array<uint8_t, 1000> CommandTokenClasses;
 // Every word the inline reading leaves: literals, comments, item words, the look-aheads, the
 // run block and the ends of the program.
 void FetchTokenFull();
@@ -69,10 +60,10 @@ inline void FetchToken()
     const int32_t pos = r.RunPos;
     if (pos >= 0 && pos < program.count && r.RunSelectionOnly == 0) {
         const TIconCode code = program[pos];
-        const uint32_t command = static_cast<uint32_t>(code) - 200000u;
+        const uint32_t command = static_cast<uint32_t>(code) - static_cast<uint32_t>(CommandCodeBase);
         if (command < 1000u) {
-            const uint8_t cls = token_reader_detail::CommandTokenClasses[command];
-            if (cls < 100) {
+            const uint8_t cls = CommandRunClasses[command];
+            if (cls < TokenStackLookAhead) {
                 TTokenState &t = TokenState();
                 t.TokenCode = code;
                 t.TokenClass = cls;
@@ -83,7 +74,7 @@ inline void FetchToken()
             const uint32_t slot = numeric % 1000u;
             TTokenState &t = TokenState();
             t.TokenCode = code;
-            t.TokenClass = slot >= 144 && slot <= 150 ? 6 : 15;
+            t.TokenClass = slot >= 144 && slot <= 150 ? TokenPosition : TokenNumeric;
             return;
         }
     }

@@ -8,10 +8,10 @@
 #include <QPixmap>
 #include <algorithm>
 
-#include "core/neighbours/editor_services.h"
-#include "core/neighbours/editor_state.h"
-#include "core/neighbours/main_window_services.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/interfaces/editor_services.h"
+#include "core/interfaces/editor_state.h"
+#include "core/interfaces/main_window_services.h"
+#include "core/run_flags.h"
 #include "core/program_layout.h"
 #include "core/ui_text.h"
 #include "platform/codepage.h"

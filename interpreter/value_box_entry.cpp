@@ -2,7 +2,7 @@
 
 #include "core/icon_codes.h"
 #include "core/ui_text.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "interpreter/colour_arguments.h"
 #include "interpreter/lookups.h"
 #include "interpreter/positions.h"
@@ -12,7 +12,7 @@
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "language/number_text.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 #include "runtime/event_queue.h"
 #include "runtime/text_values.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/neighbours/service_slot.h"
+#include "core/interfaces/service_slot.h"
 #include "language/exp_tree.h"
 #include "platform/short_string.h"
 #include "platform/state.h"

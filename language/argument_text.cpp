@@ -10,7 +10,7 @@
 #include "language/position_text.h"
 #include "language/scanner.h"
 #include "language/stack_guard.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 #include "language/value_reader.h"
 #include "language/value_text.h"
 

@@ -12,7 +12,7 @@
 #include "language/argument_text.h"
 #include "language/describer.h"
 #include "language/scanner.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 #include "language/value_reader.h"
 #include "language/value_text.h"
 #include "platform/short_string.h"

@@ -17,6 +17,25 @@ namespace tamrie {
 // 16 date and time held as a real.
 using TValueKind = uint8_t;
 
+// The kinds keep their numbers: code compares them as ranges (4 to 7, 9 to 11).
+inline constexpr TValueKind KindInteger = 0;
+inline constexpr TValueKind KindNone = 1;    // no value stands here, or a default was used
+inline constexpr TValueKind KindBad = 2;     // could not be read or computed
+inline constexpr TValueKind KindRunTime = 3; // known only at run time; an item code to the literal reader
+inline constexpr TValueKind KindHours = 4;   // 4 to 7: a time of hours, minutes, seconds, milliseconds
+inline constexpr TValueKind KindHoursMinutes = 5;
+inline constexpr TValueKind KindHoursMinutesSeconds = 6;
+inline constexpr TValueKind KindMilliseconds = 7;
+inline constexpr TValueKind KindYear = 9;    // 9 to 11: a date of a year, a month, a day
+inline constexpr TValueKind KindYearMonth = 10;
+inline constexpr TValueKind KindYearMonthDay = 11;
+inline constexpr TValueKind KindClockTime = 12; // the time of a file or of the stopwatch
+inline constexpr TValueKind KindDate = 13;
+inline constexpr TValueKind KindText = 14;
+inline constexpr TValueKind KindReal = 15;
+inline constexpr TValueKind KindDateTime = 16; // date and time held as a real number
+
+
 struct TExpValue {
     int32_t code = 0;
     // 0 for an operand; operators and brackets carry any other value.

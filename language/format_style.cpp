@@ -6,7 +6,7 @@ namespace tamrie {
 
 void ParseFormatIntoStyle(TOutputStyle &style, const ShortString &format, bool withSample)
 {
-    style.kind = 4;
+    style.kind = OutputKindText;
     style.text = ShortString();
     style.width = 0;
     style.itemFontOn = 0;

@@ -11,7 +11,7 @@
 #include "language/operand_reader.h"
 #include "language/scanner.h"
 #include "language/stack_guard.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 #include "language/value_text.h"
 
 namespace tamrie {

@@ -1,10 +1,10 @@
-#include "language/legacy_screen_codes.h"
+#include "core/legacy_conversion.h"
 
 #include "core/document.h"
 #include "core/program_file.h"
 #include "language/describers.h"
 #include "language/scanner.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 
 namespace tamrie {
 

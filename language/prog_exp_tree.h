@@ -5,15 +5,11 @@
 
 #include <cstdint>
 
+#include "core/command_codes.h"
 #include "core/program_buffer.h"
 #include "language/exp_tree.h"
 
 namespace tamrie {
-
-// Comparison pairs folded into one operator by the token readers.
-inline constexpr TIconCode LessOrEqualOp = 200703;    // 200083 200082
-inline constexpr TIconCode GreaterOrEqualOp = 200704; // 200084 200082
-inline constexpr TIconCode NotEqualOp = 200705;       // 200083 200084
 
 struct TOperatorInfo {
     TIconCode code;

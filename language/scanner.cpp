@@ -28,59 +28,23 @@ bool IsOneOf(TIconCode code, std::initializer_list<TIconCode> codes)
 
 bool InValueBanks(TIconCode code) { return code / 1000 >= 202 && code / 1000 <= 299; }
 
-// The class of a code that is neither a comment nor a literal (rules 2 and 4 to 18; 200060
-// needs the look-ahead and is handled by ScanIcon).
+// The class of a code that is neither a comment nor a literal; 200060 needs the look-ahead and
+// is handled by ScanIcon.
 TTokenClass ClassOfCommand(TIconCode code)
 {
     const int bank = code / 1000;
-    const int item = code % 1000;
-    if (code == 200116)
-        return 21;
-    if ((code >= 200016 && code <= 200025) || code == 200131 || code == 200132)
-        return 0;
-    if (code == 200068)
-        return 13;
-    if (code == 200069)
-        return 14;
-    if (bank == 208 || bank == 209 || bank == 210 ||
-        IsOneOf(code, {200118, 200120, 200122, 200146, 200148, 200215, 200283, 200285, 200286}))
-        return 21;
-    if (IsOneOf(code, {200040, 200041, 200074, 200075, 200099, 200101, 200102, 200103, 200104,
-                       200105, 200106, 200107, 200230, 200233, 200236, 200237, 200238}) ||
-        (InValueBanks(code) && item >= 144 && item <= 150))
-        return 6;
-    if (IsOneOf(code, {200052, 200053, 200059, 200070, 200071, 200072, 200073, 200088, 200089,
-                       200091, 200092, 200109, 200112, 200113, 200114, 200115, 200117, 200119,
-                       200121, 200127, 200137, 200145, 200149, 200214, 200216, 200231, 200232,
-                       200234, 200235, 200269, 200272, 200284, 200289}) ||
-        (IsMathFunctionCode(code) && code != 200142) || InValueBanks(code))
-        return 15;
-    if (code == 200015 || code == 200144)
-        return 7;
-    if (code == 200013)
-        return 12;
-    if (code == 200035)
-        return 10;
-    if (code == 200034 || code == 200036 || code == 200291)
-        return 1;
-    if (IsOneOf(code, {200026, 200037, 200038, 200039, 200042, 200043, 200086, 200087, 200142,
-                       200222, 200223, 200239, 200240, 200241, 200242, 200243, 200244, 200287,
-                       200288}))
-        return 22;
-    if (IsOneOf(code, {200004, 200005, 200010, 200011, 200012, 200054, 200055, 200056, 200097,
-                       200100, 200108, 200147}) ||
-        (code >= 201001 && code <= 201071))
-        return 2;
-    if (code == 200082 || code == 200083 || code == 200084)
-        return 19;
-    if (IsOneOf(code, {200031, 200062, 200063, 200064, 200065, 200067, 200076, 200077, 200080,
-                       200093, 200098}))
-        return 8;
-    if (IsOneOf(code, {200006, 200007, 200008, 200009, 200045, 200209}))
-        return 4;
-    if (code < 200000 || code > 201000)
-        return 4;
-    return 3;
+    if (bank == CommandBank)
+        return CommandScanClass(code);
+    if (bank == 208 || bank == 209 || bank == 210)
+        return TokenText;
+    if (InValueBanks(code))
+        return code % 1000 >= 144 && code % 1000 <= 150 ? TokenPosition : TokenNumeric;
+    if (code >= 201001 && code <= 201071)
+        return TokenStateQuery;
+    // 201000 still counts among the commands.
+    if (code == CommandCodeBase + static_cast<TIconCode>(CommandBankSize))
+        return TokenCommand;
+    return TokenItem;
 }
 
 } // namespace

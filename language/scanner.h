@@ -9,7 +9,7 @@
 
 #include "core/program_buffer.h"
 #include "language/exp_tree.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 #include "platform/short_string.h"
 
 namespace tamrie {

@@ -3,7 +3,7 @@
 #include "language/hint_exp_tree.h"
 #include "language/scanner.h"
 #include "language/stack_guard.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 
 namespace tamrie {
 

@@ -16,7 +16,7 @@
 #include "language/prog_exp_tree.h"
 #include "language/scanner.h"
 #include "language/stack_guard.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 #include "language/value_reader.h"
 #include "core/ui_text.h"
 #include "interpreter/token_reader.h"

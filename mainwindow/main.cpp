@@ -2,9 +2,10 @@
 #include <QApplication>
 #include <QDir>
 
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "core/settings.h"
 #include "devices/joystick_device.h"
+#include "devices/lock_key_leds.h"
 #include "devices/media_devices.h"
 #include "interpreter/run_window.h"
 #include "mainwindow/main_form.h"
@@ -38,6 +39,7 @@ int main(int argc, char **argv)
     InstallMediaServices();
     InstallPrinterProvider();
     InstallJoystickDevice();
+    InstallLockKeyLeds();
 
     TQtHost qtHost;
     if (!line.Unattended)

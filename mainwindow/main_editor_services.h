@@ -3,7 +3,7 @@
 // variables panel goes back to its first state. Everything else keeps the do-nothing default.
 #pragma once
 
-#include "core/neighbours/editor_services.h"
+#include "core/interfaces/editor_services.h"
 
 namespace tamrie {
 

@@ -1,5 +1,5 @@
 #include "mainwindow/main_form.h"
-#include "mainwindow/help_window.h"
+#include "core/help_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,9 +13,9 @@
 #include "core/command_banks.h"
 #include "core/document.h"
 #include "core/icon_name_table.h"
-#include "core/neighbours/editor_services.h"
-#include "core/neighbours/editor_state.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/interfaces/editor_services.h"
+#include "core/interfaces/editor_state.h"
+#include "core/run_flags.h"
 #include "core/program_file.h"
 #include "core/project_commands.h"
 #include "core/project_package.h"

@@ -10,7 +10,7 @@
 #include <deque>
 #include <memory>
 
-#include "core/neighbours/main_window_services.h"
+#include "core/interfaces/main_window_services.h"
 #include "editor/inplace_edit.h"
 #include "mainwindow/main_editor_services.h"
 #include "mainwindow/run_program.h"

@@ -35,9 +35,9 @@ struct TMessageRequest {
 struct TFileDialogRequest {
     bool Save = false;
     QString Title;
-    // Windows form: "description|pattern;pattern|description|pattern".
+    // As stored programs give it: "description|pattern;pattern|description|pattern".
     QString Filter;
-    int FilterIndex = 1; // 1-based, as the Parts count it
+    int FilterIndex = 1; // 1-based, as programs and settings count it
     QString InitialDir;
     QString FileName;
     QString DefaultExt;

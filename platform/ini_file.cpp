@@ -22,7 +22,8 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-// Names compare as Windows compares them: without regard to letter case, in code page 1250.
+// Names compare without regard to letter case, in code page 1250, so settings files written
+// elsewhere read the same.
 bool SameName(std::string_view a, std::string_view b)
 {
     if (a.size() == b.size()) {
@@ -44,7 +45,8 @@ bool SameName(std::string_view a, std::string_view b)
     return DecodeCodePage(a).compare(DecodeCodePage(b), Qt::CaseInsensitive) == 0;
 }
 
-// Delphi's StrToIntDef: optional blanks and sign, decimal or "$"/"0x" hexadecimal, int32 range.
+// Optional blanks and sign, decimal or "$"/"0x" hexadecimal, int32 range; anything else gives
+// the default.
 bool ParseInteger(std::string_view s, int &out)
 {
     size_t i = 0;

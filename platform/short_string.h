@@ -77,7 +77,7 @@ public:
     friend bool operator==(const ShortString &a, const ShortString &b) { return a.view() == b.view(); }
     friend bool operator==(const ShortString &a, std::string_view b) { return a.view() == b; }
     friend bool operator==(const ShortString &a, const char *b) { return a.view() == std::string_view(b); }
-    // Byte order, as the original compared short strings.
+    // Byte order: stored names sort the same on every machine.
     friend std::strong_ordering operator<=>(const ShortString &a, const ShortString &b)
     {
         return a.view() <=> b.view();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <new>
 
-#include "core/neighbours/run_host.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/interfaces/run_host.h"
+#include "core/run_flags.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/numbers.h"
 #include "interpreter/run_errors.h"

@@ -6,8 +6,8 @@
 
 #include "core/document.h"
 #include "core/icon_codes.h"
-#include "core/neighbours/run_host.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/interfaces/run_host.h"
+#include "core/run_flags.h"
 #include "interpreter/blocks.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/lookups.h"
@@ -451,7 +451,7 @@ int ArithmeticOperatorOf(TIconCode code)
     switch (code) {
     case PlusIcon:
         return OpAdd;
-    case MinusIcon:
+    case MinusOp:
         return OpSubtract;
     case TimesIcon:
         return OpMultiply;

@@ -5,7 +5,7 @@
 #include "core/document.h"
 #include "core/icon_codes.h"
 #include "core/icon_name_table.h"
-#include "core/neighbours/run_host.h"
+#include "core/interfaces/run_host.h"
 #include "core/scene.h"
 #include "core/shared_helpers.h"
 #include "interpreter/animated_items.h"

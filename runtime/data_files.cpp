@@ -9,8 +9,8 @@
 #include <string>
 
 #include "core/document.h"
-#include "core/neighbours/run_host.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/interfaces/run_host.h"
+#include "core/run_flags.h"
 #include "core/shared_helpers.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/file_arguments.h"

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "core/neighbours/run_host.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/interfaces/run_host.h"
+#include "core/run_flags.h"
 #include "interpreter/output_argument.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_scene.h"

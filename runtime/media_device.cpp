@@ -1,6 +1,6 @@
 // The media channels and the recording, built once on the device's primitives (Open, Play,
 // Stop, ...), so the Qt backends, the "no device" backend and test devices behave alike.
-#include "core/neighbours/media_device.h"
+#include "core/interfaces/media_device.h"
 
 #include <QTimer>
 #include <cstdlib>

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "core/document.h"
-#include "core/neighbours/run_host.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/interfaces/run_host.h"
+#include "core/run_flags.h"
 #include "core/resource_table.h"
 #include "core/shared_helpers.h"
 #include "core/ui_text.h"

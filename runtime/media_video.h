@@ -6,7 +6,7 @@
 #include <QRect>
 #include <cstdint>
 
-#include "core/neighbours/media_device.h"
+#include "core/interfaces/media_device.h"
 #include "platform/state.h"
 
 namespace tamrie {

@@ -5,14 +5,13 @@
 #include <string>
 
 #include "core/icon_codes.h"
-#include "core/neighbours/constants.h"
 #include "core/text_table.h"
 #include "interpreter/colour_arguments.h"
 #include "interpreter/lookups.h"
 #include "interpreter/numbers.h"
 #include "interpreter/positions.h"
 #include "interpreter/token_reader.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 
 namespace tamrie {
 

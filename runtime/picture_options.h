@@ -70,7 +70,7 @@ QRect RectFromOriginSize(int32_t x, int32_t y, int32_t width, int32_t height);
 // Both keep their top-left corners and take the smaller width and height of the two.
 void FitRectsToSmaller(QRect &a, QRect &b);
 
-// A rectangle as the Parts keep it: four edges, right and bottom inclusive or exclusive.
+// A rectangle as the drawing statements keep it: four edges, right and bottom inclusive or exclusive.
 struct TEdges {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
     friend bool operator==(const TEdges &, const TEdges &) = default;
@@ -81,8 +81,19 @@ void ExtendRectEnd(TEdges &r);
 // Orders left/right and top/bottom.
 void NormalizeRect(TEdges &r);
 
-// -2 for true, -1 for false.
-inline int32_t TransparencyModeOf(bool transparent) { return transparent ? -2 : -1; }
+// Transparency modes of drawing arguments (0 and above: a palette colour index).
+inline constexpr int32_t TransparencyNone = -1;
+inline constexpr int32_t TransparencyOwnColour = -2;
+inline constexpr int32_t TransparencyColourAtPoint = -3;
+inline constexpr int32_t TransparencyBottomLeftPixel = -4;
+// Xor mode value when the program gives none; given values are kept within 0..15.
+inline constexpr int32_t DefaultXorMode = 6;
+inline constexpr int32_t MaxXorMode = 15;
+
+inline int32_t TransparencyModeOf(bool transparent)
+{
+    return transparent ? TransparencyOwnColour : TransparencyNone;
+}
 
 // The words of the option readers.
 inline constexpr TIconCode XorModeIcon = 200058;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/neighbours/run_host.h"
+#include "core/interfaces/run_host.h"
 #include "interpreter/lookups.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_scene.h"

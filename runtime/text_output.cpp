@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "core/bank_slots.h"
-#include "core/neighbours/run_host.h"
+#include "core/interfaces/run_host.h"
 #include "core/item_drawing.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/lookups.h"
@@ -48,7 +48,7 @@ bool FontIsUser(const TOutputFont &font) { return font.spec.name.compare(QString
 std::string BufferedText(const TOutputStyle &style)
 {
     const TOutputBuffers &out = OutputBuffers();
-    if (style.kind == 4 && out.OutputTextLength > 0) {
+    if (style.kind == OutputKindText && out.OutputTextLength > 0) {
         const int32_t n = std::min(out.OutputTextLength - 1, OutputCharCells - 1);
         std::string text(static_cast<size_t>(std::max(n, 0)), '\0');
         for (int32_t i = 0; i < n; ++i)
@@ -363,7 +363,7 @@ void RenderOutputText(TRaster &target, TOutputStyle &style, int32_t &x, bool cli
             const int32_t n = DataFileState().LastFileRead;
             CheckFileNumber(n);
             if (FileFormatOfNumber(n).length() > 1)
-                style.kind = 0;
+                style.kind = OutputKindOldNumber;
             DrawFileText(target, n, x, y, right, bottom, clip, style, layer, y);
             x = lineStart;
         } else if (draw)

@@ -181,9 +181,9 @@ std::string FormatOldKindText(TOutputStyle &style)
     }
     case 1:
     case 2:
-        text = style.kind == 1 ? FormatTime(style) : FormatDate(style);
+        text = style.kind == OutputKindTime ? FormatTime(style) : FormatDate(style);
         if (style.value < 0)
-            style.kind = 3;
+            style.kind = OutputKindBlank;
         break;
     case 3: {
         int64_t width = style.width;
@@ -253,7 +253,7 @@ bool ReadValueKindArgs(TOutputStyle &style, int32_t &end)
         TextOutputState().ShowFileText = 0;
         NextToken();
         if (!IsNumberPart(TokenState().TokenCode, true) || IsDigitIcon(TokenState().TokenCode)) {
-            style.kind = 4;
+            style.kind = OutputKindText;
             restore();
             return true;
         }
@@ -349,25 +349,25 @@ void ReadValueFormatArgs(TOutputStyle &style, bool noValue, int32_t end)
     while (RunPos() < end && RunItemsLeft() > 0)
         NextToken();
 
-    if (style.kind == 5)
+    if (style.kind == OutputKindItems)
         return;
     width = std::clamp(width, 0, 100);
-    if (style.kind == 0 || style.kind == 6)
+    if (style.kind == OutputKindOldNumber || style.kind == OutputKindNumber)
         style.text = pattern.empty() ? ShortString() : ShortString(std::to_string(std::min(decimals, 10)));
     else
         style.text = ShortString(pattern);
     if (noValue) {
-        if (style.kind != 0) {
+        if (style.kind != OutputKindOldNumber) {
             width = std::clamp(width, 0, 10);
             style.value = -1;
         } else {
-            style.kind = 3;
+            style.kind = OutputKindBlank;
         }
-    } else if (style.kind != 0) {
+    } else if (style.kind != OutputKindOldNumber) {
         width = std::clamp(width, 0, 10);
     }
     style.width = width;
-    if (style.kind == 6) {
+    if (style.kind == OutputKindNumber) {
         // A number of the new kind is written as it is formatted: the decimals fixed by the
         // pattern, else the general form, padded to the width.
         ShortString text;

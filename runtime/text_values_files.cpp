@@ -4,8 +4,8 @@
 
 #include "core/document.h"
 #include "core/icon_codes.h"
-#include "core/neighbours/run_host.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/interfaces/run_host.h"
+#include "core/run_flags.h"
 #include "core/ui_text.h"
 #include "interpreter/file_arguments.h"
 #include "interpreter/file_commands.h"

@@ -20,7 +20,7 @@
 #include "core/text_table.h"
 #include "core/ui_text.h"
 #include "interpreter/output_argument.h"
-#include "mainwindow/help_window.h"
+#include "core/help_window.h"
 #include "language/format_style.h"
 #include "platform/codepage.h"
 #include "platform/palette.h"

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QImage>
 
-#include "core/neighbours/service_slot.h"
+#include "core/interfaces/service_slot.h"
 #include "core/program_buffer.h"
 #include "runtime/value_format_builder.h"
 

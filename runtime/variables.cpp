@@ -38,7 +38,7 @@ TIconCode PeekNextCode()
     if (next >= 0 && next < program.count && r.RunSelectionOnly == 0) {
         const TIconCode code = program[next];
         const uint32_t command = static_cast<uint32_t>(code) - 200000u;
-        if (command < 1000u && token_reader_detail::CommandTokenClasses[command] < 100)
+        if (command < 1000u && CommandRunClasses[command] < 100)
             return code;
     }
     ++r.RunPos;
@@ -461,9 +461,9 @@ TValueKind ReadNumericLiteral(double &value)
         kind = 15;
         bool negative = false;
         TIconCode next = PeekNextCode();
-        if (next == MinusIcon || next == UnaryMinusIcon || next == PlusIcon || next == UnaryPlusIcon) {
+        if (next == MinusOp || next == UnaryMinusIcon || next == PlusIcon || next == UnaryPlusIcon) {
             NextToken();
-            negative = next == MinusIcon || next == UnaryMinusIcon;
+            negative = next == MinusOp || next == UnaryMinusIcon;
         }
         double exponent = 0.0;
         while (IsDigitIcon(PeekNextCode())) {

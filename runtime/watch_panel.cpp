@@ -8,8 +8,8 @@
 
 #include "core/document.h"
 #include "core/icon_name_table.h"
-#include "core/neighbours/run_host.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/interfaces/run_host.h"
+#include "core/run_flags.h"
 #include "core/shared_helpers.h"
 #include "core/ui_text.h"
 #include "interpreter/dispatch.h"

@@ -141,8 +141,7 @@ TEST_F(CommandBanksFixture, LoadCommandBanks_MakesSheetsEvenWithoutResources)
 
 TEST_F(CommandBanksFixture, LoadCommandBanks_RecoloursResourcePicture)
 {
-    if (!HaveResource("BNKEX0BITMAP"))
-        GTEST_SKIP() << "the first command sheet picture is not among the resources yet";
+    ASSERT_TRUE(HaveResource("BNKEX0BITMAP")) << "the first command sheet picture is missing";
     LoadCommandBanks(-1);
     const TRaster plain = *banks->ProgramBanks[200].Picture;
     settings->CommandColor = PaletteIndexWord(10);
@@ -158,8 +157,7 @@ TEST_F(CommandBanksFixture, LoadCommandBanks_RecoloursResourcePicture)
 
 TEST_F(CommandBanksFixture, LoadEditorBankCells_CommentCellsTakeCommentBackground)
 {
-    if (!HaveResource("BNKEX0BITMAP") || !HaveResource("ARRAYBITMAP"))
-        GTEST_SKIP() << "the command sheet pictures are not among the resources yet";
+    ASSERT_TRUE(HaveResource("BNKEX0BITMAP") && HaveResource("ARRAYBITMAP")) << "a command sheet picture is missing";
     settings->CommandColor = PaletteIndexWord(10);
     settings->CommentBackgroundColor = PaletteIndexWord(14);
     LoadCommandBanks(-1);

@@ -4,7 +4,7 @@
 
 #include <QDir>
 
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "platform/codepage.h"
 #include "platform/state.h"
 #include "support/scripted_host.h"

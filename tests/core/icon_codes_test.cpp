@@ -4,7 +4,7 @@
 
 #include "core/document.h"
 #include "core/icon_codes.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 
 using namespace tamrie;
 

@@ -7,7 +7,7 @@
 #include "core/command_banks.h"
 #include "core/command_hints.h"
 #include "core/bank_slots.h"
-#include "core/neighbours/editor_state.h"
+#include "core/interfaces/editor_state.h"
 #include "core/program_words.h"
 #include "core/settings.h"
 #include "platform/raster_draw.h"

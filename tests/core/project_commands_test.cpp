@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/document.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "core/project_commands.h"
 #include "core/scene_file.h"
 #include "core/zip_archive.h"

@@ -5,7 +5,7 @@
 
 #include "core/bank_slots.h"
 #include "core/document.h"
-#include "core/neighbours/main_window_services.h"
+#include "core/interfaces/main_window_services.h"
 #include "core/scene_file.h"
 #include "core/ui_text.h"
 #include "platform/host.h"

@@ -25,8 +25,7 @@ class UnattendedRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!QFileInfo::exists(Binary))
-            GTEST_SKIP() << "the tamrie executable is not built";
+        ASSERT_TRUE(QFileInfo::exists(Binary)) << "the tamrie executable is not built: " << Binary.toStdString();
         QDir(dir.path()).mkpath("home");
         QDir(dir.path()).mkpath("share");
         QDir(dir.path()).mkpath("proj");

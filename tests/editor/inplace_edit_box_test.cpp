@@ -7,8 +7,8 @@
 #include <QMouseEvent>
 
 #include "core/document.h"
-#include "core/neighbours/editor_state.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/interfaces/editor_state.h"
+#include "core/run_flags.h"
 #include "core/settings.h"
 #include "core/text_table.h"
 #include "editor/inplace_edit.h"

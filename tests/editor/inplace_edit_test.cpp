@@ -5,8 +5,8 @@
 
 #include "core/document.h"
 #include "core/icon_codes.h"
-#include "core/neighbours/editor_state.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/interfaces/editor_state.h"
+#include "core/run_flags.h"
 #include "core/project_commands.h"
 #include "core/settings.h"
 #include "core/text_table.h"

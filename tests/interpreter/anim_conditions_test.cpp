@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "core/key_constants.h"
 #include "core/ui_text.h"
@@ -30,7 +31,6 @@ using test::SceneFixture;
 using test::TRunHarness;
 
 constexpr TIconCode Ani = 200061;
-constexpr TIconCode Area = 200097;
 constexpr TIconCode Held = 200100;
 constexpr TIconCode Left = 200102, Right = 200104;
 constexpr TIconCode If = 200034;
@@ -39,7 +39,6 @@ constexpr TIconCode Eol = 200015;
 constexpr TIconCode WaitKey = 200033, AnyKey = 200147;
 constexpr TIconCode X = 200040, Y = 200041, PX = 200074, PY = 200075;
 constexpr TIconCode AnyButton = 200105, NoButton = 200106, Pointer = 200238;
-constexpr TIconCode AnyObject = 200045;
 constexpr TIconCode Equal = 200082, Less = 200083, Greater = 200084;
 constexpr TIconCode Play = 200063, Duration = 200064, EndMark = 200066, StartMark = 200081;
 // The text "u after a mouse word: where the button was released.

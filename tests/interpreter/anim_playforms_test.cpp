@@ -11,7 +11,7 @@
 #include "interpreter/run_state.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 #include "support/anim_words.h"
 #include "support/program_builder.h"
 #include "support/run_harness.h"

@@ -16,7 +16,7 @@
 #include "interpreter/step_loop.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 #include "support/anim_words.h"
 #include "support/program_builder.h"
 #include "support/run_harness.h"
@@ -31,8 +31,6 @@ using namespace test::anim_words;
 using test::Palette;
 using test::SceneFixture;
 using test::TRunHarness;
-
-constexpr TIconCode AnyObject = 200045;
 constexpr TIconCode Ahead = 200052;
 constexpr TIconCode Minus = 200043;
 constexpr TIconCode Plus = 200042;

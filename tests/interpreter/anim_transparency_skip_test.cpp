@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/command_codes.h"
 #include "interpreter/run_start.h"
 #include "interpreter/run_state.h"
 #include "interpreter/statement_skip.h"
@@ -27,8 +28,6 @@ constexpr TIconCode Plus = 200042;
 constexpr TIconCode Open = 200068, Close = 200069;
 constexpr TIconCode PaletteColour = 200078;
 constexpr TIconCode Xor = 200058;
-constexpr TIconCode AnyObject = 200045;
-constexpr TIconCode Screen = 200029;
 constexpr TIconCode Step = 200001;
 constexpr TIconCode Eol = 200015;
 constexpr TIconCode X = 200040, Y = 200041, PX = 200074, PY = 200075;

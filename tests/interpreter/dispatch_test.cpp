@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command_codes.h"
 #include "core/bank_slots.h"
 #include "core/ui_text.h"
 #include "core/document.h"
@@ -31,15 +32,11 @@ namespace tamrie {
 namespace {
 
 using test::TRunHarness;
-
-constexpr TIconCode Files = 200116;
 constexpr TIconCode Assign = 200085;
 constexpr TIconCode Equal = 200082;
 constexpr TIconCode Minus = 200043;
-constexpr TIconCode Freeze = 200140;
 constexpr TIconCode Separator = 200110;
 constexpr TIconCode Attributes = 200122;
-constexpr TIconCode Stopwatch = 200117;
 constexpr TIconCode Pressed = 200100;
 
 std::string Text(int n) { return std::string(GetUiText(n).view()); }
@@ -339,7 +336,6 @@ TEST(DispatchStatements, PackedCharacterState_PlacesAndTurnsTheCharacter)
 }
 
 constexpr TIconCode AreaIcon = 200097;
-constexpr TIconCode PixelsPrefix = 200099;
 constexpr TIconCode StepIcon = 200001;
 constexpr TIconCode BeginIcon = 200027;
 constexpr TIconCode EndIcon = 200028;

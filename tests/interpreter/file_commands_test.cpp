@@ -11,7 +11,7 @@
 #include "core/document.h"
 #include "core/icon_codes.h"
 #include "core/ui_text.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/file_arguments.h"
 #include "interpreter/file_tree.h"

@@ -1,8 +1,9 @@
+#include "core/command_codes.h"
 #include "interpreter/file_selection.h"
 
 #include <gtest/gtest.h>
 
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "core/ui_text.h"
 #include "interpreter/file_arguments.h"
 #include "interpreter/run_errors.h"
@@ -21,7 +22,6 @@ constexpr TIconCode CompareEqual = 200082;
 constexpr TIconCode FreezeIcon = 200140;
 constexpr TIconCode ScreenIcon = 200029;
 constexpr TIconCode PlusIcon = 200042;
-constexpr TIconCode MinusIcon = 200043;
 constexpr TIconCode Step = 200001;
 
 class FileSelection : public test::NumberArgumentsTest {
@@ -59,7 +59,7 @@ TEST_F(FileSelection, SelectCurrentFile_MakesTheNamedSlotCurrent)
     } cases[] = {
         {"a number", {Digit(3), Step}, 2, 2},
         {"the file icon and a number", {FileIcon, Digit(5), Step}, 4, 3},
-        {"a minus sign chooses the file all the same", {MinusIcon, Digit(2), Step}, 1, 3},
+        {"a minus sign chooses the file all the same", {MinusOp, Digit(2), Step}, 1, 3},
         {"no number keeps the current file", {Step}, 6, 1},
         {"0 is the current file", {Digit(0), Step}, 6, 2},
     };

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/neighbours/media_device.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/interfaces/media_device.h"
+#include "core/run_flags.h"
 #include "core/settings.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_scene.h"
@@ -196,7 +196,6 @@ struct MediaRun : ::testing::Test {
 constexpr TIconCode Wave = 200054;
 constexpr TIconCode Eol = 200015;
 constexpr TIconCode Step = 200001;
-constexpr TIconCode UnaryMinus = 200222;
 
 TEST_F(MediaRun, RepeatedSound_PlaysOnEachEndAndTheWaitEndsWithTheLast)
 {
@@ -270,9 +269,9 @@ TEST_F(MediaStatementRun, MinusIconOrUnaryMinus_GiveTheSameChannelCommand)
         const char *call;
     };
     const Case cases[] = {
-        {MinusIcon, Digit(1), "StopMediaChannel(0)"},
+        {MinusOp, Digit(1), "StopMediaChannel(0)"},
         {UnaryMinus, Digit(1), "StopMediaChannel(0)"},
-        {MinusIcon, Digit(3), "PauseMediaChannel(0)"},
+        {MinusOp, Digit(3), "PauseMediaChannel(0)"},
         {UnaryMinus, Digit(3), "PauseMediaChannel(0)"},
     };
     for (const Case &c : cases) {
@@ -291,7 +290,7 @@ TEST_F(MediaStatementRun, MinusIconBeforeTheCdTrack_StopsTheCd)
 {
     device.cdTracks = {0, 1000};
     device.playable[QString()] = 0;
-    start(ProgramBuilder().add({Cd, MinusIcon, Digit(1), Eol}));
+    start(ProgramBuilder().add({Cd, MinusOp, Digit(1), Eol}));
     StartMediaChannel(2, CdTrackCell(0), 5);
     execute(2);
     EXPECT_EQ(count(2), 0);
@@ -362,7 +361,7 @@ TEST_F(MediaStatementRun, RowOutsideTheTable_IsACodedError)
 TEST_F(MediaStatementRun, MinusIconStatement_RunsThroughTheStepLoopLikeItsSkipping)
 {
     // Played, then stopped with the minus icon; the step behind it runs.
-    start(ProgramBuilder().add({Digit(5), Wave, Digit(1), Eol, Wave, MinusIcon, Digit(1), Eol, Step}));
+    start(ProgramBuilder().add({Digit(5), Wave, Digit(1), Eol, Wave, MinusOp, Digit(1), Eol, Step}));
     h.run(50);
     EXPECT_EQ(h.errorClass(), "") << h.errorText() << " at " << h.errorPos();
     EXPECT_FALSE(IsMediaChannelOpen(0));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/document.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "interpreter/joystick.h"
 #include "interpreter/run_state.h"
 #include "language/evaluation_errors.h"

@@ -1,3 +1,4 @@
+#include "core/command_codes.h"
 #include "interpreter/run_support_more.h"
 
 #include <string>
@@ -21,7 +22,6 @@ constexpr TIconCode Open = 200068;
 constexpr TIconCode Close = 200069;
 constexpr TIconCode Comma = 200110;
 constexpr TIconCode LineEnd = 200015;
-constexpr TIconCode Screen = 200029;
 
 class RunSupportMore : public NumbersFixture {
 protected:

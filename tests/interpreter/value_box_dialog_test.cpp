@@ -10,8 +10,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-#include "core/neighbours/editor_state.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/interfaces/editor_state.h"
+#include "core/run_flags.h"
 #include "interpreter/value_box_dialog.h"
 #include "platform/fonts.h"
 #include "support/fake_editor_services.h"

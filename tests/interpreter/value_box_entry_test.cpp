@@ -2,7 +2,7 @@
 // what comes back, and a list that is not closed.
 #include <gtest/gtest.h>
 
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "interpreter/run_state.h"
 #include "interpreter/value_box_entry.h"
 #include "runtime/event_queue.h"

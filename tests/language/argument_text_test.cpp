@@ -9,7 +9,7 @@
 #include "language/operand_reader.h"
 #include "language/scanner.h"
 #include "language/stack_guard.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 #include "operand_reader_double.h"
 #include "platform/codepage.h"
 #include "support/program_builder.h"

@@ -14,7 +14,7 @@
 #include "language/scanner.h"
 #include "language/stack_guard.h"
 #include "language/statement_text.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 #include "language/value_text.h"
 #include "language_fixture.h"
 

@@ -12,7 +12,7 @@
 #include "language/evaluation_errors.h"
 #include "language/operand_reader.h"
 #include "language/stack_guard.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 #include "operand_reader_double.h"
 #include "platform/codepage.h"
 #include "support/program_builder.h"

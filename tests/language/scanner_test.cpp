@@ -7,7 +7,7 @@
 #include "core/ui_text.h"
 #include "language/number_text.h"
 #include "language/scanner.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 #include "support/program_builder.h"
 
 namespace tamrie {

@@ -15,7 +15,7 @@
 #include "language/operand_reader.h"
 #include "language/stack_guard.h"
 #include "language/statement_text.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 #include "operand_reader_double.h"
 #include "support/program_builder.h"
 

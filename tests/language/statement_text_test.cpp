@@ -13,7 +13,7 @@
 #include "language/describers.h"
 #include "language/scanner.h"
 #include "language/statement_text.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 #include "language/value_text.h"
 #include "language_fixture.h"
 #include "platform/codepage.h"

@@ -12,7 +12,7 @@
 #include "language/operand_reader.h"
 #include "language/scanner.h"
 #include "language/stack_guard.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 #include "language/value_reader.h"
 #include "language/value_text.h"
 #include "operand_reader_double.h"

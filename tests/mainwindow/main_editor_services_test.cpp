@@ -5,8 +5,8 @@
 #include <QDir>
 
 #include "core/document.h"
-#include "core/neighbours/editor_services.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/interfaces/editor_services.h"
+#include "core/run_flags.h"
 #include "core/program_file.h"
 #include "core/project_commands.h"
 #include "core/scene_file.h"

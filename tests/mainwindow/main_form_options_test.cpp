@@ -5,7 +5,7 @@
 #include <QStatusBar>
 
 #include "core/document.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "core/scene_file.h"
 #include "core/settings.h"
 #include "core/text_table.h"

@@ -6,7 +6,7 @@
 #include <QScreen>
 
 #include "core/document.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "core/program_file.h"
 #include "core/scene_file.h"
 #include "core/settings.h"

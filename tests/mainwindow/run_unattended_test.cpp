@@ -3,7 +3,7 @@
 // the time, and the error file of a run never keeps the message of an earlier run.
 #include <gtest/gtest.h>
 
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "core/ui_text.h"
 #include "interpreter/run_messages.h"
 #include "interpreter/run_window.h"

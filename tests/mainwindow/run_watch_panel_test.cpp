@@ -1,7 +1,7 @@
 // The entries of the variables panel, built from variable blocks: their order, names and values.
 #include <gtest/gtest.h>
 
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "core/ui_text.h"
 #include "interpreter/run_state.h"
 #include "runtime/variables.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "interpreter/run_window.h"
 #include "interpreter/step_loop.h"
 #include "platform/host.h"

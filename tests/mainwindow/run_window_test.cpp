@@ -8,11 +8,12 @@
 
 #include "core/icon_codes.h"
 #include "core/ui_text.h"
-#include "core/neighbours/editor_state.h"
+#include "core/interfaces/editor_state.h"
 #include "interpreter/character.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/run_state.h"
-#include "mainwindow/glyph_button_widget.h"
+#include "devices/lock_key_leds.h"
+#include "core/glyph_button_widget.h"
 #include "mainwindow/run_window_fixture.h"
 #include "runtime/event_queue.h"
 #include "runtime/variables.h"
@@ -431,8 +432,9 @@ TEST(RunWindow, LockKeys_AreAnsweredFromTheKeyboardLights)
         ASSERT_TRUE(QDir(leds.path()).mkpath(light));
     leds.write("input3::capslock/brightness", "1\n");
     leds.write("input3::numlock/brightness", "0\n");
+    TLockKeyLeds lights(leds.pathStd());
+    LockKeyServiceSlot::Scoped installed(lights);
     RunWindowFixture f;
-    f.form->SetLockKeyLeds(TLockKeyLeds(leds.pathStd()));
     f.start(Program({Step, WaitForKey}));
     // The program's key tests ask the run window through the queue's lock-key question.
     EXPECT_TRUE(IsKeyPressed(20));

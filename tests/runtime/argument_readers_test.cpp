@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/step_loop.h"
 #include "support/arguments_number_fixture.h"

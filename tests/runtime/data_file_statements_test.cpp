@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/document.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_state.h"
 #include "interpreter/switch_statement.h"

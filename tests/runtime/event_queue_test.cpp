@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "runtime/program_timers.h"
 #include "support/fake_clock.h"
 #include "support/fake_run_host.h"

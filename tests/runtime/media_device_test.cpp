@@ -1,4 +1,4 @@
-#include "core/neighbours/media_device.h"
+#include "core/interfaces/media_device.h"
 
 #include <QCoreApplication>
 #include <QDir>

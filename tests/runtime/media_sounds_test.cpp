@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "core/settings.h"
 #include "interpreter/media_channels.h"
 #include "platform/app_paths.h"

@@ -8,7 +8,7 @@
 
 #include "core/document.h"
 #include "core/icon_codes.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "core/ui_text.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/run_errors.h"
@@ -30,7 +30,6 @@ using test::TRunHarness;
 constexpr TIconCode Video = 200226;
 constexpr TIconCode Eol = 200015;
 constexpr TIconCode Separator = 200110;
-constexpr TIconCode UnaryMinus = 200222;
 
 // Row 1 of the video column names clip.avi (4 s long to the device), row 2 a missing file.
 struct VideoStatement : ::testing::Test {

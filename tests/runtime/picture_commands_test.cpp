@@ -1,5 +1,6 @@
 // Programs that show scene files, build scenes from banks, save the scene as BMP and bank files
 // and put picture files onto the scene, run through the real step loop.
+#include "core/command_codes.h"
 #include "runtime/picture_commands.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 
 #include "core/bank_file.h"
 #include "core/document.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "core/scene_file.h"
 #include "interpreter/run_scene.h"
 #include "platform/codepage.h"
@@ -44,8 +45,6 @@ using test::TRunHarness;
 constexpr TIconCode Assign = 200085;
 constexpr TIconCode SecondEqual = 200082;
 constexpr TIconCode Eol = 200015;
-constexpr TIconCode Objects = 200209;
-constexpr TIconCode PaintObject = 200210;
 
 // Colour index of pixel (x, y) of item n of the test bank.
 int ItemColour(int item, int x, int y) { return (item + x / 10 + y / 8) % 16; }

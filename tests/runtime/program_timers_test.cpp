@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <QDateTime>
 
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "interpreter/run_errors.h"
 #include "runtime/event_queue.h"
 #include "support/fake_clock.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command_codes.h"
 #include "interpreter/run_errors.h"
 #include "runtime/assignment.h"
 #include "runtime/text_values.h"
@@ -19,9 +20,7 @@ constexpr TIconCode OpenParen = 200068;
 constexpr TIconCode CloseParen = 200069;
 constexpr TIconCode KeyChar = 200148;
 constexpr TIconCode CodeToChar = 200283;
-constexpr TIconCode StrPos = 200145;
 constexpr TIconCode NumToStr = 200146;
-constexpr TIconCode Events = 200215;
 
 const int A = Letter('A');
 const int B = Letter('B');

@@ -1,3 +1,4 @@
+#include "core/command_codes.h"
 #include "runtime/variable_files.h"
 
 #include <QFile>
@@ -247,9 +248,6 @@ QByteArray StackOfEveryKind()
     b.i32(204001).i32(0).i32(0).i32(9);
     return b.data();
 }
-
-constexpr TIconCode IndexOpen = 200267;
-constexpr TIconCode IndexClose = 200268;
 
 TEST_F(VariableFiles, EvalStackVariable_ReadsEachKindFromTheFile)
 {

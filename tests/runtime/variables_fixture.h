@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/command_codes.h"
 #include "core/document.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "interpreter/blocks.h"
 #include "interpreter/numbers.h"
 #if __has_include("interpreter/operand_reader_impl.h")
@@ -19,7 +20,7 @@
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "language/operand_reader.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 #include "runtime/event_queue.h"
 #include "runtime/variables.h"
 #include "support/program_builder.h"
@@ -42,21 +43,13 @@ inline constexpr int SlotList = 120, SlotArr1 = 121;
 inline constexpr TIconCode Assign = 200085;
 inline constexpr TIconCode Increase = 200094;
 inline constexpr TIconCode Decrease = 200095;
-inline constexpr TIconCode PlusOp = 200042;
-inline constexpr TIconCode MinusOp = 200043;
-inline constexpr TIconCode TimesOp = 200026;
-inline constexpr TIconCode DivideOp = 200086;
 inline constexpr TIconCode PercentOp = 200087;
 inline constexpr TIconCode UnaryMinusOp = 200222;
 inline constexpr TIconCode PointIcon = 200131;
 inline constexpr TIconCode Separator = 200110;
 inline constexpr TIconCode Range = 200096;
-inline constexpr TIconCode IndexOpen = 200267;
-inline constexpr TIconCode IndexClose = 200268;
 inline constexpr TIconCode Equals = 200082;
 inline constexpr TIconCode LineEnd = 200015;
-inline constexpr TIconCode ParenOpen = 200068;
-inline constexpr TIconCode ParenClose = 200069;
 
 struct VariablesRunFixture : ::testing::Test {
     TCurrent<TDocument>::Scoped doc;

@@ -3,12 +3,13 @@
 #include <cmath>
 #include <vector>
 
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "core/icon_name_table.h"
 #include "interpreter/blocks.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 #include "runtime/variables.h"
 #include "support/program_builder.h"
 
@@ -18,8 +19,6 @@ namespace {
 constexpr TIconCode Point = 200131;
 constexpr TIconCode Exponent = 200132;
 constexpr TIconCode Minus = 200043;
-constexpr TIconCode UnaryMinus = 200222;
-constexpr TIconCode UnaryPlus = 200223;
 constexpr TIconCode Plus = 200042;
 int Letter(char c) { return 31 + (c - 'A'); }
 constexpr int SlotX = 136, SlotXY = 144, SlotList = 120;

@@ -8,7 +8,7 @@
 #include "core/scene_file.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 #include "platform/state.h"
 #include "support/program_builder.h"
 

@@ -2,7 +2,7 @@
 // Constructing one installs it; the previous editor services come back when it is destroyed.
 #pragma once
 
-#include "core/neighbours/editor_services.h"
+#include "core/interfaces/editor_services.h"
 #include "support/fake_call_log.h"
 
 namespace tamrie::test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/neighbours/main_window_services.h"
+#include "core/interfaces/main_window_services.h"
 #include "support/fake_call_log.h"
 
 namespace tamrie::test {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/neighbours/media_device.h"
+#include "core/interfaces/media_device.h"
 #include "support/fake_call_log.h"
 
 namespace tamrie::test {

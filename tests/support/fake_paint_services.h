@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "core/neighbours/paint_services.h"
+#include "core/interfaces/paint_services.h"
 #include "support/fake_call_log.h"
 
 namespace tamrie::test {

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/neighbours/run_host.h"
+#include "core/interfaces/run_host.h"
 #include "support/fake_call_log.h"
 
 namespace tamrie::test {

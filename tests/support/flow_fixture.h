@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/document.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "core/scene_file.h"
 #include "core/settings.h"
 #include "interpreter/blocks.h"
@@ -22,7 +22,7 @@
 #include "interpreter/waits.h"
 #include "language/evaluation_errors.h"
 #include "language/operand_reader.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 #include "runtime/event_queue.h"
 #include "runtime/program_timers.h"
 #include "runtime/variables.h"

@@ -14,7 +14,7 @@
 #include "interpreter/run_state.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
-#include "language/token_state.h"
+#include "core/token_state.h"
 #include "runtime/event_queue.h"
 #include "runtime/variables.h"
 #include "support/program_builder.h"

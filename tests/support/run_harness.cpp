@@ -1,6 +1,6 @@
 #include "support/run_harness.h"
 
-#include "core/neighbours/shared_flags.h"
+#include "core/run_flags.h"
 #include "interpreter/blocks.h"
 #include "interpreter/character.h"
 #include "interpreter/media_channels.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/document.h"
-#include "core/neighbours/editor_state.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/interfaces/editor_state.h"
+#include "core/run_flags.h"
 #include "interpreter/blocks.h"
 #include "interpreter/character.h"
 #include "interpreter/joystick.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/slider_widget.h"
+#include "core/slider_widget.h"
 
 #include <QMouseEvent>
 #include <QPainter>

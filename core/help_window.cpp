@@ -1,4 +1,4 @@
-#include "mainwindow/help_window.h"
+#include "core/help_window.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "mainwindow/panel_pager_widget.h"
+#include "core/panel_pager_widget.h"
 
 #include <QWidget>
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/neighbours/service_slot.h"
+#include "core/interfaces/service_slot.h"
 #include "platform/short_string.h"
 #include "platform/state.h"
 

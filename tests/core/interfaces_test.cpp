@@ -2,14 +2,13 @@
 // get answers that neither lose work nor wait; the test doubles record what was asked of them.
 #include <gtest/gtest.h>
 
-#include "core/neighbours/constants.h"
-#include "core/neighbours/editor_services.h"
-#include "core/neighbours/editor_state.h"
-#include "core/neighbours/main_window_services.h"
-#include "core/neighbours/media_device.h"
-#include "core/neighbours/paint_services.h"
-#include "core/neighbours/run_host.h"
-#include "core/neighbours/shared_flags.h"
+#include "core/interfaces/editor_services.h"
+#include "core/interfaces/editor_state.h"
+#include "core/interfaces/main_window_services.h"
+#include "core/interfaces/media_device.h"
+#include "core/interfaces/paint_services.h"
+#include "core/interfaces/run_host.h"
+#include "core/run_flags.h"
 #include "support/fake_editor_services.h"
 #include "support/fake_main_window_services.h"
 #include "support/fake_media_device.h"
@@ -25,7 +24,7 @@ using test::TFakeMediaDevice;
 using test::TFakePaintServices;
 using test::TFakeRunHost;
 
-TEST(NeighbourServices, WithoutWindow_EveryCallDoesNothing)
+TEST(EngineInterfaces, WithoutWindow_EveryCallDoesNothing)
 {
     ASSERT_FALSE(EditorServicesSlot::installed());
     ASSERT_FALSE(MainWindowServicesSlot::installed());
@@ -64,8 +63,8 @@ TEST(NeighbourServices, WithoutWindow_EveryCallDoesNothing)
     main.AddRecentFile(ShortString("C:\\A.TPR"));
 
     TRunHost &run = RunHost();
-    TRaster scene(SceneWidthPx, SceneHeightPx);
-    run.ShowScene(scene, 0, 0, SceneWidthPx, SceneHeightPx);
+    TRaster scene(585, 290);
+    run.ShowScene(scene, 0, 0, 585, 290);
     run.ProcessMessages();
     run.ScheduleNextStep(0);
     run.SetPauseButton(true);
@@ -82,7 +81,7 @@ TEST(NeighbourServices, WithoutWindow_EveryCallDoesNothing)
     PaintServices().OpenPictureEditorOnFile(ShortString("a.B03"), true);
 }
 
-TEST(NeighbourServices, WithoutWindow_SaveQuestionKeepsTheWork)
+TEST(EngineInterfaces, WithoutWindow_SaveQuestionKeepsTheWork)
 {
     struct Case {
         bool withCancel;
@@ -97,7 +96,7 @@ TEST(NeighbourServices, WithoutWindow_SaveQuestionKeepsTheWork)
     }
 }
 
-TEST(NeighbourServices, WithoutWindow_WaitEndsAtOnceWithItsCondition)
+TEST(EngineInterfaces, WithoutWindow_WaitEndsAtOnceWithItsCondition)
 {
     int asked = 0;
     EXPECT_FALSE(RunHost().WaitUntil([&] {
@@ -108,7 +107,7 @@ TEST(NeighbourServices, WithoutWindow_WaitEndsAtOnceWithItsCondition)
     EXPECT_TRUE(RunHost().WaitUntil([] { return true; }));
 }
 
-TEST(NeighbourServices, WithoutDevice_NothingOpensOrPlays)
+TEST(EngineInterfaces, WithoutDevice_NothingOpensOrPlays)
 {
     int ended = 0;
     MediaDevice().SetEndNotification([&](TMediaId) { ++ended; });
@@ -212,7 +211,7 @@ TEST(FakeRunHost, WaitRunsQueuedEventsUntilTheConditionHolds)
 TEST(FakeRunHost, RecordsStepTimingAndPause)
 {
     TFakeRunHost host;
-    RunHost().ScheduleNextStep(DefaultTimerIntervalMs);
+    RunHost().ScheduleNextStep(55);
     RunHost().SetPauseButton(true);
     EXPECT_EQ(host.lastStepDelay, 55);
     EXPECT_TRUE(RunHost().PauseButtonDown());
@@ -307,18 +306,6 @@ TEST(SharedFlags, StartClearAndAreFreshInAScope)
     EXPECT_TRUE(RunFlags().RunActive);
     TCurrent<TApplicationFlags>::Scoped app;
     EXPECT_FALSE(ApplicationFlags().ApplicationReady);
-}
-
-// The packed character state as programs store it: visible, facing west (3), column 15, row 10.
-TEST(NeighbourConstants, PackedCharacterStateLayout)
-{
-    const int32_t packed = CharacterVisibleBit | ((3 - 1) << CharacterDirectionShift) |
-                           ((15 - 1) << CharacterColumnShift) | ((10 - 1) << CharacterRowShift);
-    EXPECT_EQ(packed, 5073);
-    EXPECT_EQ((packed >> CharacterDirectionShift) & CharacterDirectionMask, 2);
-    EXPECT_EQ((packed >> CharacterColumnShift) & CharacterColumnMask, 14);
-    EXPECT_EQ((packed >> CharacterRowShift) & CharacterRowMask, 9);
-    EXPECT_EQ(packed & CharacterCloudBit, 0);
 }
 
 } // namespace

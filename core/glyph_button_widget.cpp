@@ -1,4 +1,4 @@
-#include "mainwindow/glyph_button_widget.h"
+#include "core/glyph_button_widget.h"
 
 #include <QMouseEvent>
 #include <algorithm>

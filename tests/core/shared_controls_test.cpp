@@ -1,4 +1,4 @@
-// The shared controls of the run window and the tool bars: the glyph button's groups and
+// The shared controls of the windows and their tool bars: the glyph button's groups and
 // clicks, the slider's values, the panel pager and the message box's lines.
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "mainwindow/glyph_button_widget.h"
-#include "mainwindow/message_box_dialog.h"
-#include "mainwindow/panel_pager_widget.h"
-#include "mainwindow/slider_widget.h"
+#include "core/glyph_button_widget.h"
+#include "core/message_box_dialog.h"
+#include "core/panel_pager_widget.h"
+#include "core/slider_widget.h"
 
 namespace tamrie {
 namespace {

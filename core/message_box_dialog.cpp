@@ -1,4 +1,4 @@
-#include "mainwindow/message_box_dialog.h"
+#include "core/message_box_dialog.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "mainwindow/help_window.h"
+#include "core/help_window.h"
 #include "support/temp_dir.h"
 
 using namespace tamrie;
