@@ -27,6 +27,8 @@ std::string TextOrEmpty(int id)
 
 void FillRect(TRaster &r, const QRect &rect, QRgb colour)
 {
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return;
     const QRect box = rect.intersected(r.rect());
     for (int y = box.top(); y <= box.bottom(); ++y)
         std::fill(r.scanLine(y) + box.left(), r.scanLine(y) + box.left() + box.width(), colour);

@@ -27,6 +27,9 @@ void TShapeTool::DrawShapeFrom(TRasterDC &dc, TPaintContext &, int x1, int y1, i
             ++t;
             --r;
             --b;
+            // A band with no extent yet shows nothing (shrunk, it would turn inside out).
+            if (r <= l || b <= t)
+                break;
         }
         dc.Rectangle(l, t, r, b);
         break;
