@@ -113,8 +113,8 @@ void TPaintCanvasWidget::ScrollBarsChanged()
     if (syncing_)
         return;
     syncing_ = true;
+    // The bars' signals stay on: the scroll area shows and hides a bar by its range.
     auto sync = [](QScrollBar *bar, const TScrollBarState &s) {
-        const QSignalBlocker block(bar);
         bar->setRange(0, s.Visible ? s.Max : 0);
         bar->setPageStep(std::max(1, s.Page));
         bar->setSingleStep(1);
@@ -124,6 +124,11 @@ void TPaintCanvasWidget::ScrollBarsChanged()
     sync(horizontalScrollBar(), canvas_.HorzBar());
     sync(verticalScrollBar(), canvas_.VertBar());
     syncing_ = false;
+}
+
+void TPaintCanvasWidget::scrollContentsBy(int, int)
+{
+    // The canvas draws the scrolled picture itself.
 }
 
 void TPaintCanvasWidget::ScrollAction(bool vertical, int action)

@@ -52,6 +52,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void changeEvent(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void ScrollAction(bool vertical, int action);
