@@ -1,7 +1,9 @@
 #include "paint/paint_dc.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace tamrie {
 
@@ -151,10 +153,97 @@ void TRasterDC::Rectangle(int left, int top, int right, int bottom)
     Through(box, [&](TCanvas &c, QPoint s) { c.rectangle(left + s.x(), top + s.y(), right + s.x(), bottom + s.y()); });
 }
 
+void TRasterDC::ThinEllipse(const QRect &box)
+{
+    // The raster layer's ellipse with a one-pixel pen and no brush: the pixel centres inside
+    // the ellipse touching the box, those with a neighbour outside it forming the outline.
+    // Found a row at a time, so a band costs its outline and not its box.
+    const int64_t l = box.left(), t = box.top(), r = l + box.width(), b = t + box.height();
+    if (r - l <= 0 || b - t <= 0)
+        return;
+    const double cx = (l + r - 1) / 2.0, cy = (t + b - 1) / 2.0;
+    const double ax = (r - l - 1) / 2.0, ay = (b - t - 1) / 2.0;
+    auto inEllipse = [&](int64_t x, int64_t y) {
+        if (x < l || x >= r || y < t || y >= b)
+            return false;
+        const double nx = ax > 0 ? (x - cx) / ax : 0.0;
+        const double ny = ay > 0 ? (y - cy) / ay : 0.0;
+        if (ax <= 0 && x != static_cast<int64_t>(std::lround(cx)))
+            return false;
+        if (ay <= 0 && y != static_cast<int64_t>(std::lround(cy)))
+            return false;
+        return nx * nx + ny * ny <= 1.0 + 1e-9;
+    };
+    // The run of a row inside the ellipse (empty: first > last).
+    auto span = [&](int64_t y) -> std::pair<int64_t, int64_t> {
+        if (y < t || y >= b)
+            return {1, 0};
+        int64_t c = static_cast<int64_t>(std::lround(cx));
+        if (!inEllipse(c, y)) {
+            if (inEllipse(c - 1, y))
+                c = c - 1;
+            else if (inEllipse(c + 1, y))
+                c = c + 1;
+            else
+                return {1, 0};
+        }
+        const double ny = ay > 0 ? (y - cy) / ay : 0.0;
+        const double rest = std::max(0.0, 1.0 - ny * ny);
+        const double half = ax > 0 ? ax * std::sqrt(rest) : 0.0;
+        int64_t lo = std::max<int64_t>(l, static_cast<int64_t>(std::floor(cx - half)));
+        int64_t hi = std::min<int64_t>(r - 1, static_cast<int64_t>(std::ceil(cx + half)));
+        lo = std::min(lo, c);
+        hi = std::max(hi, c);
+        while (lo < c && !inEllipse(lo, y))
+            ++lo;
+        while (lo > l && inEllipse(lo - 1, y))
+            --lo;
+        while (hi > c && !inEllipse(hi, y))
+            --hi;
+        while (hi < r - 1 && inEllipse(hi + 1, y))
+            ++hi;
+        return {lo, hi};
+    };
+    const QRect clip = ClipBox();
+    const uint32_t pen = Mapped(Pen.color) & kRgbBits;
+    auto run = [&](int64_t y, int64_t xa, int64_t xb) {
+        if (y < clip.top() || y > clip.bottom())
+            return;
+        xa = std::max<int64_t>(xa, clip.left());
+        xb = std::min<int64_t>(xb, clip.right());
+        QRgb *row = target_->scanLine(static_cast<int>(y));
+        for (int64_t x = xa; x <= xb; ++x)
+            row[x] = kOpaque | ApplyRop2(Rop2, pen, row[x] & kRgbBits);
+    };
+    const int64_t y0 = std::max<int64_t>(t, clip.top() - 1), y1 = std::min<int64_t>(b - 1, clip.bottom() + 1);
+    std::pair<int64_t, int64_t> above = span(y0 - 1), here = span(y0);
+    for (int64_t y = y0; y <= y1; ++y) {
+        const std::pair<int64_t, int64_t> below = span(y + 1);
+        if (here.first <= here.second) {
+            // Pixels whose four neighbours are all inside are not outline.
+            const int64_t ia = std::max({here.first + 1, above.first, below.first});
+            const int64_t ib = std::min({here.second - 1, above.second, below.second});
+            if (ia > ib) {
+                run(y, here.first, here.second);
+            } else {
+                run(y, here.first, ia - 1);
+                run(y, ib + 1, here.second);
+            }
+        }
+        above = here;
+        here = below;
+    }
+    Changed(box.intersected(clip));
+}
+
 void TRasterDC::Ellipse(int left, int top, int right, int bottom)
 {
     if (!target_)
         return;
+    if (ThinPen() && Brush.kind == TBrush::Kind::Null) {
+        ThinEllipse(BoxOf(left, top, right, bottom).translated(Origin));
+        return;
+    }
     const int grow = std::max(1, Pen.width) / 2 + 2;
     const QRect box = BoxOf(left, top, right, bottom).translated(Origin).adjusted(-grow, -grow, grow, grow);
     Through(box, [&](TCanvas &c, QPoint s) { c.ellipse(left + s.x(), top + s.y(), right + s.x(), bottom + s.y()); });

@@ -80,6 +80,7 @@ private:
     template <class Draw>
     void Through(QRect device, Draw draw);
     void ThinLine(QPoint from, QPoint to);
+    void ThinEllipse(const QRect &box);
 
     TRaster *target_ = nullptr;
 };
