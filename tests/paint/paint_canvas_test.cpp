@@ -489,6 +489,64 @@ TEST_F(Canvas, APostedPopupRequestOpensAtTheMouseWithItsPaperPoint)
     EXPECT_EQ(PackedPointY(port.popups[0].second), 4);
 }
 
+class TrackWindow : public TBusWindow {
+public:
+    TMsgParam HandleBusMessage(uint32_t msg, TMsgParam, TMsgParam l) override
+    {
+        if (msg == PM_TRACKPOINT)
+            points.push_back({PackedPointX(l), PackedPointY(l)});
+        return 0;
+    }
+    void InvalidateWindow() override { ++invalidated; }
+    std::vector<QPoint> points;
+    int invalidated = 0;
+};
+
+TEST_F(Canvas, TheActualSizeWindowIsToldThePointAndRepaintedWithANewPaper)
+{
+    TrackWindow actual;
+    canvas->ActualSizeWindow = &actual;
+    canvas->SetZoom(2);
+    Move(21, 9);
+    Down(21, 9);
+    Move(-5, 3); // dragged off the picture: the point can be negative
+    Up(-5, 3);
+    EXPECT_EQ(actual.points, (std::vector<QPoint>{{10, 4}, {-2, 1}}));
+    TPaper other;
+    InitPaper(other, {40, 30});
+    canvas->SetPaper(&other);
+    EXPECT_EQ(actual.invalidated, 1);
+    canvas->SetPaper(&paper);
+    canvas->ActualSizeWindow = nullptr;
+}
+
+class KeyTool : public TPaintTool {
+public:
+    KeyTool() : TPaintTool(&ToolHintsOf(PixelsTool), 100) {}
+    void KeyDown(TPaintContext &ctx, uint16_t &key, TShiftState) override
+    {
+        keys.push_back(key);
+        hadPaper = ctx.Paper != nullptr;
+        key = 0;
+    }
+    std::vector<int> keys;
+    bool hadPaper = false;
+};
+
+TEST_F(Canvas, KeysGoToTheToolWithTheContextSetUpAndTheClippingRemovedAfterwards)
+{
+    KeyTool keys;
+    ctx().Tool = &keys;
+    ctx().PaperDC.Clip = QRect(0, 0, 5, 5);
+    uint16_t key = 27;
+    canvas->SendKey(key, 0);
+    EXPECT_EQ(keys.keys, (std::vector<int>{27}));
+    EXPECT_EQ(key, 0) << "the tool may take the key";
+    EXPECT_TRUE(keys.hadPaper);
+    EXPECT_FALSE(ctx().PaperDC.Clip.has_value());
+    ctx().Tool = Tool(PixelsTool);
+}
+
 TEST_F(Canvas, RepeatTimerWithoutAButtonStopsItself)
 {
     port.repeatInterval = 50;

@@ -118,11 +118,20 @@ TEST_F(CanvasWidget, TheWindowShowsTheCanvasScreenAndItsScrollBarsFollowTheZoom)
     EXPECT_TRUE(SameColour(screen.pixel(12 + 2, 12 + (120 - 12) / 2), PalettePixel(15)));
 
     if (const QByteArray out = qgetenv("TAMRIE_PAINT_GRAB"); !out.isEmpty()) {
-        // A picture to look at: the grid on, a hover outline, at the window's real size.
-        PaintTools().Tool(RectangleTool)->Activate(*ctx);
+        // A picture to look at, at the window's real size: shapes in a few colours, the pixel
+        // grid, the item grid's frame round the item under the mouse and a hover outline.
+        SetBackColor(*ctx, PaletteIndexWord(14));
+        SetForeColor(*ctx, PaletteIndexWord(2));
+        PaintTools().Tool(FilledRectangleTool)->Activate(*ctx);
         Stroke(widget.viewport(), {{200, 40}, {300, 120}});
+        SetForeColor(*ctx, PaletteIndexWord(12));
+        ctx->LineWidth = 1;
+        PaintTools().Tool(FreehandTool)->Activate(*ctx);
+        Stroke(widget.viewport(), {{40, 200}, {80, 150}, {120, 210}, {160, 160}, {200, 220}});
         widget.Canvas().SetPixelGrid(true);
-        Send(widget.viewport(), QEvent::MouseMove, {240, 180}, Qt::NoButton, Qt::NoButton);
+        widget.Canvas().SetItemCell({BankItemWidth, BankItemHeight});
+        PaintTools().Tool(RectangleTool)->Activate(*ctx);
+        Send(widget.viewport(), QEvent::MouseMove, {330, 150}, Qt::NoButton, Qt::NoButton);
         widget.grab().save(QString::fromLocal8Bit(out));
     }
 }
