@@ -12,9 +12,7 @@ namespace tamrie {
 
 namespace {
 
-constexpr TIconCode StandardColourIcon = 200246; // the T icon follows two cells on
-constexpr int SwatchMaskCell = 99;               // +1 for a background colour
-constexpr int SecondSheetFirst = 200151;
+constexpr int SwatchMaskCell = 99; // +1 for a background colour
 
 bool ReadNumber(std::string_view digits, int32_t &value)
 {
@@ -74,8 +72,9 @@ void DrawColorLiteralIcon(TRaster &canvas, TIconCode code, int left, int top)
     if (!ParseColorLiteral(code, colour, kind, background))
         return;
     const TRaster &sheet = SecondCommandSheet();
-    const int icon = static_cast<int>(StandardColourIcon) + 2 * kind + (background ? 1 : 0);
-    const QPoint from = CommandCellOrigin(icon - SecondSheetFirst + 1);
+    // The four colour-literal icons follow each other: text, background, then their value forms.
+    const int icon = static_cast<int>(TextColourLiteral) + 2 * kind + (background ? 1 : 0);
+    const QPoint from = CommandCellOrigin(icon - SecondSheetFirstCode + 1);
     BitBlt(canvas, left, top, CommandCellWidth, CommandCellHeight, sheet, from.x(), from.y(), SRCCOPY);
 
     // A standard colour shows as its palette entry; a colour value as the device shows it.

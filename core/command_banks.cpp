@@ -94,12 +94,12 @@ void LoadEditorBankCells()
     TRaster scratch = LoadPaletteBitmap(ShortString("BNKEX0BITMAP"));
     TRaster &first = SlotPicture(200);
     if (!scratch.isNull())
-        for (int code : {200014, 200050, 200051, 200124, 200144})
+        for (TIconCode code : {LineCommentIcon, BlockCommentBegin, BlockCommentEnd, CommentIcon, LineSplit})
             DrawBankCellFrom(first, scratch, code);
     scratch = LoadPaletteBitmap(ShortString("ARRAYBITMAP"));
     EnsureSheet(SecondCommandSheet());
     if (!scratch.isNull())
-        for (int code : {200213, 200259})
+        for (TIconCode code : {BlockCommentPair, ContinuationIcon})
             DrawBankCellFrom(SecondCommandSheet(), scratch, code);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QPoint>
 
+#include "core/command_codes.h"
 #include "platform/raster.h"
 #include "platform/short_string.h"
 #include "platform/state.h"
@@ -16,8 +17,14 @@ inline constexpr int CommandSheetHeight = 290;
 inline constexpr int CommandCellWidth = 39;
 inline constexpr int CommandCellHeight = 29;
 
+// The codes the second command sheet pictures, one cell each; the codes up to
+// CommandCodeBase + 150 are the picture of program slot 200. A cell of the sheet is a picture,
+// not one command word.
+inline constexpr TIconCode SecondSheetFirstCode = CommandCodeBase + 151;
+inline constexpr TIconCode SecondSheetLastCode = CommandCodeBase + 300;
+
 struct TCommandSheetState {
-    // Command icons 200151..200300; icons 200001..200150 are the picture of program slot 200.
+    // The icons SecondSheetFirstCode..SecondSheetLastCode.
     TRaster SecondCommandSheet;
 };
 

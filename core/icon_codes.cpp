@@ -47,8 +47,8 @@ bool IsNumeralIcon(TIconCode code)
 bool IsMathFunctionCode(TIconCode code)
 {
     switch (code) {
-    case 200133: case 200134: case 200136: case 200138: case 200139:
-    case 200142: case 200260: case 200261: case 200262:
+    case FceSin: case FceCos: case FceAbsValue: case FceInt: case FceLn:
+    case FceReal: case MathFunctions: case FceTan: case FcePower:
         return true;
     default:
         return false;
@@ -65,7 +65,7 @@ bool IsAreaVariableCode(TIconCode code)
 bool IsShapeCode(TIconCode code)
 {
     switch (code) {
-    case 200044: case 200123: case 200125: case 200126: case 200127: case 200128:
+    case ShapeSpray: case ShapeEllipse: case ShapeRectangle: case ShapeLine: case ShapePoint: case ShapeFill:
         return true;
     default:
         return false;
@@ -74,14 +74,14 @@ bool IsShapeCode(TIconCode code)
 
 bool IsTextColourCode(TIconCode code)
 {
-    if (code == 200078 || code == 200224 || code == 200225 || code == 200246)
+    if (code == TextPaletteColour || code == TextColourValue || code == TextColourRgb || code == TextColourLiteral)
         return true;
     return IsLiteralCode(code) && StartsWithAny(LiteralText(code), "CRT");
 }
 
 bool IsBackColourCode(TIconCode code)
 {
-    if (code == 200247 || code == 200256 || code == 200257 || code == 200258)
+    if (code == BackColourLiteral || code == BackPaletteColour || code == BackColourValue || code == BackColourRgb)
         return true;
     return IsLiteralCode(code) && StartsWithAny(LiteralText(code), "crt");
 }
@@ -132,8 +132,8 @@ bool IsValueStart(bool allowOperator)
 {
     const TTokenState &token = TokenState();
     int cls = token.TokenClass;
-    return cls == 0 || cls == 13 || cls == 15 || (allowOperator && cls == 22) ||
-           token.TokenCode == 200222 || token.TokenCode == 200223;
+    return cls == TokenNumberPart || cls == TokenOpenParen || cls == TokenNumeric ||
+           (allowOperator && cls == TokenOperator) || token.TokenCode == UnaryMinus || token.TokenCode == UnaryPlus;
 }
 
 TIconCode EffectiveCommandCode(TIconCode code)
@@ -149,7 +149,7 @@ TIconCode EffectiveCommandCode(TIconCode code)
 bool IsColourLiteral(TIconCode code)
 {
     if (!IsLiteralCode(code))
-        return code == 200246;
+        return code == TextColourLiteral;
     return StartsWithAny(LiteralText(code), "CRTcrt");
 }
 

@@ -51,15 +51,15 @@ bool IsEmptyLiteral(TIconCode code);
 // Reads the current token (TokenClass, TokenCode): a number part, numeric literal, opening
 // parenthesis or numeric value; an operator when allowOperator; or a sign icon.
 bool IsValueStart(bool allowOperator);
-// The command the interpreter sees for a word: masked to 24 bits, a comment gives 200015, a
-// literal 200013, everything else itself.
+// The command the interpreter sees for a word: masked to 24 bits, a comment gives EndOfLine, a
+// literal LiteralIcon, everything else itself.
 TIconCode EffectiveCommandCode(TIconCode code);
-// 200246, or a literal whose text starts with C, R or T in either case.
+// TextColourLiteral, or a literal whose text starts with C, R or T in either case.
 bool IsColourLiteral(TIconCode code);
 
 // "0".."9", "-", "." and "e" for the numeral icons; a blank for any other code.
 char NumeralIconChar(TIconCode code);
-// The numeral icon of a character ("E" too); 200013 for any other character.
+// The numeral icon of a character ("E" too); LiteralIcon for any other character.
 TIconCode CharToNumeralIcon(char ch);
 
 } // namespace tamrie

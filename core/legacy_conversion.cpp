@@ -12,18 +12,14 @@ namespace tamrie {
 
 namespace {
 
-constexpr TIconCode Separator = LiteralIcon; // ends a number argument
-constexpr TIconCode ProgramStart = 200111;
-constexpr TIconCode OldTimes = 200026;       // version 1: multiplication sign
-constexpr TIconCode SpeedCommand = 200010;
-constexpr TIconCode OldWaitA = 200031;
-constexpr TIconCode OldWaitB = 200032;
-constexpr TIconCode SceneCommand = 200029;
-constexpr TIconCode WaitKeyOrTime = 200273;
-constexpr TIconCode DigitOne = DigitZero + 1;
+// A converted program begins with CmdTransparent, and LiteralIcon ends a number argument in it.
+// Version 1's multiplication sign and its two waits map to TimesOp, CmdWaitTime and KbdInputChar
+// (the table below); the walk then rewrites them: the sign goes, the first wait takes its time,
+// the second becomes CmdWaitKeyTime.
 constexpr int64_t NumberCap = 100000000;
 
-// Version-1 command items (bank 101) and their present items in bank 200.
+// Version-1 command items (bank 101) and their present items in bank 200 (CommandCodeBase +
+// item): the numbers of the old files and of the bank, kept as numbers to be read against both.
 struct TCommandPair {
     int oldItem;
     int newItem;
@@ -45,7 +41,7 @@ constexpr TCommandPair Version1Commands[] = {
 };
 
 bool IsDigitWord(TIconCode w) { return w >= DigitZero && w <= DigitNine; }
-bool EndsArgument(TIconCode w) { return w == Separator || IsLineBreakCode(w); }
+bool EndsArgument(TIconCode w) { return w == LiteralIcon || IsLineBreakCode(w); }
 
 // The word list being rewritten, with the program's word limit checked before every insert.
 class TWalk {
@@ -85,7 +81,7 @@ void MapVersion1Commands(TProgramBuffer &program)
             continue;
         for (const auto &pair : Version1Commands) {
             if (pair.oldItem == w - 101000) {
-                program[i] = 200000 + pair.newItem;
+                program[i] = CommandCodeBase + pair.newItem;
                 break;
             }
         }
@@ -131,21 +127,21 @@ bool ConvertOldWait(TWalk &walk, int &i, const TNumberRun &run)
         // A wait of no time: the run's first digit becomes the time 0.
         int s = run.start;
         if (needSeparator) {
-            if (!walk.insert(s + 2, {Separator}))
+            if (!walk.insert(s + 2, {LiteralIcon}))
                 return false;
             if (s + 2 <= i)
                 ++i;
         }
-        walk.set(s, WaitKeyOrTime);
+        walk.set(s, CmdWaitKeyTime);
         walk.set(s + 1, DigitZero);
         return true;
     }
 
     if (!run.present) {
         // A time of 100 in place of the old wait.
-        std::vector<TIconCode> words{WaitKeyOrTime, DigitOne, DigitZero, DigitZero};
+        std::vector<TIconCode> words{CmdWaitKeyTime, DigitOne, DigitZero, DigitZero};
         if (needSeparator)
-            words.push_back(Separator);
+            words.push_back(LiteralIcon);
         if (!walk.insert(i, std::vector<TIconCode>(words.begin(), words.end() - 1)))
             return false;
         i += static_cast<int>(words.size()) - 1;
@@ -158,11 +154,11 @@ bool ConvertOldWait(TWalk &walk, int &i, const TNumberRun &run)
     int added = needSeparator ? 3 : 2;
     if (walk.count() + added > MaxProgramWords)
         return false;
-    walk.insert(i, needSeparator ? std::initializer_list<TIconCode>{DigitZero, DigitZero, Separator}
+    walk.insert(i, needSeparator ? std::initializer_list<TIconCode>{DigitZero, DigitZero, LiteralIcon}
                                  : std::initializer_list<TIconCode>{DigitZero, DigitZero});
     // Now s..i-1 is the run, then the zeros (and separator), then the old wait at i + added.
     walk.remove(i + added, 1);
-    walk.insert(s, {WaitKeyOrTime});
+    walk.insert(s, {CmdWaitKeyTime});
     i += added;
     return true;
 }
@@ -179,7 +175,7 @@ bool ConvertSceneNumber(TWalk &walk, int &i)
         replacement = DigitWords(n + 1000);
     else if (n < 300)
         replacement = DigitWords(n - 200);
-    replacement.push_back(Separator);
+    replacement.push_back(LiteralIcon);
     int oldDigits = end - first;
     int growth = static_cast<int>(replacement.size()) - oldDigits;
     if (walk.count() + growth > MaxProgramWords)
@@ -208,41 +204,41 @@ bool ConvertVersion1Program(TProgramBuffer &program)
         TNumberRun before = run;
         run = {};
 
-        if (w == OldTimes) {
+        if (w == TimesOp) {
             walk.remove(i, 1);
         } else if (IsDigitWord(w)) {
             int s = i;
             int64_t value = ReadDigitGroup(walk, i);
-            while (walk.at(i) == OldTimes && IsDigitWord(walk.at(i + 1))) {
+            while (walk.at(i) == TimesOp && IsDigitWord(walk.at(i + 1))) {
                 ++i;
                 int64_t group = ReadDigitGroup(walk, i);
                 // Only whether the product is 0 matters later; keep it from overflowing.
                 value = (group != 0 && value > NumberCap * NumberCap / group) ? NumberCap * NumberCap
                                                                               : value * group;
             }
-            if (walk.at(i) != OldTimes) {
+            if (walk.at(i) != TimesOp) {
                 walk.remove(s, i - s);
                 i = s;
             } else {
                 walk.remove(i, 1);
                 run = {true, s, value};
             }
-        } else if (w == SpeedCommand) {
+        } else if (w == CmdSpeed) {
             if (IsDigitWord(walk.at(i + 1))) {
                 ++i;
                 if (i + 1 < walk.count() && !EndsArgument(walk.at(i + 1))) {
-                    if (!walk.insert(i + 1, {Separator}))
+                    if (!walk.insert(i + 1, {LiteralIcon}))
                         return false;
                 }
             }
             ++i;
-        } else if (w == OldWaitA) {
+        } else if (w == CmdWaitTime) {
             if (!ConvertOldWait(walk, i, before))
                 return false;
             ++i;
-        } else if (w == OldWaitB) {
-            walk.set(i, WaitKeyOrTime);
-        } else if (w == SceneCommand && IsDigitWord(walk.at(i + 1))) {
+        } else if (w == KbdInputChar) {
+            walk.set(i, CmdWaitKeyTime);
+        } else if (w == Screen && IsDigitWord(walk.at(i + 1))) {
             if (!ConvertSceneNumber(walk, i))
                 return false;
             ++i;
@@ -252,8 +248,8 @@ bool ConvertVersion1Program(TProgramBuffer &program)
     }
 
     if (EndsArgument(walk.at(0)))
-        return walk.insert(0, {ProgramStart});
-    return walk.insert(0, {ProgramStart, Separator});
+        return walk.insert(0, {CmdTransparent});
+    return walk.insert(0, {CmdTransparent, LiteralIcon});
 }
 
 void RemapLegacyKeyCodes(TProgramBuffer &program)
@@ -289,9 +285,9 @@ bool UpgradeValueBankCodes(TProgramBuffer &program)
         if (moved)
             continue;
         if (w == 201071)
-            program[i] = 200148; // the typed character
+            program[i] = KbdChar; // the typed character
         else if (w == 201070)
-            program[i] = 200147; // the key constant command
+            program[i] = CmdKey; // the key constant command
     }
     return true;
 }

@@ -23,8 +23,6 @@ constexpr TIconCode PlainIconWord = 0x01000000;
 constexpr int PlainIconCell = 47;
 constexpr int ErrorMaskCell = 52;
 constexpr int ErrorMarkCell = 51;
-constexpr TIconCode SecondSheetFirst = 200151;
-constexpr TIconCode SecondSheetLast = 200300;
 
 QPoint CellOrigin(int cell) { return {cell % 15 * CommandCellWidth, cell / 15 * CommandCellHeight}; }
 
@@ -94,18 +92,18 @@ int DrawProgramWord(TCanvas &canvas, TIconCode code, int left, int top, int flag
         secondSheet = true;
         cell = PlainIconCell;
     } else if (!colourLiteral) {
-        if (code == 200500)
-            code = 200200;
-        else if (code == 200501)
+        if (code == HelperCallTag)
+            code = HelperCallIcon;
+        else if (code == PreparedDragTag)
             code = DragRecord().ImageWord;
-        if (code > 200150 && code < 201001) {
+        if (code >= SecondSheetFirstCode && code < 201001) {
             // Only 150 icons fit a sheet: a bank-200 code past them has no picture.
-            if (code > SecondSheetLast) {
+            if (code > SecondSheetLastCode) {
                 FillBlack(canvas, left, top);
                 return 1;
             }
             secondSheet = true;
-            cell = static_cast<int>(code - SecondSheetFirst);
+            cell = static_cast<int>(code - SecondSheetFirstCode);
         }
     }
 
@@ -130,9 +128,9 @@ int DrawProgramWord(TCanvas &canvas, TIconCode code, int left, int top, int flag
     }
 
     if (bank >= CommandBank) {
-        if (code == 200027 || code == 200028)
+        if (code == BlockOpen || code == BlockClose)
             DrawTintedIcon(canvas, QRect(left, top, CommandCellWidth, CommandCellHeight),
-                           code == 200027 ? 200263 : 200264,
+                           code == BlockOpen ? BlockOpenTint : BlockCloseTint,
                            PaletteIndexWord(BlockDepthColors[static_cast<size_t>((flags >> 8) & 15)]));
         canvas.setRop2(R2_COPYPEN);
         if (flags & JoinLeftFlag)
@@ -176,7 +174,7 @@ int DrawProgramWord(TCanvas &canvas, TIconCode code, int left, int top, int flag
 void DrawTintedIcon(TCanvas &canvas, QRect rect, TIconCode code, int32_t colour)
 {
     TRaster work(CommandCellWidth, CommandCellHeight, NearestPalettePixel(ColorWordToPixel(colour)));
-    const QPoint from = CellOrigin(static_cast<int>(code % 1000) - 151);
+    const QPoint from = CellOrigin(static_cast<int>(code - SecondSheetFirstCode));
     BitBlt(work, 0, 0, CommandCellWidth, CommandCellHeight, SecondCommandSheet(), from.x(), from.y(), SRCAND);
     StretchBlt(canvas.target(), rect.x(), rect.y(), rect.width(), rect.height(), work, 0, 0, CommandCellWidth,
                CommandCellHeight, SRCPAINT);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/command_codes.h"
 #include "core/program_buffer.h"
 
 namespace tamrie {
@@ -63,7 +64,7 @@ struct TSceneRecord {
 // A cell a scene may hold: an item 1-150 of an item bank 0-199.
 inline bool IsValidSceneCell(TIconCode code)
 {
-    return code >= 0 && code < 200000 && code % 1000 >= 1 && code % 1000 <= 150;
+    return code >= 0 && code < CommandCodeBase && code % 1000 >= 1 && code % 1000 <= 150;
 }
 
 // The project's scenes 00-99, each with a presence flag (1 when its file was read).

@@ -95,7 +95,7 @@ bool IsTextWord(TIconCode code) { return IsTextCode(code); }
 
 bool AllocateTextCode(TIconCode &code)
 {
-    if (!IsTextWord(code) && code != 200124 && code != 200013 && code != 200201)
+    if (!IsTextWord(code) && code != CommentIcon && code != LiteralIcon && code != EmptyField)
         return true;
     TTextTable &table = CurrentTextTable();
     ShortString oldText;

@@ -36,7 +36,7 @@ void ReloadCurrentScene()
     if (ReadSceneFile(path.view(), record) != TSceneFileResult::Ok)
         return;
     for (TIconCode &cell : record.cells)
-        if (cell < 0 || cell > 199999 || cell % 1000 < 1 || cell % 1000 > 150)
+        if (cell < 0 || cell >= CommandCodeBase || cell % 1000 < 1 || cell % 1000 > 150)
             cell = EmptySceneCell;
     s.SceneRecord = record;
     RunProgramCalls().RedrawScene();

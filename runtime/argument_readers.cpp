@@ -47,26 +47,26 @@ bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 bool IsTreeOperator(TIconCode code)
 {
     switch (code) {
-    case 200026:
-    case 200037:
-    case 200038:
-    case 200039:
-    case 200042:
-    case 200043:
-    case 200082:
-    case 200086:
-    case 200087:
-    case 200142:
-    case 200222:
-    case 200223:
-    case 200239:
-    case 200240:
-    case 200241:
-    case 200242:
-    case 200243:
-    case 200244:
-    case 200287:
-    case 200288:
+    case TimesOp:
+    case CmdAnd:
+    case CmdOr:
+    case CmdNot:
+    case PlusOp:
+    case MinusOp:
+    case CmdEqual:
+    case DivideOp:
+    case ModuloOp:
+    case FceReal:
+    case UnaryMinus:
+    case UnaryPlus:
+    case BitAnd:
+    case BitOr:
+    case BitNot:
+    case ShiftLeft:
+    case ShiftRight:
+    case ShiftRightLogical:
+    case BitXor:
+    case CmdExclusiveOr:
         return true;
     default:
         return false;
@@ -110,7 +110,7 @@ ShortString TrimLeadingSpaces(const ShortString &text)
 bool ReadReleaseOption()
 {
     FetchToken();
-    if (Token().TokenClass != 21)
+    if (Token().TokenClass != TokenText)
         return false;
     TStringValue text;
     EvalStringExpression(text, false, false, false);
@@ -148,10 +148,10 @@ void ReadMediaRangeArgs(THeapShortString &cell, bool &owned)
 void SkipAssignedArgument()
 {
     FetchToken();
-    if (Token().TokenCode != 200085 && Token().TokenCode != 200082)
+    if (Token().TokenCode != AssignOp && Token().TokenCode != CmdEqual)
         return;
     NextToken();
-    if (Token().TokenClass == 4)
+    if (Token().TokenClass == TokenItem)
         SkipItemArgument();
     else
         SkipIntegerExpression(0);
@@ -161,7 +161,7 @@ TJoystickDevice *ReadJoystickArgument(bool *bracket)
 {
     bool useArgumentReader = true;
     if (bracket) {
-        *bracket = AcceptToken(200068);
+        *bracket = AcceptToken(ParenOpen);
         useArgumentReader = !*bracket;
     }
     int32_t n = 1;
@@ -192,7 +192,7 @@ namespace {
 TValueKind PassConditionOperand()
 {
     const TScanPass scan;
-    if (TokenState().TokenCode == 200116 && IsFileReadAhead(true)) {
+    if (TokenState().TokenCode == Files && IsFileReadAhead(true)) {
         double ignored = 0;
         return FileOperandValue(ignored);
     }
@@ -211,8 +211,8 @@ TValueKind ReadNumericTreeToken(uint8_t mode, uint8_t &nodeClass, uint8_t &leafK
     nodeClass = 15;
     const TTokenState &token = Token();
     switch (token.TokenClass) {
-    case 0:
-    case 15: {
+    case TokenNumberPart:
+    case TokenNumeric: {
         nodeClass = 0;
         code = token.TokenCode;
         position = RunPos();
@@ -222,47 +222,47 @@ TValueKind ReadNumericTreeToken(uint8_t mode, uint8_t &nodeClass, uint8_t &leafK
         double ignored = 0;
         return EvalNumericOperand(mode, ignored);
     }
-    case 2:
-    case 4:
-    case 6:
-    case 21:
+    case TokenStateQuery:
+    case TokenItem:
+    case TokenPosition:
+    case TokenText:
         nodeClass = 0;
         code = token.TokenCode;
         position = RunPos();
         leafKind = 2;
         return PassConditionOperand();
-    case 13:
-    case 14:
+    case TokenOpenParen:
+    case TokenCloseParen:
         code = token.TokenCode;
-        return 0;
+        return KindInteger;
     default:
         break;
     }
     code = token.TokenCode;
-    if (code == 200083 || code == 200084) {
+    if (code == CmdLess || code == CmdGreater) {
         const TIconCode first = code;
         NextToken();
         const TIconCode second = Token().TokenCode;
-        if (second == 200082)
-            code = first == 200083 ? 200703 : 200704;
-        else if (first == 200083 && second == 200084)
-            code = 200705;
+        if (second == CmdEqual)
+            code = first == CmdLess ? LessOrEqualOp : GreaterOrEqualOp;
+        else if (first == CmdLess && second == CmdGreater)
+            code = NotEqualOp;
         else
             StepBack();
-        return 0;
+        return KindInteger;
     }
-    if (code == 200037 || code == 200038) {
+    if (code == CmdAnd || code == CmdOr) {
         // "and" or "or" before a comparison joins case comparisons ("> 1 and < 5"); no number
         // can stand on its right, so the expression ends before it.
         NextToken();
-        const bool comparisonFollows = Token().TokenClass == 19;
+        const bool comparisonFollows = Token().TokenClass == TokenComparison;
         StepBack();
         if (comparisonFollows)
-            return 1;
+            return KindNone;
     }
     if (IsTreeOperator(code))
-        return 0;
-    return 1;
+        return KindInteger;
+    return KindNone;
 }
 
 TValueKind EvalNumericOperand(uint8_t mode, double &value)
@@ -299,7 +299,7 @@ TValueKind WaitForHelperReturn(double &value)
 TValueKind EvalHelperCall(double &value)
 {
     NextToken();
-    TValueKind kind = 0;
+    TValueKind kind = KindInteger;
     if (Effects()) {
         // Every level keeps an expression and a nested event loop on the machine stack.
         if (HelperCallState().HelperCallDepth >= MaxHelperCallNesting)

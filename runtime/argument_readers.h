@@ -19,7 +19,7 @@ struct THelperCallState {
     // Helper calls inside expressions still waiting for their helper's return.
     int32_t HelperCallDepth = 0;
     // What the helper-result statement gave the innermost waiting call.
-    TValueKind HelperResultKind = 1;
+    TValueKind HelperResultKind = KindNone;
     double HelperResultValue = 0.0;
 };
 
@@ -59,7 +59,7 @@ bool ReadReleaseOption();
 // to that cannot be read repeats the from.
 void ReadMediaRangeArgs(THeapShortString &cell, bool &owned);
 
-// Scan mode: after the assignment sign (200085) or the equals sign (200082), which is consumed,
+// Scan mode: after the assignment sign (AssignOp) or the equals sign (CmdEqual), which is consumed,
 // an item argument or an integer expression is passed over. Any other word: nothing moves.
 void SkipAssignedArgument();
 
@@ -75,13 +75,13 @@ bool IsStepCountOverridden(int32_t &value, bool wasRead);
 
 // ---- The numeric expression tree ----
 
-// One token of the tree's expression, after moving one word on. nodeClass 15 for an operator
-// or bracket (code; "<=", ">=" and "<>" folded into 200703, 200704 and 200705), 0 for a leaf
-// whose first word stands at position and whose kind of computation is leafKind (15 numeric
-// operand, 2 condition or file value); the leaf is passed over (RunPos ends on its last word)
-// and computed later at its position. savedRunPos and savedItemsLeft are the reader's place
-// at the token. Gives 1 for a word that is no part of a numeric expression, otherwise the
-// passed leaf's kind (0 for operators and brackets).
+// One token of the tree's expression, after moving one word on. nodeClass 15 for an operator or
+// bracket (code; "<=", ">=" and "<>" folded into LessOrEqualOp, GreaterOrEqualOp and NotEqualOp), 0
+// for a leaf whose first word stands at position and whose kind of computation is leafKind (15
+// numeric operand, 2 condition or file value); the leaf is passed over (RunPos ends on its last
+// word) and computed later at its position. savedRunPos and savedItemsLeft are the reader's place
+// at the token. Gives 1 for a word that is no part of a numeric expression, otherwise the passed
+// leaf's kind (0 for operators and brackets).
 TValueKind ReadNumericTreeToken(uint8_t mode, uint8_t &nodeClass, uint8_t &leafKind, TIconCode &code,
                                 double &position, int32_t &savedRunPos, int32_t &savedItemsLeft);
 

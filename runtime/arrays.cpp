@@ -187,8 +187,8 @@ void DimensionArray(TIconCode code)
     }
     NextToken();
     // The statement is the array followed by "=".
-    AcceptToken(200082);
-    const bool bracket = AcceptToken(IndexOpenIcon);
+    AcceptToken(CmdEqual);
+    const bool bracket = AcceptToken(IndexOpen);
     TIndexVector sizes;
     sizes.fill(-1);
     int n = 0;
@@ -217,7 +217,7 @@ void DimensionArray(TIconCode code)
         }
         AcceptSeparator();
     }
-    if (bracket && !AcceptToken(IndexCloseIcon)) {
+    if (bracket && !AcceptToken(IndexClose)) {
         EvaluationErrors().ProgramErrorCode = 4;
         throw ESyntaxError(TUiText{CodedErrorText});
     }
@@ -249,7 +249,7 @@ uint8_t ReadIndexList(TIndexVector &vector, int dimensionCount, int &given)
     vector[0] = 0;
     given = 0;
     FetchToken();
-    if (TokenState().TokenCode != IndexOpenIcon)
+    if (TokenState().TokenCode != IndexOpen)
         return 1;
     NextToken();
     const bool effects = EvaluationErrors().EffectsEnabled != 0;
@@ -272,7 +272,7 @@ uint8_t ReadIndexList(TIndexVector &vector, int dimensionCount, int &given)
         if (!AcceptSeparator())
             break;
     }
-    if (!AcceptToken(IndexCloseIcon)) {
+    if (!AcceptToken(IndexClose)) {
         EvaluationErrors().ProgramErrorCode = 4;
         NumberState().NumberStartPos = RunPos();
         return 2;
@@ -336,19 +336,19 @@ TValueKind EvalArrayElementByIndex(TStringValue &text, TVariableBlock *globals, 
     void *cell = LocateArrayElement(globals, locals, code, number, vector);
     if (!cell) {
         NumberState().NumberStartPos = RunPos() - 1;
-        return 2;
+        return KindBad;
     }
     const uint8_t type = ValueTypeOfBank(BankOf(code));
     if (type == TextType) {
         StringValueAssign(text, *static_cast<TStringValue *>(cell));
-        return 14;
+        return KindText;
     }
     if (type == RealType) {
         value = static_cast<TRealCell *>(cell)->value;
-        return 15;
+        return KindReal;
     }
     value = static_cast<TIntCell *>(cell)->value;
-    return 0;
+    return KindInteger;
 }
 
 bool ReadArrayReference(TArrayReference &ref, TVariableBlock *globals, TVariableBlock *locals)
@@ -384,22 +384,22 @@ TValueKind EvalArrayElementValue(TStringValue &text, TVariableBlock *globals, TV
     r.RunItemsLeft += 1;
     FetchToken();
     if (ref.result == 2)
-        return 2;
+        return KindBad;
     if (!found) {
         NumberState().NumberStartPos = RunPos();
-        return 2;
+        return KindBad;
     }
     const uint8_t type = ValueTypeOfBank(BankOf(ref.code));
     if (type == TextType) {
         StringValueAssign(text, *static_cast<TStringValue *>(ref.first));
-        return 14;
+        return KindText;
     }
     if (type == RealType) {
         value = static_cast<TRealCell *>(ref.first)->value;
-        return 15;
+        return KindReal;
     }
     value = static_cast<TIntCell *>(ref.first)->value;
-    return 0;
+    return KindInteger;
 }
 
 } // namespace tamrie

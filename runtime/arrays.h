@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/command_codes.h"
 #include "core/program_buffer.h"
 #include "language/exp_tree.h"
 #include "runtime/variables.h"
@@ -14,8 +15,8 @@ namespace tamrie {
 
 using TIndexVector = std::array<int32_t, MaxArrayDimensions>;
 
-inline constexpr TIconCode IndexOpenIcon = 200267;
-inline constexpr TIconCode IndexCloseIcon = 200268;
+inline constexpr TIconCode IndexOpenIcon = IndexOpen; // ALIAS
+inline constexpr TIconCode IndexCloseIcon = IndexClose; // ALIAS
 
 // The most elements one declaration may make, whatever their type: beyond it the declaration
 // fails as running out of memory would, instead of exhausting it.

@@ -26,19 +26,6 @@ namespace tamrie {
 
 namespace {
 
-constexpr TIconCode EqualsIcon = 200082;
-constexpr TIconCode PlusIcon = 200042;
-constexpr TIconCode TimesIcon = 200026;
-constexpr TIconCode DivideIcon = 200086;
-constexpr TIconCode PercentIcon = 200087;
-constexpr TIconCode ObjectPositionIcon = 200233;
-constexpr TIconCode ObjectCellIcon = 200230;
-constexpr TIconCode AreaIcon = 200097;
-constexpr uint8_t OperatorClass = 22;
-constexpr uint8_t PositionClass = 6;
-constexpr uint8_t OpenBracketClass = 13;
-constexpr uint8_t CloseBracketClass = 14;
-
 // Long statements let window messages in this often (targets stored, range elements made).
 constexpr int64_t StoresPerPump = 256;
 // A range of list elements makes at most this many elements; a wider one fails as running out
@@ -135,7 +122,7 @@ void ReadTextEditPosition(TVariableNode &node)
 {
     if (!(node.flags & NodeText) || !node.components[0])
         return;
-    if (!AcceptToken(IndexOpenIcon))
+    if (!AcceptToken(IndexOpen))
         return;
     TStringValue &text = *static_cast<TStringValue *>(node.components[0]);
     int32_t position = 1;
@@ -143,7 +130,7 @@ void ReadTextEditPosition(TVariableNode &node)
     int32_t direction = 1;
     if (AcceptSeparator())
         ReadElementNumber(direction, 1);
-    if (!AcceptToken(IndexCloseIcon)) {
+    if (!AcceptToken(IndexClose)) {
         if (Effects()) {
             EvaluationErrors().ProgramErrorCode = 4;
             throw ESyntaxError(TUiText{CodedErrorText});
@@ -254,7 +241,7 @@ bool ArrayOperandAhead()
     const int32_t left = r.RunItemsLeft;
     NextToken();
     SkipIndexList();
-    const bool op = Tok().TokenClass == OperatorClass;
+    const bool op = Tok().TokenClass == TokenOperator;
     r.RunPos = pos;
     r.RunItemsLeft = left;
     FetchToken();
@@ -268,14 +255,14 @@ bool VariableOperandAhead()
     const int32_t pos = r.RunPos;
     const int32_t left = r.RunItemsLeft;
     SkipVariableReference(true);
-    const bool op = Tok().TokenClass == OperatorClass;
+    const bool op = Tok().TokenClass == TokenOperator;
     r.RunPos = pos;
     r.RunItemsLeft = left;
     FetchToken();
     return op;
 }
 
-// An object position (200233 or 200230 and the object phrase) in pixels.
+// An object position (ObjectPosition or ObjectCell and the object phrase) in pixels.
 void ReadObjectPosition(double &x, double &y) { ReadPositionArg(x, y); }
 
 // A point or area value at RunPos (the default point is the cell in front of the character):
@@ -299,7 +286,7 @@ int ReadCompoundValue(std::array<double, 4> &components, int wanted)
 TValueKind ReadValueOperand(double &value, TStringValue &text)
 {
     const TValueKind kind = ReadComparisonOperand(value);
-    if (kind == 14)
+    if (kind == KindText)
         StringValueAssign(text, SwitchValueState().ComparisonText);
     return kind;
 }
@@ -449,15 +436,15 @@ bool IsPlainNumericVariable(TIconCode code)
 int ArithmeticOperatorOf(TIconCode code)
 {
     switch (code) {
-    case PlusIcon:
+    case PlusOp:
         return OpAdd;
     case MinusOp:
         return OpSubtract;
-    case TimesIcon:
+    case TimesOp:
         return OpMultiply;
-    case DivideIcon:
+    case DivideOp:
         return OpDivide;
-    case PercentIcon:
+    case ModuloOp:
         return OpRemainder;
     default:
         return -1;
@@ -476,11 +463,11 @@ int PlainAssignmentOperator(int32_t pos, int &words)
         return -1;
     words = 1;
     switch (program[pos + 1]) {
-    case AssignIcon:
+    case AssignOp:
         return OpAssign;
-    case IncreaseIcon:
+    case IncreaseOp:
         return OpAdd;
-    case DecreaseIcon:
+    case DecreaseOp:
         return OpSubtract;
     default:
         break;
@@ -488,7 +475,7 @@ int PlainAssignmentOperator(int32_t pos, int &words)
     const int op = ArithmeticOperatorOf(program[pos + 1]);
     if (op < 0)
         return -1;
-    if (pos + 2 >= end || program[pos + 2] != AssignIcon)
+    if (pos + 2 >= end || program[pos + 2] != AssignOp)
         return -1;
     words = 2;
     return op;
@@ -517,8 +504,8 @@ bool ExecutePlainAssignment()
     FetchToken();
     const TTokenState &t = Tok();
     const uint8_t cls = t.TokenClass;
-    const bool number = cls == 0 || cls == OperatorClass || cls == OpenBracketClass ||
-                        (cls == 15 && !(IsVariableCode(t.TokenCode) && IsArraySlot(SlotOf(t.TokenCode))));
+    const bool number = cls == TokenNumberPart || cls == TokenOperator || cls == TokenOpenParen ||
+                        (cls == TokenNumeric && !(IsVariableCode(t.TokenCode) && IsArraySlot(SlotOf(t.TokenCode))));
     if (!number) {
         r.RunPos = pos;
         r.RunItemsLeft = left;
@@ -526,18 +513,18 @@ bool ExecutePlainAssignment()
         return false;
     }
     const TIconCode opIcon = ProgramBuffer()[pos + 1];
-    const bool increment = opIcon == IncreaseIcon || opIcon == DecreaseIcon;
+    const bool increment = opIcon == IncreaseOp || opIcon == DecreaseOp;
     void *cell = VariableSlotAddress(*block, bank, SlotOf(code));
 
     TRunValueBuffer &buffer = RunValueBuffer();
     buffer.kind.clear();
     double v = 0;
-    TValueKind kind = 0;
+    TValueKind kind = KindInteger;
     if (ReadShortNumber(v, kind))
         SwitchValueState().ComparisonFormat = 'r'; // as the comparison operand reader leaves it
     else
         kind = ReadValueOperand(v, buffer.texts[0]);
-    if (kind == 1) {
+    if (kind == KindNone) {
         if (!increment) {
             StepBack();
             throw ESyntaxError(TUiText{2143});
@@ -546,10 +533,10 @@ bool ExecutePlainAssignment()
         v = 1.0;
     }
     const bool real = bank == 206 || bank == 207;
-    if (kind == 14 || op == OpDivide || op == OpRemainder) {
+    if (kind == KindText || op == OpDivide || op == OpRemainder) {
         // Rare here: the general store, with its text component and its division checks.
         TValueComponents values;
-        if (kind == 14) {
+        if (kind == KindText) {
             buffer.kind = "s";
             values.textMask = 1;
         }
@@ -599,28 +586,25 @@ void ReadElementNumber(int32_t &value, int32_t defaultValue)
 
 TValueKind EvalRandomNumber(double &value)
 {
-    constexpr TIconCode OpenParen = 200068;
-    constexpr TIconCode CloseParen = 200069;
-    constexpr TIconCode Range = 200096;
     NextToken();
-    const bool paren = AcceptToken(OpenParen);
+    const bool paren = AcceptToken(ParenOpen);
     int32_t a = INT32_MAX;
     const bool read = ReadInteger(0, a) != 0;
     if (!read)
         a = INT32_MAX;
     FetchToken();
-    TValueKind kind = 15;
-    if (paren || read || TokenState().TokenCode == Range) {
+    TValueKind kind = KindReal;
+    if (paren || read || TokenState().TokenCode == CmdInterval) {
         int64_t lo = a;
         int64_t hi = 0;
-        if (AcceptToken(Range)) {
+        if (AcceptToken(CmdInterval)) {
             int32_t b = 0;
             ReadInteger(0, b);
             hi = b;
         } else {
             lo = static_cast<int64_t>(a) - 1;
         }
-        if (paren && !AcceptToken(CloseParen)) {
+        if (paren && !AcceptToken(ParenClose)) {
             if (EvaluationErrors().EffectsEnabled)
                 RaiseCodedError(4);
         }
@@ -639,7 +623,7 @@ TValueKind EvalRandomNumber(double &value)
             r = Random(static_cast<int32_t>(n));
         }
         value = static_cast<double>(lo + r);
-        kind = 0;
+        kind = KindInteger;
     } else {
         value = CurrentRandom().RandomReal();
     }
@@ -709,7 +693,7 @@ void ReadTargetList(TVariableNodeList &list, int64_t &total, TVariableBlock *glo
         rangePending = false;
         list.append() = node;
         total += (node.flags & NodeSlice) ? node.sliceLength : 1;
-        if (Tok().TokenCode == RangeIcon) {
+        if (Tok().TokenCode == CmdInterval) {
             TTokenReaderState &r = TokenReaderState();
             const TIconCode after = ProgramBuffer().at(r.RunPos + 1);
             if (IsVariableCode(after) && BankOf(after) == bank) {
@@ -745,16 +729,16 @@ int SkipVariableReference(bool stopOnKindChange)
             } else if (IsArraySlot(slot)) {
                 SkipIndexList();
             }
-            if (ValueTypeOfBank(BankOf(code)) == TextType && Tok().TokenCode == IndexOpenIcon) {
+            if (ValueTypeOfBank(BankOf(code)) == TextType && Tok().TokenCode == IndexOpen) {
                 NextToken();
                 int32_t ignored = 0;
                 ReadElementNumber(ignored, 0);
                 if (AcceptSeparator())
                     ReadElementNumber(ignored, 0);
-                AcceptToken(IndexCloseIcon);
+                AcceptToken(IndexClose);
             }
             previous = c;
-            if (Tok().TokenCode == RangeIcon && IsVariableCode(ProgramBuffer().at(RunPos() + 1)))
+            if (Tok().TokenCode == CmdInterval && IsVariableCode(ProgramBuffer().at(RunPos() + 1)))
                 NextToken();
         }
     } catch (...) {
@@ -794,18 +778,18 @@ bool IsAssignmentAhead()
 int ReadAssignmentOperator()
 {
     const TIconCode code = Tok().TokenCode;
-    if (code == AssignIcon) {
+    if (code == AssignOp) {
         NextToken();
         return OpAssign;
     }
-    if (code == IncreaseIcon || code == DecreaseIcon) {
+    if (code == IncreaseOp || code == DecreaseOp) {
         NextToken();
-        return code == IncreaseIcon ? OpAdd : OpSubtract;
+        return code == IncreaseOp ? OpAdd : OpSubtract;
     }
     const int op = ArithmeticOperatorOf(code);
     if (op < 0)
         return -1;
-    if (ProgramBuffer().at(RunPos() + 1) != AssignIcon)
+    if (ProgramBuffer().at(RunPos() + 1) != AssignOp)
         return -1;
     NextToken();
     NextToken();
@@ -830,13 +814,13 @@ bool EvalValueComponents(TValueComponents &values, TVariableNode &sliceSource, i
     while (filled < want) {
         const TIconCode code = Tok().TokenCode;
         const uint8_t cls = Tok().TokenClass;
-        if (code == ObjectPositionIcon || code == ObjectCellIcon) {
+        if (code == ObjectPosition || code == ObjectCell) {
             double x = 0, y = 0;
             ReadObjectPosition(x, y);
             put(x);
             put(y);
             pixel = true;
-        } else if (cls == PositionClass || code == AreaIcon) {
+        } else if (cls == TokenPosition || code == Area) {
             std::array<double, 4> c{};
             const int n = ReadCompoundValue(c, want - filled);
             if (n <= 0) {
@@ -880,11 +864,11 @@ bool EvalValueComponents(TValueComponents &values, TVariableNode &sliceSource, i
         } else {
             double v = 0;
             const TValueKind kind = ReadValueOperand(v, buffer.texts[static_cast<size_t>(filled)]);
-            if (kind == 1) {
+            if (kind == KindNone) {
                 count = filled;
                 break;
             }
-            if (kind == 14) {
+            if (kind == KindText) {
                 buffer.kind = "s";
                 values.textMask |= static_cast<uint8_t>(1u << filled);
             }
@@ -996,7 +980,7 @@ void ExecuteAssignment()
     const int op = ReadAssignmentOperator();
     if (op < 0)
         throw ESyntaxError(TUiText{2120});
-    const bool increment = opIcon == IncreaseIcon || opIcon == DecreaseIcon;
+    const bool increment = opIcon == IncreaseOp || opIcon == DecreaseOp;
     TValueComponents values;
     TVariableNode sliceSource;
     int count = components;
@@ -1067,7 +1051,7 @@ void BindHelperArguments()
     TCallFrame *caller = b.CallDepth > 0 ? &b.CallStack[b.CallDepth - 1u] : nullptr;
     AcceptSeparator();
     FetchToken();
-    const bool bracket = Tok().TokenClass == OpenBracketClass;
+    const bool bracket = Tok().TokenClass == TokenOpenParen;
     if (bracket)
         NextToken();
     for (;;) {
@@ -1124,8 +1108,8 @@ void BindHelperArguments()
             LinkVariables(frame, argument, parameter, toArgument);
             LinkVariables(frame, parameter, argument, -toArgument);
         } else {
-            if (!AcceptToken(AssignIcon))
-                AcceptToken(EqualsIcon);
+            if (!AcceptToken(AssignOp))
+                AcceptToken(CmdEqual);
             TValueComponents values;
             TVariableNode sliceSource;
             int got = count;
@@ -1140,7 +1124,7 @@ void BindHelperArguments()
     }
     if (bracket) {
         FetchToken();
-        if (Tok().TokenClass != CloseBracketClass)
+        if (Tok().TokenClass != TokenCloseParen)
             throw ESyntaxError(TUiText{2120});
         NextToken();
     }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/command_codes.h"
 #include "core/program_buffer.h"
 #include "runtime/variables.h"
 
@@ -21,10 +22,10 @@ enum TAssignOperator : int {
     OpRemainder = 5,
 };
 
-inline constexpr TIconCode AssignIcon = 200085;
-inline constexpr TIconCode IncreaseIcon = 200094;
-inline constexpr TIconCode DecreaseIcon = 200095;
-inline constexpr TIconCode RangeIcon = 200096;
+inline constexpr TIconCode AssignIcon = AssignOp; // ALIAS
+inline constexpr TIconCode IncreaseIcon = IncreaseOp; // ALIAS
+inline constexpr TIconCode DecreaseIcon = DecreaseOp; // ALIAS
+inline constexpr TIconCode RangeIcon = CmdInterval; // ALIAS
 
 // Like every reader here, these take the token at RunPos as current (TokenCode and TokenClass
 // describe it) and leave the token at the new RunPos current.

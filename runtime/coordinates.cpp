@@ -34,9 +34,6 @@ namespace tamrie {
 
 namespace {
 
-constexpr TIconCode HeapIcon = 200091;
-constexpr TIconCode CharacterWord = 200236;
-constexpr TIconCode InfinityIcon = 200108;
 constexpr int32_t MaxInt32 = 2147483647;
 constexpr int32_t CellPixelsX = 39;
 constexpr int32_t CellPixelsY = 29;
@@ -152,21 +149,21 @@ void GetObjectPosition(int32_t &x, int32_t &y)
 {
     FetchToken();
     TIconCode code = Token().TokenCode;
-    const bool namesObject = code == CharacterWord || code == 200052 || code == 200061 || code == 200090 ||
-                             code == 200097 || (code >= 200102 && code <= 200106) || code == 200237 ||
-                             code == 200238 || code == 200292;
+    const bool namesObject = code == CmdTamrie || code == TamriesDirection || code == AniIDDef || code == CmdPicture ||
+                             code == Area || (code >= MouseLeftButton && code <= MouseNoButton) || code == OutText ||
+                             code == MousePointer || code == Joystick;
     if (!namesObject) {
-        code = CharacterWord;
+        code = CmdTamrie;
         StepBack();
     }
     switch (code) {
-    case CharacterWord:
+    case CmdTamrie:
         CharacterPixelPosition(x, y);
         return;
-    case 200052:
+    case TamriesDirection:
         GetCellAheadPosition(x, y);
         return;
-    case 200097: {
+    case Area: {
         NextToken();
         int32_t n = 1;
         ReadOptionalIntArg(0, n, 1);
@@ -182,7 +179,7 @@ void GetObjectPosition(int32_t &x, int32_t &y)
         }
         return;
     }
-    case 200061: {
+    case AniIDDef: {
         NextToken();
         int32_t n = 1;
         ReadOptionalIntArg(0, n, AnimatedItemState().CurrentAnimItem + 1);
@@ -193,21 +190,21 @@ void GetObjectPosition(int32_t &x, int32_t &y)
         y = item.y;
         return;
     }
-    case 200102:
-    case 200103:
-    case 200104:
-    case 200105:
-    case 200106:
-    case 200238: {
+    case MouseLeftButton:
+    case MouseMiddleButton:
+    case MouseRightButton:
+    case MouseAnyButton:
+    case MouseNoButton:
+    case MousePointer: {
         NextToken();
         const bool release = ReadReleaseOption();
         StepBack();
         int record = MousePointerRecord;
         switch (code) {
-        case 200102: record = MouseLeftRecord; break;
-        case 200103: record = MouseMiddleRecord; break;
-        case 200104: record = MouseRightRecord; break;
-        case 200105: record = MouseAnyRecord; break;
+        case MouseLeftButton: record = MouseLeftRecord; break;
+        case MouseMiddleButton: record = MouseMiddleRecord; break;
+        case MouseRightButton: record = MouseRightRecord; break;
+        case MouseAnyButton: record = MouseAnyRecord; break;
         default: break;
         }
         const TMouseRecord &m = RunState().MousePositions[static_cast<size_t>(record)];
@@ -215,11 +212,11 @@ void GetObjectPosition(int32_t &x, int32_t &y)
         y = release ? m.UpY : m.DownY;
         return;
     }
-    case 200237:
+    case OutText:
         x = RunState().OutputCursor.X;
         y = RunState().OutputCursor.Y;
         return;
-    case 200292: {
+    case Joystick: {
         // The joystick's number stands after its icon, as the numbers of the other objects do.
         NextToken();
         const TJoystickDevice *device = ReadJoystickArgument(nullptr);
@@ -227,7 +224,7 @@ void GetObjectPosition(int32_t &x, int32_t &y)
         ReadJoystickPosition(device, x, y);
         return;
     }
-    case 200090:
+    case CmdPicture:
         // A picture names no place: its position is its size.
         ReadPictureSizeArgument(x, y);
         return;
@@ -244,12 +241,12 @@ void ReadPositionArg(double &x, double &y)
     const TIconCode entry = Token().TokenCode;
     // Either coordinates icon may lead the phrase, as the program text shows it; left in place,
     // the cell form would name no object and stay to be read again after the phrase.
-    if (!AcceptToken(200233))
-        AcceptToken(200230);
+    if (!AcceptToken(ObjectPosition))
+        AcceptToken(ObjectCell);
     int32_t px = 0, py = 0;
     GetObjectPosition(px, py);
     NextToken();
-    if (entry == 200230) {
+    if (entry == ObjectCell) {
         px = SnapX(px);
         py = SnapY(py);
     }
@@ -264,12 +261,12 @@ uint8_t EvalObjectCoordinate(bool &inCells, double &value)
     NextToken();
     int32_t x = 0, y = 0;
     GetObjectPosition(x, y);
-    inCells = command == 200231 || command == 200232;
+    inCells = command == ObjectCellX || command == ObjectCellY;
     switch (command) {
-    case 200231: value = FloorDiv(x, CellPixelsX); return 0;
-    case 200232: value = FloorDiv(y, CellPixelsY); return 0;
-    case 200234: value = x; return 0;
-    case 200235: value = y; return 0;
+    case ObjectCellX: value = FloorDiv(x, CellPixelsX); return 0;
+    case ObjectCellY: value = FloorDiv(y, CellPixelsY); return 0;
+    case ObjectPixelX: value = x; return 0;
+    case ObjectPixelY: value = y; return 0;
     default: return 2;
     }
 }
@@ -277,7 +274,7 @@ uint8_t EvalObjectCoordinate(bool &inCells, double &value)
 void ExecuteSetPositionCommand(TIconCode code)
 {
     switch (code % 1000) {
-    case 236: {
+    case CmdTamrie - CommandCodeBase: {
         int32_t x = 0, y = 0;
         CharacterPixelPosition(x, y);
         ReadPointDefaulted(x, y);
@@ -291,7 +288,7 @@ void ExecuteSetPositionCommand(TIconCode code)
         InvalidateCell(scene.column - 1, scene.row - 1);
         return;
     }
-    case 61: {
+    case AniIDDef - CommandCodeBase: {
         int32_t n = 1;
         ReadOptionalIntArg(0, n, AnimatedItemState().CurrentAnimItem + 1);
         if (n < 1 || n > AnimatedItemCount) {
@@ -312,9 +309,9 @@ void ExecuteSetPositionCommand(TIconCode code)
         item.EndUpdate();
         return;
     }
-    case 237: {
+    case OutText - CommandCodeBase: {
         TOutputCursor &cursor = RunState().OutputCursor;
-        if (AcceptToken(InfinityIcon)) {
+        if (AcceptToken(CmdInfinity)) {
             if (Effects())
                 SetInputCaret(MaxInt32);
         } else if (IsValueStart(false)) {
@@ -324,7 +321,7 @@ void ExecuteSetPositionCommand(TIconCode code)
                 SetInputCaret(n);
         }
         FetchToken();
-        if (Token().TokenClass == 6) {
+        if (Token().TokenClass == TokenPosition) {
             int32_t x = cursor.X, y = cursor.Y;
             ReadPointDefaulted(x, y);
             if (Effects()) {
@@ -334,11 +331,11 @@ void ExecuteSetPositionCommand(TIconCode code)
         }
         FetchToken();
         // A font after the cursor becomes the font of later outputs, as the font statement sets it.
-        if (AcceptToken(200130))
+        if (AcceptToken(OTFont))
             ExecuteFontCommand();
         return;
     }
-    case 238: {
+    case MousePointer - CommandCodeBase: {
         TMouseRecord &pointer = RunState().MousePositions[MousePointerRecord];
         int32_t x = pointer.DownX, y = pointer.DownY;
         ReadPointDefaulted(x, y);
@@ -377,23 +374,23 @@ void ExecuteCharacterCommand()
             const int32_t start = RunPos();
             FetchToken();
             const TIconCode code = Token().TokenCode;
-            if (code == 200012) {
+            if (code == CmdMrak) {
                 NextToken();
                 character.CloudEnabled = 1;
-                if (Token().TokenClass == 4)
+                if (Token().TokenClass == TokenItem)
                     character.CloudGlyphBase = ReadKeyOrItemArgument();
-            } else if (code == 200011) {
+            } else if (code == CmdNeMrak) {
                 NextToken();
                 character.CloudEnabled = 0;
-            } else if (code == 200004 || code == 200005) {
+            } else if (code == CmdHide || code == CmdUnhide) {
                 NextToken();
-                character.CharacterShown = code == 200005 ? 1 : 0;
-            } else if (code >= 200006 && code <= 200009) {
+                character.CharacterShown = code == CmdUnhide ? 1 : 0;
+            } else if (code >= CmdTurnEast && code <= CmdTurnNorth) {
                 NextToken();
-                scene.direction = static_cast<int16_t>(code - 200005);
-            } else if (Token().TokenClass == 4) {
+                scene.direction = static_cast<int16_t>(code - CmdTurnEast + 1);
+            } else if (Token().TokenClass == TokenItem) {
                 character.CharacterGlyphBase = ReadKeyOrItemArgument();
-            } else if (Token().TokenClass == 6) {
+            } else if (Token().TokenClass == TokenPosition) {
                 int32_t column = scene.column - 1;
                 int32_t row = scene.row - 1;
                 EvaluateCellPointExpression(0, column, row, column, row);
@@ -416,10 +413,11 @@ void SkipCharacterCommand()
 {
     for (;;) {
         const int32_t start = RunPos();
-        for (TIconCode code : {200012, 200011, 200004, 200005, 200006, 200007, 200008, 200009})
+        for (TIconCode code :
+             {CmdMrak, CmdNeMrak, CmdHide, CmdUnhide, CmdTurnEast, CmdTurnSouth, CmdTurnWest, CmdTurnNorth})
             AcceptToken(code);
         FetchToken();
-        if (Token().TokenClass == 4)
+        if (Token().TokenClass == TokenItem)
             SkipItemArgument();
         MeasurePositionExpression();
         AcceptSeparator();
@@ -448,17 +446,17 @@ int ReadAreaArgs(uint8_t mode, double &x1, double &y1, double &x2, double &y2, d
     TStackBlocks stacked;
     bool fromStack = false;
 
-    if (code == PixelPrefix || code == CellPrefix) {
+    if (code == PixelsPrefix || code == CellsPrefix) {
         NextToken();
         if (IsAreaVariableCode(Token().TokenCode)) {
-            snap = code == CellPrefix;
+            snap = code == CellsPrefix;
             code = Token().TokenCode;
         } else {
             StepBack();
         }
     }
 
-    if (code == AreaWord) {
+    if (code == Area) {
         std::array<int32_t, 4> stored{TruncSafe(corners[0]), TruncSafe(corners[1]), TruncSafe(corners[2]),
                                       TruncSafe(corners[3])};
         ReadAreaArgument(stored[0], stored[1], stored[2], stored[3]);
@@ -466,7 +464,7 @@ int ReadAreaArgs(uint8_t mode, double &x1, double &y1, double &x2, double &y2, d
             corners[i] = stored[i];
         SetAreaFlagsForStoredArea();
         count = 4;
-    } else if (code == HeapIcon) {
+    } else if (code == Heap) {
         // A stack value: an optional stack number, then the area variable; with a number the
         // variable is read from that stack's file.
         const int32_t heapPos = RunPos();
@@ -526,11 +524,11 @@ int ReadAreaArgs(uint8_t mode, double &x1, double &y1, double &x2, double &y2, d
         y2 = corners[3];
     } else {
         FetchToken();
-        const bool notPos1 = Token().TokenClass != 6;
+        const bool notPos1 = Token().TokenClass != TokenPosition;
         int c1 = EvaluatePointExpression(mode, x1, y1, defaultX1, defaultY1);
         const bool p1 = PositionState().PositionInPixels != 0;
         FetchToken();
-        const bool notPos2 = Token().TokenClass != 6;
+        const bool notPos2 = Token().TokenClass != TokenPosition;
         double a = x2;
         double b = y2;
         const int c2 = EvaluatePointExpression(mode, a, b, defaultX2, defaultY2);

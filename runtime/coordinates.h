@@ -43,20 +43,22 @@ void ReadPointDefaulted(int32_t &x, int32_t &y);
 // ends on the phrase's last word.
 void GetObjectPosition(int32_t &x, int32_t &y);
 
-// An object's position after an optional coordinates icon (200233 in pixels, or 200230);
-// snapped to its cell when the entry word was 200230. RunPos ends after the phrase.
+// An object's position after an optional coordinates icon (ObjectPosition in pixels, or
+// ObjectCell); snapped to its cell when the entry word was ObjectCell. RunPos ends after the
+// phrase.
 void ReadPositionArg(double &x, double &y);
 
-// The coordinate command at RunPos (200231 column, 200232 row, 200234 x, 200235 y) of the
-// object phrase after it: kind 0 and the value (columns and rows from 0), inCells for the first
-// two. Any other command gives 2 and leaves value.
+// The coordinate command at RunPos (ObjectCellX column, ObjectCellY row, ObjectPixelX x,
+// ObjectPixelY y) of the object phrase after it: kind 0 and the value (columns and rows from 0),
+// inCells for the first two. Any other command gives 2 and leaves value.
 uint8_t EvalObjectCoordinate(bool &inCells, double &value);
 
-// The set-position statement for an animated item (61), the character (236), the output cursor
-// (237) or the mouse pointer (238), by code mod 1000, with RunPos after the object word.
+// The set-position statement for an animated item (AniIDDef), the character (CmdTamrie), the
+// output cursor (OutText) or the mouse pointer (MousePointer), by the code's number in its bank,
+// with RunPos after the object word.
 void ExecuteSetPositionCommand(TIconCode code);
 
-// The character-settings statement (200236) with RunPos after its word: a packed state number,
+// The character-settings statement (CmdTamrie) with RunPos after its word: a packed state number,
 // or a list of settings (cloud, hide and show, turns, looks, a cell to stand on).
 void ExecuteCharacterCommand();
 void SkipCharacterCommand();

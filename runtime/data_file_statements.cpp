@@ -27,13 +27,6 @@ namespace tamrie {
 
 namespace {
 
-constexpr TIconCode SeparatorIcon = 200110;
-constexpr TIconCode BytesIcon = 200059;
-constexpr TIconCode WholeFileIcon = 200045;
-constexpr TIconCode TimeIcon = 200113;
-constexpr TIconCode DateIcon = 200115;
-constexpr TIconCode DateTimeIcon = 200149;
-
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
 int UpperFirst(const ShortString &format) { return format.empty() ? 0 : std::toupper(static_cast<uint8_t>(format[0])); }
@@ -106,7 +99,7 @@ int32_t ReadRecordPositionArgs(int32_t n, int32_t &restSize, int32_t &charPos, i
     restSize = 0;
     charPos = 0;
     while (count < 3) {
-        const bool separator = AcceptToken(SeparatorIcon);
+        const bool separator = AcceptToken(CommaSeparator);
         int32_t v = 1;
         const int32_t before = RunPos();
         // In scan mode a number is passed over without a value.
@@ -122,7 +115,7 @@ int32_t ReadRecordPositionArgs(int32_t n, int32_t &restSize, int32_t &charPos, i
         }
         args[count++] = v;
     }
-    if (count < 3 && allowCharPos && AcceptToken(IndexOpenIcon)) {
+    if (count < 3 && allowCharPos && AcceptToken(IndexOpen)) {
         int32_t p = 1;
         if (Effects())
             ReadIntArgument(0, p);
@@ -132,7 +125,7 @@ int32_t ReadRecordPositionArgs(int32_t n, int32_t &restSize, int32_t &charPos, i
             StepBack();
             RaiseCodedError(20);
         }
-        if (!AcceptToken(IndexCloseIcon))
+        if (!AcceptToken(IndexClose))
             RaiseCodedError(4);
         charPos = p;
     }
@@ -169,29 +162,29 @@ void ExecuteFileCommand(int32_t n)
     const int32_t count = ReadRecordPositionArgs(n, restSize, charPos, given, true, false);
     const TIconCode opCode = TokenState().TokenCode;
     int op = -1;
-    if (opCode == AssignIcon)
+    if (opCode == AssignOp)
         op = OpAssign;
-    else if (opCode == IncreaseIcon)
+    else if (opCode == IncreaseOp)
         op = OpAdd;
-    else if (opCode == DecreaseIcon)
+    else if (opCode == DecreaseOp)
         op = OpSubtract;
     if (op < 0)
         throw ESyntaxError(TUiText{2120});
     NextToken();
     double number = 0;
-    TValueKind kind = 0;
+    TValueKind kind = KindInteger;
     std::string textValue;
-    if (TokenState().TokenClass == 21 && TokenState().TokenCode != 200118) {
+    if (TokenState().TokenClass == TokenText && TokenState().TokenCode != MultimediaTable) {
         TStringValue text;
         EvalStringExpression(text, false, false, false);
         textValue = text.chars;
-        kind = 14;
+        kind = KindText;
     } else {
         kind = ReadComparisonOperand(number);
-        if (kind == 14)
+        if (kind == KindText)
             textValue = SwitchValueState().ComparisonText.chars;
     }
-    bool isText = kind == 14;
+    bool isText = kind == KindText;
     if (!Effects())
         return;
     const int32_t recordPos = slot.Position;
@@ -244,7 +237,7 @@ void ExecuteFileCommand(int32_t n)
                 text = current;
             } else if (op == OpSubtract) {
                 const size_t from = p < current.size() ? p : current.size();
-                if (kind == 14) {
+                if (kind == KindText) {
                     const size_t at = value.empty() ? std::string::npos : current.find(value, from);
                     if (at != std::string::npos)
                         current.erase(at, value.size());
@@ -296,9 +289,9 @@ TValueKind EvalFileValue(double &value, ShortString &format, int32_t &given)
     TFileSlot &slot = FileSlot(n);
     FetchToken();
     const TIconCode dateIcon = TokenState().TokenCode;
-    if (dateIcon == TimeIcon || dateIcon == DateIcon || dateIcon == DateTimeIcon) {
+    if (dateIcon == TimeOf || dateIcon == DateOf || dateIcon == DateTime) {
         // The date-time icon is taken by the date reader itself.
-        if (dateIcon != DateTimeIcon)
+        if (dateIcon != DateTime)
             NextToken();
         format = slot.Format;
         const TValueKind kind = ReadFileDatePart(value, n, dateIcon);
@@ -311,7 +304,7 @@ TValueKind EvalFileValue(double &value, ShortString &format, int32_t &given)
     int32_t restSize = 0, charPos = 0;
     const int32_t count = ReadRecordPositionArgs(n, restSize, charPos, given, false, true);
     format = slot.Format;
-    TValueKind kind = 0;
+    TValueKind kind = KindInteger;
     if (count > 0 || given > 0) {
         if (Effects()) {
             int32_t length = 0;
@@ -321,8 +314,8 @@ TValueKind EvalFileValue(double &value, ShortString &format, int32_t &given)
             value = ReadFileRecordNumber(n, length);
             slot.ReadOnlyPositioning = 0;
             const int upper = UpperFirst(slot.Format);
-            kind = IsTextField(upper) ? 14 : (upper == 'R' ? 15 : 0);
-            if (kind == 14)
+            kind = IsTextField(upper) ? KindText : (upper == 'R' ? KindReal : KindInteger);
+            if (kind == KindText)
                 RunValueBuffer().kind = "s";
         }
         StepBack();
@@ -341,8 +334,8 @@ int32_t EvalFileLength()
     if (n < 0)
         n = ~n;
     CheckFileNumber(n);
-    const bool bytes = AcceptToken(BytesIcon);
-    const bool whole = AcceptToken(WholeFileIcon);
+    const bool bytes = AcceptToken(NumberOfObject);
+    const bool whole = AcceptToken(AnyObject);
     int32_t result = 0;
     if (Effects())
         result = CountFileRecords(n, !bytes, whole);

@@ -27,8 +27,8 @@ void ExecuteFileCommand(int32_t n);
 // number gives the file's date or a part of it. format and given tell the caller the slot's
 // format and the position arguments read; with none RunPos ends behind the value.
 TValueKind EvalFileValue(double &value, ShortString &format, int32_t &given);
-// The length of a file in records (or bytes after 200059), of the part before the position (or
-// the whole file after 200045); RunPos on the file number.
+// The length of a file in records (or bytes after NumberOfObject), of the part before the position (or
+// the whole file after AnyObject); RunPos on the file number.
 int32_t EvalFileLength();
 
 // The record at the position of the file last read as a value, as one line in its format: B,

@@ -18,7 +18,6 @@ namespace tamrie {
 
 namespace {
 
-constexpr TIconCode AnyObjectIcon = 200045;
 constexpr int MaxFontPoints = 1000;
 
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
@@ -46,13 +45,13 @@ TFontArguments ReadOrSkipFontArguments(TOutputStyle *style)
     const bool effects = Effects();
     bool textColourDone = false, backColourDone = false, itemDone = false, nameDone = false, sizeDone = false;
 
-    const bool bracketed = AcceptToken(OpenBracketIcon);
+    const bool bracketed = AcceptToken(ParenOpen);
     bool afterSeparator = false;
     for (;;) {
         FetchToken();
         const TTokenState &t = TokenState();
         const TIconCode code = t.TokenCode;
-        if (bracketed && code == CloseBracketIcon) {
+        if (bracketed && code == ParenClose) {
             NextToken();
             break;
         }
@@ -68,7 +67,7 @@ TFontArguments ReadOrSkipFontArguments(TOutputStyle *style)
                 ReadColourArgument(args.textColour, args.textColour, 0);
             else
                 SkipColourArgument();
-        } else if ((t.TokenClass == 4 || code == AnyObjectIcon) && !itemDone) {
+        } else if ((t.TokenClass == TokenItem || code == AnyObject) && !itemDone) {
             itemDone = true;
             args.itemFont = true;
             if (effects) {
@@ -76,7 +75,7 @@ TFontArguments ReadOrSkipFontArguments(TOutputStyle *style)
             } else {
                 SkipItemArgument();
             }
-        } else if (t.TokenClass == 21 && !afterSeparator && !nameDone) {
+        } else if (t.TokenClass == TokenText && !afterSeparator && !nameDone) {
             nameDone = true;
             args.nameGiven = true;
             args.name = ReadText();
@@ -84,7 +83,7 @@ TFontArguments ReadOrSkipFontArguments(TOutputStyle *style)
             NextToken();
             afterSeparator = true;
             FetchToken();
-            if (TokenState().TokenClass == 21) {
+            if (TokenState().TokenClass == TokenText) {
                 args.style = static_cast<uint8_t>(args.style | FontStyleFromLetters(ReadText()));
             } else if (!sizeDone && IsValueStart(false)) {
                 sizeDone = true;

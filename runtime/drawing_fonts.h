@@ -12,9 +12,6 @@ namespace tamrie {
 
 struct TOutputStyle;
 
-inline constexpr int32_t FontIcon = 200130;
-inline constexpr int32_t OpenBracketIcon = 200068;
-inline constexpr int32_t CloseBracketIcon = 200069;
 inline constexpr uint32_t DefaultPackedFontValue = 0xFF000A0Fu;
 
 // What the font arguments named, besides the output font they set.

@@ -51,13 +51,13 @@ TShapeOptions ReadShapePenOptions(bool effects)
     for (;;) {
         FetchToken();
         const TIconCode code = TokenState().TokenCode;
-        if (code == XorModeIcon && !modeDone) {
+        if (code == CmdXor && !modeDone) {
             modeDone = true;
             NextToken();
             int32_t mode = 6;
             ReadOptionalIntArg(0, mode, 6);
             o.mode = mode >= 0 && mode <= 15 ? mode : 6;
-        } else if (code == FillIcon && !fillDone) {
+        } else if (code == ShapeFill && !fillDone) {
             fillDone = true;
             NextToken();
             int32_t on = 1;
@@ -197,10 +197,10 @@ void ExecuteShapeCommand(int32_t shape)
     const bool effects = Effects();
     if (shape == SprayShape) {
         FetchToken();
-        if (TokenState().TokenCode == RectangleIcon) {
+        if (TokenState().TokenCode == ShapeRectangle) {
             shape = RectSprayShape;
             NextToken();
-        } else if (TokenState().TokenCode == EllipseIcon) {
+        } else if (TokenState().TokenCode == ShapeEllipse) {
             NextToken();
         }
     }

@@ -8,23 +8,21 @@
 
 #include <QRect>
 
+#include "core/command_codes.h"
 #include "platform/raster.h"
 #include "platform/raster_draw.h"
 
 namespace tamrie {
 
-inline constexpr int32_t SprayShape = 44;
-inline constexpr int32_t EllipseShape = 123;
-inline constexpr int32_t RectangleShape = 125;
-inline constexpr int32_t LineShape = 126;
-inline constexpr int32_t DotShape = 127;
-inline constexpr int32_t FillShape = 128;
+// A shape is the number of its command in the command bank.
+inline constexpr int32_t SprayShape = ShapeSpray - CommandCodeBase;
+inline constexpr int32_t EllipseShape = ShapeEllipse - CommandCodeBase;
+inline constexpr int32_t RectangleShape = ShapeRectangle - CommandCodeBase;
+inline constexpr int32_t LineShape = ShapeLine - CommandCodeBase;
+inline constexpr int32_t DotShape = ShapePoint - CommandCodeBase;
+inline constexpr int32_t FillShape = ShapeFill - CommandCodeBase;
 // A spray followed by the rectangle icon.
-inline constexpr int32_t RectSprayShape = -44;
-
-inline constexpr int32_t FillIcon = 200128;
-inline constexpr int32_t RectangleIcon = 200125;
-inline constexpr int32_t EllipseIcon = 200123;
+inline constexpr int32_t RectSprayShape = -SprayShape;
 
 // The pen's binary raster operation of drawing mode 0..15 (mode 5 copies, 6 inverts).
 inline constexpr std::array<int, 16> DrawModeRop2 = {

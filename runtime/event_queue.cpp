@@ -279,9 +279,9 @@ TIconCode ReadKeyOrItemArgument()
 {
     FetchToken();
     const TIconCode code = Tok().TokenCode;
-    if (code == 200045) {
+    if (code == AnyObject) {
         NextToken();
-        if (Tok().TokenCode == 200052) {
+        if (Tok().TokenCode == TamriesDirection) {
             NextToken();
             return ItemAhead();
         }
@@ -290,13 +290,13 @@ TIconCode ReadKeyOrItemArgument()
             return n;
         return ItemAtFollowingPosition();
     }
-    if (code == 200209)
+    if (code == Objects)
         return ChooseItemDialog(true);
-    if (code / 1000 < 200 && Tok().TokenClass != 9) {
+    if (code / 1000 < 200 && Tok().TokenClass != TokenEnd) {
         NextToken();
         return code;
     }
-    if (code == 200147) {
+    if (code == CmdKey) {
         NextToken();
         int32_t n = 0;
         if (ReadIntArgument(0, n))
@@ -304,12 +304,12 @@ TIconCode ReadKeyOrItemArgument()
         tMessageQueue *q = EventQueueState().EventQueue.get();
         const int entry = FindKeyConstant(q ? q->KeyCode() : 0);
         if (entry == 75)
-            return 200102;
+            return MouseLeftButton;
         if (entry == 76)
-            return 200103;
+            return MouseMiddleButton;
         if (entry == 77)
-            return 200104;
-        return entry >= 0 ? 201001 + entry : 200147;
+            return MouseRightButton;
+        return entry >= 0 ? 201001 + entry : CmdKey;
     }
     if (code / 1000 == 201) {
         NextToken();
@@ -322,15 +322,15 @@ void SkipItemArgument()
 {
     FetchToken();
     const TIconCode code = Tok().TokenCode;
-    if (code == 200045) {
+    if (code == AnyObject) {
         NextToken();
         int32_t n = 0;
         if (!ReadIntArgument(0, n))
             SkipPositionExpression();
-    } else if (code == 200209) {
+    } else if (code == Objects) {
         NextToken();
         SkipIntegerExpression(0);
-    } else if (Tok().TokenClass == 4) {
+    } else if (Tok().TokenClass == TokenItem) {
         NextToken();
     }
 }
@@ -342,7 +342,7 @@ TIconCode ChooseItemDialog(bool advance)
     else
         FetchToken();
     int32_t bank = 0;
-    if (Tok().TokenClass == 4)
+    if (Tok().TokenClass == TokenItem)
         bank = ReadKeyOrItemArgument() / 1000;
     else
         ReadOptionalIntArg(0, bank, 0);
@@ -370,9 +370,9 @@ TIconCode ChooseItemDialog(bool advance)
 bool ExecuteEscEnableCommand()
 {
     FetchToken();
-    if (Tok().TokenCode != 200085 && !IsValueStart(false))
+    if (Tok().TokenCode != AssignOp && !IsValueStart(false))
         return false;
-    AcceptToken(200085);
+    AcceptToken(AssignOp);
     double value = 0;
     ReadComparisonOperand(value);
     EventQueueState().EscStopsRun = static_cast<int64_t>(value) != 0 ? 1 : 0;
@@ -382,8 +382,8 @@ bool ExecuteEscEnableCommand()
 void SkipEscEnableCommand()
 {
     FetchToken();
-    if (Tok().TokenCode == 200085 || IsValueStart(false)) {
-        AcceptToken(200085);
+    if (Tok().TokenCode == AssignOp || IsValueStart(false)) {
+        AcceptToken(AssignOp);
         SkipIntegerExpression(0);
         SkipStatements();
     } else {
@@ -395,7 +395,7 @@ void SkipReadKeyArguments()
 {
     FetchToken();
     const TIconCode code = Tok().TokenCode;
-    if (code == 200148 || code == 200147 || code == 200108) {
+    if (code == KbdChar || code == CmdKey || code == CmdInfinity) {
         NextToken();
         return;
     }

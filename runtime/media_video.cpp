@@ -61,7 +61,7 @@ void VideoEnded(TMediaId id)
 bool ReadVideoCell(THeapShortString &cell, bool &owned)
 {
     FetchToken();
-    if (TokenState().TokenClass == 21) {
+    if (TokenState().TokenClass == TokenText) {
         TStringValue text;
         EvalStringExpression(text, false, false, false);
         cell = NewShortString(StringValueToShort(text));

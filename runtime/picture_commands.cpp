@@ -38,15 +38,6 @@ namespace tamrie {
 
 namespace {
 
-constexpr TIconCode AssignWord = 200085;
-constexpr TIconCode LessWord = 200083;
-constexpr TIconCode SecondEqualWord = 200082;
-constexpr TIconCode UnaryMinusWord = 200222;
-constexpr TIconCode AnyObjectWord = 200045;
-constexpr TIconCode VideoWord = 200226;
-constexpr TIconCode FreezeWord = 200140;
-constexpr TIconCode InfinityWord = 200108;
-constexpr TIconCode IntervalWord = 200096;
 constexpr int32_t PictureRowsEnd = 2200;
 // The texts of the picture editor's statement while it cannot open.
 constexpr int PaintObjectUnavailableText = 4540;
@@ -55,7 +46,7 @@ TIconCode Code() { return TokenState().TokenCode; }
 int Class() { return TokenState().TokenClass; }
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
-bool IsSideKeyword(TIconCode c) { return c == ScreenWord || c == PictureWord || c == BankWord || c == BuildSceneWord; }
+bool IsSideKeyword(TIconCode c) { return c == Screen || c == CmdPicture || c == BankPicture || c == BuildScene; }
 
 [[noreturn]] void CannotAssignPictures() { RaiseCodedError(18); }
 
@@ -204,9 +195,9 @@ void SkipPictureSide()
     FetchToken();
     if (IsSideKeyword(Code()))
         NextToken();
-    if (Code() == MinusWord || Code() == UnaryMinusWord)
+    if (Code() == MinusOp || Code() == UnaryMinus)
         NextToken();
-    if (Class() == 21) {
+    if (Class() == TokenText) {
         TStringValue text;
         EvalStringExpression(text, false, false, false);
         FetchToken();
@@ -214,7 +205,7 @@ void SkipPictureSide()
         SkipIntegerExpression(0);
         FetchToken();
     }
-    if (Code() == AnyObjectWord)
+    if (Code() == AnyObject)
         NextToken();
     int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     ReadAreaArgsInt(0, x1, y1, x2, y2, 0, 0, 0, 0);
@@ -254,17 +245,17 @@ void ReadPictureSide(TIconCode keyword, TPictureSpec &side)
 {
     side.Keyword = keyword;
     FetchToken();
-    if (keyword == ScreenWord && IsSideKeyword(Code())) {
+    if (keyword == Screen && IsSideKeyword(Code())) {
         side.Keyword = Code();
         side.New = 1;
         NextToken();
     }
     int32_t defaultTransparency = -1;
-    if (Code() == MinusWord || Code() == UnaryMinusWord) {
+    if (Code() == MinusOp || Code() == UnaryMinus) {
         defaultTransparency = -2;
         NextToken();
     }
-    if (side.Keyword == PictureWord && Class() == 21) {
+    if (side.Keyword == CmdPicture && Class() == TokenText) {
         TStringValue text;
         EvalStringExpression(text, false, false, false);
         FetchToken();
@@ -287,19 +278,19 @@ void ReadPictureSide(TIconCode keyword, TPictureSpec &side)
             n = 1;
         if (n < 0)
             defaultTransparency = -1;
-        if (n >= 0 && side.Keyword == PictureWord)
+        if (n >= 0 && side.Keyword == CmdPicture)
             n += PictureRowSideBase;
-        else if (n >= 0 && side.Keyword == BankWord)
+        else if (n >= 0 && side.Keyword == BankPicture)
             n += BankSideBase;
         side.Number = n;
         // A scene keyword without a number stands for the live scene itself.
-        if (n >= 0 && (given || side.Keyword == PictureWord || side.Keyword == BankWord))
+        if (n >= 0 && (given || side.Keyword == CmdPicture || side.Keyword == BankPicture))
             NameSideByNumber(side);
     }
     side.Transparency = side.Transparency == -1 ? defaultTransparency : side.Transparency;
-    if (Code() == AnyObjectWord) {
+    if (Code() == AnyObject) {
         NextToken();
-        if (Class() == 6 || Code() == AreaWord)
+        if (Class() == TokenPosition || Code() == Area)
             side.Cells = 1;
     }
     int32_t x1 = 0, y1 = 0, x2 = RectUnset, y2 = RectUnset;
@@ -324,23 +315,23 @@ void ExecuteScreenCommand(TIconCode code)
     ReadPictureSide(code, target);
     bool scaled = false;
     bool noAsk = false;
-    if (!AcceptToken(AssignWord)) {
+    if (!AcceptToken(AssignOp)) {
         source = target;
         target = TPictureSpec{};
-        target.Keyword = ScreenWord;
+        target.Keyword = Screen;
         target.New = source.New;
         source.New = 0;
         if (SideKindOf(source) == TSideKind::Printer)
             CannotAssignPictures();
     } else {
-        scaled = AcceptToken(LessWord);
-        noAsk = AcceptToken(SecondEqualWord);
+        scaled = AcceptToken(CmdLess);
+        noAsk = AcceptToken(CmdEqual);
         FetchToken();
         if (IsSideKeyword(Code())) {
             const TIconCode keyword = Code();
             NextToken();
             ReadPictureSide(keyword, source);
-        } else if (Code() == VideoWord) {
+        } else if (Code() == AVIFiles) {
             NextToken();
             const QRect area(QPoint(target.Area[0], target.Area[1]), QPoint(target.Area[2], target.Area[3]));
             VideoStatements().ExecuteVideoCommand(target.AreaCount > 0, target.AreaCount, area, scaled);
@@ -356,7 +347,7 @@ void ExecuteScreenCommand(TIconCode code)
             return;
         }
     }
-    AcceptToken(FreezeWord);
+    AcceptToken(Freeze);
     if (!Effects())
         return;
     PictureTransfer(target, source, scaled, noAsk);
@@ -540,7 +531,7 @@ void CopyScenePixels(TPictureSpec &target, TPictureSpec &source, bool scaled, bo
         // From the live scene onto itself. A negative source number fills its area black,
         // and a plain "Screen" without an area clears the scene.
         if (source.Number < 0 || (source.AreaCount == 0 && target.AreaCount == 0 && !source.Cells &&
-                                  source.Keyword == ScreenWord && source.Transparency == -1)) {
+                                  source.Keyword == Screen && source.Transparency == -1)) {
             if (source.AreaCount == 0) {
                 ClearScene();
             } else {
@@ -622,21 +613,21 @@ void CopyScenePixels(TPictureSpec &target, TPictureSpec &source, bool scaled, bo
 void SkipScreenCommand()
 {
     SkipPictureSide();
-    if (!AcceptToken(AssignWord))
+    if (!AcceptToken(AssignOp))
         return;
-    AcceptToken(LessWord);
-    AcceptToken(SecondEqualWord);
+    AcceptToken(CmdLess);
+    AcceptToken(CmdEqual);
     FetchToken();
     if (IsSideKeyword(Code())) {
         SkipPictureSide();
-    } else if (Code() == VideoWord) {
+    } else if (Code() == AVIFiles) {
         NextToken();
         VideoStatements().SkipVideoCommand();
     } else {
         SkipTextOutputArguments();
         SkipDrawModeOptions();
     }
-    AcceptToken(FreezeWord);
+    AcceptToken(Freeze);
 }
 
 namespace {
@@ -646,7 +637,7 @@ bool ReadBankNumber(int32_t &bank)
 {
     FetchToken();
     const TIconCode c = Code();
-    if (Class() == 4 && c >= 0 && c < 200000) {
+    if (Class() == TokenItem && c >= 0 && c < CommandCodeBase) {
         bank = c / 1000;
         NextToken();
         return true;
@@ -667,7 +658,7 @@ void ExecuteLoadBanksCommand()
 {
     std::array<bool, FileBankCount> marked{};
     bool any = false;
-    if (AcceptToken(InfinityWord)) {
+    if (AcceptToken(CmdInfinity)) {
         marked.fill(true);
         any = true;
     } else {
@@ -676,7 +667,7 @@ void ExecuteLoadBanksCommand()
             if (!ReadBankNumber(first))
                 break;
             int32_t last = first;
-            if (AcceptToken(IntervalWord)) {
+            if (AcceptToken(CmdInterval)) {
                 if (!ReadBankNumber(last))
                     last = FileBankCount - 1;
             }
@@ -697,7 +688,7 @@ void ExecuteLoadBanksCommand()
         const TProgramBuffer &program = ProgramBuffer();
         for (int i = 0; i < program.count; ++i) {
             const TIconCode c = program.at(i) & 0xFFFFFF;
-            if (c >= 0 && c < 200000 && c % 1000 >= 1 && c % 1000 <= 150)
+            if (c >= 0 && c < CommandCodeBase && c % 1000 >= 1 && c % 1000 <= 150)
                 marked[static_cast<size_t>(c / 1000)] = true;
         }
     }
@@ -708,7 +699,7 @@ void ExecuteLoadBanksCommand()
 
 void SkipLoadBanksCommand()
 {
-    if (AcceptToken(SecondEqualWord)) {
+    if (AcceptToken(CmdEqual)) {
         const uint8_t effects = EvaluationErrors().EffectsEnabled;
         EvaluationErrors().EffectsEnabled = 0;
         ExecuteLoadBanksCommand();
@@ -716,7 +707,7 @@ void SkipLoadBanksCommand()
         return;
     }
     FetchToken();
-    if (Class() == 4)
+    if (Class() == TokenItem)
         NextToken();
     MeasurePositionExpression();
     SkipDrawModeOptions();
@@ -736,7 +727,7 @@ int32_t TPictureStatementsImpl::ReadDrawModeOptions(int32_t defaultTransparency,
 void TPictureStatementsImpl::SkipDrawModeOptions() { tamrie::SkipDrawModeOptions(); }
 int32_t TPictureStatementsImpl::ReadTransparencyArgument(int32_t &mode, QPoint &point)
 {
-    if (AcceptToken(TransparencyIcon))
+    if (AcceptToken(CmdTransparent))
         tamrie::ReadTransparencyArgument(mode, point);
     return mode;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/command_codes.h"
 #include "core/program_buffer.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/positions.h"
@@ -13,9 +14,9 @@
 namespace tamrie {
 
 // Command words of the picture statements.
-inline constexpr TIconCode PictureWord = 200090;
-inline constexpr TIconCode BankWord = 200228;
-inline constexpr TIconCode BuildSceneWord = 200229;
+inline constexpr TIconCode PictureWord = CmdPicture; // ALIAS
+inline constexpr TIconCode BankWord = BankPicture; // ALIAS
+inline constexpr TIconCode BuildSceneWord = BuildScene; // ALIAS
 
 // Reads one side after its keyword (RunPos behind the keyword).
 void ReadPictureSide(TIconCode keyword, TPictureSpec &side);

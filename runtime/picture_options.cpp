@@ -119,13 +119,13 @@ void NormalizeRect(TEdges &r)
 void ReadTransparencyArgument(int32_t &mode, QPoint &point)
 {
     FetchToken();
-    if (Code() == TransparencyIcon) {
+    if (Code() == CmdTransparent) {
         NextToken();
         mode = TransparencyBottomLeftPixel;
         point = QPoint(0, 28);
         return;
     }
-    if (Class() == 6) {
+    if (Class() == TokenPosition) {
         int32_t x = 0, y = 28;
         EvaluatePointExpressionInt(0, x, y, 0, 28);
         FetchToken();
@@ -169,11 +169,11 @@ int32_t ReadXorModeValue()
 int32_t ReadDrawModeOptions(int32_t defaultTransparency, int32_t &drawMode, bool &transparent, QPoint &point)
 {
     int32_t mode = defaultTransparency;
-    if (AcceptToken(XorModeIcon))
+    if (AcceptToken(CmdXor))
         drawMode = ReadXorModeValue();
-    if (AcceptToken(TransparencyIcon))
+    if (AcceptToken(CmdTransparent))
         ReadTransparencyArgument(mode, point);
-    if (AcceptToken(XorModeIcon))
+    if (AcceptToken(CmdXor))
         drawMode = ReadXorModeValue();
     transparent = mode == TransparencyOwnColour;
     return mode;
@@ -183,15 +183,15 @@ void SkipDrawModeOptions()
 {
     for (int i = 0; i < 2; ++i) {
         FetchToken();
-        if (Code() != XorModeIcon && Code() != TransparencyIcon)
+        if (Code() != CmdXor && Code() != CmdTransparent)
             return;
-        const bool transparency = Code() == TransparencyIcon;
+        const bool transparency = Code() == CmdTransparent;
         NextToken();
-        if (transparency && Code() == TransparencyIcon) {
+        if (transparency && Code() == CmdTransparent) {
             NextToken();
             continue;
         }
-        if (Class() == 6) {
+        if (Class() == TokenPosition) {
             int32_t x = 0, y = 0;
             EvaluatePointExpressionInt(0, x, y, 0, 0);
         } else if (IsTextColourCode(Code())) {
@@ -205,9 +205,9 @@ void SkipDrawModeOptions()
 
 TIconCode NewNumberLiteral(int32_t n)
 {
-    TIconCode code = 200013;
+    TIconCode code = LiteralIcon;
     if (!AllocateTextCode(code))
-        return 200013;
+        return LiteralIcon;
     TextTableEntry(code % 100000).text = ShortString("0" + std::to_string(n));
     return code;
 }

@@ -246,9 +246,6 @@ void StopwatchDeductElapsed(int32_t &ms, const TStopwatch &sw)
 
 namespace {
 
-constexpr TIconCode PressedIcon = 200100;
-constexpr TIconCode StopwatchIcon = 200117;
-
 // How many times the stopwatch's button is pressed (1 to 3) before the Stopwatch icon, which is
 // consumed; the unexpected-command error for anything else.
 int ReadStopwatchPresses()
@@ -257,11 +254,11 @@ int ReadStopwatchPresses()
     for (;;) {
         FetchToken();
         const TIconCode code = TokenState().TokenCode;
-        if (code == StopwatchIcon) {
+        if (code == Stopwatch) {
             NextToken();
             return presses;
         }
-        if (code != PressedIcon || presses == 3)
+        if (code != CmdPressed || presses == 3)
             throw ESyntaxError(TUiText{2120});
         ++presses;
         NextToken();
@@ -293,7 +290,7 @@ void SkipStopwatchCommand() { ReadStopwatchPresses(); }
 
 void ExecuteStopwatchAssignment(int32_t &command)
 {
-    if (!AcceptToken(200085))
+    if (!AcceptToken(AssignOp))
         return;
     double days = 0;
     ReadNumberArgument(0, false, days);

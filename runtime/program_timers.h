@@ -117,7 +117,7 @@ void StopwatchDeductElapsed(int32_t &ms, const TStopwatch &sw);
 // Each starts with RunPos behind the statement's first icon and marks a handled statement done
 // (command := -1).
 
-// The stopwatch buttons after CmdPressed (200100): Stopwatch toggles the program's stopwatch,
+// The stopwatch buttons after CmdPressed: Stopwatch toggles the program's stopwatch,
 // CmdPressed Stopwatch resets it to 0 stopped, CmdPressed CmdPressed Stopwatch to 0 running;
 // anything else is the unexpected-command error.
 void ExecuteStopwatchCommand(int32_t &command);

@@ -33,9 +33,6 @@ namespace tamrie {
 
 namespace {
 
-constexpr TIconCode FreezeIcon = 200140;
-constexpr TIconCode TransparentOutputIcon = 200111;
-
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
 bool IsSceneTarget(const TRaster &target) { return &target == &RunSceneState().SceneBackground; }
@@ -407,7 +404,7 @@ void ReadOutputTransparency(int32_t &layer, int32_t &transparency)
 {
     layer = -1;
     TextOutputState().OutputTransparencyPoint = {0, 28};
-    if (!AcceptToken(TransparentOutputIcon))
+    if (!AcceptToken(CmdTransparent))
         return;
     int32_t n = 0;
     if (ReadIntArgument(0, n)) {
@@ -487,13 +484,13 @@ void ExecuteOutTextCommand(const TPictureSpec *target, bool noAsk)
     if (area)
         st.ScrollOnOutput = 0;
 
-    if (AcceptToken(FontIcon)) {
+    if (AcceptToken(OTFont)) {
         style.fontGiven = 1;
         ReadFontArguments(style);
     }
     int32_t layer = -1;
     ReadOutputTransparency(layer, st.OutputTransparency);
-    const bool freeze = AcceptToken(FreezeIcon);
+    const bool freeze = AcceptToken(Freeze);
 
     if (positionGiven && !out.OutputInPixels && (style.alignment == 1 || style.alignment == 2))
         x += SceneCellWidth;

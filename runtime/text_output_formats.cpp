@@ -17,23 +17,10 @@
 namespace tamrie {
 
 namespace {
-
-constexpr TIconCode FirstDigit = 200016;
-constexpr TIconCode LastDigit = 200025;
-constexpr TIconCode PlusIcon = 200042;
-constexpr TIconCode MinusSignIcon = 200043;
-constexpr TIconCode KbdCharIcon = 200148;
-constexpr TIconCode FilesIcon = 200116;
-constexpr TIconCode TimeIcon = 200113;
-constexpr TIconCode DateTimeIcon = 200149;
-constexpr TIconCode DateIcon = 200115;
-constexpr TIconCode OldNumberIcon = 200059;
-constexpr TIconCode AnyObjectIcon = 200045;
-constexpr TIconCode TypeRealIcon = 200131;
 // Days from the calendar's day 0 (30 December 1899) to the Julian day count.
 constexpr int64_t JulianDayOfDayZero = 2415019;
 
-bool IsDigitIcon(TIconCode code) { return code >= FirstDigit && code <= LastDigit; }
+bool IsDigitIcon(TIconCode code) { return code >= DigitZero && code <= DigitNine; }
 
 int64_t Trunc64(double v)
 {
@@ -205,10 +192,10 @@ bool IsNumberPart(TIconCode code, bool afterKeyboardChar)
 {
     if (IsDigitIcon(code))
         return true;
-    if (TokenState().TokenClass == 15 && (code == 200060 || code / 1000 > 202))
+    if (TokenState().TokenClass == TokenNumeric && (code == CmdKbdInput || code / 1000 > 202))
         return true;
     if (afterKeyboardChar)
-        return code == 200026 || code == 200086 || code == PlusIcon || code == MinusSignIcon || code == 200037;
+        return code == TimesOp || code == DivideOp || code == PlusOp || code == MinusOp || code == CmdAnd;
     return false;
 }
 
@@ -219,7 +206,7 @@ namespace {
 bool IsFormatTextStart()
 {
     const TTokenState &t = TokenState();
-    return t.TokenClass == 21 && (t.TokenCode != FilesIcon || IsTextValueCode(t.TokenCode));
+    return t.TokenClass == TokenText && (t.TokenCode != Files || IsTextValueCode(t.TokenCode));
 }
 
 } // namespace
@@ -240,16 +227,16 @@ bool ReadValueKindArgs(TOutputStyle &style, int32_t &end)
         return true;
     }
     bool signFound = false;
-    if (TokenState().TokenCode == PlusIcon || TokenState().TokenCode == MinusSignIcon) {
+    if (TokenState().TokenCode == PlusOp || TokenState().TokenCode == MinusOp) {
         signFound = true;
         NextToken();
-        if (TokenState().TokenCode == PlusIcon || TokenState().TokenCode == MinusSignIcon) {
+        if (TokenState().TokenCode == PlusOp || TokenState().TokenCode == MinusOp) {
             restore();
             return false;
         }
     }
     const TIconCode first = TokenState().TokenCode;
-    if (first == KbdCharIcon) {
+    if (first == KbdChar) {
         TextOutputState().ShowFileText = 0;
         NextToken();
         if (!IsNumberPart(TokenState().TokenCode, true) || IsDigitIcon(TokenState().TokenCode)) {
@@ -257,7 +244,7 @@ bool ReadValueKindArgs(TOutputStyle &style, int32_t &end)
             restore();
             return true;
         }
-    } else if (first == FilesIcon) {
+    } else if (first == Files) {
         TextOutputState().ShowFileText = 1;
         NextToken();
         restore();
@@ -267,18 +254,18 @@ bool ReadValueKindArgs(TOutputStyle &style, int32_t &end)
         return true;
     }
     bool keywordFound = false;
-    bool afterKbd = first == KbdCharIcon;
+    bool afterKbd = first == KbdChar;
     for (int guard = 0; guard < MaxProgramWords; ++guard) {
         const TIconCode code = TokenState().TokenCode;
         int kind = -1;
         switch (code) {
-        case AnyObjectIcon: kind = 5; break;
-        case OldNumberIcon: kind = 0; break;
-        case TimeIcon: kind = 1; break;
-        case DateIcon: kind = 2; break;
-        case TypeRealIcon: kind = 6; break;
-        case DateTimeIcon: kind = 7; break;
-        case KbdCharIcon: afterKbd = true; break;
+        case AnyObject: kind = 5; break;
+        case NumberOfObject: kind = 0; break;
+        case TimeOf: kind = 1; break;
+        case DateOf: kind = 2; break;
+        case DecimalPointIcon: kind = 6; break;
+        case DateTime: kind = 7; break;
+        case KbdChar: afterKbd = true; break;
         default:
             if (!IsNumberPart(code, afterKbd) || RunItemsLeft() <= 0) {
                 restore();
@@ -307,16 +294,16 @@ void ReadValueFormatArgs(TOutputStyle &style, bool noValue, int32_t end)
         return;
     }
     style.alignment = 0;
-    if (TokenState().TokenCode == MinusSignIcon) {
+    if (TokenState().TokenCode == MinusOp) {
         style.alignment = 2;
         NextToken();
-    } else if (TokenState().TokenCode == PlusIcon) {
+    } else if (TokenState().TokenCode == PlusOp) {
         style.alignment = 1;
         NextToken();
     }
     int32_t width = 0;
     if (IsDigitIcon(TokenState().TokenCode)) {
-        width = TokenState().TokenCode - FirstDigit;
+        width = TokenState().TokenCode - DigitZero;
         NextToken();
     }
     std::string pattern;
@@ -324,7 +311,7 @@ void ReadValueFormatArgs(TOutputStyle &style, bool noValue, int32_t end)
     bool afterMinus = false;
     while (RunPos() < end && RunItemsLeft() > 0) {
         const TIconCode code = TokenState().TokenCode;
-        if (code == MinusSignIcon) {
+        if (code == MinusOp) {
             afterMinus = true;
             NextToken();
             continue;
@@ -333,7 +320,7 @@ void ReadValueFormatArgs(TOutputStyle &style, bool noValue, int32_t end)
             NextToken();
             continue;
         }
-        const int d = code - FirstDigit;
+        const int d = code - DigitZero;
         int run = 0;
         while (RunPos() < end && TokenState().TokenCode == code && run < 127) {
             ++run;
@@ -396,7 +383,7 @@ bool TOutputFormats::ReadValueKindArgs(TOutputStyle &style, bool &end)
 void TOutputFormats::ReadValueFormatArgs(TOutputStyle &style, TValueKind valueKind, bool end)
 {
     (void)end;
-    tamrie::ReadValueFormatArgs(style, valueKind == 1, end_);
+    tamrie::ReadValueFormatArgs(style, valueKind == KindNone, end_);
 }
 
 void TOutputFormats::DefaultValueText(TOutputStyle &style)

@@ -317,31 +317,7 @@ namespace tamrie {
 
 namespace {
 
-constexpr TIconCode OpenParen = 200068;
-constexpr TIconCode CloseParen = 200069;
-constexpr TIconCode PlusSign = 200042;
-constexpr TIconCode UpperCaseIcon = 200285;
-constexpr TIconCode LowerCaseIcon = 200286;
-constexpr TIconCode StackIcon = 200091;
-constexpr TIconCode EventsIcon = 200215;
-constexpr TIconCode TableIcon = 200118;
-constexpr TIconCode FoldersIcon = 200120;
-constexpr TIconCode NumToStrIcon = 200146;
-constexpr TIconCode StopwatchIcon = 200117;
 constexpr TIconCode TimerNameConstant = 208131;
-constexpr TIconCode FileAttributesIcon = 200122;
-constexpr TIconCode FileIcon = 200116;
-constexpr TIconCode InputIcon = 200060;
-constexpr TIconCode FormatIcon = 200079;
-constexpr TIconCode KeyCharIcon = 200148;
-constexpr TIconCode CodeToCharIcon = 200283;
-constexpr TIconCode StrPosIcon = 200145;
-constexpr TIconCode TextLiteralIcon = 200013;
-constexpr TIconCode SeparatorIcon = 200110;
-constexpr TIconCode RangeMark = 200096;
-constexpr uint8_t TextClass = 21;
-constexpr uint8_t OpenClass = 13;
-constexpr uint8_t CloseClass = 14;
 
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
@@ -354,9 +330,9 @@ bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 // "(" text ")" after upper case, lower case and Num2Str.
 void ReadBracketedText(TStringValue &term)
 {
-    const bool paren = AcceptToken(OpenParen);
+    const bool paren = AcceptToken(ParenOpen);
     EvalStringExpression(term, paren, false, false);
-    if (paren && !AcceptToken(CloseParen)) {
+    if (paren && !AcceptToken(ParenClose)) {
         EvaluationErrors().ProgramErrorCode = 4;
         if (Effects())
             throw ESyntaxError(TUiText{CodedErrorText});
@@ -382,7 +358,7 @@ tMessageQueue *Queue() { return EventQueueState().EventQueue.get(); }
 uint8_t NumberTextKind(TValueKind kind)
 {
     // As the output argument's kinds, except that an integer keeps the digit format.
-    return kind == 0 ? 0 : OutputStyleKindOf(kind);
+    return kind == KindInteger ? 0 : OutputStyleKindOf(kind);
 }
 
 void LiteralText(TStringValue &term)
@@ -401,27 +377,27 @@ bool ReadTerm(TStringValue &term)
     const int bank = code / 1000;
     StringValueClear(term);
     switch (code) {
-    case UpperCaseIcon:
-    case LowerCaseIcon:
+    case StrToUpper:
+    case StrToLower:
         NextToken();
         ReadBracketedText(term);
-        if (code == UpperCaseIcon)
+        if (code == StrToUpper)
             StringValueUpperCase(term);
         else
             StringValueLowerCase(term);
         return true;
-    case StackIcon: {
+    case Heap: {
         NextToken();
         int32_t n = 0;
         ReadIntArgument(0, n);
         FetchToken();
         double number = 0;
-        if (EvalStackVariable(term, n, number) != 14)
+        if (EvalStackVariable(term, n, number) != KindText)
             StringValueClear(term);
         NextToken();
         return true;
     }
-    case EventsIcon: {
+    case Events: {
         NextToken();
         if (tMessageQueue *q = Queue()) {
             const uint8_t type = q->LastEvent().type;
@@ -432,44 +408,45 @@ bool ReadTerm(TStringValue &term)
         }
         return true;
     }
-    case TableIcon:
+    case MultimediaTable:
         ReadTableCellText(term);
         return true;
-    case FoldersIcon:
+    case Folders:
         ReadFolderPathArgument(term, true);
         return true;
-    case FileAttributesIcon:
+    case FFAtributes:
         FileAttributesTerm(term);
         return true;
-    case FileIcon:
+    case Files:
         FileTerm(term);
         return true;
-    case InputIcon:
+    case CmdKbdInput:
         InputTerm(term);
         return true;
-    case 200054:
-    case 200055:
-    case 200090:
-    case 200097:
-    case 200226: {
+    case MediaWave:
+    case MediaMidi:
+    case CmdPicture:
+    case Area:
+    case AVIFiles: {
         NextToken();
         int32_t row = 1;
         ReadElementNumber(row, 1);
         if (Effects() && row >= 1 && row <= 200) {
-            const int column = code == 200054 ? 2 : code == 200055 ? 3 : code == 200090 ? 4 : code == 200097 ? 0 : 5;
+            const int column =
+                code == MediaWave ? 2 : code == MediaMidi ? 3 : code == CmdPicture ? 4 : code == Area ? 0 : 5;
             StringValueFromShort(term, CellText(Document().ResourceTable, column, row - 1));
         }
         return true;
     }
-    case NumToStrIcon: {
+    case Num2Str: {
         NextToken();
         FetchToken();
-        if (TokenState().TokenClass == TextClass || TokenState().TokenCode == OpenParen) {
-            if (TokenState().TokenCode == OpenParen) {
+        if (TokenState().TokenClass == TokenText || TokenState().TokenCode == ParenOpen) {
+            if (TokenState().TokenCode == ParenOpen) {
                 // "(" followed by a text: the bracketed text; otherwise a number in brackets.
                 const TTokenReaderState saved = TokenReaderState();
                 NextToken();
-                const bool text = TokenState().TokenClass == TextClass;
+                const bool text = TokenState().TokenClass == TokenText;
                 TokenReaderState() = saved;
                 FetchToken();
                 if (text) {
@@ -481,7 +458,7 @@ bool ReadTerm(TStringValue &term)
                 return true;
             }
         }
-        if (TokenState().TokenCode == StopwatchIcon && ProgramBuffer().at(RunPos() + 1) == TimerNameConstant) {
+        if (TokenState().TokenCode == Stopwatch && ProgramBuffer().at(RunPos() + 1) == TimerNameConstant) {
             NextToken();
             NextToken();
             if (tMessageQueue *q = Queue(); q && Effects())
@@ -491,8 +468,8 @@ bool ReadTerm(TStringValue &term)
         NumberToText(term);
         return true;
     }
-    case KeyCharIcon:
-    case CodeToCharIcon: {
+    case KbdChar:
+    case KbdCode2Char: {
         NextToken();
         double n = 0;
         if (ReadNumber(0, n) != 0) {
@@ -505,7 +482,7 @@ bool ReadTerm(TStringValue &term)
     default:
         break;
     }
-    if (code == TextLiteralIcon && cls == TextClass) {
+    if (code == LiteralIcon && cls == TokenText) {
         LiteralText(term);
         NextToken();
         return true;
@@ -556,13 +533,13 @@ void EvalStringExpression(TStringValue &value, bool inParentheses, bool singleTe
         first = false;
         FetchToken();
         const TIconCode code = TokenState().TokenCode;
-        if (TokenState().TokenClass == TextClass) {
+        if (TokenState().TokenClass == TokenText) {
             // In a folder chain the folder and file icons start the chain's next link.
-            if (singleTerm || (stopAtFolder && (code == FoldersIcon || code == FileIcon)))
+            if (singleTerm || (stopAtFolder && (code == Folders || code == Files)))
                 break;
             continue;
         }
-        if (!inParentheses && code == PlusSign) {
+        if (!inParentheses && code == PlusOp) {
             NextToken();
             continue;
         }
@@ -575,7 +552,7 @@ TValueKind EvalStringIndexing(TStringValue &value, const TStringValue &source)
 {
     FetchToken();
     if (TokenState().TokenCode != IndexOpen)
-        return 1;
+        return KindNone;
     NextToken();
     TStringValue result;
     TStringValue piece;
@@ -584,7 +561,7 @@ TValueKind EvalStringIndexing(TStringValue &value, const TStringValue &source)
     const int32_t length = src.length();
     for (;;) {
         FetchToken();
-        if (TokenState().TokenClass == TextClass) {
+        if (TokenState().TokenClass == TokenText) {
             TStringValue text;
             EvalStringExpression(text, true, false, false);
             StringValueConcat(result, text);
@@ -592,30 +569,30 @@ TValueKind EvalStringIndexing(TStringValue &value, const TStringValue &source)
             int32_t a = 0;
             ReadElementNumber(a, 0);
             int32_t b = a;
-            if (AcceptToken(RangeMark))
+            if (AcceptToken(CmdInterval))
                 ReadElementNumber(b, length + 1);
             StringValueSubstring(piece, src, a - 1, b - 1);
             StringValueConcat(result, piece);
         }
-        if (!AcceptToken(SeparatorIcon))
+        if (!AcceptToken(CommaSeparator))
             break;
     }
     if (!AcceptToken(IndexClose)) {
         EvaluationErrors().ProgramErrorCode = 4;
-        return 2;
+        return KindBad;
     }
     StringValueAssign(value, result);
-    return 14;
+    return KindText;
 }
 
 TValueKind EvalStrPos(double &position)
 {
     NextToken();
-    if (TokenState().TokenClass != OpenClass) {
+    if (TokenState().TokenClass != TokenOpenParen) {
         EvaluationErrors().ProgramErrorCode = 5;
         NumberState().NumberStartPos = RunPos();
         StepBack();
-        return 2;
+        return KindBad;
     }
     NextToken();
     TStringValue sought, searched;
@@ -637,21 +614,21 @@ TValueKind EvalStrPos(double &position)
         }
     }
     FetchToken();
-    if (TokenState().TokenClass != CloseClass) {
+    if (TokenState().TokenClass != TokenCloseParen) {
         EvaluationErrors().ProgramErrorCode = 4;
         NumberState().NumberStartPos = RunPos();
         StepBack();
-        return 2;
+        return KindBad;
     }
     if (direction < 0 && !startGiven)
         start = searched.length() - 1;
     position = Effects() ? StringValueFind(searched, sought, start, direction) + 1 : 0;
-    return 0;
+    return KindInteger;
 }
 
 void NumberToText(TStringValue &value)
 {
-    const bool paren = AcceptToken(OpenParen);
+    const bool paren = AcceptToken(ParenOpen);
     double number = 0;
     const TValueKind kind = ReadNumericExpression(0, number, 0, 1, 1, false);
     TOutputStyle style;
@@ -660,23 +637,23 @@ void NumberToText(TStringValue &value)
     style.kind = NumberTextKind(kind);
     FetchToken();
     bool formatted = false;
-    if (TokenState().TokenCode == FormatIcon) {
+    if (TokenState().TokenCode == Format) {
         NextToken();
         int32_t end = 0;
         if (ReadValueKindArgs(style, end)) {
-            ReadValueFormatArgs(style, kind == 1, end);
+            ReadValueFormatArgs(style, kind == KindNone, end);
             formatted = true;
         } else {
             StepBack();
         }
     }
-    if (paren && !AcceptToken(CloseParen)) {
+    if (paren && !AcceptToken(ParenClose)) {
         EvaluationErrors().ProgramErrorCode = 4;
         if (Effects())
             throw ESyntaxError(TUiText{CodedErrorText});
     }
     StringValueClear(value);
-    if (!Effects() || kind == 1 || kind == 2)
+    if (!Effects() || kind == KindNone || kind == KindBad)
         return;
     if (!formatted) {
         ShortString text;
@@ -750,23 +727,23 @@ bool IsTextValueCode(TIconCode code)
     if (bank >= 208 && bank <= 210)
         return true;
     switch (code) {
-    case 200148:
-    case 200215:
-    case 200269:
-    case 200283:
-    case 200284:
-    case 200285:
-    case 200286:
-    case 200118:
-    case 200120:
-    case 200122:
-    case 200146:
+    case KbdChar:
+    case Events:
+    case KbdCharCode:
+    case KbdCode2Char:
+    case KbdAscii:
+    case StrToUpper:
+    case StrToLower:
+    case MultimediaTable:
+    case Folders:
+    case FFAtributes:
+    case Num2Str:
         return true;
-    case 200116:
+    case Files:
         return FileStatements().IsFileReadAhead(false);
-    case 200060: {
+    case CmdKbdInput: {
         const TIconCode next = ProgramBuffer().at(RunPos()) & CodeMask;
-        return RunItemsLeft() > 0 && (next == 200116 || next == 200146);
+        return RunItemsLeft() > 0 && (next == Files || next == Num2Str);
     }
     default:
         return false;

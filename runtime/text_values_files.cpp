@@ -30,12 +30,6 @@ namespace tamrie {
 
 namespace {
 
-constexpr TIconCode FileIcon = 200116;
-constexpr TIconCode FileAttributesIcon = 200122;
-constexpr TIconCode NumToStrIcon = 200146;
-constexpr TIconCode OpenParen = 200068;
-constexpr TIconCode CloseParen = 200069;
-constexpr TIconCode Comma = 200110;
 constexpr int BrowseTitleText = 2982;
 constexpr int AllFilesFilterText = 2983;
 
@@ -72,20 +66,20 @@ void AttributeLettersOf(TStringValue &term, int32_t n)
 // The file dialog's arguments: up to four texts in brackets, each one may be left out.
 void ReadFileDialogArguments(ShortString (&args)[4], bool (&given)[4])
 {
-    if (!AcceptToken(OpenParen))
+    if (!AcceptToken(ParenOpen))
         return;
     for (int i = 0; i < 4; ++i) {
         FetchToken();
-        if (TokenState().TokenClass == 21) {
+        if (TokenState().TokenClass == TokenText) {
             TStringValue text;
             EvalStringExpression(text, true, false, false);
             args[i] = StringValueToShort(text);
             given[i] = true;
         }
-        if (!AcceptToken(Comma))
+        if (!AcceptToken(CommaSeparator))
             break;
     }
-    if (!AcceptToken(CloseParen))
+    if (!AcceptToken(ParenClose))
         RaiseCodedError(4);
 }
 
@@ -152,7 +146,7 @@ void FileTerm(TStringValue &term)
     NextToken();
     const int32_t slot = ReadFileSlotArgument();
     const int32_t n = slot < 0 ? ~slot : slot;
-    if (AcceptToken(FileAttributesIcon))
+    if (AcceptToken(FFAtributes))
         AttributeLettersOf(term, n);
     else if (Effects())
         StringValueFromShort(term, RawFileEntryOfNumber(n));
@@ -162,15 +156,15 @@ void FileTerm(TStringValue &term)
 void InputTerm(TStringValue &term)
 {
     const TIconCode next = RunItemsLeft() > 1 ? ProgramBuffer().at(RunPos() + 1) & CodeMask : 0;
-    if (next == FileIcon) {
+    if (next == Files) {
         FileDialogTerm(term);
         return;
     }
     // "As text" stands between the input icon and the box's arguments.
-    if (next == NumToStrIcon)
+    if (next == Num2Str)
         NextToken();
     double value = 0;
-    if (ReadInputValue(value) == 2 && Effects())
+    if (ReadInputValue(value) == KindBad && Effects())
         RaiseCodedError(4);
     NextToken();
     if (Effects())

@@ -8,13 +8,13 @@ namespace tamrie {
 
 struct TStringValue;
 
-// 200122 and a file number: the attribute letters of the file.
+// FFAtributes and a file number: the attribute letters of the file.
 void FileAttributesTerm(TStringValue &term);
-// 200116: the record read at the position after the file number, or the file's table entry
-// (its attribute letters when 200122 follows the number).
+// Files: the record read at the position after the file number, or the file's table entry
+// (its attribute letters when FFAtributes follows the number).
 void FileTerm(TStringValue &term);
-// 200060: followed by 200116 the file dialog with its optional folder, filter, name and
-// extension in brackets; otherwise (also after 200146) the text typed into the value box.
+// CmdKbdInput: followed by Files the file dialog with its optional folder, filter, name and
+// extension in brackets; otherwise (also after Num2Str) the text typed into the value box.
 void InputTerm(TStringValue &term);
 
 } // namespace tamrie

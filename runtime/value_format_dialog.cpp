@@ -292,7 +292,7 @@ void TValueFormatForm::Rebuild(const std::string &format)
 
 void TValueFormatForm::BeginLiteral()
 {
-    TIconCode code = 200013;
+    TIconCode code = LiteralIcon;
     literal_ = AllocateTextCode(code) ? code : 0;
     ReadControls();
     Rebuild(BuildValueFormat(controls_, TFormatSender::Other));

@@ -24,11 +24,6 @@
 namespace tamrie {
 
 namespace {
-
-constexpr TIconCode StackIcon = 200091;
-constexpr TIconCode InfinityIcon = 200108;
-constexpr TIconCode AndIcon = 200037;
-constexpr TIconCode OrIcon = 200038;
 // The kinds whose payload size the file's kind table gives.
 constexpr std::array<std::pair<int32_t, int32_t>, 8> KindTable{{
     {0, 4}, {2, 44}, {4, 8}, {6, 48}, {8, 8}, {12, 16}, {24, 16}, {28, 32}}};
@@ -491,14 +486,14 @@ namespace {
 bool IsVariableToken()
 {
     const TIconCode code = TokenState().TokenCode;
-    return code == InfinityIcon || IsVariableBank(BankOf(code));
+    return code == CmdInfinity || IsVariableBank(BankOf(code));
 }
 
 // The stack number: -1 for the live variables; deleted is set for a negative number.
 int32_t ReadStackNumber(bool *deleted = nullptr)
 {
     // A minus before the number is read here: the number readers take it for an operator.
-    const bool minus = AcceptToken(200222) || AcceptToken(200043);
+    const bool minus = AcceptToken(UnaryMinus) || AcceptToken(MinusOp);
     int32_t n = 0;
     ReadOptionalIntArg(0, n, 0);
     if (deleted)
@@ -565,9 +560,9 @@ void Remove(std::vector<TVarFileRecord> &from, const std::vector<TVarFileRecord>
 std::vector<TVarFileRecord> ReadSource()
 {
     int32_t m = -1;
-    if (AcceptToken(StackIcon)) {
+    if (AcceptToken(Heap)) {
         m = ReadStackNumber();
-    } else if (AcceptToken(InfinityIcon)) {
+    } else if (AcceptToken(CmdInfinity)) {
         m = -1;
     }
     const bool effects = EvaluationErrors().EffectsEnabled != 0;
@@ -591,7 +586,7 @@ void LoadVariablesFromStack(int32_t n)
     TVariableNodeList targets;
     int64_t total = 0;
     int components = 0;
-    if (AcceptToken(InfinityIcon)) {
+    if (AcceptToken(CmdInfinity)) {
         components = 4;
     } else {
         ReadTargetList(targets, total, globals.get(), locals.get(), components);
@@ -600,7 +595,7 @@ void LoadVariablesFromStack(int32_t n)
     const int op = ReadAssignmentOperator();
     if (op < 0)
         throw ESyntaxError(TUiText{2120});
-    const bool increment = opIcon == IncreaseIcon || opIcon == DecreaseIcon;
+    const bool increment = opIcon == IncreaseOp || opIcon == DecreaseOp;
     TValueComponents values;
     TVariableNode sliceSource;
     int count = components;
@@ -640,12 +635,12 @@ bool ExecuteStackCommand(bool &notHandled)
         return true;
     }
     std::vector<TVarFileRecord> source = ReadSource();
-    if (AcceptToken(AndIcon)) {
+    if (AcceptToken(CmdAnd)) {
         const std::vector<TVarFileRecord> second = ReadSource();
         std::erase_if(source, [&](const TVarFileRecord &x) {
             return std::none_of(second.begin(), second.end(), [&](const TVarFileRecord &r) { return SameVariable(x, r); });
         });
-    } else if (AcceptToken(OrIcon)) {
+    } else if (AcceptToken(CmdOr)) {
         Merge(source, ReadSource());
     }
     if (!effects)
@@ -687,7 +682,7 @@ TValueKind EvalStackVariable(TStringValue &text, int32_t n, double &value)
     const int slot = SlotOf(code);
     if (!IsVariableBank(bank) || slot < 1 || slot > VariableSlots) {
         NumberState().NumberStartPos = RunPos();
-        return 2;
+        return KindBad;
     }
     const bool effects = EvaluationErrors().EffectsEnabled != 0;
     TVariableBlock *globals = GlobalVariables();
@@ -700,7 +695,7 @@ TValueKind EvalStackVariable(TStringValue &text, int32_t n, double &value)
         locals = stored.locals.get();
     }
     const uint8_t type = ValueTypeOfBank(bank);
-    TValueKind kind = type == TextType ? 14 : (type == RealType ? 15 : 0);
+    TValueKind kind = type == TextType ? KindText : (type == RealType ? KindReal : KindInteger);
     if (IsArraySlot(slot)) {
         value = code;
         kind = EvalArrayElementValue(text, globals, locals, value);

@@ -19,13 +19,7 @@ namespace tamrie {
 
 namespace {
 
-constexpr TIconCode FirstDigitIcon = 200016;
-constexpr TIconCode LastDigitIcon = 200025;
-constexpr TIconCode PlusIcon = 200042;
-constexpr TIconCode UnaryMinusIcon = 200222;
-constexpr TIconCode UnaryPlusIcon = 200223;
-
-bool IsDigitIcon(TIconCode code) { return code >= FirstDigitIcon && code <= LastDigitIcon; }
+bool IsDigitIcon(TIconCode code) { return code >= DigitZero && code <= DigitNine; }
 
 // The word after RunPos, without moving.
 TIconCode PeekNextCode()
@@ -37,8 +31,8 @@ TIconCode PeekNextCode()
     const int32_t next = r.RunPos + 1;
     if (next >= 0 && next < program.count && r.RunSelectionOnly == 0) {
         const TIconCode code = program[next];
-        const uint32_t command = static_cast<uint32_t>(code) - 200000u;
-        if (command < 1000u && CommandRunClasses[command] < 100)
+        const uint32_t command = static_cast<uint32_t>(code) - static_cast<uint32_t>(CommandCodeBase);
+        if (command < CommandBankSize && CommandRunClasses[command] < TokenStackLookAhead)
             return code;
     }
     ++r.RunPos;
@@ -381,24 +375,24 @@ TValueKind ReadVariableValue(TStringValue &text, double &number, TVariableBlock 
     const uint8_t type = ValueTypeOfBank(bank);
     number = 0.0;
     if (slot < 1 || slot > VariableSlots)
-        return 0;
+        return KindInteger;
     void *cell = nullptr;
     if (IsIndexedSlot(slot))
         cell = FindIndexedElement(block, type, slot, index).components[0];
     else
         cell = VariableSlotAddress(block, bank, slot);
     if (!cell)
-        return 0;
+        return KindInteger;
     if (type == TextType) {
         StringValueAssign(text, *static_cast<TStringValue *>(cell));
-        return 14;
+        return KindText;
     }
     if (type == RealType) {
         number = static_cast<TRealCell *>(cell)->value;
-        return 15;
+        return KindReal;
     }
     number = static_cast<TIntCell *>(cell)->value;
-    return 0;
+    return KindInteger;
 }
 
 double ReadNumericVariable(TVariableBlock &block, TIconCode code, int32_t index)
@@ -420,61 +414,61 @@ TValueKind ReadNumericLiteral(double &value)
 {
     FetchToken();
     TTokenState &t = TokenState();
-    if (t.TokenClass != 0)
-        return 1;
+    if (t.TokenClass != TokenNumberPart)
+        return KindNone;
     value = 0.0;
     if (t.TokenCode == LiteralIcon) {
         // The editor keeps number literals with a kind mark: '0' for whole numbers.
         const TIconCode word = ProgramBuffer().at(RunPos());
         const ShortString &text = CurrentTextTable().entry(TextKeyOf(word)).text;
-        TValueKind kind = (text.length() > 0 && text[0] == '0') ? 0 : 15;
+        TValueKind kind = (text.length() > 0 && text[0] == '0') ? KindInteger : KindReal;
         uint8_t parsed = ParseNumberText(value, text.mid(1), false, 0.0);
         // The number reader that called us has the error position at this literal already.
         if (parsed == 2)
-            return 2;
+            return KindBad;
         if (parsed == 16)
-            return 16;
+            return KindDateTime;
         return kind;
     }
-    TValueKind kind = 0;
+    TValueKind kind = KindInteger;
     double result = 0.0;
     // Whole part.
     while (IsDigitIcon(t.TokenCode)) {
-        result = result * 10.0 + static_cast<double>(t.TokenCode - FirstDigitIcon);
+        result = result * 10.0 + static_cast<double>(t.TokenCode - DigitZero);
         const TIconCode next = PeekNextCode();
         if (!IsDigitIcon(next) && next != DecimalPointIcon && next != ExponentIcon)
             break;
         NextToken();
     }
     if (t.TokenCode == DecimalPointIcon) {
-        kind = 15;
+        kind = KindReal;
         double scale = 1.0;
         while (IsDigitIcon(PeekNextCode())) {
             NextToken();
             scale /= 10.0;
-            result += static_cast<double>(t.TokenCode - FirstDigitIcon) * scale;
+            result += static_cast<double>(t.TokenCode - DigitZero) * scale;
         }
         if (PeekNextCode() == ExponentIcon)
             NextToken();
     }
     if (t.TokenCode == ExponentIcon) {
-        kind = 15;
+        kind = KindReal;
         bool negative = false;
         TIconCode next = PeekNextCode();
-        if (next == MinusOp || next == UnaryMinusIcon || next == PlusIcon || next == UnaryPlusIcon) {
+        if (next == MinusOp || next == UnaryMinus || next == PlusOp || next == UnaryPlus) {
             NextToken();
-            negative = next == MinusOp || next == UnaryMinusIcon;
+            negative = next == MinusOp || next == UnaryMinus;
         }
         double exponent = 0.0;
         while (IsDigitIcon(PeekNextCode())) {
             NextToken();
-            exponent = exponent * 10.0 + static_cast<double>(t.TokenCode - FirstDigitIcon);
+            exponent = exponent * 10.0 + static_cast<double>(t.TokenCode - DigitZero);
         }
         result *= std::pow(10.0, negative ? -exponent : exponent);
     }
     if (!std::isfinite(result)) {
         EvaluationErrors().ProgramErrorCode = 6;
-        return 2;
+        return KindBad;
     }
     value = result;
     return kind;

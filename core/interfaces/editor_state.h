@@ -46,7 +46,7 @@ struct TProgramViewState {
 inline TProgramViewState &ProgramViewState() { return Current<TProgramViewState>(); }
 
 // The running drag of program words, as far as drawing needs it: the word that the drag image
-// shows where a word with the drag tag 200501 is drawn. Whoever starts the drag sets it.
+// shows where a word with the drag tag PreparedDragTag is drawn. Whoever starts the drag sets it.
 struct TDragRecord {
     int32_t ImageWord = 0;
 };
