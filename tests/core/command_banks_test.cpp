@@ -4,6 +4,7 @@
 
 #include "core/bank_slots.h"
 #include "core/command_banks.h"
+#include "core/command_codes.h"
 #include "core/settings.h"
 #include "platform/palette.h"
 
@@ -85,7 +86,7 @@ TEST_F(CommandBanksFixture, DrawBankCellFrom_CopiesOneCellOverCommentBackground)
     settings->CommentBackgroundColor = PaletteIndexWord(14);
     const TRaster source = SampleSheet();
     TRaster target(CommandSheetWidth, CommandSheetHeight, PalettePixel(5));
-    DrawBankCellFrom(target, source, 200014);
+    DrawBankCellFrom(target, source, LineCommentIcon);
     const QPoint at = CommandCellOrigin(14); // column 13, row 0
     for (int y = 0; y < CommandSheetHeight; ++y)
         for (int x = 0; x < CommandSheetWidth; ++x) {
@@ -103,7 +104,7 @@ TEST_F(CommandBanksFixture, DrawBankCellFrom_SecondSheetCodeWrapsAt150)
 {
     const TRaster source = SampleSheet();
     TRaster target(CommandSheetWidth, CommandSheetHeight, PalettePixel(5));
-    DrawBankCellFrom(target, source, 200213); // cell 62: column 2, row 4
+    DrawBankCellFrom(target, source, BlockCommentPair); // cell 62: column 2, row 4
     EXPECT_TRUE(SameColour(target.pixel(2 * 39 + 1, 4 * 29 + 1), ColorWordToPixel(DefaultCommentBackgroundColor)));
     EXPECT_TRUE(SameColour(target.pixel(2 * 39 - 1, 4 * 29 + 1), PalettePixel(5)));
 }
@@ -113,7 +114,7 @@ TEST_F(CommandBanksFixture, DrawBankCellFrom_CodeWithoutItemPart_LeavesTarget)
     const TRaster source = SampleSheet();
     TRaster target(CommandSheetWidth, CommandSheetHeight, PalettePixel(5));
     const TRaster before = target;
-    DrawBankCellFrom(target, source, 200000);
+    DrawBankCellFrom(target, source, CommandCodeBase);
     EXPECT_EQ(target, before);
 }
 

@@ -30,6 +30,7 @@ TEST(FixedTrig, SprayRadius_FromTableWithInterpolation)
     const struct {
         int u, radius;
     } cases[] = {
+        // u is a distance, not an icon code.
         {0, 0}, {256, 16}, {131072, 9598}, {200000, 16813}, {262144, 32768}, {-5, 0}, {300000, 32768},
     };
     for (const auto &c : cases)

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "core/icon_codes.h"
 #include "core/token_state.h"
@@ -24,7 +25,7 @@ TEST(IconCodes, IsLineEnd_FollowsBreaksLastWordAndHelperHeaders)
 {
     TCurrent<TDocument>::Scoped doc;
     // 0: step, 1: end of line, 2: step, 3: step (before a helper header), 4: header, 5: step
-    SetProgram({200001, 200015, 200001, 200001, 200047, 200001});
+    SetProgram({CmdStep, EndOfLine, CmdStep, CmdStep, HelperHeader, CmdStep});
     struct { int index; bool end; } cases[] = {
         {-1, true}, {0, false}, {1, true}, {2, false}, {3, true}, {4, false}, {5, true}, {6, false}, {100, false},
     };
@@ -35,7 +36,7 @@ TEST(IconCodes, IsLineEnd_FollowsBreaksLastWordAndHelperHeaders)
 TEST(IconCodes, IsLineEnd_LineSplitEndsLine)
 {
     TCurrent<TDocument>::Scoped doc;
-    SetProgram({200001, 200144, 200001});
+    SetProgram({CmdStep, LineSplit, CmdStep});
     EXPECT_TRUE(IsLineEnd(1));
     EXPECT_FALSE(IsLineEnd(0));
 }
@@ -52,7 +53,7 @@ TEST(IconCodes, RangeClassifiers_Table)
         {309999, true, true, false},
         {310000, true, false, true},
         {399999, true, false, true},
-        {200013, false, false, false},
+        {LiteralIcon, false, false, false},
         {PlainIconFlag + 300005, false, false, false},
     };
     for (auto c : cases) {
@@ -66,15 +67,16 @@ TEST(IconCodes, RangeClassifiers_Table)
 
 TEST(IconCodes, SmallCodeSets_Table)
 {
-    for (TIconCode c = 200000; c < 200300; ++c) {
-        bool numeral = (c >= 200016 && c <= 200025) || c == 200131 || c == 200132;
+    for (TIconCode c = CommandCodeBase; c < CommandCodeBase + 300; ++c) {
+        bool numeral = (c >= DigitZero && c <= DigitNine) || c == DecimalPointIcon || c == ExponentIcon;
         EXPECT_EQ(IsNumeralIcon(c), numeral) << c;
-        bool math = c == 200133 || c == 200134 || c == 200136 || c == 200138 || c == 200139 || c == 200142 ||
-                    c == 200260 || c == 200261 || c == 200262;
+        bool math = c == FceSin || c == FceCos || c == FceAbsValue || c == FceInt || c == FceLn || c == FceReal ||
+                    c == MathFunctions || c == FceTan || c == FcePower;
         EXPECT_EQ(IsMathFunctionCode(c), math) << c;
-        bool shape = c == 200044 || c == 200123 || c == 200125 || c == 200126 || c == 200127 || c == 200128;
+        bool shape = c == ShapeSpray || c == ShapeEllipse || c == ShapeRectangle || c == ShapeLine || c == ShapePoint ||
+                     c == ShapeFill;
         EXPECT_EQ(IsShapeCode(c), shape) << c;
-        EXPECT_EQ(IsLineBreakCode(c), c == 200015 || c == 200144) << c;
+        EXPECT_EQ(IsLineBreakCode(c), c == EndOfLine || c == LineSplit) << c;
     }
     for (int bank = 195; bank < 215; ++bank)
         EXPECT_EQ(IsConstantBank(bank), bank == 202 || bank == 205 || bank == 208) << bank;
@@ -109,11 +111,11 @@ TEST(IconCodes, LiteralTests_ReadTheTextTable)
         {310005, true, false, true, false, false, true},
         {310009, false, false, false, false, true, false}, // no text: an empty one is made
         {300005, false, false, false, false, false, false}, // comments are no literals
-        {200013, false, false, false, false, true, false},
-        {200201, false, false, false, false, true, false},
-        {200078, true, false, false, false, false, false},
-        {200246, true, false, false, false, false, true},
-        {200247, false, true, false, false, false, false},
+        {LiteralIcon, false, false, false, false, true, false},
+        {EmptyField, false, false, false, false, true, false},
+        {TextPaletteColour, true, false, false, false, false, false},
+        {TextColourLiteral, true, false, false, false, false, true},
+        {BackColourLiteral, false, true, false, false, false, false},
     };
     for (auto c : cases) {
         EXPECT_EQ(IsTextColourCode(c.code), c.textColour) << c.code;
@@ -137,12 +139,12 @@ TEST(IconCodes, LiteralTests_FlaggedWordIsNoLiteralAndMakesNoEntry)
 TEST(IconCodes, EffectiveCommandCode_MasksBeforeTheRangeTest)
 {
     struct { TIconCode code, effective; } cases[] = {
-        {PlainIconFlag + 300005, 200015},
-        {300005, 200015},
-        {310000, 200013},
-        {PlainIconFlag + 310000, 200013},
-        {200030, 200030},
-        {PlainIconFlag + 200030, 200030},
+        {PlainIconFlag + 300005, EndOfLine},
+        {300005, EndOfLine},
+        {310000, LiteralIcon},
+        {PlainIconFlag + 310000, LiteralIcon},
+        {CmdBeep, CmdBeep},
+        {PlainIconFlag + CmdBeep, CmdBeep},
         {5001, 5001},
         {-1, 16777215},
         {PlainIconFlag + 5001, 5001},
@@ -156,9 +158,15 @@ TEST(IconCodes, IsValueStart_ReadsTheTokenState)
 {
     TCurrent<TTokenState>::Scoped token;
     struct { int cls; TIconCode code; bool allow, start; } cases[] = {
-        {0, 200016, false, true},  {13, 200060, false, true}, {15, 202001, false, true},
-        {22, 200026, false, false}, {22, 200026, true, true}, {5, 200222, false, true},
-        {5, 200223, false, true},  {5, 200001, true, false},
+        {TokenNumberPart, DigitZero, false, true},
+        {TokenOpenParen, CmdKbdInput, false, true},
+        {TokenNumeric, 202001, false, true},
+        {TokenOperator, TimesOp, false, false},
+        {TokenOperator, TimesOp, true, true},
+        // Class 5 is given to no word: the code alone decides.
+        {5, UnaryMinus, false, true},
+        {5, UnaryPlus, false, true},
+        {5, CmdStep, true, false},
     };
     for (auto c : cases) {
         token->TokenClass = c.cls;
@@ -170,15 +178,16 @@ TEST(IconCodes, IsValueStart_ReadsTheTokenState)
 TEST(IconCodes, NumeralCharacters_BothWays)
 {
     struct { char ch; TIconCode code; } cases[] = {
-        {'0', 200016}, {'5', 200021}, {'9', 200025}, {'-', 200043}, {'.', 200131}, {'e', 200132},
+        {'0', DigitZero}, {'5', DigitFive}, {'9', DigitNine},
+        {'-', MinusOp},   {'.', DecimalPointIcon}, {'e', ExponentIcon},
     };
     for (auto c : cases) {
         EXPECT_EQ(CharToNumeralIcon(c.ch), c.code) << c.ch;
         EXPECT_EQ(NumeralIconChar(c.code), c.ch) << c.code;
     }
-    EXPECT_EQ(CharToNumeralIcon('E'), 200132);
-    EXPECT_EQ(CharToNumeralIcon('x'), 200013);
-    EXPECT_EQ(CharToNumeralIcon(','), 200013);
-    EXPECT_EQ(NumeralIconChar(200001), ' ');
+    EXPECT_EQ(CharToNumeralIcon('E'), ExponentIcon);
+    EXPECT_EQ(CharToNumeralIcon('x'), LiteralIcon);
+    EXPECT_EQ(CharToNumeralIcon(','), LiteralIcon);
+    EXPECT_EQ(NumeralIconChar(CmdStep), ' ');
     EXPECT_EQ(NumeralIconChar(310000), ' ');
 }

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/command_codes.h"
+#include "core/icon_codes.h"
 #include "core/icon_name_table.h"
 #include "platform/codepage.h"
 #include "support/temp_dir.h"
@@ -250,14 +252,14 @@ TEST(SortValueIconRange, ByTagOrdersEntriesAndRenumbersProgramWords)
     t->entry(203, 32) = {ShortString("a"), 1};
     t->entry(203, 33) = {ShortString("b"), 2};
     auto p = std::make_unique<TProgramBuffer>();
-    Load(*p, {203031, 203032, 203033, 204031, 200001, 203034, 203000, 203151, 203032});
+    Load(*p, {203031, 203032, 203033, 204031, CmdStep, 203034, 203000, 203151, 203032});
     SortValueIconRange(*t, *p, 203, 31, 33, false);
     EXPECT_EQ(t->entry(203, 31).tag, 1);
     EXPECT_EQ(t->entry(203, 31).text, "a");
     EXPECT_EQ(t->entry(203, 32).tag, 2);
     EXPECT_EQ(t->entry(203, 33).tag, 3);
     EXPECT_EQ(t->entry(203, 33).text, "c");
-    EXPECT_EQ(WordsOf(*p), (Words{203033, 203031, 203032, 204031, 200001, 203034, 203000, 203151, 203031}));
+    EXPECT_EQ(WordsOf(*p), (Words{203033, 203031, 203032, 204031, CmdStep, 203034, 203000, 203151, 203031}));
 }
 
 TEST(SortValueIconRange, ByNamePutsTextsInByteOrderAndEmptyOnesLast)
@@ -305,7 +307,7 @@ TEST(ValueIconCodeMap, ResetAndSwap)
     auto t = FreshTable();
     t->codeMap(200, 7) = 1;
     ResetValueIconCodeMap(*t, 200);
-    EXPECT_EQ(t->codeMap(200, 7), 200007);
+    EXPECT_EQ(t->codeMap(200, 7), CommandBank * 1000 + 7);
     EXPECT_EQ(t->codeMap(210, 150), 210150);
 
     TIconNameEntry a{ShortString("a"), 1}, b{ShortString("b"), 2};

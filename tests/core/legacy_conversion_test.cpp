@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "core/legacy_conversion.h"
 #include "core/text_table.h"
@@ -31,44 +32,51 @@ struct TConversionCase {
 
 TEST(ConvertVersion1Program, RewritesWordsIntoPresentCommands)
 {
-    // 200111 program start, 200013 separator, 200273 wait for a key or a time, 2000016.. digits.
+    // Every converted program starts with CmdTransparent and LiteralIcon; LiteralIcon also ends a
+    // number argument, and a wait becomes CmdWaitKeyTime with its time in digits. The old side is
+    // in the numbering of version 1 (bank 101).
     const TConversionCase cases[] = {
-        {"single step", {101037}, {200111, 200013, 200001}},
-        {"digits before a step are dropped", {101021, 101022, 101037}, {200111, 200013, 200001}},
-        {"lone wait gets a time of 100", {101042}, {200111, 200013, 200273, 200017, 200016, 200016}},
+        {"single step", {101037}, {CmdTransparent, LiteralIcon, CmdStep}},
+        {"digits before a step are dropped", {101021, 101022, 101037}, {CmdTransparent, LiteralIcon, CmdStep}},
+        {"lone wait gets a time of 100", {101042},
+         {CmdTransparent, LiteralIcon, CmdWaitKeyTime, DigitOne, DigitZero, DigitZero}},
         {"wait before a step gets a separator",
          {101042, 101037},
-         {200111, 200013, 200273, 200017, 200016, 200016, 200013, 200001}},
+         {CmdTransparent, LiteralIcon, CmdWaitKeyTime, DigitOne, DigitZero, DigitZero, LiteralIcon, CmdStep}},
         {"wait before an end of line needs no separator",
          {101042, 101083, 101037},
-         {200111, 200013, 200273, 200017, 200016, 200016, 200015, 200001}},
+         {CmdTransparent, LiteralIcon, CmdWaitKeyTime, DigitOne, DigitZero, DigitZero, EndOfLine, CmdStep}},
         {"number times wait becomes the number times 100",
          {101024, 101068, 101042},
-         {200111, 200013, 200273, 200019, 200016, 200016}},
+         {CmdTransparent, LiteralIcon, CmdWaitKeyTime, DigitThree, DigitZero, DigitZero}},
         {"number times wait before a step",
          {101024, 101068, 101042, 101037},
-         {200111, 200013, 200273, 200019, 200016, 200016, 200013, 200001}},
+         {CmdTransparent, LiteralIcon, CmdWaitKeyTime, DigitThree, DigitZero, DigitZero, LiteralIcon, CmdStep}},
         {"product of groups keeps its sign between them",
          {101022, 101068, 101023, 101068, 101042},
-         {200111, 200013, 200273, 200017, 200026, 200018, 200016, 200016}},
+         {CmdTransparent, LiteralIcon, CmdWaitKeyTime, DigitOne, TimesOp, DigitTwo, DigitZero, DigitZero}},
         {"zero times wait is a wait of 0",
          {101021, 101068, 101042, 101037},
-         {200111, 200013, 200273, 200016, 200013, 200001}},
-        {"second wait is replaced in place", {101043}, {200111, 200013, 200273}},
+         {CmdTransparent, LiteralIcon, CmdWaitKeyTime, DigitZero, LiteralIcon, CmdStep}},
+        {"second wait is replaced in place", {101043}, {CmdTransparent, LiteralIcon, CmdWaitKeyTime}},
         {"speed digit before a step gets a separator",
          {101015, 101023, 101037},
-         {200111, 200013, 200010, 200018, 200013, 200001}},
-        {"speed digit at the end", {101015, 101023}, {200111, 200013, 200010, 200018}},
-        {"lone multiplication sign is removed", {101037, 101068, 101037}, {200111, 200013, 200001, 200001}},
+         {CmdTransparent, LiteralIcon, CmdSpeed, DigitTwo, LiteralIcon, CmdStep}},
+        {"speed digit at the end", {101015, 101023}, {CmdTransparent, LiteralIcon, CmdSpeed, DigitTwo}},
+        {"lone multiplication sign is removed", {101037, 101068, 101037},
+         {CmdTransparent, LiteralIcon, CmdStep, CmdStep}},
         {"scene 5 becomes bank picture 1005",
          {101044, 101026},
-         {200111, 200013, 200029, 200017, 200016, 200016, 200021, 200013}},
-        {"scene 205 becomes scene 5", {101044, 101023, 101021, 101026}, {200111, 200013, 200029, 200021, 200013}},
-        {"scene 300 loses its digits", {101044, 101024, 101021, 101021}, {200111, 200013, 200029, 200013}},
-        {"scene without digits stays", {101044, 101037}, {200111, 200013, 200029, 200001}},
-        {"program beginning with a line break gets no separator", {101083, 101037}, {200111, 200015, 200001}},
-        {"empty field and unknown items", {101082, 101001, 5}, {200111, 200013, 200201, 101001, 5}},
-        {"empty program", {}, {200111, 200013}},
+         {CmdTransparent, LiteralIcon, Screen, DigitOne, DigitZero, DigitZero, DigitFive, LiteralIcon}},
+        {"scene 205 becomes scene 5", {101044, 101023, 101021, 101026},
+         {CmdTransparent, LiteralIcon, Screen, DigitFive, LiteralIcon}},
+        {"scene 300 loses its digits", {101044, 101024, 101021, 101021},
+         {CmdTransparent, LiteralIcon, Screen, LiteralIcon}},
+        {"scene without digits stays", {101044, 101037}, {CmdTransparent, LiteralIcon, Screen, CmdStep}},
+        {"program beginning with a line break gets no separator", {101083, 101037},
+         {CmdTransparent, EndOfLine, CmdStep}},
+        {"empty field and unknown items", {101082, 101001, 5}, {CmdTransparent, LiteralIcon, EmptyField, 101001, 5}},
+        {"empty program", {}, {CmdTransparent, LiteralIcon}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -81,15 +89,16 @@ TEST(ConvertVersion1Program, RewritesWordsIntoPresentCommands)
 
 TEST(ConvertVersion1Program, MapsEveryCommandOfTheOldNumbering)
 {
+    // Item numbers: version 1's bank 101 on the left, bank 200 on the right.
     const std::pair<int, int> pairs[] = {{82, 201}, {37, 1},  {38, 2},  {39, 3},  {40, 4},  {41, 5},  {43, 273},
                                          {88, 11},  {89, 12}, {45, 30}, {72, 6},  {73, 7},  {74, 8},  {75, 9},
                                          {71, 14},  {69, 27}, {70, 28}, {83, 15}};
     for (auto [oldItem, newItem] : pairs) {
         SCOPED_TRACE(oldItem);
         auto p = std::make_unique<TProgramBuffer>();
-        Load(*p, {200124, 101000 + oldItem});
+        Load(*p, {CommentIcon, 101000 + oldItem});
         ASSERT_TRUE(ConvertVersion1Program(*p));
-        EXPECT_EQ(WordsOf(*p), (Words{200111, 200013, 200124, 200000 + newItem}));
+        EXPECT_EQ(WordsOf(*p), (Words{CmdTransparent, LiteralIcon, CommentIcon, CommandCodeBase + newItem}));
     }
 }
 
@@ -112,7 +121,7 @@ TEST(ConvertVersion1Program, FailsAtTheWordLimit)
     Load(*p, words);
     EXPECT_FALSE(ConvertVersion1Program(*p));
     EXPECT_LE(p->count, MaxProgramWords);
-    EXPECT_EQ(p->words[0], 200031);
+    EXPECT_EQ(p->words[0], CmdWaitTime);
 
     Words scenes(31999, 101037);
     scenes[31997] = 101044;
@@ -133,10 +142,11 @@ TEST(RemapLegacyKeyCodes, MovesKeyItemsOnce)
 TEST(UpgradeValueBankCodes, MovesValueBanksAndKeyWords)
 {
     auto p = std::make_unique<TProgramBuffer>();
+    // The words in the numbering before the value banks moved.
     Load(*p, {202005, 203150, 204001, 205010, 206020, 207030, 208001, 209001, 201071, 201070, 201072, 200147, -1});
     EXPECT_TRUE(UpgradeValueBankCodes(*p));
-    EXPECT_EQ(WordsOf(*p), (Words{203005, 204150, 206001, 207010, 209020, 210030, 208001, 209001, 200148, 200147,
-                                  201072, 200147, -1}));
+    EXPECT_EQ(WordsOf(*p), (Words{203005, 204150, 206001, 207010, 209020, 210030, 208001, 209001, KbdChar, CmdKey,
+                                  201072, CmdKey, -1}));
 
     Load(*p, {});
     EXPECT_TRUE(UpgradeValueBankCodes(*p));
@@ -150,7 +160,7 @@ TEST(LegacyFixUps, KeyCodeRemapThenUpgradeTurnsOldKeyIntoKeyConstant)
     EXPECT_EQ(p->words[0], 201070);
     Load(*p, {201070});
     UpgradeValueBankCodes(*p);
-    EXPECT_EQ(p->words[0], 200147);
+    EXPECT_EQ(p->words[0], CmdKey);
 }
 
 TEST(ReplaceEmptyLiterals, EmptyLiteralsBecomeEmptyFields)
@@ -160,9 +170,9 @@ TEST(ReplaceEmptyLiterals, EmptyLiteralsBecomeEmptyFields)
     TextTableEntry(10006).text = "";
     TextTableEntry(1).text = "";
     auto &p = ProgramBuffer();
-    Load(p, {310005, 310006, 310007, 200013, 200201, 300001, 200001});
+    Load(p, {310005, 310006, 310007, LiteralIcon, EmptyField, 300001, CmdStep});
     EXPECT_EQ(ReplaceEmptyLiterals(p), 3);
-    EXPECT_EQ(WordsOf(p), (Words{310005, 200201, 200201, 200201, 200201, 300001, 200001}));
+    EXPECT_EQ(WordsOf(p), (Words{310005, EmptyField, EmptyField, EmptyField, EmptyField, 300001, CmdStep}));
     // Asking about a literal without a text made an empty entry for it.
     EXPECT_TRUE(TextTableHas(10007));
     EXPECT_EQ(ReplaceEmptyLiterals(p), 0);

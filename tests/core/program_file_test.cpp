@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/bank_slots.h"
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "core/icon_codes.h"
 #include "core/program_file.h"
@@ -98,6 +99,7 @@ protected:
 TEST_F(ProgramFileTest, LoadProgram_FileBuiltFromTheLayout_LoadsAndWritesBackTheSameBytes)
 {
     Bytes b;
+    // The words as the file stores them: CmdStep, a literal, a comment, EndOfLine.
     Head(b, 3, 4).i32(200001).i32(310000).i32(300001).i32(200015);
     b.u8(6);
     b.i16(1).sstr("1,2,30,20");                       // areas
@@ -112,7 +114,7 @@ TEST_F(ProgramFileTest, LoadProgram_FileBuiltFromTheLayout_LoadsAndWritesBackThe
     ASSERT_TRUE(LoadProgram(&notes));
     EXPECT_FALSE(notes.CountCut);
     EXPECT_FALSE(notes.SectionCut);
-    EXPECT_EQ(words(), (std::vector<TIconCode>{200001, 310000, 300001, 200015}));
+    EXPECT_EQ(words(), (std::vector<TIconCode>{CmdStep, 310000, 300001, EndOfLine}));
     TDocument &d = Document();
     EXPECT_EQ(d.ResourceTable.cell(0, 0).str(), "1,2,30,20");
     EXPECT_EQ(d.ResourceTable.cell(2, 1).str(), "\"a b.wav\" 10,20");
@@ -174,11 +176,11 @@ TEST_F(ProgramFileTest, LoadProgramBytes_CountOver32000_IsCutAndSectionsStayInPl
 TEST_F(ProgramFileTest, LoadProgramBytes_NegativeCount_IsCut)
 {
     Bytes b;
-    Head(b, 3, -1).i32(200001);
+    Head(b, 3, -1).i32(200001); // CmdStep as the file stores it
     TProgramLoadNotes notes;
     LoadProgramBytes(Std(b), Modern(), &notes);
     EXPECT_TRUE(notes.CountCut);
-    EXPECT_EQ(words(), (std::vector<TIconCode>{200001}));
+    EXPECT_EQ(words(), (std::vector<TIconCode>{CmdStep}));
 }
 
 TEST_F(ProgramFileTest, LoadProgramBytes_SectionCutInsideAnEntry_IsReported)
@@ -197,7 +199,7 @@ TEST_F(ProgramFileTest, LoadProgramBytes_SectionCutInsideAnEntry_IsReported)
 TEST_F(ProgramFileTest, LoadProgramBytes_FileEndingAtASectionBoundary_LoadsQuietly)
 {
     Bytes words;
-    Head(words, 3, 1).i32(200001);
+    Head(words, 3, 1).i32(200001); // CmdStep as the file stores it
     Bytes withTable = words;
     EmptyTable(withTable);
     Bytes withText = withTable;
@@ -238,7 +240,7 @@ TEST_F(ProgramFileTest, LoadProgram_AreaListOnlyBeforeItsDate)
     for (QDateTime date : {QDateTime(QDate(1999, 3, 9), QTime(21, 29)), QDateTime(QDate(1999, 3, 9), QTime(21, 30))}) {
         bool withList = date < QDateTime(QDate(1999, 3, 9), QTime(21, 30));
         Bytes b;
-        Head(b, 3, 1).i32(200001);
+        Head(b, 3, 1).i32(200001); // CmdStep as the file stores it
         EmptyTable(b);
         if (withList)
             b.i32(5).u8(1).i32(7).i32(8).i32(9).i32(10).i32(201);
@@ -257,14 +259,14 @@ TEST_F(ProgramFileTest, LoadProgram_FixUpsByFileDate)
 {
     struct {
         QDateTime date;
-        std::vector<TIconCode> in, out;
+        std::vector<TIconCode> in, out; // in: the words as the older file stores them
         bool modified;
     } cases[] = {
         {{QDate(1998, 8, 27), QTime(21, 30)}, {201072, 201070, 202005}, {201070, 201054, 202005}, true},
-        {{QDate(1998, 11, 10), QTime(2, 30)}, {202005, 207001, 201070}, {203005, 210001, 200147}, true},
+        {{QDate(1998, 11, 10), QTime(2, 30)}, {202005, 207001, 201070}, {203005, 210001, CmdKey}, true},
         {{QDate(1998, 11, 10), QTime(2, 31)}, {202005, 201070}, {202005, 201070}, false},
-        {{QDate(1999, 2, 28), QTime(0, 0)}, {310005, 200013, 200001}, {200201, 200201, 200001}, true},
-        {{QDate(1999, 2, 28), QTime(0, 1)}, {310005, 200013, 200001}, {310005, 200013, 200001}, false},
+        {{QDate(1999, 2, 28), QTime(0, 0)}, {310005, 200013, 200001}, {EmptyField, EmptyField, CmdStep}, true},
+        {{QDate(1999, 2, 28), QTime(0, 1)}, {310005, 200013, 200001}, {310005, LiteralIcon, CmdStep}, false},
     };
     for (auto &c : cases) {
         Document().ProgramModified = false;
@@ -289,7 +291,7 @@ TEST_F(ProgramFileTest, LoadProgram_Version1_IsConvertedAndSectionsReset)
     Head(b, 1, 1).i32(101037).i16(1).i16(3).sstr("ignored").i16(-1);
     writeProgram(b, Modern());
     ASSERT_TRUE(LoadProgram());
-    EXPECT_EQ(words(), (std::vector<TIconCode>{200111, 200013, 200001}));
+    EXPECT_EQ(words(), (std::vector<TIconCode>{CmdTransparent, LiteralIcon, CmdStep}));
     EXPECT_FALSE(TextTableHas(3));
     EXPECT_TRUE(host.messages.empty());
 }
@@ -299,7 +301,7 @@ TEST_F(ProgramFileTest, LoadProgram_Version1TooLong_ShowsConversionFailedAndLoad
     Bytes b;
     Head(b, 1, 31999);
     for (int i = 0; i < 31999; ++i)
-        b.i32(200001);
+        b.i32(200001); // a word of the version-1 file as stored
     writeProgram(b, Modern());
     ASSERT_TRUE(LoadProgram());
     EXPECT_EQ(ProgramBuffer().count, 0);
@@ -340,7 +342,7 @@ TEST_F(ProgramFileTest, WriteProgramFile_ReplacesAWholeLongerFile)
 {
     dir.write("prog.TPR", QByteArray(5000, 'x'));
     ProgramBuffer().count = 1;
-    ProgramBuffer()[0] = 200001;
+    ProgramBuffer()[0] = CmdStep;
     ASSERT_TRUE(WriteProgramFile(ProgramFilePath()));
     EXPECT_EQ(dir.read("prog.TPR"), QByteArray::fromStdString(ProgramFileBytes()));
 }
@@ -400,14 +402,14 @@ TEST(ProgramLayout, RecomputeProgramLayout_Table)
         std::vector<TIconCode> words;
         int lastLine, widest;
     } cases[] = {
-        {{200001, 200001, 200001, 200015, 200001, 200001}, 1, 3},
+        {{CmdStep, CmdStep, CmdStep, EndOfLine, CmdStep, CmdStep}, 1, 3},
         {{}, 0, 2},
-        {{200001}, 0, 2},
-        {{200001, 200015}, 0, 2},
-        {{200001, 200001, 200001, 200001, 200001}, 0, 4},
-        {{200047, 200001, 200001, 200047, 200001}, 1, 3}, // a header after words starts a line
-        {{200015, 200015, 200015}, 2, 2},
-        {{200001, 200144, 200001, 200015}, 1, 2},
+        {{CmdStep}, 0, 2},
+        {{CmdStep, EndOfLine}, 0, 2},
+        {{CmdStep, CmdStep, CmdStep, CmdStep, CmdStep}, 0, 4},
+        {{HelperHeader, CmdStep, CmdStep, HelperHeader, CmdStep}, 1, 3}, // a header after words starts a line
+        {{EndOfLine, EndOfLine, EndOfLine}, 2, 2},
+        {{CmdStep, LineSplit, CmdStep, EndOfLine}, 1, 2},
     };
     for (auto &c : cases) {
         TProgramBuffer &p = ProgramBuffer();
@@ -434,7 +436,7 @@ TEST(ProgramLayout, IconPixelWidth_TextWordsAreAsWideAsTheirText)
         {310004, 87},
         {310005, 39},
         {310006, 39}, // no entry
-        {200001, 39},
+        {CmdStep, 39},
         {PlainIconFlag + 300003, 39},
     };
     for (auto c : cases)
@@ -446,7 +448,7 @@ TEST(ProgramLayout, IconPixelWidth_TextWordsAreAsWideAsTheirText)
 
     TProgramBuffer &p = ProgramBuffer();
     p.count = 0;
-    for (TIconCode w : {300003, 200001, 200015})
+    for (TIconCode w : {300003, CmdStep, EndOfLine})
         p[p.count++] = w;
     RecomputeProgramLayout();
     EXPECT_EQ(Document().ProgramWidestLine, 4);

@@ -5,6 +5,7 @@
 
 #include "core/color_literal.h"
 #include "core/command_banks.h"
+#include "core/command_codes.h"
 #include "core/command_hints.h"
 #include "core/bank_slots.h"
 #include "core/interfaces/editor_state.h"
@@ -22,11 +23,11 @@ using namespace tamrie;
 TEST(CommandHints, CodesGetTheirTexts)
 {
     struct Case { TIconCode code; const char *text; } cases[] = {
-        {200001, "idź jedno pole do przodu"},
-        {200231, "współrzędna X w polach (0..14)"},
-        {200040, "współrzędna X w polach (0..14)"},
-        {200291, "powtarzaj blok, dopóki warunek jest spełniony"},
-        {200288, "albo (dokładnie jeden z warunków)"},
+        {CmdStep, "idź jedno pole do przodu"},
+        {ObjectCellX, "współrzędna X w polach (0..14)"},
+        {CellX, "współrzędna X w polach (0..14)"},
+        {WhileAfterBlock, "powtarzaj blok, dopóki warunek jest spełniony"},
+        {CmdExclusiveOr, "albo (dokładnie jeden z warunków)"},
     };
     for (const Case &c : cases) {
         ShortString text("stale");
@@ -37,7 +38,8 @@ TEST(CommandHints, CodesGetTheirTexts)
 
 TEST(CommandHints, CodesWithoutHint_GiveEmptyText)
 {
-    for (TIconCode code : {200036, 0, -200001, 200000, 200500, 100001, 310001}) {
+    // -200001 is a negative number, no code of any bank.
+    for (TIconCode code : {WhileCycle, 0, -200001, CommandCodeBase, HelperCallTag, 100001, 310001}) {
         ShortString text("stale");
         CommandHintText(code, text);
         EXPECT_EQ(text.length(), 0) << code;
@@ -47,7 +49,7 @@ TEST(CommandHints, CodesWithoutHint_GiveEmptyText)
 TEST(CommandHints, SharedEntriesGiveTheSameText)
 {
     const std::array<std::pair<TIconCode, TIconCode>, 4> pairs = {{
-        {200231, 200040}, {200232, 200041}, {200234, 200074}, {200235, 200075}}};
+        {ObjectCellX, CellX}, {ObjectCellY, CellY}, {ObjectPixelX, PixelX}, {ObjectPixelY, PixelY}}};
     for (auto [a, b] : pairs) {
         ShortString ta, tb;
         CommandHintText(a, ta);
@@ -60,9 +62,9 @@ TEST(CommandHints, SharedEntriesGiveTheSameText)
 TEST(CommandHints, PaletteCellHint_ReadsTableAndRejectsOutsideIndexes)
 {
     std::array<TIconCode, PaletteCellCount> table{};
-    table.fill(200036);
-    table[0] = 200001;
-    table[143] = 200288;
+    table.fill(WhileCycle);
+    table[0] = CmdStep;
+    table[143] = CmdExclusiveOr;
     ShortString text;
     PaletteCellHint(table, 0, text);
     EXPECT_EQ(ToQString(text), QString::fromUtf8("idź jedno pole do przodu"));
@@ -134,13 +136,13 @@ TEST_F(ColorLiteralFixture, ParseColorLiteral_CodesWithoutText_AreRefused)
     int32_t colour = 0;
     int kind = 0;
     bool background = false;
-    for (TIconCode code : {200246, 310077, 300001, 0, -1})
+    for (TIconCode code : {TextColourLiteral, 310077, 300001, 0, -1})
         EXPECT_FALSE(ParseColorLiteral(code, colour, kind, background)) << code;
 }
 
 TEST_F(ColorLiteralFixture, DrawColorLiteralIcon_CopiesIconAndPaintsSwatch)
 {
-    // Icon 200246 (cell 95) is colour 7 with a colour-0 corner; the swatch mask (cell 99) is
+    // TextColourLiteral (cell 95) is colour 7 with a colour-0 corner; the swatch mask (cell 99) is
     // white in a 5x5 square at (10, 10).
     TRaster &sheet = SecondCommandSheet();
     sheet.resize(CommandSheetWidth, CommandSheetHeight, PalettePixel(0));
@@ -173,7 +175,7 @@ TEST_F(ColorLiteralFixture, DrawColorLiteralIcon_OtherCode_DrawsNothing)
     TRaster canvas(39, 29, PalettePixel(5));
     const TRaster before = canvas;
     DrawColorLiteralIcon(canvas, literal(10000, "R1"), 0, 0);
-    DrawColorLiteralIcon(canvas, 200246, 0, 0);
+    DrawColorLiteralIcon(canvas, TextColourLiteral, 0, 0);
     EXPECT_EQ(canvas, before);
 }
 
@@ -182,7 +184,7 @@ namespace {
 QRgb P(int n) { return PalettePixel(n); }
 
 // Slot 200 is colour 7 with colour 13 in each cell's inner part; the second sheet is colour 6,
-// its cells 112 and 113 (icons 200263, 200264) are white silhouettes in a 10x10 square at
+// its cells 112 and 113 (BlockOpenTint, BlockCloseTint) are white silhouettes in a 10x10 square at
 // (5, 5), its error cells 52 (mask) and 51 (mark) black resp. colour 12 at (20, 10) only.
 // Bank 3 holds items in colour 2; item 1 has transparency 3, item 2 255.
 struct ProgramWordFixture : ::testing::Test {
@@ -249,14 +251,14 @@ TEST_F(ProgramWordFixture, NoCodeOrUnloadableBank_GivesBlackCell)
 
 TEST_F(ProgramWordFixture, CommandsComeFromTheirSheet)
 {
-    draw(200002);
+    draw(CmdLeft);
     EXPECT_TRUE(at(10, 10, P(7)));
     EXPECT_TRUE(at(13, 13, P(13)));
     target.fill(P(5));
-    draw(200152);
+    draw(CommandCodeBase + 152); // a number without a row: its icon is on the second sheet
     EXPECT_TRUE(at(13, 13, P(6)));
     target.fill(P(5));
-    draw(200301); // past the last icon of the second sheet
+    draw(CommandCodeBase + 301); // past the last icon of the second sheet
     EXPECT_TRUE(at(13, 13, P(0)));
 }
 
@@ -265,19 +267,19 @@ TEST_F(ProgramWordFixture, BlockBracket_TintedByDepth)
     struct Case { int depth; int colour; } cases[] = {{0, 3}, {1, 9}, {15, 13}};
     for (const Case &c : cases) {
         target.fill(P(5));
-        draw(200027, c.depth << 8);
+        draw(BlockOpen, c.depth << 8);
         EXPECT_TRUE(at(10 + 6, 10 + 6, P(13) | P(c.colour))) << c.depth;
         EXPECT_TRUE(at(10 + 20, 10 + 20, P(13))) << c.depth; // outside the silhouette
     }
     // Depth 12 is colour 0: the tint adds nothing.
     target.fill(P(5));
-    draw(200028, 12 << 8);
+    draw(BlockClose, 12 << 8);
     EXPECT_TRUE(at(10 + 6, 10 + 6, P(13)));
 }
 
 TEST_F(ProgramWordFixture, Joins_DrawEdgeLinesAndCorners)
 {
-    draw(200002, JoinLeftFlag | JoinRightFlag);
+    draw(CmdLeft, JoinLeftFlag | JoinRightFlag);
     // The edge lines take the colour inside the edge; the corners were not black.
     EXPECT_TRUE(at(10, 15, P(7)));
     EXPECT_TRUE(at(10, 10, P(15)));
@@ -295,7 +297,7 @@ TEST_F(ProgramWordFixture, RightJoinOnLineEnd_LeavesCorners)
 
 TEST_F(ProgramWordFixture, ErrorMark_AndsMaskThenOrsMark)
 {
-    draw(200002, ErrorMarkFlag);
+    draw(CmdLeft, ErrorMarkFlag);
     EXPECT_TRUE(at(10 + 20, 10 + 10, P(12)));
     EXPECT_TRUE(at(10 + 21, 10 + 10, P(13)));
 }
@@ -316,12 +318,12 @@ TEST_F(ProgramWordFixture, ItemMarker_FollowsTransparencyAndOption)
 
 TEST_F(ProgramWordFixture, ChequeredAndCrossed)
 {
-    draw(200002, 0, true, false);
+    draw(CmdLeft, 0, true, false);
     EXPECT_TRUE(at(10, 20, P(0)));
     EXPECT_TRUE(at(11, 10, P(14)));
     EXPECT_TRUE(at(13, 13, P(13)));
     target.fill(P(5));
-    draw(200002, 0, false, true);
+    draw(CmdLeft, 0, false, true);
     EXPECT_TRUE(at(10 + 1, 10 + 1, P(8)));
     EXPECT_TRUE(at(10 + 1, 10 + 28, P(8)));
     EXPECT_TRUE(at(10 + 38, 10 + 28, P(7))); // the end points stay
@@ -331,9 +333,9 @@ TEST_F(ProgramWordFixture, ChequeredAndCrossed)
 TEST_F(ProgramWordFixture, DragTags_DrawTheirStandIns)
 {
     DragRecord().ImageWord = 3001;
-    draw(200501);
+    draw(PreparedDragTag);
     EXPECT_TRUE(at(20, 20, P(2)));
-    draw(200500); // icon 200200: cell 49 of the second sheet
+    draw(HelperCallTag); // drawn as HelperCallIcon: cell 49 of the second sheet
     EXPECT_TRUE(at(20, 20, P(6)));
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "core/run_flags.h"
 #include "core/project_commands.h"
@@ -43,7 +44,7 @@ protected:
         Document().ProgramFolder = ToShortString(oldFolder);
         Document().ProgramName = "X";
         Document().Program.count = 1;
-        Document().Program[0] = 200013;
+        Document().Program[0] = LiteralIcon;
         put(oldFolder + "X.TPR");
         put(oldFolder + "X.S00");
     }
@@ -112,7 +113,7 @@ TEST_F(ProjectCommands, SaveAsPacked_ProgramWithoutNameTakesThePackagesName)
 {
     Document().ProgramFolder = ToShortString(oldFolder);
     Document().Program.count = 1;
-    Document().Program[0] = 200013;
+    Document().Program[0] = LiteralIcon;
     ScriptedHost host;
     host.answerFile(newFolder + "Game", 2);
     TScopedHost scoped(host);
@@ -209,7 +210,7 @@ TEST_F(ProjectCommands, OpenProject_LoadsTheProgram)
     EXPECT_TRUE(OpenProject(ToShortString(newFolder + "Z.TPR")));
     EXPECT_EQ(Document().ProgramName.str(), "Z");
     EXPECT_EQ(Document().Program.count, 1);
-    EXPECT_EQ(Document().Program[0], 200013);
+    EXPECT_EQ(Document().Program[0], LiteralIcon);
 }
 
 } // namespace

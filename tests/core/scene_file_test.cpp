@@ -161,6 +161,7 @@ TEST(SceneFile, Load_InvalidCellsBecomeEmpty)
     const struct {
         int32_t stored, loaded;
     } cases[] = {
+        // The cells as the file stores them: a command word (200001) is no item.
         {0, -1}, {150, 150}, {151, -1}, {1000, -1}, {1150, 1150}, {200001, -1},
         {5000, -1}, {199150, 199150}, {-1, -1}, {-1001, -1}, {1, 1},
     };

@@ -111,7 +111,7 @@ TEST_F(TextElementFixture, Text_IsWrittenOnTheBox)
 
 TEST_F(TextElementFixture, EmptyTextLiteral_IsTheEmptyLiteralIcon)
 {
-    // Icon 200217 is cell 66 of the second sheet.
+    // EmptyLiteralIcon is cell 66 of the second sheet.
     TRaster &sheet = SecondCommandSheet();
     for (int y = 0; y < 29; ++y)
         for (int x = 0; x < 39; ++x)

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "core/text_table.h"
 #include "support/temp_dir.h"
@@ -52,21 +53,21 @@ TEST(TextTable, AddDelete_FirstEntryOfAKeyWins)
 TEST(TextTable, AllocateTextCode_Table)
 {
     TCurrent<TDocument>::Scoped doc;
-    TIconCode c = 200124;
+    TIconCode c = CommentIcon;
     EXPECT_TRUE(AllocateTextCode(c));
     EXPECT_EQ(c, 300000);
-    c = 200013;
+    c = LiteralIcon;
     EXPECT_TRUE(AllocateTextCode(c));
     EXPECT_EQ(c, 310000);
-    c = 200013;
+    c = LiteralIcon;
     EXPECT_TRUE(AllocateTextCode(c));
     EXPECT_EQ(c, 310001);
-    c = 200201;
+    c = EmptyField;
     EXPECT_TRUE(AllocateTextCode(c));
     EXPECT_EQ(c, 310002);
-    c = 200001; // not a text word: left alone
+    c = CmdStep; // not a text word: left alone
     EXPECT_TRUE(AllocateTextCode(c));
-    EXPECT_EQ(c, 200001);
+    EXPECT_EQ(c, CmdStep);
 }
 
 TEST(TextTable, AllocateTextCode_CopiesTheOldText)
@@ -90,9 +91,9 @@ TEST(TextTable, AllocateTextCode_CommentRangeFullIsRefused)
     TCurrent<TDocument>::Scoped doc;
     for (int k = 0; k <= 9999; ++k)
         TextTableAdd(k, "x");
-    TIconCode c = 200124;
+    TIconCode c = CommentIcon;
     EXPECT_FALSE(AllocateTextCode(c));
-    EXPECT_EQ(c, 200124); // not turned into a literal
+    EXPECT_EQ(c, CommentIcon); // not turned into a literal
     EXPECT_FALSE(TextTableHas(10000));
 }
 
@@ -101,12 +102,12 @@ TEST(TextTable, AllocateTextCode_LiteralKeysEndBelowTheTerminatorPattern)
     TCurrent<TDocument>::Scoped doc;
     for (int k = 10000; k <= 65533; ++k)
         TextTableAdd(k, "0");
-    TIconCode c = 200013;
+    TIconCode c = LiteralIcon;
     EXPECT_TRUE(AllocateTextCode(c));
     EXPECT_EQ(c, 365534);
-    c = 200013;
+    c = LiteralIcon;
     EXPECT_FALSE(AllocateTextCode(c));
-    EXPECT_EQ(c, 200013);
+    EXPECT_EQ(c, LiteralIcon);
     EXPECT_FALSE(TextTableHas(65535));
 }
 
@@ -114,12 +115,12 @@ TEST(TextTable, CopyCodesWithNewTexts_GivesFreshCodes)
 {
     TCurrent<TDocument>::Scoped doc;
     TextTableEntry(10000).text = "0123";
-    TIconCode src[3] = {200001, 310000, 200015};
+    TIconCode src[3] = {CmdStep, 310000, EndOfLine};
     TIconCode dst[3] = {};
     EXPECT_TRUE(CopyCodesWithNewTexts(src, dst, 3));
-    EXPECT_EQ(dst[0], 200001);
+    EXPECT_EQ(dst[0], CmdStep);
     EXPECT_EQ(dst[1], 310001);
-    EXPECT_EQ(dst[2], 200015);
+    EXPECT_EQ(dst[2], EndOfLine);
     EXPECT_EQ(Text(10001), "0123");
 }
 
@@ -128,7 +129,7 @@ TEST(TextTable, MarkUsedTextEntries_CountsUsedKeysOnce)
     TCurrent<TDocument>::Scoped doc;
     for (int k = 0; k < 10; ++k)
         TextTableAdd(10000 + k, "0");
-    SetProgram({310001, 310003, 200001, 310001, 310005, 300099});
+    SetProgram({310001, 310003, CmdStep, 310001, 310005, 300099});
     EXPECT_EQ(MarkUsedTextEntries(), 3);
 }
 

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <initializer_list>
 
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "core/program_file.h"
 #include "core/ui_text.h"
@@ -69,7 +70,7 @@ protected:
 
 TEST_F(UnattendedRun, ProgramThatEndsWell_LeavesAnEmptyErrorFileAndTheStamp)
 {
-    const QString program = writeProgram("GOOD", {200011});
+    const QString program = writeProgram("GOOD", {CmdNeMrak});
     dir.write("err", "message of an earlier run");
     ASSERT_TRUE(run({program, "/R", "/E", file("err"), file("stamp")}));
     EXPECT_EQ(exitCode, 0);
@@ -84,7 +85,7 @@ TEST_F(UnattendedRun, ProgramThatEndsWell_LeavesAnEmptyErrorFileAndTheStamp)
 
 TEST_F(UnattendedRun, RunError_IsWrittenToTheErrorFileAndNothingWaits)
 {
-    const QString program = writeProgram("BAD", {200011, 200051});
+    const QString program = writeProgram("BAD", {CmdNeMrak, BlockCommentEnd});
     ASSERT_TRUE(run({program, "/R", "/E", file("err"), file("stamp")}));
     EXPECT_EQ(dir.read("err"), QByteArray::fromStdString(std::string(GetUiText(2135).view())));
     EXPECT_EQ(dir.read("stamp").size(), 23);
@@ -92,7 +93,7 @@ TEST_F(UnattendedRun, RunError_IsWrittenToTheErrorFileAndNothingWaits)
 
 TEST_F(UnattendedRun, RelativeProgramNameIsFoundInTheWorkingFolder)
 {
-    writeProgram("REL", {200011, 200051});
+    writeProgram("REL", {CmdNeMrak, BlockCommentEnd});
     ASSERT_TRUE(run({"REL.TPR", "/R", "/E", file("err"), file("stamp")}, dir.path() + "/proj"));
     EXPECT_FALSE(dir.read("err").isEmpty());
 }
@@ -103,7 +104,7 @@ TEST_F(UnattendedRun, UnattendedCopyRunsItselfEvenWhenACopyRuns)
     std::vector<THandOverPacket> received;
     TSingleInstanceServer running([&](const THandOverPacket &p) { received.push_back(p); });
     ASSERT_TRUE(running.Listen(HandOverServerName(dir.path() + "/share/Qel Systems/Qel Tamrie 3")));
-    const QString program = writeProgram("SELF", {200011});
+    const QString program = writeProgram("SELF", {CmdNeMrak});
     ASSERT_TRUE(run({program, "/R", "/E", file("err"), file("stamp")}));
     EXPECT_EQ(dir.read("stamp").size(), 23);
     EXPECT_TRUE(received.empty());

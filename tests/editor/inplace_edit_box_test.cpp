@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "core/interfaces/editor_state.h"
 #include "core/run_flags.h"
@@ -168,7 +169,7 @@ TEST_F(InplaceBoxFixture, NewLiteral_TakesItsKindFromWhatIsTyped)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        ProgramBuffer()[0] = 200013;
+        ProgramBuffer()[0] = LiteralIcon;
         TextTableDelete(10000);
         ASSERT_TRUE(BeginTextEdit(117, 58, 0));
         form->ValueEdit->setText(c.typed);

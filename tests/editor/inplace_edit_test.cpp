@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "core/icon_codes.h"
 #include "core/interfaces/editor_state.h"
@@ -245,7 +246,7 @@ TEST_F(InplaceEditFixture, Commit_ExistingComment_OwnEntryChanged)
 
 TEST_F(InplaceEditFixture, Commit_AtEndOfProgram_CountGrows)
 {
-    program({200001});
+    program({CmdStep});
     ProgramBuffer()[1] = LiteralIcon;
     ASSERT_TRUE(BeginTextEdit(0, 0, 1));
     finish("hi", TextKindColour);
@@ -256,13 +257,13 @@ TEST_F(InplaceEditFixture, Commit_AtEndOfProgram_CountGrows)
 
 TEST_F(InplaceEditFixture, Commit_OutsideProgram_WordGivenBack)
 {
-    program({200001});
+    program({CmdStep});
     ASSERT_TRUE(BeginTextEdit(0, 0, -LiteralIcon));
     finish("9", IntegerKindColour);
     EXPECT_EQ(edit->CommittedWord, 310000);
     EXPECT_EQ(textOf(10000), "09");
     EXPECT_EQ(ProgramBuffer().count, 1);
-    EXPECT_EQ(ProgramBuffer()[0], 200001);
+    EXPECT_EQ(ProgramBuffer()[0], CmdStep);
 }
 
 TEST_F(InplaceEditFixture, Cancel_RestoresPreviousText)
@@ -284,12 +285,12 @@ TEST_F(InplaceEditFixture, Cancel_ElementInsertedForEdit_TakenOutAgain)
         bool replacesLineEnd;
         std::vector<TIconCode> after;
     } cases[] = {
-        {false, {200001, 200002}},
-        {true, {200001, EndOfLine, 200002}},
+        {false, {CmdStep, CmdLeft}},
+        {true, {CmdStep, EndOfLine, CmdLeft}},
     };
     for (const Case &c : cases) {
         TextTableClear();
-        program({200001, LiteralIcon, 200002});
+        program({CmdStep, LiteralIcon, CmdLeft});
         ASSERT_TRUE(BeginTextEdit(0, 0, 1));
         edit->InsertedForEdit = true;
         edit->ReplacesLineEnd = c.replacesLineEnd;
@@ -359,7 +360,7 @@ TEST_F(InplaceEditFixture, TextCharAtPoint_CharacterUnderX)
     // "abcd" in column 2 with the view at column 0: the characters end at 123, 129, 135, 141.
     TextTableAdd(1, "abcd");
     TextTableAdd(2, "");
-    program({300001, 300002, 200001});
+    program({300001, 300002, CmdStep});
     struct Case {
         int x;
         int column;

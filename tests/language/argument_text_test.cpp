@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "language/argument_text.h"
 #include "language/evaluation_errors.h"
@@ -17,8 +18,6 @@
 
 namespace tamrie {
 namespace {
-
-constexpr TIconCode Plus = 200042, Minus = 200043, Stop = 200001, TimeUnit = 200113;
 
 struct ArgumentTextTest : LanguageFixture {
 };
@@ -117,9 +116,9 @@ TEST_F(ArgumentTextTest, NumberedFileText_ProgramNameAndTwoDigits)
 TEST_F(ArgumentTextTest, KeyConstantValueText_MouseAndKeys)
 {
     const std::vector<std::pair<TIconCode, std::string>> cases = {
-        {200102, "76"}, {200103, "77"}, {200104, "78"}, {200106, "0"},
-        {200105, " liczba  naciśniętego przycisku myszy "},
-        {200147, " liczba  naciśniętego klawisza "},
+        {MouseLeftButton, "76"}, {MouseMiddleButton, "77"}, {MouseRightButton, "78"}, {MouseNoButton, "0"},
+        {MouseAnyButton, " liczba  naciśniętego przycisku myszy "},
+        {CmdKey, " liczba  naciśniętego klawisza "},
         {201013, "13"},
     };
     for (const auto &[code, expected] : cases) {
@@ -137,14 +136,14 @@ TEST_F(ArgumentTextTest, ValueFormatKind_FindsTheMarkerWithoutMoving)
         uint8_t kind;
     };
     const std::vector<Case> cases = {
-        {{Plus, Plus, Stop}, false, 0},
-        {{Digit(1), Digit(2), TimeUnit, Digit(3), Digit(0), Stop}, true, 1},
-        {{Digit(1), 200115, Stop}, true, 2},
-        {{Digit(1), 200131, Digit(5), Stop}, true, 6},
-        {{Digit(1), 200149, Stop}, true, 7},
-        {{Digit(1), Digit(2), Stop}, false, 0},
-        {{Minus, Stop}, true, 0},
-        {{208001, Stop}, true, 0},
+        {{PlusOp, PlusOp, CmdStep}, false, 0},
+        {{DigitIcon(1), DigitIcon(2), TimeOf, DigitIcon(3), DigitIcon(0), CmdStep}, true, 1},
+        {{DigitIcon(1), DateOf, CmdStep}, true, 2},
+        {{DigitIcon(1), DecimalPointIcon, DigitIcon(5), CmdStep}, true, 6},
+        {{DigitIcon(1), DateTime, CmdStep}, true, 7},
+        {{DigitIcon(1), DigitIcon(2), CmdStep}, false, 0},
+        {{MinusOp, CmdStep}, true, 0},
+        {{208001, CmdStep}, true, 0},
     };
     for (const Case &c : cases) {
         Install(c.codes);
@@ -163,18 +162,18 @@ TEST_F(ArgumentTextTest, PassConditionOperand_EndsOnTheOperandsLastIcon)
         int32_t lastPos;
     };
     const std::vector<Case> cases = {
-        {{Digit(1), 200083, Digit(2), Stop}, 0, 2},
-        {{Digit(1), 200083, 200082, Digit(2), Digit(3), Stop}, 0, 4},
-        {{Digit(1), 200083, Stop}, 2, -1},
-        {{200097, Digit(4), Stop}, 0, 1},
-        {{200100, 201013, Stop}, 0, 1},
-        {{200100, Stop}, 2, -1},
-        {{200147, Stop}, 0, 0},
-        {{200010, Stop}, 0, 0},
+        {{DigitIcon(1), CmdLess, DigitIcon(2), CmdStep}, 0, 2},
+        {{DigitIcon(1), CmdLess, CmdEqual, DigitIcon(2), DigitIcon(3), CmdStep}, 0, 4},
+        {{DigitIcon(1), CmdLess, CmdStep}, 2, -1},
+        {{Area, DigitIcon(4), CmdStep}, 0, 1},
+        {{CmdPressed, 201013, CmdStep}, 0, 1},
+        {{CmdPressed, CmdStep}, 2, -1},
+        {{CmdKey, CmdStep}, 0, 0},
+        {{CmdSpeed, CmdStep}, 0, 0},
         // Texts: a text expression, compared with a second one.
-        {{209001, 200082, 209002, Stop}, 0, 2},
-        {{209001, 200042, 209002, 200083, 200084, 209001, Stop}, 0, 5},
-        {{209001, Stop}, 0, 0},
+        {{209001, CmdEqual, 209002, CmdStep}, 0, 2},
+        {{209001, PlusOp, 209002, CmdLess, CmdGreater, 209001, CmdStep}, 0, 5},
+        {{209001, CmdStep}, 0, 0},
     };
     for (const Case &c : cases) {
         Install(c.codes);
@@ -183,7 +182,7 @@ TEST_F(ArgumentTextTest, PassConditionOperand_EndsOnTheOperandsLastIcon)
             EXPECT_EQ(TokenState().ScanPos, c.lastPos) << c.codes[0];
         }
     }
-    Install({Digit(1), Stop});
+    Install({DigitIcon(1), CmdStep});
     StackBudget().Depth = StackBudget().Limit;
     EXPECT_EQ(PassConditionOperand(), 1);
     StackBudget().Depth = 0;
@@ -192,11 +191,11 @@ TEST_F(ArgumentTextTest, PassConditionOperand_EndsOnTheOperandsLastIcon)
 TEST_F(ArgumentTextTest, IsNumberLikeToken_DigitsInputAndNumericVariables)
 {
     const std::vector<std::pair<TIconCode, bool>> cases = {
-        {Digit(3), true}, {200131, false}, {200132, false}, {200060, true},
-        {203001, true},   {208001, false}, {Stop, false},
+        {DigitIcon(3), true}, {DecimalPointIcon, false}, {ExponentIcon, false}, {CmdKbdInput, true},
+        {203001, true},   {208001, false}, {CmdStep, false},
     };
     for (const auto &[code, expected] : cases) {
-        Install({code, Stop});
+        Install({code, CmdStep});
         ScanIcon();
         EXPECT_EQ(IsNumberLikeToken(TokenState().TokenCode), expected) << code;
     }
@@ -225,17 +224,17 @@ TEST_F(AssignmentTextTest, AssignmentStatementText_Forms)
         bool bad;
     };
     const std::vector<Case> cases = {
-        {{203001, 200085, Digit(5), Stop}, "a = 5", false},
-        {{203001, 200085, Stop}, "a = ???", false},
-        {{203001, 200094, Stop}, "a = a + 1", false},
-        {{203001, 200095, Digit(2), Stop}, "a = a - 2", false},
-        {{203001, Plus, 200085, Stop}, "a = a + 1", false},
-        {{203001, 200026, 200085, Digit(3), Stop}, "a = a * 3", false},
-        {{203001, 203002, 200085, Digit(1), Stop}, "a, b = 1", false},
-        {{203001, 200096, 203002, 200085, Digit(1), Stop}, "a....b = 1", false},
-        {{203001, Plus, Digit(3), Stop}, "???", true},
-        {{203001, Stop}, "???", true},
-        {{203001, 203144, 200085, Digit(1), Stop}, "??? = 1", true},
+        {{203001, AssignOp, DigitIcon(5), CmdStep}, "a = 5", false},
+        {{203001, AssignOp, CmdStep}, "a = ???", false},
+        {{203001, IncreaseOp, CmdStep}, "a = a + 1", false},
+        {{203001, DecreaseOp, DigitIcon(2), CmdStep}, "a = a - 2", false},
+        {{203001, PlusOp, AssignOp, CmdStep}, "a = a + 1", false},
+        {{203001, TimesOp, AssignOp, DigitIcon(3), CmdStep}, "a = a * 3", false},
+        {{203001, 203002, AssignOp, DigitIcon(1), CmdStep}, "a, b = 1", false},
+        {{203001, CmdInterval, 203002, AssignOp, DigitIcon(1), CmdStep}, "a....b = 1", false},
+        {{203001, PlusOp, DigitIcon(3), CmdStep}, "???", true},
+        {{203001, CmdStep}, "???", true},
+        {{203001, 203144, AssignOp, DigitIcon(1), CmdStep}, "??? = 1", true},
     };
     for (const Case &c : cases) {
         Install(c.codes);
@@ -248,18 +247,18 @@ TEST_F(AssignmentTextTest, AssignmentStatementText_Forms)
 
 TEST_F(AssignmentTextTest, AssignmentTargetsText_KindsAndRanges)
 {
-    Install({203001, 200096, 200085});
+    Install({203001, CmdInterval, AssignOp});
     ShortString text;
     EXPECT_EQ(AssignmentTargetsText(text, true), 1);
     EXPECT_TRUE(TokenState().TargetEndsWithRange);
     EXPECT_EQ(TokenState().ScanPos, 2);
 
-    Install({203144, 200085});
+    Install({203144, AssignOp});
     EXPECT_EQ(AssignmentTargetsText(text, true), 2);
     EXPECT_EQ(text, "XY p");
     EXPECT_FALSE(TokenState().TargetEndsWithRange);
 
-    Install({200085});
+    Install({AssignOp});
     EXPECT_EQ(AssignmentTargetsText(text, true), 0);
     EXPECT_TRUE(TokenState().TargetEndsWithRange);
 }

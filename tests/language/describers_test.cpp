@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "core/icon_name_table.h"
 #include "core/resource_table.h"
@@ -21,9 +22,7 @@
 namespace tamrie {
 namespace {
 
-constexpr TIconCode Open = 200068, Close = 200069, Comma = 200110, Range = 200096, Plus = 200042;
-constexpr TIconCode UnaryMinus = 200222, Infinity = 200108, TextA = 209001, TextB = 209002;
-constexpr TIconCode Files = 200116, Folders = 200120, Freeze = 200140, Equal = 200082;
+constexpr TIconCode TextA = 209001, TextB = 209002;
 
 std::string W(int n) { return GetCommandWord(n).str(); }
 
@@ -108,14 +107,15 @@ TEST_F(DescribersTest, TextExpressions_JoinTermsWithPlus)
 {
     Check({
         {"side by side", {TextA, TextB}, TextExpression, "a + b", -1, 2},
-        {"joined by plus", {TextA, Plus, TextB}, TextExpression, "a + b", -1, 3},
-        {"no plus stops on the plus", {TextA, Plus, TextB}, TextExpressionNoPlus, "a", -1, 1},
+        {"joined by plus", {TextA, PlusOp, TextB}, TextExpression, "a + b", -1, 3},
+        {"no plus stops on the plus", {TextA, PlusOp, TextB}, TextExpressionNoPlus, "a", -1, 1},
         {"a folder ends mode 1", {TextA, Folders}, TextExpressionMode1, "a", -1, 1},
-        {"range without bounds", {TextA, 200267, Range, 200268}, TextExpression,
+        {"range without bounds", {TextA, IndexOpen, CmdInterval, IndexClose}, TextExpression,
          "a [" + W(218) + "...." + W(219) + "]", -1, 4},
-        {"range from 2 to 3", {TextA, 200267, Digit(2), Range, Digit(3), 200268}, TextExpression, "a [2....3]", -1, 6},
-        {"range without its end", {TextA, 200267, Digit(1)}, TextExpression, "???", 3, 3},
-        {"no text term", {200001}, TextExpression, "???", 0, 0},
+        {"range from 2 to 3", {TextA, IndexOpen, DigitIcon(2), CmdInterval, DigitIcon(3), IndexClose}, TextExpression,
+         "a [2....3]", -1, 6},
+        {"range without its end", {TextA, IndexOpen, DigitIcon(1)}, TextExpression, "???", 3, 3},
+        {"no text term", {CmdStep}, TextExpression, "???", 0, 0},
     });
 }
 
@@ -123,9 +123,9 @@ TEST_F(DescribersTest, MediaNumbers_NameTheirResourceRow)
 {
     Document().ResourceTable.cell(ColumnPictures, 0) = "\"las.bmp\"";
     Check({
-        {"picture without number is row 1", {200090}, TextExpression, W(50) + "1 (\"las.bmp\")", -1, 1},
-        {"picture 0", {200090, Digit(0)}, TextExpression, "???", 2, 2},
-        {"picture 201", {200090, Digit(2), Digit(0), Digit(1)}, TextExpression, "???", 4, 4},
+        {"picture without number is row 1", {CmdPicture}, TextExpression, W(50) + "1 (\"las.bmp\")", -1, 1},
+        {"picture 0", {CmdPicture, DigitIcon(0)}, TextExpression, "???", 2, 2},
+        {"picture 201", {CmdPicture, DigitIcon(2), DigitIcon(0), DigitIcon(1)}, TextExpression, "???", 4, 4},
     });
 }
 
@@ -134,16 +134,16 @@ TEST_F(DescribersTest, ArgumentLists_FallBackToTheDefault)
     const TDescriber twoValues = [](ShortString &t) { DescribeArgumentList(t, 2, ShortString("0")); };
     const TDescriber oneValue = [](ShortString &t) { DescribeArgumentList(t, 1, ShortString("???")); };
     Check({
-        {"two values", {Digit(1), Comma, Digit(2)}, twoValues, "1, 2", -1, 3},
-        {"second missing", {Digit(1)}, twoValues, "0", -1, 1},
-        {"nothing", {200001}, oneValue, "???", -1, 0},
+        {"two values", {DigitIcon(1), CommaSeparator, DigitIcon(2)}, twoValues, "1, 2", -1, 3},
+        {"second missing", {DigitIcon(1)}, twoValues, "0", -1, 1},
+        {"nothing", {CmdStep}, oneValue, "???", -1, 0},
         {"a text", {TextA}, oneValue, "a", -1, 1},
     });
 }
 
 TEST_F(DescribersTest, CommentIcon_GivesItsText)
 {
-    ProgramBuilder().comment("notatka").add(200001).install();
+    ProgramBuilder().comment("notatka").add(CmdStep).install();
     TokenState().ScanPos = 0;
     ShortString text;
     DescribeCommentIcon(text);
@@ -163,17 +163,19 @@ TEST_F(DescribersTest, ValueFunctions_CheckTheirBrackets)
         TValueKind kind;
     };
     const std::vector<Check3> cases = {
-        {"random closed", {200053, Open, Digit(1), Range, Digit(6), Close}, CheckRandomValue, 3},
-        {"random open", {200053, Open, Digit(1), Range, Digit(6)}, CheckRandomValue, 2},
-        {"absolute value after the prefix", {200260, 200136, Digit(1)}, CheckMathFunction, 2},
-        {"power of two arguments", {200262, Open, Digit(2), Comma, Digit(3), Close}, CheckMathFunction, 3},
-        {"power without argument", {200262}, CheckMathFunction, 2},
+        {"random closed", {RandomNumber, ParenOpen, DigitIcon(1), CmdInterval, DigitIcon(6), ParenClose},
+         CheckRandomValue, KindRunTime},
+        {"random open", {RandomNumber, ParenOpen, DigitIcon(1), CmdInterval, DigitIcon(6)}, CheckRandomValue, KindBad},
+        {"absolute value after the prefix", {MathFunctions, FceAbsValue, DigitIcon(1)}, CheckMathFunction, KindBad},
+        {"power of two arguments", {FcePower, ParenOpen, DigitIcon(2), CommaSeparator, DigitIcon(3), ParenClose},
+         CheckMathFunction, KindRunTime},
+        {"power without argument", {FcePower}, CheckMathFunction, KindBad},
     };
     for (const Check3 &c : cases) {
         Install(c.codes);
         ScanIcon();
         EXPECT_EQ(c.check(), c.kind) << c.what;
-        if (c.kind == 3) {
+        if (c.kind == KindRunTime) {
             EXPECT_EQ(TokenState().ScanPos, static_cast<int32_t>(c.codes.size()) - 1) << c.what;
         }
     }
@@ -184,10 +186,14 @@ TEST_F(DescribersTest, StringPosition_StartAndDirection)
     const TDescriber position = [](ShortString &t) { DescribeStringPosition(t); };
     const std::string base = W(185) + "a" + W(186) + "b";
     Check({
-        {"two texts", {200145, Open, TextA, Comma, TextB, Close}, position, base, -1, 5},
-        {"from 0 backwards", {200145, Open, TextA, Comma, TextB, Comma, Digit(0), Comma, UnaryMinus, Digit(1), Close},
+        {"two texts", {StrPos, ParenOpen, TextA, CommaSeparator, TextB, ParenClose}, position, base, -1, 5},
+        {"from 0 backwards",
+         {StrPos, ParenOpen, TextA, CommaSeparator, TextB, CommaSeparator, DigitIcon(0), CommaSeparator, UnaryMinus,
+          DigitIcon(1), ParenClose},
          position, base + W(187) + "0" + W(188) + W(227), -1, 10},
-        {"from the end backwards", {200145, Open, TextA, Comma, TextB, Comma, Comma, UnaryMinus, Digit(1), Close},
+        {"from the end backwards",
+         {StrPos, ParenOpen, TextA, CommaSeparator, TextB, CommaSeparator, CommaSeparator, UnaryMinus, DigitIcon(1),
+          ParenClose},
          position, base + W(229) + W(188) + W(227), -1, 9},
     });
 }
@@ -216,19 +222,22 @@ TEST_F(DescribersTest, Items_AreasAndColours)
     Check({
         {"item icon", {12005}, item, W(8) + "12005", -1, 1},
         {"item icon as a bank", {12005}, bankItem, W(286) + "12005", -1, 1},
-        {"nearest item", {200045, 200052}, item, W(358), -1, 2},
-        {"item in front", {200045}, item, W(8) + W(13), -1, 1},
-        {"a command is no item", {200001}, item, "???", 0, 0},
-        {"load used banks", {200209, Equal}, loadBanks, W(289) + W(291), -1, 2},
-        {"load all banks", {200209, Equal, Infinity}, loadBanks, W(289) + W(290), -1, 3},
-        {"load two banks", {200209, Equal, Digit(3), Comma, Digit(4)}, loadBanks,
+        {"nearest item", {AnyObject, TamriesDirection}, item, W(358), -1, 2},
+        {"item in front", {AnyObject}, item, W(8) + W(13), -1, 1},
+        {"a command is no item", {CmdStep}, item, "???", 0, 0},
+        {"load used banks", {Objects, CmdEqual}, loadBanks, W(289) + W(291), -1, 2},
+        {"load all banks", {Objects, CmdEqual, CmdInfinity}, loadBanks, W(289) + W(290), -1, 3},
+        {"load two banks", {Objects, CmdEqual, DigitIcon(3), CommaSeparator, DigitIcon(4)}, loadBanks,
          W(289) + W(284) + "3, " + W(284) + "4", -1, 5},
-        {"palette colour 16", {200078, Digit(1), Digit(6)}, colour, W(202) + "16 (" + sixteen + ")", -1, 3},
-        {"palette colour 17", {200078, Digit(1), Digit(7)}, colour, W(202) + "17 (?\?\?)", -1, 3},
-        {"colour by components", {200225, Digit(1), Comma, Digit(2), Comma, Digit(3)}, colour, "R:1, G:2, B:3", -1, 6},
-        {"animated item's coordinates", {200061, Digit(3)}, coordinates, W(142) + W(80) + W(1) + "3", -1, 2},
-        {"character's coordinates", {200236}, coordinates, W(142) + W(81), -1, 1},
-        {"area without number", {200097}, area, W(158) + "0 (?\?\?)", 1, 1},
+        {"palette colour 16", {TextPaletteColour, DigitIcon(1), DigitIcon(6)}, colour,
+         W(202) + "16 (" + sixteen + ")", -1, 3},
+        {"palette colour 17", {TextPaletteColour, DigitIcon(1), DigitIcon(7)}, colour, W(202) + "17 (?\?\?)", -1, 3},
+        {"colour by components",
+         {TextColourRgb, DigitIcon(1), CommaSeparator, DigitIcon(2), CommaSeparator, DigitIcon(3)}, colour,
+         "R:1, G:2, B:3", -1, 6},
+        {"animated item's coordinates", {AniIDDef, DigitIcon(3)}, coordinates, W(142) + W(80) + W(1) + "3", -1, 2},
+        {"character's coordinates", {CmdTamrie}, coordinates, W(142) + W(81), -1, 1},
+        {"area without number", {Area}, area, W(158) + "0 (?\?\?)", 1, 1},
     });
 }
 
@@ -249,16 +258,19 @@ TEST_F(DescribersTest, FlowStatements)
     ShortString pointName;
     ValueIconNameText(pointName, 204145);
     Check({
-        {"times assign", {200026, 200085}, times, " = A * ", -1, 2},
-        {"times without assign", {200026, Digit(1)}, times, "???", 0, 0},
-        {"loop over a real variable", {200057, 206001, Comma, Digit(1), Comma, Digit(5)}, forLoop,
+        {"times assign", {TimesOp, AssignOp}, times, " = A * ", -1, 2},
+        {"times without assign", {TimesOp, DigitIcon(1)}, times, "???", 0, 0},
+        {"loop over a real variable",
+         {ForCycle, 206001, CommaSeparator, DigitIcon(1), CommaSeparator, DigitIcon(5)}, forLoop,
          W(199) + real.str() + W(196) + "1" + W(197) + "5", -1, 6},
-        {"loop over a constant", {200057, 202001, Digit(1)}, forLoop, "???", 1, 1},
-        {"case range", {200083, 200084, Digit(1), Range, Digit(5)}, caseLine, W(201) + "<>1....5", -1, 5},
-        {"case without range", {200083, Digit(1), Range, Digit(5)}, caseLine, W(201) + "<1", -1, 2},
-        {"case without comparison", {Digit(1)}, caseLine, "???", 0, 0},
-        {"clear a stack", {200091, UnaryMinus, Digit(2)}, stack, W(384) + "2", -1, 3},
-        {"helper call with a point of one value", {200048, Digit(1), Open, 204145, Digit(3), Close}, helper,
+        {"loop over a constant", {ForCycle, 202001, DigitIcon(1)}, forLoop, "???", 1, 1},
+        {"case range", {CmdLess, CmdGreater, DigitIcon(1), CmdInterval, DigitIcon(5)}, caseLine,
+         W(201) + "<>1....5", -1, 5},
+        {"case without range", {CmdLess, DigitIcon(1), CmdInterval, DigitIcon(5)}, caseLine, W(201) + "<1", -1, 2},
+        {"case without comparison", {DigitIcon(1)}, caseLine, "???", 0, 0},
+        {"clear a stack", {Heap, UnaryMinus, DigitIcon(2)}, stack, W(384) + "2", -1, 3},
+        {"helper call with a point of one value",
+         {CmdCallHelper, DigitIcon(1), ParenOpen, 204145, DigitIcon(3), ParenClose}, helper,
          W(280) + "1 ( " + pointName.str() + " = ??? )", -1, 6},
     });
 }
@@ -267,9 +279,11 @@ TEST_F(DescribersTest, StackTransfer_JoinsStacksByTheirOperator)
 {
     const TDescriber stack = [](ShortString &t) { DescribeStackStatement(t); };
     Check({
-        {"and is the conjunction", {200091, Digit(1), 200085, 200091, Digit(2), 200037, 200091, Digit(3)}, stack,
+        {"and is the conjunction",
+         {Heap, DigitIcon(1), AssignOp, Heap, DigitIcon(2), CmdAnd, Heap, DigitIcon(3)}, stack,
          W(169) + "1 = " + W(169) + "2" + W(205) + W(169) + "3", -1, 8},
-        {"or is the alternative", {200091, Digit(1), 200085, 200091, Digit(2), 200038, 200091, Digit(3)}, stack,
+        {"or is the alternative",
+         {Heap, DigitIcon(1), AssignOp, Heap, DigitIcon(2), CmdOr, Heap, DigitIcon(3)}, stack,
          W(169) + "1 = " + W(169) + "2" + W(206) + W(169) + "3", -1, 8},
     });
 }
@@ -278,14 +292,15 @@ TEST_F(DescribersTest, Conditions)
 {
     const TDescriber condition = [](ShortString &t) { DescribeCondition(t, ProgramBuffer().count); };
     Check({
-        {"key by its number", {200147, Open, Digit(6), Digit(5), Close}, condition, W(383) + "65 ", -1, 5},
-        {"wave plays", {200054}, condition, W(271), -1, 1},
-        {"turn is a compass name", {200006}, condition, W(37), -1, 1},
+        {"key by its number", {CmdKey, ParenOpen, DigitIcon(6), DigitIcon(5), ParenClose}, condition,
+         W(383) + "65 ", -1, 5},
+        {"wave plays", {MediaWave}, condition, W(271), -1, 1},
+        {"turn is a compass name", {CmdTurnEast}, condition, W(37), -1, 1},
         {"item in front", {12005}, condition, W(8) + "12005" + W(13), -1, 1},
-        {"number compared", {Digit(1), Equal, Digit(2)}, condition, "1=2", -1, 3},
+        {"number compared", {DigitIcon(1), CmdEqual, DigitIcon(2)}, condition, "1=2", -1, 3},
     });
     StackBudget().Depth = StackBudget().Limit;
-    Install({200054});
+    Install({MediaWave});
     ShortString text;
     DescribeCondition(text, 1);
     EXPECT_EQ(text.str(), "exitted");
@@ -300,21 +315,21 @@ TEST_F(DescribersTest, FindBlockPartner_PairsNestedBlocks)
         int32_t partner;
     };
     const std::vector<Case> cases = {
-        {{200027, 200027, 200028, 200028}, 0, 3},
-        {{200027, 200027, 200028, 200028}, 1, 2},
-        {{200027, 200027, 200028, 200028}, 2, 1},
-        {{200027, 200027, 200028, 200028}, 3, 0},
-        {{200050, 200027, 200051, 200028}, 1, 1},
-        {{200014, 200027, 200015, 200027, 200028}, 1, 1},
-        {{200014, 200027, 200015, 200027, 200028}, 3, 4},
-        {{200027}, 0, 0},
+        {{BlockOpen, BlockOpen, BlockClose, BlockClose}, 0, 3},
+        {{BlockOpen, BlockOpen, BlockClose, BlockClose}, 1, 2},
+        {{BlockOpen, BlockOpen, BlockClose, BlockClose}, 2, 1},
+        {{BlockOpen, BlockOpen, BlockClose, BlockClose}, 3, 0},
+        {{BlockCommentBegin, BlockOpen, BlockCommentEnd, BlockClose}, 1, 1},
+        {{LineCommentIcon, BlockOpen, EndOfLine, BlockOpen, BlockClose}, 1, 1},
+        {{LineCommentIcon, BlockOpen, EndOfLine, BlockOpen, BlockClose}, 3, 4},
+        {{BlockOpen}, 0, 0},
     };
     for (const Case &c : cases) {
         Install(c.codes);
         EXPECT_EQ(FindBlockPartner(c.pos), c.partner) << c.pos;
     }
-    std::vector<TIconCode> deep(201, 200027);
-    deep.push_back(200028);
+    std::vector<TIconCode> deep(201, BlockOpen);
+    deep.push_back(BlockClose);
     Install(deep);
     EXPECT_EQ(FindBlockPartner(0), 0);
 }
@@ -328,23 +343,25 @@ TEST_F(DescribersTest, FilesStatements)
     CheckWithLiteral({Files}, "\"list.txt", files, W(118) + W(241) + "\"list.txt\"", "shows a file");
     CheckWithLiteral({Files, UnaryMinus}, "\"list.txt", files, W(240) + W(241) + "\"list.txt\"", "deletes a file");
     Check({
-        {"ask before deleting", {Files, Equal, Freeze, Digit(0)}, files, W(360), -1, 4},
-        {"do not ask", {Files, Equal, Freeze}, files, W(359), -1, 3},
-        {"table cell", {200118, 200054, Digit(3)}, cell, W(244) + "[" + W(247) + ", 3]  (\"dzwon.wav\")", -1, 3},
-        {"table column 7", {200118, Digit(7), Comma, Digit(1)}, cell, W(244) + "[?\?\?, 1] ", -1, 4},
+        {"ask before deleting", {Files, CmdEqual, Freeze, DigitIcon(0)}, files, W(360), -1, 4},
+        {"do not ask", {Files, CmdEqual, Freeze}, files, W(359), -1, 3},
+        {"table cell", {MultimediaTable, MediaWave, DigitIcon(3)}, cell,
+         W(244) + "[" + W(247) + ", 3]  (\"dzwon.wav\")", -1, 3},
+        {"table column 7", {MultimediaTable, DigitIcon(7), CommaSeparator, DigitIcon(1)}, cell,
+         W(244) + "[?\?\?, 1] ", -1, 4},
     });
 }
 
 TEST_F(DescribersTest, FolderMoves)
 {
     const TDescriber files = [](ShortString &t) { DescribeFilesStatement(t); };
-    ProgramBuilder().add({Folders}).literal("\"cel").add({200085, Files, UnaryMinus}).literal("\"plik").install();
+    ProgramBuilder().add({Folders}).literal("\"cel").add({AssignOp, Files, UnaryMinus}).literal("\"plik").install();
     TokenState().ScanPos = 0;
     ScanIcon();
     ShortString text;
     files(text);
     EXPECT_EQ(text.str(), W(234) + W(241) + "\"plik\"" + W(239) + "\"cel\"");
-    ProgramBuilder().add({Folders, UnaryMinus}).literal("\"cel").add({200085, Folders}).literal("\"zrodlo").install();
+    ProgramBuilder().add({Folders, UnaryMinus}).literal("\"cel").add({AssignOp, Folders}).literal("\"zrodlo").install();
     TokenState().ScanPos = 0;
     ScanIcon();
     files(text);
@@ -364,17 +381,20 @@ TEST_F(DescribersTest, DrawingAndPictures)
     ShortString sceneFile;
     NumberedFileText(5, ShortString("s"), sceneFile);
     Check({
-        {"clear the screen", {200029}, picture, W(128) + W(278), -1, 1},
-        {"show scene 5", {200029, Digit(5)}, picture, W(118) + W(276) + "5" + sceneFile.str(), -1, 2},
-        {"picture 201", {200090, Digit(2), Digit(0), Digit(1)}, picture, W(118) + "???", 4, 4},
-        {"screen 2201", {200029, Digit(2), Digit(2), Digit(0), Digit(1)}, picture, W(118) + "???", 5, 5},
-        {"the printer", {200029, Digit(2), Digit(0), Digit(0), Digit(0)}, picture, W(118) + W(277) + W(316), -1, 5},
-        {"rectangle with width, no fill and xor", {200125, Digit(2), 200128, Digit(0), 200058}, shape,
-         Name(200125) + " " + W(175) + "2, " + W(177), -1, 5},
-        {"opaque", {200111, Digit(0)}, transparency, W(159), -1, 2},
-        {"bottom-left pixel", {200111, UnaryMinus, Digit(1)}, transparency, W(68) + ", " + W(379), -1, 3},
-        {"all levels", {200093, Infinity}, levels, Name(200093) + W(355), -1, 2},
-        {"two background colours", {200130, 200256, Digit(1), 200256, Digit(2)}, font,
+        {"clear the screen", {Screen}, picture, W(128) + W(278), -1, 1},
+        {"show scene 5", {Screen, DigitIcon(5)}, picture, W(118) + W(276) + "5" + sceneFile.str(), -1, 2},
+        {"picture 201", {CmdPicture, DigitIcon(2), DigitIcon(0), DigitIcon(1)}, picture, W(118) + "???", 4, 4},
+        {"screen 2201", {Screen, DigitIcon(2), DigitIcon(2), DigitIcon(0), DigitIcon(1)}, picture,
+         W(118) + "???", 5, 5},
+        {"the printer", {Screen, DigitIcon(2), DigitIcon(0), DigitIcon(0), DigitIcon(0)}, picture,
+         W(118) + W(277) + W(316), -1, 5},
+        {"rectangle with width, no fill and xor",
+         {ShapeRectangle, DigitIcon(2), ShapeFill, DigitIcon(0), CmdXor}, shape,
+         Name(ShapeRectangle) + " " + W(175) + "2, " + W(177), -1, 5},
+        {"opaque", {CmdTransparent, DigitIcon(0)}, transparency, W(159), -1, 2},
+        {"bottom-left pixel", {CmdTransparent, UnaryMinus, DigitIcon(1)}, transparency, W(68) + ", " + W(379), -1, 3},
+        {"all levels", {CmdBreak, CmdInfinity}, levels, Name(CmdBreak) + W(355), -1, 2},
+        {"two background colours", {OTFont, BackPaletteColour, DigitIcon(1), BackPaletteColour, DigitIcon(2)}, font,
          "@" + W(254) + W(202) + "1 (" + IconEntryName(Document().IconNames.entry(202, 107)).str() + ")", -1, 3},
     });
 }
@@ -390,13 +410,16 @@ TEST_F(DescribersTest, CharacterAndKeyboardStatements)
     std::string waiting = W(312);
     waiting.insert(waiting.size() - 1, W(365) + Ms(500));
     Check({
-        {"hide and turn", {200236, 200004, 200006}, settings, Name(200004) + ", " + Name(200006), -1, 3},
-        {"read a key with a time", {200032, Digit(5), Digit(0), Digit(0), 200147}, readKey, W(314) + W(309) + waiting, -1, 5},
-        {"negative wait", {200273, UnaryMinus, Digit(1), Digit(0), Digit(0), Digit(0)}, wait, W(369) + Ms(1000), -1, 6},
-        {"wait for the video", {200226, UnaryMinus, Digit(2)}, video, W(71) + W(318), -1, 3},
-        {"video 0", {200226, Digit(0)}, video, W(317) + "???", 2, 2},
-        {"errors shown", {200289}, errors, W(371), -1, 1},
-        {"cursor position", {200146, Open, Comma, Digit(5), Close}, inputBox, "(" + W(256) + "5)", -1, 5},
+        {"hide and turn", {CmdTamrie, CmdHide, CmdTurnEast}, settings, Name(CmdHide) + ", " + Name(CmdTurnEast), -1, 3},
+        {"read a key with a time", {KbdInputChar, DigitIcon(5), DigitIcon(0), DigitIcon(0), CmdKey}, readKey,
+         W(314) + W(309) + waiting, -1, 5},
+        {"negative wait", {CmdWaitKeyTime, UnaryMinus, DigitIcon(1), DigitIcon(0), DigitIcon(0), DigitIcon(0)}, wait,
+         W(369) + Ms(1000), -1, 6},
+        {"wait for the video", {AVIFiles, UnaryMinus, DigitIcon(2)}, video, W(71) + W(318), -1, 3},
+        {"video 0", {AVIFiles, DigitIcon(0)}, video, W(317) + "???", 2, 2},
+        {"errors shown", {SystemError}, errors, W(371), -1, 1},
+        {"cursor position", {Num2Str, ParenOpen, CommaSeparator, DigitIcon(5), ParenClose}, inputBox,
+         "(" + W(256) + "5)", -1, 5},
     });
 }
 
@@ -407,13 +430,13 @@ TEST_F(DescribersTest, SkipArgumentAt_EndsOfArguments)
         int32_t end;
     };
     const std::vector<Case> cases = {
-        {{TextA, Plus, TextB}, 3},
-        {{200040, Digit(3), Plus}, 2},
-        {{201005, 200001}, 1},
-        {{12005, 200001}, 1},
-        {{200045, Digit(1), Digit(2), 200001}, 3},
-        {{200006, 200001}, 0},
-        {{Digit(1), Plus, Digit(2), 200001}, 3},
+        {{TextA, PlusOp, TextB}, 3},
+        {{CellX, DigitIcon(3), PlusOp}, 2},
+        {{201005, CmdStep}, 1},
+        {{12005, CmdStep}, 1},
+        {{AnyObject, DigitIcon(1), DigitIcon(2), CmdStep}, 3},
+        {{CmdTurnEast, CmdStep}, 0},
+        {{DigitIcon(1), PlusOp, DigitIcon(2), CmdStep}, 3},
     };
     for (const Case &c : cases) {
         Install(c.codes);

@@ -41,7 +41,7 @@ protected:
     TExpValuePtr ApplyBinary(const TExpValue &op, const TExpValue *l, const TExpValue *r) override
     {
         auto v = std::make_unique<TExpValue>();
-        v->valueKind = 0;
+        v->valueKind = KindInteger;
         double a = l->value, b = r->value;
         switch (op.code) {
         case '+': v->value = a + b; break;
@@ -69,7 +69,7 @@ protected:
         v->code = c;
         if (c >= '0' && c <= '9') {
             v->operatorFlag = 0;
-            v->valueKind = 0;
+            v->valueKind = KindInteger;
             v->value = c - '0';
         }
         return v;
@@ -202,7 +202,7 @@ TEST(ExpTree, ValueCopy_OwnsItsText)
     a.text->append(std::string_view("!"));
     EXPECT_EQ(*b.text, "x + 1");
     EXPECT_EQ(b.operatorFlag, 12);
-    EXPECT_EQ(b.valueKind, 1);
+    EXPECT_EQ(b.valueKind, KindNone);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/command_codes.h"
 #include "language/key_and_operand_codes.h"
 
 namespace tamrie {
@@ -15,19 +16,19 @@ TEST(KeyAndOperandCodes, IsToggleKey_OnlyTheLockKeys)
 
 TEST(KeyAndOperandCodes, MouseButtonToKeyCode_MapsThreeButtons)
 {
-    EXPECT_EQ(MouseButtonToKeyCode(200102), 201076);
-    EXPECT_EQ(MouseButtonToKeyCode(200103), 201077);
-    EXPECT_EQ(MouseButtonToKeyCode(200104), 201078);
-    for (TIconCode other : {200101, 200105, 200107, 201001, 5012})
+    EXPECT_EQ(MouseButtonToKeyCode(MouseLeftButton), 201076);
+    EXPECT_EQ(MouseButtonToKeyCode(MouseMiddleButton), 201077);
+    EXPECT_EQ(MouseButtonToKeyCode(MouseRightButton), 201078);
+    for (TIconCode other : {CellsPrefix, MouseAnyButton, TheMouse, 201001, 5012})
         EXPECT_EQ(MouseButtonToKeyCode(other), other);
 }
 
 TEST(KeyAndOperandCodes, IsFileSizeCode_TwoValues)
 {
-    EXPECT_TRUE(IsFileSizeCode(200119));
-    EXPECT_TRUE(IsFileSizeCode(200121));
-    EXPECT_FALSE(IsFileSizeCode(200120));
-    EXPECT_FALSE(IsFileSizeCode(200122));
+    EXPECT_TRUE(IsFileSizeCode(FileLength));
+    EXPECT_TRUE(IsFileSizeCode(FileCount));
+    EXPECT_FALSE(IsFileSizeCode(Folders));
+    EXPECT_FALSE(IsFileSizeCode(FFAtributes));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <vector>
 
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "core/legacy_conversion.h"
 #include "core/program_file.h"
@@ -21,8 +22,6 @@ namespace {
 using test::Bytes;
 using test::TempDir;
 
-constexpr TIconCode Screen = 200029, Picture = 200090, Transparent = 200111, Area = 200097, Assign = 200085;
-
 std::vector<TIconCode> Words()
 {
     const TProgramBuffer &p = ProgramBuffer();
@@ -34,27 +33,28 @@ TEST(RemapLegacyScreenCodes, PicturesAndAssignedAreasBecomeTheScreen)
     TCurrent<TDocument>::Scoped doc;
     TCurrent<TTokenState>::Scoped tokens;
     ProgramBuilder()
-        .add({Picture, Digit(1), Transparent, Area, Digit(2), Assign, 200001, Transparent, Digit(5)})
+        .add({CmdPicture, DigitIcon(1), CmdTransparent, Area, DigitIcon(2), AssignOp, CmdStep, CmdTransparent,
+              DigitIcon(5)})
         .install();
     TokenState().ScanPos = 3;
     TokenState().TokenCode = 777;
-    TokenState().TokenClass = 4;
+    TokenState().TokenClass = TokenItem;
     RemapLegacyScreenCodes();
-    EXPECT_EQ(Words(), (std::vector<TIconCode>{Screen, Digit(1), Screen, Area, Digit(2), Assign, 200001,
-                                               Transparent, Digit(5)}));
+    EXPECT_EQ(Words(), (std::vector<TIconCode>{Screen, DigitIcon(1), Screen, Area, DigitIcon(2), AssignOp, CmdStep,
+                                               CmdTransparent, DigitIcon(5)}));
     EXPECT_TRUE(Document().ProgramModified);
     EXPECT_EQ(TokenState().ScanPos, 3);
     EXPECT_EQ(TokenState().TokenCode, 777);
-    EXPECT_EQ(TokenState().TokenClass, 4);
+    EXPECT_EQ(TokenState().TokenClass, TokenItem);
 }
 
 TEST(RemapLegacyScreenCodes, ProgramWithoutSuchWordsStaysUnmodified)
 {
     TCurrent<TDocument>::Scoped doc;
     TCurrent<TTokenState>::Scoped tokens;
-    ProgramBuilder().add({200001, Digit(3), Screen}).install();
+    ProgramBuilder().add({CmdStep, DigitIcon(3), Screen}).install();
     RemapLegacyScreenCodes();
-    EXPECT_EQ(Words(), (std::vector<TIconCode>{200001, Digit(3), Screen}));
+    EXPECT_EQ(Words(), (std::vector<TIconCode>{CmdStep, DigitIcon(3), Screen}));
     EXPECT_FALSE(Document().ProgramModified);
 }
 
@@ -68,7 +68,7 @@ TEST(RemapLegacyScreenCodes, LoaderAppliesItByTheFileDate)
     const std::vector<Case> cases = {
         {ScreenCodeFixUpLimit(), Screen, true},
         {ScreenCodeFixUpLimit().addSecs(-3600), Screen, true},
-        {ScreenCodeFixUpLimit().addSecs(60), Picture, false},
+        {ScreenCodeFixUpLimit().addSecs(60), CmdPicture, false},
     };
     for (const Case &c : cases) {
         TCurrent<TDocument>::Scoped doc;
@@ -79,7 +79,7 @@ TEST(RemapLegacyScreenCodes, LoaderAppliesItByTheFileDate)
         QDir(dir.path()).mkpath(".");
         SetProgramPath(ToShortString(dir.path() + "/prog.tpr"));
         Bytes b;
-        b.str("TPR").u8(3).i16(2).i32(Picture).i32(Digit(4));
+        b.str("TPR").u8(3).i16(2).i32(CmdPicture).i32(DigitIcon(4));
         b.u8(6);
         for (int column = 0; column < 6; ++column)
             b.i16(0);
@@ -89,7 +89,7 @@ TEST(RemapLegacyScreenCodes, LoaderAppliesItByTheFileDate)
         dir.write("prog.TPR", b);
         ASSERT_TRUE(SetFileDate(dir.file("prog.TPR"), c.date));
         ASSERT_TRUE(LoadProgram(nullptr));
-        EXPECT_EQ(Words(), (std::vector<TIconCode>{c.first, Digit(4)})) << c.date.toString().toStdString();
+        EXPECT_EQ(Words(), (std::vector<TIconCode>{c.first, DigitIcon(4)})) << c.date.toString().toStdString();
         EXPECT_EQ(Document().ProgramModified, c.modified) << c.date.toString().toStdString();
     }
 }

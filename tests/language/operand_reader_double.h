@@ -1,11 +1,12 @@
 // A stand-in for the interpreter's side of the numeric tree, over the document's program:
-// digits (with a decimal point) are numeric operands, 200004 is a condition that holds and
-// 200005 one that does not; the operator icons of the table and the brackets are tokens, the
+// digits (with a decimal point) are numeric operands, CmdHide is a condition that holds and
+// CmdUnhide one that does not; the operator icons of the table and the brackets are tokens, the
 // comparison pairs folded. It counts the operands it computes.
 #pragma once
 
 #include <vector>
 
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "language/operand_reader.h"
 #include "language/prog_exp_tree.h"
@@ -41,18 +42,18 @@ public:
                 NextToken();
             return 15;
         }
-        if (code == 200004 || code == 200005) {
+        if (code == CmdHide || code == CmdUnhide) {
             token.operatorFlag = 0;
             token.leafKind = 2;
             token.value = pos;
             return 2;
         }
-        if (code == 200068 || code == 200069)
+        if (code == ParenOpen || code == ParenClose)
             return 3;
-        if (code == 200083 || code == 200084) {
+        if (code == CmdLess || code == CmdGreater) {
             TIconCode next = ProgramBuffer().at(pos + 1);
-            if (next == 200082 || (code == 200083 && next == 200084)) {
-                token.code = next == 200082 ? (code == 200083 ? LessOrEqualOp : GreaterOrEqualOp) : NotEqualOp;
+            if (next == CmdEqual || (code == CmdLess && next == CmdGreater)) {
+                token.code = next == CmdEqual ? (code == CmdLess ? LessOrEqualOp : GreaterOrEqualOp) : NotEqualOp;
                 NextToken();
             }
             return 3;
@@ -74,8 +75,8 @@ public:
         computed.push_back(pos);
         if (abortOnCondition)
             throw ERunAborted();
-        value = ProgramBuffer().at(pos) == 200004 ? 1 : 0;
-        return 0;
+        value = ProgramBuffer().at(pos) == CmdHide ? 1 : 0;
+        return KindInteger;
     }
 
     void NextToken() override
@@ -87,27 +88,27 @@ public:
     TValueKind ReadNumericLiteral(int32_t at, double &value, int32_t &lastPos) override
     {
         value = 0;
-        TValueKind kind = 0;
+        TValueKind kind = KindInteger;
         double divisor = 0;
         int32_t i = at;
         for (; IsNumberIcon(ProgramBuffer().at(i)); ++i) {
             TIconCode c = ProgramBuffer().at(i);
-            if (c == 200131) {
-                kind = 15;
+            if (c == DecimalPointIcon) {
+                kind = KindReal;
                 divisor = 10;
             } else if (divisor > 0) {
-                value += (c - 200016) / divisor;
+                value += (c - DigitZero) / divisor;
                 divisor *= 10;
             } else {
-                value = value * 10 + (c - 200016);
+                value = value * 10 + (c - DigitZero);
             }
         }
         lastPos = i - 1;
-        return i == at ? 1 : kind;
+        return i == at ? KindNone : kind;
     }
 
 private:
-    static bool IsNumberIcon(TIconCode c) { return (c >= 200016 && c <= 200025) || c == 200131; }
+    static bool IsNumberIcon(TIconCode c) { return (c >= DigitZero && c <= DigitNine) || c == DecimalPointIcon; }
 };
 
 } // namespace tamrie

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "language/argument_text.h"
 #include "language/evaluation_errors.h"
@@ -19,8 +20,6 @@
 namespace tamrie {
 namespace {
 
-constexpr TIconCode Stop = 200001, BigX = 200040, BigY = 200041, Plus = 200042;
-
 struct PositionTextTest : LanguageFixture {
     PositionTextTest()
     {
@@ -36,12 +35,12 @@ TEST_F(PositionTextTest, PositionText_AxesAndPhrases)
         int32_t endPos;
     };
     const std::vector<Case> cases = {
-        {{BigX, Digit(3), BigY, Digit(4), Stop}, " (3, 4)", 4},
-        {{BigX, Digit(3), Stop}, " (3,  bieżące Y )", 2},
-        {{BigY, Digit(4), Stop}, " ( bieżące X , 4)", 2},
-        {{203144, Stop}, "XY p", 1},
-        {{200102, Stop}, " współrzędne myszy, kiedy lewy przycisk naciśnięty ", 1},
-        {{200091, Digit(2), Stop}, "stos 2 ", 2},
+        {{CellX, DigitIcon(3), CellY, DigitIcon(4), CmdStep}, " (3, 4)", 4},
+        {{CellX, DigitIcon(3), CmdStep}, " (3,  bieżące Y )", 2},
+        {{CellY, DigitIcon(4), CmdStep}, " ( bieżące X , 4)", 2},
+        {{203144, CmdStep}, "XY p", 1},
+        {{MouseLeftButton, CmdStep}, " współrzędne myszy, kiedy lewy przycisk naciśnięty ", 1},
+        {{Heap, DigitIcon(2), CmdStep}, "stos 2 ", 2},
     };
     for (const Case &c : cases) {
         Install(c.codes);
@@ -54,11 +53,11 @@ TEST_F(PositionTextTest, PositionText_AxesAndPhrases)
 
 TEST_F(PositionTextTest, PositionText_SecondYModifierNeedsSeveral)
 {
-    Install({BigY, Digit(1), BigY, Digit(2), Stop});
+    Install({CellY, DigitIcon(1), CellY, DigitIcon(2), CmdStep});
     ShortString text;
     PositionText(text, false);
     EXPECT_EQ(TokenState().ScanPos, 2);
-    Install({BigY, Digit(1), BigY, Digit(2), Stop});
+    Install({CellY, DigitIcon(1), CellY, DigitIcon(2), CmdStep});
     PositionText(text, true);
     EXPECT_EQ(TokenState().ScanPos, 4);
     EXPECT_EQ(Utf8(text), " ( bieżące X , 12)");
@@ -66,7 +65,7 @@ TEST_F(PositionTextTest, PositionText_SecondYModifierNeedsSeveral)
 
 TEST_F(PositionTextTest, PositionExpressionText_JoinsPositionsAndEndsOnTheLastIcon)
 {
-    Install({203144, Plus, BigX, Digit(1), Stop});
+    Install({203144, PlusOp, CellX, DigitIcon(1), CmdStep});
     ShortString text;
     PositionExpressionText(text, true);
     EXPECT_EQ(Utf8(text), "XY p +  (1,  bieżące Y )");
@@ -82,13 +81,13 @@ TEST_F(PositionTextTest, AreaOrPictureText_AreasPositionsAndPictures)
         int32_t endPos;
     };
     const std::vector<Case> cases = {
-        {200125, {203144, Stop}, "XY p", 1},
+        {ShapeRectangle, {203144, CmdStep}, "XY p", 1},
         // An area never defined shows no coordinates.
-        {200125, {200097, Digit(2), Stop}, "  obszar 2 (\?\?\?)", 2},
-        {200125, {203144, 203144, Stop}, "XY p, kąt przeciwległy XY p", 2},
-        {200090, {203144, Stop}, " w XY p", 1},
-        {200090, {203144, 200083, Stop}, " w XY p,  w wielkości zmienionej", 2},
-        {200090, {203144, 200082, 203144, Stop}, " w XY p, odcinek obrazu: XY p", 3},
+        {ShapeRectangle, {Area, DigitIcon(2), CmdStep}, "  obszar 2 (\?\?\?)", 2},
+        {ShapeRectangle, {203144, 203144, CmdStep}, "XY p, kąt przeciwległy XY p", 2},
+        {CmdPicture, {203144, CmdStep}, " w XY p", 1},
+        {CmdPicture, {203144, CmdLess, CmdStep}, " w XY p,  w wielkości zmienionej", 2},
+        {CmdPicture, {203144, CmdEqual, 203144, CmdStep}, " w XY p, odcinek obrazu: XY p", 3},
     };
     for (const Case &c : cases) {
         Install(c.codes);
@@ -107,12 +106,12 @@ TEST_F(PositionTextTest, PassConditionOperand_PositionsAndItems)
         int32_t lastPos;
     };
     const std::vector<Case> cases = {
-        {{203144, 200082, BigX, Digit(1), Stop}, 0, 3},
-        {{203144, 200097, Digit(2), Stop}, 0, 2},
-        {{203144, Stop}, 0, 0},
-        {{200006, 203144, Stop}, 0, 1},
-        {{200045, Digit(3), 203144, Stop}, 0, 2},
-        {{200045, 200068, Digit(3), Stop}, 2, -1},
+        {{203144, CmdEqual, CellX, DigitIcon(1), CmdStep}, 0, 3},
+        {{203144, Area, DigitIcon(2), CmdStep}, 0, 2},
+        {{203144, CmdStep}, 0, 0},
+        {{CmdTurnEast, 203144, CmdStep}, 0, 1},
+        {{AnyObject, DigitIcon(3), 203144, CmdStep}, 0, 2},
+        {{AnyObject, ParenOpen, DigitIcon(3), CmdStep}, 2, -1},
     };
     for (const Case &c : cases) {
         Install(c.codes);

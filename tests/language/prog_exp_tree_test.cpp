@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
@@ -20,12 +21,6 @@
 namespace tamrie {
 namespace {
 
-constexpr TIconCode Plus = 200042, Minus = 200043, Times = 200026, Divide = 200086, Modulo = 200087;
-constexpr TIconCode Less = 200083, Greater = 200084, Equal = 200082, And = 200037, Or = 200038;
-constexpr TIconCode Xor = 200288, Not = 200039, BitAnd = 200239, BitOr = 200240, BitXor = 200287;
-constexpr TIconCode BitNot = 200241, Shl = 200242, Sar = 200243, Shr = 200244, ToReal = 200142;
-constexpr TIconCode UMinus = 200222, UPlus = 200223, Open = 200068, Close = 200069;
-constexpr TIconCode Point = 200131, Holds = 200004, Fails = 200005, Stop = 200001;
 constexpr TIconCode VarX = 203001, VarY = 203002;
 
 struct TreeTest : ::testing::Test {
@@ -77,40 +72,39 @@ struct NumCase {
 
 TEST_F(TreeTest, EvaluateNumber_EveryOperator)
 {
-    const TIconCode D7 = Digit(7), D2 = Digit(2), D3 = Digit(3), D0 = Digit(0), D1 = Digit(1);
     const std::vector<NumCase> cases = {
-        {{D7, Times, D2}, 14, 0},
-        {{D7, Divide, D2}, 3, 0},
-        {{D7, Point, D0, Divide, D2}, 3.5, 15},
-        {{UMinus, D7, Divide, D2}, -3, 0},
-        {{D7, Modulo, D3}, 1, 0},
-        {{UMinus, D7, Modulo, D3}, -1, 0},
-        {{D7, Plus, D2}, 9, 0},
-        {{D7, Minus, D2}, 5, 0},
-        {{D1, Shl, Digit(4), D0}, 1099511627776.0, 0},
-        {{UMinus, Digit(5), Sar, D1}, -3, 0},
-        {{UMinus, D1, Shr, Digit(6), D0}, 15, 0},
-        {{D1, Shl, Digit(6), Digit(4)}, 0, 0},
-        {{D2, Less, D3}, 1, 0},
-        {{D2, Point, Digit(5), Less, D3}, 1, 15},
-        {{D3, Greater, D2}, 1, 0},
-        {{D3, Less, Equal, D3}, 1, 0},
-        {{D2, Greater, Equal, D3}, 0, 0},
-        {{D3, Equal, D3}, 1, 0},
-        {{D3, Less, Greater, D3}, 0, 0},
-        {{Digit(6), BitAnd, D3}, 2, 0},
-        {{Digit(6), BitXor, D3}, 5, 0},
-        {{Digit(6), BitOr, D3}, 7, 0},
-        {{D2, And, D3}, 1, 0},
-        {{D2, Xor, D3}, 0, 0},
-        {{D0, Or, D3}, 1, 0},
-        {{Not, D0}, 1, 0},
-        {{Not, D3}, 0, 0},
-        {{BitNot, D0}, -1, 0},
-        {{UPlus, D3}, 3, 0},
-        {{ToReal, D3}, 3, 15},
+        {{DigitIcon(7), TimesOp, DigitIcon(2)}, 14, KindInteger},
+        {{DigitIcon(7), DivideOp, DigitIcon(2)}, 3, KindInteger},
+        {{DigitIcon(7), DecimalPointIcon, DigitIcon(0), DivideOp, DigitIcon(2)}, 3.5, KindReal},
+        {{UnaryMinus, DigitIcon(7), DivideOp, DigitIcon(2)}, -3, KindInteger},
+        {{DigitIcon(7), ModuloOp, DigitIcon(3)}, 1, KindInteger},
+        {{UnaryMinus, DigitIcon(7), ModuloOp, DigitIcon(3)}, -1, KindInteger},
+        {{DigitIcon(7), PlusOp, DigitIcon(2)}, 9, KindInteger},
+        {{DigitIcon(7), MinusOp, DigitIcon(2)}, 5, KindInteger},
+        {{DigitIcon(1), ShiftLeft, DigitIcon(4), DigitIcon(0)}, 1099511627776.0, KindInteger},
+        {{UnaryMinus, DigitIcon(5), ShiftRight, DigitIcon(1)}, -3, KindInteger},
+        {{UnaryMinus, DigitIcon(1), ShiftRightLogical, DigitIcon(6), DigitIcon(0)}, 15, KindInteger},
+        {{DigitIcon(1), ShiftLeft, DigitIcon(6), DigitIcon(4)}, 0, KindInteger},
+        {{DigitIcon(2), CmdLess, DigitIcon(3)}, 1, KindInteger},
+        {{DigitIcon(2), DecimalPointIcon, DigitIcon(5), CmdLess, DigitIcon(3)}, 1, KindReal},
+        {{DigitIcon(3), CmdGreater, DigitIcon(2)}, 1, KindInteger},
+        {{DigitIcon(3), CmdLess, CmdEqual, DigitIcon(3)}, 1, KindInteger},
+        {{DigitIcon(2), CmdGreater, CmdEqual, DigitIcon(3)}, 0, KindInteger},
+        {{DigitIcon(3), CmdEqual, DigitIcon(3)}, 1, KindInteger},
+        {{DigitIcon(3), CmdLess, CmdGreater, DigitIcon(3)}, 0, KindInteger},
+        {{DigitIcon(6), BitAnd, DigitIcon(3)}, 2, KindInteger},
+        {{DigitIcon(6), BitXor, DigitIcon(3)}, 5, KindInteger},
+        {{DigitIcon(6), BitOr, DigitIcon(3)}, 7, KindInteger},
+        {{DigitIcon(2), CmdAnd, DigitIcon(3)}, 1, KindInteger},
+        {{DigitIcon(2), CmdExclusiveOr, DigitIcon(3)}, 0, KindInteger},
+        {{DigitIcon(0), CmdOr, DigitIcon(3)}, 1, KindInteger},
+        {{CmdNot, DigitIcon(0)}, 1, KindInteger},
+        {{CmdNot, DigitIcon(3)}, 0, KindInteger},
+        {{BitNot, DigitIcon(0)}, -1, KindInteger},
+        {{UnaryPlus, DigitIcon(3)}, 3, KindInteger},
+        {{FceReal, DigitIcon(3)}, 3, KindReal},
         // A prefix operator between two operands is applied as a binary one: 0.
-        {{D3, Not, D2}, 0, 0},
+        {{DigitIcon(3), CmdNot, DigitIcon(2)}, 0, KindInteger},
     };
     for (const NumCase &c : cases) {
         double value = -99;
@@ -123,23 +117,22 @@ TEST_F(TreeTest, EvaluateNumber_EveryOperator)
 
 TEST_F(TreeTest, EvaluateNumber_Precedence)
 {
-    const TIconCode D1 = Digit(1), D2 = Digit(2), D3 = Digit(3), D4 = Digit(4), D8 = Digit(8);
     const std::vector<NumCase> cases = {
-        {{D2, Plus, D3, Times, D4}, 14, 0},
-        {{D2, Times, D3, Plus, D4}, 10, 0},
-        {{D8, Minus, D3, Minus, D2}, 3, 0},
-        {{Open, D2, Plus, D3, Close, Times, D4}, 20, 0},
-        {{D1, Plus, D1, Shl, D2}, 8, 0},
-        {{D1, Shl, D2, Less, D3}, 0, 0},
-        {{D1, Less, D2, Equal, D1}, 1, 0},
-        {{D3, Equal, D3, BitAnd, D2}, 0, 0},
-        {{Digit(6), BitAnd, D3, BitXor, D1}, 3, 0},
-        {{D4, BitXor, D1, BitOr, D2}, 7, 0},
-        {{D1, BitOr, D2, And, D4}, 1, 0},
-        {{D1, And, Digit(0), Xor, D1}, 1, 0},
-        {{D1, Xor, D1, Or, D1}, 1, 0},
-        {{UMinus, D2, Times, D3}, -6, 0},
-        {{Not, D1, Plus, D1}, 1, 0},
+        {{DigitIcon(2), PlusOp, DigitIcon(3), TimesOp, DigitIcon(4)}, 14, KindInteger},
+        {{DigitIcon(2), TimesOp, DigitIcon(3), PlusOp, DigitIcon(4)}, 10, KindInteger},
+        {{DigitIcon(8), MinusOp, DigitIcon(3), MinusOp, DigitIcon(2)}, 3, KindInteger},
+        {{ParenOpen, DigitIcon(2), PlusOp, DigitIcon(3), ParenClose, TimesOp, DigitIcon(4)}, 20, KindInteger},
+        {{DigitIcon(1), PlusOp, DigitIcon(1), ShiftLeft, DigitIcon(2)}, 8, KindInteger},
+        {{DigitIcon(1), ShiftLeft, DigitIcon(2), CmdLess, DigitIcon(3)}, 0, KindInteger},
+        {{DigitIcon(1), CmdLess, DigitIcon(2), CmdEqual, DigitIcon(1)}, 1, KindInteger},
+        {{DigitIcon(3), CmdEqual, DigitIcon(3), BitAnd, DigitIcon(2)}, 0, KindInteger},
+        {{DigitIcon(6), BitAnd, DigitIcon(3), BitXor, DigitIcon(1)}, 3, KindInteger},
+        {{DigitIcon(4), BitXor, DigitIcon(1), BitOr, DigitIcon(2)}, 7, KindInteger},
+        {{DigitIcon(1), BitOr, DigitIcon(2), CmdAnd, DigitIcon(4)}, 1, KindInteger},
+        {{DigitIcon(1), CmdAnd, DigitIcon(0), CmdExclusiveOr, DigitIcon(1)}, 1, KindInteger},
+        {{DigitIcon(1), CmdExclusiveOr, DigitIcon(1), CmdOr, DigitIcon(1)}, 1, KindInteger},
+        {{UnaryMinus, DigitIcon(2), TimesOp, DigitIcon(3)}, -6, KindInteger},
+        {{CmdNot, DigitIcon(1), PlusOp, DigitIcon(1)}, 1, KindInteger},
     };
     for (const NumCase &c : cases) {
         double value = -99;
@@ -155,22 +148,22 @@ TEST_F(TreeTest, EvaluateNumber_ArithmeticFaults)
         int errorCode;
         int trapped;
     };
-    std::vector<TIconCode> huge = {Digit(1)};
-    huge.insert(huge.end(), 300, Digit(0));
+    std::vector<TIconCode> huge = {DigitIcon(1)};
+    huge.insert(huge.end(), 300, DigitIcon(0));
     std::vector<TIconCode> overflow = huge;
-    overflow.push_back(Times);
+    overflow.push_back(TimesOp);
     overflow.insert(overflow.end(), huge.begin(), huge.end());
     const std::vector<Case> cases = {
-        {{Digit(1), Divide, Digit(0)}, 1, -2},
-        {{Digit(1), Modulo, Digit(0)}, 6, -3},
-        {{Digit(0), Divide, Digit(0)}, 6, -3},
+        {{DigitIcon(1), DivideOp, DigitIcon(0)}, 1, -2},
+        {{DigitIcon(1), ModuloOp, DigitIcon(0)}, 6, -3},
+        {{DigitIcon(0), DivideOp, DigitIcon(0)}, 6, -3},
         {overflow, 6, -3},
-        {{Digit(1), Shl, Digit(2)}, 0, 0},
+        {{DigitIcon(1), ShiftLeft, DigitIcon(2)}, 0, 0},
     };
     for (const Case &c : cases) {
         double value = -99;
         TValueKind kind = Evaluate(c.codes, value);
-        EXPECT_EQ(kind, c.errorCode ? 2 : 0) << c.codes.size();
+        EXPECT_EQ(kind, c.errorCode ? KindBad : KindInteger) << c.codes.size();
         EXPECT_EQ(EvaluationErrors().ProgramErrorCode, c.errorCode) << c.codes.size();
         EXPECT_EQ(EvaluationErrors().TrappedErrorNumber, c.trapped) << c.codes.size();
         if (c.errorCode) {
@@ -179,26 +172,27 @@ TEST_F(TreeTest, EvaluateNumber_ArithmeticFaults)
     }
     // A bad value spreads to the whole expression.
     double value = 0;
-    EXPECT_EQ(Evaluate({Digit(1), Divide, Digit(0), Plus, Digit(1)}, value), 2);
+    EXPECT_EQ(Evaluate({DigitIcon(1), DivideOp, DigitIcon(0), PlusOp, DigitIcon(1)}, value), KindBad);
 }
 
 TEST_F(TreeTest, EvaluateNumber_ShortCircuitComputesNoRightOperand)
 {
+    // To the double CmdHide is a condition that holds and CmdUnhide one that fails.
     struct Case {
         std::vector<TIconCode> codes;
         double value;
         size_t computed;
     };
     const std::vector<Case> cases = {
-        {{Digit(0), And, Holds}, 0, 1},
-        {{Digit(1), Or, Holds}, 1, 1},
-        {{Digit(2), Or, Fails}, 1, 2},
-        {{Digit(1), And, Fails}, 0, 2},
-        {{Digit(0), And, Open, Holds, Or, Holds, Close}, 0, 1},
+        {{DigitIcon(0), CmdAnd, CmdHide}, 0, 1},
+        {{DigitIcon(1), CmdOr, CmdHide}, 1, 1},
+        {{DigitIcon(2), CmdOr, CmdUnhide}, 1, 2},
+        {{DigitIcon(1), CmdAnd, CmdUnhide}, 0, 2},
+        {{DigitIcon(0), CmdAnd, ParenOpen, CmdHide, CmdOr, CmdHide, ParenClose}, 0, 1},
     };
     for (const Case &c : cases) {
         double value = -99;
-        EXPECT_EQ(Evaluate(c.codes, value), 0) << c.codes.size();
+        EXPECT_EQ(Evaluate(c.codes, value), KindInteger) << c.codes.size();
         EXPECT_EQ(value, c.value) << c.codes.size();
         EXPECT_EQ(reader.computed.size(), c.computed) << c.codes.size();
     }
@@ -207,18 +201,18 @@ TEST_F(TreeTest, EvaluateNumber_ShortCircuitComputesNoRightOperand)
 TEST_F(TreeTest, EvaluateNumber_EndsOnFirstWordBehind)
 {
     double value = 0;
-    EXPECT_EQ(Evaluate({Digit(1), Digit(2), Plus, Digit(3), Stop, Digit(9)}, value), 0);
+    EXPECT_EQ(Evaluate({DigitIcon(1), DigitIcon(2), PlusOp, DigitIcon(3), CmdStep, DigitIcon(9)}, value), KindInteger);
     EXPECT_EQ(value, 15);
     EXPECT_EQ(reader.pos, 4);
     EXPECT_EQ(reader.itemsLeft, 2);
     // A closing bracket of an enclosing construct stays for it.
-    EXPECT_EQ(Evaluate({Digit(4), Close}, value), 0);
+    EXPECT_EQ(Evaluate({DigitIcon(4), ParenClose}, value), KindInteger);
     EXPECT_EQ(reader.pos, 1);
     // Stop at operand: one operand with its prefix operators.
-    EXPECT_EQ(Evaluate({UMinus, Digit(4), Digit(5), Plus, Digit(1)}, value, true), 0);
+    EXPECT_EQ(Evaluate({UnaryMinus, DigitIcon(4), DigitIcon(5), PlusOp, DigitIcon(1)}, value, true), KindInteger);
     EXPECT_EQ(value, -45);
     EXPECT_EQ(reader.pos, 3);
-    EXPECT_EQ(Evaluate({Digit(4), Plus, Digit(1)}, value, true), 0);
+    EXPECT_EQ(Evaluate({DigitIcon(4), PlusOp, DigitIcon(1)}, value, true), KindInteger);
     EXPECT_EQ(value, 4);
     EXPECT_EQ(reader.pos, 1);
 }
@@ -227,11 +221,15 @@ TEST_F(TreeTest, EvaluateNumber_MalformedMovesOneWordOn)
 {
     // One word past the token that ended the reading.
     const std::vector<std::pair<std::vector<TIconCode>, int32_t>> cases = {
-        {{Digit(3), Plus}, 3}, {{Open, Digit(1), Plus, Digit(2)}, 5}, {{Open, Close}, 2}, {{Stop}, 1}, {{}, 1},
+        {{DigitIcon(3), PlusOp}, 3},
+        {{ParenOpen, DigitIcon(1), PlusOp, DigitIcon(2)}, 5},
+        {{ParenOpen, ParenClose}, 2},
+        {{CmdStep}, 1},
+        {{}, 1},
     };
     for (const auto &[codes, endPos] : cases) {
         double value = -99;
-        EXPECT_EQ(Evaluate(codes, value), 2) << codes.size();
+        EXPECT_EQ(Evaluate(codes, value), KindBad) << codes.size();
         EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 0);
         EXPECT_EQ(reader.pos, endPos) << codes.size();
     }
@@ -239,22 +237,22 @@ TEST_F(TreeTest, EvaluateNumber_MalformedMovesOneWordOn)
 
 TEST_F(TreeTest, EvaluateNumber_TrappedNumberOnlyWhileEffectsRun)
 {
-    ProgramBuilder().add({Digit(1), Divide, Digit(0)}).install();
+    ProgramBuilder().add({DigitIcon(1), DivideOp, DigitIcon(0)}).install();
     reader.Start(0);
     EvaluationErrors() = {};
     double value = 0;
-    EXPECT_EQ(EvaluateNumber(0, value, false, true), 2);
+    EXPECT_EQ(EvaluateNumber(0, value, false, true), KindBad);
     EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 1);
     EXPECT_EQ(EvaluationErrors().TrappedErrorNumber, 0);
 }
 
 TEST_F(TreeTest, EvaluateNumber_WithoutEffectsOperatorsOnlySkip)
 {
-    ProgramBuilder().add({Digit(1), Divide, Digit(0), Plus, Digit(2)}).install();
+    ProgramBuilder().add({DigitIcon(1), DivideOp, DigitIcon(0), PlusOp, DigitIcon(2)}).install();
     reader.Start(0);
     EvaluationErrors() = {};
     double value = -1;
-    EXPECT_EQ(EvaluateNumber(0, value, false, false), 1);
+    EXPECT_EQ(EvaluateNumber(0, value, false, false), KindNone);
     EXPECT_EQ(value, 0);
     EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 0);
     EXPECT_EQ(reader.pos, 5);
@@ -264,14 +262,14 @@ TEST_F(TreeTest, EvaluateNumber_RunAbortPassesThrough)
 {
     reader.abortOnCondition = true;
     double value = 0;
-    EXPECT_THROW(Evaluate({Digit(1), Plus, Holds}, value), ERunAborted);
+    EXPECT_THROW(Evaluate({DigitIcon(1), PlusOp, CmdHide}, value), ERunAborted);
 }
 
 TEST_F(TreeTest, EvaluateNumber_SpentBudgetIsBad)
 {
     StackBudget().Depth = StackBudget().Limit;
     double value = 0;
-    EXPECT_EQ(Evaluate({Digit(1)}, value), 2);
+    EXPECT_EQ(Evaluate({DigitIcon(1)}, value), KindBad);
     EXPECT_EQ(reader.pos, 1);
 }
 
@@ -281,8 +279,13 @@ TEST_F(TreeTest, CombineValueKinds_Table)
         TValueKind a, b, result;
     };
     const std::vector<Case> cases = {
-        {2, 0, 2}, {0, 2, 2}, {5, 10, 0}, {9, 4, 0}, {0, 1, 0}, {0, 7, 7}, {15, 0, 15},
-        {14, 3, 3}, {16, 0, 16}, {1, 7, 7}, {7, 1, 7}, {12, 13, 12}, {3, 0, 3},
+        {KindBad, KindInteger, KindBad}, {KindInteger, KindBad, KindBad},
+        {KindHoursMinutes, KindYearMonth, KindInteger}, {KindYear, KindHours, KindInteger},
+        {KindInteger, KindNone, KindInteger}, {KindInteger, KindMilliseconds, KindMilliseconds},
+        {KindReal, KindInteger, KindReal}, {KindText, KindRunTime, KindRunTime},
+        {KindDateTime, KindInteger, KindDateTime}, {KindNone, KindMilliseconds, KindMilliseconds},
+        {KindMilliseconds, KindNone, KindMilliseconds}, {KindClockTime, KindDate, KindClockTime},
+        {KindRunTime, KindInteger, KindRunTime},
     };
     for (const Case &c : cases)
         EXPECT_EQ(CombineValueKinds(c.a, c.b), c.result) << int(c.a) << "," << int(c.b);
@@ -293,9 +296,9 @@ TEST_F(TreeTest, SmallClassifiers)
     EXPECT_EQ(ArithmeticShiftRight32(-5, 1), -3);
     EXPECT_EQ(ArithmeticShiftRight32(-1, 33), -1);
     EXPECT_EQ(ArithmeticShiftRight32(256, 36), 16);
-    EXPECT_TRUE(IsFormatOrFontCode(200079));
-    EXPECT_TRUE(IsFormatOrFontCode(200130));
-    EXPECT_FALSE(IsFormatOrFontCode(200080));
+    EXPECT_TRUE(IsFormatOrFontCode(Format));
+    EXPECT_TRUE(IsFormatOrFontCode(OTFont));
+    EXPECT_FALSE(IsFormatOrFontCode(CmdAniHidePlay));
     EXPECT_TRUE(IsModifierKey(16));
     EXPECT_TRUE(IsModifierKey(18));
     EXPECT_FALSE(IsModifierKey(19));
@@ -311,23 +314,23 @@ struct HintCase {
 TEST_F(TreeTest, ExpressionToText_FoldsConstantsAndRendersTheRest)
 {
     const std::vector<HintCase> cases = {
-        {{Digit(1), Plus, Digit(2)}, "3", 0, 3},
-        {{Digit(7), Divide, Digit(2)}, "3", 0, 3},
-        {{Digit(2), Point, Digit(5), Less, Digit(3)}, "1", 0, 5},
-        {{Digit(1), Shl, Digit(4), Digit(0)}, "1099511627776", 0, 4},
-        {{VarX, Plus, Digit(1)}, "x + 1", 3, 3},
-        {{Open, VarX, Plus, Digit(1), Close, Times, Digit(2)}, "x + 1 * 2", 3, 7},
-        {{VarX, Less, Equal, VarY}, "x <= y", 3, 4},
-        {{VarX, Less, Greater, VarY}, "x <> y", 3, 4},
-        {{VarX, Greater, Equal, VarY}, "x >= y", 3, 4},
-        {{VarX, Less, Digit(3)}, "x < 3", 3, 3},
-        {{UMinus, VarX}, " -x", 3, 2},
-        {{Not, VarX}, " !!x", 3, 2},
-        {{BitNot, VarX}, " !x", 3, 2},
-        {{ToReal, VarX}, "x", 3, 2},
-        {{Holds, And, VarX}, "<cond> && x", 3, 3},
-        {{Digit(1), Divide, Digit(0)}, "???", 2, 3},
-        {{VarX, Plus, Digit(1), Stop}, "x + 1", 3, 3},
+        {{DigitIcon(1), PlusOp, DigitIcon(2)}, "3", KindInteger, 3},
+        {{DigitIcon(7), DivideOp, DigitIcon(2)}, "3", KindInteger, 3},
+        {{DigitIcon(2), DecimalPointIcon, DigitIcon(5), CmdLess, DigitIcon(3)}, "1", KindInteger, 5},
+        {{DigitIcon(1), ShiftLeft, DigitIcon(4), DigitIcon(0)}, "1099511627776", KindInteger, 4},
+        {{VarX, PlusOp, DigitIcon(1)}, "x + 1", KindRunTime, 3},
+        {{ParenOpen, VarX, PlusOp, DigitIcon(1), ParenClose, TimesOp, DigitIcon(2)}, "x + 1 * 2", KindRunTime, 7},
+        {{VarX, CmdLess, CmdEqual, VarY}, "x <= y", KindRunTime, 4},
+        {{VarX, CmdLess, CmdGreater, VarY}, "x <> y", KindRunTime, 4},
+        {{VarX, CmdGreater, CmdEqual, VarY}, "x >= y", KindRunTime, 4},
+        {{VarX, CmdLess, DigitIcon(3)}, "x < 3", KindRunTime, 3},
+        {{UnaryMinus, VarX}, " -x", KindRunTime, 2},
+        {{CmdNot, VarX}, " !!x", KindRunTime, 2},
+        {{BitNot, VarX}, " !x", KindRunTime, 2},
+        {{FceReal, VarX}, "x", KindRunTime, 2},
+        {{CmdHide, CmdAnd, VarX}, "<cond> && x", KindRunTime, 3},
+        {{DigitIcon(1), DivideOp, DigitIcon(0)}, "???", KindBad, 3},
+        {{VarX, PlusOp, DigitIcon(1), CmdStep}, "x + 1", KindRunTime, 3},
     };
     for (const HintCase &c : cases) {
         ShortString text;
@@ -341,15 +344,15 @@ TEST_F(TreeTest, ExpressionToText_FoldsConstantsAndRendersTheRest)
 TEST_F(TreeTest, ExpressionToText_OperatorSpellings)
 {
     const std::vector<std::pair<TIconCode, std::string>> spellings = {
-        {Times, " * "}, {Divide, " / "}, {Modulo, " % "}, {Plus, " + "}, {Minus, " - "},
-        {Shl, " << "}, {Sar, " >> "}, {Shr, " >>> "}, {Less, " < "}, {Greater, " > "},
-        {Equal, " = "}, {BitAnd, " & "}, {BitXor, " ^ "}, {BitOr, " | "}, {And, " && "},
-        {Xor, " ^^ "}, {Or, " || "},
+        {TimesOp, " * "}, {DivideOp, " / "}, {ModuloOp, " % "}, {PlusOp, " + "}, {MinusOp, " - "},
+        {ShiftLeft, " << "}, {ShiftRight, " >> "}, {ShiftRightLogical, " >>> "}, {CmdLess, " < "}, {CmdGreater, " > "},
+        {CmdEqual, " = "}, {BitAnd, " & "}, {BitXor, " ^ "}, {BitOr, " | "}, {CmdAnd, " && "},
+        {CmdExclusiveOr, " ^^ "}, {CmdOr, " || "},
     };
     for (const auto &[op, spelling] : spellings) {
         ShortString text;
         double value = 0;
-        EXPECT_EQ(Hint({VarX, op, VarY}, text, value), 3);
+        EXPECT_EQ(Hint({VarX, op, VarY}, text, value), KindRunTime);
         EXPECT_EQ(text.str(), "x" + spelling + "y");
     }
 }
@@ -358,9 +361,9 @@ TEST_F(TreeTest, ExpressionToText_FoldedValue)
 {
     ShortString text;
     double value = 0;
-    EXPECT_EQ(Hint({Digit(6), Times, Digit(7)}, text, value), 0);
+    EXPECT_EQ(Hint({DigitIcon(6), TimesOp, DigitIcon(7)}, text, value), KindInteger);
     EXPECT_EQ(value, 42);
-    EXPECT_EQ(Hint({Digit(1), Point, Digit(5), Times, Digit(2)}, text, value), 15);
+    EXPECT_EQ(Hint({DigitIcon(1), DecimalPointIcon, DigitIcon(5), TimesOp, DigitIcon(2)}, text, value), KindReal);
     EXPECT_EQ(value, 3);
 }
 
@@ -368,7 +371,7 @@ TEST_F(TreeTest, ExpressionToText_NoValueMovesOneIconOn)
 {
     ShortString text;
     double value = 0;
-    EXPECT_EQ(Hint({Stop, Digit(1)}, text, value), 2);
+    EXPECT_EQ(Hint({CmdStep, DigitIcon(1)}, text, value), KindBad);
     EXPECT_EQ(text, "???");
     EXPECT_EQ(TokenState().ScanPos, 1);
 }
@@ -377,14 +380,14 @@ TEST_F(TreeTest, ExpressionToText_StopAtOperand)
 {
     ShortString text;
     double value = 0;
-    EXPECT_EQ(Hint({Digit(5), Plus, Digit(1)}, text, value, true), 0);
+    EXPECT_EQ(Hint({DigitIcon(5), PlusOp, DigitIcon(1)}, text, value, true), KindInteger);
     EXPECT_EQ(value, 5);
     EXPECT_EQ(TokenState().ScanPos, 1);
 }
 
 TEST_F(TreeTest, ExpressionToText_TextIsCutToMaxLength)
 {
-    ProgramBuilder().add({VarX, Plus, VarY}).install();
+    ProgramBuilder().add({VarX, PlusOp, VarY}).install();
     TokenState().ScanPos = 0;
     ShortString text;
     double value = 0;
@@ -394,34 +397,34 @@ TEST_F(TreeTest, ExpressionToText_TextIsCutToMaxLength)
 
 TEST_F(TreeTest, ReadHintToken_FoldsComparisonPairs)
 {
-    ProgramBuilder().add({Less, Greater, Less, Digit(1), 200246}).install();
+    ProgramBuilder().add({CmdLess, CmdGreater, CmdLess, DigitIcon(1), TextColourLiteral}).install();
     ShortString text;
     uint8_t flag = 0;
     int32_t position = 0, token = 0;
     double value = 0;
     TokenState().ScanPos = -1;
-    EXPECT_EQ(ReadHintToken(text, flag, position, value, token), 3);
+    EXPECT_EQ(ReadHintToken(text, flag, position, value, token), KindRunTime);
     EXPECT_EQ(token, NotEqualOp);
     EXPECT_EQ(TokenState().ScanPos, 1);
-    EXPECT_EQ(ReadHintToken(text, flag, position, value, token), 3);
-    EXPECT_EQ(token, Less);
+    EXPECT_EQ(ReadHintToken(text, flag, position, value, token), KindRunTime);
+    EXPECT_EQ(token, CmdLess);
     EXPECT_EQ(position, 2);
     EXPECT_EQ(TokenState().ScanPos, 2);
-    EXPECT_EQ(ReadHintToken(text, flag, position, value, token), 0);
+    EXPECT_EQ(ReadHintToken(text, flag, position, value, token), KindInteger);
     EXPECT_EQ(flag, 0);
     EXPECT_EQ(value, 1);
     // A colour icon is no token of an expression.
-    EXPECT_EQ(ReadHintToken(text, flag, position, value, token), 1);
+    EXPECT_EQ(ReadHintToken(text, flag, position, value, token), KindNone);
 }
 
 TEST_F(TreeTest, ReadHintToken_SpentBudgetEndsTheExpression)
 {
-    ProgramBuilder().add({Digit(1), Plus, Digit(2)}).install();
+    ProgramBuilder().add({DigitIcon(1), PlusOp, DigitIcon(2)}).install();
     StackBudget().Depth = StackBudget().Limit;
     ShortString text;
     double value = 0;
     TokenState().ScanPos = 0;
-    EXPECT_EQ(ExpressionToText(text, 255, false, 1, value), 2);
+    EXPECT_EQ(ExpressionToText(text, 255, false, 1, value), KindBad);
 }
 
 TEST_F(TreeTest, ScanValueArgument_Table)
@@ -433,13 +436,13 @@ TEST_F(TreeTest, ScanValueArgument_Table)
         double value;
     };
     const std::vector<Case> cases = {
-        {{Open, Digit(3), Plus, Digit(4), Close, Stop}, 0, 5, 7},
-        {{Open, Digit(3), Plus, Digit(4)}, 2, 4, 7},
-        {{Open, Digit(3), Plus, Digit(4), Stop}, 2, 4, 7},
-        {{Stop, Digit(1)}, 1, 0, 0},
-        {{Digit(1), Digit(2), Plus, Digit(1)}, 0, 2, 12},
-        {{UMinus, Digit(2), Times, Digit(3)}, 0, 2, -2},
-        {{VarX, Plus, Digit(1)}, 3, 1, 0},
+        {{ParenOpen, DigitIcon(3), PlusOp, DigitIcon(4), ParenClose, CmdStep}, KindInteger, 5, 7},
+        {{ParenOpen, DigitIcon(3), PlusOp, DigitIcon(4)}, KindBad, 4, 7},
+        {{ParenOpen, DigitIcon(3), PlusOp, DigitIcon(4), CmdStep}, KindBad, 4, 7},
+        {{CmdStep, DigitIcon(1)}, KindNone, 0, 0},
+        {{DigitIcon(1), DigitIcon(2), PlusOp, DigitIcon(1)}, KindInteger, 2, 12},
+        {{UnaryMinus, DigitIcon(2), TimesOp, DigitIcon(3)}, KindInteger, 2, -2},
+        {{VarX, PlusOp, DigitIcon(1)}, KindRunTime, 1, 0},
     };
     for (const Case &c : cases) {
         ProgramBuilder b;
@@ -450,7 +453,7 @@ TEST_F(TreeTest, ScanValueArgument_Table)
         TokenState().ScanValue = -1;
         EXPECT_EQ(ScanValueArgument(), c.kind) << c.codes.size();
         EXPECT_EQ(TokenState().ScanPos, c.endPos) << c.codes.size();
-        if (c.kind != 1) {
+        if (c.kind != KindNone) {
             EXPECT_EQ(TokenState().ScanValue, c.value) << c.codes.size();
         }
     }
@@ -458,20 +461,20 @@ TEST_F(TreeTest, ScanValueArgument_Table)
 
 TEST_F(TreeTest, ScanValueArgument_BracketTextGoesToScanText)
 {
-    ProgramBuilder().add({Open, VarX, Times, Digit(2), Close}).install();
+    ProgramBuilder().add({ParenOpen, VarX, TimesOp, DigitIcon(2), ParenClose}).install();
     TokenState().ScanPos = 0;
-    EXPECT_EQ(ScanValueArgument(), 3);
+    EXPECT_EQ(ScanValueArgument(), KindRunTime);
     EXPECT_EQ(TokenState().ScanText, "x * 2");
 }
 
 TEST_F(TreeTest, ReadValueAt_TextGoesToValueText)
 {
-    ProgramBuilder().add({VarX, Minus, VarY, Stop}).install();
+    ProgramBuilder().add({VarX, MinusOp, VarY, CmdStep}).install();
     TokenState().ScanPos = 0;
-    EXPECT_EQ(ReadValueAt(false), 3);
+    EXPECT_EQ(ReadValueAt(false), KindRunTime);
     EXPECT_EQ(TokenState().ValueText, "x - y");
     EXPECT_EQ(TokenState().ScanPos, 3);
-    EXPECT_EQ(ReadValueAt(false), 1);
+    EXPECT_EQ(ReadValueAt(false), KindNone);
     EXPECT_EQ(TokenState().ScanPos, 3);
 }
 

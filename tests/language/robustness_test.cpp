@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
@@ -23,11 +24,11 @@ namespace {
 
 // Codes that matter to the readers, and some that do not.
 const std::vector<TIconCode> Pool = {
-    200016, 200017, 200025, 200131, 200132, 200068, 200069, 200042, 200043, 200026, 200086,
-    200087, 200082, 200083, 200084, 200037, 200038, 200039, 200222, 200223, 200241, 200142,
-    200239, 200240, 200287, 200288, 200242, 200243, 200244, 200060, 200146, 200116, 200040,
-    200041, 200074, 200075, 200099, 200101, 200110, 200004, 200005, 200061, 200013, 200015,
-    203001, 203149, 209001, 202007, 205003, 201005, 5012, 200001, 300001, 310001, 0x7FFFFFFF,
+    DigitZero, DigitOne, DigitNine, DecimalPointIcon, ExponentIcon, ParenOpen, ParenClose, PlusOp, MinusOp, TimesOp,
+    DivideOp, ModuloOp, CmdEqual, CmdLess, CmdGreater, CmdAnd, CmdOr, CmdNot, UnaryMinus, UnaryPlus, BitNot, FceReal,
+    BitAnd, BitOr, BitXor, CmdExclusiveOr, ShiftLeft, ShiftRight, ShiftRightLogical, CmdKbdInput, Num2Str, Files,
+    CellX, CellY, PixelX, PixelY, PixelsPrefix, CellsPrefix, CommaSeparator, CmdHide, CmdUnhide, AniIDDef, LiteralIcon,
+    EndOfLine, 203001, 203149, 209001, 202007, 205003, 201005, 5012, CmdStep, 300001, 310001, 0x7FFFFFFF,
     -1, 0,
 };
 
@@ -94,14 +95,14 @@ TEST(LanguageRobustness, DeepBracketsStayWithinTheBudget)
     TCurrent<TTokenReaderState>::Scoped runReader;
     ProgramBuilder b;
     for (int i = 0; i < 10000; ++i)
-        b.add(200068);
-    b.add(200016);
+        b.add(ParenOpen);
+    b.add(DigitZero);
     for (int i = 0; i < 10000; ++i)
-        b.add(200069);
+        b.add(ParenClose);
     b.install();
     TokenState().ScanPos = 0;
     // Brackets nest inside one tree: no recursion, the whole expression is read and folded.
-    EXPECT_EQ(ScanValueArgument(), 0);
+    EXPECT_EQ(ScanValueArgument(), KindInteger);
     EXPECT_EQ(TokenState().ScanValue, 0);
     EXPECT_EQ(TokenState().ScanPos, 20001);
     EXPECT_EQ(StackBudget().Depth, 0);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "core/ui_text.h"
 #include "language/number_text.h"
@@ -33,31 +34,28 @@ struct ClassCase {
 TEST_F(ScannerTest, ScanIcon_ClassifiesEachCodeRange)
 {
     const std::vector<ClassCase> cases = {
-        {Digit(0), Digit(0), 0},          {Digit(9), Digit(9), 0},
-        {200131, 200131, 0},              {200132, 200132, 0},
-        {200034, 200034, 1},              {200036, 200036, 1},
-        {200291, 200291, 1},              {200010, 200010, 2},
-        {200147, 200147, 2},              {201001, 201001, 2},
-        {201071, 201071, 2},              {201072, 201072, 4},
-        {200001, 200001, 3},              {201000, 201000, 3},
-        {200246, 200246, 3},              {5012, 5012, 4},
-        {200006, 200006, 4},              {200209, 200209, 4},
-        {200040, 200040, 6},              {203149, 203149, 6},
-        {203144, 203144, 6},              {203012, 203012, 15},
-        {202001, 202001, 15},             {299010, 299010, 15},
-        {209012, 209012, 21},             {208001, 208001, 21},
-        {200015, 200015, 7},              {200144, 200144, 7},
-        {300005, 200015, 7},              {309999, 200015, 7},
-        {200031, 200031, 8},              {200098, 200098, 8},
-        {200035, 200035, 10},             {200013, 200013, 12},
-        {200068, 200068, 13},             {200069, 200069, 14},
-        {200052, 200052, 15},             {200133, 200133, 15},
-        {200142, 200142, 22},             {200039, 200039, 22},
-        {200244, 200244, 22},             {200082, 200082, 19},
-        {200084, 200084, 19},             {200116, 200116, 21},
-        {200146, 200146, 21},             {200060, 200060, 15},
+        {DigitIcon(0), DigitIcon(0), TokenNumberPart}, {DigitIcon(9), DigitIcon(9), TokenNumberPart},
+        {DecimalPointIcon, DecimalPointIcon, TokenNumberPart}, {ExponentIcon, ExponentIcon, TokenNumberPart},
+        {CmdIf, CmdIf, TokenConditionHead}, {WhileCycle, WhileCycle, TokenConditionHead},
+        {WhileAfterBlock, WhileAfterBlock, TokenConditionHead}, {CmdSpeed, CmdSpeed, TokenStateQuery},
+        {CmdKey, CmdKey, TokenStateQuery}, {201001, 201001, TokenStateQuery}, {201071, 201071, TokenStateQuery},
+        {201072, 201072, TokenItem}, {CmdStep, CmdStep, TokenCommand}, {201000, 201000, TokenCommand},
+        {TextColourLiteral, TextColourLiteral, TokenCommand}, {5012, 5012, TokenItem},
+        {CmdTurnEast, CmdTurnEast, TokenItem}, {Objects, Objects, TokenItem}, {CellX, CellX, TokenPosition},
+        {203149, 203149, TokenPosition}, {203144, 203144, TokenPosition}, {203012, 203012, TokenNumeric},
+        {202001, 202001, TokenNumeric}, {299010, 299010, TokenNumeric}, {209012, 209012, TokenText},
+        {208001, 208001, TokenText}, {EndOfLine, EndOfLine, TokenLineEnd}, {LineSplit, LineSplit, TokenLineEnd},
+        {300005, EndOfLine, TokenLineEnd}, {309999, EndOfLine, TokenLineEnd},
+        {CmdWaitTime, CmdWaitTime, TokenFlowStatement}, {CmdExit, CmdExit, TokenFlowStatement},
+        {CmdElse, CmdElse, TokenElse}, {LiteralIcon, LiteralIcon, TokenLiteralCommand},
+        {ParenOpen, ParenOpen, TokenOpenParen}, {ParenClose, ParenClose, TokenCloseParen},
+        {TamriesDirection, TamriesDirection, TokenNumeric}, {FceSin, FceSin, TokenNumeric},
+        {FceReal, FceReal, TokenOperator}, {CmdNot, CmdNot, TokenOperator},
+        {ShiftRightLogical, ShiftRightLogical, TokenOperator}, {CmdEqual, CmdEqual, TokenComparison},
+        {CmdGreater, CmdGreater, TokenComparison}, {Files, Files, TokenText}, {Num2Str, Num2Str, TokenText},
+        {CmdKbdInput, CmdKbdInput, TokenNumeric},
         // The top byte holds editor flags and takes no part.
-        {0x01000000 | 200068, 200068, 13},
+        {0x01000000 | ParenOpen, ParenOpen, TokenOpenParen},
     };
     for (const ClassCase &c : cases) {
         ProgramBuilder().add(c.code).install();
@@ -76,9 +74,15 @@ TEST_F(ScannerTest, ScanIcon_LiteralClassFollowsFirstCharacter)
         int tokenClass;
     };
     const std::vector<Case> cases = {
-        {"", 200013, 3},       {"#5", 200013, 0},    {"\"abc", 200013, 21},
-        {"R255", 200246, 3},   {"C1", 200246, 3},    {"T0", 200246, 3},
-        {"r255", 200247, 3},   {"c1", 200247, 3},    {"t0", 200247, 3},
+        {"", LiteralIcon, TokenCommand},
+        {"#5", LiteralIcon, TokenNumberPart},
+        {"\"abc", LiteralIcon, TokenText},
+        {"R255", TextColourLiteral, TokenCommand},
+        {"C1", TextColourLiteral, TokenCommand},
+        {"T0", TextColourLiteral, TokenCommand},
+        {"r255", BackColourLiteral, TokenCommand},
+        {"c1", BackColourLiteral, TokenCommand},
+        {"t0", BackColourLiteral, TokenCommand},
     };
     for (const Case &c : cases) {
         ProgramBuilder().literal(c.text).install();
@@ -92,45 +96,45 @@ TEST_F(ScannerTest, ScanIcon_LiteralWithoutTextEntryIsEmpty)
 {
     ProgramBuilder().add(310077).install();
     ScanAt(0);
-    EXPECT_EQ(TokenState().TokenCode, 200013);
-    EXPECT_EQ(TokenState().TokenClass, 3);
+    EXPECT_EQ(TokenState().TokenCode, LiteralIcon);
+    EXPECT_EQ(TokenState().TokenClass, TokenCommand);
 }
 
 TEST_F(ScannerTest, ScanIcon_KeyboardInputLooksOneAhead)
 {
-    ProgramBuilder().add({200060, 200146, 200060, Digit(1), 200060}).install();
+    ProgramBuilder().add({CmdKbdInput, Num2Str, CmdKbdInput, DigitIcon(1), CmdKbdInput}).install();
     ScanAt(0);
-    EXPECT_EQ(TokenState().TokenCode, 200060);
-    EXPECT_EQ(TokenState().TokenClass, 21);
+    EXPECT_EQ(TokenState().TokenCode, CmdKbdInput);
+    EXPECT_EQ(TokenState().TokenClass, TokenText);
     EXPECT_EQ(TokenState().ScanPos, 0);
     ScanAt(2);
-    EXPECT_EQ(TokenState().TokenClass, 15);
+    EXPECT_EQ(TokenState().TokenClass, TokenNumeric);
     EXPECT_EQ(TokenState().ScanPos, 2);
     ScanAt(4); // at the end of the program: nothing ahead
-    EXPECT_EQ(TokenState().TokenCode, 200060);
-    EXPECT_EQ(TokenState().TokenClass, 15);
+    EXPECT_EQ(TokenState().TokenCode, CmdKbdInput);
+    EXPECT_EQ(TokenState().TokenClass, TokenNumeric);
     EXPECT_EQ(TokenState().ScanPos, 4);
 }
 
 TEST_F(ScannerTest, ScanIcon_OutsideProgramIsEnd)
 {
-    ProgramBuilder().add({Digit(1), Digit(2)}).install();
+    ProgramBuilder().add({DigitIcon(1), DigitIcon(2)}).install();
     for (int pos : {-1, 2, 100000, -100000}) {
         ScanAt(pos);
         EXPECT_EQ(TokenState().TokenCode, 0) << pos;
-        EXPECT_EQ(TokenState().TokenClass, 9) << pos;
+        EXPECT_EQ(TokenState().TokenClass, TokenEnd) << pos;
     }
 }
 
 TEST_F(ScannerTest, ScanAccept_StepsOnlyOverTheGivenCode)
 {
-    ProgramBuilder().add({200110, Digit(4)}).install();
+    ProgramBuilder().add({CommaSeparator, DigitIcon(4)}).install();
     TokenState().ScanPos = 0;
-    EXPECT_FALSE(ScanAccept(200042));
+    EXPECT_FALSE(ScanAccept(PlusOp));
     EXPECT_EQ(TokenState().ScanPos, 0);
-    EXPECT_TRUE(ScanAccept(200110));
+    EXPECT_TRUE(ScanAccept(CommaSeparator));
     EXPECT_EQ(TokenState().ScanPos, 1);
-    EXPECT_EQ(TokenState().TokenCode, Digit(4));
+    EXPECT_EQ(TokenState().TokenCode, DigitIcon(4));
 }
 
 TEST_F(ScannerTest, ReadNumberIcons_Table)
@@ -142,15 +146,17 @@ TEST_F(ScannerTest, ReadNumberIcons_Table)
         int endPos;
     };
     const std::vector<Case> cases = {
-        {{Digit(1), Digit(2), 200131, Digit(5)}, 12, 3, 3},
-        {{Digit(4), Digit(2), 200001}, 42, 0, 1},
-        {{Digit(2), 200132, Digit(3)}, 2000, 3, 2},
-        {{Digit(5), 200132, 200043, Digit(1)}, 0, 3, 3},
-        {{Digit(1), 200132, Digit(9), Digit(9), Digit(9)}, 0, 2, 4},
+        {{DigitIcon(1), DigitIcon(2), DecimalPointIcon, DigitIcon(5)}, 12, 3, 3},
+        {{DigitIcon(4), DigitIcon(2), CmdStep}, 42, 0, 1},
+        {{DigitIcon(2), ExponentIcon, DigitIcon(3)}, 2000, 3, 2},
+        {{DigitIcon(5), ExponentIcon, MinusOp, DigitIcon(1)}, 0, 3, 3},
+        {{DigitIcon(1), ExponentIcon, DigitIcon(9), DigitIcon(9), DigitIcon(9)}, 0, 2, 4},
         // The low 32 bits of a whole number that fits 64 bits; 0 for one that does not.
-        {{Digit(5), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0)}, 705032704, 0, 9},
-        {{Digit(1), 200132, Digit(1), Digit(9)}, 0, 3, 3},
-        {{200001}, 0, 0, -1},
+        {{DigitIcon(5), DigitIcon(0), DigitIcon(0), DigitIcon(0), DigitIcon(0), DigitIcon(0), DigitIcon(0),
+          DigitIcon(0), DigitIcon(0), DigitIcon(0)},
+         705032704, 0, 9},
+        {{DigitIcon(1), ExponentIcon, DigitIcon(1), DigitIcon(9)}, 0, 3, 3},
+        {{CmdStep}, 0, 0, -1},
     };
     for (const Case &c : cases) {
         ProgramBuilder b;
@@ -188,7 +194,7 @@ TEST_F(ScannerTest, ReadNumberIcons_LiteralIsParsedWithoutItsMarker)
 TEST_F(ScannerTest, ScanConstantNumber_DigitsConstantsAndDefault)
 {
     Document().IconNames.entry(202, 7).text = ShortString("sto=100");
-    ProgramBuilder().add({Digit(3), Digit(9), 202007, 200001}).install();
+    ProgramBuilder().add({DigitIcon(3), DigitIcon(9), 202007, CmdStep}).install();
     TokenState().ScanPos = 0;
     int32_t value = 0;
     EXPECT_EQ(ScanConstantNumber(value, 5), 0);
@@ -204,7 +210,7 @@ TEST_F(ScannerTest, ScanConstantNumber_DigitsConstantsAndDefault)
 
 TEST_F(ScannerTest, ScanConstantNumber_BadNumberRestoresPosition)
 {
-    ProgramBuilder().literal("#12ab").add(200001).install();
+    ProgramBuilder().literal("#12ab").add(CmdStep).install();
     TokenState().ScanPos = 0;
     int32_t value = 0;
     EXPECT_EQ(ScanConstantNumber(value, 5), 2);
@@ -214,7 +220,7 @@ TEST_F(ScannerTest, ScanConstantNumber_BadNumberRestoresPosition)
 TEST_F(ScannerTest, ScanCoordinateModifiers_ReadsAxesAndPairs)
 {
     // X 3 y 40 then a command that ends the modifiers.
-    ProgramBuilder().add({200040, Digit(3), 200075, Digit(4), Digit(0), 200001}).install();
+    ProgramBuilder().add({CellX, DigitIcon(3), PixelY, DigitIcon(4), DigitIcon(0), CmdStep}).install();
     TokenState().ScanPos = 0;
     int32_t point[2] = {-1, -1};
     uint8_t cells[2] = {9, 9};
@@ -230,7 +236,7 @@ TEST_F(ScannerTest, ScanCoordinateModifiers_ReadsAxesAndPairs)
     EXPECT_EQ(TokenState().ScanPos, 5);
 
     // XY 1 , 2 for a size.
-    ProgramBuilder().add({200101, Digit(1), 200110, Digit(2)}).install();
+    ProgramBuilder().add({CellsPrefix, DigitIcon(1), CommaSeparator, DigitIcon(2)}).install();
     TokenState().ScanPos = 0;
     mask = 0;
     axes = 0;
@@ -246,7 +252,7 @@ TEST_F(ScannerTest, ScanCoordinateModifiers_ReadsAxesAndPairs)
 
 TEST_F(ScannerTest, ScanCoordinateModifiers_ModifierWithoutNumberKeepsCoordinate)
 {
-    ProgramBuilder().add({200074, 200001}).install();
+    ProgramBuilder().add({PixelX, CmdStep}).install();
     TokenState().ScanPos = 0;
     int32_t point[2] = {17, 18};
     uint8_t cells[2] = {0, 0};

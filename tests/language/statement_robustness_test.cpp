@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "core/settings.h"
 #include "interpreter/token_reader.h"
@@ -25,7 +26,7 @@ namespace {
 std::vector<TIconCode> CodePool()
 {
     std::vector<TIconCode> pool;
-    for (TIconCode c = 200001; c <= 200291; ++c)
+    for (TIconCode c = CmdStep; c <= WhileAfterBlock; ++c)
         pool.push_back(c);
     for (TIconCode c : {201005, 201070, 201016, 202007, 202122, 203001, 203121, 203145, 203149, 204001, 205003,
                         206001, 207145, 208131, 209001, 210001, 5012, 12005, 0, -1, 0x7FFFFFFF})
@@ -102,9 +103,9 @@ TEST(StatementRobustness, LongStatementIsCutAt255Characters)
     TCurrent<TTokenState>::Scoped tokens;
     TCurrent<TStatementTextState>::Scoped render;
     ProgramBuilder b;
-    b.add(200236);
+    b.add(CmdTamrie);
     for (int i = 0; i < 60; ++i)
-        b.add({200004, 200005});
+        b.add({CmdHide, CmdUnhide});
     b.install();
     ShortString text;
     RenderStatementText(0, text);

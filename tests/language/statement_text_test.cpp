@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "core/resource_table.h"
 #include "core/settings.h"
@@ -21,10 +22,7 @@
 namespace tamrie {
 namespace {
 
-constexpr TIconCode Step = 200001, Hide = 200004, TurnEast = 200006, BlockStart = 200027, BlockEnd = 200028;
-constexpr TIconCode Assign = 200085, Plus = 200042, Minus = 200043, Infinity = 200108, Item = 12005;
-constexpr TIconCode AnyItem = 200045, Open = 200068, Close = 200069, Comma = 200110, VarX = 203001;
-constexpr TIconCode Array = 203121, Equal = 200082, IndexOpen = 200267, IndexClose = 200268;
+constexpr TIconCode Item = 12005, VarX = 203001, Array = 203121;
 
 std::string W(int n) { return GetCommandWord(n).str(); }
 
@@ -78,27 +76,27 @@ struct StatementTextTest : LanguageFixture {
 TEST_F(StatementTextTest, RepeatCounts_WrapTheStatementInBraces)
 {
     Check({
-        {{Digit(5), Step}, Razy("5", Name(Step)), -1, 2},
-        {{Digit(5), BlockStart, Step, BlockEnd}, Razy("5", W(78)), -1, 2},
-        {{Digit(5), EndOfLine}, "5", -1, 1},
+        {{DigitIcon(5), CmdStep}, Razy("5", Name(CmdStep)), -1, 2},
+        {{DigitIcon(5), BlockOpen, CmdStep, BlockClose}, Razy("5", W(78)), -1, 2},
+        {{DigitIcon(5), EndOfLine}, "5", -1, 1},
         // Two counts in a row keep the last one; the statement still begins at the first.
-        {{VarX, Digit(3), Step}, Razy("3", Name(Step)), -1, 3},
-        {{Digit(0), Digit(0), Step}, Razy(W(83), Name(Step)), -1, 3},
-        {{Infinity, Assign, Digit(3)}, W(207) + " = 3", -1, 3},
-        {{Infinity, Plus, Assign, Digit(3)}, W(207) + " = " + W(207) + " + 3", -1, 4},
+        {{VarX, DigitIcon(3), CmdStep}, Razy("3", Name(CmdStep)), -1, 3},
+        {{DigitIcon(0), DigitIcon(0), CmdStep}, Razy(W(83), Name(CmdStep)), -1, 3},
+        {{CmdInfinity, AssignOp, DigitIcon(3)}, W(207) + " = 3", -1, 3},
+        {{CmdInfinity, PlusOp, AssignOp, DigitIcon(3)}, W(207) + " = " + W(207) + " + 3", -1, 4},
         // "-" before an item is a transparency prefix, not a count.
-        {{Minus, Item}, W(68) + W(42) + W(8) + "12005", -1, 2},
+        {{MinusOp, Item}, W(68) + W(42) + W(8) + "12005", -1, 2},
     });
 }
 
 TEST_F(StatementTextTest, BadHeads_AreMarkedOnTheStatementsFirstIcon)
 {
     Check({
-        {{Assign}, "???", 0, 1},
-        {{Digit(5), 200079}, Razy("5", "???"), 0, 1},
-        {{Comma, Step}, "???", 0, 1},
+        {{AssignOp}, "???", 0, 1},
+        {{DigitIcon(5), Format}, Razy("5", "???"), 0, 1},
+        {{CommaSeparator, CmdStep}, "???", 0, 1},
         // A loop's closing condition must follow a block end; at the start it marks itself.
-        {{200291, Digit(1)}, "???", 0, -1},
+        {{WhileAfterBlock, DigitIcon(1)}, "???", 0, -1},
     });
 }
 
@@ -108,43 +106,44 @@ TEST_F(StatementTextTest, Assignments_ShowTargetOperatorAndValue)
     ShortString arrayName;
     IndexSuffixText(arrayName, 121, ShortString(), 203);
     Check({
-        {{VarX, Plus, Assign, Digit(2)}, "x = x + 2", -1, 4},
-        {{VarX, Assign, Digit(2)}, "x = 2", -1, 3},
+        {{VarX, PlusOp, AssignOp, DigitIcon(2)}, "x = x + 2", -1, 4},
+        {{VarX, AssignOp, DigitIcon(2)}, "x = 2", -1, 3},
         // Without "=" after the operator it is no assignment: the variable is a count.
-        {{VarX, Plus, Digit(2)}, "x", -1, 1},
-        {{Array, Equal, IndexOpen, Digit(1), Comma, Digit(2), IndexClose}, arrayName.str() + " = 1,2", -1, 7},
-        {{Array, Equal, IndexOpen, Digit(1), Comma, Digit(2)}, arrayName.str() + " = ???", 6, 6},
+        {{VarX, PlusOp, DigitIcon(2)}, "x", -1, 1},
+        {{Array, CmdEqual, IndexOpen, DigitIcon(1), CommaSeparator, DigitIcon(2), IndexClose},
+         arrayName.str() + " = 1,2", -1, 7},
+        {{Array, CmdEqual, IndexOpen, DigitIcon(1), CommaSeparator, DigitIcon(2)}, arrayName.str() + " = ???", 6, 6},
     });
 }
 
 TEST_F(StatementTextTest, SimpleCommands_UseTheirWords)
 {
     Check({
-        {{200030, Digit(0)}, W(321), -1, 2},
-        {{200030, Digit(1)}, W(320), -1, 2},
-        {{200030}, W(334), -1, 1},
-        {{200201}, W(297), -1, 1},
+        {{CmdBeep, DigitIcon(0)}, W(321), -1, 2},
+        {{CmdBeep, DigitIcon(1)}, W(320), -1, 2},
+        {{CmdBeep}, W(334), -1, 1},
+        {{EmptyField}, W(297), -1, 1},
         {{EndOfLine}, Name(EndOfLine), -1, 1},
-        {{200140, 200140, Digit(0)}, W(375), -1, 3},
-        {{200140}, W(91), -1, 1},
-        {{200111, Digit(0)}, W(86), -1, 2},
-        {{200052, Digit(4)}, W(136) + W(40), -1, 2},
-        {{200052, Digit(6)}, W(136) + W(38), -1, 2},
-        {{200148, Assign}, W(139), -1, 1},
+        {{Freeze, Freeze, DigitIcon(0)}, W(375), -1, 3},
+        {{Freeze}, W(91), -1, 1},
+        {{CmdTransparent, DigitIcon(0)}, W(86), -1, 2},
+        {{TamriesDirection, DigitIcon(4)}, W(136) + W(40), -1, 2},
+        {{TamriesDirection, DigitIcon(6)}, W(136) + W(38), -1, 2},
+        {{KbdChar, AssignOp}, W(139), -1, 1},
         // Area coordinates must be assigned.
-        {{200097, Digit(5), Step}, "???", 2, 2},
-        {{200093, Infinity}, Name(200093) + W(355), -1, 2},
-        {{200093, Digit(2)}, Name(200093) + W(354) + "2)", -1, 2},
+        {{Area, DigitIcon(5), CmdStep}, "???", 2, 2},
+        {{CmdBreak, CmdInfinity}, Name(CmdBreak) + W(355), -1, 2},
+        {{CmdBreak, DigitIcon(2)}, Name(CmdBreak) + W(354) + "2)", -1, 2},
     });
 }
 
 TEST_F(StatementTextTest, BlockCommentEnd_WithoutItsStart_IsMarked)
 {
     Check({
-        {{200051}, "???", 0, 1},
-        {{200050, Step}, Name(200050), -1, 1},
+        {{BlockCommentEnd}, "???", 0, 1},
+        {{BlockCommentBegin, CmdStep}, Name(BlockCommentBegin), -1, 1},
     });
-    Install({200050, 200051});
+    Install({BlockCommentBegin, BlockCommentEnd});
     ShortString text;
     RenderStatementText(1, text);
     EXPECT_EQ(text.str(), W(296));
@@ -153,7 +152,7 @@ TEST_F(StatementTextTest, BlockCommentEnd_WithoutItsStart_IsMarked)
 
 TEST_F(StatementTextTest, LoopCondition_FollowsItsBlock)
 {
-    Install({BlockStart, Step, BlockEnd, 200291, Digit(1), Step, 200291, Digit(1)});
+    Install({BlockOpen, CmdStep, BlockClose, WhileAfterBlock, DigitIcon(1), CmdStep, WhileAfterBlock, DigitIcon(1)});
     ShortString text;
     RenderStatementText(3, text);
     EXPECT_EQ(TokenState().FirstBadPos, -1);
@@ -177,41 +176,42 @@ TEST_F(StatementTextTest, Conjuring_NamesTheItemAndItsPlace)
 {
     Check({
         {{Item}, W(42) + W(8) + "12005", -1, 1},
-        {{AnyItem, Digit(1), Digit(2)}, W(42) + W(8) + "12", -1, 3},
+        {{AnyObject, DigitIcon(1), DigitIcon(2)}, W(42) + W(8) + "12", -1, 3},
         // 151 names no item: the piece is shown as "???" and marked.
-        {{AnyItem, Digit(1), Digit(5), Digit(1)}, W(42) + W(8) + "???", 1, 4},
-        {{AnyItem, Open, Digit(0), Close}, W(42) + W(8) + "(?\?\?)", 3, 4},
-        {{AnyItem, Open, Digit(0)}, "???", 3, 3},
-        {{TurnEast}, Name(TurnEast), -1, 1},
-        {{Hide}, Name(Hide), -1, 1},
+        {{AnyObject, DigitIcon(1), DigitIcon(5), DigitIcon(1)}, W(42) + W(8) + "???", 1, 4},
+        {{AnyObject, ParenOpen, DigitIcon(0), ParenClose}, W(42) + W(8) + "(?\?\?)", 3, 4},
+        {{AnyObject, ParenOpen, DigitIcon(0)}, "???", 3, 3},
+        {{CmdTurnEast}, Name(CmdTurnEast), -1, 1},
+        {{CmdHide}, Name(CmdHide), -1, 1},
     });
 }
 
 TEST_F(StatementTextTest, AnimationStatements_ShowTheirSettings)
 {
     Check({
-        {{Digit(5), Digit(0), Digit(0), 200031}, W(45) + Ms(500), -1, 4},
-        {{200061, Minus}, W(300), -1, 2},
-        {{200061, Minus, Digit(3)}, W(299) + "3", -1, 3},
-        {{200063, Minus, Digit(5)}, W(165) + "5" + W(48), -1, 3},
-        {{200080}, Name(200080) + W(29), -1, 1},
+        {{DigitIcon(5), DigitIcon(0), DigitIcon(0), CmdWaitTime}, W(45) + Ms(500), -1, 4},
+        {{AniIDDef, MinusOp}, W(300), -1, 2},
+        {{AniIDDef, MinusOp, DigitIcon(3)}, W(299) + "3", -1, 3},
+        {{CmdAniPlay, MinusOp, DigitIcon(5)}, W(165) + "5" + W(48), -1, 3},
+        {{CmdAniHidePlay}, Name(CmdAniHidePlay) + W(29), -1, 1},
     });
 }
 
 TEST_F(StatementTextTest, AnimatedItems_DefinitionAndOptions)
 {
     Check({
-        {{200061, Digit(2), Item, 12006}, Name(200061) + W(1) + "2" + W(2) + W(8) + "12005" + W(3) + W(8) + "12006", -1, 4},
-        {{200061, Item}, Name(200061) + W(1) + "1" + W(2) + W(8) + "12005", -1, 2},
-        {{200061, Digit(1), 200077, Digit(3)}, Name(200061) + W(1) + "1" + W(25) + W(5) + "3", -1, 4},
-        {{200066, 200077, Digit(3)}, Name(200066) + W(25) + W(5) + "3", -1, 3},
-        {{200066, AnyItem}, "???", 1, 2},
-        {{200066, 12007}, Name(200066) + W(34) + W(8) + "12007", -1, 2},
-        {{200064, Digit(5), Digit(0), Digit(0)}, Name(200064) + Ms(500), -1, 4},
-        {{200076, Digit(0)}, Name(200076) + W(27), -1, 2},
-        {{200076}, Name(200076) + W(26), -1, 1},
+        {{AniIDDef, DigitIcon(2), Item, 12006},
+         Name(AniIDDef) + W(1) + "2" + W(2) + W(8) + "12005" + W(3) + W(8) + "12006", -1, 4},
+        {{AniIDDef, Item}, Name(AniIDDef) + W(1) + "1" + W(2) + W(8) + "12005", -1, 2},
+        {{AniIDDef, DigitIcon(1), CmdAniPhase, DigitIcon(3)}, Name(AniIDDef) + W(1) + "1" + W(25) + W(5) + "3", -1, 4},
+        {{CmdAniEnd, CmdAniPhase, DigitIcon(3)}, Name(CmdAniEnd) + W(25) + W(5) + "3", -1, 3},
+        {{CmdAniEnd, AnyObject}, "???", 1, 2},
+        {{CmdAniEnd, 12007}, Name(CmdAniEnd) + W(34) + W(8) + "12007", -1, 2},
+        {{CmdAniTime, DigitIcon(5), DigitIcon(0), DigitIcon(0)}, Name(CmdAniTime) + Ms(500), -1, 4},
+        {{CmdAniStyle, DigitIcon(0)}, Name(CmdAniStyle) + W(27), -1, 2},
+        {{CmdAniStyle}, Name(CmdAniStyle) + W(26), -1, 1},
         // The options of a definition end at a turn icon, which starts the next statement.
-        {{200061, Digit(1), TurnEast}, Name(200061) + W(1) + "1", -1, 2},
+        {{AniIDDef, DigitIcon(1), CmdTurnEast}, Name(AniIDDef) + W(1) + "1", -1, 2},
     });
 }
 
@@ -220,8 +220,8 @@ TEST_F(StatementTextTest, TextStatements_ShowOrAssign)
     Document().IconNames.entry(209, 1).text = "a";
     Check({
         {{209001}, W(118) + "a", -1, 1},
-        {{209001, 200079}, W(118) + "???", 2, 2},
-        {{200118, 200054, Digit(3), Assign, 209001},
+        {{209001, Format}, W(118) + "???", 2, 2},
+        {{MultimediaTable, MediaWave, DigitIcon(3), AssignOp, 209001},
          W(244) + "[" + W(247) + ", 3]  (?\?\?) = a", -1, 5},
     });
 }
@@ -230,14 +230,14 @@ TEST_F(StatementTextTest, MediaStatement_NamesTheResourceCell)
 {
     Document().ResourceTable.cell(ColumnWave, 2) = "\"dzwon.wav\"";
     Check({
-        {{200054, Digit(3)}, Name(200054) + "3 (\"dzwon.wav\")", -1, 2},
-        {{200054, 200222, Digit(1)}, W(70) + W(72), -1, 3},
+        {{MediaWave, DigitIcon(3)}, Name(MediaWave) + "3 (\"dzwon.wav\")", -1, 2},
+        {{MediaWave, UnaryMinus, DigitIcon(1)}, W(70) + W(72), -1, 3},
     });
 }
 
 TEST_F(StatementTextTest, PositionOutsideTheProgram)
 {
-    Install({Step});
+    Install({CmdStep});
     ShortString text;
     RenderStatementText(1, text);
     EXPECT_EQ(text.str(), "???");
@@ -250,11 +250,11 @@ TEST_F(StatementTextTest, PositionOutsideTheProgram)
 
 TEST_F(StatementTextTest, GetStatementTextAt_GivesTheWholeStatementAroundAnIcon)
 {
-    Install({Step, Digit(5), Hide, EndOfLine, Step});
+    Install({CmdStep, DigitIcon(5), CmdHide, EndOfLine, CmdStep});
     ShortString first, second;
     GetStatementTextAt(1, first);
     GetStatementTextAt(2, second);
-    EXPECT_EQ(first.str(), Razy("5", Name(Hide)));
+    EXPECT_EQ(first.str(), Razy("5", Name(CmdHide)));
     EXPECT_EQ(second.str(), first.str());
     GetStatementTextAt(3, first);
     EXPECT_EQ(first.str(), Name(EndOfLine));
@@ -264,7 +264,7 @@ TEST_F(StatementTextTest, GetStatementTextAt_GivesTheWholeStatementAroundAnIcon)
 
 TEST_F(StatementTextTest, GetStatementTextAt_EmptyFieldAfterALineSplit)
 {
-    Install({Step, LineSplit, EmptyField, EmptyField, Step, EmptyField});
+    Install({CmdStep, LineSplit, EmptyField, EmptyField, CmdStep, EmptyField});
     ShortString text;
     GetStatementTextAt(3, text);
     EXPECT_EQ(text.str(), W(343));
@@ -274,7 +274,7 @@ TEST_F(StatementTextTest, GetStatementTextAt_EmptyFieldAfterALineSplit)
 
 TEST_F(StatementTextTest, CheckStatementAt_FollowsTheSettings)
 {
-    Install({AnyItem, Open, Digit(0), Close, Step});
+    Install({AnyObject, ParenOpen, DigitIcon(0), ParenClose, CmdStep});
     int32_t bad = 0;
     EXPECT_EQ(CheckStatementAt(0, bad), 3);
     EXPECT_EQ(bad, 3);
@@ -293,7 +293,7 @@ TEST_F(StatementTextTest, GetStatementExtent_BlocksPairAndTheEndIsClamped)
         int32_t start;
         int32_t end;
     };
-    Install({BlockStart, Step, BlockStart, Hide, BlockEnd, BlockEnd, Digit(5), Step});
+    Install({BlockOpen, CmdStep, BlockOpen, CmdHide, BlockClose, BlockClose, DigitIcon(5), CmdStep});
     for (const Case &c : std::vector<Case>{{0, 0, 5}, {5, 0, 5}, {2, 2, 4}, {4, 2, 4}, {1, 1, 1}, {7, 6, 7}}) {
         int32_t start = -9, end = -9;
         GetStatementExtent(start, end, c.pos);
@@ -307,7 +307,7 @@ TEST_F(StatementTextTest, GetStatementExtent_BlocksPairAndTheEndIsClamped)
 
 TEST_F(StatementTextTest, EntryPoints_KeepTheSharedTokenState)
 {
-    Install({Digit(5), Step, AnyItem, Open, Digit(0), BlockStart, BlockEnd});
+    Install({DigitIcon(5), CmdStep, AnyObject, ParenOpen, DigitIcon(0), BlockOpen, BlockClose});
     TTokenState &s = TokenState();
     for (int call = 0; call < 4; ++call) {
         for (int32_t pos = -1; pos <= 8; ++pos) {

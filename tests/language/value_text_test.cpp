@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "core/shared_helpers.h"
 #include "core/ui_text.h"
@@ -23,9 +24,7 @@
 namespace tamrie {
 namespace {
 
-constexpr TIconCode Plus = 200042, And = 200037, Open = 200068, Close = 200069, Comma = 200110;
-constexpr TIconCode Stop = 200001, VarX = 203001, VarY = 203002, RealFunction = 200137;
-constexpr TIconCode TimeUnit = 200113, IndexOpen = 200267, IndexClose = 200268;
+constexpr TIconCode VarX = 203001, VarY = 203002;
 
 struct ValueTextTest : LanguageFixture {
     ValueTextTest()
@@ -47,30 +46,30 @@ struct ValueTextTest : LanguageFixture {
 
 TEST_F(ValueTextTest, ReadValueAt_CommandIsNoValue)
 {
-    Install({Stop, Digit(1)});
+    Install({CmdStep, DigitIcon(1)});
     TokenState().ScanValue = 5;
-    EXPECT_EQ(ReadValueAt(false), 1);
+    EXPECT_EQ(ReadValueAt(false), KindNone);
     EXPECT_EQ(TokenState().ScanPos, 0);
     EXPECT_EQ(TokenState().ScanValue, 0);
 }
 
 TEST_F(ValueTextTest, ClassifyValueAt_DigitsAreANumberUnlessATimePartFollows)
 {
-    Install({Digit(1), Digit(2), Stop});
-    EXPECT_EQ(ClassifyValueAt(), 0);
+    Install({DigitIcon(1), DigitIcon(2), CmdStep});
+    EXPECT_EQ(ClassifyValueAt(), KindInteger);
     EXPECT_EQ(TokenState().ScanValue, 12);
     EXPECT_EQ(TokenState().ScanPos, 1);
 
-    Install({Digit(1), Digit(2), TimeUnit, Digit(3), Stop});
-    EXPECT_EQ(ClassifyValueAt(), 3);
+    Install({DigitIcon(1), DigitIcon(2), TimeOf, DigitIcon(3), CmdStep});
+    EXPECT_EQ(ClassifyValueAt(), KindRunTime);
 }
 
 TEST_F(ValueTextTest, ClassifyValueAt_RunPositionIsRestored)
 {
-    Install({Digit(4), Stop});
+    Install({DigitIcon(4), CmdStep});
     reader.pos = 77;
     reader.itemsLeft = 5;
-    EXPECT_EQ(ClassifyValueAt(), 0);
+    EXPECT_EQ(ClassifyValueAt(), KindInteger);
     EXPECT_EQ(reader.pos, 77);
     EXPECT_EQ(reader.itemsLeft, 5);
 }
@@ -84,25 +83,25 @@ struct ClassifyCase {
 TEST_F(ValueTextTest, ClassifyValueAt_WalksOverTheWholeValue)
 {
     const std::vector<ClassifyCase> cases = {
-        {{VarX, Plus}, 3, 0},
-        {{203120, Digit(5), Plus}, 3, 1},
-        {{203121, IndexOpen, Digit(1), Comma, Digit(2), IndexClose, Plus}, 3, 5},
-        {{203121, IndexOpen, Digit(1), Comma, Digit(2)}, 2, -1},
-        {{203121, Plus}, 3, 0},
-        {{200091, Digit(3), Stop}, 3, 1},
-        {{200052, 200070, Stop}, 3, 1},
-        {{200231, 200236, Stop}, 3, 1},
-        {{200231, Stop}, 2, 0},
-        {{200231, 200061, Digit(2), Stop}, 3, 2},
-        {{RealFunction, Digit(1), Stop}, 3, 1},
-        {{RealFunction, Open, Digit(1), Stop}, 2, -1},
-        {{202003, Stop}, 3, 0},
-        {{200112, Digit(1), Digit(2), Stop}, 3, 2},
-        {{200112, Open, Digit(1), Stop}, 2, -1},
-        {{200112, Digit(1), Comma, Digit(7), Stop}, 3, 3},
-        {{200072, VarX, Stop}, 3, 1},
-        {{200072, Stop}, 3, 0},
-        {{200113, Digit(3), Comma, 200116, Stop}, 3, 3},
+        {{VarX, PlusOp}, KindRunTime, 0},
+        {{203120, DigitIcon(5), PlusOp}, KindRunTime, 1},
+        {{203121, IndexOpen, DigitIcon(1), CommaSeparator, DigitIcon(2), IndexClose, PlusOp}, KindRunTime, 5},
+        {{203121, IndexOpen, DigitIcon(1), CommaSeparator, DigitIcon(2)}, KindBad, -1},
+        {{203121, PlusOp}, KindRunTime, 0},
+        {{Heap, DigitIcon(3), CmdStep}, KindRunTime, 1},
+        {{TamriesDirection, TamriesX, CmdStep}, KindRunTime, 1},
+        {{ObjectCellX, CmdTamrie, CmdStep}, KindRunTime, 1},
+        {{ObjectCellX, CmdStep}, KindBad, 0},
+        {{ObjectCellX, AniIDDef, DigitIcon(2), CmdStep}, KindRunTime, 2},
+        {{FceFunctionSet, DigitIcon(1), CmdStep}, KindRunTime, 1},
+        {{FceFunctionSet, ParenOpen, DigitIcon(1), CmdStep}, KindBad, -1},
+        {{202003, CmdStep}, KindRunTime, 0},
+        {{Time, DigitIcon(1), DigitIcon(2), CmdStep}, KindRunTime, 2},
+        {{Time, ParenOpen, DigitIcon(1), CmdStep}, KindBad, -1},
+        {{Time, DigitIcon(1), CommaSeparator, DigitIcon(7), CmdStep}, KindRunTime, 3},
+        {{AnimatedItemX, VarX, CmdStep}, KindRunTime, 1},
+        {{AnimatedItemX, CmdStep}, KindRunTime, 0},
+        {{TimeOf, DigitIcon(3), CommaSeparator, Files, CmdStep}, KindRunTime, 3},
     };
     for (const ClassifyCase &c : cases) {
         Install(c.codes);
@@ -115,18 +114,18 @@ TEST_F(ValueTextTest, ClassifyValueAt_WalksOverTheWholeValue)
 
 TEST_F(ValueTextTest, RenderExpressionText_ConstantsAndBadValues)
 {
-    Install({Stop, Stop, Stop}, 2);
+    Install({CmdStep, CmdStep, CmdStep}, 2);
     ShortString text;
-    RenderExpressionText(text, 0, 0, 7.9);
+    RenderExpressionText(text, KindInteger, 0, 7.9);
     EXPECT_EQ(text, "7");
-    RenderExpressionText(text, 1, 0, -3.5);
+    RenderExpressionText(text, KindNone, 0, -3.5);
     EXPECT_EQ(text, "-3");
-    RenderExpressionText(text, 0, 0, 8589934592.0);
+    RenderExpressionText(text, KindInteger, 0, 8589934592.0);
     EXPECT_EQ(text, "8589934592");
-    RenderExpressionText(text, 15, 0, 2.5);
+    RenderExpressionText(text, KindReal, 0, 2.5);
     EXPECT_EQ(text, RealToText(2.5));
     EXPECT_EQ(TokenState().FirstBadPos, -1);
-    RenderExpressionText(text, 2, 0, 0);
+    RenderExpressionText(text, KindBad, 0, 0);
     EXPECT_EQ(text, "???");
     EXPECT_EQ(TokenState().FirstBadPos, 2);
     EXPECT_EQ(TokenState().ScanPos, 2);
@@ -136,7 +135,7 @@ TEST_F(ValueTextTest, RenderExpressionText_FoldedConstantOfManyDigitsKeepsItsVal
 {
     // 4294967296 * 4 folds to 2^34, beyond 32 bits.
     ProgramBuilder b;
-    b.number(4294967296LL).add({200026, Digit(4), Stop}).install();
+    b.number(4294967296LL).add({TimesOp, DigitIcon(4), CmdStep}).install();
     TokenState().ScanPos = 0;
     const TValueKind kind = ReadValueAt(false);
     ShortString text;
@@ -152,28 +151,28 @@ struct RenderCase {
 TEST_F(ValueTextTest, RenderExpressionText_IconByIcon)
 {
     const std::vector<RenderCase> cases = {
-        {{VarX, Plus, Digit(2), Stop}, "x + 2"},
-        {{VarX, And, VarY, Stop}, "x &&&& y"},
-        {{200053, Stop}, " liczba losowa "},
-        {{200070, Stop}, " Tamriego X "},
-        {{200052, 200071, Stop}, "Y przed Tamriem"},
-        {{200052, Stop}, " kierunek Tamriego "},
-        {{200088, 200102, Stop}, " x myszy, kiedy lewy przycisk naciśnięty "},
-        {{200284, Stop}, " kod znaku "},
-        {{200091, Digit(3), Stop}, "stos 3 "},
-        {{203120, Open, Digit(1), Plus, VarY, Close, Stop}, "[(1 + y)]"},
-        {{203121, IndexOpen, Digit(1), Comma, Digit(2), IndexClose, Stop}, "[1,2]"},
-        {{200112, Digit(1), Stop}, " godziny "},
-        {{200114, Digit(0), Stop}, " data "},
-        {{200112, Digit(7), Stop}, " czas 7"},
-        {{200112, Digit(3), Comma, 200116, Stop}, " sekundy , "},
+        {{VarX, PlusOp, DigitIcon(2), CmdStep}, "x + 2"},
+        {{VarX, CmdAnd, VarY, CmdStep}, "x &&&& y"},
+        {{RandomNumber, CmdStep}, " liczba losowa "},
+        {{TamriesX, CmdStep}, " Tamriego X "},
+        {{TamriesDirection, TamriesY, CmdStep}, "Y przed Tamriem"},
+        {{TamriesDirection, CmdStep}, " kierunek Tamriego "},
+        {{MouseX, MouseLeftButton, CmdStep}, " x myszy, kiedy lewy przycisk naciśnięty "},
+        {{KbdAscii, CmdStep}, " kod znaku "},
+        {{Heap, DigitIcon(3), CmdStep}, "stos 3 "},
+        {{203120, ParenOpen, DigitIcon(1), PlusOp, VarY, ParenClose, CmdStep}, "[(1 + y)]"},
+        {{203121, IndexOpen, DigitIcon(1), CommaSeparator, DigitIcon(2), IndexClose, CmdStep}, "[1,2]"},
+        {{Time, DigitIcon(1), CmdStep}, " godziny "},
+        {{Date, DigitIcon(0), CmdStep}, " data "},
+        {{Time, DigitIcon(7), CmdStep}, " czas 7"},
+        {{Time, DigitIcon(3), CommaSeparator, Files, CmdStep}, " sekundy , "},
         // Values whose arguments a describer words.
-        {{200059, 200111, Stop}, " przezroczysty kolor "},
-        {{200109, Stop}, " najbliższego przedmiotu przed Tamriem "},
-        {{200117, Stop}, " czas  na stoperze "},
-        {{200149, Stop}, "data i czas "},
+        {{NumberOfObject, CmdTransparent, CmdStep}, " przezroczysty kolor "},
+        {{CmdDelta, CmdStep}, " najbliższego przedmiotu przed Tamriem "},
+        {{Stopwatch, CmdStep}, " czas  na stoperze "},
+        {{DateTime, CmdStep}, "data i czas "},
         // A condition inside an expression is described, not only stepped over.
-        {{Digit(1), Plus, 200054, Stop}, "1 +  dźwięk WAVE gra "},
+        {{DigitIcon(1), PlusOp, MediaWave, CmdStep}, "1 +  dźwięk WAVE gra "},
     };
     for (const RenderCase &c : cases) {
         Document().IconNames.entry(203, 121).text = "";
@@ -183,7 +182,7 @@ TEST_F(ValueTextTest, RenderExpressionText_IconByIcon)
 
 TEST_F(ValueTextTest, RenderExpressionText_UnclosedIndexListIsBad)
 {
-    Install({203121, IndexOpen, Digit(1), Stop});
+    Install({203121, IndexOpen, DigitIcon(1), CmdStep});
     ShortString text;
     ValueIconNameText(text, 203121);
     EXPECT_EQ(text, "[???]");
@@ -192,12 +191,12 @@ TEST_F(ValueTextTest, RenderExpressionText_UnclosedIndexListIsBad)
 
 TEST_F(ValueTextTest, StackGuard_StopsReadingAndRendering)
 {
-    Install({VarX, Plus, Digit(2), Stop});
+    Install({VarX, PlusOp, DigitIcon(2), CmdStep});
     StackBudget().Depth = StackBudget().Limit;
-    EXPECT_EQ(ReadValueAt(false), 1);
+    EXPECT_EQ(ReadValueAt(false), KindNone);
     TokenState().ScanPos = 3;
     ShortString text("old");
-    RenderExpressionText(text, 3, 0, 0);
+    RenderExpressionText(text, KindRunTime, 0, 0);
     EXPECT_TRUE(text.empty());
     StackBudget().Depth = 0;
 }
@@ -210,16 +209,18 @@ TEST_F(ValueTextTest, RealFunctionText_SelectorNamesTheFunction)
         bool bad;
     };
     const std::vector<Case> cases = {
-        {{RealFunction, Digit(1), Stop}, "część ułamkowa ()", false},
-        {{RealFunction, Digit(1), Digit(1), Stop}, "??? ()", true},
-        {{RealFunction, Open, Digit(9), Comma, Digit(3), Close, Stop}, "ustawienie zaokrąglania (.000)", false},
-        {{RealFunction, Open, Digit(4), Comma, VarX, Close, Stop}, "zaokrąglenie (x)", false},
-        {{RealFunction, 200236, Stop}, " stan Tamriego ", false},
+        {{FceFunctionSet, DigitIcon(1), CmdStep}, "część ułamkowa ()", false},
+        {{FceFunctionSet, DigitIcon(1), DigitIcon(1), CmdStep}, "??? ()", true},
+        {{FceFunctionSet, ParenOpen, DigitIcon(9), CommaSeparator, DigitIcon(3), ParenClose, CmdStep},
+         "ustawienie zaokrąglania (.000)", false},
+        {{FceFunctionSet, ParenOpen, DigitIcon(4), CommaSeparator, VarX, ParenClose, CmdStep},
+         "zaokrąglenie (x)", false},
+        {{FceFunctionSet, CmdTamrie, CmdStep}, " stan Tamriego ", false},
     };
     for (const Case &c : cases) {
         Install(c.codes);
         ShortString text;
-        EXPECT_EQ(RealFunctionText(text, true), 3);
+        EXPECT_EQ(RealFunctionText(text, true), KindRunTime);
         EXPECT_EQ(Utf8(text), c.text);
         EXPECT_EQ(TokenState().FirstBadPos >= 0, c.bad) << c.text;
     }
@@ -232,18 +233,18 @@ TEST_F(ValueTextTest, CommandNameText_NamesKeysWordsAndVariables)
         std::string text;
     };
     const std::vector<Case> cases = {
-        {200150, " przedmiot 200150"},
-        {200001, Utf8ToCp1250("idź jedno pole do przodu")},
-        {200040, GetUiText(429).str()},
-        {200054, GetCommandWord(301).str()},
-        {200028, GetCommandWord(294).str()},
+        {SelectedBlockTag, " przedmiot 200150"}, // a word without a text of its own shows its number
+        {CmdStep, Utf8ToCp1250("idź jedno pole do przodu")},
+        {CellX, GetUiText(429).str()},
+        {MediaWave, GetCommandWord(301).str()},
+        {BlockClose, GetCommandWord(294).str()},
         {201001, GetKeyName(0).str()},
-        {200102, GetKeyName(75).str()},
-        {200147, GetKeyName(69).str()},
+        {MouseLeftButton, GetKeyName(75).str()},
+        {CmdKey, GetKeyName(69).str()},
         {VarX, "x"},
     };
     for (const Case &c : cases) {
-        Install({c.code, Stop});
+        Install({c.code, CmdStep});
         ScanIcon();
         ShortString text;
         CommandNameText(text);

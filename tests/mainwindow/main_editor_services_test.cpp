@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "core/interfaces/editor_services.h"
 #include "core/run_flags.h"
@@ -31,7 +32,7 @@ protected:
         const QString path = folder + name + ".TPR";
         TCurrent<TDocument>::Scoped scratch;
         Document().Program.count = 1;
-        Document().Program[0] = 200013;
+        Document().Program[0] = LiteralIcon;
         EXPECT_TRUE(WriteProgramFile(ToShortString(path)));
         return path;
     }

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "core/run_flags.h"
 #include "core/program_file.h"
@@ -36,7 +37,7 @@ protected:
         const QString path = projectFolder() + name + ".TPR";
         TCurrent<TDocument>::Scoped scratch;
         Document().Program.count = 1;
-        Document().Program[0] = 200013;
+        Document().Program[0] = LiteralIcon;
         EXPECT_TRUE(WriteProgramFile(ToShortString(path)));
         return path;
     }

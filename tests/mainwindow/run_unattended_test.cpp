@@ -3,6 +3,7 @@
 // the time, and the error file of a run never keeps the message of an earlier run.
 #include <gtest/gtest.h>
 
+#include "core/command_codes.h"
 #include "core/run_flags.h"
 #include "core/ui_text.h"
 #include "interpreter/run_messages.h"
@@ -100,12 +101,12 @@ TEST(Unattended, ErrorFileOfARun_NeverKeepsTheMessageOfAnEarlierRun)
 
     // A stray comment end stops the first run with its message (no statement takes time, so
     // the window runs it at once).
-    ProgramBuilder().add({200011, 200051}).install();
+    ProgramBuilder().add({CmdNeMrak, BlockCommentEnd}).install();
     RunProgram();
     EXPECT_EQ(dir.read("err"), QByteArray::fromStdString(std::string(GetUiText(2135).view())));
 
     // The second run has no message: its error file is empty.
-    ProgramBuilder().add({200011}).install();
+    ProgramBuilder().add({CmdNeMrak}).install();
     RunProgram();
     EXPECT_TRUE(dir.read("err").isEmpty());
     EXPECT_TRUE(QFileInfo::exists(dir.file("err")));

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "core/command_codes.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/token_reader.h"
 #include "interpreter/value_box_dialog.h"
@@ -22,12 +23,10 @@ namespace {
 
 using test::RunWindowFixture;
 
-constexpr TIconCode InputIcon = 200060;
-
 // Starts a run whose reader stands on the input icon.
 void StartOnInputIcon(RunWindowFixture &f)
 {
-    f.start(ProgramBuilder().add({InputIcon}));
+    f.start(ProgramBuilder().add({CmdKbdInput}));
     RunPos() = 0;
     RunItemsLeft() = 1;
     FetchToken();
@@ -50,9 +49,9 @@ TEST(ValueBox, TypedText_ComesBackByItsKind)
         double value;
     };
     const std::vector<Case> cases = {
-        {"whole number", "42", 0, 42},
-        {"real", "12.5", 15, 12.5},
-        {"text that is no number", "abc", 0, 0},
+        {"whole number", "42", KindInteger, 42},
+        {"real", "12.5", KindReal, 12.5},
+        {"text that is no number", "abc", KindInteger, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,7 +84,7 @@ TEST(ValueBox, Esc_GivesAnEmptyTextAndTheLastKeyEsc)
         Type(box->ValueEdit, Qt::Key_Escape, QString(QChar(27)));
     });
     double value = -1;
-    EXPECT_EQ(ReadInputValue(value), 0);
+    EXPECT_EQ(ReadInputValue(value), KindInteger);
     EXPECT_EQ(ValueEntryState().TypedText, "");
     EXPECT_TRUE(ValueEntryState().Cancelled);
     EXPECT_EQ(EventQueueState().EventQueue->LastEvent().value, 27);
@@ -113,7 +112,7 @@ TEST(ValueBox, MousePressOnTheRunWindow_EndsTheEntryInsteadOfReachingTheQueue)
 TEST(ValueBox, RightEdgeWithoutPosition_MovesToTheNextLineInsideTheScene)
 {
     RunWindowFixture f;
-    f.start(ProgramBuilder().add({200001}));
+    f.start(ProgramBuilder().add({CmdStep}));
     TValueEntryForm *box = f.form->ValueEntryForm;
     TValueEntryRequest request;
     request.X = 600;
@@ -140,7 +139,7 @@ TEST(ValueBox, RightEdgeWithoutPosition_MovesToTheNextLineInsideTheScene)
 TEST(ValueBox, LimitedLength_NeverCutsALongerInitialText)
 {
     RunWindowFixture f;
-    f.start(ProgramBuilder().add({200001}));
+    f.start(ProgramBuilder().add({CmdStep}));
     TValueEntryForm *box = f.form->ValueEntryForm;
     TValueEntryRequest request;
     request.Width = 3;
@@ -174,7 +173,7 @@ TEST(ValueBox, CaretGiven_PutsItThereElseTheTextIsSelected)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         RunWindowFixture f;
-        f.start(ProgramBuilder().add({200001}));
+        f.start(ProgramBuilder().add({CmdStep}));
         TValueEntryForm *box = f.form->ValueEntryForm;
         TValueEntryRequest request;
         request.InitialText = ShortString("abcdef");
@@ -197,7 +196,7 @@ TEST(ValueBox, CaretGiven_PutsItThereElseTheTextIsSelected)
 TEST(ValueBox, KeyWithAlt_IsDropped)
 {
     RunWindowFixture f;
-    f.start(ProgramBuilder().add({200001}));
+    f.start(ProgramBuilder().add({CmdStep}));
     TValueEntryForm *box = f.form->ValueEntryForm;
     TValueEntryRequest request;
     QTimer::singleShot(0, [&] {

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "core/command_codes.h"
 #include "core/icon_codes.h"
 #include "core/ui_text.h"
 #include "core/interfaces/editor_state.h"
@@ -25,13 +26,6 @@ namespace tamrie {
 namespace {
 
 using test::RunWindowFixture;
-
-constexpr TIconCode Step = 200001;
-constexpr TIconCode TurnLeft = 200002;
-constexpr TIconCode TurnRight = 200003;
-constexpr TIconCode Eol = 200015;
-constexpr TIconCode CommentEnd = 200051;
-constexpr TIconCode WaitForKey = 200032;
 
 ProgramBuilder Program(const std::vector<TIconCode> &codes)
 {
@@ -71,10 +65,10 @@ TEST(RunWindow, WalksAndTurns_LeaveTheCharacterWhereTheWindowShowsIt)
         int column, row, direction;
     };
     const std::vector<Case> cases = {
-        {"two steps east", {Step, Step}, 3, 10, 1},
-        {"a turn right faces south", {Step, TurnRight}, 2, 10, 2},
-        {"left then up two rows", {TurnLeft, Step, Eol, Step}, 1, 8, 4},
-        {"a step west at the edge stays", {TurnRight, TurnRight, Step}, 1, 10, 3},
+        {"two steps east", {CmdStep, CmdStep}, 3, 10, 1},
+        {"a turn right faces south", {CmdStep, CmdRight}, 2, 10, 2},
+        {"left then up two rows", {CmdLeft, CmdStep, EndOfLine, CmdStep}, 1, 8, 4},
+        {"a step west at the edge stays", {CmdRight, CmdRight, CmdStep}, 1, 10, 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,7 +91,7 @@ TEST(RunWindow, WalksAndTurns_LeaveTheCharacterWhereTheWindowShowsIt)
 TEST(RunWindow, Walk_MovesInSubStepsSpreadOverTheStepDelay)
 {
     RunWindowFixture f;
-    f.start(Program({Step}));
+    f.start(Program({CmdStep}));
     // The step itself and seven sub-steps, each 60 ms apart at the start speed.
     int slices = 0;
     while (RunFlags().RunActive && slices < 100) {
@@ -133,7 +127,7 @@ TEST(RunWindow, Keys_ReachTheQueueAsWindowsKeyCodes)
     for (const KeyCase &c : cases) {
         SCOPED_TRACE(c.name);
         RunWindowFixture f;
-        f.start(Program({Step}));
+        f.start(Program({CmdStep}));
         QKeyEvent press(QEvent::KeyPress, c.qtKey, c.modifiers, c.text);
         QCoreApplication::sendEvent(f.form.get(), &press);
         const tMessageQueue &q = *EventQueueState().EventQueue;
@@ -153,7 +147,7 @@ TEST(RunWindow, Keys_ReachTheQueueAsWindowsKeyCodes)
 TEST(RunWindow, TypedCharacter_IsPostedAfterItsKey)
 {
     RunWindowFixture f;
-    f.start(Program({Step}));
+    f.start(Program({CmdStep}));
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
     QCoreApplication::sendEvent(f.form.get(), &press);
     const tMessageQueue &q = *EventQueueState().EventQueue;
@@ -164,7 +158,7 @@ TEST(RunWindow, TypedCharacter_IsPostedAfterItsKey)
 TEST(RunWindow, InputDisabled_KeysAndEscReachNothing)
 {
     RunWindowFixture f;
-    f.start(Program({Step}));
+    f.start(Program({CmdStep}));
     RunState().InputEnabled = 0;
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
     QCoreApplication::sendEvent(f.form.get(), &esc);
@@ -175,7 +169,7 @@ TEST(RunWindow, InputDisabled_KeysAndEscReachNothing)
 TEST(RunWindow, KeyWhilePaused_ResumesAndIsLost)
 {
     RunWindowFixture f;
-    f.start(Program({Step}));
+    f.start(Program({CmdStep}));
     const int32_t before = ReadRunClock();
     f.form->SetPauseButton(true);
     EXPECT_TRUE(f.form->PauseButtonDown());
@@ -191,7 +185,7 @@ TEST(RunWindow, KeyWhilePaused_ResumesAndIsLost)
 TEST(RunWindow, PauseButton_HoldsTheStepsUntilItGoesUp)
 {
     RunWindowFixture f;
-    f.start(Program({Step, Step, WaitForKey}));
+    f.start(Program({CmdStep, CmdStep, KbdInputChar}));
     const int start = RunSceneRecord().column;
     f.form->SetPauseButton(true);
     for (int i = 0; i < 20; ++i) {
@@ -208,7 +202,7 @@ TEST(RunWindow, PauseButton_HoldsTheStepsUntilItGoesUp)
 TEST(RunWindow, Pause_IsHiddenFromTheStepClockAndPausesTheVideo)
 {
     RunWindowFixture f;
-    f.start(Program({Step, WaitForKey}));
+    f.start(Program({CmdStep, KbdInputChar}));
     const int32_t before = StepLoopState().RunStartTime;
     f.editor.clear();
     f.form->SetPauseButton(true);
@@ -239,7 +233,7 @@ TEST(RunWindow, SceneCursor_ArrowHiddenOrThePrograms)
         {"a number no cursor has", 12345, Qt::ArrowCursor},
     };
     RunWindowFixture f;
-    f.start(Program({WaitForKey}));
+    f.start(Program({KbdInputChar}));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         f.form->SetSceneCursor(c.cursor);
@@ -251,7 +245,7 @@ TEST(RunWindow, SceneCursor_ArrowHiddenOrThePrograms)
 TEST(RunWindow, MouseButton_PostsItsCodeAndSceneTheFramePosition)
 {
     RunWindowFixture f;
-    f.start(Program({Step}));
+    f.start(Program({CmdStep}));
     // A click on the frame left of the scene is outside the scene's 0..584.
     const QPointF at(5, 40);
     QMouseEvent down(QEvent::MouseButtonPress, at, f.form->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
@@ -273,7 +267,7 @@ TEST(RunWindow, MouseButton_PostsItsCodeAndSceneTheFramePosition)
 TEST(RunWindow, EscWhilePaused_ResumesAndThenStops)
 {
     RunWindowFixture f;
-    f.start(Program({Step, WaitForKey}));
+    f.start(Program({CmdStep, KbdInputChar}));
     f.form->SetPauseButton(true);
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
     QCoreApplication::sendEvent(f.form.get(), &esc);
@@ -286,7 +280,7 @@ TEST(RunWindow, EscWhilePaused_ResumesAndThenStops)
 TEST(RunWindow, PauseButtonHint_FollowsItsState)
 {
     RunWindowFixture f;
-    f.start(Program({Step, WaitForKey}));
+    f.start(Program({CmdStep, KbdInputChar}));
     EXPECT_EQ(f.form->PauseButton->toolTip(), Hint(2992));
     ClickButton(*f.form->PauseButton);
     EXPECT_TRUE(f.form->PauseButtonDown());
@@ -314,7 +308,7 @@ TEST(RunWindow, MouseButtons_AreCountedWhileHeld)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         RunWindowFixture f;
-        f.start(Program({Step, WaitForKey}));
+        f.start(Program({CmdStep, KbdInputChar}));
         if (c.paused)
             f.form->SetPauseButton(true);
         RunState().InputEnabled = c.inputEnabled ? 1 : 0;
@@ -362,7 +356,7 @@ TEST(RunWindow, RunError_BlinksTheFaultyIconOnTheProgramView)
     StandInProgramView programView;
     ProgramViewState() = TProgramViewState();
     // The stray comment end is the faulty icon: row 1, column 2.
-    f.start(Program({Step, Eol, Step, Step, CommentEnd}));
+    f.start(Program({CmdStep, EndOfLine, CmdStep, CmdStep, BlockCommentEnd}));
     QRgb during = 0, outside = 0;
     f.host.whileShown = [&] {
         EXPECT_TRUE(f.form->BlinkRunning());
@@ -387,7 +381,7 @@ TEST(RunWindow, RunError_BlinksTheFaultyIconOnTheProgramView)
 TEST(RunWindow, Esc_StopsTheRunAndPointsAtTheLastItemRead)
 {
     RunWindowFixture f;
-    f.start(Program({Step, WaitForKey, Step}));
+    f.start(Program({CmdStep, KbdInputChar, CmdStep}));
     f.run(50);
     ASSERT_TRUE(RunFlags().RunActive);
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
@@ -401,7 +395,7 @@ TEST(RunWindow, Esc_StopsTheRunAndPointsAtTheLastItemRead)
 TEST(RunWindow, CloseButton_EndsTheRunWithoutAMessage)
 {
     RunWindowFixture f;
-    f.start(Program({Step, WaitForKey, Step}));
+    f.start(Program({CmdStep, KbdInputChar, CmdStep}));
     f.run(50);
     ASSERT_TRUE(RunFlags().RunActive);
     f.form->close();
@@ -435,7 +429,7 @@ TEST(RunWindow, LockKeys_AreAnsweredFromTheKeyboardLights)
     TLockKeyLeds lights(leds.pathStd());
     LockKeyServiceSlot::Scoped installed(lights);
     RunWindowFixture f;
-    f.start(Program({Step, WaitForKey}));
+    f.start(Program({CmdStep, KbdInputChar}));
     // The program's key tests ask the run window through the queue's lock-key question.
     EXPECT_TRUE(IsKeyPressed(20));
     EXPECT_FALSE(IsKeyPressed(144));
@@ -446,7 +440,7 @@ TEST(RunWindow, LockKeys_AreAnsweredFromTheKeyboardLights)
 TEST(RunWindow, VariablesButtons_ShowPageAndChooseTheEntries)
 {
     RunWindowFixture f;
-    f.start(Program({WaitForKey}));
+    f.start(Program({KbdInputChar}));
     TVariableBlock &globals = *GlobalVariables();
     // More integers than a page holds.
     for (int slot = 31; slot <= 119; ++slot)
@@ -496,7 +490,7 @@ TEST(RunWindow, Picture_ShowsTheSceneAndTheCharacter)
     RunWindowFixture f;
     WatchPanelState().Shown = true;
     // X = 7 (an integer variable), then the walk.
-    f.start(Program({203136, 200085, 200016 + 7, Eol, Step, Step, TurnRight, Step, WaitForKey}));
+    f.start(Program({203136, AssignOp, DigitIcon(7), EndOfLine, CmdStep, CmdStep, CmdRight, CmdStep, KbdInputChar}));
     f.run(200);
     // The panel as the statements that change variables refresh it.
     RefreshWatchPanelNow();
