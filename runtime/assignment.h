@@ -25,7 +25,6 @@ enum TAssignOperator : int {
 inline constexpr TIconCode AssignIcon = AssignOp; // ALIAS
 inline constexpr TIconCode IncreaseIcon = IncreaseOp; // ALIAS
 inline constexpr TIconCode DecreaseIcon = DecreaseOp; // ALIAS
-inline constexpr TIconCode RangeIcon = CmdInterval; // ALIAS
 
 // Like every reader here, these take the token at RunPos as current (TokenCode and TokenClass
 // describe it) and leave the token at the new RunPos current.

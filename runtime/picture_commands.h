@@ -5,18 +5,12 @@
 
 #include <cstdint>
 
-#include "core/command_codes.h"
 #include "core/program_buffer.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/positions.h"
 #include "runtime/picture_options.h"
 
 namespace tamrie {
-
-// Command words of the picture statements.
-inline constexpr TIconCode PictureWord = CmdPicture; // ALIAS
-inline constexpr TIconCode BankWord = BankPicture; // ALIAS
-inline constexpr TIconCode BuildSceneWord = BuildScene; // ALIAS
 
 // Reads one side after its keyword (RunPos behind the keyword).
 void ReadPictureSide(TIconCode keyword, TPictureSpec &side);

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 
-#include "core/command_codes.h"
 #include "core/program_buffer.h"
 #include "platform/short_string.h"
 
@@ -95,10 +94,6 @@ inline int32_t TransparencyModeOf(bool transparent)
 {
     return transparent ? TransparencyOwnColour : TransparencyNone;
 }
-
-// The words of the option readers.
-inline constexpr TIconCode XorModeIcon = CmdXor; // ALIAS
-inline constexpr TIconCode TransparencyIcon = CmdTransparent; // ALIAS
 
 // After the transparency icon: a second one gives -4 at (0, 28); a number gives -1 for 0, -4
 // at (0, 28) for -1 and -2 for others; a text or pen colour gives that colour; a position gives
