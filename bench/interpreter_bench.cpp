@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/run_flags.h"
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "core/interfaces/run_host.h"
 #include "core/text_table.h"
@@ -51,14 +52,9 @@ public:
     bool closed = false;
 };
 
-constexpr TIconCode Assign = 200085, Plus = 200042, Times = 200026, Mod = 200087, Equal = 200082;
-constexpr TIconCode Begin = 200027, End = 200028, Eol = 200015, If = 200034, Open = 200068, Close = 200069;
-constexpr TIconCode Call = 200048, Label = 200047, OpenIndex = 200267, CloseIndex = 200268;
 constexpr TIconCode I = 203001, S = 203002, A = 203003, B = 203004, C = 203005, T = 209001, Arr = 203121;
 constexpr TIconCode Sum = 206001;
 constexpr TIconCode L = 204001;
-
-TIconCode Digit(int d) { return 200016 + d; }
 
 struct TProgram {
     std::vector<TIconCode> codes;
@@ -75,7 +71,7 @@ struct TProgram {
     TProgram &number(int64_t n)
     {
         for (char ch : std::to_string(n))
-            codes.push_back(Digit(ch - '0'));
+            codes.push_back(DigitIcon(ch - '0'));
         return *this;
     }
     TProgram &literal(const std::string &text)
@@ -101,7 +97,8 @@ struct TProgram {
 TProgram W1()
 {
     TProgram p;
-    p.number(1000000).add({Begin, I, Assign, I, Plus, Digit(1), Eol, S, Assign, S, Plus, I, Mod, Digit(7), End});
+    p.number(1000000).add({BlockOpen, I, AssignOp, I, PlusOp, DigitIcon(1), EndOfLine, S, AssignOp, S, PlusOp, I,
+                           ModuloOp, DigitIcon(7), BlockClose});
     p.result = S;
     for (int64_t i = 1; i <= 1000000; ++i)
         p.expected += static_cast<double>(i % 7);
@@ -111,9 +108,11 @@ TProgram W1()
 TProgram W2()
 {
     TProgram p;
-    p.number(1000).add({Begin, A, Assign, A, Plus, Digit(1), Eol, B, Assign, Digit(0), Eol});
-    p.number(1000).add({Begin, B, Assign, B, Plus, Digit(1), Eol});
-    p.add({If, Open, A, Times, B, Close, Mod, Digit(3), Equal, Digit(0), C, Assign, C, Plus, Digit(1), Eol, End, End});
+    p.number(1000).add(
+        {BlockOpen, A, AssignOp, A, PlusOp, DigitIcon(1), EndOfLine, B, AssignOp, DigitIcon(0), EndOfLine});
+    p.number(1000).add({BlockOpen, B, AssignOp, B, PlusOp, DigitIcon(1), EndOfLine});
+    p.add({CmdIf, ParenOpen, A, TimesOp, B, ParenClose, ModuloOp, DigitIcon(3), CmdEqual, DigitIcon(0), C, AssignOp, C,
+           PlusOp, DigitIcon(1), EndOfLine, BlockClose, BlockClose});
     p.result = C;
     for (int64_t a = 1; a <= 1000; ++a)
         for (int64_t b = 1; b <= 1000; ++b)
@@ -125,8 +124,10 @@ TProgram W3()
 {
     TProgram p;
     // The argument is given to the helper's local 1; the helper is the range behind its label.
-    p.number(200000).add({Call, Digit(1), Open, L, Assign, Digit(3), Close, Eol, Label, Digit(1), Eol});
-    p.add({S, Assign, S, Plus, L});
+    // 200000 here is the number of calls, no word.
+    p.number(200000).add({CmdCallHelper, DigitIcon(1), ParenOpen, L, AssignOp, DigitIcon(3), ParenClose, EndOfLine,
+                          HelperHeader, DigitIcon(1), EndOfLine});
+    p.add({S, AssignOp, S, PlusOp, L});
     p.result = S;
     p.expected = 200000.0 * 3;
     return p;
@@ -135,9 +136,9 @@ TProgram W3()
 TProgram W4()
 {
     TProgram p;
-    p.number(10000).add({Begin, T, Assign, T, Plus});
+    p.number(10000).add({BlockOpen, T, AssignOp, T, PlusOp});
     p.literal("\"a");
-    p.add({End});
+    p.add({BlockClose});
     p.result = T;
     p.expected = 10000;
     return p;
@@ -146,12 +147,14 @@ TProgram W4()
 TProgram W5()
 {
     TProgram p;
-    p.add({Arr, Equal}).number(10000).add({Eol, I, Assign, Digit(0), Eol});
-    p.number(10000).add({Begin, I, Assign, I, Plus, Digit(1), Eol, Arr, OpenIndex, I, CloseIndex, Assign, I, Times, I, End, Eol});
-    p.number(100).add({Begin, I, Assign, Digit(0), Eol});
+    p.add({Arr, CmdEqual}).number(10000).add({EndOfLine, I, AssignOp, DigitIcon(0), EndOfLine});
+    p.number(10000).add({BlockOpen, I, AssignOp, I, PlusOp, DigitIcon(1), EndOfLine, Arr, IndexOpen, I, IndexClose,
+                         AssignOp, I, TimesOp, I, BlockClose, EndOfLine});
+    p.number(100).add({BlockOpen, I, AssignOp, DigitIcon(0), EndOfLine});
     // The sum outgrows whole numbers: it is a real.
-    p.number(10000).add({Begin, I, Assign, I, Plus, Digit(1), Eol, Sum, Assign, Sum, Plus, Arr, OpenIndex, I, CloseIndex, End});
-    p.add({End});
+    p.number(10000).add({BlockOpen, I, AssignOp, I, PlusOp, DigitIcon(1), EndOfLine, Sum, AssignOp, Sum, PlusOp, Arr,
+                         IndexOpen, I, IndexClose, BlockClose});
+    p.add({BlockClose});
     p.result = Sum;
     for (int64_t i = 1; i <= 10000; ++i)
         p.expected += static_cast<double>(i * i);

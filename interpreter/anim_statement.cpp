@@ -27,28 +27,12 @@ TAMRIE_USES_TEXTS(4276, 4276)
 
 namespace {
 
-constexpr TIconCode AnyObjectWord = 200045;
-constexpr TIconCode ObjectsWord = 200209;
-constexpr TIconCode RepetitionsWord = 200062;  // CmdAniNumber
-constexpr TIconCode PlayWord = 200063;         // CmdAniPlay
-constexpr TIconCode DurationWord = 200064;     // CmdAniTime
-constexpr TIconCode VisibilityWord = 200065;   // CmdAniVisibility
-constexpr TIconCode EndMarkWord = 200066;
-constexpr TIconCode TrailWord = 200067;        // CmdAniTrail
-constexpr TIconCode StyleWord = 200076;        // CmdAniStyle
-constexpr TIconCode PhaseWord = 200077;        // CmdAniPhase
-constexpr TIconCode WindForwardWord = 200080;  // CmdAniHidePlay
-constexpr TIconCode StartMarkWord = 200081;    // CmdAniStartEnd
-constexpr TIconCode TransparencyWord = 200111; // CmdTransparent
-constexpr uint8_t EndClass = 9;
-constexpr uint8_t PositionClass = 6;
-
 // Which values a setting addresses.
 enum TSelector : int { CurrentValue = 0, StartValue = 1, EndValue = 2, StartAndEnd = 3 };
 
 TIconCode Code() { return TokenState().TokenCode; }
 uint8_t Class() { return TokenState().TokenClass; }
-bool NoItemsLeft() { return RunItemsLeft() <= 0 || Class() == EndClass; }
+bool NoItemsLeft() { return RunItemsLeft() <= 0 || Class() == TokenEnd; }
 
 void MoveTo(int32_t pos)
 {
@@ -71,7 +55,7 @@ int32_t SettingArgument(int32_t low, int32_t high, int32_t fallback)
     return Clamp(n, low, high);
 }
 
-bool StartsItem(TIconCode c) { return c == AnyObjectWord || c == ObjectsWord || (c >= 1 && c < 200000); }
+bool StartsItem(TIconCode c) { return c == AnyObject || c == Objects || (c >= 1 && c < CommandCodeBase); }
 
 int32_t ReadItemCode()
 {
@@ -216,7 +200,7 @@ void ReadSettings(TAnimatedItemState &st, TRunAnimatedItem &a)
             return;
         }
         const TIconCode c = Code();
-        if (c == AnyObjectWord || c == ObjectsWord || (!playSeen && StartsItem(c))) {
+        if (c == AnyObject || c == Objects || (!playSeen && StartsItem(c))) {
             const int32_t first = ReadItemCode();
             a.SetFirstItem(first);
             a.SetLastItem(first);
@@ -224,24 +208,24 @@ void ReadSettings(TAnimatedItemState &st, TRunAnimatedItem &a)
             if (!NoItemsLeft() && StartsItem(Code()))
                 a.SetLastItem(ReadItemCode());
             WholePhaseRange(a);
-        } else if (c == StartMarkWord || c == EndMarkWord) {
-            selector = c == StartMarkWord ? StartValue : EndValue;
+        } else if (c == CmdAniStart || c == CmdAniEnd) {
+            selector = c == CmdAniStart ? StartValue : EndValue;
             NextToken();
-            if ((c == StartMarkWord && Code() == EndMarkWord) || (c == EndMarkWord && Code() == StartMarkWord)) {
+            if ((c == CmdAniStart && Code() == CmdAniEnd) || (c == CmdAniEnd && Code() == CmdAniStart)) {
                 selector = StartAndEnd;
                 NextToken();
             }
-        } else if (Class() == PositionClass) {
+        } else if (Class() == TokenPosition) {
             ReadPlace(a, selector);
-        } else if (c == PlayWord || c == WindForwardWord) {
+        } else if (c == CmdAniPlay || c == CmdAniHidePlay) {
             playSeen = true;
-            if (c == PlayWord)
+            if (c == CmdAniPlay)
                 ResetStepTime();
             NextToken();
             int32_t count = 0;
             bool backwards = false;
             ReadPlayCount(count, backwards);
-            if (c == PlayWord) {
+            if (c == CmdAniPlay) {
                 ReadItemTransparency(a);
                 st.RunningAnimTransparency = a.Transparency;
             }
@@ -250,34 +234,34 @@ void ReadSettings(TAnimatedItemState &st, TRunAnimatedItem &a)
             a.BeginUpdate();
             // The track counts its ticks in 16 bits: a longer play plays as many as it can (cut
             // to 16 bits, 65536 ticks would play none at all).
-            a.Advance(backwards, static_cast<uint16_t>(std::min<int32_t>(count, 65535)), c == WindForwardWord);
+            a.Advance(backwards, static_cast<uint16_t>(std::min<int32_t>(count, 65535)), c == CmdAniHidePlay);
             selector = CurrentValue;
             st.RunningAnimItem = st.CurrentAnimItem;
-            if (c == WindForwardWord || backwards)
+            if (c == CmdAniHidePlay || backwards)
                 return;
-        } else if (c == RepetitionsWord) {
+        } else if (c == CmdAniNumber) {
             NextToken();
             a.SetRepetitions(SettingArgument(1, INT_MAX, 1));
             selector = CurrentValue;
-        } else if (c == DurationWord) {
+        } else if (c == CmdAniTime) {
             NextToken();
             a.SetDuration(SettingArgument(0, INT_MAX, 0));
             selector = CurrentValue;
-        } else if (c == StyleWord) {
+        } else if (c == CmdAniStyle) {
             NextToken();
             int32_t n = 1;
             a.SetPingPong(!ReadIntArgument(0, n) || n != 0);
             WholePhaseRange(a);
             selector = CurrentValue;
-        } else if (c == VisibilityWord || c == TrailWord) {
+        } else if (c == CmdAniVisibility || c == CmdAniTrail) {
             NextToken();
-            SetLevel(a, selector, c == TrailWord, SettingArgument(0, 9, 9));
-        } else if (c == PhaseWord) {
+            SetLevel(a, selector, c == CmdAniTrail, SettingArgument(0, 9, 9));
+        } else if (c == CmdAniPhase) {
             NextToken();
             int32_t n = 0;
             const int32_t phase = ReadIntArgument(0, n) ? Clamp(static_cast<int64_t>(n) - 1, INT_MIN, INT_MAX) : 0;
             SetPhaseBySelector(a, selector, phase);
-        } else if (c == TransparencyWord) {
+        } else if (c == CmdTransparent) {
             ReadItemTransparency(a);
             a.Redraw();
         } else if (block && c == EmptyField) {
@@ -288,7 +272,7 @@ void ReadSettings(TAnimatedItemState &st, TRunAnimatedItem &a)
                 st.CurrentAnimItem = -1;
                 return;
             }
-        } else if (c == BlockClose || (c == AnimatedItemWord && !block)) {
+        } else if (c == BlockClose || (c == AniIDDef && !block)) {
             if (block)
                 NextToken();
             st.CurrentAnimItem = -1;

@@ -17,11 +17,6 @@ namespace tamrie {
 
 namespace {
 
-constexpr TIconCode WaitIcon = 200031;
-constexpr TIconCode DoWhileIcon = 200291;
-constexpr TIconCode RealFunctionIcon = 200137;
-constexpr TIconCode TimesIcon = 200026;
-
 // A repeat count's product, kept inside int32 however many numbers are multiplied.
 int32_t ClampedProduct(double product)
 {
@@ -74,7 +69,7 @@ bool BeginRepeat(int32_t statementStart)
 
     // Back onto the value that was fetched as the command.
     StepBack();
-    const bool startsWithRealFunction = t.TokenCode == RealFunctionIcon;
+    const bool startsWithRealFunction = t.TokenCode == FceFunctionSet;
     double product = 1;
     bool timesSeen = false;
     while (IsValueStart(false)) {
@@ -105,7 +100,7 @@ bool BeginRepeat(int32_t statementStart)
                 FetchToken();
                 throw ERuntimeError(TUiText{2130});
             }
-            if (t.TokenCode == WaitIcon) {
+            if (t.TokenCode == CmdWaitTime) {
                 b.WaitMultiplier = count;
                 NextToken();
                 return true;
@@ -125,7 +120,7 @@ bool BeginRepeat(int32_t statementStart)
         return false;
     }
     // Nothing repeatable follows the number.
-    const bool atEnd = RunItemsLeft() <= 0 || t.TokenClass == 9;
+    const bool atEnd = RunItemsLeft() <= 0 || t.TokenClass == TokenEnd;
     if (count != EmptyField && !atEnd && !IsLineBreakCode(t.TokenCode) && !startsWithRealFunction) {
         RaiseCodedError(0);
     }
@@ -149,7 +144,7 @@ void EndRepeatBlock(int32_t statementStart)
     if (count != 0) {
         if (kind != RepeatPlainBlock)
             again = true;
-        else if (AcceptToken(DoWhileIcon))
+        else if (AcceptToken(WhileAfterBlock))
             again = links::ConditionHolds();
     }
     if (again) {
@@ -189,14 +184,14 @@ void InfinityLookAhead()
     const int32_t left = RunItemsLeft();
     FetchToken();
     const TIconCode next = t.TokenCode;
-    bool stack = next == 200085 || next == 200094 || next == 200095;
-    if (!stack && (next == 200042 || next == 200043 || next == TimesIcon || next == 200086 || next == 200087)) {
+    bool stack = next == AssignOp || next == IncreaseOp || next == DecreaseOp;
+    if (!stack && (next == PlusOp || next == MinusOp || next == TimesOp || next == DivideOp || next == ModuloOp)) {
         NextToken();
-        stack = t.TokenCode == 200085;
+        stack = t.TokenCode == AssignOp;
     }
     if (stack)
-        s.CurrentCommand = 200091;
-    else if (next == 200054 || next == 200055 || next == 200056)
+        s.CurrentCommand = Heap;
+    else if (next == MediaWave || next == MediaMidi || next == CDSong)
         s.CurrentCommand = -next;
     RunPos() = pos;
     RunItemsLeft() = left;
@@ -231,7 +226,7 @@ void PeekCommand()
 void TryStackStatement()
 {
     TStepLoopState &s = StepLoopState();
-    if (s.CurrentCommand != 200091)
+    if (s.CurrentCommand != Heap)
         return;
     FetchToken();
     if (bool declined = false; !FileStatements().ExecuteStackCommand(declined)) {

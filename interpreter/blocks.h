@@ -107,11 +107,11 @@ bool RangeMayEnd();
 // the count was handed to a following wait (BlockState().WaitMultiplier holds it).
 bool BeginRepeat(int32_t statementStart);
 
-// The block end 200028, real or synthesized.
+// The block end (BlockClose), real or synthesized.
 void EndRepeatBlock(int32_t statementStart);
 
-// Infinity 200108 as a command: followed by an assignment it is the stack statement, followed
-// by a media command the endless repetition of it. The position is not moved.
+// Infinity (CmdInfinity) as a command: followed by an assignment it is the stack statement,
+// followed by a media command the endless repetition of it. The position is not moved.
 void InfinityLookAhead();
 
 // Small steps of the character and media statements.

@@ -287,8 +287,8 @@ bool ExecuteCharacterCommand(TIconCode code)
     case CmdLeft:
     case CmdRight:
     case CmdTurnEast:
-    case CmdTurnEast + 1:
-    case CmdTurnEast + 2:
+    case CmdTurnSouth:
+    case CmdTurnWest:
     case CmdTurnNorth:
         ApplyStepTiming(TurnCharacter(code));
         return true;
@@ -309,7 +309,6 @@ bool ExecuteCharacterCommand(TIconCode code)
 
 void ExecuteSpeedStatement()
 {
-    constexpr TIconCode InfinityIcon = 200108;
     ResetStepTime();
     TStepLoopState &loop = StepLoopState();
     int32_t n = 0;
@@ -317,7 +316,7 @@ void ExecuteSpeedStatement()
         loop.EffectiveSpeed = n < 0 ? 0 : (n > 9 ? 9 : n);
         if (loop.EffectiveSpeed == 9 && CharacterState().CharacterShown)
             InvalidateCharacterCell();
-    } else if (AcceptToken(InfinityIcon)) {
+    } else if (AcceptToken(CmdInfinity)) {
         loop.EffectiveSpeed = 10;
         InvalidateCharacterCell();
         FlushScene();

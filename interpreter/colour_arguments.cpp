@@ -20,10 +20,6 @@ namespace tamrie {
 
 namespace {
 
-constexpr TIconCode AnyObjectIcon = 200045;
-constexpr TIconCode EmptyStatementIcon = 200013;
-constexpr uint8_t EndClass = 9;
-
 TIconCode Code() { return TokenState().TokenCode; }
 
 // A number argument passed over without effects.
@@ -37,7 +33,10 @@ void SkipNumberArg()
     errors.EffectsEnabled = effects;
 }
 
-bool IsItemWord(TIconCode code) { return code >= 0 && code / 1000 < 200 && TokenState().TokenClass != EndClass; }
+bool IsItemWord(TIconCode code)
+{
+    return code >= 0 && code / 1000 < CommandBank && TokenState().TokenClass != TokenEnd;
+}
 
 // The program word at RunPos as it is stored (the reader gives literals as their classes).
 TIconCode WordAtRunPos()
@@ -58,8 +57,8 @@ int32_t ReadColourArgument(int32_t &colour, int32_t defaultColour, uint8_t plain
     FetchToken();
     const bool argument = plainExpression == 0;
     switch (Code()) {
-    case PaletteColourIcon:
-    case BackPaletteColourIcon: {
+    case TextPaletteColour:
+    case BackPaletteColour: {
         NextToken();
         int32_t n = 0;
         ReadIntArg(n, argument);
@@ -67,8 +66,8 @@ int32_t ReadColourArgument(int32_t &colour, int32_t defaultColour, uint8_t plain
         result = n;
         break;
     }
-    case ColourValueIcon:
-    case BackColourValueIcon: {
+    case TextColourValue:
+    case BackColourValue: {
         NextToken();
         int32_t n = 0;
         ReadIntArg(n, argument);
@@ -76,8 +75,8 @@ int32_t ReadColourArgument(int32_t &colour, int32_t defaultColour, uint8_t plain
         result = n;
         break;
     }
-    case RgbColourIcon:
-    case BackRgbColourIcon: {
+    case TextColourRgb:
+    case BackColourRgb: {
         NextToken();
         int32_t parts[3] = {0, 0, 0};
         for (int i = 0; i < 3; ++i) {
@@ -120,15 +119,15 @@ void SkipColourArgument()
 {
     FetchToken();
     switch (Code()) {
-    case PaletteColourIcon:
-    case BackPaletteColourIcon:
-    case ColourValueIcon:
-    case BackColourValueIcon:
+    case TextPaletteColour:
+    case BackPaletteColour:
+    case TextColourValue:
+    case BackColourValue:
         NextToken();
         SkipNumberArg();
         break;
-    case RgbColourIcon:
-    case BackRgbColourIcon:
+    case TextColourRgb:
+    case BackColourRgb:
         NextToken();
         SkipNumberArg();
         AcceptSeparator();
@@ -150,25 +149,25 @@ void TransparencyPrefix(TIconCode &code)
     TColourArgumentState &st = ColourArgumentState();
     int32_t &current = RunState().CurrentTransparency;
     st.StatementTransparency = current;
-    if (code == MinusWord) {
+    if (code == MinusOp) {
         if (RunItemsLeft() <= 0)
             return;
         FetchToken();
         const TIconCode w = Code();
-        if (IsItemWord(w) || w == ScreenWord || w == AnyObjectIcon) {
+        if (IsItemWord(w) || w == Screen || w == AnyObject) {
             st.StatementTransparency = -1;
             code = w;
             NextToken();
         }
         return;
     }
-    if (code != TransparentIcon)
+    if (code != CmdTransparent)
         return;
     FetchToken();
     const TIconCode w = Code();
-    if (IsItemWord(w) || w == ScreenWord || w == AnyObjectIcon) {
+    if (IsItemWord(w) || w == Screen || w == AnyObject) {
         if (RunItemsLeft() <= 0) {
-            code = EmptyStatementIcon;
+            code = LiteralIcon;
             RunItemsLeft() = 0;
         } else {
             code = w;
@@ -183,7 +182,7 @@ void TransparencyPrefix(TIconCode &code)
         code = -1;
         return;
     }
-    if (w == MinusWord) {
+    if (w == MinusOp) {
         NextToken();
         if (IsTextColourCode(Code())) {
             current = -1;
@@ -205,7 +204,7 @@ namespace {
 void SkipItemDrawOptions()
 {
     FetchToken();
-    if (Code() == 200058 || Code() == TransparentIcon)
+    if (Code() == CmdXor || Code() == CmdTransparent)
         PictureStatements().SkipDrawModeOptions();
 }
 
@@ -221,15 +220,15 @@ void SkipTransparencyArgument()
         NextToken();
         MeasurePositionExpression();
         SkipItemDrawOptions();
-    } else if (w == AnyObjectIcon) {
+    } else if (w == AnyObject) {
         NextToken();
         SkipNumberArg();
         MeasurePositionExpression();
         SkipItemDrawOptions();
-    } else if (w == ScreenWord) {
+    } else if (w == Screen) {
         NextToken();
         PictureStatements().SkipScreenCommand();
-    } else if (w == MinusWord) {
+    } else if (w == MinusOp) {
         NextToken();
         if (IsTextColourCode(Code())) {
             NextToken();

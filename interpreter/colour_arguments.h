@@ -5,18 +5,17 @@
 
 #include <cstdint>
 
+#include "core/command_codes.h"
 #include "core/program_buffer.h"
 #include "platform/state.h"
 
 namespace tamrie {
 
-inline constexpr TIconCode PaletteColourIcon = 200078;
-inline constexpr TIconCode BackPaletteColourIcon = 200256;
-inline constexpr TIconCode ColourValueIcon = 200224;
-inline constexpr TIconCode BackColourValueIcon = 200257;
-inline constexpr TIconCode RgbColourIcon = 200225;
-inline constexpr TIconCode BackRgbColourIcon = 200258;
-inline constexpr TIconCode TransparentIcon = 200111;
+inline constexpr TIconCode PaletteColourIcon = TextPaletteColour; // ALIAS
+inline constexpr TIconCode BackPaletteColourIcon = BackPaletteColour; // ALIAS
+inline constexpr TIconCode ColourValueIcon = TextColourValue; // ALIAS
+inline constexpr TIconCode RgbColourIcon = TextColourRgb; // ALIAS
+inline constexpr TIconCode TransparentIcon = CmdTransparent; // ALIAS
 // A palette colour n as a colour argument holds this plus n.
 inline constexpr int32_t PaletteColourBase = 16777216;
 

@@ -117,7 +117,7 @@ uint16_t LastKey()
     return q ? q->KeyCode() : 0;
 }
 
-bool IsKeyConstantCode(TIconCode code) { return code / 1000 == 201; }
+bool IsKeyConstantCode(TIconCode code) { return code / 1000 == KeyConstantBank; }
 
 // The virtual key of key constant n (1..80), -1 for any other n.
 int KeyOfConstant(int32_t n) { return n >= 1 && n <= 80 ? KeyConstantTable[static_cast<size_t>(n - 1)] : -1; }
@@ -125,10 +125,10 @@ int KeyOfConstant(int32_t n) { return n >= 1 && n <= 80 ? KeyConstantTable[stati
 bool AreaFollows()
 {
     FetchToken();
-    return Tok().TokenCode == 200097 || IsAreaVariableCode(Tok().TokenCode);
+    return Tok().TokenCode == Area || IsAreaVariableCode(Tok().TokenCode);
 }
 
-bool AreaOrAnimationFollows() { return AreaFollows() || Tok().TokenCode == 200061; }
+bool AreaOrAnimationFollows() { return AreaFollows() || Tok().TokenCode == AniIDDef; }
 
 int FloorDivide(int32_t a, int32_t b)
 {
@@ -199,21 +199,21 @@ TValueKind HeldAtom(uint8_t &truth)
 {
     NextToken();
     TIconCode code = Tok().TokenCode;
-    if (code == 200117) {
+    if (code == Stopwatch) {
         truth = ProgramTimerState().ProgramStopwatch.running ? 1 : 0;
-        return 0;
+        return KindInteger;
     }
-    if (code >= 200102 && code <= 200107)
-        code = 201076 + (code - 200102);
-    if (!IsKeyConstantCode(code) && code != 200147) {
+    if (code >= MouseLeftButton && code <= TheMouse)
+        code = 201076 + (code - MouseLeftButton);
+    if (!IsKeyConstantCode(code) && code != CmdKey) {
         NextToken();
         int32_t n = 0;
         if (!ReadIntArgument(0, n)) {
             NumberState().NumberStartPos = RunPos();
-            return 2;
+            return KindBad;
         }
         truth = 0;
-    } else if (code == 200147) {
+    } else if (code == CmdKey) {
         NextToken();
         int32_t n = 0;
         if (ReadIntArgument(0, n)) {
@@ -236,13 +236,13 @@ TValueKind HeldAtom(uint8_t &truth)
     if (AreaFollows()) {
         TRect rect;
         if (!ReadRect(rect))
-            return 2;
+            return KindBad;
         int32_t x = 0, y = 0;
         MousePosition(3, false, x, y);
         truth = truth && PointIn(x, y, rect.l, rect.t, rect.r, rect.b);
     }
     StepBack();
-    return 0;
+    return KindInteger;
 }
 
 TValueKind AnyItemAtom(uint8_t &truth)
@@ -261,15 +261,15 @@ TValueKind AnyItemAtom(uint8_t &truth)
             truth = ItemAtCondition(0);
         else
             truth = !ItemAtCondition(-1);
-        return 0;
+        return KindInteger;
     }
     StepBack();
     if (n < 201001 || n > 201070) {
         truth = ItemAtCondition(n);
-        return 0;
+        return KindInteger;
     }
     truth = KeyConstantCondition(n - 201000);
-    return 0;
+    return KindInteger;
 }
 
 TValueKind AnimationAtom(uint8_t &truth)
@@ -283,19 +283,19 @@ TValueKind AnimationAtom(uint8_t &truth)
         // on behind the condition, and a reader left one word further would swallow the first
         // word of the statement the condition governs.
         StepBack();
-        return 2;
+        return KindBad;
     }
     if (!AreaOrAnimationFollows())
-        return 2;
+        return KindBad;
     TRect rect;
     if (!ReadRect(rect))
-        return 2;
+        return KindBad;
     bool hit = false;
     if (!AnimatedItemHits(n - 1, rect.animation, rect.l, rect.t, rect.r, rect.b, hit))
-        return 2;
+        return KindBad;
     truth = hit;
     StepBack();
-    return 0;
+    return KindInteger;
 }
 
 TValueKind PositionAtom(uint8_t &truth)
@@ -305,16 +305,16 @@ TValueKind PositionAtom(uint8_t &truth)
     int32_t x = cx, y = cy;
     bool pixels = false;
     if (!ConditionPoint(x, y, cx, cy, pixels))
-        return 2;
+        return KindBad;
     if (AreaOrAnimationFollows()) {
         TRect rect;
         if (!ReadRect(rect))
-            return 2;
+            return KindBad;
         if (rect.animation >= 0) {
             bool hit = false;
             const int32_t w = pixels ? 0 : CellW - 1, h = pixels ? 0 : CellH - 1;
             if (!AnimatedItemHits(rect.animation, -1, x, y, x + w, y + h, hit))
-                return 2;
+                return KindBad;
             truth = hit;
         } else {
             truth = pixels ? PointIn(x, y, rect.l, rect.t, rect.r, rect.b)
@@ -324,13 +324,13 @@ TValueKind PositionAtom(uint8_t &truth)
         FetchToken();
         bool notEqual = false;
         bool compare = false;
-        if (Tok().TokenCode == 200082) {
+        if (Tok().TokenCode == CmdEqual) {
             NextToken();
             compare = true;
         } else if (AcceptNotEqualPair()) {
             notEqual = true;
             compare = true;
-        } else if (Tok().TokenClass == 6) {
+        } else if (Tok().TokenClass == TokenPosition) {
             compare = true;
         }
         if (compare) {
@@ -339,7 +339,7 @@ TValueKind PositionAtom(uint8_t &truth)
             int32_t x2 = ax, y2 = ay;
             bool pixels2 = false;
             if (!ConditionPoint(x2, y2, ax, ay, pixels2))
-                return 2;
+                return KindBad;
             if (!(pixels && pixels2)) {
                 x = FloorDivide(x, CellW) * CellW;
                 y = FloorDivide(y, CellH) * CellH;
@@ -352,7 +352,7 @@ TValueKind PositionAtom(uint8_t &truth)
         }
     }
     StepBack();
-    return 0;
+    return KindInteger;
 }
 
 // The mouse icons and the pointer: the earlier truth and, when an area or animated item
@@ -360,9 +360,9 @@ TValueKind PositionAtom(uint8_t &truth)
 TValueKind MouseAtom(TIconCode code, uint8_t &truth)
 {
     int record = 3;
-    if (code >= 200102 && code <= 200104)
-        record = static_cast<int>(code - 200102);
-    else if (code == 200105)
+    if (code >= MouseLeftButton && code <= MouseRightButton)
+        record = static_cast<int>(code - MouseLeftButton);
+    else if (code == MouseAnyButton)
         record = 4;
     NextToken();
     const bool release = ConditionReleaseOption();
@@ -371,18 +371,18 @@ TValueKind MouseAtom(TIconCode code, uint8_t &truth)
     if (AreaOrAnimationFollows()) {
         TRect rect;
         if (!ReadRect(rect))
-            return 2;
+            return KindBad;
         if (rect.animation >= 0) {
             bool hit = false;
             if (!AnimatedItemHits(rect.animation, -1, x, y, x, y, hit))
-                return 2;
+                return KindBad;
             truth = truth && hit;
         } else {
             truth = truth && PointIn(x, y, rect.l, rect.t, rect.r, rect.b);
         }
     }
     StepBack();
-    return 0;
+    return KindInteger;
 }
 
 bool TimeAgrees(TValueKind kind, double ms, bool &ok)
@@ -430,19 +430,19 @@ TValueKind EvaluateConditionExpression(uint8_t &truth)
     double value = 0;
     const TValueKind kind = EvaluateNumberQuick(0, value, false, Effects());
     bool ok = true;
-    if (kind >= 4 && kind <= 7)
+    if (kind >= KindHours && kind <= KindMilliseconds)
         truth = TimeAgrees(kind, value, ok);
-    else if (kind >= 9 && kind <= 11)
+    else if (kind >= KindYear && kind <= KindYearMonthDay)
         truth = DateAgrees(kind, value, ok);
-    else if (kind == 0)
+    else if (kind == KindInteger)
         truth = std::trunc(value) != 0;
-    else if (kind != 2)
+    else if (kind != KindBad)
         truth = value != 0;
     if (!ok) {
         EvaluationErrors().ProgramErrorCode = 6;
         if (Effects())
             throw ESyntaxError(TUiText{CodedErrorText});
-        return 2;
+        return KindBad;
     }
     return kind;
 }
@@ -451,13 +451,13 @@ TValueKind ReadCondition(uint8_t &truth)
 {
     NumberState().NumberStartPos = RunPos();
     const TValueKind kind = EvaluateConditionExpression(truth);
-    if (kind != 2)
+    if (kind != KindBad)
         return kind;
     truth = 0;
     const int32_t remembered = RunPos();
     MoveTo(NumberState().NumberStartPos);
     if (!Effects())
-        return 2;
+        return KindBad;
     if (StopsOnError())
         throw ESyntaxError(TUiText{CodedErrorText});
     RaiseOrRecordRuntimeError(EvaluationErrors().TrappedErrorNumber);
@@ -480,7 +480,7 @@ TValueKind EvaluateConditionAtom(uint8_t &truth)
     const TIconCode code = Tok().TokenCode;
     const TTokenClass cls = Tok().TokenClass;
 
-    if (code == 200116) {
+    if (code == Files) {
         if (IsFileReadAhead(true)) {
             double value = 0;
             const TValueKind kind = FileOperandValue(value);
@@ -488,95 +488,95 @@ TValueKind EvaluateConditionAtom(uint8_t &truth)
             return kind;
         }
         truth = FileSlotExists();
-        return 0;
+        return KindInteger;
     }
-    if (code == 200108)
-        return 0;
-    if (code == 200148 || code == 200283)
+    if (code == CmdInfinity)
+        return KindInteger;
+    if (code == KbdChar || code == KbdCode2Char)
         return TypedCharCondition(truth);
-    if (code == 200147) {
+    if (code == CmdKey) {
         NextToken();
         int32_t n = 0;
-        if (Tok().TokenClass == 13 && ReadIntArgument(0, n)) {
+        if (Tok().TokenClass == TokenOpenParen && ReadIntArgument(0, n)) {
             const int key = KeyOfConstant(n % 1000);
             truth = key >= 0 && LastKey() == key;
         } else {
             truth = LastKey() != 0;
         }
         StepBack();
-        return 0;
+        return KindInteger;
     }
-    if (code >= 200006 && code <= 200009) {
-        truth = RunSceneRecord().direction == code - 200005;
-        return 0;
+    if (code >= CmdTurnEast && code <= CmdTurnNorth) {
+        truth = RunSceneRecord().direction == code - CmdTurnEast + 1;
+        return KindInteger;
     }
-    if (code == 200004 || code == 200005) {
-        truth = (CharacterState().CharacterShown != 0) == (code == 200005);
-        return 0;
+    if (code == CmdHide || code == CmdUnhide) {
+        truth = (CharacterState().CharacterShown != 0) == (code == CmdUnhide);
+        return KindInteger;
     }
-    if (code == 200011 || code == 200012) {
-        truth = (CharacterState().CloudEnabled != 0) == (code == 200012);
-        return 0;
+    if (code == CmdNeMrak || code == CmdMrak) {
+        truth = (CharacterState().CloudEnabled != 0) == (code == CmdMrak);
+        return KindInteger;
     }
-    if (code == 200010) {
+    if (code == CmdSpeed) {
         NextToken();
         int32_t n = 1;
         ReadOptionalIntArg(0, n, 1);
         truth = StepLoopState().EffectiveSpeed == n;
         StepBack();
-        return 0;
+        return KindInteger;
     }
-    if (code >= 200054 && code <= 200056) {
-        truth = IsMediaChannelOpen(static_cast<int32_t>(code - 200054));
-        return 0;
+    if (code >= MediaWave && code <= CDSong) {
+        truth = IsMediaChannelOpen(static_cast<int32_t>(code - MediaWave));
+        return KindInteger;
     }
-    if (code == 200100)
+    if (code == CmdPressed)
         return HeldAtom(truth);
-    if (code == 200045)
+    if (code == AnyObject)
         return AnyItemAtom(truth);
-    if (code == 200097 || IsAreaVariableCode(code)) {
+    if (code == Area || IsAreaVariableCode(code)) {
         TRect rect;
         if (!ReadRect(rect))
-            return 2;
+            return KindBad;
         int32_t x = 0, y = 0;
         CharacterCellPixels(x, y);
         truth = CellTouches(x, y, rect.l, rect.t, rect.r, rect.b);
         StepBack();
-        return 0;
+        return KindInteger;
     }
-    if (code == 200061)
+    if (code == AniIDDef)
         return AnimationAtom(truth);
-    if (cls == 21) {
+    if (cls == TokenText) {
         truth = TextCondition(nullptr);
-        return 0;
+        return KindInteger;
     }
     // The mouse words are positions too, but as conditions they ask about the button first
     // (their own rows below); read as a position they would only ask whether the press lay in
     // the character's cell. The prefixed forms (xy, XY and a mouse word) stay positions.
-    const bool mouseWord = (code >= 200102 && code <= 200106) || code == 200238;
-    if (cls == 6 && !mouseWord)
+    const bool mouseWord = (code >= MouseLeftButton && code <= MouseNoButton) || code == MousePointer;
+    if (cls == TokenPosition && !mouseWord)
         return PositionAtom(truth);
     const bool keyConstant = code >= 201001 && code <= 201070;
-    const bool mouseIcon = code >= 200102 && code <= 200106;
-    if (!keyConstant && !mouseIcon && code != 200238) {
+    const bool mouseIcon = code >= MouseLeftButton && code <= MouseNoButton;
+    if (!keyConstant && !mouseIcon && code != MousePointer) {
         const int32_t item = ReadKeyOrItemArgument();
         StepBack();
         truth = ItemAtCondition(item);
-        return 0;
+        return KindInteger;
     }
-    if (code == 200105 || code == 200106) {
+    if (code == MouseAnyButton || code == MouseNoButton) {
         const uint16_t key = LastKey();
         const bool button = key != 0 && (key == KeyConstantTable[75] || key == KeyConstantTable[76] ||
                                           key == KeyConstantTable[77]);
-        truth = (code == 200105) == button;
+        truth = (code == MouseAnyButton) == button;
         return MouseAtom(code, truth);
     }
-    if (code == 200238) {
+    if (code == MousePointer) {
         truth = 1;
         return MouseAtom(code, truth);
     }
-    if (code >= 200102 && code <= 200104) {
-        truth = LastKey() == KeyConstantTable[static_cast<size_t>(75 + (code - 200102))];
+    if (code >= MouseLeftButton && code <= MouseRightButton) {
+        truth = LastKey() == KeyConstantTable[static_cast<size_t>(75 + (code - MouseLeftButton))];
         return MouseAtom(code, truth);
     }
     // A key constant.
@@ -585,10 +585,10 @@ TValueKind EvaluateConditionAtom(uint8_t &truth)
         NextToken();
         truth = IsKeyPressed(key);
         StepBack();
-        return 0;
+        return KindInteger;
     }
     truth = key >= 0 && LastKey() == key;
-    return 0;
+    return KindInteger;
 }
 
 bool ItemAtCondition(int32_t value)
@@ -632,12 +632,12 @@ bool TextCondition(const TStringValue *given)
         ReadTextExpression(left);
     FetchToken();
     bool truth = false;
-    if (Tok().TokenClass == 19) {
+    if (Tok().TokenClass == TokenComparison) {
         bool eq = false, less = false, greater = false;
-        for (int i = 0; i < 2 && Tok().TokenClass == 19; ++i) {
-            eq = eq || Tok().TokenCode == 200082;
-            less = less || Tok().TokenCode == 200083;
-            greater = greater || Tok().TokenCode == 200084;
+        for (int i = 0; i < 2 && Tok().TokenClass == TokenComparison; ++i) {
+            eq = eq || Tok().TokenCode == CmdEqual;
+            less = less || Tok().TokenCode == CmdLess;
+            greater = greater || Tok().TokenCode == CmdGreater;
             NextToken();
         }
         TStringValue right;
@@ -653,7 +653,7 @@ bool TextCondition(const TStringValue *given)
 
 bool ForLoopTest()
 {
-    const bool bracket = AcceptToken(200068);
+    const bool bracket = AcceptToken(ParenOpen);
     FetchToken();
     const TIconCode code = Tok().TokenCode;
     const int32_t bank = code / 1000, slot = code % 1000;
@@ -674,7 +674,7 @@ bool ForLoopTest()
     int count = 1;
     ReadAssignmentTarget(*block, node, index, count);
     if (!AcceptSeparator())
-        AcceptToken(200085);
+        AcceptToken(AssignOp);
 
     TValueComponents start;
     TVariableNode slice;
@@ -691,7 +691,7 @@ bool ForLoopTest()
         if (components < 1)
             step.cells[0].value = 1;
     }
-    if (bracket && !AcceptToken(200069)) {
+    if (bracket && !AcceptToken(ParenClose)) {
         EvaluationErrors().ProgramErrorCode = 4;
         throw ESyntaxError(TUiText{CodedErrorText});
     }

@@ -67,20 +67,7 @@ TTokenClass ClassOfFetched()
     return cls;
 }
 
-constexpr TIconCode IfIcon = 200034;
-constexpr TIconCode ElseIcon = 200035;
-constexpr TIconCode WhileIcon = 200036;
-constexpr TIconCode ForIcon = 200057;
-constexpr TIconCode InfinityIcon = 200108;
-constexpr TIconCode WaitIcon = 200031;
-constexpr TIconCode StopwatchIcon = 200117;
-constexpr TIconCode FreezeIcon = 200140;
-constexpr TIconCode ObjectsIcon = 200209;
-constexpr TIconCode AnyObjectIcon = 200045;
-constexpr TIconCode DirectionIcon = 200052;
-constexpr TIconCode XorIcon = 200058;
-
-bool IsCaseMark(TIconCode code) { return code >= 200082 && code <= 200084; }
+bool IsCaseMark(TIconCode code) { return code >= CmdEqual && code <= CmdGreater; }
 
 // The wait stopwatch starts and is marked running (a later timed wait deducts its time).
 void StartWaitStopwatch()
@@ -92,15 +79,16 @@ void StartWaitStopwatch()
 }
 
 // The value codes of the command bank that start a repeat count.
-bool CommandStartsRepeatCount(int32_t n)
+bool CommandStartsRepeatCount(TIconCode code)
 {
-    if (n >= 16 && n <= 25)
+    if (code >= DigitZero && code <= DigitNine)
         return true;
-    switch (n) {
-    case 52: case 53: case 59: case 68: case 70: case 71: case 72: case 73: case 88: case 89:
-    case 91: case 92: case 109: case 112: case 113: case 114: case 115: case 117: case 119:
-    case 121: case 127: case 132: case 137: case 145: case 149: case 214: case 216: case 222:
-    case 223: case 252: case 253:
+    switch (code) {
+    case TamriesDirection: case RandomNumber: case NumberOfObject: case ParenOpen: case TamriesX: case TamriesY:
+    case AnimatedItemX: case AnimatedItemY: case MouseX: case MouseY: case Heap: case StrLen: case CmdDelta:
+    case Time: case TimeOf: case Date: case DateOf: case Stopwatch: case FileLength: case FileCount:
+    case ShapePoint: case ExponentIcon: case FceFunctionSet: case StrPos: case DateTime: case KbdScanCode:
+    case KbdEsc: case UnaryMinus: case UnaryPlus: case HelperResultInteger: case HelperResultReal:
         return true;
     default:
         return false;
@@ -125,7 +113,7 @@ void FetchFollowingCommand(TStepContext &ctx)
             program.at(r.RunPos) == DigitZero) {
             ++r.RunPos;
             --r.RunItemsLeft;
-            s.CurrentCommand = InfinityIcon;
+            s.CurrentCommand = CmdInfinity;
             ctx.InfinityAs00 = true;
         }
     }
@@ -133,8 +121,8 @@ void FetchFollowingCommand(TStepContext &ctx)
     ctx.FollowsIf = true;
 }
 
-// The table statement 200118: true when an assignment follows the cell reference and the cell
-// was set; otherwise the position is back behind the icon and the chain goes on.
+// The table statement (MultimediaTable): true when an assignment follows the cell reference and the
+// cell was set; otherwise the position is back behind the icon and the chain goes on.
 bool TableCellStatement()
 {
     TTokenReaderState &r = TokenReaderState();
@@ -143,7 +131,7 @@ bool TableCellStatement()
     TFileStatements &files = FileStatements();
     files.SkipTableCellRef();
     FetchToken();
-    const bool assigns = TokenState().TokenCode == 200085;
+    const bool assigns = TokenState().TokenCode == AssignOp;
     r.RunPos = pos;
     r.RunItemsLeft = left;
     FetchToken();
@@ -162,12 +150,12 @@ void CheckRepeatRoom(const TStepContext &ctx)
     }
 }
 
-// If (200034) and switch (200034 200034). True: the chain restarts with the next command.
+// If (CmdIf) and switch (CmdIf CmdIf). True: the chain restarts with the next command.
 bool IfStatement(TStepContext &ctx)
 {
     TTokenState &t = TokenState();
     FetchToken();
-    if (t.TokenCode == IfIcon) {
+    if (t.TokenCode == CmdIf) {
         if (links::ExecuteSwitch()) {
             StepLoopState().InSwitch = 1;
             StepLoopState().CaseMatched = 1;
@@ -181,10 +169,10 @@ bool IfStatement(TStepContext &ctx)
         SkipLineEnds();
     } else {
         SkipLineEnds();
-        if (t.TokenCode != ElseIcon)
+        if (t.TokenCode != CmdElse)
             SkipStatements();
         SkipLineEnds();
-        if (AcceptToken(ElseIcon))
+        if (AcceptToken(CmdElse))
             SkipLineEnds();
     }
     FetchFollowingCommand(ctx);
@@ -197,7 +185,7 @@ void CaseMarkStatement()
 {
     TTokenState &t = TokenState();
     StepBack();
-    if (t.TokenClass == 19)
+    if (t.TokenClass == TokenComparison)
         NextToken();
     links::SkipCaseValues();
     SkipLineEnds();
@@ -214,12 +202,12 @@ void LoopEntry(TStepContext &ctx, TIconCode code)
     const int32_t back = ctx.InfinityAs00 ? 2 : 1;
     const int32_t savedPos = r.RunPos - back;
     const int32_t savedLeft = r.RunItemsLeft + back;
-    const uint8_t kind = code == ForIcon ? RepeatForLoop : RepeatSingleOrLoop;
+    const uint8_t kind = code == ForCycle ? RepeatForLoop : RepeatSingleOrLoop;
     FetchToken();
     bool enter = true;
-    if (code == WhileIcon)
+    if (code == WhileCycle)
         enter = links::ConditionHolds();
-    else if (code == ForIcon)
+    else if (code == ForCycle)
         enter = links::ForLoopTest();
     if (!enter) {
         SkipLineEnds();
@@ -281,12 +269,12 @@ void WaitStatement()
 {
     TTokenState &t = TokenState();
     FetchToken();
-    if (t.TokenCode == InfinityIcon) {
+    if (t.TokenCode == CmdInfinity) {
         NextToken();
         RunHost().SetPauseButton(true);
         return;
     }
-    if (t.TokenClass == 21) {
+    if (t.TokenClass == TokenText) {
         ExecuteTimerCommand();
         return;
     }
@@ -295,7 +283,7 @@ void WaitStatement()
 
 void FreezeStatement()
 {
-    if (AcceptToken(FreezeIcon)) {
+    if (AcceptToken(Freeze)) {
         int32_t hide = 1;
         links::ReadOptionalIntArg(0, hide, 1);
         SetWatchPanelFrozenTo(hide);
@@ -328,7 +316,7 @@ void BeepStatement()
 // repetition that infinity in front of the command asks for.
 void MediaStatement(TIconCode code)
 {
-    const int32_t channel = (code < 0 ? -code : code) - 200054;
+    const int32_t channel = (code < 0 ? -code : code) - MediaWave;
     int32_t repetitions = 1;
     if (code < 0) {
         repetitions = INT_MAX;
@@ -351,7 +339,7 @@ bool VariableStatement(TIconCode code)
     if (links::ExecutePlainAssignment())
         return true;
     FetchToken();
-    if (slot >= 121 && slot <= 135 && ProgramBuffer().at(RunPos() + 1) == 200082) {
+    if (slot >= 121 && slot <= 135 && ProgramBuffer().at(RunPos() + 1) == CmdEqual) {
         links::DimensionArray(code);
         return true;
     }
@@ -376,10 +364,10 @@ void ConjureStatement(TIconCode cc, bool prefixed, bool minusPrefix)
     FetchToken();
     TIconCode item = cc;
     int32_t number = 0;
-    if (cc == ObjectsIcon) {
+    if (cc == Objects) {
         item = ChooseItemDialog(false);
-    } else if (cc == AnyObjectIcon) {
-        if (AcceptToken(DirectionIcon))
+    } else if (cc == AnyObject) {
+        if (AcceptToken(TamriesDirection))
             number = FirstItemAhead(false);
         else if (!links::ReadIntArgument(0, number))
             ReadItemAtPosition(number, false);
@@ -390,7 +378,7 @@ void ConjureStatement(TIconCode cc, bool prefixed, bool minusPrefix)
     GetCharacterCellPosition(cx, cy);
     PositionState().PositionInPixels = 0;
     FetchToken();
-    if (t.TokenClass == 6)
+    if (t.TokenClass == TokenPosition)
         EvaluatePointExpressionInt(0, x, y, cx, cy);
     const bool inPixels = PositionState().PositionInPixels != 0;
     int32_t xorValue = s.XorModeValue;
@@ -400,7 +388,7 @@ void ConjureStatement(TIconCode cc, bool prefixed, bool minusPrefix)
     // The drawing options belong to the picture statements; without them written the item is
     // drawn as the run's settings say.
     FetchToken();
-    if (t.TokenCode == XorIcon || t.TokenCode == TransparentIcon) {
+    if (t.TokenCode == CmdXor || t.TokenCode == CmdTransparent) {
         bool transparent = false;
         transparency = PictureStatements().ReadDrawModeOptions(transparency, xorValue, transparent, point);
     }
@@ -412,7 +400,7 @@ void ConjureStatement(TIconCode cc, bool prefixed, bool minusPrefix)
         transparency = -1;
     ApplyStepTiming(PlaceConjuredItem(item, x, y, inPixels, xorValue, transparency, point.x(), point.y(),
                                       s.EffectiveSpeed));
-    if (item > 0 && item / 1000 < 200 && !EnsureBankLoaded(ProgramTable, item / 1000))
+    if (item > 0 && item / 1000 < CommandBank && !EnsureBankLoaded(ProgramTable, item / 1000))
         throw EItemError(item);
 }
 
@@ -428,7 +416,7 @@ void FallThrough(TStepContext &ctx, TIconCode cc, bool prefixed, bool minusPrefi
     ConjureStatement(cc, prefixed, minusPrefix);
 }
 
-// The files statement 200116 (RunPos behind it). False: the file is read as a value, and the
+// The files statement (Files; RunPos behind it). False: the file is read as a value, and the
 // statement is a text written onto the scene.
 bool FilesStatement()
 {
@@ -437,7 +425,7 @@ bool FilesStatement()
     if (files.IsFileReadAhead(false))
         return false;
     FetchToken();
-    if (t.TokenCode == 200082) {
+    if (t.TokenCode == CmdEqual) {
         SelectCurrentFile();
         return true;
     }
@@ -447,7 +435,7 @@ bool FilesStatement()
     if (slot < 0) {
         slot = ~slot;
         if ((slot == NamedFileSlot && named) || (slot >= 0 && slot < NamedFileSlot)) {
-            const bool noQuestion = AcceptToken(FreezeIcon);
+            const bool noQuestion = AcceptToken(Freeze);
             if (noQuestion || ConfirmFileOperation(files.FileNameOfNumber(slot), 0))
                 files.DeleteFileOfNumber(slot);
             if (slot == NamedFileSlot)
@@ -461,12 +449,12 @@ bool FilesStatement()
         StepBack();
         RaiseCodedError(10);
     }
-    if (AcceptToken(200122)) {
+    if (AcceptToken(FFAtributes)) {
         files.SetFileAttributes(slot);
         return true;
     }
     const TIconCode next = t.TokenCode;
-    if (next == 200085 || t.TokenClass == 6 || next == 200097 || next == 200083 || next == 200082) {
+    if (next == AssignOp || t.TokenClass == TokenPosition || next == Area || next == CmdLess || next == CmdEqual) {
         files.ExecuteFileAssignment(slot);
         return true;
     }
@@ -500,36 +488,36 @@ bool RunChain(TStepContext &ctx)
         return false;
     // Commands are never literals; only the two words of the command bank that stand for an
     // empty one are looked at.
-    if ((cc >= 200000 && cc < 201000) ? (cc == LiteralIcon || cc == EmptyField) : IsEmptyLiteral(cc)) {
+    if ((cc / 1000 == CommandBank) ? (cc == LiteralIcon || cc == EmptyField) : IsEmptyLiteral(cc)) {
         s.CurrentCommand = NoCommand;
         return false;
     }
 
 again:
-    if (cc >= 200000 && cc < 201000) {
+    if (cc / 1000 == CommandBank) {
         switch (cc) {
-        case 200289: {
+        case SystemError: {
             int32_t v = 1;
             links::ReadOptionalIntArg(0, v, 1);
             SetErrorTrappingTo(v);
             s.CurrentCommand = NoCommand;
             return false;
         }
-        case 200282: {
+        case KbdNoKey: {
             int32_t v = 1;
             links::ReadOptionalIntArg(0, v, 1);
             RunState().InputEnabled = v == 0 ? 1 : 0;
             s.CurrentCommand = NoCommand;
             return false;
         }
-        case 200058:
+        case CmdXor:
             FetchToken();
             StepLoopState().XorModeValue = PictureStatements().ReadXorModeValue();
             s.CurrentCommand = NoCommand;
             return false;
-        case 200252:
-        case 200253:
-        case 200254: {
+        case HelperResultInteger:
+        case HelperResultReal:
+        case HelperResultText: {
             const TCallFrame *frame = TopCallFrame();
             if (frame && frame->CallKind != 0 && links::IsAssignmentAhead()) {
                 SetHelperResult(cc);
@@ -538,17 +526,17 @@ again:
             }
             break;
         }
-        case 200130:
+        case OTFont:
             FetchToken();
             TextOutputStatements().ExecuteFontCommand();
             s.CurrentCommand = NoCommand;
             return false;
-        case 200001:
+        case CmdStep:
             ExecuteCharacterCommand(cc);
             s.CurrentCommand = NoCommand;
             return false;
-        case 200043:
-        case 200111: {
+        case MinusOp:
+        case CmdTransparent: {
             TIconCode code = cc;
             TransparencyPrefix(code);
             if (code == NoCommand) {
@@ -557,77 +545,77 @@ again:
             }
             if (code != cc) {
                 prefixed = true;
-                minusPrefix = cc == 200043;
+                minusPrefix = cc == MinusOp;
                 s.CurrentCommand = code;
                 cc = code;
                 goto again;
             }
             break;
         }
-        case 200002:
-        case 200003:
-        case 200006:
-        case 200007:
-        case 200008:
-        case 200009:
+        case CmdLeft:
+        case CmdRight:
+        case CmdTurnEast:
+        case CmdTurnSouth:
+        case CmdTurnWest:
+        case CmdTurnNorth:
             ExecuteCharacterCommand(cc);
             s.CurrentCommand = NoCommand;
             return false;
-        case 200015:
-        case 200144:
-        case 200201:
+        case EndOfLine:
+        case LineSplit:
+        case EmptyField:
             s.CurrentCommand = NoCommand;
             return false;
-        case 200011:
-        case 200012:
+        case CmdNeMrak:
+        case CmdMrak:
             ExecuteCharacterCommand(cc);
             s.CurrentCommand = NoCommand;
             return false;
-        case 200005:
-        case 200004:
+        case CmdUnhide:
+        case CmdHide:
             ExecuteCharacterCommand(cc);
             s.CurrentCommand = NoCommand;
             return false;
-        case 200273:
-            if (AcceptToken(StopwatchIcon)) {
+        case CmdWaitKeyTime:
+            if (AcceptToken(Stopwatch)) {
                 StartWaitStopwatch();
             } else {
                 links::ExecuteWaitKeyTime();
             }
             s.CurrentCommand = NoCommand;
             return false;
-        case 200032:
-        case 200033:
-            links::ExecuteWaitForInput(cc == 200032);
+        case KbdInputChar:
+        case KbdReadChar:
+            links::ExecuteWaitForInput(cc == KbdInputChar);
             s.CurrentCommand = NoCommand;
             return false;
-        case 200127:
+        case ShapePoint:
             if (!PointStartsValue()) {
                 FetchToken();
-                DrawingStatements().ExecuteShapeCommand(127);
+                DrawingStatements().ExecuteShapeCommand(ShapePoint - CommandCodeBase);
                 s.CurrentCommand = NoCommand;
                 return false;
             }
             break;
-        case 200044:
-        case 200123:
-        case 200125:
-        case 200126:
-        case 200128:
+        case ShapeSpray:
+        case ShapeEllipse:
+        case ShapeRectangle:
+        case ShapeLine:
+        case ShapeFill:
             FetchToken();
             DrawingStatements().ExecuteShapeCommand(cc % 1000);
             s.CurrentCommand = NoCommand;
             return false;
-        case 200100:
+        case CmdPressed:
             ExecuteStopwatchCommand(s.CurrentCommand);
             if (s.CurrentCommand == NoCommand)
                 return false;
             break;
-        case IfIcon:
+        case CmdIf:
             return IfStatement(ctx);
-        case 200082:
-        case 200083:
-        case 200084:
+        case CmdEqual:
+        case CmdLess:
+        case CmdGreater:
             if (StepLoopState().InSwitch && StepLoopState().SwitchDepth > 0 &&
                 StepLoopState().SwitchStack[static_cast<size_t>(StepLoopState().SwitchDepth - 1)] == BlockState().RepeatDepth) {
                 CaseMarkStatement();
@@ -635,73 +623,73 @@ again:
                 return false;
             }
             break;
-        case ElseIcon:
+        case CmdElse:
             SkipLineEnds();
             SkipStatements();
             s.CurrentCommand = NoCommand;
             return false;
-        case InfinityIcon:
+        case CmdInfinity:
             InfinityLookAhead();
-            if (s.CurrentCommand == InfinityIcon) {
+            if (s.CurrentCommand == CmdInfinity) {
                 LoopEntry(ctx, cc);
                 s.CurrentCommand = NoCommand;
                 return false;
             }
             cc = s.CurrentCommand;
             goto again;
-        case WhileIcon:
-        case ForIcon:
+        case WhileCycle:
+        case ForCycle:
             LoopEntry(ctx, cc);
             s.CurrentCommand = NoCommand;
             return false;
-        case 200093:
+        case CmdBreak:
             links::ExecuteBreak();
             s.CurrentCommand = NoCommand;
             return false;
-        case 200098:
+        case CmdExit:
             links::ExecuteExit();
             s.CurrentCommand = NoCommand;
             return false;
-        case 200210:
+        case PaintObject:
             FetchToken();
             PictureEditorStatements().ExecutePaintObjectCommand();
             s.CurrentCommand = NoCommand;
             return false;
-        case 200209:
-            if (AcceptToken(200082)) {
+        case Objects:
+            if (AcceptToken(CmdEqual)) {
                 PictureStatements().ExecuteLoadBanksCommand();
                 s.CurrentCommand = NoCommand;
                 return false;
             }
             break;
-        case 200097:
+        case Area:
             AreaStatement(false);
             s.CurrentCommand = NoCommand;
             return false;
-        case 200238:
+        case MousePointer:
             links::SetMousePointer();
             s.CurrentCommand = NoCommand;
             return false;
-        case 200236:
+        case CmdTamrie:
             FetchToken();
             ExecuteCharacterCommand();
             s.CurrentCommand = NoCommand;
             return false;
-        case 200237:
+        case OutText:
             FetchToken();
-            ExecuteSetPositionCommand(200237);
+            ExecuteSetPositionCommand(OutText);
             s.CurrentCommand = NoCommand;
             return false;
-        case 200030:
+        case CmdBeep:
             BeepStatement();
             s.CurrentCommand = NoCommand;
             return false;
-        case WaitIcon:
+        case CmdWaitTime:
             WaitStatement();
             s.CurrentCommand = NoCommand;
             return false;
-        case 200148:
-        case 200283:
+        case KbdChar:
+        case KbdCode2Char:
             ShowTypedCharacter();
             s.CurrentCommand = NoCommand;
             return false;
@@ -712,23 +700,23 @@ again:
             BlockBegin(ctx);
             s.CurrentCommand = NoCommand;
             return false;
-        case 200091:
+        case Heap:
             TryStackStatement();
             return false;
-        case 200120:
+        case Folders:
             FetchToken();
             FileStatements().ExecuteFolderCommand();
             s.CurrentCommand = NoCommand;
             return false;
-        case 200118:
+        case MultimediaTable:
             if (TableCellStatement()) {
                 s.CurrentCommand = NoCommand;
                 return false;
             }
             break;
-        case 200117:
+        case Stopwatch:
             FetchToken();
-            if (TokenState().TokenClass == 21) {
+            if (TokenState().TokenClass == TokenText) {
                 ExecuteTimerCommand();
                 s.CurrentCommand = NoCommand;
                 return false;
@@ -737,41 +725,41 @@ again:
             if (s.CurrentCommand == NoCommand)
                 return false;
             break;
-        case 200216:
+        case KbdEsc:
             if (ExecuteEscEnableCommand()) {
                 s.CurrentCommand = NoCommand;
                 return false;
             }
             break;
-        case 200113:
-        case 200115:
-        case 200149:
+        case TimeOf:
+        case DateOf:
+        case DateTime:
             FetchToken();
-            if (TokenState().TokenCode == 200116) {
+            if (TokenState().TokenCode == Files) {
                 FileStatements().SetFileDate(s.CurrentCommand);
                 if (s.CurrentCommand == NoCommand)
                     return false;
             }
             break;
-        case 200052:
+        case TamriesDirection:
             links::SetCharacterDirection(s.CurrentCommand);
             if (s.CurrentCommand == NoCommand)
                 return false;
             break;
-        case 200122:
+        case FFAtributes:
             FileStatements().SetFileAttributes(ReadFileSlotArgument());
             s.CurrentCommand = NoCommand;
             return false;
-        case 200116:
-            if (AcceptToken(200097)) {
+        case Files:
+            if (AcceptToken(Area)) {
                 AreaStatement(true);
             } else if (!FilesStatement()) {
                 break;
             }
             s.CurrentCommand = NoCommand;
             return false;
-        case 200119:
-        case 200121:
+        case FileLength:
+        case FileCount:
             FetchToken();
             if (FileSizeAssignment(cc)) {
                 s.CurrentCommand = NoCommand;
@@ -800,15 +788,15 @@ again:
         return false;
     }
     switch (cc) {
-    case 200010:
+    case CmdSpeed:
         ExecuteSpeedStatement();
         s.CurrentCommand = NoCommand;
         return false;
-    case 200061:
+    case AniIDDef:
         ExecuteAnimatedItemCommand();
         s.CurrentCommand = NoCommand;
         return false;
-    case 200049: {
+    case KbdEmptyQueue: {
         if (auto *queue = EventQueueState().EventQueue.get()) {
             queue->RemoveUpTo(tMessageQueue::All);
             queue->ClearLastEvent();
@@ -830,33 +818,33 @@ again:
         return false;
     }
     switch (cc) {
-    case 200054:
-    case 200055:
-    case 200056:
-    case -200054:
-    case -200055:
-    case -200056:
+    case MediaWave:
+    case MediaMidi:
+    case CDSong:
+    case -MediaWave:
+    case -MediaMidi:
+    case -CDSong:
         MediaStatement(cc);
         s.CurrentCommand = NoCommand;
         return false;
-    case 200226:
+    case AVIFiles:
         FetchToken();
         VideoStatements().ExecuteVideoCommand(false, 0, QRect(), false);
         s.CurrentCommand = NoCommand;
         return false;
-    case 200029:
-    case 200090:
-    case 200228:
-    case 200229:
+    case Screen:
+    case CmdPicture:
+    case BankPicture:
+    case BuildScene:
         FetchToken();
         PictureStatements().ExecuteScreenCommand(cc);
         s.CurrentCommand = NoCommand;
         return false;
-    case FreezeIcon:
+    case Freeze:
         FreezeStatement();
         s.CurrentCommand = NoCommand;
         return false;
-    case 200048:
+    case CmdCallHelper:
         CallHelper(0);
         s.CurrentCommand = NoCommand;
         return false;
@@ -911,10 +899,10 @@ void SwitchContinuation()
 
 bool StartsRepeatCount(TIconCode code)
 {
-    if (code >= 200000 && code < 201000) {
-        if (code == 200060)
-            return ClassOfFetched() != 21;
-        return CommandStartsRepeatCount(code - 200000) || IsMathFunctionCode(code);
+    if (code / 1000 == CommandBank) {
+        if (code == CmdKbdInput)
+            return ClassOfFetched() != TokenText;
+        return CommandStartsRepeatCount(code) || IsMathFunctionCode(code);
     }
     const int bank = code / 1000;
     if (bank >= 202 && bank <= 299)

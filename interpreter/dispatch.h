@@ -36,8 +36,9 @@ struct TOutputStyle;
 // values, ...) are reached by the numeric and condition readers, not through these interfaces.
 
 // Drawing on the scene's background.
-//   200044, 200123, 200125..200128  ExecuteShapeCommand(code mod 1000); scan: SkipShapeCommand
-//   200116 n (nothing behind it)    ExecuteShowFileCommand(slot): the file's text on the scene
+//   ShapeSpray, ShapeEllipse, ShapeRectangle..ShapeFill
+//                                   ExecuteShapeCommand(code mod 1000); scan: SkipShapeCommand
+//   Files n (nothing behind it)     ExecuteShowFileCommand(slot): the file's text on the scene
 class TDrawingStatements {
 public:
     virtual ~TDrawingStatements() = default;
@@ -48,13 +49,14 @@ public:
 };
 
 // Text output onto the scene and the output font.
-//   a text value as a statement (146, 215, 283, 285, 286, text literals and variables, ...)
+//   a text value as a statement (Num2Str, Events, KbdCode2Char, StrToUpper, StrToLower, text
+//   literals and variables, ...)
 //                                   ExecuteOutTextCommand: the step loop has given the value back
 //                                   (RunPos on it) and placed the output cursor in front of the
 //                                   character; scan: the step loop's SkipTextOutputArguments
-//   200130                          ExecuteFontCommand; scan: SkipFontArguments
-//   200237 ... 200130 (position statement of the output cursor, runtime/coordinates)
-//                                   ReadFontArguments(style), RunPos on the word after 200130
+//   OTFont                          ExecuteFontCommand; scan: SkipFontArguments
+//   OutText ... OTFont (position statement of the output cursor, runtime/coordinates)
+//                                   ReadFontArguments(style), RunPos on the word after OTFont
 class TTextOutputStatements {
 public:
     virtual ~TTextOutputStatements() = default;
@@ -65,14 +67,15 @@ public:
 };
 
 // Scene, bank and picture statements, and the drawing options of pictures and conjured items.
-//   200029, 200090, 200228, 200229  ExecuteScreenCommand(code); scan: SkipScreenCommand (also
-//                                   for "-" in front of 200029 / 200090)
-//   200209 200082                   ExecuteLoadBanksCommand (RunPos behind the 200082);
-//                                   scan 200209: SkipLoadBanksCommand
-//   200058                          ReadXorModeValue: the step loop keeps it as XorModeValue
+//   Screen, CmdPicture, BankPicture, BuildScene
+//                                   ExecuteScreenCommand(code); scan: SkipScreenCommand (also
+//                                   for "-" in front of Screen / CmdPicture)
+//   Objects CmdEqual                ExecuteLoadBanksCommand (RunPos behind the CmdEqual);
+//                                   scan Objects: SkipLoadBanksCommand
+//   CmdXor                          ReadXorModeValue: the step loop keeps it as XorModeValue
 //   a conjured item (the step loop's conjure statement, after its item and position)
 //                                   ReadDrawModeOptions; scan: SkipDrawModeOptions
-//   the animated-item statement's transparency (after 200111)
+//   the animated-item statement's transparency (after CmdTransparent)
 //                                   ReadTransparencyArgument
 class TPictureStatements {
 public:
@@ -97,8 +100,8 @@ public:
         RaiseStatementUnavailable();
     }
     virtual void SkipDrawModeOptions() { RaiseStatementUnavailable(); }
-    // Only when 200111 follows: sets mode (-1 none, -2 the item's own colour, -3 the colour at
-    // point, -4 its bottom-left pixel, or a colour) and point. Gives mode as it came in.
+    // Only when CmdTransparent follows: sets mode (-1 none, -2 the item's own colour, -3 the colour
+    // at point, -4 its bottom-left pixel, or a colour) and point. Gives mode as it came in.
     virtual int32_t ReadTransparencyArgument(int32_t &mode, QPoint &point)
     {
         (void)mode;
@@ -108,29 +111,29 @@ public:
 };
 
 // Files and folders of a running program, the resource table's cells and the variable stacks.
-// The files statement 200116 itself is the step loop's: it reads the slot and calls these.
-//   200116 (look-ahead)             IsFileReadAhead(advance): the file is read as a value
-//   200116 (scan)                   IsFileOperandAhead with RunPos on the 200116; then
+// The files statement (Files) itself is the step loop's: it reads the slot and calls these.
+//   Files (look-ahead)              IsFileReadAhead(advance): the file is read as a value
+//   Files (scan)                    IsFileOperandAhead with RunPos on the Files word; then
 //                                   SkipFileSlotArgument, or SkipFileAttributeStatement
-//   200116 -n                       FileNameOfNumber(slot) for the question, DeleteFileOfNumber(slot)
-//   200116 n 200122 ...             SetFileAttributes(slot), RunPos behind the 200122
-//   200116 n =, <, position, Area   ExecuteFileAssignment(slot)
-//   200116 n, value or separator    ExecuteFileCommand(slot)
-//   200122 n =/+=/-= text           SetFileAttributes(slot) after the step loop's ReadFileSlotArgument;
+//   Files -n                        FileNameOfNumber(slot) for the question, DeleteFileOfNumber(slot)
+//   Files n FFAtributes ...         SetFileAttributes(slot), RunPos behind the FFAtributes
+//   Files n =, <, position, Area    ExecuteFileAssignment(slot)
+//   Files n, value or separator     ExecuteFileCommand(slot)
+//   FFAtributes n =/+=/-= text      SetFileAttributes(slot) after the step loop's ReadFileSlotArgument;
 //                                   scan: SkipFileSlotArgument, then the operator and SkipTextExpression
-//   200120                          ExecuteFolderCommand; scan: SkipFileAttributeStatement
-//   200118 cell = text              SetTableCell, RunPos on the word after 200118;
+//   Folders                         ExecuteFolderCommand; scan: SkipFileAttributeStatement
+//   MultimediaTable cell = text     SetTableCell, RunPos on the word after MultimediaTable;
 //                                   scan and look-ahead: SkipTableCellRef
-//   200113, 200115, 200149 200116   SetFileDate(command): sets command to -1 when it set a date
-//   200091                          ExecuteStackCommand(declined)
-//   200119, 200121 (scan)           SkipAssignmentTail
+//   TimeOf, DateOf, DateTime Files  SetFileDate(command): sets command to -1 when it set a date
+//   Heap                            ExecuteStackCommand(declined)
+//   FileLength, FileCount (scan)    SkipAssignmentTail
 //   scan helpers of many statements SkipFileSlotArgument, SkipNumberArgument, SkipTextExpression
 class TFileStatements {
 public:
     virtual ~TFileStatements() = default;
-    // advance: RunPos is on the 200116 itself; otherwise on the word after it. Nothing is moved.
+    // advance: RunPos is on the Files word; otherwise on the word after it. Nothing is moved.
     virtual bool IsFileReadAhead(bool advance) { (void)advance; RaiseStatementUnavailable(); }
-    // RunPos on the 200116; nothing is moved.
+    // RunPos on the Files word; nothing is moved.
     virtual bool IsFileOperandAhead() { RaiseStatementUnavailable(); }
     virtual ShortString FileNameOfNumber(int32_t slot) { (void)slot; RaiseStatementUnavailable(); }
     virtual void DeleteFileOfNumber(int32_t slot) { (void)slot; RaiseStatementUnavailable(); }
@@ -150,7 +153,7 @@ public:
     virtual void SkipAssignmentTail() { RaiseStatementUnavailable(); }
 };
 
-// The media players. The WAVE, MIDI and CD statements (200054..200056) are the step loop's and
+// The media players. The WAVE, MIDI and CD statements (MediaWave..CDSong) are the step loop's and
 // reach the players through the media channels (interpreter/media_channels.h); what is left here
 // is the hook the step loop consults at every step.
 class TMediaStatements {
@@ -161,7 +164,7 @@ public:
 };
 
 // The launcher: a file, application or address entry opened with its default application.
-//   200116 n with nothing behind it, when the file's table cell (or the named file) is not empty
+//   Files n with nothing behind it, when the file's table cell (or the named file) is not empty
 class TLauncherStatements {
 public:
     virtual ~TLauncherStatements() = default;
@@ -174,7 +177,7 @@ public:
 };
 
 // Video.
-//   200226                          ExecuteVideoCommand(false, 0, empty, false); scan: SkipVideoCommand
+//   AVIFiles                        ExecuteVideoCommand(false, 0, empty, false); scan: SkipVideoCommand
 //   a video as the target of a Screen statement: the picture statements call it with their area
 class TVideoStatements {
 public:
@@ -192,7 +195,7 @@ public:
 };
 
 // The picture editor opened by a running program.
-//   200210                          ExecutePaintObjectCommand; scan: the step loop's one argument
+//   PaintObject                     ExecutePaintObjectCommand; scan: the step loop's one argument
 class TPictureEditorStatements {
 public:
     virtual ~TPictureEditorStatements() = default;

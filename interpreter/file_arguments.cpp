@@ -24,12 +24,6 @@ namespace tamrie {
 
 namespace {
 
-constexpr TIconCode OpenBracket = 200068;
-constexpr TIconCode CloseBracket = 200069;
-constexpr TIconCode MinusSign = 200043;
-constexpr TIconCode FileIcon = 200116;
-constexpr TIconCode FolderIcon = 200120;
-constexpr TIconCode AttributeIcon = 200122;
 // Every entry of a folder: read-only, hidden, system, folder, archive.
 constexpr int SearchAttributes = 55;
 
@@ -109,15 +103,15 @@ bool ReadChainNumber(bool bracket, int32_t &n)
 
 void CloseChainBracket(bool bracket)
 {
-    if (bracket && !AcceptToken(CloseBracket) && Effects())
+    if (bracket && !AcceptToken(ParenClose) && Effects())
         RaiseCodedError(4);
 }
 
 bool IsPathText()
 {
     const TTokenState &token = Token();
-    return token.TokenClass == 21 && token.TokenCode != FileIcon && token.TokenCode != FolderIcon &&
-           token.TokenCode != AttributeIcon;
+    return token.TokenClass == TokenText && token.TokenCode != Files && token.TokenCode != Folders &&
+           token.TokenCode != FFAtributes;
 }
 
 // Puts the process's current folder back when the chain has been read, however it ends.
@@ -162,12 +156,12 @@ int32_t ReadFileSlotArgument()
 {
     TFileArgumentState &files = FileArgumentState();
     const bool effects = Effects();
-    const bool bracket = AcceptToken(OpenBracket);
-    bool minus = AcceptToken(UnaryMinus) || AcceptToken(MinusSign);
+    const bool bracket = AcceptToken(ParenOpen);
+    bool minus = AcceptToken(UnaryMinus) || AcceptToken(MinusOp);
     int32_t slot = 0;
     const TIconCode code = Token().TokenCode;
-    if ((Token().TokenClass == 21 && code != 200118) || code == 200054 || code == 200055 || code == 200226 ||
-        code == 200090) {
+    if ((Token().TokenClass == TokenText && code != MultimediaTable) || code == MediaWave || code == MediaMidi ||
+        code == AVIFiles || code == CmdPicture) {
         slot = NamedFileSlot;
         TStringValue text;
         EvalStringExpression(text, false, false, false);
@@ -189,7 +183,7 @@ int32_t ReadFileSlotArgument()
             slot.Format = FileFormatOfNumber(NamedFileSlot);
         }
     } else {
-        AcceptToken(200118);
+        AcceptToken(MultimediaTable);
         int32_t n = files.CurrentFileNumber + 1;
         if (bracket) {
             if (ReadInteger(0, n) == 0)
@@ -273,10 +267,10 @@ bool ReadFolderPathArgument(TStringValue &path, bool allowFile)
     ShortString folder = effects ? CurrentFolder() : ShortString();
     bool first = true;
     FetchToken();
-    while (Token().TokenCode == FolderIcon) {
+    while (Token().TokenCode == Folders) {
         NextToken();
-        const bool bracket = AcceptToken(OpenBracket);
-        if (AcceptToken(MinusSign) || AcceptToken(UnaryMinus))
+        const bool bracket = AcceptToken(ParenOpen);
+        if (AcceptToken(MinusOp) || AcceptToken(UnaryMinus))
             minus = true;
         if (!IsPathText()) {
             int32_t n = 0;
@@ -306,8 +300,8 @@ bool ReadFolderPathArgument(TStringValue &path, bool allowFile)
         FetchToken();
     }
 
-    if (allowFile && AcceptToken(FileIcon)) {
-        const bool bracket = AcceptToken(OpenBracket);
+    if (allowFile && AcceptToken(Files)) {
+        const bool bracket = AcceptToken(ParenOpen);
         if (IsPathText()) {
             TStringValue text;
             EvalStringExpression(text, false, false, true);
@@ -331,7 +325,7 @@ bool ReadFolderPathArgument(TStringValue &path, bool allowFile)
 
 int32_t ReadAttributeMask()
 {
-    if (!AcceptToken(AttributeIcon))
+    if (!AcceptToken(FFAtributes))
         return AnyAttributes;
     TStringValue text;
     EvalStringExpression(text, false, false, false);

@@ -65,7 +65,7 @@ ShortString NthFolderEntry(const ShortString &folder, int32_t n, bool wantFolder
 // current folder is the same afterwards. A "(" without its ")" raises the coded syntax error 4.
 bool ReadFolderPathArgument(TStringValue &path, bool allowFile);
 
-// The attribute icon (200122) and a text of attribute letters: the low 16 bits of the mask
+// The attribute icon (FFAtributes) and a text of attribute letters: the low 16 bits of the mask
 // mark the bits that do not matter, the high 16 bits the value each other bit must have. A
 // letter sets that its bit must be set, "-" before a letter that it must be clear. Without the
 // icon the mask matches everything.

@@ -32,20 +32,6 @@ namespace tamrie {
 
 namespace {
 
-constexpr TIconCode FileIcon = 200116;
-constexpr TIconCode FolderIcon = 200120;
-constexpr TIconCode AttributeIcon = 200122;
-constexpr TIconCode TableIcon = 200118;
-constexpr TIconCode FreezeIcon = 200140;
-constexpr TIconCode CompareEqual = 200082;
-constexpr TIconCode CompareLess = 200083;
-constexpr TIconCode SeparatorIcon = 200110;
-constexpr TIconCode OpenBracket = 200068;
-constexpr TIconCode CloseBracket = 200069;
-constexpr TIconCode TimeIcon = 200113;
-constexpr TIconCode DateIcon = 200115;
-constexpr TIconCode DateTimeIcon = 200149;
-
 TTokenState &Token() { return TokenState(); }
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
@@ -61,7 +47,7 @@ private:
     uint8_t saved_;
 };
 
-bool IsTextToken() { return Token().TokenClass == 21 && Token().TokenCode != TableIcon; }
+bool IsTextToken() { return Token().TokenClass == TokenText && Token().TokenCode != MultimediaTable; }
 
 ShortString ReadText()
 {
@@ -165,23 +151,23 @@ void SkipFileAttributeStatement()
 {
     TScanScope scan;
     TStringValue path;
-    if (Token().TokenCode == FolderIcon) {
+    if (Token().TokenCode == Folders) {
         ReadFolderPathArgument(path, true);
         ReadAttributeMask();
     } else {
         ReadFileSlotArgument();
     }
-    if (!AcceptToken(CompareEqual) && ReadAssignmentOperator() < 0)
+    if (!AcceptToken(CmdEqual) && ReadAssignmentOperator() < 0)
         return;
-    if (Token().TokenCode == FolderIcon) {
+    if (Token().TokenCode == Folders) {
         ReadFolderPathArgument(path, true);
         ReadAttributeMask();
-    } else if (AcceptToken(FileIcon)) {
+    } else if (AcceptToken(Files)) {
         ReadFileSlotArgument();
     } else if (IsTextToken()) {
         EvalStringExpression(path, false, false, false);
     }
-    AcceptToken(FreezeIcon);
+    AcceptToken(Freeze);
 }
 
 void SkipAssignmentTail()
@@ -215,10 +201,12 @@ bool IsFileReadAhead(bool advance)
         ReadFileSlotArgument();
         FetchToken();
         const TIconCode code = Token().TokenCode;
-        if (code == TimeIcon || code == DateIcon || code == DateTimeIcon) {
+        if (code == TimeOf || code == DateOf || code == DateTime) {
             result = true;
-        } else if (code == SeparatorIcon || Token().TokenClass == 0 || Token().TokenClass == 13) {
-            while (AcceptToken(SeparatorIcon) || Token().TokenClass == 0 || Token().TokenClass == 13) {
+        } else if (code == CommaSeparator || Token().TokenClass == TokenNumberPart ||
+                   Token().TokenClass == TokenOpenParen) {
+            while (AcceptToken(CommaSeparator) || Token().TokenClass == TokenNumberPart ||
+                   Token().TokenClass == TokenOpenParen) {
                 const int32_t before = RunPos();
                 SkipIntegerExpression(0);
                 if (RunPos() == before)
@@ -243,14 +231,14 @@ bool IsFileReadAhead(bool advance)
 void ExecuteFolderCommand()
 {
     StepBack();
-    if (Token().TokenCode != FolderIcon)
+    if (Token().TokenCode != Folders)
         return;
     // "folder = text": the current folder.
     {
         const int32_t pos = RunPos();
         const int32_t left = RunItemsLeft();
         NextToken();
-        if (AcceptToken(CompareEqual)) {
+        if (AcceptToken(CmdEqual)) {
             if (!IsTextToken())
                 return;
             const ShortString text = ReadText();
@@ -269,16 +257,16 @@ void ExecuteFolderCommand()
     const ShortString target = StringValueToShort(targetText);
     const bool effects = Effects();
     if (!AcceptToken(AssignIcon)) {
-        const bool noConfirm = AcceptToken(FreezeIcon);
+        const bool noConfirm = AcceptToken(Freeze);
         if (effects && targetMinus)
             DeleteTree(target, targetMask, noConfirm);
         return;
     }
-    if (Token().TokenCode == FolderIcon) {
+    if (Token().TokenCode == Folders) {
         TStringValue sourceText;
         const bool sourceMinus = ReadFolderPathArgument(sourceText, true);
         const int32_t sourceMask = ReadAttributeMask();
-        const bool noConfirm = AcceptToken(FreezeIcon);
+        const bool noConfirm = AcceptToken(Freeze);
         if (!effects)
             return;
         const ShortString source = StringValueToShort(sourceText);
@@ -297,9 +285,9 @@ void ExecuteFolderCommand()
             DeleteTree(source, sourceMask, noConfirm);
         return;
     }
-    if (AcceptToken(FileIcon)) {
+    if (AcceptToken(Files)) {
         const int32_t slot = ReadFileSlotArgument();
-        const bool noConfirm = AcceptToken(FreezeIcon);
+        const bool noConfirm = AcceptToken(Freeze);
         if (!effects)
             return;
         const int32_t n = CheckedSlot(slot);
@@ -311,7 +299,7 @@ void ExecuteFolderCommand()
     }
     if (IsTextToken()) {
         const ShortString text = ReadText();
-        const bool noConfirm = AcceptToken(FreezeIcon);
+        const bool noConfirm = AcceptToken(Freeze);
         if (!effects)
             return;
         const ShortString newName = Unquoted(ExpandPathArgument(text, false));
@@ -330,11 +318,11 @@ void ExecuteFolderCommand()
 void ExecuteFileAssignment(int32_t fileNo)
 {
     const int32_t n = CheckedSlot(fileNo);
-    if (Token().TokenCode == 200097 || Token().TokenClass == 6) {
+    if (Token().TokenCode == Area || Token().TokenClass == TokenPosition) {
         int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         ReadAreaArgsInt(0, x1, y1, x2, y2, 0, 0, 0, 0);
     }
-    if (AcceptToken(CompareEqual) || AcceptToken(CompareLess))
+    if (AcceptToken(CmdEqual) || AcceptToken(CmdLess))
         return;
     if (!AcceptToken(AssignIcon)) {
         EvaluationErrors().ProgramErrorCode = 0;
@@ -342,9 +330,9 @@ void ExecuteFileAssignment(int32_t fileNo)
     }
     const bool effects = Effects();
     const ShortString name = tamrie::FileNameOfNumber(n);
-    if (AcceptToken(FileIcon)) {
+    if (AcceptToken(Files)) {
         const int32_t slot = ReadFileSlotArgument();
-        const bool noConfirm = AcceptToken(FreezeIcon);
+        const bool noConfirm = AcceptToken(Freeze);
         if (!effects)
             return;
         const int32_t m = CheckedSlot(slot);
@@ -357,7 +345,7 @@ void ExecuteFileAssignment(int32_t fileNo)
     }
     if (IsTextToken()) {
         const ShortString text = ReadText();
-        const bool noConfirm = AcceptToken(FreezeIcon);
+        const bool noConfirm = AcceptToken(Freeze);
         if (!effects)
             return;
         const ShortString newName = Unquoted(ExpandPathArgument(text, true));
@@ -377,7 +365,7 @@ void ExecuteFileAssignment(int32_t fileNo)
         FileSlot(n).Stale = 1;
         return;
     }
-    const bool noConfirm = AcceptToken(FreezeIcon);
+    const bool noConfirm = AcceptToken(Freeze);
     if (!effects)
         return;
     if (FileExistsShort(name) && !noConfirm && !ConfirmFileOperation(name, foOverwrite))
@@ -438,7 +426,7 @@ void SetFileDate(TIconCode &command)
         FetchToken();
     };
     FetchToken();
-    if (!AcceptToken(FileIcon) || !IsTextToken()) {
+    if (!AcceptToken(Files) || !IsTextToken()) {
         restore();
         return;
     }
@@ -452,7 +440,7 @@ void SetFileDate(TIconCode &command)
     command = -1;
     if (!Effects())
         return;
-    if (kind >= 4 && kind <= 7)
+    if (kind >= KindHours && kind <= KindMilliseconds)
         value /= 86400000.0;
     const ShortString path = Unquoted(ExpandPathArgument(text, true));
     const QDateTime old = GetFileDate(ToQString(path));
@@ -460,9 +448,9 @@ void SetFileDate(TIconCode &command)
     if (!given.isValid())
         RaiseCodedError(6);
     QDateTime result = given;
-    if (icon == TimeIcon && old.isValid())
+    if (icon == TimeOf && old.isValid())
         result = QDateTime(old.date(), given.time());
-    else if (icon == DateIcon && old.isValid())
+    else if (icon == DateOf && old.isValid())
         result = QDateTime(given.date(), old.time());
     if (!old.isValid() || !tamrie::SetFileDate(ToQString(path), result)) {
         RunPos() -= 1;
@@ -489,64 +477,64 @@ bool FileSlotExists()
 TValueKind ReadFileDatePart(double &value, int32_t fileNo, TIconCode dateIcon)
 {
     const double d = FileDateTimeOfPath(tamrie::FileNameOfNumber(fileNo));
-    if (AcceptToken(DateTimeIcon)) {
+    if (AcceptToken(DateTime)) {
         value = d;
-        return 16;
+        return KindDateTime;
     }
     double part = 0;
     const bool given = ReadNumberArgument(0, false, part) != 0 && static_cast<int64_t>(part) != 0;
     const QDateTime t = ValueToDateTime(d);
     if (!t.isValid())
-        return 2;
+        return KindBad;
     if (!given) {
-        if (dateIcon == TimeIcon) {
+        if (dateIcon == TimeOf) {
             value = t.time().msecsSinceStartOfDay();
-            return 12;
+            return KindClockTime;
         }
         value = static_cast<double>(static_cast<int64_t>(d));
-        return 13;
+        return KindDate;
     }
     const int64_t p = static_cast<int64_t>(part);
     if (p < 1 || p > 4)
-        return 2;
-    if (dateIcon == TimeIcon) {
+        return KindBad;
+    if (dateIcon == TimeOf) {
         const int parts[4] = {t.time().hour(), t.time().minute(), t.time().second(), t.time().msec()};
         value = parts[p - 1];
     } else {
         const int parts[4] = {t.date().year(), t.date().month(), t.date().day(), t.date().dayOfWeek() % 7};
         value = parts[p - 1];
     }
-    return 0;
+    return KindInteger;
 }
 
 TValueKind EvalFolderEntryCount(double &value)
 {
     TStringValue folder;
     ReadFolderPathArgument(folder, false);
-    const bool files = AcceptToken(FileIcon);
+    const bool files = AcceptToken(Files);
     StepBack();
     value = 0;
     if (!Effects())
-        return 0;
+        return KindInteger;
     int32_t count = 0;
     for (const TFoundEntry &e : ListFolder(ToQString(StringValueToShort(folder)), "*", 55))
         if (IsFolderEntry(e.Attributes, !files))
             ++count;
     value = count;
-    return 0;
+    return KindInteger;
 }
 
 void ReadTableCellRef(int32_t &column, int32_t &row)
 {
-    const bool bracket = AcceptToken(OpenBracket);
+    const bool bracket = AcceptToken(ParenOpen);
     int32_t c = 1;
     switch (Token().TokenCode) {
-    case 200097: c = 1; NextToken(); break;
-    case FileIcon: c = 2; NextToken(); break;
-    case 200054: c = 3; NextToken(); break;
-    case 200055: c = 4; NextToken(); break;
-    case 200090: c = 5; NextToken(); break;
-    case 200226: c = 6; NextToken(); break;
+    case Area: c = 1; NextToken(); break;
+    case Files: c = 2; NextToken(); break;
+    case MediaWave: c = 3; NextToken(); break;
+    case MediaMidi: c = 4; NextToken(); break;
+    case CmdPicture: c = 5; NextToken(); break;
+    case AVIFiles: c = 6; NextToken(); break;
     default: ReadOptionalIntArg(0, c, 1); break;
     }
     if (Effects() && (c < 1 || c > 6)) {
@@ -554,9 +542,9 @@ void ReadTableCellRef(int32_t &column, int32_t &row)
         RaiseCodedError(14);
     }
     int32_t r = 1;
-    if (AcceptToken(SeparatorIcon))
+    if (AcceptToken(CommaSeparator))
         ReadOptionalIntArg(0, r, 1);
-    if (bracket && !AcceptToken(CloseBracket))
+    if (bracket && !AcceptToken(ParenClose))
         RaiseCodedError(4);
     if (Effects() && (r < 1 || r > ResourceRows))
         RaiseCodedError(10);

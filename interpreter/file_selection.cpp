@@ -14,10 +14,6 @@ namespace tamrie {
 
 namespace {
 
-constexpr TIconCode FileIcon = 200116;
-constexpr TIconCode CompareEqual = 200082;
-constexpr TIconCode FreezeIcon = 200140;
-constexpr TIconCode ScreenIcon = 200029;
 constexpr int UnexpectedCommandText = 2120;
 
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
@@ -76,20 +72,20 @@ bool FileSizeAssignment(TIconCode code)
 void SelectCurrentFile()
 {
     const bool effects = Effects();
-    AcceptToken(CompareEqual);
-    if (AcceptToken(FreezeIcon)) {
+    AcceptToken(CmdEqual);
+    if (AcceptToken(Freeze)) {
         int32_t answer = 1;
         ReadOptionalIntArg(0, answer, 1);
         if (effects)
             RunFlags().NoFileConfirm = answer != 0;
         return;
     }
-    if (AcceptToken(ScreenIcon)) {
+    if (AcceptToken(Screen)) {
         if (effects)
             RunFlags().NoFileConfirm = false;
         return;
     }
-    AcceptToken(FileIcon);
+    AcceptToken(Files);
     int32_t slot = ReadFileSlotArgument();
     // A minus sign asks for nothing more here: the file is chosen all the same.
     if (slot < 0)

@@ -16,8 +16,6 @@ namespace tamrie {
 
 namespace {
 
-constexpr TIconCode AnyItemIcon = 200045;
-
 // The label value a call asks for.
 struct TCallLabel {
     TLabelValue value;
@@ -31,20 +29,20 @@ TCallLabel ReadCallLabel()
     TCallLabel label;
     FetchToken();
     const TIconCode first = t.TokenCode;
-    const bool itemWord = (first >= 0 && first / 1000 < 200) || first == AnyItemIcon;
+    const bool itemWord = (first >= 0 && first / 1000 < CommandBank) || first == AnyObject;
     const TIconCode word = ProgramBuffer().at(RunPos());
     double value = 0;
     // The operand reader ends behind the label value, where the arguments begin.
     TValueKind kind = links::ReadComparisonOperand(value);
-    if (itemWord && kind != 14 && kind != 2)
-        kind = 3;
-    if (kind == 1) {
-        kind = 0;
+    if (itemWord && kind != KindText && kind != KindBad)
+        kind = KindRunTime;
+    if (kind == KindNone) {
+        kind = KindInteger;
         value = 0;
     }
     label.value.Kind = kind;
     label.value.Value = value;
-    if (kind == 14) {
+    if (kind == KindText) {
         label.text = LabelText(word);
         label.value.Value = word;
     }
@@ -53,8 +51,8 @@ TCallLabel ReadCallLabel()
 
 bool LabelMatches(const TCallLabel &call, const TLabelValue &label)
 {
-    if (call.value.Kind == 14)
-        return label.Kind == 14 && LabelText(static_cast<TIconCode>(label.Value)) == call.text;
+    if (call.value.Kind == KindText)
+        return label.Kind == KindText && LabelText(static_cast<TIconCode>(label.Value)) == call.text;
     return LabelValuesEqual(call.value, label);
 }
 
@@ -97,7 +95,7 @@ bool FindHelperLabel(const TCallLabel &call)
         double value = 0;
         label.Kind = ReadLiteralValue(value);
         label.Value = value;
-        if (label.Kind == 2) {
+        if (label.Kind == KindBad) {
             r.RunSelectionOnly = selectionOnly;
             throw ERuntimeError(TUiText{2122});
         }

@@ -1,5 +1,5 @@
-// Helper calls: the call statement 200048 with a label value jumps to the helper whose label
-// 200047 carries the same value, with a new call frame for its arguments and local variables.
+// Helper calls: the call statement CmdCallHelper with a label value jumps to the helper whose label
+// HelperHeader carries the same value, with a new call frame for its arguments and local variables.
 // The return is the step loop's: when the helper's range ends, the frame is popped.
 #pragma once
 

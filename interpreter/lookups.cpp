@@ -63,19 +63,19 @@ uint8_t ReadNumberArgument(uint8_t mode, bool allowTimes, double &value)
     const TTokenClass tokenClass = Token().TokenClass;
     const TIconCode code = Token().TokenCode;
     double number = 0;
-    TValueKind kind = 1;
-    if (tokenClass == 13) {
+    TValueKind kind = KindNone;
+    if (tokenClass == TokenOpenParen) {
         NextToken();
         kind = ReadNumericExpression(mode, number, mode, 1, 1, false, -1);
         FetchToken();
-        if (Token().TokenClass == 14) {
+        if (Token().TokenClass == TokenCloseParen) {
             NextToken();
         } else {
             NumberState().NumberStartPos = RunPos();
-            kind = 2;
+            kind = KindBad;
         }
-    } else if (tokenClass == 0 || tokenClass == 15 || code == 200222 || code == 200223 ||
-               code == 200142 || code == 200039 || code == 200241) {
+    } else if (tokenClass == TokenNumberPart || tokenClass == TokenNumeric || code == UnaryMinus || code == UnaryPlus ||
+               code == FceReal || code == CmdNot || code == BitNot) {
         kind = ReadNumericExpression(mode, number, mode, 1, 1, allowTimes, -1);
         // The expression may leave RunPos moved without the token read there.
         FetchToken();
@@ -85,29 +85,29 @@ uint8_t ReadNumberArgument(uint8_t mode, bool allowTimes, double &value)
 
     uint8_t result = 0;
     switch (kind) {
-    case 0:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 9:
-    case 10:
-    case 11:
-    case 14:
+    case KindInteger:
+    case KindHours:
+    case KindHoursMinutes:
+    case KindHoursMinutesSeconds:
+    case KindMilliseconds:
+    case KindYear:
+    case KindYearMonth:
+    case KindYearMonthDay:
+    case KindText:
         result = 1;
         break;
-    case 15:
-    case 16:
+    case KindReal:
+    case KindDateTime:
         result = 2;
         break;
-    case 2:
+    case KindBad:
         ReportBadNumber();
         return 0;
     default:
         return 0;
     }
     value = number;
-    if (allowTimes && AcceptToken(200026))
+    if (allowTimes && AcceptToken(TimesOp))
         return 6;
     return result;
 }
@@ -131,16 +131,17 @@ bool CanFollowRepeatCount()
 {
     FetchToken();
     TIconCode code = Token().TokenCode;
-    if (code == 0 && Token().TokenClass == 9)
-        code = 200042;
-    if (code / 1000 != 200)
+    if (code == 0 && Token().TokenClass == TokenEnd)
+        code = PlusOp;
+    if (code / 1000 != CommandBank)
         return true;
-    const int item = code % 1000;
-    if ((item >= 14 && item <= 26) || item == 28 || item == 42 || item == 43 ||
-        (item >= 50 && item <= 53) || item == 59 || item == 60 || (item >= 68 && item <= 73) ||
-        (item >= 86 && item <= 89) || item == 109 || item == 110 || item == 112 || item == 114 ||
-        item == 119 || item == 121 || (item >= 131 && item <= 139) ||
-        (item >= 141 && item <= 143) || item == 149 || item == 201)
+    // CommandCodeBase + 143 has no word of its own; it goes with its neighbours.
+    if ((code >= LineCommentIcon && code <= TimesOp) || code == BlockClose || code == PlusOp || code == MinusOp ||
+        (code >= BlockCommentBegin && code <= RandomNumber) || code == NumberOfObject || code == CmdKbdInput ||
+        (code >= ParenOpen && code <= AnimatedItemY) || (code >= DivideOp && code <= MouseY) || code == CmdDelta ||
+        code == CommaSeparator || code == Time || code == Date || code == FileLength || code == FileCount ||
+        (code >= DecimalPointIcon && code <= FceLn) || (code >= FcePowerFirst && code <= CommandCodeBase + 143) ||
+        code == DateTime || code == EmptyField)
         return false;
     return true;
 }
@@ -192,19 +193,19 @@ void ResolveConjureItem(TIconCode &code, int32_t number, bool *opaque)
 {
     const tMessageQueue *queue = EventQueueState().EventQueue.get();
     const uint16_t key = queue ? queue->KeyCode() : 0;
-    if (code == 200147) {
+    if (code == CmdKey) {
         const int i = queue ? FindKeyConstant(key) : -1;
         if (i >= 75 && i <= 77)
-            code = 200102 + (i - 75);
+            code = MouseLeftButton + (i - 75);
         else if (i >= 0)
             code = 201001 + i;
         return;
     }
-    if (code == 200105) {
-        code = key == 1 ? 200102 : key == 2 ? 200104 : key == 4 ? 200103 : 200105;
+    if (code == MouseAnyButton) {
+        code = key == 1 ? MouseLeftButton : key == 2 ? MouseRightButton : key == 4 ? MouseMiddleButton : MouseAnyButton;
         return;
     }
-    if (code == 200045) {
+    if (code == AnyObject) {
         if (number < 0) {
             number = number == INT32_MIN ? INT32_MAX : -number;
             if (opaque)
@@ -216,7 +217,7 @@ void ResolveConjureItem(TIconCode &code, int32_t number, bool *opaque)
         return;
     }
     const int32_t bank = code / 1000;
-    if (bank != 200 && bank < 300)
+    if (bank != CommandBank && bank < 300)
         return;
     StepBack();
     throw ESyntaxError(TUiText{2120});
@@ -359,7 +360,7 @@ TValueKind ParseDateTimeText(double &value, const ShortString &text)
         }
         if (!EncodeDateDays(date[0], date[1], date[2], result)) {
             EvaluationErrors().TrappedErrorNumber = -5;
-            return 2;
+            return KindBad;
         }
         if (i < n && (text[i] == '&' || text[i] == '/' || text[i] == ':')) {
             ++i;
@@ -378,23 +379,17 @@ TValueKind ParseDateTimeText(double &value, const ShortString &text)
         double ms = 0;
         if (!EncodeTimeMs(time[0], time[1], time[2], time[3], ms)) {
             EvaluationErrors().TrappedErrorNumber = -5;
-            return 2;
+            return KindBad;
         }
         result += ms / 86400000.0;
     }
     if (i < n)
-        return 2;
+        return KindBad;
     value = result;
-    return 16;
+    return KindDateTime;
 }
 
 namespace {
-
-constexpr TIconCode TimeIcon = 200113;
-constexpr TIconCode DateIcon = 200115;
-constexpr TIconCode DateTimeIcon = 200149;
-constexpr TIconCode FileIcon = 200116;
-constexpr TIconCode FolderIcon = 200120;
 
 // The date-time of a value (days since 30 December 1899, the time as the fraction): its
 // calendar date and the milliseconds of its time of day. False when it names no day of the
@@ -426,7 +421,7 @@ char ReadUnitLetter()
 {
     AcceptSeparator();
     const TTokenState &token = Token();
-    if (token.TokenClass != 21 || token.TokenCode == FileIcon || token.TokenCode == FolderIcon)
+    if (token.TokenClass != TokenText || token.TokenCode == Files || token.TokenCode == Folders)
         return '&';
     TStringValue unit;
     EvalStringExpression(unit, false, true, false);
@@ -438,7 +433,7 @@ char ReadUnitLetter()
 TValueKind ComposeDateTimeSuffix(double &value, double first)
 {
     const TIconCode icon = Token().TokenCode;
-    const bool isTime = icon == TimeIcon;
+    const bool isTime = icon == TimeOf;
     const size_t maxParts = isTime ? 4 : 3;
     std::array<int64_t, 4> parts{TruncSafe(first), 0, 0, 0};
     size_t count = 1;
@@ -456,7 +451,7 @@ TValueKind ComposeDateTimeSuffix(double &value, double first)
         parts[count++] = n;
     }
 
-    TValueKind kind = 0;
+    TValueKind kind = KindInteger;
     double result = 0;
     bool formed = false;
     if (isTime) {
@@ -480,7 +475,7 @@ TValueKind ComposeDateTimeSuffix(double &value, double first)
             StepBack();
             throw ESyntaxError(TUiText{CodedErrorText});
         }
-        return 2;
+        return KindBad;
     }
 
     if (!isTime) {
@@ -491,18 +486,18 @@ TValueKind ComposeDateTimeSuffix(double &value, double first)
         NextToken();
         const TIconCode joiner = Token().TokenCode;
         bool joined = false;
-        if (joiner == TimeIcon || joiner == DateTimeIcon) {
+        if (joiner == TimeOf || joiner == DateTime) {
             NextToken();
             int32_t hours = 0;
-            if (ReadIntArgument(1, hours) && Token().TokenCode == TimeIcon) {
+            if (ReadIntArgument(1, hours) && Token().TokenCode == TimeOf) {
                 double time = 0;
                 const TValueKind timeKind = ComposeDateTimeSuffix(time, hours);
-                if (timeKind == 2) {
+                if (timeKind == KindBad) {
                     value = 0;
-                    return 2;
+                    return KindBad;
                 }
                 result += time / 86400000.0;
-                kind = 16;
+                kind = KindDateTime;
                 joined = true;
             }
         }
@@ -524,7 +519,7 @@ TValueKind EvalDateTimeValue(double &value)
     FetchToken();
     double dateTime = effects ? DateTimeOf(LocalNow()) : 0;
     const TIconCode code = Token().TokenCode;
-    if (code == FileIcon || code == FolderIcon) {
+    if (code == Files || code == Folders) {
         NextToken();
         TStringValue path;
         EvalStringExpression(path, false, false, false);
@@ -536,16 +531,16 @@ TValueKind EvalDateTimeValue(double &value)
     StepBack();
     if (!effects) {
         value = 0;
-        return 0;
+        return KindInteger;
     }
 
     if (letter == '/') {
         value = std::trunc(dateTime);
-        return 16;
+        return KindDateTime;
     }
     if (letter == ':') {
         value = dateTime - std::trunc(dateTime);
-        return 16;
+        return KindDateTime;
     }
     QDate date;
     int64_t ms = 0;
@@ -565,14 +560,14 @@ TValueKind EvalDateTimeValue(double &value)
     case 'w': part = date.dayOfWeek() % 7 + 1; break;
     default:
         value = dateTime;
-        return 16;
+        return KindDateTime;
     }
     if (!decoded) {
         value = 0;
-        return 2;
+        return KindBad;
     }
     value = static_cast<double>(part);
-    return 0;
+    return KindInteger;
 }
 
 TValueKind EvalNumberToDateTime(double &value)
@@ -592,7 +587,7 @@ TValueKind EvalNumberToDateTime(double &value)
     case 'y': value = n * 360; break;
     default: value = n; break;
     }
-    return 16;
+    return KindDateTime;
 }
 
 // ---- Areas ----
@@ -621,7 +616,7 @@ int32_t ExecuteAreaAssignment(int32_t areaNo, TAreaList &table)
         throw EAreaError(n);
     FetchToken();
     const TIconCode op = Token().TokenCode;
-    if (op != 200085 && op != 200094 && op != 200095)
+    if (op != AssignOp && op != IncreaseOp && op != DecreaseOp)
         throw ESyntaxError(TUiText{2120});
     NextToken();
 
@@ -633,14 +628,14 @@ int32_t ExecuteAreaAssignment(int32_t areaNo, TAreaList &table)
     const bool bothCorners = count > 2;
 
     TAreaRecord &area = table[static_cast<size_t>(n - 1)];
-    if (op == 200085 && bothCorners) {
+    if (op == AssignOp && bothCorners) {
         if (!CoordinateState().AreaInPixels)
             ExtendRectToCellCorners(x1, y1, x2, y2);
         area.x1 = x1;
         area.y1 = y1;
         area.x2 = x2;
         area.y2 = y2;
-    } else if (op == 200085) {
+    } else if (op == AssignOp) {
         // The area keeps its size; its first corner goes to the point.
         const int64_t dx = static_cast<int64_t>(x1) - (area.x1 == NotGiven ? 0 : area.x1);
         const int64_t dy = static_cast<int64_t>(y1) - (area.y1 == NotGiven ? 0 : area.y1);
@@ -649,7 +644,7 @@ int32_t ExecuteAreaAssignment(int32_t areaNo, TAreaList &table)
         area.x2 = MovedCoordinate(area.x2, dx);
         area.y2 = MovedCoordinate(area.y2, dy);
     } else {
-        const int64_t sign = op == 200094 ? 1 : -1;
+        const int64_t sign = op == IncreaseOp ? 1 : -1;
         const int64_t d1x = sign * x1, d1y = sign * y1;
         const int64_t d2x = bothCorners ? sign * x2 : d1x;
         const int64_t d2y = bothCorners ? sign * y2 : d1y;
@@ -666,7 +661,7 @@ void SkipAreaAssignment()
 {
     FetchToken();
     const TIconCode op = Token().TokenCode;
-    if (op != 200085 && op != 200094 && op != 200095)
+    if (op != AssignOp && op != IncreaseOp && op != DecreaseOp)
         return;
     NextToken();
     MeasurePositionExpression();
@@ -701,20 +696,20 @@ ShortString LabelText(TIconCode code)
 bool LabelValuesEqual(const TLabelValue &a, const TLabelValue &b)
 {
     switch (a.Kind) {
-    case 0:
-        if (b.Kind == 0)
+    case KindInteger:
+        if (b.Kind == KindInteger)
             return a.Value == b.Value;
-        return b.Kind == 15 && std::trunc(b.Value) == a.Value;
-    case 3:
-        return b.Kind == 3 && a.Value == b.Value;
-    case 14:
-        if (b.Kind != 14)
+        return b.Kind == KindReal && std::trunc(b.Value) == a.Value;
+    case KindRunTime:
+        return b.Kind == KindRunTime && a.Value == b.Value;
+    case KindText:
+        if (b.Kind != KindText)
             return false;
         return LabelText(static_cast<TIconCode>(a.Value)) == LabelText(static_cast<TIconCode>(b.Value));
-    case 15:
-        if (b.Kind == 0)
+    case KindReal:
+        if (b.Kind == KindInteger)
             return std::trunc(a.Value) == b.Value;
-        return b.Kind == 15 && a.Value == b.Value;
+        return b.Kind == KindReal && a.Value == b.Value;
     default:
         return false;
     }

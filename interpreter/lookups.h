@@ -80,18 +80,18 @@ bool EncodeTimeMs(int64_t hours, int64_t minutes, int64_t seconds, int64_t ms, d
 // that does not exist (then the trapped error number is -5).
 TValueKind ParseDateTimeText(double &value, const ShortString &text);
 
-// The time icon (200113) or date icon (200115) after a number `first`; RunPos stands on the
+// The time icon (TimeOf) or date icon (DateOf) after a number `first`; RunPos stands on the
 // icon. Further numbers each followed by the same icon give the minutes, seconds and
 // milliseconds of a time (kinds 4-7 by the count of parts: value in milliseconds) or the month
 // and day of a date (kinds 9-11: whole days); a date followed by the time or date-time icon and
 // a time becomes a date-time (16). RunPos ends on the last icon that belongs to the value.
 TValueKind ComposeDateTimeSuffix(double &value, double first);
 
-// The value of the date-time icon (200149) at RunPos: now, a number, or a part of it chosen by
+// The value of the date-time icon (DateTime) at RunPos: now, a number, or a part of it chosen by
 // a unit letter. RunPos ends on the value's last word.
 TValueKind EvalDateTimeValue(double &value);
-// The number-to-date-time icon (200272) at RunPos: a number of the unit chosen by a unit letter
-// turned into days. RunPos ends on the value's last word.
+// The number-to-date-time icon (Num2DateTime) at RunPos: a number of the unit chosen by a unit
+// letter turned into days. RunPos ends on the value's last word.
 TValueKind EvalNumberToDateTime(double &value);
 
 // ---- Areas ----
@@ -115,7 +115,7 @@ void ExtendRectToCellCorners(int32_t &x1, int32_t &y1, int32_t &x2, int32_t &y2)
 // The value after a helper label: integer 0, item code 3, text 14 (Value holds the text's
 // word) or real 15.
 struct TLabelValue {
-    uint8_t Kind = 0;
+    TValueKind Kind = KindInteger;
     double Value = 0.0;
 };
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/document.h"
+#include "core/icon_codes.h"
 #include "interpreter/lookups.h"
 #include "interpreter/animated_items.h"
 #include "interpreter/item_overlap.h"
@@ -29,10 +30,10 @@ TValueKind Finite(double r, double &value)
 {
     if (!std::isfinite(r)) {
         value = 0;
-        return 2;
+        return KindBad;
     }
     value = r;
-    return 15;
+    return KindReal;
 }
 
 // A fault of a function or of power and root: the trapped number, "impossible operation" and
@@ -44,14 +45,14 @@ TValueKind ArithmeticFault(int32_t trapped, double &value)
     errors.ProgramErrorCode = 6;
     NumberState().NumberStartPos = RunPos() - 1;
     value = 0;
-    return 2;
+    return KindBad;
 }
 
 TValueKind MissingParameter()
 {
     EvaluationErrors().ProgramErrorCode = 5;
     NumberState().NumberStartPos = RunPos();
-    return 2;
+    return KindBad;
 }
 
 } // namespace
@@ -60,53 +61,53 @@ TValueKind ComputeMathFunction(TIconCode code, bool inverse, double v, double &v
 {
     value = 0;
     if (!std::isfinite(v))
-        return 2;
+        return KindBad;
     if (inverse) {
         switch (code) {
-        case 200133:
+        case FceSin:
             if (v < -1 || v > 1)
-                return 2;
+                return KindBad;
             return Finite(std::asin(v), value);
-        case 200134:
+        case FceCos:
             if (v < -1 || v > 1)
-                return 2;
+                return KindBad;
             if (v == -1)
                 return Finite(Pi, value);
             return Finite(std::acos(v), value);
-        case 200139:
+        case FceLn:
             return Finite(std::exp(v), value);
-        case 200261:
+        case FceTan:
             return Finite(std::atan(v), value);
         default:
-            return 2;
+            return KindBad;
         }
     }
     switch (code) {
-    case 200133:
+    case FceSin:
         return Finite(std::sin(v), value);
-    case 200134:
+    case FceCos:
         if (std::fabs(v) >= LargestReducible)
             return Finite(0, value);
         return Finite(std::cos(v), value);
-    case 200136:
+    case FceAbsValue:
         return Finite(std::fabs(v), value);
-    case 200138:
+    case FceInt:
         value = std::trunc(v);
-        return 0;
-    case 200139:
+        return KindInteger;
+    case FceLn:
         if (v <= 0)
-            return 2;
+            return KindBad;
         return Finite(std::log(v), value);
-    case 200142:
+    case FceReal:
         return Finite(v, value);
-    case 200261: {
+    case FceTan: {
         const double c = std::cos(v);
         if (c == 0)
-            return 2;
+            return KindBad;
         return Finite(std::sin(v) / c, value);
     }
     default:
-        return 2;
+        return KindBad;
     }
 }
 
@@ -114,14 +115,14 @@ TValueKind ComputePower(double a, double b, bool isRoot, double &value)
 {
     value = 0;
     if (!std::isfinite(a) || !std::isfinite(b))
-        return 2;
+        return KindBad;
     if (isRoot && b == 0)
-        return 2;
+        return KindBad;
     const double exponent = isRoot ? 1 / b : b;
     if (a < 0 && exponent != std::trunc(exponent))
-        return 2;
+        return KindBad;
     if (a == 0 && exponent < 0)
-        return 2;
+        return KindBad;
     double r = std::pow(a, exponent);
     if (isRoot && b == std::trunc(b)) {
         // An exact root comes out exact, as it does in extended precision.
@@ -135,13 +136,13 @@ TValueKind ComputePower(double a, double b, bool isRoot, double &value)
 TValueKind EvalMathFunction(double &value)
 {
     EvaluationErrors().TrappedErrorNumber = 0;
-    const bool inverse = AcceptToken(InverseFunctionIcon);
+    const bool inverse = AcceptToken(MathFunctions);
     const TIconCode code = TokenState().TokenCode;
-    if (inverse && code / 1000 != 200) {
+    if (inverse && code / 1000 != CommandBank) {
         StepBack();
-        return 2;
+        return KindBad;
     }
-    if (code == PowerIcon)
+    if (code == FcePower)
         return PowerOrRoot(value, inverse);
     NextToken();
     double v = 0;
@@ -151,7 +152,7 @@ TValueKind EvalMathFunction(double &value)
         return kind;
     }
     TValueKind kind = ComputeMathFunction(code, inverse, v, value);
-    if (kind == 2)
+    if (kind == KindBad)
         kind = ArithmeticFault(-3, value);
     StepBack();
     return kind;
@@ -160,7 +161,7 @@ TValueKind EvalMathFunction(double &value)
 TValueKind PowerOrRoot(double &value, bool isRoot)
 {
     NextToken();
-    const bool bracket = AcceptToken(200068);
+    const bool bracket = AcceptToken(ParenOpen);
     double a = 0;
     double b = 2;
     const uint8_t first = bracket ? ReadNumber(0, a) : ReadNumberArgument(0, false, a);
@@ -169,21 +170,21 @@ TValueKind PowerOrRoot(double &value, bool isRoot)
         StepBack();
         return kind;
     }
-    if (bracket && !AcceptToken(200069)) {
+    if (bracket && !AcceptToken(ParenClose)) {
         AcceptSeparator();
         ReadNumber(0, b);
-        if (!AcceptToken(200069)) {
+        if (!AcceptToken(ParenClose)) {
             EvaluationErrors().ProgramErrorCode = 4;
             NumberState().NumberStartPos = RunPos();
             StepBack();
-            return 2;
+            return KindBad;
         }
     } else {
         AcceptSeparator();
         ReadNumberArgument(0, false, b);
     }
     TValueKind kind = ComputePower(a, b, isRoot, value);
-    if (kind == 2)
+    if (kind == KindBad)
         kind = ArithmeticFault(-4, value);
     StepBack();
     return kind;
@@ -192,9 +193,9 @@ TValueKind PowerOrRoot(double &value, bool isRoot)
 TValueKind EvalCharCode(double &value)
 {
     NextToken();
-    const bool bracket = AcceptToken(200068);
-    TValueKind kind = 0;
-    if (bracket || TokenState().TokenClass == 21) {
+    const bool bracket = AcceptToken(ParenOpen);
+    TValueKind kind = KindInteger;
+    if (bracket || TokenState().TokenClass == TokenText) {
         TStringValue text;
         EvalStringExpression(text, bracket, false, false);
         value = EvaluationErrors().EffectsEnabled ? StringValueCharAt(text, 0) : 0;
@@ -202,8 +203,8 @@ TValueKind EvalCharCode(double &value)
         const tMessageQueue *queue = EventQueueState().EventQueue.get();
         value = queue ? queue->CharCode() : 0;
     }
-    if (bracket && !AcceptToken(200069))
-        kind = 2;
+    if (bracket && !AcceptToken(ParenClose))
+        kind = KindBad;
     StepBack();
     return kind;
 }
@@ -239,10 +240,10 @@ TValueKind FindNumberAtPosition(double &number)
 {
     number = 0;
     FetchToken();
-    const bool seekAreas = TokenState().TokenCode == 200097;
+    const bool seekAreas = TokenState().TokenCode == Area;
     NextToken();
     int32_t n = 1;
-    if (TokenState().TokenCode == 200108) {
+    if (TokenState().TokenCode == CmdInfinity) {
         n = std::numeric_limits<int32_t>::max();
         NextToken();
     } else {
@@ -250,25 +251,25 @@ TValueKind FindNumberAtPosition(double &number)
     }
     FetchToken();
     const TTokenState &t = TokenState();
-    if (t.TokenClass == 6 && seekAreas) {
+    if (t.TokenClass == TokenPosition && seekAreas) {
         int32_t x = 0;
         int32_t y = 0;
         EvaluatePointExpressionInt(0, x, y, 0, 0);
         const bool inPixels = PositionState().PositionInPixels != 0;
         number = NthAreaHit(Document().Areas, x, y, inPixels ? x : x + 38, inPixels ? y : y + 28, n);
         StepBack();
-        return 0;
+        return KindInteger;
     }
     if (seekAreas) {
         StepBack();
-        return 2;
+        return KindBad;
     }
 
     // Animated items: a probe rectangle, or the picture of another item.
     const auto &items = AnimatedItemState().AnimatedItems;
     int32_t left = 0, top = 0, right = 0, bottom = 0;
     const TRunAnimatedItem *probe = nullptr;
-    if (t.TokenClass == 6) {
+    if (t.TokenClass == TokenPosition) {
         int32_t x = 0;
         int32_t y = 0;
         EvaluatePointExpressionInt(0, x, y, 0, 0);
@@ -277,20 +278,20 @@ TValueKind FindNumberAtPosition(double &number)
         top = y;
         right = inPixels ? x : x + 38;
         bottom = inPixels ? y : y + 28;
-    } else if (t.TokenCode == 200061 || t.TokenCode == 200097) {
-        const bool area = t.TokenCode == 200097;
+    } else if (t.TokenCode == AniIDDef || t.TokenCode == Area) {
+        const bool area = t.TokenCode == Area;
         NextToken();
         int32_t m = 1;
         ReadOptionalIntArg(0, m, 1);
         if (m < 1 || m > (area ? AreaCount : AnimatedItemCount)) {
             StepBack();
-            return 2;
+            return KindBad;
         }
         if (area) {
             const TAreaRecord &a = Document().Areas[static_cast<size_t>(m - 1)];
             if (!a.defined) {
                 StepBack();
-                return 0;
+                return KindInteger;
             }
             left = std::min(a.x1, a.x2);
             right = std::max(a.x1, a.x2);
@@ -301,11 +302,11 @@ TValueKind FindNumberAtPosition(double &number)
         }
     } else {
         StepBack();
-        return 2;
+        return KindBad;
     }
     if (!EvaluationErrors().EffectsEnabled) {
         StepBack();
-        return 0;
+        return KindInteger;
     }
     int32_t leftToFind = n;
     for (int i = 0; i < AnimatedItemCount && leftToFind > 0; ++i) {
@@ -322,7 +323,7 @@ TValueKind FindNumberAtPosition(double &number)
     if (n != std::numeric_limits<int32_t>::max() && leftToFind > 0)
         number = 0;
     StepBack();
-    return 0;
+    return KindInteger;
 }
 
 uint8_t ReadNumberOrArgument(double &value, bool plain)

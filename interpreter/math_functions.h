@@ -12,11 +12,8 @@
 
 namespace tamrie {
 
-// The prefix that turns sine, cosine, logarithm, tangent and power into their inverses.
-inline constexpr TIconCode InverseFunctionIcon = 200260;
-inline constexpr TIconCode PowerIcon = 200262;
-
-// The function `code` (200133 sine ... 200262) of v, inverse when the prefix stood before it.
+// The function `code` (FceSin sine ... FcePower) of v, inverse when the prefix MathFunctions,
+// which turns sine, cosine, logarithm, tangent and power into their inverses, stood before it.
 // 15 (real) or 0 (integer part) with the result in value; 2 for a code that is no function of
 // that form and for an impossible operation (a logarithm of 0, an inverse outside -1..1, a
 // result that overflows), the caller then records the fault.
@@ -35,8 +32,8 @@ TValueKind EvalMathFunction(double &value);
 // to 2. A failure gives 2 with TrappedErrorNumber -4 and ProgramErrorCode 6.
 TValueKind PowerOrRoot(double &value, bool isRoot);
 
-// The character-code values 200269 and 200284: the code of the first character of the text that
-// follows (0 for an empty text), or of the last typed character when no text follows.
+// The character-code values KbdCharCode and KbdAscii: the code of the first character of the text
+// that follows (0 for an empty text), or of the last typed character when no text follows.
 TValueKind EvalCharCode(double &value);
 
 // The number of the area or animated item at a probe that follows (RunPos on the word that says

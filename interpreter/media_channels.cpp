@@ -146,7 +146,7 @@ void ExecuteMediaStatement(int32_t channel, int32_t repetitions)
         THeapShortString cell;
         bool owned = false;
         int32_t row = 1;
-        if (TokenState().TokenClass == 21) {
+        if (TokenState().TokenClass == TokenText) {
             // The named file is the cell itself; the range numbers may follow it.
             std::optional<ShortString> &named = RunState().NamedFileEntry;
             SetNamedFileEntry(named);

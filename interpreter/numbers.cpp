@@ -83,22 +83,23 @@ inline TIconCode FastWord(const TProgramBuffer &program, int32_t pos, int32_t en
 }
 
 // The binary operators the fast path computes: the tree's operator table without the prefix
-// operators and the short-circuit ones. 0 for any other word; 200083 and 200084 fold with the
+// operators and the short-circuit ones. 0 for any other word; CmdLess and CmdGreater fold with the
 // word after them as the tree's reader folds them.
 TIconCode FastOperatorAt(const TProgramBuffer &program, int32_t pos, int32_t end, int &length)
 {
     const TIconCode code = FastWord(program, pos, end);
     length = 1;
     switch (code) {
-    case 200026: case 200042: case 200043: case 200086: case 200087: case 200082:
-    case 200239: case 200240: case 200287: case 200242: case 200243: case 200244: case 200288:
+    case TimesOp: case PlusOp: case MinusOp: case DivideOp: case ModuloOp: case CmdEqual:
+    case BitAnd: case BitOr: case BitXor: case ShiftLeft: case ShiftRight: case ShiftRightLogical:
+    case CmdExclusiveOr:
         return code;
-    case 200083:
-    case 200084: {
+    case CmdLess:
+    case CmdGreater: {
         const TIconCode next = FastWord(program, pos + 1, end);
-        if (next == 200082 || (code == 200083 && next == 200084)) {
+        if (next == CmdEqual || (code == CmdLess && next == CmdGreater)) {
             length = 2;
-            return next == 200084 ? NotEqualOp : (code == 200083 ? LessOrEqualOp : GreaterOrEqualOp);
+            return next == CmdGreater ? NotEqualOp : (code == CmdLess ? LessOrEqualOp : GreaterOrEqualOp);
         }
         return code;
     }
@@ -107,19 +108,20 @@ TIconCode FastOperatorAt(const TProgramBuffer &program, int32_t pos, int32_t end
     }
 }
 
-// The priorities of the operators FastOperatorAt gives, by code - 200000 (the codes of the
-// composed comparisons, 200703 to 200705, included): the tree's table, looked up once.
+// The priorities of the operators FastOperatorAt gives, by code - CommandCodeBase (the codes of the
+// composed comparisons, LessOrEqualOp to NotEqualOp, included): the tree's table, looked up once.
 std::array<uint8_t, 1000> MakeFastPriorities()
 {
     std::array<uint8_t, 1000> t{};
-    for (TIconCode code : {200026, 200042, 200043, 200086, 200087, 200082, 200239, 200240, 200287, 200242, 200243,
-                           200244, 200288, 200083, 200084, LessOrEqualOp, GreaterOrEqualOp, NotEqualOp})
-        t[static_cast<size_t>(code - 200000)] = static_cast<uint8_t>(OperatorPriority(code));
+    for (TIconCode code : {TimesOp, PlusOp, MinusOp, DivideOp, ModuloOp, CmdEqual, BitAnd, BitOr, BitXor, ShiftLeft,
+                           ShiftRight, ShiftRightLogical, CmdExclusiveOr, CmdLess, CmdGreater, LessOrEqualOp,
+                           GreaterOrEqualOp, NotEqualOp})
+        t[static_cast<size_t>(code - CommandCodeBase)] = static_cast<uint8_t>(OperatorPriority(code));
     return t;
 }
 const std::array<uint8_t, 1000> FastPriorities = MakeFastPriorities();
 
-inline int FastPriority(TIconCode op) { return FastPriorities[static_cast<size_t>(op - 200000)]; }
+inline int FastPriority(TIconCode op) { return FastPriorities[static_cast<size_t>(op - CommandCodeBase)]; }
 
 // The numeric tree's binary operation on two computed values, effects on.
 void FastBinary(TEvaluationErrors &errors, TIconCode op, double a, TValueKind ka, double b, TValueKind kb,
@@ -129,31 +131,31 @@ void FastBinary(TEvaluationErrors &errors, TIconCode op, double a, TValueKind ka
     TArithmeticFault fault = TArithmeticFault::None;
     // Sums, differences and products as ComputeBinary gives them.
     switch (op) {
-    case 200042:
+    case PlusOp:
         value = a + b;
         break;
-    case 200043:
+    case MinusOp:
         value = a - b;
         break;
-    case 200026:
+    case TimesOp:
         value = a * b;
         break;
     default:
         value = ComputeBinary(op % 1000, a, b, false, fault);
         break;
     }
-    if ((op == 200042 || op == 200043 || op == 200026) && !std::isfinite(value)) {
+    if ((op == PlusOp || op == MinusOp || op == TimesOp) && !std::isfinite(value)) {
         fault = TArithmeticFault::Impossible;
         value = 0;
     }
-    if (ka == 2 || kb == 2) {
-        kind = 2;
-    } else if ((ka == 1 || ka == 16) && (kb == 1 || kb == 16)) {
-        kind = 16;
-    } else if (ka == 15 || ka == 16 || kb == 15 || kb == 16) {
-        kind = 15;
+    if (ka == KindBad || kb == KindBad) {
+        kind = KindBad;
+    } else if ((ka == KindNone || ka == KindDateTime) && (kb == KindNone || kb == KindDateTime)) {
+        kind = KindDateTime;
+    } else if (ka == KindReal || ka == KindDateTime || kb == KindReal || kb == KindDateTime) {
+        kind = KindReal;
     } else {
-        kind = ka == 0 && kb == 0 ? 0 : CombineValueKinds(ka, kb);
+        kind = ka == KindInteger && kb == KindInteger ? KindInteger : CombineValueKinds(ka, kb);
         int64_t whole = 0;
         if (fault == TArithmeticFault::None) {
             if (TruncToInt64(value, whole))
@@ -166,7 +168,7 @@ void FastBinary(TEvaluationErrors &errors, TIconCode op, double a, TValueKind ka
         const bool zero = fault == TArithmeticFault::ZeroDivide;
         errors.ProgramErrorCode = zero ? 1 : 6;
         errors.TrappedErrorNumber = zero ? -2 : -3;
-        kind = 2;
+        kind = KindBad;
         value = 0;
     }
 }
@@ -193,11 +195,11 @@ struct TFastBlocks {
 // of a command often follows that way).
 inline bool FastEndsExpression(TIconCode code)
 {
-    const uint32_t command = static_cast<uint32_t>(code) - 200000u;
+    const uint32_t command = static_cast<uint32_t>(code) - static_cast<uint32_t>(CommandCodeBase);
     if (command >= 1000u)
         return true;
     const uint8_t cls = CommandRunClasses[command];
-    return cls != 19 && cls != 22 && !(command >= 239 && command <= 244);
+    return cls != TokenComparison && cls != TokenOperator && !(code >= BitAnd && code <= ShiftRightLogical);
 }
 
 bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand)
@@ -245,7 +247,7 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand)
     for (;;) {
         // An operand, after any opening brackets.
         TIconCode code = FastWord(program, pos, end);
-        while (code == 200068) {
+        while (code == ParenOpen) {
             if (stopAtOperand || nOps == Depth)
                 return giveUp();
             ops[nOps++] = 0;
@@ -257,16 +259,16 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand)
         // leaves from left to right: a fault is shown at the last operand, as here.
         numbers.NumberStartPos = pos;
         double v = 0;
-        TValueKind k = 0;
-        if (code >= 200016 && code <= 200025) {
+        TValueKind k = KindInteger;
+        if (code >= DigitZero && code <= DigitNine) {
             // Digits alone, the common case, are added up here as the literal reader adds them;
             // a decimal point or an exponent after them goes to the literal reader.
-            double whole = static_cast<double>(code - 200016);
+            double whole = static_cast<double>(code - DigitZero);
             bool literal = false;
             while (pos + 1 < end) {
                 const TIconCode next = program[pos + 1];
-                if (next >= 200016 && next <= 200025) {
-                    whole = whole * 10.0 + static_cast<double>(next - 200016);
+                if (next >= DigitZero && next <= DigitNine) {
+                    whole = whole * 10.0 + static_cast<double>(next - DigitZero);
                     ++pos;
                     continue;
                 }
@@ -278,7 +280,7 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand)
                 r.RunItemsLeft = startLeft - (first - start);
                 r.RunPos = first;
                 k = ReadNumericLiteral(v);
-                if (k != 0 && k != 15)
+                if (k != KindInteger && k != KindReal)
                     return giveUp();
                 pos = r.RunPos;
             } else {
@@ -297,14 +299,14 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand)
                 v = block->ints[slot - 1].value;
             } else {
                 v = block->reals[slot - 1].value;
-                k = 15;
+                k = KindReal;
             }
         }
         values[nValues] = v;
         kinds[nValues] = k;
         ++nValues;
         code = FastWord(program, ++pos, end);
-        if (code == 200113 || code == 200115)
+        if (code == TimeOf || code == DateOf)
             return giveUp(); // a date or time unit: the operand evaluator composes it
         if (stopAtOperand) {
             value = v;
@@ -312,7 +314,7 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand)
             return commit(pos);
         }
         // Closing brackets, then an operator or the end.
-        while (code == 200069) {
+        while (code == ParenClose) {
             size_t marker = nOps;
             while (marker > 0 && ops[marker - 1] != 0)
                 --marker;
@@ -326,7 +328,7 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand)
         int length = 1;
         const TIconCode op = FastOperatorAt(program, pos, end, length);
         if (op == 0) {
-            if (code < 0 || (code != 200069 && !FastEndsExpression(code)))
+            if (code < 0 || (code != ParenClose && !FastEndsExpression(code)))
                 return giveUp();
             for (size_t i = 0; i < nOps; ++i) {
                 if (ops[i] == 0)
@@ -355,12 +357,12 @@ TValueKind ReadNumericExpression(uint8_t mode, double &value, uint8_t, int32_t r
 {
     FetchToken();
     const TTokenClass cls = TokenState().TokenClass;
-    if (cls != 0 && cls != 22 && cls != 13 && cls != 15)
-        return 1;
+    if (cls != TokenNumberPart && cls != TokenOperator && cls != TokenOpenParen && cls != TokenNumeric)
+        return KindNone;
     TNumberState &state = NumberState();
     state.NumberStartPos = RunPos();
     // The short path reads no scale: it needs no scope for them.
-    TValueKind kind = 0;
+    TValueKind kind = KindInteger;
     if (state.OperandOnlyRequest == 0 && state.ShortPathsOn && EvaluationErrors().EffectsEnabled != 0 &&
         FastExpression(value, kind, stopAtOperand)) {
         value = value * resultScale;
@@ -383,7 +385,7 @@ TValueKind EvaluateExpressionAt(uint8_t mode, double &value, bool stopAtOperand)
         return EvaluateOperand(mode, value);
     }
     const bool effects = EvaluationErrors().EffectsEnabled != 0;
-    TValueKind kind = 0;
+    TValueKind kind = KindInteger;
     if (effects && state.ShortPathsOn && FastExpression(value, kind, stopAtOperand))
         return kind;
     return EvaluateNumber(mode, value, stopAtOperand, effects);
@@ -400,7 +402,7 @@ bool ReadShortNumber(double &value, TValueKind &kind)
     const int32_t number = state.NumberStartPos;
     if (!FastExpression(value, kind, false))
         return false;
-    if (kind != 2)
+    if (kind != KindBad)
         return true;
     // A bad number is reported by the general reader, which reads it again.
     r.RunPos = pos;
@@ -412,7 +414,7 @@ bool ReadShortNumber(double &value, TValueKind &kind)
 
 TValueKind EvaluateNumberQuick(uint8_t mode, double &value, bool stopAtOperand, bool effects)
 {
-    TValueKind kind = 0;
+    TValueKind kind = KindInteger;
     // The tree refuses to read without an operand reader or past the nesting budget; so does
     // this.
     if (effects && EvaluationErrors().EffectsEnabled != 0 && NumberState().ShortPathsOn && !StackLow() &&
@@ -437,13 +439,13 @@ uint8_t ReadNumber(uint8_t mode, double &value)
 {
     value = 0;
     const TValueKind kind = ReadNumericExpression(0, value, mode, 1, 1, false, -1);
-    if (kind == 1)
+    if (kind == KindNone)
         return 0;
-    if (kind == 2) {
+    if (kind == KindBad) {
         ReportBadNumber();
         return 0;
     }
-    return (kind == 15 || kind == 16) ? 2 : 1;
+    return (kind == KindReal || kind == KindDateTime) ? 2 : 1;
 }
 
 uint8_t ReadInteger(uint8_t mode, int32_t &value)
@@ -471,9 +473,9 @@ uint8_t SkipIntegerExpression(uint8_t mode)
 bool ReadScaledNumber(double &value, int32_t resultScale, int32_t cellScale)
 {
     const TValueKind kind = ReadNumericExpression(0, value, 0, resultScale, cellScale, true, -1);
-    if (kind == 1)
+    if (kind == KindNone)
         return false;
-    if (kind == 2) {
+    if (kind == KindBad) {
         if (EvaluationErrors().EffectsEnabled)
             ReportBadNumber();
         else

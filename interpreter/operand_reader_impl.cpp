@@ -49,7 +49,7 @@ TValueKind TInterpreterOperandReader::EvalConditionOperand(double &value)
 {
     value = 0;
     FetchToken();
-    if (TokenState().TokenCode == 200116 && IsFileReadAhead(true))
+    if (TokenState().TokenCode == Files && IsFileReadAhead(true))
         return FileOperandValue(value);
     uint8_t truth = 0;
     const TValueKind kind = EvaluateConditionAtom(truth);

@@ -64,7 +64,7 @@ TValueKind Malformed(int32_t code)
 {
     EvaluationErrors().ProgramErrorCode = code;
     NumberState().NumberStartPos = RunPos();
-    return 2;
+    return KindBad;
 }
 
 bool IsConstantCodeBank(int bank) { return bank == 202 || bank == 205 || bank == 208; }
@@ -76,10 +76,12 @@ TValueKind GlobalValue(double &value, TIconCode code, int32_t index)
     TVariableBlock *globals = GlobalVariables();
     value = 0;
     if (!globals)
-        return ValueTypeOfBank(BankOf(code)) == TextType ? 14 : (ValueTypeOfBank(BankOf(code)) == RealType ? 15 : 0);
+        return ValueTypeOfBank(BankOf(code)) == TextType
+                   ? KindText
+                   : (ValueTypeOfBank(BankOf(code)) == RealType ? KindReal : KindInteger);
     TStringValue text;
     const TValueKind kind = ReadVariableValue(text, value, *globals, index, code);
-    if (kind == 14)
+    if (kind == KindText)
         value = 0;
     return kind;
 }
@@ -88,13 +90,13 @@ TValueKind GlobalValue(double &value, TIconCode code, int32_t index)
 TValueKind IndexedValue(double &value, TIconCode code)
 {
     StepOver();
-    const bool bracket = AcceptToken(200068);
+    const bool bracket = AcceptToken(ParenOpen);
     int32_t index = 0;
     ReadInteger(0, index);
-    TValueKind kind = 0;
+    TValueKind kind = KindInteger;
     if (Effects())
         kind = GlobalValue(value, code, index);
-    if (bracket && !AcceptToken(200069))
+    if (bracket && !AcceptToken(ParenClose))
         kind = Malformed(4);
     StepBack();
     return kind;
@@ -106,29 +108,29 @@ TValueKind ArrayValue(double &value, TIconCode code)
     TStringValue text;
     value = code;
     const TValueKind kind = EvalArrayElementValue(text, GlobalVariables(), CurrentLocals(), value);
-    if (kind == 14)
+    if (kind == KindText)
         value = 0;
     return kind;
 }
 
-// The length of a text (200092): of a text expression, or of one in brackets.
+// The length of a text (StrLen): of a text expression, or of one in brackets.
 TValueKind TextLength(double &value)
 {
     StepOver();
-    TValueKind kind = 0;
+    TValueKind kind = KindInteger;
     value = 0;
-    if (Token().TokenClass == 21) {
+    if (Token().TokenClass == TokenText) {
         TStringValue text;
         EvalStringExpression(text, false, false, false);
         value = text.length();
         StringValueClear(text);
-    } else if (Token().TokenCode == 200068) {
+    } else if (Token().TokenCode == ParenOpen) {
         StepOver();
         TStringValue text;
         EvalStringExpression(text, false, false, false);
         value = text.length();
         StringValueClear(text);
-        if (Token().TokenCode == 200069)
+        if (Token().TokenCode == ParenClose)
             StepOver();
         else
             kind = Malformed(4);
@@ -139,25 +141,25 @@ TValueKind TextLength(double &value)
     return kind;
 }
 
-// The distance (200109): free cells in front of the character, or the distance of two points.
+// The distance (CmdDelta): free cells in front of the character, or the distance of two points.
 TValueKind Distance(double &value)
 {
     StepOver();
-    if (Token().TokenCode == 200236) {
+    if (Token().TokenCode == CmdTamrie) {
         StepOver();
-        if (Token().TokenCode == 200045) {
+        if (Token().TokenCode == AnyObject) {
             value = FirstItemAhead(true);
-            return 0;
+            return KindInteger;
         }
         StepBack();
     }
     int32_t unit = 0;
     const bool given = ReadIntArgument(0, unit);
     FetchToken();
-    if (!given && Token().TokenClass != 6) {
+    if (!given && Token().TokenClass != TokenPosition) {
         value = FirstItemAhead(true);
         StepBack();
-        return 0;
+        return KindInteger;
     }
     int32_t cx = 0, cy = 0, ax = 0, ay = 0;
     CharacterPixelPosition(cx, cy);
@@ -175,21 +177,21 @@ TValueKind Distance(double &value)
     const double dy = static_cast<double>(y2) - y1;
     value = std::sqrt(dx * dx + dy * dy);
     StepBack();
-    return 15;
+    return KindReal;
 }
 
-// A remembered mouse position (200088 x, 200089 y).
+// A remembered mouse position (MouseX, MouseY).
 TValueKind MousePosition(double &value, TIconCode code)
 {
     StepOver();
     int record = MousePointerRecord;
     switch (Token().TokenCode) {
-    case 200102: record = MouseLeftRecord; break;
-    case 200103: record = MouseMiddleRecord; break;
-    case 200104: record = MouseRightRecord; break;
-    case 200105: record = MouseAnyRecord; break;
-    case 200106:
-    case 200107: record = MousePointerRecord; break;
+    case MouseLeftButton: record = MouseLeftRecord; break;
+    case MouseMiddleButton: record = MouseMiddleRecord; break;
+    case MouseRightButton: record = MouseRightRecord; break;
+    case MouseAnyButton: record = MouseAnyRecord; break;
+    case MouseNoButton:
+    case TheMouse: record = MousePointerRecord; break;
     default:
         StepBack();
         break;
@@ -198,9 +200,9 @@ TValueKind MousePosition(double &value, TIconCode code)
     const bool release = ReadReleaseOption();
     StepBack();
     const TMouseRecord &m = RunState().MousePositions[static_cast<size_t>(record)];
-    const int32_t v = code == 200088 ? (release ? m.UpX : m.DownX) : (release ? m.UpY : m.DownY);
+    const int32_t v = code == MouseX ? (release ? m.UpX : m.DownX) : (release ? m.UpY : m.DownY);
     value = FloorDiv(v, NumberState().ResultScale);
-    return 0;
+    return KindInteger;
 }
 
 // One coordinate of a scene object: cells as read, pixels divided by the result scale.
@@ -208,7 +210,7 @@ TValueKind ObjectCoordinate(double &value)
 {
     bool inCells = false;
     const TValueKind kind = EvalObjectCoordinate(inCells, value);
-    if (kind != 2 && !inCells)
+    if (kind != KindBad && !inCells)
         value = FloorDiv(TruncSafe(value), NumberState().ResultScale);
     return kind;
 }
@@ -235,25 +237,25 @@ TValueKind DirectionValue(double &value)
     const int32_t cellScale = NumberState().CellScale;
     StepOver();
     const TIconCode next = Token().TokenCode;
-    if (next == 200070 || next == 200071) {
+    if (next == TamriesX || next == TamriesY) {
         int32_t column = 0;
         int32_t row = 0;
         CellAhead(column, row);
-        value = static_cast<double>(next == 200070 ? column : row) * cellScale;
-        return 0;
+        value = static_cast<double>(next == TamriesX ? column : row) * cellScale;
+        return KindInteger;
     }
     StepBack();
     value = scene.direction;
-    return 0;
+    return KindInteger;
 }
 
-// The character's column (200070) or row (200071) from 0, times the cell scale.
+// The character's column (TamriesX) or row (TamriesY) from 0, times the cell scale.
 TValueKind CharacterCoordinate(double &value, TIconCode code)
 {
     const TSceneRecord &scene = RunSceneRecord();
     const int32_t cellScale = NumberState().CellScale;
-    value = static_cast<double>(code == 200070 ? scene.column - 1 : scene.row - 1) * cellScale;
-    return 0;
+    value = static_cast<double>(code == TamriesX ? scene.column - 1 : scene.row - 1) * cellScale;
+    return KindInteger;
 }
 
 // The sign in front of an operand: the number after it, negated for the minus sign.
@@ -261,12 +263,12 @@ TValueKind SignedValue(uint8_t mode, double &value, TIconCode code)
 {
     StepOver();
     if (!IsValueStart(false))
-        return 2;
+        return KindBad;
     double number = 0;
     const uint8_t read = ReadNumberArgument(mode, false, number);
-    value = code == 200222 ? -number : number;
+    value = code == UnaryMinus ? -number : number;
     StepBack();
-    return read == 2 ? 15 : 0;
+    return read == 2 ? KindReal : KindInteger;
 }
 
 // The time of day now in milliseconds, and today as days since 30 December 1899.
@@ -317,7 +319,7 @@ double FileDateTimeFollowing()
     return FileDateTimeOfPath(ExpandPathArgument(StringValueToShort(path), false));
 }
 
-bool IsFileOrFolderIcon(TIconCode code) { return code == 200116 || code == 200120; }
+bool IsFileOrFolderIcon(TIconCode code) { return code == Files || code == Folders; }
 
 // A selector outside 0..4: the syntax error with effects, otherwise nothing.
 bool SelectorInRange(int32_t n)
@@ -334,13 +336,12 @@ bool SelectorInRange(int32_t n)
 // not be read.
 TValueKind OptionalArgumentFunction(uint8_t mode, double &value, TIconCode code, bool &suppress)
 {
-    const int f = code % 1000;
     StepOver();
     const TTokenState &t = Token();
     const int bank = t.TokenCode / 1000;
     const int slot = t.TokenCode % 1000;
     double argument = 0;
-    TValueKind argumentKind = 0;
+    TValueKind argumentKind = KindInteger;
     bool given = true;
     if ((bank == 204 || bank == 207) && !IsPointSlot(slot)) {
         argumentKind = ReadLocalValue(argument);
@@ -351,18 +352,18 @@ TValueKind OptionalArgumentFunction(uint8_t mode, double &value, TIconCode code,
     } else if (bank > 202 && bank <= 210 && !IsConstantCodeBank(bank) && !IsPointSlot(slot) && slot != IndexedSlot) {
         argumentKind = GlobalValue(argument, t.TokenCode, 0);
         StepOver();
-    } else if (t.TokenCode == 200068) {
+    } else if (t.TokenCode == ParenOpen) {
         StepOver();
         argumentKind = EvaluateExpressionAt(mode, argument, false);
-        if (argumentKind == 2)
-            return 2;
-        if (!AcceptToken(200069))
+        if (argumentKind == KindBad)
+            return KindBad;
+        if (!AcceptToken(ParenClose))
             return Malformed(4);
-    } else if (t.TokenClass == 0) {
+    } else if (t.TokenClass == TokenNumberPart) {
         argumentKind = ReadNumericLiteral(argument);
         StepOver();
-    } else if (t.TokenClass == 15 || t.TokenCode == 200222 || t.TokenCode == 200223 || t.TokenCode == 200142 ||
-               t.TokenCode == 200039 || t.TokenCode == 200241) {
+    } else if (t.TokenClass == TokenNumeric || t.TokenCode == UnaryMinus || t.TokenCode == UnaryPlus ||
+               t.TokenCode == FceReal || t.TokenCode == CmdNot || t.TokenCode == BitNot) {
         argumentKind = EvaluateOperand(mode, argument);
         StepOver();
     } else {
@@ -372,63 +373,63 @@ TValueKind OptionalArgumentFunction(uint8_t mode, double &value, TIconCode code,
 
     if (!given) {
         value = 0;
-        switch (f) {
-        case 91:
+        switch (code) {
+        case Heap:
             argument = -1;
             break;
-        case 120:
+        case Folders:
             return Malformed(5);
-        case 112:
+        case Time:
             value = NowMs() / 86400000.0;
             suppress = true;
             StepBack();
-            return 16;
-        case 113:
-        case 115:
+            return KindDateTime;
+        case TimeOf:
+        case DateOf:
             if (IsFileOrFolderIcon(t.TokenCode)) {
                 const double d = FileDateTimeFollowing();
-                value = f == 113 ? d - std::trunc(d) : std::trunc(d);
+                value = code == TimeOf ? d - std::trunc(d) : std::trunc(d);
                 suppress = true;
                 StepBack();
-                return f == 113 ? 16 : 13;
+                return code == TimeOf ? KindDateTime : KindDate;
             }
-            value = f == 113 ? NowMs() / 86400000.0 : TodayDays();
+            value = code == TimeOf ? NowMs() / 86400000.0 : TodayDays();
             suppress = true;
             StepBack();
-            return f == 113 ? 16 : 13;
-        case 114:
+            return code == TimeOf ? KindDateTime : KindDate;
+        case Date:
             value = TodayDays();
             suppress = true;
             StepBack();
-            return 13;
-        case 117:
-            if (t.TokenCode == 200226 || t.TokenCode == 200054 || t.TokenCode == 200055) {
+            return KindDate;
+        case Stopwatch:
+            if (t.TokenCode == AVIFiles || t.TokenCode == MediaWave || t.TokenCode == MediaMidi) {
                 value = MediaFileLength();
                 suppress = true;
-                return 16;
+                return KindDateTime;
             }
             value = StopwatchElapsed(ProgramTimerState().ProgramStopwatch);
             suppress = true;
             StepBack();
-            return 16;
+            return KindDateTime;
         default:
             break;
         }
     }
 
-    TValueKind kind = 0;
-    switch (f) {
-    case 45: {
+    TValueKind kind = KindInteger;
+    switch (code) {
+    case AnyObject: {
         if (given) {
             if (Effects())
                 throw ESyntaxError(TUiText{CodedErrorText});
             StepBack();
-            return 0;
+            return KindInteger;
         }
         int32_t column = 0;
         int32_t row = 0;
         CellAhead(column, row);
-        if (Token().TokenClass == 6) {
+        if (Token().TokenClass == TokenPosition) {
             EvaluateCellPointExpression(0, column, row, column, row);
             FetchToken();
         }
@@ -440,15 +441,15 @@ TValueKind OptionalArgumentFunction(uint8_t mode, double &value, TIconCode code,
         }
         break;
     }
-    case 72:
-    case 73: {
+    case AnimatedItemX:
+    case AnimatedItemY: {
         const int32_t n = given ? TruncSafe(argument) : AnimatedItemState().CurrentAnimItem + 1;
         const TRunAnimatedItem &item =
             AnimatedItemState().AnimatedItems[static_cast<size_t>(std::clamp(n - 1, 0, AnimatedItemCount - 1))];
-        value = FloorDiv(f == 72 ? item.x : item.y, NumberState().ResultScale);
+        value = FloorDiv(code == AnimatedItemX ? item.x : item.y, NumberState().ResultScale);
         break;
     }
-    case 91: {
+    case Heap: {
         const int32_t n = TruncSafe(argument);
         const int nextBank = Token().TokenCode / 1000;
         if (nextBank < 202 || nextBank > 210 || IsConstantCodeBank(nextBank)) {
@@ -459,22 +460,22 @@ TValueKind OptionalArgumentFunction(uint8_t mode, double &value, TIconCode code,
         TStringValue text;
         return EvalStackVariable(text, n, value);
     }
-    case 112:
-    case 113:
-    case 117: {
+    case Time:
+    case TimeOf:
+    case Stopwatch: {
         const int32_t n = TruncSafe(argument);
         if (!SelectorInRange(n)) {
             StepBack();
             suppress = true;
-            return 0;
+            return KindInteger;
         }
         double ms = 0;
-        if (f == 112) {
+        if (code == Time) {
             AcceptSeparator();
             double time = 0;
             const uint8_t read = ReadNumberArgument(mode, false, time);
             ms = read == 1 ? time : (read == 2 ? (time - std::trunc(time)) * 86400000.0 : NowMs());
-        } else if (f == 113) {
+        } else if (code == TimeOf) {
             if (IsFileOrFolderIcon(Token().TokenCode)) {
                 const double d = FileDateTimeFollowing();
                 ms = (d - std::trunc(d)) * 86400000.0;
@@ -486,17 +487,17 @@ TValueKind OptionalArgumentFunction(uint8_t mode, double &value, TIconCode code,
         }
         if (n == 0) {
             value = std::nearbyint(ms);
-            kind = f == 112 ? 7 : 12;
+            kind = code == Time ? KindMilliseconds : KindClockTime;
         } else {
             value = TimePart(n, ms);
         }
         break;
     }
-    case 114:
-    case 115: {
+    case Date:
+    case DateOf: {
         const int32_t n = TruncSafe(argument);
         double days = TodayDays();
-        if (f == 114) {
+        if (code == Date) {
             AcceptSeparator();
             int32_t date = 0;
             if (ReadIntArgument(mode, date))
@@ -507,108 +508,108 @@ TValueKind OptionalArgumentFunction(uint8_t mode, double &value, TIconCode code,
         if (!SelectorInRange(n)) {
             StepBack();
             suppress = true;
-            return 0;
+            return KindInteger;
         }
         if (n == 0) {
             value = days;
-            kind = 13;
+            kind = KindDate;
         } else {
             value = DatePart(n, days);
         }
         break;
     }
-    case 120:
+    case Folders:
         if (Effects())
             kind = GlobalValue(value, code, TruncSafe(argument));
         break;
     default:
-        return 1;
+        return KindNone;
     }
     StepBack();
     return kind;
 }
 
-// The number of the following word (200059).
+// The number of the following word (NumberOfObject).
 TValueKind NumberOf(uint8_t mode, double &value)
 {
     StepOver();
     const TTokenState &t = Token();
     const TIconCode next = t.TokenCode;
     value = next;
-    TValueKind kind = 0;
-    if (next == 200059) {
+    TValueKind kind = KindInteger;
+    if (next == NumberOfObject) {
         StepOver();
         value = Token().TokenCode;
-        return 0;
+        return KindInteger;
     }
-    if (next == 200061 || next == 200097)
+    if (next == AniIDDef || next == Area)
         return FindNumberAtPosition(value);
-    if (next == 200147) {
+    if (next == CmdKey) {
         const tMessageQueue *queue = EventQueueState().EventQueue.get();
         const int found = queue ? FindKeyConstant(queue->KeyCode()) : -1;
         value = found + 1;
-        return 0;
+        return KindInteger;
     }
-    if (next == 200105) {
+    if (next == MouseAnyButton) {
         const tMessageQueue *queue = EventQueueState().EventQueue.get();
         const int32_t button = queue ? (queue->LastEvent().value & 0xFFFF) : 0;
         value = button == 1 ? 76 : (button == 2 ? 78 : (button == 4 ? 77 : 0));
-        return 0;
+        return KindInteger;
     }
-    if (next == 200102 || next == 200103 || next == 200104) {
-        value = next == 200102 ? 76 : (next == 200103 ? 77 : 78);
-        return 0;
+    if (next == MouseLeftButton || next == MouseMiddleButton || next == MouseRightButton) {
+        value = next == MouseLeftButton ? 76 : (next == MouseMiddleButton ? 77 : 78);
+        return KindInteger;
     }
-    if (next == 200106) {
+    if (next == MouseNoButton) {
         value = 0;
-        return 0;
+        return KindInteger;
     }
-    if (next == 200111) {
+    if (next == CmdTransparent) {
         value = RunState().CurrentTransparency;
-        return 0;
+        return KindInteger;
     }
-    if (next == 200052) {
+    if (next == TamriesDirection) {
         StepOver();
         value = FirstItemAhead(false);
         StepBack();
-        return 0;
+        return KindInteger;
     }
-    if (next == 200130) {
+    if (next == OTFont) {
         StepOver();
         TStringValue text;
         EvalStringExpression(text, false, false, false);
         value = StringValueCharAt(text, 0);
         StepBack();
-        return 0;
+        return KindInteger;
     }
     if (IsTextColourCode(next) || IsBackColourCode(next)) {
         int32_t colour = 0;
         value = ReadColourArgument(colour, 0, 0);
         StepBack();
-        return 0;
+        return KindInteger;
     }
-    if (next == 200120)
+    if (next == Folders)
         return EvalFolderEntryCount(value);
     // The file icon is a text word too; after the number word it asks for the file's length.
-    if (next == 200116) {
+    if (next == Files) {
         StepOver();
         value = EvalFileLength();
-        return 0;
+        return KindInteger;
     }
-    if (t.TokenClass == 21) {
+    if (t.TokenClass == TokenText) {
         TStringValue text;
         EvalStringExpression(text, false, false, false);
-        kind = 0;
+        kind = KindInteger;
         if (Effects())
             kind = ParseNumberText(value, TrimLeadingSpaces(StringValueToShort(text)), false, 0);
         StepBack();
         return kind;
     }
-    if (next == 200045) {
+    if (next == AnyObject) {
         StepOver();
-        if (Token().TokenCode == 200052) {
+        if (Token().TokenCode == TamriesDirection) {
             value = FirstItemAhead(false);
-            return 0;
+            return KindInteger;
         }
         double number = 0;
         if (ReadNumberArgument(mode, false, number) != 0) {
@@ -619,28 +620,29 @@ TValueKind NumberOf(uint8_t mode, double &value)
             value = item;
         }
         StepBack();
-        return 0;
+        return KindInteger;
     }
-    if ((next >= 200062 && next <= 200067) || next == 200076 || next == 200077 || next == 200080 ||
-        next == 200081) {
+    if ((next >= CmdAniNumber && next <= CmdAniTrail) || next == CmdAniStyle || next == CmdAniPhase ||
+        next == CmdAniHidePlay || next == CmdAniStart) {
         // The setting word stands at RunPos, where the reader starts; it ends on the last word.
         int32_t setting = 0;
         ReadAnimationValue(setting);
         value = setting;
-        return 0;
+        return KindInteger;
     }
-    if (next == 200010) {
+    if (next == CmdSpeed) {
         value = StepLoopState().EffectiveSpeed;
-        return 0;
+        return KindInteger;
     }
-    if (next == 200068) {
+    if (next == ParenOpen) {
         StepOver();
         const TTokenClass cls = Token().TokenClass;
-        if (cls == 0 || cls == 15 || cls == 13) {
+        if (cls == TokenNumberPart || cls == TokenNumeric || cls == TokenOpenParen) {
             kind = EvaluateExpressionAt(mode, value, false);
-            if (kind == 0 || (kind >= 4 && kind <= 7) || (kind >= 9 && kind <= 16))
-                kind = 0;
-        } else if (cls == 21) {
+            if (kind == KindInteger || (kind >= KindHours && kind <= KindMilliseconds) ||
+                (kind >= KindYear && kind <= KindDateTime))
+                kind = KindInteger;
+        } else if (cls == TokenText) {
             TStringValue text;
             EvalStringExpression(text, false, false, false);
             kind = ParseNumberText(value, StringValueToShort(text), false, 0);
@@ -649,30 +651,31 @@ TValueKind NumberOf(uint8_t mode, double &value)
             ReadItemAtPosition(item, false);
             value = item;
         }
-        if (!AcceptToken(200069))
+        if (!AcceptToken(ParenClose))
             return Malformed(4);
         StepBack();
         return kind;
     }
-    if (t.TokenClass == 15 || t.TokenClass == 0) {
+    if (t.TokenClass == TokenNumeric || t.TokenClass == TokenNumberPart) {
         kind = ReadNumericExpression(mode, value, 0, 1, 1, false, -1);
-        if (kind == 0 || (kind >= 4 && kind <= 7) || (kind >= 9 && kind <= 16))
-            kind = 0;
+        if (kind == KindInteger || (kind >= KindHours && kind <= KindMilliseconds) ||
+            (kind >= KindYear && kind <= KindDateTime))
+            kind = KindInteger;
         StepBack();
         return kind;
     }
-    if (t.TokenClass == 6 || t.TokenClass == 9 || next / 1000 == 200) {
+    if (t.TokenClass == TokenPosition || t.TokenClass == TokenEnd || next / 1000 == CommandBank) {
         int32_t item = 0;
         ReadItemAtPosition(item, false);
         value = item;
         StepBack();
-        return 0;
+        return KindInteger;
     }
-    if (next / 1000 == 201) {
+    if (next / 1000 == KeyConstantBank) {
         value = next % 1000;
-        return 0;
+        return KindInteger;
     }
-    return 0;
+    return KindInteger;
 }
 
 // The unit after an operand: a number followed by the time or date icon starts a time or a
@@ -680,16 +683,16 @@ TValueKind NumberOf(uint8_t mode, double &value)
 TValueKind UnitSuffix(uint8_t mode, double &value, TValueKind kind)
 {
     const TIconCode raw = ProgramBuffer().at(RunPos() + 1) & CodeMask;
-    if (raw != 200113 && raw != 200115)
+    if (raw != TimeOf && raw != DateOf)
         return kind;
     StepOver();
     const TIconCode next = Token().TokenCode;
-    if ((next == 200113 || next == 200115) && mode == 0) {
+    if ((next == TimeOf || next == DateOf) && mode == 0) {
         // The composition ends on the last word of the unit it read.
         kind = ComposeDateTimeSuffix(value, std::trunc(value));
         StepOver();
-        if (Token().TokenCode == 200113 || Token().TokenCode == 200115)
-            kind = 2;
+        if (Token().TokenCode == TimeOf || Token().TokenCode == DateOf)
+            kind = KindBad;
     }
     StepBack();
     return kind;
@@ -703,11 +706,11 @@ TValueKind ConstantValue(double &value, TIconCode code)
     const int item = code % 1000;
     if (bank == 208 || bank < FirstNamedBank || bank > LastNamedBank) {
         NumberState().NumberStartPos = RunPos();
-        return 2;
+        return KindBad;
     }
     const ShortString text = IconEntryValue(Document().IconNames.entry(bank, item));
     ParseNumberText(value, text, false, 0);
-    return bank == 202 ? 0 : 15;
+    return bank == 202 ? KindInteger : KindReal;
 }
 
 TValueKind ComputeRealFunction(int32_t selector, double x, TValueKind xKind, double &value)
@@ -716,27 +719,27 @@ TValueKind ComputeRealFunction(int32_t selector, double x, TValueKind xKind, dou
     TOperandState &state = OperandState();
     value = 0;
     if (!std::isfinite(x))
-        return 2;
+        return KindBad;
     const bool whole = x == std::trunc(x);
     if (whole && (selector == 5 || selector == 6 || selector == 7)) {
         value = x;
-        return 0;
+        return KindInteger;
     }
     switch (selector) {
     case 1:
         value = x - std::trunc(x);
-        return 15;
+        return KindReal;
     case 2:
         value = std::fabs(x);
-        return 15;
+        return KindReal;
     case 3:
         value = x - std::floor(x);
-        return 15;
+        return KindReal;
     case 4: {
         if (state.SignificantRounding) {
             double rounded = 0;
             const uint8_t kind = RoundToSignificantDigits(rounded, state.RoundPrecision, x);
-            value = kind == 2 ? 0 : rounded;
+            value = kind == KindBad ? 0 : rounded;
             return kind;
         }
         const int32_t precision = state.RoundPrecision;
@@ -744,22 +747,22 @@ TValueKind ComputeRealFunction(int32_t selector, double x, TValueKind xKind, dou
         const double p = std::pow(10.0, digits);
         const double r = precision >= 0 ? std::nearbyint(x * p) / p : std::nearbyint(x / p) * p;
         if (!std::isfinite(r))
-            return 2;
+            return KindBad;
         value = r;
-        return 15;
+        return KindReal;
     }
     case 5:
         value = std::floor(x);
-        return 0;
+        return KindInteger;
     case 6:
         value = std::ceil(x);
-        return 0;
+        return KindInteger;
     case 7:
         value = std::trunc(x);
-        return 0;
+        return KindInteger;
     case 8:
         value = x > 0 ? 1 : (x < 0 ? -1 : 0);
-        return 0;
+        return KindInteger;
     case 9:
     case 10:
         value = state.RoundPrecision;
@@ -769,30 +772,30 @@ TValueKind ComputeRealFunction(int32_t selector, double x, TValueKind xKind, dou
             state.RoundPrecision = TruncSafe(x);
             state.SignificantRounding = selector == 10 ? 1 : 0;
         }
-        return 0;
+        return KindInteger;
     default:
-        return 2;
+        return KindBad;
     }
 }
 
 TValueKind RealFunction(double &value)
 {
     StepOver();
-    TValueKind kind = 15;
-    if (Token().TokenCode == 200236) {
+    TValueKind kind = KindReal;
+    if (Token().TokenCode == CmdTamrie) {
         value = PackCharacterState();
-        return 0;
+        return KindInteger;
     }
-    const bool bracket = AcceptToken(200068);
+    const bool bracket = AcceptToken(ParenOpen);
     int32_t selector = 1;
     double x = 0;
     int32_t s = 0;
     if (ReadInteger(0, s))
         selector = s;
-    if (bracket && !AcceptToken(200069)) {
+    if (bracket && !AcceptToken(ParenClose)) {
         AcceptSeparator();
         ReadNumber(0, x);
-        if (!AcceptToken(200069)) {
+        if (!AcceptToken(ParenClose)) {
             kind = Malformed(4);
             StepBack();
             return kind;
@@ -802,7 +805,7 @@ TValueKind RealFunction(double &value)
         ReadNumber(0, x);
     }
     kind = ComputeRealFunction(selector, x, 15, value);
-    if (kind == 2) {
+    if (kind == KindBad) {
         EvaluationErrors().ProgramErrorCode = 6;
         NumberState().NumberStartPos = RunPos() - 1;
         value = 0;
@@ -819,12 +822,12 @@ TValueKind EvaluateOperand(uint8_t mode, double &value)
     const int bank = code / 1000;
     const int slot = code % 1000;
     const bool valueBank = bank >= FirstValueBank && bank <= LastValueBank;
-    TValueKind kind = 0;
+    TValueKind kind = KindInteger;
     bool suppress = false;
 
     // The words a loop computes most come first; the order of the tests below keeps the
     // precedence of the value table, as no two of these groups share a word.
-    if (cls == 0) {
+    if (cls == TokenNumberPart) {
         kind = ReadNumericLiteral(value);
     } else if (valueBank && !IsConstantCodeBank(bank) && !IsPointSlot(slot)) {
         if (IsArraySlot(slot))
@@ -841,34 +844,34 @@ TValueKind EvaluateOperand(uint8_t mode, double &value)
         kind = EvalMathFunction(value);
     } else {
         switch (code) {
-        case 200289:
+        case SystemError:
             value = EvaluationErrors().TrappedErrorNumber;
             break;
-        case 200272:
+        case Num2DateTime:
             kind = EvalNumberToDateTime(value);
             break;
-        case 200269:
-        case 200284:
+        case KbdCharCode:
+        case KbdAscii:
             kind = EvalCharCode(value);
             break;
-        case 200252:
-        case 200253:
+        case HelperResultInteger:
+        case HelperResultReal:
             kind = EvalHelperCall(value);
             break;
-        case 200231:
-        case 200232:
-        case 200234:
-        case 200235:
+        case ObjectCellX:
+        case ObjectCellY:
+        case ObjectPixelX:
+        case ObjectPixelY:
             kind = ObjectCoordinate(value);
             break;
-        case 200222:
-        case 200223:
+        case UnaryMinus:
+        case UnaryPlus:
             kind = SignedValue(mode, value, code);
             break;
-        case 200216:
+        case KbdEsc:
             value = EventQueueState().EscStopsRun ? 1 : 0;
             break;
-        case 200214: {
+        case KbdScanCode: {
             const tMessageQueue *queue = EventQueueState().EventQueue.get();
             value = 0;
             if (queue) {
@@ -878,72 +881,72 @@ TValueKind EvaluateOperand(uint8_t mode, double &value)
             }
             break;
         }
-        case 200137:
+        case FceFunctionSet:
             kind = RealFunction(value);
             break;
-        case 200149:
+        case DateTime:
             kind = EvalDateTimeValue(value);
             break;
-        case 200092:
+        case StrLen:
             kind = TextLength(value);
             break;
-        case 200109:
+        case CmdDelta:
             kind = Distance(value);
             break;
-        case 200145:
+        case StrPos:
             kind = EvalStrPos(value);
             break;
-        case 200088:
-        case 200089:
+        case MouseX:
+        case MouseY:
             kind = MousePosition(value, code);
             break;
-        case 200127: {
+        case ShapePoint: {
             int32_t colour = 0;
             kind = ReadPointColour(colour);
             value = colour;
             break;
         }
-        case 200060:
+        case CmdKbdInput:
             kind = ReadInputValue(value);
             if (Effects() && !RunFlags().RunActive)
                 throw ERunAborted();
             break;
-        case 200116:
+        case Files:
             kind = FileOperandValue(value);
             break;
-        case 200119:
-        case 200121:
+        case FileLength:
+        case FileCount:
             kind = ReadFileSizeValue(value);
             break;
-        case 200059:
+        case NumberOfObject:
             kind = NumberOf(mode, value);
             break;
-        case 200052:
+        case TamriesDirection:
             kind = DirectionValue(value);
             break;
-        case 200053:
+        case RandomNumber:
             kind = EvalRandomNumber(value);
             break;
-        case 200045:
-        case 200072:
-        case 200073:
-        case 200091:
-        case 200112:
-        case 200113:
-        case 200114:
-        case 200115:
-        case 200117:
+        case AnyObject:
+        case AnimatedItemX:
+        case AnimatedItemY:
+        case Heap:
+        case Time:
+        case TimeOf:
+        case Date:
+        case DateOf:
+        case Stopwatch:
             kind = OptionalArgumentFunction(mode, value, code, suppress);
             break;
-        case 200070:
-        case 200071:
+        case TamriesX:
+        case TamriesY:
             kind = CharacterCoordinate(value, code);
             break;
         default:
-            return 1;
+            return KindNone;
         }
     }
-    if (suppress || kind == 1)
+    if (suppress || kind == KindNone)
         return kind;
     return UnitSuffix(mode, value, kind);
 }

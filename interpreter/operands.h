@@ -26,7 +26,7 @@ inline TOperandState &OperandState() { return Current<TOperandState>(); }
 // kind. RunPos ends on the operand's last word.
 TValueKind EvaluateOperand(uint8_t mode, double &value);
 
-// The real function 200137 at RunPos: the character's packed state, or a selector and x.
+// The real function (FceFunctionSet) at RunPos: the character's packed state, or a selector and x.
 TValueKind RealFunction(double &value);
 
 // Selector s of the real function on x (x of kind xKind): 15 or 0 by the selector, 2 for a
@@ -37,13 +37,13 @@ TValueKind ComputeRealFunction(int32_t selector, double x, TValueKind xKind, dou
 // 0 for bank 202, 15 for 205; a text constant gives 2.
 TValueKind ConstantValue(double &value, TIconCode code);
 
-// The size icon 200119 (bytes) or the count icon 200121 (records, or folder entries) at RunPos:
-// doubled, sub-folders count too; then a folder chain with the kind of entries and an attribute
-// mask, or a file number with an optional record position (the bytes of the value there, or
-// the fields of the record). RunPos ends on the last word read.
+// The size icon FileLength (bytes) or the count icon FileCount (records, or folder entries) at
+// RunPos: doubled, sub-folders count too; then a folder chain with the kind of entries and an
+// attribute mask, or a file number with an optional record position (the bytes of the value there,
+// or the fields of the record). RunPos ends on the last word read.
 TValueKind ReadFileSizeValue(double &value);
 
-// The file icon 200116 at RunPos as an operand: the record at the position after the file
+// The file icon (Files) at RunPos as an operand: the record at the position after the file
 // number, or whether the file exists. RunPos ends on the last word read.
 TValueKind FileOperandValue(double &value);
 

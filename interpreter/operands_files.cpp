@@ -21,13 +21,6 @@ namespace tamrie {
 
 namespace {
 
-constexpr TIconCode FileIcon = 200116;
-constexpr TIconCode FolderIcon = 200120;
-constexpr TIconCode SeparatorIcon = 200110;
-constexpr TIconCode OpenBracket = 200068;
-constexpr TIconCode CloseBracket = 200069;
-constexpr TIconCode SizeIcon = 200119;
-
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
 // The file named at run time (slot 200) is only good for the one value it was named for.
@@ -77,16 +70,16 @@ TValueKind FolderSizeValue(double &value, TIconCode code, bool withSubfolders, b
     TStringValue path;
     ReadFolderPathArgument(path, false);
     int what = 3;
-    if (AcceptToken(FileIcon))
+    if (AcceptToken(Files))
         what = 1;
-    else if (AcceptToken(FolderIcon))
+    else if (AcceptToken(Folders))
         what = 2;
     const int32_t mask = ReadAttributeMask();
-    if (bracket && !AcceptToken(CloseBracket))
+    if (bracket && !AcceptToken(ParenClose))
         RaiseCodedError(4);
     if (Effects()) {
         const ShortString folder = StringValueToShort(path);
-        if (code == SizeIcon) {
+        if (code == FileLength) {
             value = static_cast<double>(FolderSize(folder, withSubfolders, mask));
         } else {
             // The folder counts itself when folders are counted.
@@ -95,7 +88,7 @@ TValueKind FolderSizeValue(double &value, TIconCode code, bool withSubfolders, b
         }
     }
     StepBack();
-    return 0;
+    return KindInteger;
 }
 
 } // namespace
@@ -106,13 +99,13 @@ TValueKind ReadFileSizeValue(double &value)
     value = 0;
     NextToken();
     const bool withSubfolders = AcceptToken(code);
-    const bool bracket = AcceptToken(OpenBracket);
-    if (TokenState().TokenCode == FolderIcon)
+    const bool bracket = AcceptToken(ParenOpen);
+    if (TokenState().TokenCode == Folders)
         return FolderSizeValue(value, code, withSubfolders, bracket);
     if (bracket)
         StepBack();
     const int32_t n = ReadFileSlotArgument();
-    const bool positioned = TokenState().TokenCode == SeparatorIcon;
+    const bool positioned = TokenState().TokenCode == CommaSeparator;
     if (!Effects()) {
         // Passed over like a read, so that the expression ends at the same word.
         if (positioned) {
@@ -120,20 +113,20 @@ TValueKind ReadFileSizeValue(double &value)
             ReadRecordPositionArgs(0, restSize, charPos, given, false, true);
         }
         StepBack();
-        return 0;
+        return KindInteger;
     }
     if (n < 0 || n > NamedFileSlot) {
         EvaluationErrors().ProgramErrorCode = 12;
         RaiseOrRecordRuntimeError(-104);
         StepBack();
-        return 0;
+        return KindInteger;
     }
     TFileSlot &slot = FileSlot(n);
     if (positioned) {
         TSlotFormatGuard guard{slot, slot.Format};
         int32_t restSize = 0, charPos = 0, given = 0;
         ReadRecordPositionArgs(n, restSize, charPos, given, false, true);
-        if (code == SizeIcon) {
+        if (code == FileLength) {
             const int32_t before = slot.Position;
             int32_t length = 0;
             RunValueBuffer().texts[0].chars.clear();
@@ -144,11 +137,11 @@ TValueKind ReadFileSizeValue(double &value)
             value = given == 1 ? CountFieldLetters(guard.format) : 1;
         }
     } else {
-        value = CountFileRecords(n, code != SizeIcon, true);
+        value = CountFileRecords(n, code != FileLength, true);
     }
     ReleaseNamedFileOf(n);
     StepBack();
-    return 0;
+    return KindInteger;
 }
 
 TValueKind FileOperandValue(double &value)

@@ -65,14 +65,14 @@ TValueKind OutputFileValue(TOutputStyle &style)
     if (given == 1 && format.length() > 1) {
         if (EvaluationErrors().EffectsEnabled)
             FormatBinaryRecord(format);
-        kind = 14;
+        kind = KindText;
         RunValueBuffer().kind = "s";
     } else if (!EvaluationErrors().EffectsEnabled && given > 0 && format.length() == 1 &&
                (format[0] == 'S' || format[0] == 's' || format[0] == 'T' || format[0] == 't')) {
         // Nothing was read, but a text field still takes what follows it.
-        kind = 14;
+        kind = KindText;
     }
-    if (kind != 14)
+    if (kind != KindText)
         return kind;
     out.OutputTextLength = PutOutputText(record.view(), 0);
     FetchToken();
@@ -85,7 +85,7 @@ TValueKind OutputFileValue(TOutputStyle &style)
         }
         FetchToken();
     }
-    if (TokenState().TokenClass == 21) {
+    if (TokenState().TokenClass == TokenText) {
         TStringValue more;
         EvalStringExpression(more, false, false, false);
         const int32_t length = record.length();
@@ -101,16 +101,16 @@ TValueKind OutputFileValue(TOutputStyle &style)
 uint8_t OutputStyleKindOf(TValueKind kind)
 {
     switch (kind) {
-    case 0:
-    case 15:
+    case KindInteger:
+    case KindReal:
         return 6;
-    case 4: case 5: case 6: case 7: case 12:
+    case KindHours: case KindHoursMinutes: case KindHoursMinutesSeconds: case KindMilliseconds: case KindClockTime:
         return 1;
-    case 9: case 10: case 11: case 13:
+    case KindYear: case KindYearMonth: case KindYearMonthDay: case KindDate:
         return 2;
-    case 14:
+    case KindText:
         return 4;
-    case 16:
+    case KindDateTime:
         return 7;
     default:
         return 0;
@@ -127,12 +127,12 @@ void ReadOutputArgument(TOutputStyle &style, int32_t &x, int32_t &y)
     out.OutputToFile = 0;
 
     const TTokenState &t = TokenState();
-    TValueKind kind = 0;
+    TValueKind kind = KindInteger;
     bool itemRow = false;
-    if (t.TokenClass == 4) {
+    if (t.TokenClass == TokenItem) {
         itemRow = true;
         out.OutputItemCount = 0;
-        while (TokenState().TokenClass == 4) {
+        while (TokenState().TokenClass == TokenItem) {
             out.OutputItems[static_cast<size_t>(out.OutputItemCount)] = ReadKeyOrItemArgument();
             if (out.OutputItemCount < MaxOutputItems)
                 ++out.OutputItemCount;
@@ -140,7 +140,7 @@ void ReadOutputArgument(TOutputStyle &style, int32_t &x, int32_t &y)
         }
         style.width = out.OutputItemCount - 1;
         style.value = out.OutputItems[0];
-    } else if (t.TokenClass == 21 && t.TokenCode != 200116) {
+    } else if (t.TokenClass == TokenText && t.TokenCode != Files) {
         TStringValue text;
         EvalStringExpression(text, false, false, false);
         const int32_t length = text.length();
@@ -151,17 +151,17 @@ void ReadOutputArgument(TOutputStyle &style, int32_t &x, int32_t &y)
         }
         out.OutputTextLength = std::min(length + 1, OutputCharCells - 1);
         StringValueClear(text);
-        kind = 14;
-    } else if (t.TokenCode == 200116 && IsFileReadAhead(true)) {
+        kind = KindText;
+    } else if (t.TokenCode == Files && IsFileReadAhead(true)) {
         kind = OutputFileValue(style);
-    } else if (t.TokenCode == 200116) {
+    } else if (t.TokenCode == Files) {
         // The text output writes onto the scene and the page only: output into a data file
         // stops the run as a command the program cannot give here.
         Unavailable();
         return;
     } else {
         kind = ReadNumericExpression(1, style.value, 0, 1, 1, false, -1);
-        if (kind == 2) {
+        if (kind == KindBad) {
             if (!errors.EffectsEnabled)
                 return;
             if (StopsOnError())
@@ -176,7 +176,7 @@ void ReadOutputArgument(TOutputStyle &style, int32_t &x, int32_t &y)
     style.kind = itemRow ? 5 : OutputStyleKindOf(kind);
 
     FetchToken();
-    if (t.TokenClass == 6 || t.TokenCode == 200097) {
+    if (t.TokenClass == TokenPosition || t.TokenCode == Area) {
         EvaluatePointExpressionInt(0, x, y, x, y);
         out.OutputInPixels = PositionState().PositionInPixels;
         RunState().OutputCursor.Shown = 0;
@@ -186,7 +186,7 @@ void ReadOutputArgument(TOutputStyle &style, int32_t &x, int32_t &y)
     out.OutputToFileFormat = out.OutputToFile;
     FetchToken();
     IOutputFormats *formats = Current<TOutputFormatsSlot>().Formats;
-    if (t.TokenCode == 200079) {
+    if (t.TokenCode == Format) {
         StepOver();
         bool end = false;
         if (!formats) {

@@ -18,9 +18,6 @@ namespace tamrie {
 
 namespace {
 
-constexpr TIconCode MidiIcon = 200055;
-constexpr TIconCode VideoIcon = 200226;
-
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
 // The file named after the icon: a text (expanded, quotes and a leading ':' taken off) or a
@@ -29,7 +26,7 @@ ShortString ReadNamedFile(int column, bool &transparent)
 {
     transparent = false;
     NextToken();
-    if (TokenState().TokenClass == 21) {
+    if (TokenState().TokenClass == TokenText) {
         TStringValue text;
         EvalStringExpression(text, false, false, false);
         ShortString name = StringValueToShort(text);
@@ -83,8 +80,9 @@ void ReadPictureSizeArgument(int32_t &width, int32_t &height)
 double MediaFileLength()
 {
     const TIconCode icon = TokenState().TokenCode;
-    const int column = icon == MidiIcon ? ColumnMidi : (icon == VideoIcon ? ColumnVideos : ColumnWave);
-    const TMediaKind kind = icon == MidiIcon ? TMediaKind::Midi : (icon == VideoIcon ? TMediaKind::Avi : TMediaKind::Wave);
+    const int column = icon == MediaMidi ? ColumnMidi : (icon == AVIFiles ? ColumnVideos : ColumnWave);
+    const TMediaKind kind =
+        icon == MediaMidi ? TMediaKind::Midi : (icon == AVIFiles ? TMediaKind::Avi : TMediaKind::Wave);
     bool colon = false;
     const ShortString path = ReadNamedFile(column, colon);
     StepBack();

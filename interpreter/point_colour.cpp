@@ -17,7 +17,7 @@ TValueKind ReadPointColour(int32_t &colour)
     NextToken();
     bool asPaletteNumber = false;
     if (IsTextColourCode(TokenState().TokenCode)) {
-        asPaletteNumber = TokenState().TokenCode == PaletteColourIcon;
+        asPaletteNumber = TokenState().TokenCode == TextPaletteColour;
         NextToken();
     }
     EvaluatePointExpressionInt(0, x, y, x, y);
@@ -37,7 +37,7 @@ TValueKind ReadPointColour(int32_t &colour)
     r.RunPos -= 1;
     r.RunItemsLeft += 1;
     FetchToken();
-    return 0;
+    return KindInteger;
 }
 
 } // namespace tamrie

@@ -31,17 +31,6 @@ namespace tamrie {
 namespace {
 
 constexpr int32_t NotGiven = 2147483647;
-constexpr TIconCode CoordinatesWord = 200233;
-constexpr TIconCode CellCoordinatesWord = 200230;
-constexpr TIconCode CharacterWord = 200236;
-constexpr TIconCode PictureWord = 200090;
-constexpr TIconCode JoystickWord = 200292;
-constexpr TIconCode OutTextWord = 200237;
-constexpr TIconCode PointerWord = 200238;
-constexpr TIconCode HeapWord = 200091;
-constexpr TIconCode SeparatorWord = 200110;
-constexpr TIconCode OperatorClass = 22;
-constexpr uint8_t PositionClass = 6;
 
 TIconCode Code() { return TokenState().TokenCode; }
 uint8_t Class() { return TokenState().TokenClass; }
@@ -181,7 +170,7 @@ const TMouseRecord &MouseRecordOf(TIconCode word)
 {
     static constexpr int records[] = {MouseLeftRecord, MouseMiddleRecord, MouseRightRecord, MouseAnyRecord,
                                       MousePointerRecord, MousePointerRecord};
-    return RunState().MousePositions[static_cast<size_t>(records[word - FirstMouseWord])];
+    return RunState().MousePositions[static_cast<size_t>(records[word - MouseLeftButton])];
 }
 
 void MousePoint(TIconCode word, bool release, double &x, double &y)
@@ -204,25 +193,25 @@ int CoordinateLoop(uint8_t mode, double &x, double &y, double defaultX, double d
         const TIconCode w = Code();
         bool isX;
         int32_t resultScale, cellScale;
-        if ((w == CellXWord || w == PixelXWord) && (mode == 1 || !tookX)) {
+        if ((w == CellX || w == PixelX) && (mode == 1 || !tookX)) {
             isX = true;
             tookX = true;
-            resultScale = w == CellXWord ? SceneCellWidth : 1;
-            cellScale = w == CellXWord ? 1 : SceneCellWidth;
-        } else if ((w == CellYWord || w == PixelYWord) && (mode == 1 || !tookY)) {
+            resultScale = w == CellX ? SceneCellWidth : 1;
+            cellScale = w == CellX ? 1 : SceneCellWidth;
+        } else if ((w == CellY || w == PixelY) && (mode == 1 || !tookY)) {
             isX = false;
             tookY = true;
-            resultScale = w == CellYWord ? SceneCellHeight : 1;
-            cellScale = w == CellYWord ? 1 : SceneCellHeight;
+            resultScale = w == CellY ? SceneCellHeight : 1;
+            cellScale = w == CellY ? 1 : SceneCellHeight;
         } else {
             --count;
             break;
         }
-        if (w == PixelXWord || w == PixelYWord)
+        if (w == PixelX || w == PixelY)
             PositionState().PositionInPixels = 1;
         double component = isX ? defaultX : defaultY;
         NextToken();
-        if (Code() == ScreenWord) {
+        if (Code() == Screen) {
             // The output cursor: its pixel for the pixel words, the top-left pixel of its cell for
             // the cell words.
             const TOutputCursor &cursor = RunState().OutputCursor;
@@ -250,11 +239,11 @@ int CoordinateLoop(uint8_t mode, double &x, double &y, double defaultX, double d
 // Term A: a position after the pixel or cell prefix.
 int PrefixedTerm(double &x, double &y)
 {
-    PositionState().PositionInPixels = Code() == PixelPrefix ? 1 : 0;
+    PositionState().PositionInPixels = Code() == PixelsPrefix ? 1 : 0;
     NextToken();
     const TIconCode object = Code();
     bool release = false;
-    if (object >= FirstMouseWord && object <= LastMouseWord) {
+    if (object >= MouseLeftButton && object <= TheMouse) {
         NextToken();
         release = ReadReleaseOption();
         StepBack();
@@ -262,22 +251,22 @@ int PrefixedTerm(double &x, double &y)
     }
     const int bank = object / 1000;
     switch (object) {
-    case CoordinatesWord:
-    case CellCoordinatesWord:
-    case CharacterWord:
-    case PictureWord:
-    case JoystickWord:
-    case OutTextWord:
-    case PointerWord:
-    case AnimatedItemWord:
+    case ObjectPosition:
+    case ObjectCell:
+    case CmdTamrie:
+    case CmdPicture:
+    case Joystick:
+    case OutText:
+    case MousePointer:
+    case AniIDDef:
         ObjectPoint(x, y);
         StepBack();
         break;
-    case ScreenWord:
+    case Screen:
         x = RunState().OutputCursor.X;
         y = RunState().OutputCursor.Y;
         break;
-    case AreaWord: {
+    case Area: {
         NextToken();
         int32_t n = 1;
         ReadIntArgument(0, n);
@@ -295,22 +284,22 @@ int PrefixedTerm(double &x, double &y)
         StepBack();
         break;
     }
-    case DirectionWord:
+    case TamriesDirection:
         CellAheadPoint(x, y);
         break;
     default:
-        if (object >= FirstMouseWord && object <= LastMouseWord) {
+        if (object >= MouseLeftButton && object <= TheMouse) {
             MousePoint(object, release, x, y);
             break;
         }
-        if (IsConstantBank(bank) && Class() == PositionClass) {
+        if (IsConstantBank(bank) && Class() == TokenPosition) {
             ConstantPoint(object, x, y);
-        } else if (bank >= 202 && bank <= 210 && Class() == PositionClass) {
+        } else if (bank >= 202 && bank <= 210 && Class() == TokenPosition) {
             if (!LiveVariablePoint(x, y)) {
                 NextToken();
                 return 2;
             }
-        } else if (IsValueStart(false) || object == SeparatorWord) {
+        } else if (IsValueStart(false) || object == CommaSeparator) {
             ReadPixelPair(PositionState().PositionInPixels != 0, x, y);
             StepBack();
         } else {
@@ -367,21 +356,21 @@ int EvaluatePointTerm(uint8_t mode, double &x, double &y, double defaultX, doubl
     bool snap = true;
     FetchToken();
     const TIconCode code = Code();
-    if (code == PixelPrefix || code == CellPrefix)
+    if (code == PixelsPrefix || code == CellsPrefix)
         return PrefixedTerm(x, y);
 
     const int bank = code / 1000;
     const int slot = code % 1000;
-    if (code == CoordinatesWord || code == CellCoordinatesWord || code == CharacterWord || code == JoystickWord ||
-        code == OutTextWord || code == PointerWord) {
-        ps.PositionInPixels = code == CharacterWord ? 0 : 1;
+    if (code == ObjectPosition || code == ObjectCell || code == CmdTamrie || code == Joystick ||
+        code == OutText || code == MousePointer) {
+        ps.PositionInPixels = code == CmdTamrie ? 0 : 1;
         ObjectPoint(x, y);
-    } else if (code >= FirstMouseWord && code <= LastMouseWord) {
+    } else if (code >= MouseLeftButton && code <= TheMouse) {
         ps.PositionInPixels = 1;
         NextToken();
         const bool release = ReadReleaseOption();
         MousePoint(code, release, x, y);
-    } else if (code == HeapWord) {
+    } else if (code == Heap) {
         ps.PositionInPixels = 1;
         NextToken();
         int32_t n = -1;
@@ -391,18 +380,18 @@ int EvaluatePointTerm(uint8_t mode, double &x, double &y, double defaultX, doubl
             return 2;
         }
         NextToken();
-    } else if (IsConstantBank(bank) && Class() == PositionClass) {
+    } else if (IsConstantBank(bank) && Class() == TokenPosition) {
         ps.PositionInPixels = 1;
         ConstantPoint(code, x, y);
         NextToken();
-    } else if (bank >= 203 && bank <= 207 && IsPointSlot(slot) && Class() == PositionClass) {
+    } else if (bank >= 203 && bank <= 207 && IsPointSlot(slot) && Class() == TokenPosition) {
         ps.PositionInPixels = 1;
         if (!LiveVariablePoint(x, y)) {
             NextToken();
             return 2;
         }
         NextToken();
-    } else if (code == CellXWord || code == CellYWord || code == PixelXWord || code == PixelYWord) {
+    } else if (code == CellX || code == CellY || code == PixelX || code == PixelY) {
         count = CoordinateLoop(mode, x, y, defaultX, defaultY, snap);
     } else {
         return 0;
@@ -430,14 +419,14 @@ struct TPoint {
 // P := P op T for the products; false when the step was refused (P unchanged).
 void MultiplyPointTerms(TPoint &p, TIconCode op, const TPoint &t)
 {
-    if (op == TimesWord) {
+    if (op == TimesOp) {
         p.x *= t.x;
         p.y *= t.y;
     } else {
         // A term with a zero component divides by zero; so does a modulo by a component
         // whose whole part is 0.
         bool zero = t.x * t.y == 0.0;
-        if (op == ModuloWord && !zero)
+        if (op == ModuloOp && !zero)
             zero = TruncSafe(t.x) == 0 || TruncSafe(t.y) == 0;
         if (zero) {
             if (Effects()) {
@@ -449,7 +438,7 @@ void MultiplyPointTerms(TPoint &p, TIconCode op, const TPoint &t)
             return;
         }
         TPoint r;
-        if (op == DivideWord) {
+        if (op == DivideOp) {
             r.x = p.x / t.x;
             r.y = p.y / t.y;
         } else {
@@ -466,7 +455,7 @@ void MultiplyPointTerms(TPoint &p, TIconCode op, const TPoint &t)
 
 void AddPointTerms(TPoint &s, TIconCode op, const TPoint &p)
 {
-    if (op == MinusWord) {
+    if (op == MinusOp) {
         s.x -= p.x;
         s.y -= p.y;
     } else {
@@ -480,23 +469,23 @@ void AddPointTerms(TPoint &s, TIconCode op, const TPoint &p)
 int EvaluatePointExpression(uint8_t mode, double &x, double &y, double defaultX, double defaultY)
 {
     FetchToken();
-    if (Class() != PositionClass)
+    if (Class() != TokenPosition)
         return EvaluatePointTerm(mode, x, y, defaultX, defaultY);
     TPoint s{0, 0}, p{1, 1}, t{x, y};
-    TIconCode sumOp = PlusWord, productOp = TimesWord;
+    TIconCode sumOp = PlusOp, productOp = TimesOp;
     int count = 0;
     for (;;) {
         count = std::max(count, EvaluatePointTerm(mode, t.x, t.y, defaultX, defaultY));
         FetchToken();
         const TIconCode op = Code();
-        if (op == PlusWord || op == MinusWord) {
+        if (op == PlusOp || op == MinusOp) {
             MultiplyPointTerms(p, productOp, t);
             AddPointTerms(s, sumOp, p);
             t = {0, 0};
             p = {1, 1};
             sumOp = op;
-            productOp = TimesWord;
-        } else if (op == TimesWord || op == DivideWord || op == ModuloWord) {
+            productOp = TimesOp;
+        } else if (op == TimesOp || op == DivideOp || op == ModuloOp) {
             MultiplyPointTerms(p, productOp, t);
             t = {0, 0};
             productOp = op;
@@ -504,7 +493,7 @@ int EvaluatePointExpression(uint8_t mode, double &x, double &y, double defaultX,
             break;
         }
         NextToken();
-        if (Class() != PositionClass)
+        if (Class() != TokenPosition)
             break;
     }
     MultiplyPointTerms(p, productOp, t);
@@ -543,7 +532,7 @@ int MeasurePositionExpression()
     // the words after the position (forcing effects on there would let a skipped statement ask
     // the user, raise errors or change the run).
     const uint8_t effects = errors.EffectsEnabled;
-    while (Class() == PositionClass) {
+    while (Class() == TokenPosition) {
         int32_t x = 0, y = 0;
         errors.EffectsEnabled = 0;
         int c = 0;
@@ -557,10 +546,10 @@ int MeasurePositionExpression()
         count = std::max(count, c);
         FetchToken();
         const TIconCode op = Code();
-        if (op != PlusWord && op != MinusWord && op != TimesWord && op != DivideWord && op != ModuloWord)
+        if (op != PlusOp && op != MinusOp && op != TimesOp && op != DivideOp && op != ModuloOp)
             break;
         NextToken();
-        if (Class() != PositionClass) {
+        if (Class() != TokenPosition) {
             StepBack();
             break;
         }
@@ -586,10 +575,10 @@ bool PointStartsValue()
     const int32_t left = RunItemsLeft();
     FetchToken();
     bool result = false;
-    if (Class() == PositionClass) {
+    if (Class() == TokenPosition) {
         MeasurePositionExpression();
         FetchToken();
-        result = Class() == OperatorClass;
+        result = Class() == TokenOperator;
     }
     RunPos() = pos;
     RunItemsLeft() = left;
@@ -629,8 +618,8 @@ void Normalise(int32_t &left, int32_t &top, int32_t &right, int32_t &bottom)
 
 bool IsAnimationValueWord(TIconCode code)
 {
-    return (code >= 200062 && code <= 200067) || code == 200076 || code == 200077 || code == 200080 ||
-           code == 200081;
+    return (code >= CmdAniNumber && code <= CmdAniTrail) || code == CmdAniStyle || code == CmdAniPhase ||
+           code == CmdAniHidePlay || code == CmdAniStart;
 }
 
 // The value of an animation setting of an item; prefixed: the setting itself, plain: where the
@@ -639,25 +628,25 @@ int32_t AnimationSetting(const TRunAnimatedItem &a, TIconCode word, bool prefixe
 {
     const TSequenceStepper &phases = a.phaseStepper;
     switch (word) {
-    case 200062:
+    case CmdAniNumber:
         if (prefixed)
             return phases.repetitions;
         return phases.count > 0 ? phases.positions.value / phases.count : 0;
-    case 200064:
+    case CmdAniTime:
         return a.ticks;
-    case 200065:
+    case CmdAniVisibility:
         return a.visibility;
-    case 200066:
+    case CmdAniEnd:
         return phases.last;
-    case 200067:
+    case CmdAniTrail:
         return a.trace;
-    case 200076:
+    case CmdAniStyle:
         if (prefixed)
             return phases.pingPong ? 1 : 0;
         return std::llabs(static_cast<int64_t>(phases.first) - phases.last) < a.phase ? -1 : 1;
-    case 200077:
+    case CmdAniPhase:
         return prefixed ? phases.positions.end : a.phase;
-    case 200081:
+    case CmdAniStart:
         return phases.first;
     default:
         return 0;
@@ -674,7 +663,7 @@ int32_t ReadRectangleArgument(int32_t &left, int32_t &top, int32_t &right, int32
     const TIconCode code = Code();
     if (IsAreaVariableCode(code)) {
         ReadAreaArgsInt(0, left, top, right, bottom, 0, 0, 0, 0);
-    } else if (code == AnimatedItemWord) {
+    } else if (code == AniIDDef) {
         NextToken();
         int32_t n = 1;
         given = ReadIntArgument(0, n) ? 1 : 0;
@@ -721,7 +710,7 @@ void ReadAnimationValue(int32_t &value)
 {
     FetchToken();
     bool prefixed = false;
-    if (Code() == AnimatedItemWord) {
+    if (Code() == AniIDDef) {
         NextToken();
         prefixed = true;
     }

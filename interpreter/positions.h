@@ -7,29 +7,29 @@
 
 #include <cstdint>
 
+#include "core/command_codes.h"
 #include "core/program_buffer.h"
 #include "platform/state.h"
 
 namespace tamrie {
 
 // Words that name places.
-inline constexpr TIconCode PixelPrefix = 200099;     // xy: in pixels
-inline constexpr TIconCode CellPrefix = 200101;      // XY: in cells
-inline constexpr TIconCode CellXWord = 200040;       // X
-inline constexpr TIconCode CellYWord = 200041;       // Y
-inline constexpr TIconCode PixelXWord = 200074;      // x
-inline constexpr TIconCode PixelYWord = 200075;      // y
-inline constexpr TIconCode ScreenWord = 200029;      // the output cursor
-inline constexpr TIconCode AreaWord = 200097;
-inline constexpr TIconCode DirectionWord = 200052;   // the cell in front of the character
-inline constexpr TIconCode AnimatedItemWord = 200061;
-inline constexpr TIconCode FirstMouseWord = 200102;
-inline constexpr TIconCode LastMouseWord = 200107;
-inline constexpr TIconCode PlusWord = 200042;
-inline constexpr TIconCode MinusWord = 200043;
-inline constexpr TIconCode TimesWord = 200026;
-inline constexpr TIconCode DivideWord = 200086;
-inline constexpr TIconCode ModuloWord = 200087;
+inline constexpr TIconCode PixelPrefix = PixelsPrefix; // ALIAS
+inline constexpr TIconCode CellPrefix = CellsPrefix; // ALIAS
+inline constexpr TIconCode CellXWord = CellX; // ALIAS
+inline constexpr TIconCode CellYWord = CellY; // ALIAS
+inline constexpr TIconCode PixelXWord = PixelX; // ALIAS
+inline constexpr TIconCode PixelYWord = PixelY; // ALIAS
+inline constexpr TIconCode ScreenWord = Screen; // ALIAS
+inline constexpr TIconCode AreaWord = Area; // ALIAS
+inline constexpr TIconCode DirectionWord = TamriesDirection; // ALIAS
+inline constexpr TIconCode AnimatedItemWord = AniIDDef; // ALIAS
+inline constexpr TIconCode FirstMouseWord = MouseLeftButton; // ALIAS
+inline constexpr TIconCode PlusWord = PlusOp; // ALIAS
+inline constexpr TIconCode MinusWord = MinusOp; // ALIAS
+inline constexpr TIconCode TimesWord = TimesOp; // ALIAS
+inline constexpr TIconCode DivideWord = DivideOp; // ALIAS
+inline constexpr TIconCode ModuloWord = ModuloOp; // ALIAS
 
 struct TPositionState {
     // 1 when the position read last was given in exact pixels, 0 when in cells.

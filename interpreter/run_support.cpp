@@ -186,7 +186,7 @@ void SkipCommentedBlock()
     TTokenReaderState &r = TokenReaderState();
     const TTokenState &t = TokenState();
     FetchToken();
-    while (r.RunItemsLeft > 0 && t.TokenClass != 9) {
+    while (r.RunItemsLeft > 0 && t.TokenClass != TokenEnd) {
         if (t.TokenCode == BlockCommentBegin)
             ++depth;
         else if (t.TokenCode == BlockCommentEnd && --depth <= 0) {
@@ -237,9 +237,9 @@ void SkipLineEnds()
 
 bool AcceptNotEqualPair()
 {
-    if (!AcceptToken(200083))
+    if (!AcceptToken(CmdLess))
         return false;
-    if (AcceptToken(200084))
+    if (AcceptToken(CmdGreater))
         return true;
     TTokenReaderState &r = TokenReaderState();
     r.RunPos -= 1;

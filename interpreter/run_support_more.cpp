@@ -20,10 +20,6 @@ namespace {
 
 constexpr int32_t NamedFileSlot = 200;
 
-constexpr TIconCode OpenBracket = 200068;
-constexpr TIconCode CloseBracket = 200069;
-constexpr TIconCode ScreenIcon = 200029;
-
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
 // One word back: RunPos - 1, RunItemsLeft + 1, and the word there read again.
@@ -40,7 +36,7 @@ TValueKind BadLocal()
 {
     if (Effects())
         RaiseCodedError(2);
-    return 2;
+    return KindBad;
 }
 
 int32_t TruncatedIndex(double number)
@@ -58,7 +54,7 @@ TValueKind ReadLocalValue(double &value)
     const TIconCode code = TokenState().TokenCode;
     const int bank = BankOf(code);
     if (bank != 204 && bank != 207)
-        return 2;
+        return KindBad;
     TVariableBlock *locals = CurrentLocals();
     if (!locals)
         return BadLocal();
@@ -66,9 +62,9 @@ TValueKind ReadLocalValue(double &value)
     if (SlotOf(code) == IndexedSlot) {
         NextToken();
         double number = 0;
-        if (AcceptToken(OpenBracket)) {
+        if (AcceptToken(ParenOpen)) {
             ReadNumber(0, number);
-            if (!AcceptToken(CloseBracket))
+            if (!AcceptToken(ParenClose))
                 return BadLocal();
         } else {
             ReadNumber(0, number);
@@ -77,18 +73,18 @@ TValueKind ReadLocalValue(double &value)
         StepBack(1);
     }
     value = ReadNumericVariable(*locals, code, index);
-    return bank == 207 ? 15 : 0;
+    return bank == 207 ? KindReal : KindInteger;
 }
 
 void SkipCoordinatesCommand(TIconCode code)
 {
     NextToken();
-    if (TokenState().TokenCode == ScreenIcon) {
+    if (TokenState().TokenCode == Screen) {
         NextToken();
         if (IsAssignmentAhead()) {
             SkipVariableReference(false);
             ReadAssignmentOperator();
-            SkipArguments(code == 200099 || code == 200101 ? 2 : 1);
+            SkipArguments(code == PixelsPrefix || code == CellsPrefix ? 2 : 1);
             return;
         }
         StepBack(2);

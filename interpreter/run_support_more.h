@@ -17,9 +17,9 @@ namespace tamrie {
 // kind 2 and no error). RunPos ends on the value's last word.
 TValueKind ReadLocalValue(double &value);
 
-// Passes in scan mode over a statement that begins with a position; code is its first word,
-// at RunPos. "code screen variable = ..." skips the assigned arguments (two for 200099 and 200101, one
-// otherwise); anything else is a position expression that starts at code.
+// Passes in scan mode over a statement that begins with a position; code is its first word, at
+// RunPos. "code screen variable = ..." skips the assigned arguments (two for PixelsPrefix and
+// CellsPrefix, one otherwise); anything else is a position expression that starts at code.
 void SkipCoordinatesCommand(TIconCode code);
 
 // A text expression at RunPos names the entry of file slot 200: its first 255 characters, none

@@ -23,18 +23,6 @@ namespace tamrie {
 
 namespace {
 
-constexpr TIconCode AssignmentIcon = 200085;
-constexpr TIconCode InfinityIcon = 200108;
-constexpr TIconCode ElseIcon = 200035;
-constexpr TIconCode IfIcon = 200034;
-constexpr TIconCode DoWhileIcon = 200291;
-constexpr TIconCode AnyItemIcon = 200045;
-constexpr TIconCode OpenBracket = 200068;
-constexpr TIconCode CloseBracket = 200069;
-constexpr TIconCode OpenIndex = 200267;
-constexpr TIconCode CloseIndex = 200268;
-constexpr TIconCode FontIcon = 200130;
-
 TTokenState &T() { return TokenState(); }
 
 // A skipped statement is read in scan mode whatever mode its caller is in (the branch of an if
@@ -61,7 +49,7 @@ private:
 
 bool IsPositionStatement(TIconCode c)
 {
-    return c == 200040 || c == 200041 || c == 200074 || c == 200075 || c == 200099 || c == 200101;
+    return c == CellX || c == CellY || c == PixelX || c == PixelY || c == PixelsPrefix || c == CellsPrefix;
 }
 
 // A repeat count (the reader stands behind its first word) and the statement it governs.
@@ -78,7 +66,7 @@ void SkipConjuring()
 {
     MeasurePositionExpression();
     FetchToken();
-    if (T().TokenCode == 200058 || T().TokenCode == TransparentIcon)
+    if (T().TokenCode == CmdXor || T().TokenCode == CmdTransparent)
         PictureStatements().SkipDrawModeOptions();
 }
 
@@ -87,7 +75,7 @@ void SkipToBlockEnd()
 {
     int32_t depth = 1;
     FetchToken();
-    while (RunItemsLeft() > 0 && T().TokenClass != 9) {
+    while (RunItemsLeft() > 0 && T().TokenClass != TokenEnd) {
         const TIconCode c = T().TokenCode;
         NextToken();
         if (c == BlockOpen)
@@ -102,7 +90,7 @@ void SkipToCommentEnd()
 {
     int32_t depth = 1;
     FetchToken();
-    while (RunItemsLeft() > 0 && T().TokenClass != 9) {
+    while (RunItemsLeft() > 0 && T().TokenClass != TokenEnd) {
         const TIconCode c = ProgramBuffer().at(RunPos()) & CodeMask;
         NextToken();
         if (c == BlockCommentBegin)
@@ -125,10 +113,10 @@ void SkipAnimatedItemTransparency()
 // last item, read as their execution reads them (in scan mode no dialog opens).
 void SkipAnimatedItemRange()
 {
-    auto startsItem = [](TIconCode c) { return c == AnyItemIcon || c == 200209 || (c >= 1 && c < 200000); };
+    auto startsItem = [](TIconCode c) { return c == AnyObject || c == Objects || (c >= 1 && c < CommandCodeBase); };
     ReadKeyOrItemArgument();
     FetchToken();
-    if (RunItemsLeft() > 0 && T().TokenClass != 9 && startsItem(T().TokenCode))
+    if (RunItemsLeft() > 0 && T().TokenClass != TokenEnd && startsItem(T().TokenCode))
         ReadKeyOrItemArgument();
 }
 
@@ -147,43 +135,44 @@ void SkipAnimatedItemStatement()
     bool playSeen = false;
     for (;;) {
         FetchToken();
-        if (RunItemsLeft() <= 0 || T().TokenClass == 9) {
+        if (RunItemsLeft() <= 0 || T().TokenClass == TokenEnd) {
             if (block)
                 throw ESyntaxError(TUiText{2271});
             return;
         }
         const TIconCode c = T().TokenCode;
         const int bank = c / 1000;
-        if (c == AnyItemIcon || c == 200209 || (!playSeen && c >= 1 && bank < 200)) {
+        if (c == AnyObject || c == Objects || (!playSeen && c >= 1 && bank < CommandBank)) {
             SkipAnimatedItemRange();
-        } else if (c == 200081 || c == 200066) {
+        } else if (c == CmdAniStart || c == CmdAniEnd) {
             NextToken();
             FetchToken();
-            if ((c == 200081 && T().TokenCode == 200066) || (c == 200066 && T().TokenCode == 200081))
+            if ((c == CmdAniStart && T().TokenCode == CmdAniEnd) || (c == CmdAniEnd && T().TokenCode == CmdAniStart))
                 NextToken();
-        } else if (T().TokenClass == 6) {
+        } else if (T().TokenClass == TokenPosition) {
             MeasurePositionExpression();
-        } else if (c == 200063 || c == 200080) {
+        } else if (c == CmdAniPlay || c == CmdAniHidePlay) {
             playSeen = true;
             NextToken();
             AcceptToken(MinusOp);
             links::SkipIntegerExpression(0);
-            if (c == 200063)
+            if (c == CmdAniPlay)
                 SkipAnimatedItemTransparency();
-        } else if (c == 200062 || c == 200064 || c == 200065 || c == 200067 || c == 200076 || c == 200077) {
+        } else if (c == CmdAniNumber || c == CmdAniTime || c == CmdAniVisibility || c == CmdAniTrail ||
+                   c == CmdAniStyle || c == CmdAniPhase) {
             NextToken();
             links::SkipIntegerExpression(0);
-        } else if (c == TransparentIcon) {
+        } else if (c == CmdTransparent) {
             SkipAnimatedItemTransparency();
         } else if (block && c == EmptyField) {
             NextToken();
         } else if (c == LineCommentIcon) {
-            while (RunItemsLeft() > 0 && T().TokenClass != 9 && T().TokenCode != EndOfLine)
+            while (RunItemsLeft() > 0 && T().TokenClass != TokenEnd && T().TokenCode != EndOfLine)
                 NextToken();
         } else if (c == BlockCommentBegin) {
             NextToken();
             SkipToCommentEnd();
-        } else if (IsLiteralCode(ProgramBuffer().at(RunPos())) || c == 200013) {
+        } else if (IsLiteralCode(ProgramBuffer().at(RunPos())) || c == LiteralIcon) {
             NextToken();
         } else if (IsLineBreakCode(c)) {
             if (!block)
@@ -192,7 +181,7 @@ void SkipAnimatedItemStatement()
         } else if (c == BlockClose && block) {
             NextToken();
             return;
-        } else if (c == 200061 && !block) {
+        } else if (c == AniIDDef && !block) {
             return;
         } else {
             if (block)
@@ -210,10 +199,10 @@ void SkipVariableStatement()
         return;
     const TTokenClass cls = T().TokenClass;
     NextToken();
-    if (cls == 6) {
+    if (cls == TokenPosition) {
         StepBack();
         MeasurePositionExpression();
-    } else if (cls == 21) {
+    } else if (cls == TokenText) {
         StepBack();
         SkipTextOutputArguments();
     } else {
@@ -221,46 +210,48 @@ void SkipVariableStatement()
     }
 }
 
-// The command word (passed) and its arguments, by the command's number.
-void SkipCommand(int32_t n)
+// The command word (passed) and its arguments.
+void SkipCommand(TIconCode code)
 {
     TTokenState &t = T();
-    switch (n) {
-    case 1:
-        if (AcceptToken(AssignmentIcon))
+    switch (code) {
+    case CmdStep:
+        if (AcceptToken(AssignOp))
             SkipArguments(1);
         return;
-    case 2: case 3: case 4: case 5: case 7: case 8: case 9: case 11: case 13: case 31: case 49:
+    case CmdLeft: case CmdRight: case CmdHide: case CmdUnhide: case CmdTurnSouth: case CmdTurnWest:
+    case CmdTurnNorth: case CmdNeMrak: case LiteralIcon: case CmdWaitTime: case KbdEmptyQueue:
         return;
-    case 6:
-    case 12:
-        if (AcceptToken(AssignmentIcon))
+    case CmdTurnEast:
+    case CmdMrak:
+        if (AcceptToken(AssignOp))
             SkipArguments(1);
         return;
-    case 10:
-        if (!AcceptToken(InfinityIcon))
+    case CmdSpeed:
+        if (!AcceptToken(CmdInfinity))
             links::SkipIntegerExpression(0);
         return;
-    case 14:
+    case LineCommentIcon:
         FetchToken();
-        while (RunItemsLeft() > 0 && t.TokenClass != 9 && t.TokenCode != EndOfLine && t.TokenCode != HelperHeader)
+        while (RunItemsLeft() > 0 && t.TokenClass != TokenEnd && t.TokenCode != EndOfLine &&
+               t.TokenCode != HelperHeader)
             NextToken();
         return;
-    case 15:
+    case EndOfLine:
         return;
-    case 43: {
+    case MinusOp: {
         FetchToken();
         const TIconCode next = t.TokenCode;
-        if (next == AnyItemIcon) {
+        if (next == AnyObject) {
             SkipArguments(1);
             return;
         }
-        if (next >= 0 && next / 1000 < 200) {
+        if (next >= 0 && next / 1000 < CommandBank) {
             NextToken();
             SkipConjuring();
             return;
         }
-        if (next == 200029 || next == 200090) {
+        if (next == Screen || next == CmdPicture) {
             NextToken();
             PictureStatements().SkipScreenCommand();
             return;
@@ -268,79 +259,79 @@ void SkipCommand(int32_t n)
         SkipRepeatCount();
         return;
     }
-    case 27:
+    case BlockOpen:
         SkipToBlockEnd();
-        if (AcceptToken(DoWhileIcon)) {
+        if (AcceptToken(WhileAfterBlock)) {
             links::ConditionHolds();
         }
         return;
-    case 29:
-    case 90:
+    case Screen:
+    case CmdPicture:
         PictureStatements().SkipScreenCommand();
         return;
-    case 30:
-    case 282:
-    case 93:
-    case 98:
-    case 140:
+    case CmdBeep:
+    case KbdNoKey:
+    case CmdBreak:
+    case CmdExit:
+    case Freeze:
         links::SkipIntegerExpression(0);
         return;
-    case 32:
-    case 33:
+    case KbdInputChar:
+    case KbdReadChar:
         SkipReadKeyArguments();
         return;
-    case 34:
+    case CmdIf:
         FetchToken();
-        if (t.TokenCode == IfIcon) {
+        if (t.TokenCode == CmdIf) {
             links::SkipSwitch();
             return;
         }
         links::ConditionHolds();
         SkipLineEnds();
-        if (t.TokenCode != ElseIcon)
+        if (t.TokenCode != CmdElse)
             SkipStatements();
         SkipLineEnds();
-        if (AcceptToken(ElseIcon))
+        if (AcceptToken(CmdElse))
             SkipStatements();
         return;
-    case 35:
+    case CmdElse:
         SkipStatements();
         return;
-    case 36:
+    case WhileCycle:
         links::ConditionHolds();
         SkipLineEnds();
         SkipStatements();
         return;
-    case 44: case 123: case 125: case 126: case 127: case 128:
+    case ShapeSpray: case ShapeEllipse: case ShapeRectangle: case ShapeLine: case ShapePoint: case ShapeFill:
         DrawingStatements().SkipShapeCommand();
         return;
-    case 45:
+    case AnyObject:
         StepBack();
         SkipArguments(1);
         SkipConjuring();
         return;
-    case 47:
+    case HelperHeader:
         RunItemsLeft() = 0;
         return;
-    case 48:
+    case CmdCallHelper:
         FetchToken();
-        if (t.TokenCode >= 0 && t.TokenCode / 1000 < 200)
+        if (t.TokenCode >= 0 && t.TokenCode / 1000 < CommandBank)
             NextToken();
         else
             SkipArguments(1);
         SkipLocalAssignments();
         return;
-    case 50:
+    case BlockCommentBegin:
         SkipToCommentEnd();
         SkipStatements();
         return;
-    case 51:
+    case BlockCommentEnd:
         StepBack();
         throw ESyntaxError(TUiText{2135});
-    case 52:
+    case TamriesDirection:
         SkipCharacterDirection();
         return;
-    case 54: case 55: case 56:
+    case MediaWave: case MediaMidi: case CDSong:
         AcceptToken(MinusOp);
         FileStatements().SkipFileSlotArgument();
         AcceptSeparator();
@@ -348,113 +339,117 @@ void SkipCommand(int32_t n)
         AcceptSeparator();
         FileStatements().SkipNumberArgument();
         return;
-    case 57:
+    case ForCycle:
         SkipForStatement();
         return;
-    case 60:
+    case CmdKbdInput:
         StepBack();
-        if (t.TokenClass == 21) {
+        if (t.TokenClass == TokenText) {
             SkipTextOutputArguments();
             return;
         }
         NextToken();
         SkipRepeatCount();
         return;
-    case 61:
+    case AniIDDef:
         SkipAnimatedItemStatement();
         return;
-    case 91:
+    case Heap:
         SkipStackStatement();
         return;
-    case 97:
+    case Area:
         FileStatements().SkipNumberArgument();
         SkipAreaAssignment();
         return;
-    case 100:
+    case CmdPressed:
         SkipStopwatchCommand();
         return;
-    case 102: case 103: case 104: case 105: case 106: case 107:
-        if (AcceptToken(AssignmentIcon)) {
+    case MouseLeftButton: case MouseMiddleButton: case MouseRightButton:
+    case MouseAnyButton: case MouseNoButton: case TheMouse:
+        if (AcceptToken(AssignOp)) {
             links::SkipIntegerExpression(0);
         } else {
             StepBack();
             MeasurePositionExpression();
         }
         return;
-    case 108:
+    case CmdInfinity:
         SkipStatements();
         return;
-    case 111:
+    case CmdTransparent:
         SkipTransparencyArgument();
         return;
-    case 116:
+    case Files:
         SkipFileStatement();
         return;
-    case 117:
-        if (AcceptToken(AssignmentIcon)) {
+    case Stopwatch:
+        if (AcceptToken(AssignOp)) {
             links::SkipIntegerExpression(0);
             return;
         }
         SkipRepeatCount();
         return;
-    case 118:
+    case MultimediaTable:
         FileStatements().SkipTableCellRef();
-        if (AcceptToken(AssignmentIcon))
+        if (AcceptToken(AssignOp))
             FileStatements().SkipTextExpression();
         return;
-    case 119:
-    case 121:
+    case FileLength:
+    case FileCount:
         FileStatements().SkipAssignmentTail();
         return;
-    case 120:
+    case Folders:
         FileStatements().SkipFileAttributeStatement();
         return;
-    case 122:
+    case FFAtributes:
         FileStatements().SkipFileSlotArgument();
         if (links::IsAssignmentAhead()) {
             links::ReadAssignmentOperator();
             FileStatements().SkipTextExpression();
         }
         return;
-    case 130:
+    case OTFont:
         TextOutputStatements().SkipFontArguments();
         return;
-    case 146: case 215: case 283: case 285: case 286:
+    case Num2Str: case Events: case KbdCode2Char: case StrToUpper: case StrToLower:
         StepBack();
         SkipTextOutputArguments();
         return;
-    case 147:
+    case CmdKey:
         SkipConjuring();
         return;
-    case 148:
+    case KbdChar:
         SkipTypedCharStatement();
         return;
-    case 209:
+    case Objects:
         PictureStatements().SkipLoadBanksCommand();
         return;
-    case 210:
+    case PaintObject:
         SkipArguments(1);
         return;
-    case 216:
+    case KbdEsc:
         SkipEscEnableCommand();
         return;
-    case 226:
+    case AVIFiles:
         VideoStatements().SkipVideoCommand();
         return;
-    case 236: case 237: case 238:
+    case CmdTamrie: case OutText: case MousePointer:
         MeasurePositionExpression();
         return;
-    case 289:
+    case SystemError:
         FileStatements().SkipNumberArgument();
         return;
     default:
         break;
     }
     // The value starts: a repeat count and its statement.
-    if ((n >= 16 && n <= 26) || n == 42 || n == 53 || n == 59 || (n >= 68 && n <= 73) || (n >= 86 && n <= 89) ||
-        n == 92 || n == 109 || (n >= 112 && n <= 115) || (n >= 131 && n <= 139) || (n >= 141 && n <= 143) ||
-        n == 145 || n == 149 || n == 214 || n == 222 || n == 223 || (n >= 260 && n <= 262) || n == 269 ||
-        n == 272 || n == 284) {
+    // CommandCodeBase + 143 has no word of its own; it starts a value like its neighbours.
+    if ((code >= DigitZero && code <= TimesOp) || code == PlusOp || code == RandomNumber || code == NumberOfObject ||
+        (code >= ParenOpen && code <= AnimatedItemY) || (code >= DivideOp && code <= MouseY) || code == StrLen ||
+        code == CmdDelta || (code >= Time && code <= DateOf) || (code >= DecimalPointIcon && code <= FceLn) ||
+        (code >= FcePowerFirst && code <= CommandCodeBase + 143) || code == StrPos || code == DateTime ||
+        code == KbdScanCode || code == UnaryMinus || code == UnaryPlus || (code >= MathFunctions && code <= FcePower) ||
+        code == KbdCharCode || code == Num2DateTime || code == KbdAscii) {
         SkipRepeatCount();
         return;
     }
@@ -476,7 +471,7 @@ void SkipStatements()
     while (RunItemsLeft() > 0 && IsEmptyLiteral(ProgramBuffer().at(RunPos())))
         NextToken();
     FetchToken();
-    if (RunItemsLeft() <= 0 || t.TokenClass == 9 || t.TokenCode == BlockClose)
+    if (RunItemsLeft() <= 0 || t.TokenClass == TokenEnd || t.TokenCode == BlockClose)
         return;
     const TIconCode word = ProgramBuffer().at(RunPos()) & CodeMask;
     if (IsPositionStatement(word)) {
@@ -487,14 +482,14 @@ void SkipStatements()
     const int bank = word / 1000;
     if (bank == CommandBank) {
         NextToken();
-        SkipCommand(word - 200000);
-    } else if (word >= 0 && bank < 200) {
+        SkipCommand(word);
+    } else if (word >= 0 && bank < CommandBank) {
         NextToken();
         SkipConjuring();
     } else if (bank >= 202 && bank <= 210 && !IsConstantBank(bank)) {
         NextToken();
         SkipVariableStatement();
-    } else if (t.TokenClass == 21) {
+    } else if (t.TokenClass == TokenText) {
         SkipTextOutputArguments();
     } else if (IsNumberLiteral(word) || (bank >= 202 && bank <= 299)) {
         NextToken();
@@ -512,21 +507,21 @@ void SkipArguments(int32_t count)
     int32_t done = 0;
     do {
         FetchToken();
-        if (RunItemsLeft() <= 0 || t.TokenClass == 9)
+        if (RunItemsLeft() <= 0 || t.TokenClass == TokenEnd)
             return;
         int32_t components = 1;
         const TIconCode c = t.TokenCode;
-        if (t.TokenClass == 4 && c != 200147 && !(c / 1000 == KeyConstantBank)) {
+        if (t.TokenClass == TokenItem && c != CmdKey && !(c / 1000 == KeyConstantBank)) {
             SkipItemArgument();
-        } else if (c / 1000 == KeyConstantBank || c == 200147 || c == 200148) {
+        } else if (c / 1000 == KeyConstantBank || c == CmdKey || c == KbdChar) {
             NextToken();
-        } else if (t.TokenClass == 6) {
+        } else if (t.TokenClass == TokenPosition) {
             components = MeasurePositionExpression();
-        } else if (t.TokenClass == 21) {
+        } else if (t.TokenClass == TokenText) {
             FileStatements().SkipTextExpression();
         } else {
             links::SkipIntegerExpression(0);
-            if (AcceptToken(200148))
+            if (AcceptToken(KbdChar))
                 SkipItemNumberArgument();
         }
         done += components < 1 ? 1 : components;
@@ -548,9 +543,9 @@ void SkipPointArgument(bool withIndex)
             break;
         }
     }
-    if (withIndex && AcceptToken(OpenIndex)) {
+    if (withIndex && AcceptToken(IndexOpen)) {
         links::SkipIntegerExpression(0);
-        AcceptToken(CloseIndex);
+        AcceptToken(IndexClose);
     }
 }
 
@@ -559,17 +554,17 @@ bool SkipAssignmentStatement()
     TTokenReaderState &r = TokenReaderState();
     const TIconCode word = ProgramBuffer().at(r.RunPos);
     const int slot = word % 1000;
-    if (slot >= 121 && slot <= 135 && ProgramBuffer().at(r.RunPos + 1) == 200082) {
+    if (slot >= 121 && slot <= 135 && ProgramBuffer().at(r.RunPos + 1) == CmdEqual) {
         NextToken();
         NextToken();
-        AcceptToken(OpenIndex);
+        AcceptToken(IndexOpen);
         for (;;) {
             const int32_t before = r.RunPos;
             FileStatements().SkipNumberArgument();
             if (r.RunPos == before || !AcceptSeparator())
                 break;
         }
-        AcceptToken(CloseIndex);
+        AcceptToken(IndexClose);
         return true;
     }
     const int32_t pos = r.RunPos;
@@ -625,7 +620,7 @@ void SkipTextOutputArguments()
         TOutputStyle style;
         int32_t x = 0, y = 0;
         ReadOutputArgument(style, x, y);
-        if (AcceptToken(FontIcon))
+        if (AcceptToken(OTFont))
             TextOutputStatements().SkipFontArguments();
     } catch (...) {
         e.EffectsEnabled = saved;
@@ -637,20 +632,20 @@ void SkipTextOutputArguments()
 void SkipForStatement()
 {
     TTokenState &t = T();
-    const bool bracket = AcceptToken(OpenBracket);
+    const bool bracket = AcceptToken(ParenOpen);
     FetchToken();
     const int bank = t.TokenCode / 1000;
     if (bank >= 202 && bank <= 210) {
         NextToken();
         if (!AcceptSeparator())
-            AcceptToken(AssignmentIcon);
+            AcceptToken(AssignOp);
         SkipArguments(1);
         AcceptSeparator();
         SkipArguments(1);
         AcceptSeparator();
         SkipArguments(1);
         if (bracket)
-            AcceptToken(CloseBracket);
+            AcceptToken(ParenClose);
     }
     SkipLineEnds();
     SkipStatements();

@@ -115,7 +115,7 @@ TStepOutcome FetchAndRun()
     if (s.CurrentCommand == DigitZero && r.RunItemsLeft > 0 && program.at(r.RunPos) == DigitZero) {
         ++r.RunPos;
         --r.RunItemsLeft;
-        s.CurrentCommand = 200108;
+        s.CurrentCommand = CmdInfinity;
         ctx.InfinityAs00 = true;
     }
     ctx.StatementStart = r.RunPos - (ctx.InfinityAs00 ? 2 : 1);

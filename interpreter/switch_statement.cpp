@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/icon_codes.h"
 #include "core/key_constants.h"
 #include "interpreter/lookups.h"
 #include "interpreter/numbers.h"
@@ -57,7 +58,7 @@ void ReadCaseText(TStringValue &text)
 {
     StringValueClear(text);
     FetchToken();
-    if (Tok().TokenClass == 21)
+    if (Tok().TokenClass == TokenText)
         ReadTextExpression(text);
 }
 
@@ -81,86 +82,86 @@ TValueKind ReadComparisonOperand(double &value)
     s.ComparisonFormat = 'r';
     value = 0;
     TValueKind kind = ReadNumericExpression(0, value, 0, 1, 1, false, -1);
-    if (kind == 2) {
+    if (kind == KindBad) {
         ReportBadNumber();
         value = 0;
-        return 0;
+        return KindInteger;
     }
-    if (kind == 14)
-        return 0;
-    if (kind != 1)
+    if (kind == KindText)
+        return KindInteger;
+    if (kind != KindNone)
         return kind;
 
     FetchToken();
     const TIconCode code = Tok().TokenCode;
     tMessageQueue *q = EventQueueState().EventQueue.get();
     const uint16_t key = q ? q->KeyCode() : 0;
-    if (Tok().TokenClass == 21) {
+    if (Tok().TokenClass == TokenText) {
         s.ComparisonFormat = 's';
         ReadTextExpression(s.ComparisonText);
         value = StringValueCharAt(s.ComparisonText, 0);
-        return 14;
+        return KindText;
     }
-    if (code == 200130) {
+    if (code == OTFont) {
         value = FontValue();
-        return 0;
+        return KindInteger;
     }
-    if (code == 200209) {
+    if (code == Objects) {
         value = ReadKeyOrItemArgument();
-        return 0;
+        return KindInteger;
     }
-    if (code == 200147 || code == 200105 || (code >= 200102 && code <= 200104) || code == 200106 ||
-        code / 1000 == 201) {
+    if (code == CmdKey || code == MouseAnyButton || (code >= MouseLeftButton && code <= MouseRightButton) ||
+        code == MouseNoButton || code / 1000 == KeyConstantBank) {
         NextToken();
-        if (code == 200147) {
+        if (code == CmdKey) {
             const int entry = key != 0 ? FindKeyConstant(key) : -1;
             value = entry >= 0 && entry < 80 ? entry + 1 : 0;
-        } else if (code == 200105) {
+        } else if (code == MouseAnyButton) {
             value = key == 1 ? 76 : key == 2 ? 78 : key == 4 ? 77 : 0;
-        } else if (code >= 200102 && code <= 200104) {
-            value = 76 + static_cast<double>(code - 200102);
-        } else if (code == 200106) {
+        } else if (code >= MouseLeftButton && code <= MouseRightButton) {
+            value = 76 + static_cast<double>(code - MouseLeftButton);
+        } else if (code == MouseNoButton) {
             value = 0;
         } else {
             value = code % 1000;
         }
-        return 0;
+        return KindInteger;
     }
-    const bool atEnd = Tok().TokenClass == 9;
+    const bool atEnd = Tok().TokenClass == TokenEnd;
     NextToken();
-    if (code == 200045) {
-        if (Tok().TokenCode == 200052) {
+    if (code == AnyObject) {
+        if (Tok().TokenCode == TamriesDirection) {
             NextToken();
             value = ItemInFront();
-            return 0;
+            return KindInteger;
         }
         int32_t n = 0;
         value = ReadIntArgument(0, n) ? n : ItemAtPosition();
-        return 0;
+        return KindInteger;
     }
-    if (atEnd || code / 1000 == 200) {
+    if (atEnd || code / 1000 == CommandBank) {
         StepBack();
         value = 1;
-        return 1;
+        return KindNone;
     }
     value = code;
-    return 0;
+    return KindInteger;
 }
 
 void ReadCaseComparison(bool &less, bool &equal, bool &greater)
 {
     less = equal = greater = false;
     FetchToken();
-    if (Tok().TokenClass != 19)
+    if (Tok().TokenClass != TokenComparison)
         return;
     auto add = [&](TIconCode code) {
-        equal = equal || code == 200082;
-        less = less || code == 200083;
-        greater = greater || code == 200084;
+        equal = equal || code == CmdEqual;
+        less = less || code == CmdLess;
+        greater = greater || code == CmdGreater;
     };
     add(Tok().TokenCode);
     NextToken();
-    if (Tok().TokenClass == 19)
+    if (Tok().TokenClass == TokenComparison)
         add(Tok().TokenCode);
     else
         StepBack();
@@ -173,8 +174,8 @@ bool CaseLineMatches()
     ReadCaseComparison(less, equal, greater);
     const bool exactEqual = equal && !less && !greater;
     const bool exactNotEqual = less && greater && !equal;
-    const bool textSwitch = s.SwitchKind == 14;
-    const bool integerSwitch = s.SwitchKind == 0;
+    const bool textSwitch = s.SwitchKind == KindText;
+    const bool integerSwitch = s.SwitchKind == KindInteger;
     bool result = !equal;
 
     for (;;) {
@@ -190,7 +191,7 @@ bool CaseLineMatches()
         } else {
             double caseValue = 0;
             const TValueKind kind = ReadComparisonOperand(caseValue);
-            caseMissing = kind == 1;
+            caseMissing = kind == KindNone;
             double sw = s.SwitchNumber;
             if (integerSwitch) {
                 sw = std::trunc(sw);
@@ -200,7 +201,7 @@ bool CaseLineMatches()
         }
         match = caseMissing ? !equal : Matches(lower, less, equal, greater);
         FetchToken();
-        if ((exactEqual || exactNotEqual) && Tok().TokenCode == 200096) {
+        if ((exactEqual || exactNotEqual) && Tok().TokenCode == CmdInterval) {
             NextToken();
             int upper = 0;
             if (textSwitch) {
@@ -222,22 +223,22 @@ bool CaseLineMatches()
         }
         result = equal ? (result || match) : (result && match);
         FetchToken();
-        if (Tok().TokenCode != 200110 || !(exactEqual || exactNotEqual))
+        if (Tok().TokenCode != CommaSeparator || !(exactEqual || exactNotEqual))
             break;
     }
 
     FetchToken();
-    if (Tok().TokenCode == 200037) {
+    if (Tok().TokenCode == CmdAnd) {
         NextToken();
-        if (Tok().TokenClass == 19) {
+        if (Tok().TokenClass == TokenComparison) {
             const bool more = CaseLineMatches();
             result = result && more;
         } else {
             result = false;
         }
-    } else if (Tok().TokenCode == 200038) {
+    } else if (Tok().TokenCode == CmdOr) {
         NextToken();
-        if (Tok().TokenClass == 19) {
+        if (Tok().TokenClass == TokenComparison) {
             const bool more = CaseLineMatches();
             result = result || more;
         } else {
@@ -251,17 +252,17 @@ bool ExecuteSwitch()
 {
     TSwitchValueState &s = SwitchValueState();
     NextToken();
-    if (Tok().TokenClass == 21) {
-        s.SwitchKind = 14;
+    if (Tok().TokenClass == TokenText) {
+        s.SwitchKind = KindText;
         ReadTextExpression(s.SwitchText);
     } else {
         const TValueKind kind = ReadComparisonOperand(s.SwitchNumber);
-        s.SwitchKind = (kind == 15 || kind == 16) ? kind : 0;
+        s.SwitchKind = (kind == KindReal || kind == KindDateTime) ? kind : KindInteger;
     }
     SwitchSkipLineEnds();
     bool selected = false;
-    while (Tok().TokenClass == 19 || Tok().TokenCode == 200035) {
-        if (Tok().TokenCode == 200035) {
+    while (Tok().TokenClass == TokenComparison || Tok().TokenCode == CmdElse) {
+        if (Tok().TokenCode == CmdElse) {
             NextToken();
             selected = true;
             break;
@@ -288,7 +289,7 @@ void SkipCaseValues()
     TScanMode scan;
     for (;;) {
         FetchToken();
-        if (Tok().TokenClass == 21) {
+        if (Tok().TokenClass == TokenText) {
             TStringValue skipped;
             ReadTextExpression(skipped);
         } else {
@@ -297,14 +298,14 @@ void SkipCaseValues()
         }
         FetchToken();
         const TIconCode code = Tok().TokenCode;
-        if (code == 200110 || code == 200096) {
+        if (code == CommaSeparator || code == CmdInterval) {
             NextToken();
             continue;
         }
         // A further case line joined with and or or.
-        if (code == 200037 || code == 200038) {
+        if (code == CmdAnd || code == CmdOr) {
             NextToken();
-            if (Tok().TokenClass == 19) {
+            if (Tok().TokenClass == TokenComparison) {
                 bool less = false, equal = false, greater = false;
                 ReadCaseComparison(less, equal, greater);
                 NextToken();
@@ -320,7 +321,7 @@ void SkipSwitch()
 {
     TScanMode scan;
     NextToken();
-    if (Tok().TokenClass == 21) {
+    if (Tok().TokenClass == TokenText) {
         TStringValue skipped;
         ReadTextExpression(skipped);
     } else {
@@ -328,8 +329,8 @@ void SkipSwitch()
         ReadComparisonOperand(ignored);
     }
     SwitchSkipLineEnds();
-    while (Tok().TokenClass == 19 || Tok().TokenCode == 200035) {
-        if (Tok().TokenCode == 200035) {
+    while (Tok().TokenClass == TokenComparison || Tok().TokenCode == CmdElse) {
+        if (Tok().TokenCode == CmdElse) {
             NextToken();
         } else {
             bool less = false, equal = false, greater = false;

@@ -13,7 +13,7 @@ namespace tamrie {
 
 struct TSwitchValueState {
     // The value of the switch being read: kind 0 integer, 15 or 16 real, 14 text.
-    TValueKind SwitchKind = 0;
+    TValueKind SwitchKind = KindInteger;
     double SwitchNumber = 0;
     TStringValue SwitchText;
     // The last text a comparison operand read, and its record format: "r" for numbers, "s" for

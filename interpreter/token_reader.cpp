@@ -26,23 +26,23 @@ void ClassifyLiteral(TTokenState &t, TIconCode code)
     t.TokenCode = LiteralIcon;
     const ShortString &text = TextTableEntry(TextKeyOf(code)).text;
     if (text.empty()) {
-        t.TokenClass = 3;
+        t.TokenClass = TokenCommand;
         return;
     }
     switch (text[0]) {
     case '"':
-        t.TokenClass = 21;
+        t.TokenClass = TokenText;
         break;
     case 'C': case 'R': case 'T':
         t.TokenCode = TextColourLiteral;
-        t.TokenClass = 3;
+        t.TokenClass = TokenCommand;
         break;
     case 'c': case 'r': case 't':
         t.TokenCode = BackColourLiteral;
-        t.TokenClass = 3;
+        t.TokenClass = TokenCommand;
         break;
     default:
-        t.TokenClass = 0;
+        t.TokenClass = TokenNumberPart;
         break;
     }
 }
@@ -54,7 +54,7 @@ void ClassifyStackValue(TTokenState &t, int32_t runPos)
     ScanValueArgument();
     ScanIcon();
     const TTokenClass cls = t.TokenClass;
-    t.TokenClass = cls == 15 || cls == 6 || cls == 21 ? cls : 15;
+    t.TokenClass = cls == TokenNumeric || cls == TokenPosition || cls == TokenText ? cls : TokenNumeric;
     t.TokenCode = Heap;
 }
 
@@ -69,7 +69,7 @@ void token_reader_detail::FetchTokenFull()
     const int32_t pos = r.RunPos;
     if (!InRunRange(r, pos, program.count)) {
         t.TokenCode = 0;
-        t.TokenClass = 9;
+        t.TokenClass = TokenEnd;
         return;
     }
     // The display flags above bit 23 are no part of the code (a run's compacted program has
@@ -89,24 +89,24 @@ void token_reader_detail::FetchTokenFull()
             bool text = false;
             if (InRunRange(r, next, program.count)) {
                 const TIconCode following = program[next] & CodeMask;
-                text = following == 200116 || following == 200146;
+                text = following == Files || following == Num2Str;
             }
-            t.TokenClass = text ? 21 : 15;
+            t.TokenClass = text ? TokenText : TokenNumeric;
         }
         return;
     }
     if (bank < CommandBank || bank == KeyConstantBank) {
-        t.TokenClass = 4;
+        t.TokenClass = TokenItem;
     } else if (bank <= 207) {
         const int32_t slot = code % 1000;
-        t.TokenClass = slot >= 144 && slot <= 150 ? 6 : 15;
+        t.TokenClass = slot >= 144 && slot <= 150 ? TokenPosition : TokenNumeric;
     } else if (bank <= LastValueBank) {
-        t.TokenClass = 21;
+        t.TokenClass = TokenText;
     } else if (bank < FirstCommentBank) {
-        t.TokenClass = 3;
+        t.TokenClass = TokenCommand;
     } else if (bank < FirstLiteralBank) {
         t.TokenCode = EndOfLine;
-        t.TokenClass = 3;
+        t.TokenClass = TokenCommand;
     } else {
         ClassifyLiteral(t, code);
     }
@@ -128,29 +128,29 @@ TValueKind ReadLiteralValue(double &value)
         if (word / 1000 >= FirstLiteralBank)
             text = &TextTableEntry(TextKeyOf(word)).text;
         if (text == nullptr || text->empty())
-            return 0;
+            return KindInteger;
         r.RunPos += 1;
         const char first = (*text)[0];
         if (first == '"') {
             value = word;
-            return 14;
+            return KindText;
         }
         double number = 0;
         if (first == '.') {
             ParseNumberText(number, ShortString(text->view().substr(1)), false, 0);
             value = number;
-            return 15;
+            return KindReal;
         }
         ParseNumberText(number, *text, false, 0);
         value = TruncSafe(number);
-        return 0;
+        return KindInteger;
     }
 
     const int32_t bank = word / 1000;
-    if (t.TokenClass == 21 && IsConstantBank(bank)) {
+    if (t.TokenClass == TokenText && IsConstantBank(bank)) {
         value = word;
         r.RunPos += 1;
-        return 14;
+        return KindText;
     }
     if (bank == 202 || bank == 205) {
         const int32_t slot = word % 1000;
@@ -160,23 +160,23 @@ TValueKind ReadLiteralValue(double &value)
             value = number;
         }
         r.RunPos += 1;
-        return bank == 202 ? 0 : 15;
+        return bank == 202 ? KindInteger : KindReal;
     }
     if (IsNumeralIcon(word)) {
         IOperandReader *reader = OperandReader();
         if (reader == nullptr)
-            return 0;
+            return KindInteger;
         int32_t lastPos = r.RunPos;
         const TValueKind kind = reader->ReadNumericLiteral(r.RunPos, value, lastPos);
         r.RunPos = lastPos + 1;
         return kind;
     }
-    if (bank < CommandBank && t.TokenClass != 9) {
+    if (bank < CommandBank && t.TokenClass != TokenEnd) {
         value = word;
         r.RunPos += 1;
-        return 3;
+        return KindRunTime;
     }
-    return 0;
+    return KindInteger;
 }
 
 } // namespace tamrie

@@ -22,9 +22,6 @@ TAMRIE_USES_TEXTS(4994, 4994)
 
 namespace {
 
-constexpr TIconCode OpenBracket = 200068;
-constexpr TIconCode CloseBracket = 200069;
-constexpr TIconCode AreaIcon = 200097;
 constexpr int32_t PaletteColour15 = 16777216 + 15;
 // The text of the run's end when nobody can answer the box.
 constexpr int NobodyToAnswerText = 2994;
@@ -48,8 +45,8 @@ int32_t KindColourOfText(const ShortString &text, int32_t kindColour, int32_t &c
     double value = 0;
     const uint8_t kind = ParseNumberText(value, text, true, 0);
     EvaluationErrors() = saved;
-    if (kind != 2 && kind != 1 && kindColour != TextKindColour && chosen != TextKindColour) {
-        if (kind == 15 || kind == 16 || kindColour == RealKindColour || chosen == RealKindColour) {
+    if (kind != KindBad && kind != KindNone && kindColour != TextKindColour && chosen != TextKindColour) {
+        if (kind == KindReal || kind == KindDateTime || kindColour == RealKindColour || chosen == RealKindColour) {
             if (kindColour == RealKindColour)
                 chosen = RealKindColour;
             return RealKindColour;
@@ -67,11 +64,11 @@ TValueKind TakeValueEntryResult(const TValueEntryResult &result, double &value)
     double parsed = 0;
     const uint8_t kind = ParseNumberText(parsed, ShortString(std::string_view(typed).substr(0, 255)), false, 0);
     value = parsed;
-    TValueKind out = 0;
-    if (kind == 15 || kind == 16)
-        out = 15;
-    else if (kind == 2)
-        out = 2;
+    TValueKind out = KindInteger;
+    if (kind == KindReal || kind == KindDateTime)
+        out = KindReal;
+    else if (kind == KindBad)
+        out = KindBad;
     if (RunFlags().RunActive)
         ValueEntryState().TypedText = typed;
     if (tMessageQueue *q = EventQueueState().EventQueue.get())
@@ -90,7 +87,7 @@ TValueKind ReadInputValue(double &value)
     request.TextColour = 0;
     request.BackColour = 0xC0C0C0;
     const uint8_t savedEffects = EvaluationErrors().EffectsEnabled;
-    if (TokenState().TokenCode == OpenBracket) {
+    if (TokenState().TokenCode == ParenOpen) {
         NextToken();
         bool textGiven = false, positionGiven = false, colourGiven = false, numberOmitted = false;
         int numbers = 0;
@@ -98,7 +95,7 @@ TValueKind ReadInputValue(double &value)
         for (;;) {
             FetchToken();
             const TIconCode code = TokenState().TokenCode;
-            if (code == CloseBracket)
+            if (code == ParenClose)
                 break;
             if (code == CommaSeparator) {
                 if (!sawNumberAny && numbers == 0)
@@ -106,7 +103,7 @@ TValueKind ReadInputValue(double &value)
                 NextToken();
                 continue;
             }
-            if (!textGiven && TokenState().TokenClass == 21) {
+            if (!textGiven && TokenState().TokenClass == TokenText) {
                 TStringValue text;
                 EvalStringExpression(text, false, false, false);
                 request.InitialText = ShortString(text.view().substr(0, 255));
@@ -115,7 +112,7 @@ TValueKind ReadInputValue(double &value)
                 textGiven = true;
                 continue;
             }
-            if (!positionGiven && (TokenState().TokenClass == 6 || code == AreaIcon)) {
+            if (!positionGiven && (TokenState().TokenClass == TokenPosition || code == Area)) {
                 EvaluatePointExpressionInt(0, request.X, request.Y, rs.OutputCursor.X, rs.OutputCursor.Y);
                 request.PositionGiven = true;
                 positionGiven = true;
@@ -145,7 +142,7 @@ TValueKind ReadInputValue(double &value)
             }
             // Anything else ends the list; it must be closed.
             EvaluationErrors().EffectsEnabled = savedEffects;
-            return 2;
+            return KindBad;
         }
         (void)colourGiven;
         NextToken();
@@ -156,7 +153,7 @@ TValueKind ReadInputValue(double &value)
     request.Y += 20;
     EvaluationErrors().EffectsEnabled = savedEffects;
     if (savedEffects == 0)
-        return 0;
+        return KindInteger;
     if (RunFlags().UnattendedMode)
         throw ERuntimeError(TUiText{NobodyToAnswerText});
     FlushScene();
@@ -166,7 +163,7 @@ TValueKind ReadInputValue(double &value)
     if (!RunFlags().RunActive)
         throw ERunAborted();
     const TValueKind kind = TakeValueEntryResult(result, value);
-    return kind == 2 ? 0 : kind;
+    return kind == KindBad ? KindInteger : kind;
 }
 
 bool ValueBoxTakesMousePress(int32_t eventValue) { return ValueEntrySlot::get().TakeMousePress(eventValue); }

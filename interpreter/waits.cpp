@@ -54,13 +54,16 @@ void MoveTo(int32_t pos, int32_t itemsLeft)
 
 tMessageQueue *Queue() { return EventQueueState().EventQueue.get(); }
 
-bool IsKeyIcon(TIconCode code) { return code / 1000 == 201 || (code >= 200102 && code <= 200104); }
+bool IsKeyIcon(TIconCode code)
+{
+    return code / 1000 == KeyConstantBank || (code >= MouseLeftButton && code <= MouseRightButton);
+}
 
 // A count after break or exit: infinity for all, a number, else 1.
 int32_t ReadLevelCount()
 {
     FetchToken();
-    if (Tok().TokenCode == 200108) {
+    if (Tok().TokenCode == CmdInfinity) {
         NextToken();
         return MaxCount;
     }
@@ -126,7 +129,7 @@ void BuildAwaitedKeyList(std::vector<int32_t> &list, uint16_t &waitSet)
             low = MouseButtonToKeyCode(Tok().TokenCode);
             addKey(low);
             NextToken();
-        } else if (Tok().TokenClass == 21) {
+        } else if (Tok().TokenClass == TokenText) {
             TStringValue text;
             ReadTextExpression(text);
             if (text.length() == 0)
@@ -139,7 +142,7 @@ void BuildAwaitedKeyList(std::vector<int32_t> &list, uint16_t &waitSet)
             return;
         }
         FetchToken();
-        if (Tok().TokenCode != 200096)
+        if (Tok().TokenCode != CmdInterval)
             continue;
         NextToken();
         bool upperIsKey = isKey;
@@ -148,7 +151,7 @@ void BuildAwaitedKeyList(std::vector<int32_t> &list, uint16_t &waitSet)
             upperIsKey = true;
             high = MouseButtonToKeyCode(Tok().TokenCode);
             NextToken();
-        } else if (Tok().TokenClass == 21) {
+        } else if (Tok().TokenClass == TokenText) {
             TStringValue text;
             ReadTextExpression(text);
             if (text.length() > 0) {
@@ -173,13 +176,13 @@ void ExecuteWaitForInput(bool withTime)
     TEventQueueState &s = EventQueueState();
     uint16_t set = 0;
     FetchToken();
-    if (Tok().TokenCode == 200148) {
+    if (Tok().TokenCode == KbdChar) {
         set |= WaitCharacter;
         NextToken();
-    } else if (Tok().TokenCode == 200147) {
+    } else if (Tok().TokenCode == CmdKey) {
         set |= WaitKeyPressed;
         NextToken();
-    } else if (Tok().TokenClass == 21) {
+    } else if (Tok().TokenClass == TokenText) {
         TStringValue text;
         ReadTextExpression(text);
         for (unsigned char c : text.chars) {
@@ -221,7 +224,7 @@ void ExecuteWaitKeyTime()
 {
     TEventQueueState &s = EventQueueState();
     FetchToken();
-    if (Tok().TokenCode == 200108) {
+    if (Tok().TokenCode == CmdInfinity) {
         NextToken();
         if (RunFlags().UnattendedMode)
             RaiseNeedsPerson();
@@ -273,16 +276,16 @@ void ExecuteBreak()
         StepBack();
     } else {
         TScanMode scan;
-        if (Tok().TokenCode == 200036) {
+        if (Tok().TokenCode == WhileCycle) {
             NextToken();
             uint8_t ignored = 0;
             ReadCondition(ignored);
             LoopSkipLineEnds();
-        } else if (Tok().TokenCode == 200108) {
+        } else if (Tok().TokenCode == CmdInfinity) {
             NextToken();
-        } else if (Tok().TokenCode == 200016) {
+        } else if (Tok().TokenCode == DigitZero) {
             NextToken();
-            if (Tok().TokenCode == 200016)
+            if (Tok().TokenCode == DigitZero)
                 NextToken();
             else
                 StepBack();
@@ -328,7 +331,7 @@ int32_t WrapDirection(int64_t n)
 void SetCharacterDirection(TIconCode &command)
 {
     FetchToken();
-    if (Tok().TokenCode == 200070 || Tok().TokenCode == 200071)
+    if (Tok().TokenCode == TamriesX || Tok().TokenCode == TamriesY)
         return;
     int32_t n = 0;
     if (!ReadIntArgument(0, n))
@@ -375,11 +378,11 @@ void SetCharItemMappingStatement()
     int32_t base = 0;
     bool enabled = true;
     FetchToken();
-    if (Tok().TokenCode == 200045) {
+    if (Tok().TokenCode == AnyObject) {
         NextToken();
         if (!ReadIntArgument(0, base))
             ReadItemAtPosition(base, false);
-    } else if (Tok().TokenClass == 4) {
+    } else if (Tok().TokenClass == TokenItem) {
         base = Tok().TokenCode;
         NextToken();
     } else {
@@ -396,7 +399,7 @@ bool ShowCharacterAsItem(int32_t code, int32_t x, int32_t y)
     if (!entry.enabled)
         return false;
     int32_t item = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(entry.base) + code % 128, INT32_MIN, INT32_MAX));
-    if (item > 0 && item / 1000 < 200 && !EnsureBankLoaded(true, item / 1000))
+    if (item > 0 && item / 1000 < CommandBank && !EnsureBankLoaded(true, item / 1000))
         throw EItemError(item);
     if (item <= 0)
         item = -1;
@@ -424,7 +427,7 @@ void ShowCharacterAsText(int32_t code, int32_t x, int32_t y)
 
 void ShowTypedCharacter()
 {
-    if (AcceptToken(200085)) {
+    if (AcceptToken(AssignOp)) {
         SetCharItemMappingStatement();
         return;
     }
@@ -439,7 +442,7 @@ void ShowTypedCharacter()
     int32_t x = 0, y = 0;
     GetCellAheadPosition(x, y);
     FetchToken();
-    if (Tok().TokenClass == 6)
+    if (Tok().TokenClass == TokenPosition)
         EvaluatePointExpressionInt(0, x, y, x, y);
     if (!EvaluationErrors().EffectsEnabled)
         return;
@@ -457,22 +460,22 @@ TValueKind TypedCharCondition(uint8_t &result)
     tMessageQueue *q = Queue();
     const uint8_t typed = q ? q->CharCode() : 0;
     FetchToken();
-    if (Tok().TokenClass == 19) {
+    if (Tok().TokenClass == TokenComparison) {
         TStringValue left;
         const char c = static_cast<char>(given ? n : typed);
         StringValueFromView(left, std::string_view(&c, 1));
         result = TextCondition(&left) ? 1 : 0;
-        return 0;
+        return KindInteger;
     }
     result = given ? typed == n : typed != 0;
     StepBack();
-    return 0;
+    return KindInteger;
 }
 
 bool SetMousePointer()
 {
     FetchToken();
-    if (Tok().TokenClass == 6 || Tok().TokenCode == 200097 || IsAreaVariableCode(Tok().TokenCode)) {
+    if (Tok().TokenClass == TokenPosition || Tok().TokenCode == Area || IsAreaVariableCode(Tok().TokenCode)) {
         // The pointer goes to a scene point; where it stands now is the default.
         TMouseRecord &pointer = RunState().MousePositions[MousePointerRecord];
         int32_t x = pointer.DownX, y = pointer.DownY;
@@ -518,7 +521,7 @@ void SkipCharacterDirection()
 {
     TScanMode scan;
     FetchToken();
-    if (Tok().TokenCode == 200070 || Tok().TokenCode == 200071)
+    if (Tok().TokenCode == TamriesX || Tok().TokenCode == TamriesY)
         return;
     SkipIntegerExpression(0);
 }
@@ -526,15 +529,15 @@ void SkipCharacterDirection()
 void SkipTypedCharStatement()
 {
     TScanMode scan;
-    if (AcceptToken(200085)) {
+    if (AcceptToken(AssignOp)) {
         SkipIntegerExpression(0);
         FetchToken();
-        if (Tok().TokenCode == 200045) {
+        if (Tok().TokenCode == AnyObject) {
             NextToken();
             int32_t n = 0;
             if (!ReadIntArgument(0, n))
                 SkipPositionArgument();
-        } else if (Tok().TokenClass == 4) {
+        } else if (Tok().TokenClass == TokenItem) {
             NextToken();
         } else {
             SkipIntegerExpression(0);
@@ -543,14 +546,14 @@ void SkipTypedCharStatement()
     }
     SkipIntegerExpression(0);
     FetchToken();
-    if (Tok().TokenClass == 6)
+    if (Tok().TokenClass == TokenPosition)
         SkipPositionArgument();
 }
 
 void SkipLocalAssignments()
 {
     TScanMode scan;
-    if (!AcceptToken(200068))
+    if (!AcceptToken(ParenOpen))
         return;
     for (;;) {
         FetchToken();
@@ -559,7 +562,7 @@ void SkipLocalAssignments()
         if (bank != 204 && bank != 207 && bank != 210)
             break;
         NextToken();
-        AcceptToken(200085);
+        AcceptToken(AssignOp);
         if (bank == 210) {
             TStringValue skipped;
             ReadTextExpression(skipped);
@@ -568,30 +571,30 @@ void SkipLocalAssignments()
         }
         AcceptSeparator();
     }
-    AcceptToken(200069);
+    AcceptToken(ParenClose);
 }
 
 void SkipItemNumberArgument()
 {
     TScanMode scan;
     FetchToken();
-    if (Tok().TokenCode == 200043 || Tok().TokenCode == 200222 || Tok().TokenCode == 200042 ||
-        Tok().TokenCode == 200223)
+    if (Tok().TokenCode == MinusOp || Tok().TokenCode == UnaryMinus || Tok().TokenCode == PlusOp ||
+        Tok().TokenCode == UnaryPlus)
         NextToken();
-    if (Tok().TokenCode == 200045) {
+    if (Tok().TokenCode == AnyObject) {
         NextToken();
         int32_t n = 0;
         if (!ReadIntArgument(0, n))
             SkipPositionArgument();
-    } else if (Tok().TokenCode / 1000 == 200 && Tok().TokenClass == 3) {
+    } else if (Tok().TokenCode / 1000 == CommandBank && Tok().TokenClass == TokenCommand) {
         NextToken();
     }
     for (;;) {
         FetchToken();
         const TTokenClass cls = Tok().TokenClass;
         const TIconCode code = Tok().TokenCode;
-        if (cls == 0 || cls == 13 || cls == 14 || cls == 15 || cls == 22 || code == 200037 || code == 200045 ||
-            code == 200148)
+        if (cls == TokenNumberPart || cls == TokenOpenParen || cls == TokenCloseParen || cls == TokenNumeric ||
+            cls == TokenOperator || code == CmdAnd || code == AnyObject || code == KbdChar)
             NextToken();
         else
             break;
