@@ -11,11 +11,6 @@
 
 namespace tamrie {
 
-inline constexpr TIconCode PaletteColourIcon = TextPaletteColour; // ALIAS
-inline constexpr TIconCode BackPaletteColourIcon = BackPaletteColour; // ALIAS
-inline constexpr TIconCode ColourValueIcon = TextColourValue; // ALIAS
-inline constexpr TIconCode RgbColourIcon = TextColourRgb; // ALIAS
-inline constexpr TIconCode TransparentIcon = CmdTransparent; // ALIAS
 // A palette colour n as a colour argument holds this plus n.
 inline constexpr int32_t PaletteColourBase = 16777216;
 

@@ -13,24 +13,6 @@
 
 namespace tamrie {
 
-// Words that name places.
-inline constexpr TIconCode PixelPrefix = PixelsPrefix; // ALIAS
-inline constexpr TIconCode CellPrefix = CellsPrefix; // ALIAS
-inline constexpr TIconCode CellXWord = CellX; // ALIAS
-inline constexpr TIconCode CellYWord = CellY; // ALIAS
-inline constexpr TIconCode PixelXWord = PixelX; // ALIAS
-inline constexpr TIconCode PixelYWord = PixelY; // ALIAS
-inline constexpr TIconCode ScreenWord = Screen; // ALIAS
-inline constexpr TIconCode AreaWord = Area; // ALIAS
-inline constexpr TIconCode DirectionWord = TamriesDirection; // ALIAS
-inline constexpr TIconCode AnimatedItemWord = AniIDDef; // ALIAS
-inline constexpr TIconCode FirstMouseWord = MouseLeftButton; // ALIAS
-inline constexpr TIconCode PlusWord = PlusOp; // ALIAS
-inline constexpr TIconCode MinusWord = MinusOp; // ALIAS
-inline constexpr TIconCode TimesWord = TimesOp; // ALIAS
-inline constexpr TIconCode DivideWord = DivideOp; // ALIAS
-inline constexpr TIconCode ModuloWord = ModuloOp; // ALIAS
-
 struct TPositionState {
     // 1 when the position read last was given in exact pixels, 0 when in cells.
     uint8_t PositionInPixels = 0;
