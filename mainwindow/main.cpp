@@ -48,6 +48,7 @@ int main(int argc, char **argv)
     TMainForm mainForm;
     TStartupWindows windows;
     windows.Create(WindowsBeforeInit);
+    mainForm.SetStartupWindows(&windows);
     mainForm.InitializeMainWindow(arguments);
     windows.Create(WindowsAfterInit);
 

@@ -6,4 +6,16 @@ namespace tamrie {
 
 void TMainEditorServices::ResetRunViewState() { ResetWatchPanelState(); }
 
+void TMainEditorServices::SetProgramModified(bool modified)
+{
+    if (OnProgramModified)
+        OnProgramModified(modified);
+}
+
+void TMainEditorServices::SetRunMenuState(bool enabled)
+{
+    if (OnRunMenuState)
+        OnRunMenuState(enabled);
+}
+
 } // namespace tamrie

@@ -7,12 +7,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStackedWidget>
+#include <QLabel>
 #include <QStatusBar>
 
 #include "core/command_banks.h"
 #include "core/document.h"
+#include "core/hint_text.h"
 #include "core/icon_name_table.h"
+#include "core/named_icon_bank.h"
 #include "core/interfaces/editor_services.h"
 #include "core/interfaces/editor_state.h"
 #include "core/run_flags.h"
@@ -27,6 +29,8 @@
 #include "interpreter/run_messages.h"
 #include "interpreter/run_window.h"
 #include "language/exp_tree.h"
+#include "mainwindow/main_menus_widget.h"
+#include "mainwindow/main_pages_widget.h"
 #include "platform/app_paths.h"
 #include "platform/codepage.h"
 #include "platform/file_system.h"
@@ -144,14 +148,8 @@ void CorrectThumbnailRect(TMainPlacement &p, int screenWidth, int screenHeight)
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainForm"));
-    pages_ = new QStackedWidget(this);
-    for (const char *name : {"BuildingPage", "ConjuringPage", "ProgrammingPage"}) {
-        auto *page = new QWidget(pages_);
-        page->setObjectName(QLatin1String(name));
-        pages_->addWidget(page);
-    }
-    setCentralWidget(pages_);
-    statusBar();
+    setWindowTitle(ToQString(GetUiText(1)));
+    BuildPages();
 
     // FormCreate
     SetSoundEffects(Settings().TamrieSounds);
@@ -169,7 +167,8 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     RunProgramCallsSlot::install(this);
     ProjectCommandHooksSlot::install(&commandHooks_);
     EditorServicesSlot::install(&editorServices_);
-    inlineBox_ = std::make_unique<TValueBoxInlineEditor>(pages_->widget(ProgrammingPage));
+    SceneWindowSlot::install(&sceneWindow_);
+    inlineBox_ = std::make_unique<TValueBoxInlineEditor>(pages_[ProgrammingPage]->ProgramPanel());
     InlineEditBoxSlot::install(inlineBox_.get());
     housekeeping_.setInterval(HousekeepingIntervalMs);
     connect(&housekeeping_, &QTimer::timeout, this, [this] { HousekeepingTimerTick(); });
@@ -187,6 +186,8 @@ TMainForm::~TMainForm()
         ProjectCommandHooksSlot::install(nullptr);
     if (&EditorServices() == &editorServices_)
         EditorServicesSlot::install(nullptr);
+    if (&SceneWindow() == &sceneWindow_)
+        SceneWindowSlot::install(nullptr);
     if (&InlineEditBoxSlot::get() == inlineBox_.get())
         InlineEditBoxSlot::install(nullptr);
 }
@@ -195,6 +196,7 @@ void TMainForm::InitializeMainWindow(const QStringList &arguments)
 {
     // 1.
     initialising_ = true;
+    NamedIconBanks().KeepStartPictures = true;
     FillPaintSettingsDefaults();
     // 2.
     try {
@@ -287,7 +289,6 @@ void TMainForm::InitializeMainWindow(const QStringList &arguments)
     UpdateCaption();
     // 9. - 11.
     LoadScreenCursors();
-    ApplyMainFormTexts();
     AlignProgramView();
     ResetConjureState();
     RunFlags().RunActive = false;
@@ -297,6 +298,7 @@ void TMainForm::InitializeMainWindow(const QStringList &arguments)
     // 13. - 15.
     ProgramBuffer().clear();
     ResetProgramViewScroll();
+    ResetBankTables();
     CreateSceneImages();
     SetBusyCursor(true);
     // 16.
@@ -338,6 +340,7 @@ void TMainForm::InitializeMainWindow(const QStringList &arguments)
     EditorServices().RepaintProgramView();
     RedrawScene();
     SetProgramModified(false);
+    NamedIconBanks().KeepStartPictures = false;
     initialising_ = false;
 }
 
@@ -368,17 +371,7 @@ void TMainForm::ReadPaintPlacement(const TIniFile &file)
     place_.AnimatorTop = file.ReadInteger("Paint", "AnimatorTop", place_.AnimatorTop);
 }
 
-void TMainForm::LoadCommandBankSlots()
-{
-    LoadCommandBanks(-1);
-    LoadEditorBankCells();
-}
-
-void TMainForm::SetPage(int page)
-{
-    place_.Page = std::clamp(page, BuildingPage, ProgrammingPage);
-    pages_->setCurrentIndex(place_.Page);
-}
+void TMainForm::LoadCommandBankSlots() { CommandBankPictures(); }
 
 void TMainForm::ScrollProgramViewTo(int column, int row)
 {
@@ -432,7 +425,11 @@ void TMainForm::FormActivate()
         run->activateWindow();
 }
 
-void TMainForm::FormResize() { CancelPendingEdit(); }
+void TMainForm::FormResize()
+{
+    CancelPendingEdit();
+    LayOutPages();
+}
 
 bool TMainForm::FormCloseQuery()
 {
@@ -622,20 +619,22 @@ void TMainForm::HousekeepingTimerTick()
 
 void TMainForm::UpdateCaption()
 {
-    QString caption = ToQString(GetUiText(1));
-    if (!Document().ProgramName.empty())
-        caption += QStringLiteral(" - ") + ToQString(Document().ProgramName);
-    setWindowTitle(caption);
+    const TCaptionNames names{Document().ProgramFolder, Document().ProgramName, SceneState().SceneFolder,
+                              SceneState().SceneName};
+    setWindowTitle(ToQString(MainCaption(place_.Page, names)));
 }
 
 void TMainForm::ShowHintInStatusBar()
 {
-    if (InlineEditState().Pending && !RunFlags().RunActive) {
+    if (RunFlags().RunActive)
+        statusBar()->clearMessage();
+    else if (InlineEditState().Pending) {
         const int text = InlineEditState().EntryKindColour == CommentEntryColour ? 2981 : 2980;
         statusBar()->showMessage(QStringLiteral(" ") + ToQString(GetUiText(text)));
-        return;
+    } else {
+        statusBar()->showMessage(QStringLiteral(" ") + TextAfterTab(hint_));
     }
-    statusBar()->clearMessage();
+    positionPanel_->setText(TextBeforeTab(hint_));
 }
 
 void TMainForm::SetStatusText(const ShortString &text) { statusBar()->showMessage(ToQString(text)); }
@@ -652,13 +651,8 @@ void TMainForm::ShowProgrammingPage() { SetPage(ProgrammingPage); }
 
 void TMainForm::AddRecentFile(const ShortString &path)
 {
-    std::vector<ShortString> &recent = Settings().RecentFiles;
-    const QString wanted = ToQString(path);
-    std::erase_if(recent, [&](const ShortString &s) { return ToQString(s).compare(wanted, Qt::CaseInsensitive) == 0; });
-    recent.insert(recent.begin(), path);
-    const size_t keep = static_cast<size_t>(std::max(Settings().HistoryCount, 0));
-    if (recent.size() > keep)
-        recent.resize(keep);
+    AddRecentPath(Settings().RecentFiles, path);
+    menus_->SetRecentFiles(Settings().RecentFiles, Settings().HistoryCount);
 }
 
 int TMainForm::RunSaveChangesForm(const ShortString &line1, const ShortString &line2, bool withCancel, bool forced)

@@ -1,28 +1,64 @@
 // The main window: its start-up in the fixed order every start runs, the command line, its
 // keys of the settings file, the close questions and shutdown, the hand-over receiver of a
-// second copy and the deferred run of "/R". The work pages, menus, command palette and scene
-// view come later; their places in the start-up are the named hooks below, called in order.
+// second copy and the deferred run of "/R"; the three work pages with their menus, toolbars,
+// captions, hints and keys. The command palette, the program view and the scene drawing come
+// with their own windows; their places in the start-up are the named hooks below, called in
+// order.
 #pragma once
 
 #include <QMainWindow>
 #include <QStringList>
 #include <QTimer>
+#include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "core/interfaces/main_window_services.h"
+#include "core/panel_pager_widget.h"
+#include "core/scene_file.h"
 #include "editor/inplace_edit.h"
 #include "mainwindow/main_editor_services.h"
+#include "mainwindow/main_form_model.h"
+#include "mainwindow/main_menu_model.h"
 #include "mainwindow/run_program.h"
 #include "mainwindow/single_instance.h"
 #include "platform/short_string.h"
 
-class QStackedWidget;
+class QAction;
+class QLabel;
 
 namespace tamrie {
 
 class TIniFile;
+class TMainMenus;
+class TMainPageWidget;
+class TStartupWindows;
 class TValueBoxInlineEditor;
+
+// What the scene operations ask of the Building and Conjuring pages: the number edit and the
+// Save items follow the scene.
+class TMainSceneWindow final : public TSceneWindow {
+public:
+    std::function<void()> OnBuildingPage;
+    std::function<void(const ShortString &)> OnSceneNumber;
+    std::function<void(bool)> OnModified;
+    void ShowBuildingPageIfProgramming() override
+    {
+        if (OnBuildingPage)
+            OnBuildingPage();
+    }
+    void ShowSceneNumber(const ShortString &twoDigits) override
+    {
+        if (OnSceneNumber)
+            OnSceneNumber(twoDigits);
+    }
+    void SceneModifiedChanged(bool modified) override
+    {
+        if (OnModified)
+            OnModified(modified);
+    }
+};
 
 // What the command line asks for (the arguments after the program's name).
 struct TCommandLine {
@@ -33,11 +69,6 @@ struct TCommandLine {
     QString StampFileName;     // the one after that
 };
 TCommandLine ParseCommandLine(const QStringList &arguments);
-
-// Pages of the main window.
-inline constexpr int BuildingPage = 0;
-inline constexpr int ConjuringPage = 1;
-inline constexpr int ProgrammingPage = 2;
 
 // The window's settings as read and written (TAMRIE and Paint keys).
 struct TMainPlacement {
@@ -78,7 +109,31 @@ public:
     void HousekeepingTimerTick();
 
     int Page() const { return place_.Page; }
+    // Shows a page without its vetoes (the start-up, the close questions).
     void SetPage(int page);
+    // The person's page change: refused while the find window is open; false when refused.
+    bool ChangePage(int page);
+    // Asked before every change that the person makes.
+    void PageSwitcherChange(int newPage, bool &allowChange);
+    // After every page change: the page's menus, caption, hint and scene.
+    void ApplyPageMenus();
+    // The Beginner (0) or Advanced (1) level of the Programming page.
+    void ProgrammingModeClick(int level);
+    // The key preview of the window; true when the key was consumed.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // The Programming page's menus around a run, and the window minimised for it when asked.
+    void SetRunMenuState(bool enabled);
+    void ContextHelpClick();
+    void HelpContentsClick();
+    void TutorialClick();
+    // The windows created around the main window (the find window vetoes a page change).
+    void SetStartupWindows(const TStartupWindows *windows) { startupWindows_ = windows; }
+    TMainMenus &Menus() { return *menus_; }
+    TMainPageWidget &PageWidget(int page) { return *pages_[static_cast<size_t>(page)]; }
+    // The hint shown last (the dispatcher's input) and the status bar's position panel.
+    const QString &CurrentHint() const { return hint_; }
+    void ShowHint(const QString &hint);
+    QLabel *PositionPanel() const { return positionPanel_; }
     const TMainPlacement &Placement() const { return place_; }
     bool RunAtStart() const { return runAtStart_; }
     bool StartedToRun() const { return startedToRun_; }
@@ -107,6 +162,8 @@ public:
     void RedrawScene() override;
 
 protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -120,9 +177,9 @@ private:
     void SetProgramPanelCursor(int level) { (void)level; }
     void SelectPaletteIconSet(int level) { (void)level; }
     void BuildUserFontsMenu();
-    void ShowPositionPanel(bool shown) { (void)shown; }
+    void ShowPositionPanel(bool shown);
     void LoadCharacterSheet() {}
-    void CreateSmallFonts() {}
+    void CreateSmallFonts();
     void ShowStartMenuItems(bool shown) { (void)shown; }
     void ConnectPaintSaveSequence() {}
     void LoadDefaultObjectPicture() {}
@@ -132,37 +189,53 @@ private:
     void SetUpTextOutputDefaults() {}
     void ReadPaintPlacement(const TIniFile &file);
     void LoadScreenCursors() {}
-    void ApplyMainFormTexts() {}
     void AlignProgramView() {}
     void ResetConjureState() {}
     void ResetProgramViewScroll() {}
     void CreateSceneImages() {}
     void LoadCommandBankSlots();
     void DrawCommandPalette() {}
-    void SetCommandPaletteRows(int rows) { (void)rows; }
-    void EnableLevelItems(int level) { (void)level; }
-    void TickSoundEffects(bool on) { (void)on; }
+    void SetCommandPaletteRows(int rows);
+    void EnableLevelItems(int level);
+    void TickSoundEffects(bool on);
     void InitInlineEdit() { InitInlineEditState(); }
     void InitProgramEditorState() {}
     void LoadShadeBitmaps() {}
     void CloseAboutSplash() {}
-    void ApplyPageMenus() {}
     void CreateCommandPalette() {}
     void EnableSceneDrawing() {}
     // FormShow
-    void EnableSaveItems() {}
-    void HideOnlineMenus() {}
-    void LayOutPages() {}
+    void EnableSaveItems();
+    void HideOnlineMenus();
+    void LayOutPages();
     void ScrollProgramViewTo(int column, int row);
     // FormCloseQuery
     void CancelPendingEdit();
 
     void FreeMainResources();
+    void BuildPages();
+    void HandleCommand(TMainCommand command, QAction *action);
+    void SetCommandEnabled(TMainCommand command, bool enabled);
+    void RefreshModeMarks();
+    void ShowBuildingButtons();
+    void SortValueIcons(bool byName);
+    bool FindReplaceVisible() const;
     void ProcessHandOverQueue();
     void WritePlacement(TIniFile &file);
     void WritePaintPlacement(TIniFile &file);
 
-    QStackedWidget *pages_ = nullptr;
+    TPanelPager pager_;
+    std::array<TMainPageWidget *, 3> pages_{};
+    TMainMenus *menus_ = nullptr;
+    QLabel *positionPanel_ = nullptr;
+    QString hint_;
+    const TStartupWindows *startupWindows_ = nullptr;
+    // The pager asks PageSwitcherChange only for the person's changes.
+    bool vetoesActive_ = false;
+    // The Building page's scene-editing mode: the program position of the scene number being
+    // edited (>= 0), -2 for a scene chosen from the Programming page, -1 none.
+    int switcherTag_ = -1;
+    Qt::WindowStates stateBeforeRun_ = Qt::WindowNoState;
     TMainPlacement place_;
     bool initialising_ = false;
     bool runAtStart_ = false;
@@ -182,6 +255,7 @@ private:
 
     TInlineEditCommandHooks commandHooks_;
     TMainEditorServices editorServices_;
+    TMainSceneWindow sceneWindow_;
     std::unique_ptr<TValueBoxInlineEditor> inlineBox_;
 };
 

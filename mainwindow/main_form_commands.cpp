@@ -1,0 +1,175 @@
+// The main window's commands: what its menu items and toolbar buttons do, the key table, help,
+// the tutorial and the sorting of the value icons.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+
+#include "core/document.h"
+#include "core/help_window.h"
+#include "core/icon_name_table.h"
+#include "core/named_icon_bank.h"
+#include "core/program_file.h"
+#include "core/project_commands.h"
+#include "core/project_package.h"
+#include "core/run_flags.h"
+#include "core/scene_file.h"
+#include "core/settings.h"
+#include "core/ui_text.h"
+#include "core/interfaces/editor_services.h"
+#include "core/interfaces/editor_state.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/main_menus_widget.h"
+#include "platform/app_paths.h"
+#include "platform/codepage.h"
+#include "platform/file_system.h"
+#include "platform/host.h"
+
+namespace tamrie {
+
+void TMainForm::HandleCommand(TMainCommand command, QAction *action)
+{
+    // No exception leaves a menu item or a button: a failed command leaves the window as it was.
+    try {
+        switch (command) {
+        case TMainCommand::NewScene: NewSceneClick(); break;
+        case TMainCommand::OpenScene: OpenSceneClick(); break;
+        case TMainCommand::SaveScene: SaveSceneClick(); break;
+        case TMainCommand::SaveSceneAs: SaveSceneAs(); break;
+        case TMainCommand::ClearScene: ClearSceneClick(); break;
+        case TMainCommand::PreviousScene: PreviousSceneClick(); break;
+        case TMainCommand::NextScene: NextSceneClick(); break;
+        case TMainCommand::Exit: ExitClick(); break;
+        case TMainCommand::SoundEffects: SetSoundEffects(!soundEffects_); break;
+        case TMainCommand::BuildingMode: ChangePage(BuildingPage); break;
+        case TMainCommand::ConjuringMode: ChangePage(ConjuringPage); break;
+        case TMainCommand::Beginner: ProgrammingModeClick(0); break;
+        case TMainCommand::Advanced: ProgrammingModeClick(1); break;
+        case TMainCommand::Tutorial: TutorialClick(); break;
+        case TMainCommand::ContextHelp: ContextHelpClick(); break;
+        case TMainCommand::HelpContents: HelpContentsClick(); break;
+        case TMainCommand::NewProgram: CloseProgram(); break;
+        case TMainCommand::OpenProgram: OpenProgramDialog(); break;
+        case TMainCommand::SaveProgram: SaveProgram(); break;
+        case TMainCommand::SaveProgramAs:
+            CancelPendingEdit();
+            SaveProgramAs();
+            break;
+        case TMainCommand::Start: RunProgram({}); break;
+        case TMainCommand::RecentFile:
+            if (action)
+                OpenRecentFile(action->data().toInt() - RecentTagBase - 1);
+            break;
+        case TMainCommand::SortByName: SortValueIcons(true); break;
+        case TMainCommand::SortByTag: SortValueIcons(false); break;
+        default: break;
+        }
+    } catch (const std::exception &e) {
+        ShowHostMessage(QString::fromLocal8Bit(e.what()), ToQString(GetUiText(1)), TMsgIcon::Error);
+    }
+    RefreshModeMarks();
+}
+
+void TMainForm::SortValueIcons(bool byName)
+{
+    CancelPendingEdit();
+    SetBusyCursor(true);
+    SetStatusText(GetUiText(3010));
+    SortAllValueIconBanks(Document().IconNames, ProgramBuffer(), byName);
+    for (int bank = FirstValueBank; bank <= LastValueBank; ++bank)
+        RedrawNamedIconBank(bank, -1);
+    SetProgramModified(true);
+    EditorServices().RepaintProgramView();
+    SetBusyCursor(false);
+    ShowHintInStatusBar();
+}
+
+bool TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    const TProgramViewState &view = ProgramViewState();
+    TKeyContext context;
+    context.Page = place_.Page;
+    const QWidget *focus = QApplication::focusWidget();
+    context.NumberEditFocused = focus && focus->objectName() == QLatin1String("SceneNumberEdit");
+    context.TopLine = view.TopLine;
+    context.LeftColumn = view.LeftColumn;
+    context.VisibleRows = view.VisibleRows;
+    context.VisibleColumns = view.VisibleColumns;
+    context.LastLine = Document().ProgramLastLine;
+    context.WidestLine = Document().ProgramWidestLine;
+    context.DeleteEnabled = view.hasSelection() && !RunFlags().RunActive;
+    const TKeyResult result = MainKeyAction(key, modifiers, context);
+    switch (result.Command) {
+    case TKeyCommand::Scroll:
+        if (result.MovesRow)
+            EditorServices().ScrollProgramToLine(result.Row);
+        if (result.MovesColumn)
+            EditorServices().ScrollProgramToColumn(result.Column);
+        if (result.ShowFirstRow)
+            positionPanel_->setText(QString::number(ProgramViewState().TopLine + 1));
+        break;
+    case TKeyCommand::HideCommandPalette: EditorServices().HideCommandPalette(); break;
+    case TKeyCommand::DeleteBlock: EditorServices().DeleteSelectedBlock(); break;
+    default: break;
+    }
+    return result.Consumed;
+}
+
+void TMainForm::ContextHelpClick()
+{
+    if (RunFlags().RunActive)
+        return;
+    CancelPendingEdit();
+    static const char *const keywords[] = {"BuildScene", "ConjureScene", "Programming"};
+    try {
+        HelpBinding().ShowHelpKeyword(QLatin1String(keywords[place_.Page]));
+    } catch (const std::exception &e) {
+        ShowHostMessage(QString::fromLocal8Bit(e.what()), ToQString(GetUiText(1)), TMsgIcon::Error);
+    }
+}
+
+void TMainForm::HelpContentsClick()
+{
+    CancelPendingEdit();
+    HelpBinding().ShowHelpContext(0);
+}
+
+void TMainForm::TutorialClick()
+{
+    ShortString remembered = Document().ProgramFolder;
+    remembered += Document().ProgramName;
+    const bool hadProgram = !Document().ProgramName.empty();
+    ShortString tutorial = Settings().TutorialPath;
+    if (tutorial.empty())
+        tutorial = DefaultTutorialPath(ProgramFolderShort());
+    auto runTutorial = [&] {
+        RunProgramState().ReturnProject = hadProgram ? remembered + ShortString(".TPR") : ShortString(" ");
+        RunProgram({false, true});
+    };
+    if (FileExists(MapStoredPath(tutorial)) && tamrie::OpenProject(tutorial)) {
+        runTutorial();
+        return;
+    }
+    TMessageRequest question;
+    question.Caption = ToQString(GetUiText(3112));
+    question.Text = ToQString(GetUiText(3113)).replace(QStringLiteral("%s"), ToQString(tutorial));
+    question.Buttons = TMsgButtons::YesNo;
+    question.Icon = TMsgIcon::Question;
+    bool opened = false;
+    if (CurrentHost().Message(question) == TMsgAnswer::Yes) {
+        TFileDialogRequest request;
+        request.Title = ToQString(GetUiText(304));
+        request.Filter = ToQString(GetUiText(305));
+        request.InitialDir = FolderPart(MapStoredPath(tutorial));
+        request.FileName = FileNamePart(MapStoredPath(tutorial));
+        const TFileDialogResult chosen = CurrentHost().FileDialog(request);
+        if (chosen.Accepted && !chosen.FileName.isEmpty() && tamrie::OpenProject(ToShortString(chosen.FileName))) {
+            opened = true;
+            Settings().TutorialPath = ToShortString(chosen.FileName);
+            runTutorial();
+        }
+    }
+    if (!opened && hadProgram)
+        tamrie::OpenProject(remembered + ShortString(".TPR"));
+}
+
+} // namespace tamrie

@@ -1,0 +1,304 @@
+// The main window's pages: the page switcher and its vetoes, the menus of each page, the
+// enabling by level, modified marks and runs, and the hint dispatcher of the status line.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+
+#include "core/document.h"
+#include "core/hint_text.h"
+#include "core/named_icon_bank.h"
+#include "core/program_words.h"
+#include "core/run_flags.h"
+#include "core/scene_file.h"
+#include "core/settings.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/main_menus_widget.h"
+#include "mainwindow/main_pages_widget.h"
+#include "mainwindow/startup_windows.h"
+#include "platform/codepage.h"
+
+namespace tamrie {
+
+void TMainForm::BuildPages()
+{
+    menus_ = new TMainMenus(this, [this](TMainCommand c, QAction *a) { HandleCommand(c, a); });
+    auto *centre = new QWidget(this);
+    centre->setObjectName(QStringLiteral("PageSwitcher"));
+    auto *grid = new QGridLayout(centre);
+    grid->setContentsMargins(0, 0, 0, 0);
+    for (int page = BuildingPage; page <= ProgrammingPage; ++page) {
+        auto *panel = new TMainPageWidget(page, [this](TMainCommand c) { HandleCommand(c, nullptr); }, centre);
+        pages_[static_cast<size_t>(page)] = panel;
+        grid->addWidget(panel, 0, 0);
+        panel->setVisible(page == BuildingPage);
+    }
+    setCentralWidget(centre);
+    pager_.Panel0 = pages_[BuildingPage];
+    pager_.Panel1 = pages_[ConjuringPage];
+    pager_.Panel2 = pages_[ProgrammingPage];
+    pager_.OnChange = [this](int newPage, bool &allow) {
+        if (vetoesActive_)
+            PageSwitcherChange(newPage, allow);
+    };
+    pager_.OnClick = [this] {
+        place_.Page = pager_.PageIndex();
+        ApplyPageMenus();
+    };
+    if (QLineEdit *number = pages_[BuildingPage]->NumberEdit())
+        connect(number, &QLineEdit::editingFinished, this, [this, number] {
+            if (number->isModified())
+                SceneNumberEntered(ToShortString(number->text()).view());
+            number->setModified(false);
+        });
+
+    positionPanel_ = new QLabel(statusBar());
+    positionPanel_->setObjectName(QStringLiteral("PositionPanel"));
+    positionPanel_->setMinimumWidth(60);
+    statusBar()->addPermanentWidget(positionPanel_);
+
+    editorServices_.OnProgramModified = [this](bool) { EnableSaveItems(); };
+    editorServices_.OnRunMenuState = [this](bool enabled) { SetRunMenuState(enabled); };
+    sceneWindow_.OnBuildingPage = [this] {
+        if (place_.Page == ProgrammingPage)
+            SetPage(BuildingPage);
+    };
+    sceneWindow_.OnSceneNumber = [this](const ShortString &digits) {
+        if (QLineEdit *number = pages_[BuildingPage]->NumberEdit())
+            number->setText(ToQString(digits));
+    };
+    sceneWindow_.OnModified = [this](bool) { EnableSaveItems(); };
+    qApp->installEventFilter(this);
+    ApplyPageMenus();
+}
+
+void TMainForm::SetPage(int page)
+{
+    const bool vetoes = vetoesActive_;
+    vetoesActive_ = false;
+    pager_.SetPageIndex(std::clamp(page, BuildingPage, ProgrammingPage));
+    vetoesActive_ = vetoes;
+    place_.Page = pager_.PageIndex();
+}
+
+bool TMainForm::ChangePage(int page)
+{
+    vetoesActive_ = true;
+    pager_.SetPageIndex(page);
+    vetoesActive_ = false;
+    place_.Page = pager_.PageIndex();
+    return place_.Page == page;
+}
+
+bool TMainForm::FindReplaceVisible() const
+{
+    if (!startupWindows_)
+        return false;
+    const QWidget *find = startupWindows_->Find(QStringLiteral("TFindReplaceForm"));
+    return find && find->isVisible();
+}
+
+void TMainForm::PageSwitcherChange(int newPage, bool &allowChange)
+{
+    const TPageSwitchSteps steps =
+        PageSwitchSteps(pager_.PageIndex(), newPage, FindReplaceVisible(), SceneState().SceneModified);
+    if (!steps.Allowed) {
+        allowChange = false;
+        return;
+    }
+    if (steps.AskSaveScene) {
+        // The answer does not stop the change: the scene is read again from its file when the
+        // person comes back.
+        AskSaveScene();
+        SetSceneModified(false);
+    }
+    if (steps.ReloadScene)
+        SwitchSceneNumber(SceneState().SceneNumber, true);
+    if (steps.BuildingButtons)
+        ShowBuildingButtons();
+}
+
+void TMainForm::ShowBuildingButtons()
+{
+    const bool editing = switcherTag_ >= 0 || switcherTag_ == -2;
+    TMainPageWidget &building = *pages_[BuildingPage];
+    for (QAbstractButton *b : building.Buttons(TMainCommand::UseScene))
+        b->setVisible(editing);
+    for (QAbstractButton *b : building.Buttons(TMainCommand::CancelScene))
+        b->setVisible(editing);
+    for (QAbstractButton *b : building.Buttons(TMainCommand::Exit))
+        b->setVisible(!editing);
+}
+
+void TMainForm::ApplyPageMenus()
+{
+    CancelPendingEdit();
+    const int page = pager_.PageIndex();
+    QMenuBar *bar = menuBar();
+    bar->clear();
+    for (QMenu *menu : menus_->Menus(page))
+        bar->addMenu(menu);
+    if (page != BuildingPage)
+        switcherTag_ = -1;
+    RefreshModeMarks();
+    UpdateCaption();
+    ShowHintInStatusBar();
+    RedrawScene();
+}
+
+void TMainForm::RefreshModeMarks()
+{
+    for (int page = BuildingPage; page <= ProgrammingPage; ++page) {
+        for (QAction *action : menus_->PageActions(page)) {
+            switch (static_cast<TMainCommand>(action->property("command").toInt())) {
+            case TMainCommand::BuildingMode: action->setChecked(page == BuildingPage); break;
+            case TMainCommand::ConjuringMode: action->setChecked(page == ConjuringPage); break;
+            case TMainCommand::Beginner:
+                action->setChecked(page == ProgrammingPage && place_.CommandPanelLevel == 0);
+                break;
+            case TMainCommand::Advanced:
+                action->setChecked(page == ProgrammingPage && place_.CommandPanelLevel >= 1);
+                break;
+            case TMainCommand::SoundEffects: action->setChecked(soundEffects_); break;
+            default: break;
+            }
+        }
+    }
+}
+
+void TMainForm::SetCommandEnabled(TMainCommand command, bool enabled)
+{
+    const bool on = enabled && CommandAvailable(command);
+    menus_->SetEnabled(command, on);
+    for (TMainPageWidget *page : pages_)
+        for (QAbstractButton *b : page->Buttons(command))
+            b->setEnabled(on);
+}
+
+void TMainForm::ProgrammingModeClick(int level)
+{
+    if (place_.Page != ProgrammingPage && !ChangePage(ProgrammingPage)) {
+        RefreshModeMarks();
+        return;
+    }
+    CancelPendingEdit();
+    place_.CommandPanelLevel = level >= 1 ? 1 : 0;
+    const int rows = place_.CommandPanelLevel == 0 ? 2 : 9;
+    if (rows != place_.CommandPanelRows) {
+        SetCommandPaletteRows(rows);
+        EditorServices().UpdateProgramScrollBars();
+        EditorServices().RepaintProgramView();
+    }
+    EnableLevelItems(place_.CommandPanelLevel);
+    SetProgramPanelCursor(place_.CommandPanelLevel);
+    SelectPaletteIconSet(place_.CommandPanelLevel);
+}
+
+void TMainForm::EnableLevelItems(int level)
+{
+    for (TMainCommand c : {TMainCommand::ResourceTable, TMainCommand::AreaTable, TMainCommand::SortByName,
+                           TMainCommand::SortByTag, TMainCommand::KeysAndValues, TMainCommand::CommandsPanel})
+        SetCommandEnabled(c, LevelAllows(c, level));
+    if (QMenu *options = menus_->TopMenu(ProgrammingPage, 2700))
+        if (QMenu *sort = options->findChild<QMenu *>(QStringLiteral("ui2715")))
+            sort->menuAction()->setEnabled(level >= 1);
+    RefreshModeMarks();
+}
+
+void TMainForm::SetCommandPaletteRows(int rows)
+{
+    place_.CommandPanelRows = rows;
+    pages_[ProgrammingPage]->SetPaletteRows(rows);
+}
+
+void TMainForm::TickSoundEffects(bool on) { menus_->SetChecked(TMainCommand::SoundEffects, on); }
+
+void TMainForm::EnableSaveItems()
+{
+    SetCommandEnabled(TMainCommand::SaveScene, SceneState().SceneModified);
+    SetCommandEnabled(TMainCommand::SaveSceneAs, true);
+    SetCommandEnabled(TMainCommand::SaveProgram, Document().ProgramModified);
+    SetCommandEnabled(TMainCommand::SaveProgramAs, true);
+}
+
+void TMainForm::HideOnlineMenus()
+{
+    for (TMainCommand c : {TMainCommand::MailProject, TMainCommand::UploadProject})
+        for (QAction *action : menus_->Actions(c))
+            action->setVisible(false);
+    for (int page = BuildingPage; page <= ProgrammingPage; ++page)
+        for (int caption : {330, 5500})
+            if (QMenu *menu = menus_->TopMenu(page, caption))
+                menu->menuAction()->setVisible(false);
+}
+
+void TMainForm::LayOutPages()
+{
+    for (TMainPageWidget *page : pages_)
+        page->LayOut();
+}
+
+void TMainForm::ShowPositionPanel(bool shown) { positionPanel_->setVisible(shown); }
+
+void TMainForm::CreateSmallFonts()
+{
+    TProgramWordState &words = ProgramWords();
+    if (!words.NameFont)
+        words.NameFont = std::make_unique<tSmallFont>(1, 7);
+    if (!words.DigitFont)
+        words.DigitFont = std::make_unique<tSmallFont>(3, 7);
+    TagFont();
+}
+
+void TMainForm::SetRunMenuState(bool enabled)
+{
+    for (int caption : {150, 5000, 180, 290, 2700})
+        if (QMenu *menu = menus_->TopMenu(ProgrammingPage, caption))
+            menu->menuAction()->setEnabled(enabled);
+    if (!Settings().MinimizeAtRun && !startedToRun_)
+        return;
+    if (!enabled) {
+        stateBeforeRun_ = windowState() & ~Qt::WindowMinimized;
+        showMinimized();
+    } else {
+        setWindowState(stateBeforeRun_);
+        show();
+    }
+}
+
+void TMainForm::ShowHint(const QString &hint)
+{
+    hint_ = hint;
+    ShowHintInStatusBar();
+}
+
+bool TMainForm::event(QEvent *event)
+{
+    // Every hint of the window's menus, buttons and panels comes here, so the status line and
+    // its position panel follow one rule.
+    if (event->type() == QEvent::StatusTip) {
+        ShowHint(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // A key goes first to the focus widget (the window itself when none has the focus); the
+    // window previews it there, once.
+    const QWidget *first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    if (event->type() == QEvent::KeyPress && watched == first && first->window() == this) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->isAutoRepeat() || key->key() != Qt::Key_Control)
+            return FormKeyDown(key->key(), key->modifiers());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace tamrie

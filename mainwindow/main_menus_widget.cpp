@@ -1,0 +1,133 @@
+#include "mainwindow/main_menus_widget.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QWidget>
+
+#include "core/ui_text.h"
+#include "mainwindow/main_form_model.h"
+#include "platform/codepage.h"
+
+namespace tamrie {
+
+namespace {
+
+constexpr const char *CommandProperty = "command";
+
+QString Text(int n) { return n == 0 ? QString() : ToQString(GetUiText(n)); }
+
+TMainCommand CommandOf(const QAction *action)
+{
+    return static_cast<TMainCommand>(action->property(CommandProperty).toInt());
+}
+
+} // namespace
+
+TMainMenus::TMainMenus(QWidget *owner, TCommandHandler onCommand) : QObject(owner), owner_(owner), onCommand_(std::move(onCommand))
+{
+    for (int page = BuildingPage; page <= ProgrammingPage; ++page) {
+        for (const TMenuSpec &spec : PageMenus(page)) {
+            auto *menu = new QMenu(Text(spec.Caption), owner_);
+            menu->setObjectName(QStringLiteral("ui%1").arg(spec.Caption));
+            menu->menuAction()->setStatusTip(Text(spec.Hint));
+            menu->menuAction()->setVisible(!spec.Hidden);
+            std::vector<QMenu *> stack{menu};
+            for (const TMenuItemSpec &item : spec.Items) {
+                switch (item.Row) {
+                case TMenuRow::Separator: stack.back()->addSeparator(); break;
+                case TMenuRow::SubmenuBegin: {
+                    QMenu *sub = stack.back()->addMenu(Text(item.Caption));
+                    sub->setObjectName(QStringLiteral("ui%1").arg(item.Caption));
+                    sub->menuAction()->setStatusTip(Text(item.Hint));
+                    stack.push_back(sub);
+                    break;
+                }
+                case TMenuRow::SubmenuEnd: stack.pop_back(); break;
+                case TMenuRow::Item: AddItem(stack.back(), page, item); break;
+                }
+            }
+            menus_[static_cast<size_t>(page)].append(menu);
+        }
+    }
+}
+
+QAction *TMainMenus::AddItem(QMenu *menu, int page, const TMenuItemSpec &spec)
+{
+    QAction *action = menu->addAction(Text(spec.Caption));
+    action->setObjectName(QStringLiteral("ui%1").arg(spec.Caption));
+    action->setStatusTip(Text(spec.Hint));
+    action->setShortcut(QKeySequence(QString::fromLatin1(spec.Shortcut)));
+    action->setVisible(!spec.Hidden);
+    action->setCheckable(spec.Checkable);
+    action->setProperty(CommandProperty, static_cast<int>(spec.Command));
+    action->setEnabled(CommandAvailable(spec.Command));
+    const TMainCommand command = spec.Command;
+    connect(action, &QAction::triggered, this, [this, command, action] { onCommand_(command, action); });
+    actions_[static_cast<size_t>(page)].push_back(action);
+    return action;
+}
+
+QMenu *TMainMenus::TopMenu(int page, int caption) const
+{
+    for (QMenu *menu : Menus(page))
+        if (menu->objectName() == QStringLiteral("ui%1").arg(caption))
+            return menu;
+    return nullptr;
+}
+
+QList<QAction *> TMainMenus::Actions(TMainCommand command) const
+{
+    QList<QAction *> found;
+    for (const auto &page : actions_)
+        for (QAction *action : page)
+            if (CommandOf(action) == command)
+                found.append(action);
+    return found;
+}
+
+void TMainMenus::SetEnabled(TMainCommand command, bool enabled)
+{
+    for (QAction *action : Actions(command))
+        action->setEnabled(enabled);
+}
+
+void TMainMenus::SetChecked(TMainCommand command, bool checked)
+{
+    for (QAction *action : Actions(command))
+        action->setChecked(checked);
+}
+
+QList<QAction *> TMainMenus::RecentActions() const
+{
+    QList<QAction *> found;
+    if (QMenu *program = TopMenu(ProgrammingPage, 150))
+        for (QAction *action : program->actions())
+            if (action->data().toInt() >= RecentTagBase)
+                found.append(action);
+    return found;
+}
+
+void TMainMenus::SetRecentFiles(const std::vector<ShortString> &recent, int historyCount)
+{
+    QMenu *program = TopMenu(ProgrammingPage, 150);
+    if (!program)
+        return;
+    for (QAction *action : RecentActions()) {
+        program->removeAction(action);
+        delete action;
+    }
+    if (recent.empty())
+        return;
+    program->addSeparator()->setData(RecentTagBase);
+    int i = 0;
+    for (const ShortString &caption : RecentMenuCaptions(recent, historyCount)) {
+        ++i;
+        QAction *action = program->addAction(ToQString(caption));
+        action->setData(RecentTagBase + i);
+        action->setProperty(CommandProperty, static_cast<int>(TMainCommand::RecentFile));
+        connect(action, &QAction::triggered, this, [this, action] { onCommand_(TMainCommand::RecentFile, action); });
+    }
+}
+
+} // namespace tamrie

@@ -1,0 +1,147 @@
+#include "mainwindow/main_pages_widget.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/hint_text.h"
+#include "core/ui_text.h"
+#include "mainwindow/main_form_model.h"
+#include "platform/codepage.h"
+
+namespace tamrie {
+
+namespace {
+
+constexpr int ButtonHeight = 33;
+
+const char *PageName(int page)
+{
+    switch (page) {
+    case ConjuringPage: return "ConjuringPage";
+    case ProgrammingPage: return "ProgrammingPage";
+    default: return "BuildingPage";
+    }
+}
+
+QWidget *BlackPanel(QWidget *parent, const char *name, int width, int height)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->setFixedSize(width, height);
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    panel->setPalette(pal);
+    return panel;
+}
+
+} // namespace
+
+TMainPageWidget::TMainPageWidget(int page, TCommandHandler onCommand, QWidget *parent) : QWidget(parent), page_(page)
+{
+    setObjectName(QLatin1String(PageName(page)));
+    BuildToolbar(std::move(onCommand));
+    if (page == ProgrammingPage) {
+        // The palette image: one row of 29 pixels per palette row; the palette draws into it.
+        content_ = new QWidget(this);
+        content_->setObjectName(QStringLiteral("CommandPalette"));
+        SetPaletteRows(2);
+        programPanel_ = new QWidget(this);
+        programPanel_->setObjectName(QStringLiteral("ProgramPanel"));
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        auto *top = new QWidget(this);
+        top->setObjectName(QStringLiteral("ProgrammingTop"));
+        toolbar_->setParent(top);
+        content_->setParent(top);
+        layout->addWidget(top);
+        layout->addWidget(programPanel_, 1);
+        return;
+    }
+    auto *panel = BlackPanel(this, page == BuildingPage ? "BuildScenePanel" : "ConjureScenePanel", ScenePanelWidth,
+                             ScenePanelHeight);
+    BlackPanel(panel, page == BuildingPage ? "BuildSceneImage" : "ConjureSceneImage", ScenePanelWidth, ScenePanelHeight);
+    content_ = panel;
+}
+
+void TMainPageWidget::BuildToolbar(TCommandHandler onCommand)
+{
+    toolbar_ = new QWidget(this);
+    toolbar_->setObjectName(QLatin1String(PageName(page_)) + QStringLiteral("Toolbar"));
+    auto *row = new QHBoxLayout(toolbar_);
+    row->setContentsMargins(5, 4, 5, 4);
+    row->setSpacing(2);
+    for (const TToolButtonSpec &spec : PageToolbar(page_)) {
+        const QString hint = ToQString(GetUiText(spec.Hint));
+        auto *button = new QToolButton(toolbar_);
+        button->setObjectName(QStringLiteral("Button%1").arg(spec.Hint));
+        button->setText(ShortHint(hint));
+        button->setToolTip(ShortHint(hint));
+        button->setStatusTip(LongHint(hint));
+        button->setAutoRaise(true);
+        button->setMinimumSize(spec.Width, ButtonHeight);
+        button->setProperty("tag", spec.Tag);
+        button->setVisible(!spec.Hidden);
+        button->setEnabled(CommandAvailable(spec.Command));
+        const TMainCommand command = spec.Command;
+        connect(button, &QToolButton::clicked, this, [onCommand, command] { onCommand(command); });
+        row->addWidget(button);
+        buttons_.emplace_back(command, button);
+        if (spec.Command == TMainCommand::MoveSceneToProgram && page_ == BuildingPage) {
+            numberEdit_ = new QLineEdit(toolbar_);
+            numberEdit_->setObjectName(QStringLiteral("SceneNumberEdit"));
+            numberEdit_->setMaxLength(2);
+            numberEdit_->setFixedWidth(28);
+            numberEdit_->setText(QStringLiteral("00"));
+            const QString numberHint = ToQString(GetUiText(345));
+            numberEdit_->setToolTip(ShortHint(numberHint));
+            numberEdit_->setStatusTip(LongHint(numberHint));
+            row->addWidget(numberEdit_);
+        }
+    }
+    toolbar_->setFixedSize(toolbar_->sizeHint().width(), ToolbarHeight);
+}
+
+std::vector<QAbstractButton *> TMainPageWidget::Buttons(TMainCommand command) const
+{
+    std::vector<QAbstractButton *> found;
+    for (const auto &[c, button] : buttons_)
+        if (c == command)
+            found.push_back(button);
+    return found;
+}
+
+void TMainPageWidget::SetPaletteRows(int rows)
+{
+    if (!content_ || page_ != ProgrammingPage)
+        return;
+    content_->setFixedSize(ScenePanelWidth, std::max(rows, 1) * PaletteRowHeight);
+    LayOut();
+}
+
+void TMainPageWidget::LayOut()
+{
+    if (!toolbar_ || !content_)
+        return;
+    if (page_ == ProgrammingPage) {
+        QWidget *top = toolbar_->parentWidget();
+        toolbar_->move(CentredLeft(width(), toolbar_->width()), 0);
+        content_->move(CentredLeft(width(), content_->width()), ToolbarHeight);
+        top->setFixedHeight(ToolbarHeight + content_->height() + 2);
+        return;
+    }
+    const TPagePlacement p = CentreScenePage(width(), height(), ScenePanelWidth, ScenePanelHeight, ToolbarHeight);
+    toolbar_->move(p.Left, p.ToolbarTop);
+    content_->move(p.Left, p.PanelTop);
+}
+
+void TMainPageWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    LayOut();
+}
+
+} // namespace tamrie

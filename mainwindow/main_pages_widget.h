@@ -1,0 +1,60 @@
+// The three work pages of the main window: each a panel with its toolbar and the places of its
+// contents. Building and Conjuring centre their toolbar and scene panel on the page; the
+// Programming page centres its toolbar and command palette over the program panel, which fills
+// the rest of the page.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "mainwindow/main_menu_model.h"
+
+class QAbstractButton;
+class QLineEdit;
+
+namespace tamrie {
+
+inline constexpr int ScenePanelWidth = 585;
+inline constexpr int ScenePanelHeight = 290;
+inline constexpr int ToolbarHeight = 41;
+inline constexpr int PaletteRowHeight = 29;
+
+// One page panel.
+class TMainPageWidget : public QWidget {
+public:
+    using TCommandHandler = std::function<void(TMainCommand command)>;
+
+    TMainPageWidget(int page, TCommandHandler onCommand, QWidget *parent = nullptr);
+
+    int Page() const { return page_; }
+    QWidget *Toolbar() const { return toolbar_; }
+    // Building and Conjuring: the scene's black panel and image; Programming: the command
+    // palette.
+    QWidget *ContentPanel() const { return content_; }
+    // Programming: the place of the program view.
+    QWidget *ProgramPanel() const { return programPanel_; }
+    // Building: the two-digit number edit of the scene.
+    QLineEdit *NumberEdit() const { return numberEdit_; }
+    // The toolbar's buttons of the command.
+    std::vector<QAbstractButton *> Buttons(TMainCommand command) const;
+    void SetPaletteRows(int rows);
+    // Places the toolbar and the panel by the page's rule.
+    void LayOut();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void BuildToolbar(TCommandHandler onCommand);
+
+    int page_;
+    QWidget *toolbar_ = nullptr;
+    QWidget *content_ = nullptr;
+    QWidget *programPanel_ = nullptr;
+    QLineEdit *numberEdit_ = nullptr;
+    std::vector<std::pair<TMainCommand, QAbstractButton *>> buttons_;
+};
+
+} // namespace tamrie
