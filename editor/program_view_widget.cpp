@@ -131,6 +131,8 @@ TProgramViewWidget::TProgramViewWidget(QWidget *parent) : QWidget(parent)
 
 TProgramViewWidget::~TProgramViewWidget() = default;
 
+QWidget *TProgramViewWidget::Canvas() const { return canvas_; }
+
 bool TProgramViewWidget::RunCommand(TEditCommand command)
 {
     const bool done = RunEditCommand(command);

@@ -51,7 +51,8 @@ public:
     QString StatusHint() const { return statusHint_; }
     QScrollBar *VerticalBar() const { return vbar_; }
     QScrollBar *HorizontalBar() const { return hbar_; }
-    TProgramViewCanvas *Canvas() const { return canvas_; }
+    // The view area that takes the mouse.
+    QWidget *Canvas() const;
 
     // Input of the view area (view pixels), from the canvas or a test.
     void HandleMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point);
