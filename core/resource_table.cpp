@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/document.h"
+#include "core/named_icon_bank.h"
 #include "core/text_table.h"
 #include "platform/codepage.h"
 
@@ -358,6 +359,9 @@ bool ReadTrailingSections(TResourceTable &table, TAreaList &areas, TIconNameTabl
     bool iconsThere = present && file.ok() && !file.atEnd();
     if (!ReadIconNameSection(iconNames, file, iconsThere))
         whole = false;
+    // The key and value icons show the names just read (or the defaults again).
+    if (&iconNames == &Document().IconNames)
+        RedrawNamedIconBanks();
     if (present && !file.ok())
         whole = false;
     return whole;

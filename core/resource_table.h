@@ -133,7 +133,8 @@ void WriteTableSection(TResourceTable &table, const TAreaList &areas, ByteWriter
 
 // For old files the legacy area list (into the areas and column 0), then the text-table
 // section (the document's text table) and the icon-name section. Without a file only the text
-// table is emptied and the icon-name table reset.
+// table is emptied and the icon-name table reset. The document's key and value banks are
+// redrawn with the names afterwards.
 bool ReadTrailingSections(TResourceTable &table, TAreaList &areas, TIconNameTable &iconNames,
                           ByteReader &file, bool present, const QDateTime &fileDate);
 // The text-table section (the document's text table), then the icon-name section.

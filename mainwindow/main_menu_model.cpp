@@ -136,15 +136,15 @@ std::vector<TMenuSpec> ProgrammingMenus()
 std::vector<TToolButtonSpec> BuildingToolbar()
 {
     return {{341, C::OpenScene},  {342, C::SaveScene},   {352, C::ClearScene},
-            {351, C::MoveSceneToProgram, 125},           {346, C::PreviousScene},
+            {351, C::MoveSceneToProgram},           {346, C::PreviousScene},
             {347, C::NextScene},  {344, C::Items},       {348, C::DrawBank},
-            {349, C::ContextHelp}, {350, C::Exit},       {3076, C::UseScene, 45, 0, true},
-            {3077, C::CancelScene, 45, 0, true}};
+            {349, C::ContextHelp}, {350, C::Exit},       {3076, C::UseScene, 0, true},
+            {3077, C::CancelScene, 0, true}};
 }
 
 std::vector<TToolButtonSpec> ConjuringToolbar()
 {
-    return {{353, C::OpenScene}, {354, C::SaveScene},   {364, C::ClearScene},      {351, C::MoveSceneToProgram, 125},
+    return {{353, C::OpenScene}, {354, C::SaveScene},   {364, C::ClearScene},      {351, C::MoveSceneToProgram},
             {356, C::Go},        {357, C::TurnLeft},    {358, C::TurnRight},       {359, C::ChooseAndConjure},
             {360, C::Conjure},   {361, C::DrawBank},    {362, C::ContextHelp},     {363, C::Exit}};
 }
@@ -153,8 +153,8 @@ std::vector<TToolButtonSpec> ProgrammingToolbar()
 {
     return {{366, C::OpenProgram},     {367, C::SaveProgram},   {368, C::ClearProgram},
             {369, C::Start},           {2956, C::CommandsPanel}, {2957, C::KeysAndValues},
-            {371, C::Items, 45, Objects},                {372, C::DrawBank, 45, PaintObject},
-            {378, C::ResourceTable, 45, MultimediaTable},        {3108, C::SceneForProgram, 45, BuildScene},
+            {371, C::Items, Objects},                {372, C::DrawBank, PaintObject},
+            {378, C::ResourceTable, MultimediaTable},        {3108, C::SceneForProgram, BuildScene},
             {3109, C::BackPosition},  {373, C::ContextHelp},    {374, C::Exit}};
 }
 

@@ -60,12 +60,11 @@ struct TMenuSpec {
 // The menus of page 0 (Building), 1 (Conjuring) or 2 (Programming), in menu-bar order.
 const std::vector<TMenuSpec> &PageMenus(int page);
 
-// One button of a page's toolbar: its hint ("short|status"), command, width and the command
-// code a right-button grab puts into the program (0: none).
+// One button of a page's toolbar: its hint ("short|status"), command and the command code a
+// right-button grab puts into the program (0: none).
 struct TToolButtonSpec {
     int Hint = 0;
     TMainCommand Command = TMainCommand::None;
-    int Width = 45;
     int Tag = 0;
     bool Hidden = false;
 };

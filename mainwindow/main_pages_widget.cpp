@@ -45,20 +45,19 @@ TMainPageWidget::TMainPageWidget(int page, TCommandHandler onCommand, QWidget *p
     BuildToolbar(std::move(onCommand));
     if (page == ProgrammingPage) {
         // The palette image: one row of 29 pixels per palette row; the palette draws into it.
-        content_ = new QWidget(this);
+        top_ = new QWidget(this);
+        top_->setObjectName(QStringLiteral("ProgrammingTop"));
+        toolbar_->setParent(top_);
+        content_ = new QWidget(top_);
         content_->setObjectName(QStringLiteral("CommandPalette"));
-        SetPaletteRows(2);
         programPanel_ = new QWidget(this);
         programPanel_->setObjectName(QStringLiteral("ProgramPanel"));
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        auto *top = new QWidget(this);
-        top->setObjectName(QStringLiteral("ProgrammingTop"));
-        toolbar_->setParent(top);
-        content_->setParent(top);
-        layout->addWidget(top);
+        layout->addWidget(top_);
         layout->addWidget(programPanel_, 1);
+        SetPaletteRows(2);
         return;
     }
     auto *panel = BlackPanel(this, page == BuildingPage ? "BuildScenePanel" : "ConjureScenePanel", ScenePanelWidth,
@@ -71,9 +70,12 @@ void TMainPageWidget::BuildToolbar(TCommandHandler onCommand)
 {
     toolbar_ = new QWidget(this);
     toolbar_->setObjectName(QLatin1String(PageName(page_)) + QStringLiteral("Toolbar"));
+    QFont small = toolbar_->font();
+    small.setPointSize(8);
+    toolbar_->setFont(small);
     auto *row = new QHBoxLayout(toolbar_);
-    row->setContentsMargins(5, 4, 5, 4);
-    row->setSpacing(2);
+    row->setContentsMargins(2, 4, 2, 4);
+    row->setSpacing(0);
     for (const TToolButtonSpec &spec : PageToolbar(page_)) {
         const QString hint = ToQString(GetUiText(spec.Hint));
         auto *button = new QToolButton(toolbar_);
@@ -82,7 +84,7 @@ void TMainPageWidget::BuildToolbar(TCommandHandler onCommand)
         button->setToolTip(ShortHint(hint));
         button->setStatusTip(LongHint(hint));
         button->setAutoRaise(true);
-        button->setMinimumSize(spec.Width, ButtonHeight);
+        button->setMinimumHeight(ButtonHeight);
         button->setProperty("tag", spec.Tag);
         button->setVisible(!spec.Hidden);
         button->setEnabled(CommandAvailable(spec.Command));
@@ -127,10 +129,9 @@ void TMainPageWidget::LayOut()
     if (!toolbar_ || !content_)
         return;
     if (page_ == ProgrammingPage) {
-        QWidget *top = toolbar_->parentWidget();
         toolbar_->move(CentredLeft(width(), toolbar_->width()), 0);
         content_->move(CentredLeft(width(), content_->width()), ToolbarHeight);
-        top->setFixedHeight(ToolbarHeight + content_->height() + 2);
+        top_->setFixedHeight(ToolbarHeight + content_->height() + 2);
         return;
     }
     const TPagePlacement p = CentreScenePage(width(), height(), ScenePanelWidth, ScenePanelHeight, ToolbarHeight);

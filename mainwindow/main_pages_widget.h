@@ -52,6 +52,8 @@ private:
     int page_;
     QWidget *toolbar_ = nullptr;
     QWidget *content_ = nullptr;
+    // Programming: the strip of the toolbar and the palette over the program panel.
+    QWidget *top_ = nullptr;
     QWidget *programPanel_ = nullptr;
     QLineEdit *numberEdit_ = nullptr;
     std::vector<std::pair<TMainCommand, QAbstractButton *>> buttons_;

@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+
+#include "core/bank_slots.h"
+#include "core/command_banks.h"
+#include "core/document.h"
+#include "core/item_drawing.h"
+#include "core/named_icon_bank.h"
+#include "core/program_file.h"
+#include "core/program_words.h"
+#include "core/run_flags.h"
+#include "core/scene_file.h"
+#include "core/settings.h"
+#include "core/ui_text.h"
+#include "core/interfaces/editor_state.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/main_menus_widget.h"
+#include "mainwindow/main_pages_widget.h"
+#include "mainwindow/startup_windows.h"
+#include "platform/app_paths.h"
+#include "platform/codepage.h"
+#include "platform/host.h"
+#include "platform/ini_file.h"
+#include "support/fake_editor_services.h"
+#include "support/scripted_host.h"
+#include "support/temp_dir.h"
+
+using namespace tamrie;
+using tamrie::test::ScopedUserFolders;
+using tamrie::test::ScriptedHost;
+
+namespace {
+
+QString Ui(int n) { return ToQString(GetUiText(n)); }
+
+class MainPages : public ::testing::Test {
+protected:
+    void SetUp() override { QDir().mkpath(DataFolder()); }
+    QString projectFolder() const { return users.dir().path() + "/proj/"; }
+    QString writeProgram(const char *name)
+    {
+        QDir().mkpath(projectFolder());
+        const QString path = projectFolder() + name + ".TPR";
+        TCurrent<TDocument>::Scoped scratch;
+        CreateIconNameTable(Document().IconNames);
+        Document().Program.count = 1;
+        Document().Program[0] = LiteralIcon;
+        Document().IconNames.entry(203, 31).text = ShortString("Ala");
+        EXPECT_TRUE(WriteProgramFile(ToShortString(path)));
+        return path;
+    }
+
+    ScopedUserFolders users;
+    TCurrent<TSettings>::Scoped settings;
+    TCurrent<TDocument>::Scoped document;
+    TCurrent<TSceneState>::Scoped scene;
+    TCurrent<TRunFlags>::Scoped runFlags;
+    TCurrent<TApplicationFlags>::Scoped appFlags;
+    TCurrent<TBankState>::Scoped banks;
+    TCurrent<TCommandSheetState>::Scoped sheets;
+    TCurrent<TProgramWordState>::Scoped words;
+    TCurrent<TNamedIconBankState>::Scoped named;
+    TCurrent<TProgramViewState>::Scoped view;
+};
+
+// The items of a menu in order, submenus opened in place; separators and recent files left out.
+void CollectActions(QMenu *menu, std::vector<QAction *> &out)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator() || a->data().toInt() >= RecentTagBase)
+            continue;
+        if (a->menu())
+            CollectActions(a->menu(), out);
+        else
+            out.push_back(a);
+    }
+}
+
+TEST_F(MainPages, EveryMenuItemHasItsTextHintShortcutAndHiddenState)
+{
+    TMainForm form;
+    form.InitializeMainWindow({});
+    form.FormShow();
+    for (int page = BuildingPage; page <= ProgrammingPage; ++page) {
+        const std::vector<TMenuSpec> &specs = PageMenus(page);
+        const QList<QMenu *> &menus = form.Menus().Menus(page);
+        ASSERT_EQ(menus.size(), static_cast<qsizetype>(specs.size())) << page;
+        for (size_t m = 0; m < specs.size(); ++m) {
+            QMenu *menu = menus[static_cast<qsizetype>(m)];
+            if (specs[m].Caption)
+                EXPECT_EQ(menu->title(), Ui(specs[m].Caption));
+            EXPECT_EQ(menu->menuAction()->isVisible(), !specs[m].Hidden) << specs[m].Caption;
+            std::vector<QAction *> actions;
+            CollectActions(menu, actions);
+            std::vector<const TMenuItemSpec *> items;
+            for (const TMenuItemSpec &item : specs[m].Items)
+                if (item.Row == TMenuRow::Item)
+                    items.push_back(&item);
+            ASSERT_EQ(actions.size(), items.size()) << specs[m].Caption;
+            for (size_t i = 0; i < items.size(); ++i) {
+                const TMenuItemSpec &item = *items[i];
+                QAction *a = actions[i];
+                EXPECT_EQ(a->text(), item.Caption ? Ui(item.Caption) : QString()) << item.Caption;
+                EXPECT_EQ(a->statusTip(), item.Hint ? Ui(item.Hint) : QString()) << item.Caption;
+                EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(item.Shortcut))) << item.Caption;
+                EXPECT_EQ(a->isVisible(), !item.Hidden) << item.Caption;
+                if (!CommandAvailable(item.Command))
+                    EXPECT_FALSE(a->isEnabled()) << item.Caption;
+            }
+        }
+    }
+    // A few that the children see, word for word.
+    EXPECT_EQ(form.Menus().Actions(TMainCommand::BuildingMode).first()->text(),
+              QStringLiteral("&1. Budowanie (kierowanie komputera - od 4 lat)"));
+    EXPECT_EQ(form.Menus().Actions(TMainCommand::Tutorial).first()->text(),
+              QStringLiteral("&Audiowizualny program uczący (dla nowicjuszy)"));
+    EXPECT_FALSE(form.Menus().Actions(TMainCommand::MailProject).first()->isVisible());
+}
+
+TEST_F(MainPages, MenuBarShowsThePagesOwnMenus)
+{
+    TMainForm form;
+    form.InitializeMainWindow({});
+    for (int page : {ConjuringPage, ProgrammingPage, BuildingPage}) {
+        form.SetPage(page);
+        QList<QAction *> expected;
+        for (QMenu *menu : form.Menus().Menus(page))
+            expected.append(menu->menuAction());
+        EXPECT_EQ(form.menuBar()->actions(), expected) << page;
+    }
+}
+
+TEST_F(MainPages, PageChangeRefusedWhileTheFindWindowIsOpen)
+{
+    TStartupWindows windows;
+    windows.Create(WindowsBeforeInit);
+    TMainForm form;
+    form.SetStartupWindows(&windows);
+    form.InitializeMainWindow({});
+    windows.Find(QStringLiteral("TFindReplaceForm"))->show();
+    EXPECT_FALSE(form.ChangePage(ProgrammingPage));
+    form.Menus().Actions(TMainCommand::ConjuringMode).first()->trigger();
+    form.Menus().Actions(TMainCommand::Advanced).first()->trigger();
+    EXPECT_EQ(form.Page(), BuildingPage);
+    EXPECT_TRUE(form.Menus().Actions(TMainCommand::BuildingMode).first()->isChecked());
+    EXPECT_TRUE(form.PageWidget(BuildingPage).isVisible() || !form.isVisible());
+    windows.Find(QStringLiteral("TFindReplaceForm"))->hide();
+    EXPECT_TRUE(form.ChangePage(ConjuringPage));
+    EXPECT_EQ(form.Page(), ConjuringPage);
+}
+
+TEST_F(MainPages, GoingToProgrammingWithAModifiedSceneAsksOnce)
+{
+    TMainForm form;
+    form.InitializeMainWindow({});
+    ApplicationFlags().ApplicationReady = true;
+    SetSceneModified(true);
+    ScriptedHost host;
+    host.answer(TMsgAnswer::No);
+    TScopedHost scoped(host);
+    EXPECT_TRUE(form.ChangePage(ProgrammingPage));
+    EXPECT_EQ(host.asked().size(), 1u);
+    EXPECT_FALSE(SceneState().SceneModified);
+    EXPECT_TRUE(form.ChangePage(BuildingPage));
+    EXPECT_EQ(host.asked().size(), 1u);
+}
+
+TEST_F(MainPages, CaptionFollowsThePage)
+{
+    const QString path = writeProgram("Zoo");
+    TMainForm form;
+    form.InitializeMainWindow({path});
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Zoo") + Ui(5));
+    form.SetPage(BuildingPage);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Zoo") + Ui(2));
+    SetSceneFileName(ToShortString(users.dir().path() + "/inne/Zoo.S00").view());
+    form.SetPage(ProgrammingPage);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Zoo") + Ui(7));
+    form.SetPage(ConjuringPage);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Zoo") + Ui(4));
+}
+
+TEST_F(MainPages, RecentProgramsUpToHistoryCountWithoutDuplicates)
+{
+    {
+        TIniFile file(SettingsPath());
+        file.WriteInteger("History", "Count", 3);
+        for (int n = 1; n <= 5; ++n)
+            file.WriteString("History", "File" + std::to_string(n), "C:\\p" + std::to_string(n) + ".tpr");
+        file.UpdateFile();
+    }
+    TMainForm form;
+    QList<QAction *> recent = form.Menus().RecentActions();
+    ASSERT_EQ(recent.size(), 4); // the separator and three programs
+    EXPECT_EQ(recent[0]->data().toInt(), RecentTagBase);
+    EXPECT_TRUE(recent[0]->isSeparator());
+    EXPECT_EQ(recent[1]->text(), QStringLiteral("&1.C:\\p1.tpr"));
+    EXPECT_EQ(recent[3]->text(), QStringLiteral("&3.C:\\p3.tpr"));
+    EXPECT_EQ(recent[3]->data().toInt(), RecentTagBase + 3);
+    form.AddRecentFile(ShortString("c:\\P4.TPR"));
+    recent = form.Menus().RecentActions();
+    ASSERT_EQ(recent.size(), 4);
+    EXPECT_EQ(recent[1]->text(), QStringLiteral("&1.c:\\P4.TPR"));
+    EXPECT_EQ(recent[2]->text(), QStringLiteral("&2.C:\\p1.tpr"));
+    // Only the shown programs were read; the list is not cut by the count.
+    EXPECT_EQ(Settings().RecentFiles.size(), 4u);
+}
+
+TEST_F(MainPages, AdvancedLevelEnablesItsItemsAndBeginnerTakesThemAway)
+{
+    TMainForm form;
+    form.InitializeMainWindow({});
+    form.ProgrammingModeClick(1);
+    EXPECT_EQ(form.Page(), ProgrammingPage);
+    EXPECT_EQ(form.Placement().CommandPanelLevel, 1);
+    EXPECT_EQ(form.Placement().CommandPanelRows, 9);
+    EXPECT_TRUE(form.Menus().Actions(TMainCommand::SortByName).first()->isEnabled());
+    EXPECT_TRUE(form.Menus().Actions(TMainCommand::Advanced).last()->isChecked());
+    EXPECT_FALSE(form.Menus().Actions(TMainCommand::Beginner).last()->isChecked());
+    EXPECT_EQ(form.PageWidget(ProgrammingPage).ContentPanel()->height(), 9 * PaletteRowHeight);
+    form.ProgrammingModeClick(0);
+    EXPECT_EQ(form.Placement().CommandPanelRows, 2);
+    EXPECT_FALSE(form.Menus().Actions(TMainCommand::SortByName).first()->isEnabled());
+    EXPECT_TRUE(form.Menus().Actions(TMainCommand::Beginner).last()->isChecked());
+}
+
+TEST_F(MainPages, RunDisablesTheProgrammingMenusAndMinimisesWhenAsked)
+{
+    TMainForm form;
+    form.InitializeMainWindow({});
+    Settings().MinimizeAtRun = true;
+    form.show();
+    form.SetRunMenuState(false);
+    for (int caption : {150, 5000, 180, 290, 2700})
+        EXPECT_FALSE(form.Menus().TopMenu(ProgrammingPage, caption)->menuAction()->isEnabled()) << caption;
+    EXPECT_TRUE(form.windowState() & Qt::WindowMinimized);
+    form.SetRunMenuState(true);
+    for (int caption : {150, 5000, 180, 290, 2700})
+        EXPECT_TRUE(form.Menus().TopMenu(ProgrammingPage, caption)->menuAction()->isEnabled()) << caption;
+    EXPECT_FALSE(form.windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(MainPages, KeysOfTheProgrammingPageScrollTheView)
+{
+    TMainForm form;
+    form.InitializeMainWindow({});
+    form.SetPage(ProgrammingPage);
+    tamrie::test::TFakeEditorServices editor;
+    EditorServicesSlot::install(&editor);
+    ProgramViewState().TopLine = 5;
+    ProgramViewState().VisibleRows = 10;
+    EXPECT_TRUE(form.FormKeyDown(Qt::Key_PageDown, Qt::NoModifier));
+    EXPECT_TRUE(form.FormKeyDown(Qt::Key_Home, Qt::ControlModifier));
+    EXPECT_FALSE(form.FormKeyDown(Qt::Key_A, Qt::NoModifier));
+    EditorServicesSlot::install(nullptr);
+    EXPECT_EQ(editor.calls, (std::vector<std::string>{"ScrollProgramToLine(13)", "ScrollProgramToLine(0)",
+                                                       "ScrollProgramToColumn(0)"}));
+}
+
+TEST_F(MainPages, HintsGoToTheStatusLineAndThePositionPanel)
+{
+    TMainForm form;
+    form.InitializeMainWindow({});
+    QStatusTipEvent tip(QStringLiteral("3,5\tidź jedno pole"));
+    QApplication::sendEvent(&form, &tip);
+    EXPECT_EQ(form.statusBar()->currentMessage(), QStringLiteral(" idź jedno pole"));
+    EXPECT_EQ(form.PositionPanel()->text(), QStringLiteral("3,5"));
+    form.ShowHint(form.PageWidget(BuildingPage).Buttons(TMainCommand::SaveScene).front()->statusTip());
+    EXPECT_EQ(form.statusBar()->currentMessage(), QStringLiteral(" ") + Ui(342).section('|', 1));
+}
+
+TEST_F(MainPages, FreshStartDrawsKeyAndNamedVariableIcons)
+{
+    const QString path = writeProgram("Ikony");
+    TMainForm form;
+    form.InitializeMainWindow({path});
+    const TRaster &keys = *ProgramBanks()[201].Picture;
+    const TRaster keySheet = LoadPaletteBitmap(ShortString("BNKEX1BITMAP"));
+    const TRaster &vars = *ProgramBanks()[203].Picture;
+    const TRaster varSheet = LoadPaletteBitmap(ShortString("BNKEX3BITMAPFULL"));
+    for (int b = 200; b <= 210; ++b)
+        EXPECT_TRUE(ProgramBanks()[static_cast<size_t>(b)].Picture) << b;
+    int keyDiffers = 0, nameDiffers = 0, otherDiffers = 0;
+    const QPoint ala = CommandCellOrigin(31), other = CommandCellOrigin(32);
+    for (int y = 0; y < CommandCellHeight; ++y)
+        for (int x = 0; x < CommandCellWidth; ++x) {
+            keyDiffers += keys.pixel(x, y) != keySheet.pixel(x, y);
+            nameDiffers += vars.pixel(ala.x() + x, ala.y() + y) != varSheet.pixel(ala.x() + x, ala.y() + y);
+            otherDiffers += vars.pixel(other.x() + x, other.y() + y) != varSheet.pixel(other.x() + x, other.y() + y);
+        }
+    EXPECT_EQ(keyDiffers, 0) << "the key icon is its sheet's picture";
+    EXPECT_GT(nameDiffers, 0) << "the named variable shows its name";
+    EXPECT_EQ(otherDiffers, 0) << "an unnamed variable keeps its picture";
+}
+
+// Renders each page at the window's real size; with TAMRIE_GRAB_DIR set the pictures are kept.
+TEST_F(MainPages, PagesShowTheirToolbarsAndPanels)
+{
+    TMainForm form;
+    form.InitializeMainWindow({});
+    form.show();
+    const QString keep = qEnvironmentVariable("TAMRIE_GRAB_DIR");
+    for (int page = BuildingPage; page <= ProgrammingPage; ++page) {
+        form.SetPage(page);
+        QApplication::processEvents();
+        TMainPageWidget &w = form.PageWidget(page);
+        EXPECT_TRUE(w.isVisible()) << page;
+        EXPECT_GE(w.Toolbar()->x(), 0);
+        if (page == ProgrammingPage) {
+            QWidget *program = w.findChild<QWidget *>(QStringLiteral("ProgramPanel"));
+            ASSERT_TRUE(program);
+            EXPECT_GT(program->height(), 100);
+        } else {
+            EXPECT_EQ(w.ContentPanel()->size(), QSize(ScenePanelWidth, ScenePanelHeight));
+            EXPECT_EQ(w.ContentPanel()->y(), w.Toolbar()->y() + ToolbarHeight);
+        }
+        const QImage grab = form.grab().toImage();
+        EXPECT_EQ(grab.size(), form.size());
+        if (!keep.isEmpty())
+            grab.save(keep + QStringLiteral("/tamrie_page_%1.png").arg(page));
+    }
+}
+
+} // namespace
