@@ -781,11 +781,12 @@ void TPaintCanvas::EditProperties()
     }
 }
 
-void TPaintCanvas::RedrawFrame(const ShortString &text)
+void TPaintCanvas::RedrawFrame(bool text)
 {
-    if (auto *t = CurrentToolAs<TTextFrameCommands>(TextTool))
-        TAMRIE_CANVAS_STEP(t->RedrawFrame(ctx, text));
-    else if (auto *s = CurrentToolAs<TSelectionCommands>(SelectionTool))
+    if (auto *t = CurrentToolAs<TTextFrameCommands>(TextTool)) {
+        if (text)
+            TAMRIE_CANVAS_STEP(t->RedrawFrame(ctx));
+    } else if (auto *s = CurrentToolAs<TSelectionCommands>(SelectionTool))
         TAMRIE_CANVAS_STEP(s->SetFrameTransparent(ctx, s->FrameTransparent()));
 }
 

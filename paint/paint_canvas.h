@@ -138,7 +138,9 @@ public:
     bool CanPasteAny();
     void SelectRect(const QRect &rect);
     void EditProperties();
-    void RedrawFrame(const ShortString &text);
+    // After a colour change: the text tool draws its text again when the foreground changed
+    // (text set); the selection draws its picture again with its transparency.
+    void RedrawFrame(bool text);
     void SetFrameTransparent(bool transparent);
 
     // The whole picture and its transparency bytes into another paper, without the floating

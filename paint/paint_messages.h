@@ -6,6 +6,8 @@
 
 namespace tamrie {
 
+struct TPaintContext;
+
 // WParam 0 after a painting step, 1 after a cancelled frame operation; LParam the paint
 // context, whose dirty rectangles the receivers repaint.
 inline constexpr uint32_t PM_PAPERCHANGED = 0x04C8;
@@ -23,6 +25,17 @@ inline constexpr uint32_t PM_TOOLHINT = 0x04CD;
 inline constexpr uint32_t PM_CANVASPOPUP = 0x04CE;
 // WParam 1 before and 0 after a modal box of the editor.
 inline constexpr uint32_t PM_MODALBOX = 0x04CF;
+
+// What PM_SHOWAREA asks the editor to show: the paper point and why (2 the zoom tool's click,
+// 3 an item clicked with the item tool).
+struct TShowAreaRecord {
+    TPaintContext *Context = nullptr;
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t Kind = 0;
+};
+inline constexpr int32_t ShowAreaZoomClick = 2;
+inline constexpr int32_t ShowAreaItemClick = 3;
 
 // A paper point packed into one message parameter: X in the low, Y in the high 16 bits.
 inline constexpr intptr_t PackPaperPoint(int x, int y)

@@ -106,11 +106,12 @@ public:
     virtual void SetFrameTransparent(TPaintContext &ctx, bool transparent) = 0;
     virtual bool FrameTransparent() const = 0;
 };
-// The text tool's command to draw its text again at its frame.
+// The text tool's command to draw its text again at its frame (after the foreground colour
+// changed).
 class TTextFrameCommands {
 public:
     virtual ~TTextFrameCommands() = default;
-    virtual void RedrawFrame(TPaintContext &ctx, const ShortString &text) = 0;
+    virtual void RedrawFrame(TPaintContext &ctx) = 0;
 };
 
 } // namespace tamrie

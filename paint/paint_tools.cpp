@@ -1,6 +1,8 @@
 #include "paint/paint_tools.h"
 
 #include "paint/drawing_tools.h"
+#include "paint/frame_tools.h"
+#include "paint/item_tools.h"
 
 namespace tamrie {
 
@@ -52,11 +54,12 @@ std::unique_ptr<TPaintTool> MakeTool(int index)
     case ColorEraserTool: return std::make_unique<TEraserTool>(h, c, TEraserKind::Color);
     case RectEraserTool: return std::make_unique<TEraserTool>(h, c, TEraserKind::Rectangle);
     case RoundEraserTool: return std::make_unique<TEraserTool>(h, c, TEraserKind::Round);
-    default:
-        // The selection, zoom, text, item and transparency tools work on areas, not strokes;
-        // until they have their own kinds they keep the base behaviour (a colour pick with the
-        // right button) with their cursors and hints.
-        return std::make_unique<TPaintTool>(h, c);
+    case SelectionTool: return std::make_unique<TSelectionTool>(h, c);
+    case ZoomTool: return std::make_unique<TZoomTool>(h, c);
+    case TextTool: return std::make_unique<TTextTool>(h, c);
+    case ItemTool: return std::make_unique<TItemTool>(h, c);
+    case TransparencyTool: return std::make_unique<TTransparencyTool>(h, c);
+    default: return nullptr;
     }
 }
 
