@@ -296,6 +296,38 @@ bool RunEditCommand(TEditCommand command)
     return true;
 }
 
+bool InsertCommentOrLiteral(TTextElementItem item)
+{
+    CancelPendingEdit();
+    TProgramBuffer &p = ProgramBuffer();
+    TProgramViewControl &control = ProgramViewControl();
+    TInlineEditState &edit = InlineEditState();
+    int32_t position = std::clamp<int32_t>(control.InsertPosition, 0, p.count);
+    if (item == TTextElementItem::Edit) {
+        edit.InsertedForEdit = false;
+        if (position >= p.count || !IsTextCode(p[position]))
+            return false;
+    } else {
+        const int32_t kind = item == TTextElementItem::Comment ? CommentEdit : LiteralEdit;
+        const int32_t key = FreshTextKey(kind);
+        if (p.count >= MaxProgramWords || key < 0)
+            return false;
+        edit.InsertedForEdit = true;
+        edit.ReplacesLineEnd = false;
+        TextTableAdd(key, ShortString());
+        InsertCells(position, {300000 + key});
+        edit.Index = position;
+        ShiftMarkedPosition(position, 1);
+        AfterCellsChanged();
+        EditorServices().PreviewLiteralWidth(1);
+    }
+    int32_t column = 0, row = 0;
+    ViewCellOfIndex(position, column, row);
+    edit.CaretIndex = -1;
+    BeginTextEdit(column * ViewCellWidth, row * ViewCellHeight, position);
+    return true;
+}
+
 void SetBackPosition(int32_t row) { ProgramEditState().BackPosition = row; }
 
 void ReturnToBackPosition()

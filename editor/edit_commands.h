@@ -56,6 +56,13 @@ bool EditCommandEnabled(TEditCommand command);
 // Runs a command of the table; false when it was not enabled.
 bool RunEditCommand(TEditCommand command);
 
+// The insert menu's comment and literal items: a new empty element at the insert position,
+// then its in-place edit; a cancelled edit takes it out again. What opens an edit of the
+// element already there.
+enum class TTextElementItem { Edit = 0, Comment = 1, Literal = 2 };
+// False when the program is full or every text key of the kind is taken.
+bool InsertCommentOrLiteral(TTextElementItem item);
+
 void SetBackPosition(int32_t row);
 // The Back button: the view returns to the stored row, and the row it left becomes the next
 // place to return to.

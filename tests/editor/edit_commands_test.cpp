@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/command_codes.h"
+#include "core/icon_codes.h"
 #include "core/text_table.h"
 #include "editor/edit_commands.h"
 #include "editor/program_edit.h"
@@ -185,6 +186,42 @@ TEST_F(EditCommands, EveryCommandOfTheTableHasAShortcutOrACaption)
     for (const TEditCommandInfo &info : EditCommandTable())
         EXPECT_TRUE(info.CaptionText >= 0 || std::string(info.Shortcut).size() > 0);
     EXPECT_STREQ(EditCommandTable()[0].Shortcut, "Ctrl+Z");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditCommands, InsertComment_PutsAFreshEmptyElementAndOpensItsEdit)
+{
+    program(ProgramBuilder().comment("stary").add(A));
+    ProgramViewControl().InsertPosition = 1;
+    ASSERT_TRUE(InsertCommentOrLiteral(TTextElementItem::Comment));
+    ASSERT_EQ(ProgramBuffer().count, 3);
+    const TIconCode inserted = ProgramBuffer()[1];
+    EXPECT_TRUE(IsCommentCode(inserted));
+    EXPECT_NE(inserted, ProgramBuffer()[0]);
+    EXPECT_TRUE(TextTableEntry(inserted % 100000).text.empty());
+    EXPECT_TRUE(InlineEditState().InsertedForEdit);
+    EXPECT_EQ(InlineEditState().Index, 1);
+    EXPECT_EQ(InlineEditState().Word, inserted);
+}
+
+TEST_F(EditCommands, InsertLiteral_TakesTheLiteralRange)
+{
+    program({A});
+    ProgramViewControl().InsertPosition = 5;
+    ASSERT_TRUE(InsertCommentOrLiteral(TTextElementItem::Literal));
+    EXPECT_EQ(ProgramBuffer()[1], 310000);
+    EXPECT_TRUE(IsLiteralCode(ProgramBuffer()[1]));
+}
+
+TEST_F(EditCommands, EditItem_OnlyForATextElement)
+{
+    program({A});
+    ProgramViewControl().InsertPosition = 0;
+    EXPECT_FALSE(InsertCommentOrLiteral(TTextElementItem::Edit));
+    EXPECT_EQ(ProgramBuffer().count, 1);
 }
 
 } // namespace
