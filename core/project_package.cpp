@@ -1,8 +1,10 @@
 #include "core/project_package.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cstdio>
 
 #include "core/document.h"
 #include "core/ui_text.h"
@@ -122,7 +124,12 @@ TPackResult PackProjectPackage(const QString &archiveName)
     TPackResult result;
     const QString archive = QFileInfo(ResolvePath(archiveName)).absoluteFilePath();
     const std::vector<QString> files = ListProjectFiles();
-    TZipFile zip(archiveName, false);
+    // The package is written beside the old one and takes its place only when whole, so a
+    // failed pack leaves the old package as it was. The name ends in ".zip", so no project list
+    // ever takes a left-over for a project file.
+    const QString partial = archive + QStringLiteral(".new.zip");
+    QFile::remove(partial);
+    TZipFile zip(partial, false);
     result.Status = zip.status();
     if (result.Status == ZipOk) {
         for (const QString &file : files) {
@@ -145,6 +152,10 @@ TPackResult PackProjectPackage(const QString &archiveName)
     const int closed = zip.Close();
     if (result.Status == ZipOk && closed != ZipOk)
         result.Status = closed;
+    if (result.Status == ZipOk && std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(archive).constData()) != 0)
+        result.Status = ZipTargetFailed;
+    if (result.Status != ZipOk)
+        QFile::remove(partial);
     return result;
 }
 
@@ -165,30 +176,33 @@ bool UnpackProjectPackage(QString &path, const QString &targetFolder)
             chosen = name;
     }
 
-    bool asked = false;
-    for (int i = 0; i < unzip.Count(); ++i) {
+    // Every entry is looked at before anything is written, so a Cancel leaves every file as it
+    // was.
+    bool overwrites = false;
+    for (int i = 0; i < unzip.Count() && !overwrites; ++i) {
         QString name = folder + DecodeCodePage(unzip.Items(i).name);
         name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        if (!asked && FileExists(name)) {
-            asked = true;
-            QString project = FileNamePart(chosen.isEmpty() ? archive : chosen);
-            const qsizetype dot = project.indexOf(QLatin1Char('.'));
-            if (dot >= 0)
-                project.truncate(dot);
-            TMessageRequest request;
-            request.Caption = UiText(3115);
-            request.Text = UiText(3121).replace(QStringLiteral("%s"), project);
-            request.Buttons = TMsgButtons::OkCancel;
-            request.Icon = TMsgIcon::Question;
-            request.Kind = TQuestionKind::FileOperation;
-            if (CurrentHost().Message(request) != TMsgAnswer::Ok) {
-                unzip.Close();
-                path.clear();
-                return false;
-            }
-        }
-        unzip.Extract(i, folder, true);
+        overwrites = FileExists(name);
     }
+    if (overwrites) {
+        QString project = FileNamePart(chosen.isEmpty() ? archive : chosen);
+        const qsizetype dot = project.indexOf(QLatin1Char('.'));
+        if (dot >= 0)
+            project.truncate(dot);
+        TMessageRequest request;
+        request.Caption = UiText(3115);
+        request.Text = UiText(3121).replace(QStringLiteral("%s"), project);
+        request.Buttons = TMsgButtons::OkCancel;
+        request.Icon = TMsgIcon::Question;
+        request.Kind = TQuestionKind::FileOperation;
+        if (CurrentHost().Message(request) != TMsgAnswer::Ok) {
+            unzip.Close();
+            path.clear();
+            return false;
+        }
+    }
+    for (int i = 0; i < unzip.Count(); ++i)
+        unzip.Extract(i, folder, true);
     unzip.Close();
     path = chosen;
     return true;

@@ -581,6 +581,10 @@ void TMainForm::ProcessHandOverQueue()
     while (!handOverQueue_.empty()) {
         const THandOverPacket packet = handOverQueue_.front();
         handOverQueue_.pop_front();
+        // A second start without a file sends only the end mark: a minimised window comes back,
+        // any other is left as it is.
+        if (IsHandOverEndMark(packet) && isMinimized())
+            showNormal();
         if (!receiver_.Feed(packet))
             continue;
         if (isMinimized())

@@ -136,6 +136,26 @@ TEST_F(ProjectPackage, PackFailure_IsReportedNotShownAsSuccess)
     EXPECT_TRUE(host.messageTexts()[0].contains(QStringLiteral("X.tzap")));
 }
 
+TEST_F(ProjectPackage, PackFailure_KeepsTheOldPackage)
+{
+    put("X.TPR", "new");
+    useProgram("X");
+    const QString archive = makeArchive("X.tzap", {"old.TPR"});
+    // A project file that opens but cannot be read (even by root): the first bytes of a
+    // process's memory are never mapped.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), folder + "Xpicture.bmp"));
+    const TPackResult result = PackProjectPackage(archive);
+    EXPECT_FALSE(result.ok());
+    ASSERT_EQ(result.FailedFiles.size(), 1u);
+    EXPECT_EQ(QFileInfo(result.FailedFiles[0]).fileName(), QStringLiteral("Xpicture.bmp"));
+    EXPECT_EQ(entriesOf(archive), (std::set<std::string>{"old.TPR"}));
+    EXPECT_FALSE(QFile::exists(archive + ".new.zip"));
+    // Once every file reads, the package is replaced.
+    QFile::remove(folder + "Xpicture.bmp");
+    EXPECT_TRUE(PackProjectPackage(archive).ok());
+    EXPECT_EQ(entriesOf(archive), (std::set<std::string>{"X.TPR"}));
+}
+
 TEST_F(ProjectPackage, Resolve_PrefersZipThenTzapThenTheProgramFile)
 {
     QString path;
@@ -182,7 +202,7 @@ TEST_F(ProjectPackage, Unpack_ChoosesTheProgramNamedLikeTheArchive)
 
 TEST_F(ProjectPackage, Unpack_AsksOnceBeforeOverwritingAndCancelStops)
 {
-    const QString archive = makeArchive("X.tzap", {"X.TPR", "X.S00", "X.S01"});
+    const QString archive = makeArchive("X.tzap", {"X.S00", "X.TPR", "X.S01"});
     put("X.TPR", "old");
     put("X.S01", "old");
     {
@@ -196,6 +216,8 @@ TEST_F(ProjectPackage, Unpack_AsksOnceBeforeOverwritingAndCancelStops)
         QFile f(folder + "X.TPR");
         f.open(QIODevice::ReadOnly);
         EXPECT_EQ(f.readAll(), QByteArray("old"));
+        // Nothing was written: not even the entries before the first existing file.
+        EXPECT_FALSE(QFile::exists(folder + "X.S00"));
     }
     {
         ScriptedHost host;

@@ -302,6 +302,18 @@ TEST_F(MainPages, FreshStartDrawsKeyAndNamedVariableIcons)
     EXPECT_EQ(otherDiffers, 0) << "an unnamed variable keeps its picture";
 }
 
+TEST_F(MainPages, SecondStartWithoutAFileRestoresAMinimisedWindow)
+{
+    TMainForm form;
+    form.InitializeMainWindow({});
+    form.showMinimized();
+    ASSERT_TRUE(form.isMinimized());
+    for (const THandOverPacket &p : CommandLinePackets({}, projectFolder()))
+        form.ApplicationMessage(p);
+    EXPECT_FALSE(form.isMinimized());
+    EXPECT_TRUE(Document().ProgramName.empty());
+}
+
 // Renders each page at the window's real size; with TAMRIE_GRAB_DIR set the pictures are kept.
 TEST_F(MainPages, PagesShowTheirToolbarsAndPanels)
 {
