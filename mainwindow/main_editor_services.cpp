@@ -8,6 +8,7 @@ void TMainEditorServices::ResetRunViewState() { ResetWatchPanelState(); }
 
 void TMainEditorServices::SetProgramModified(bool modified)
 {
+    TProgramEditorServices::SetProgramModified(modified);
     if (OnProgramModified)
         OnProgramModified(modified);
 }

@@ -1,16 +1,17 @@
-// What the main window itself does for the document and the run while the program editor's
-// window is not there yet: when a program is opened, loaded or closed, the run window's
-// variables panel goes back to its first state; the Save items follow the modified mark and the
-// Programming menus follow a run. Everything else keeps the do-nothing default.
+// The main window's editor services: the program editor's (scrolling, repainting and blinking
+// the program view once it is attached, deleting the selected block, the insertion buffer),
+// and what the main window itself adds: when a program is opened, loaded or closed, the run
+// window's variables panel goes back to its first state; the Save items follow the modified
+// mark and the Programming menus follow a run.
 #pragma once
 
 #include <functional>
 
-#include "core/interfaces/editor_services.h"
+#include "editor/program_editor_services.h"
 
 namespace tamrie {
 
-class TMainEditorServices final : public TEditorServices {
+class TMainEditorServices final : public TProgramEditorServices {
 public:
     std::function<void(bool)> OnProgramModified;
     std::function<void(bool)> OnRunMenuState;
