@@ -3,6 +3,7 @@
 #include "paint/drawing_tools.h"
 #include "paint/frame_tools.h"
 #include "paint/item_tools.h"
+#include "paint/text_tool_form.h"
 
 namespace tamrie {
 
@@ -87,6 +88,8 @@ TPaintTools &PaintTools() { return Current<TPaintTools>(); }
 
 void PaintUnitSetUp()
 {
+    static TTextToolFormDialogs textDialogs;
+    TextToolDialogSlot::install(&textDialogs);
     PaintTools();
     InitPaintContext(PaintContext());
 }
