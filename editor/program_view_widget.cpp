@@ -162,6 +162,11 @@ void TProgramViewWidget::RepaintProgramView()
     paintedTopLine_ = view.TopLine;
     paintedTopCell_ = view.TopCell;
     paintedLeftColumn_ = view.LeftColumn;
+    // A command may have scrolled the model (to show what it changed): the bars follow.
+    syncingBars_ = true;
+    vbar_->setValue(view.TopLine);
+    hbar_->setValue(view.LeftColumn);
+    syncingBars_ = false;
 }
 
 void TProgramViewWidget::PaintProgramView(int32_t first1, int32_t last1, int32_t first2, int32_t last2)
@@ -383,8 +388,16 @@ void TProgramViewWidget::HandleMouseDown(Qt::MouseButton button, Qt::KeyboardMod
         SetSelection(start, start);
         control.DragSelecting = true;
         control.MouseMovedFar = false;
+    } else if (button == Qt::RightButton && control.AdvancedLevel && view.hasSelection() && (offCells || !inSelection)) {
+        control.InsertPosition = hit.Index;
+        control.InsertOnNewLine = hit.PastEnd;
+        emit blockMenuRequested(canvas_->mapToGlobal(point), inSelection);
     } else if (!offCells) {
-        const bool copy = button == Qt::RightButton || (modifiers & Qt::ControlModifier);
+        const TIconCode code = p[hit.Index];
+        // A right press copies; in the Beginner level it moves, except comments and literals.
+        const bool rightCopies = control.AdvancedLevel || view.hasSelection() ||
+                                 (IsTextCode(code) && !IsColourLiteral(code));
+        const bool copy = (button == Qt::RightButton && rightCopies) || (modifiers & Qt::ControlModifier);
         control.MovingCell = copy ? -1 : hit.Index;
         control.LastClickColumn = hit.Column;
         control.LastClickRow = hit.Row;

@@ -66,6 +66,10 @@ signals:
     void editStateChanged();
     // A right press below or beside the cells with nothing selected, at a global point.
     void insertMenuRequested(QPoint globalPoint);
+    // A right press beside the cells or on a cell outside the selection, in the Advanced level
+    // with a selection: the selection's menu when the press was inside it, else the block-here
+    // menu (the insert position is set).
+    void blockMenuRequested(QPoint globalPoint, bool insideSelection);
     // A left press beside the cells with nothing selected in the Advanced level.
     void paletteDropDownRequested();
     // A press that picks up a cell or the selection: tag is SelectedBlockTag or the cell's

@@ -11,7 +11,9 @@
 #include "editor/program_view_model.h"
 #include "editor/program_view_paint.h"
 #include "editor/program_view_widget.h"
+#include "platform/host.h"
 #include "support/editor_fixture.h"
+#include "support/scripted_host.h"
 
 using namespace tamrie;
 
@@ -161,6 +163,81 @@ TEST_F(ProgramViewWidgetTest, DoubleClick_SelectsTheBlockByIndentation)
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view->Canvas(), &event);
     EXPECT_EQ(selection(), std::make_pair(0, 8));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProgramViewWidgetTest, DeletingBelowTheView_ScrollsBackAndTheBarsFollow)
+{
+    ProgramBuilder b;
+    for (int i = 0; i < 40; ++i)
+        b.add({A, E});
+    open(b);
+    view->VerticalBar()->setValue(20);
+    ASSERT_EQ(ProgramViewState().TopLine, 20);
+    SetSelection(10, 60);
+    test::ScriptedHost host;
+    TScopedHost hostInstalled(host);
+    host.answer(TMsgAnswer::Yes);
+    EXPECT_TRUE(view->RunCommand(TEditCommand::Delete));
+    EXPECT_EQ(ProgramBuffer().count, 30);
+    EXPECT_EQ(ProgramViewState().TopLine, 5);
+    EXPECT_EQ(view->VerticalBar()->value(), ProgramViewState().TopLine);
+    EXPECT_EQ(view->ViewRaster(), freshPaint());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProgramViewWidgetTest, RightPressOutsideTheSelection_AsksForTheBlockHereMenu)
+{
+    open(ProgramBuilder().add({A, B, E, C, A}));
+    SetSelection(0, 2);
+    bool inside = true;
+    int asked = 0;
+    QObject::connect(view.get(), &TProgramViewWidget::blockMenuRequested, [&](QPoint, bool in) {
+        inside = in;
+        ++asked;
+    });
+    mouse(QEvent::MouseButtonPress, QPoint(45, 35), Qt::RightButton, Qt::RightButton);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(inside);
+    EXPECT_EQ(ProgramViewControl().InsertPosition, 4);
+    EXPECT_EQ(selection(), std::make_pair(0, 2));
+}
+
+TEST_F(ProgramViewWidgetTest, PressOnACell_AsksToDragItAsTheLevelSays)
+{
+    struct Case {
+        bool advanced;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+        bool copy;
+    } cases[] = {
+        {true, Qt::LeftButton, Qt::NoModifier, false},
+        {true, Qt::LeftButton, Qt::ControlModifier, true},
+        {true, Qt::RightButton, Qt::NoModifier, true},
+        {false, Qt::RightButton, Qt::NoModifier, false},
+    };
+    open(ProgramBuilder().add({A, B}));
+    for (const Case &c : cases) {
+        ProgramViewControl().AdvancedLevel = c.advanced;
+        int32_t tag = 0;
+        bool copy = !c.copy;
+        auto connection = QObject::connect(view.get(), &TProgramViewWidget::dragRequested,
+                                           [&](int32_t t, int32_t, bool cp) {
+                                               tag = t;
+                                               copy = cp;
+                                           });
+        mouse(QEvent::MouseButtonPress, QPoint(45, 5), c.button, c.button, c.modifiers);
+        mouse(QEvent::MouseButtonRelease, QPoint(45, 5), c.button, Qt::NoButton, c.modifiers);
+        QObject::disconnect(connection);
+        EXPECT_EQ(tag, B);
+        EXPECT_EQ(copy, c.copy) << c.advanced << " " << c.button;
+    }
 }
 
 } // namespace
