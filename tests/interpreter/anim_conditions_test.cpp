@@ -30,17 +30,6 @@ using test::Palette;
 using test::SceneFixture;
 using test::TRunHarness;
 
-constexpr TIconCode Ani = 200061;
-constexpr TIconCode Held = 200100;
-constexpr TIconCode Left = 200102, Right = 200104;
-constexpr TIconCode If = 200034;
-constexpr TIconCode Step = 200001;
-constexpr TIconCode Eol = 200015;
-constexpr TIconCode WaitKey = 200033, AnyKey = 200147;
-constexpr TIconCode X = 200040, Y = 200041, PX = 200074, PY = 200075;
-constexpr TIconCode AnyButton = 200105, NoButton = 200106, Pointer = 200238;
-constexpr TIconCode Equal = 200082, Less = 200083, Greater = 200084;
-constexpr TIconCode Play = 200063, Duration = 200064, EndMark = 200066, StartMark = 200081;
 // The text "u after a mouse word: where the button was released.
 constexpr TIconCode ReleaseText = -2;
 // Text literals: "abc, "b and the empty text.
@@ -77,16 +66,16 @@ void Press(int32_t button, int record, int32_t x, int32_t y)
     EventQueuePost(EventPressed, button);
 }
 
-// Item 1 (and 2) of bank 5 placed in pixels by the program: Ani n 5001 x .. y .. Eol.
+// Item 1 (and 2) of bank 5 placed in pixels by the program: AniIDDef n 5001 PixelX x PixelY y EndOfLine.
 std::vector<TIconCode> Place(int n, int x, int y)
 {
-    std::vector<TIconCode> w = {Ani, Digit(n), 5001, PX};
+    std::vector<TIconCode> w = {AniIDDef, Digit(n), 5001, PixelX};
     for (char c : std::to_string(x))
         w.push_back(Digit(c - '0'));
-    w.push_back(PY);
+    w.push_back(PixelY);
     for (char c : std::to_string(y))
         w.push_back(Digit(c - '0'));
-    w.push_back(Eol);
+    w.push_back(EndOfLine);
     return w;
 }
 
@@ -115,7 +104,7 @@ protected:
             ProgramBuilder p;
             for (TIconCode w : c.words)
                 p.add(w);
-            p.add(If);
+            p.add(CmdIf);
             for (TIconCode w : c.condition) {
                 if (w == ReleaseText)
                     p.literal("\"u");
@@ -128,7 +117,7 @@ protected:
                 else
                     p.add(w);
             }
-            p.add(Step);
+            p.add(CmdStep);
             h.start(p);
             if (c.beforeRun)
                 c.beforeRun();
@@ -145,18 +134,18 @@ protected:
 
 TEST_F(WholeRunConditions, MouseButtons_AndWhereTheyWerePressed)
 {
-    const std::vector<TIconCode> wait = {WaitKey, AnyKey, Eol};
+    const std::vector<TIconCode> wait = {KbdReadChar, CmdKey, EndOfLine};
     const std::vector<Case> cases = {
-        {"left press, left asked", wait, {Left}, [] { Press(1, MouseLeftRecord, 50, 40); }, true},
-        {"right press, left asked", wait, {Left}, [] { Press(2, MouseRightRecord, 50, 40); }, false},
-        {"right press, right asked", wait, {Right}, [] { Press(2, MouseRightRecord, 50, 40); }, true},
-        {"left press inside the area", wait, {Left, Area, Digit(1)},
+        {"left press, left asked", wait, {MouseLeftButton}, [] { Press(1, MouseLeftRecord, 50, 40); }, true},
+        {"right press, left asked", wait, {MouseLeftButton}, [] { Press(2, MouseRightRecord, 50, 40); }, false},
+        {"right press, right asked", wait, {MouseRightButton}, [] { Press(2, MouseRightRecord, 50, 40); }, true},
+        {"left press inside the area", wait, {MouseLeftButton, Area, Digit(1)},
          [] {
              SetArea(1, 0, 0, 100, 100);
              Press(1, MouseLeftRecord, 50, 40);
          },
          true},
-        {"left press outside the area", wait, {Left, Area, Digit(1)},
+        {"left press outside the area", wait, {MouseLeftButton, Area, Digit(1)},
          [] {
              SetArea(1, 0, 0, 100, 100);
              Press(1, MouseLeftRecord, 150, 40);
@@ -179,9 +168,9 @@ TEST_F(WholeRunConditions, HeldButton_WithThePointerInAnArea)
         };
     };
     const std::vector<Case> cases = {
-        {"held inside", {}, {Held, Left, Area, Digit(1)}, holdAt(20, 20), true},
-        {"held outside", {}, {Held, Left, Area, Digit(1)}, holdAt(200, 20), false},
-        {"not held", {}, {Held, Left, Area, Digit(1)}, [] { SetArea(1, 0, 0, 100, 100); }, false},
+        {"held inside", {}, {CmdPressed, MouseLeftButton, Area, Digit(1)}, holdAt(20, 20), true},
+        {"held outside", {}, {CmdPressed, MouseLeftButton, Area, Digit(1)}, holdAt(200, 20), false},
+        {"not held", {}, {CmdPressed, MouseLeftButton, Area, Digit(1)}, [] { SetArea(1, 0, 0, 100, 100); }, false},
     };
     check(cases);
 }
@@ -195,13 +184,16 @@ TEST_F(WholeRunConditions, PositionsAndAreas)
     const std::vector<Case> cases = {
         {"the character's cell touches the area", {}, {Area, Digit(1)}, area(38, 289, 300, 300), true},
         {"the character's cell is beside it", {}, {Area, Digit(1)}, area(39, 0, 300, 300), false},
-        {"a cell touching the area", {}, {X, Digit(2), Y, Digit(3), Area, Digit(1)}, area(0, 0, 100, 100), true},
-        {"a cell beside the area", {}, {X, Digit(3), Y, Digit(3), Area, Digit(1)}, area(0, 0, 100, 100), false},
-        {"a pixel inside the area", {}, {PX, Digit(9), PY, Digit(9), Area, Digit(1)}, area(0, 0, 10, 10), true},
-        {"a pixel outside the area", {}, {PX, Digit(9), PY, Digit(9), Area, Digit(1)}, area(0, 0, 8, 10), false},
-        {"equal cells", {}, {X, Digit(1), Y, Digit(0), 200082, X, Digit(1), Y, Digit(0)}, nullptr, true},
-        {"the character's own cell", {}, {X, Digit(0), Y, Digit(9)}, nullptr, true},
-        {"another cell than the character's", {}, {X, Digit(1), Y, Digit(9)}, nullptr, false},
+        {"a cell touching the area", {}, {CellX, Digit(2), CellY, Digit(3), Area, Digit(1)}, area(0, 0, 100, 100),
+         true},
+        {"a cell beside the area", {}, {CellX, Digit(3), CellY, Digit(3), Area, Digit(1)}, area(0, 0, 100, 100), false},
+        {"a pixel inside the area", {}, {PixelX, Digit(9), PixelY, Digit(9), Area, Digit(1)}, area(0, 0, 10, 10), true},
+        {"a pixel outside the area", {}, {PixelX, Digit(9), PixelY, Digit(9), Area, Digit(1)}, area(0, 0, 8, 10),
+         false},
+        {"equal cells", {}, {CellX, Digit(1), CellY, Digit(0), CmdEqual, CellX, Digit(1), CellY, Digit(0)}, nullptr,
+         true},
+        {"the character's own cell", {}, {CellX, Digit(0), CellY, Digit(9)}, nullptr, true},
+        {"another cell than the character's", {}, {CellX, Digit(1), CellY, Digit(9)}, nullptr, false},
     };
     check(cases);
 }
@@ -209,11 +201,12 @@ TEST_F(WholeRunConditions, PositionsAndAreas)
 TEST_F(WholeRunConditions, MouseOnAnAnimatedItem_CountsItsSolidPixels)
 {
     std::vector<TIconCode> words = Place(1, 30, 30);
-    words.insert(words.end(), {WaitKey, AnyKey, Eol});
+    words.insert(words.end(), {KbdReadChar, CmdKey, EndOfLine});
     const std::vector<Case> cases = {
-        {"on the item", words, {Left, Ani, Digit(1)}, [] { Press(1, MouseLeftRecord, 50, 40); }, true},
-        {"on its last pixel", words, {Left, Ani, Digit(1)}, [] { Press(1, MouseLeftRecord, 68, 58); }, true},
-        {"beside it", words, {Left, Ani, Digit(1)}, [] { Press(1, MouseLeftRecord, 69, 40); }, false},
+        {"on the item", words, {MouseLeftButton, AniIDDef, Digit(1)}, [] { Press(1, MouseLeftRecord, 50, 40); }, true},
+        {"on its last pixel", words, {MouseLeftButton, AniIDDef, Digit(1)}, [] { Press(1, MouseLeftRecord, 68, 58); },
+         true},
+        {"beside it", words, {MouseLeftButton, AniIDDef, Digit(1)}, [] { Press(1, MouseLeftRecord, 69, 40); }, false},
     };
     check(cases);
 }
@@ -230,17 +223,16 @@ TEST_F(WholeRunConditions, AnimatedItems_OverlapEachOtherAndAreas)
         return [=] { SetArea(1, x1, y1, x2, y2); };
     };
     const std::vector<Case> cases = {
-        {"items overlapping by 9 pixels", two(30), {Ani, Digit(1), Ani, Digit(2)}, nullptr, true},
-        {"items overlapping by one column", two(38), {Ani, Digit(2), Ani, Digit(1)}, nullptr, true},
-        {"items side by side", two(39), {Ani, Digit(1), Ani, Digit(2)}, nullptr, false},
-        {"an item in an area", Place(1, 0, 0), {Ani, Digit(1), Area, Digit(1)}, area(38, 28, 100, 100), true},
-        {"an item beside an area", Place(1, 0, 0), {Ani, Digit(1), Area, Digit(1)}, area(39, 0, 100, 100), false},
-        {"an item under a pixel", Place(1, 100, 100), {PX, Digit(1), Digit(2), Digit(0), PY, Digit(1), Digit(1),
-                                                       Digit(0), Ani, Digit(1)},
+        {"items overlapping by 9 pixels", two(30), {AniIDDef, Digit(1), AniIDDef, Digit(2)}, nullptr, true},
+        {"items overlapping by one column", two(38), {AniIDDef, Digit(2), AniIDDef, Digit(1)}, nullptr, true},
+        {"items side by side", two(39), {AniIDDef, Digit(1), AniIDDef, Digit(2)}, nullptr, false},
+        {"an item in an area", Place(1, 0, 0), {AniIDDef, Digit(1), Area, Digit(1)}, area(38, 28, 100, 100), true},
+        {"an item beside an area", Place(1, 0, 0), {AniIDDef, Digit(1), Area, Digit(1)}, area(39, 0, 100, 100), false},
+        {"an item under a pixel", Place(1, 100, 100), {PixelX, Digit(1), Digit(2), Digit(0), PixelY, Digit(1), Digit(1),
+                                                       Digit(0), AniIDDef, Digit(1)},
          nullptr, true},
-        {"an item under no pixel", Place(1, 100, 100), {PX, Digit(9), Digit(9), PY, Digit(1), Digit(1), Digit(0),
-                                                        Ani, Digit(1)},
-         nullptr, false},
+        {"an item under no pixel", Place(1, 100, 100),
+         {PixelX, Digit(9), Digit(9), PixelY, Digit(1), Digit(1), Digit(0), AniIDDef, Digit(1)}, nullptr, false},
     };
     check(cases);
 }
@@ -266,23 +258,23 @@ TEST_F(WholeRunConditions, AreaVariables_StandForAreas)
             Press(1, MouseLeftRecord, x, 40);
         };
     };
-    const std::vector<TIconCode> wait = {WaitKey, AnyKey, Eol};
+    const std::vector<TIconCode> wait = {KbdReadChar, CmdKey, EndOfLine};
     const std::vector<Case> cases = {
         {"the character's cell touches it", {}, {AreaVariable}, at(38, 289, 300, 300), true},
         {"the character's cell is beside it", {}, {AreaVariable}, at(39, 0, 300, 300), false},
-        {"an item in it", Place(1, 0, 0), {Ani, Digit(1), AreaVariable}, at(38, 28, 100, 100), true},
-        {"an item beside it", Place(1, 0, 0), {Ani, Digit(1), AreaVariable}, at(39, 0, 100, 100), false},
-        {"a press inside it", wait, {Left, AreaVariable}, pressAt(50), true},
-        {"a press outside it", wait, {Left, AreaVariable}, pressAt(150), false},
-        {"a pixel inside it", {}, {PX, Digit(9), PY, Digit(9), AreaVariable}, at(0, 0, 10, 10), true},
-        {"a pixel outside it", {}, {PX, Digit(9), PY, Digit(9), AreaVariable}, at(0, 0, 8, 10), false},
+        {"an item in it", Place(1, 0, 0), {AniIDDef, Digit(1), AreaVariable}, at(38, 28, 100, 100), true},
+        {"an item beside it", Place(1, 0, 0), {AniIDDef, Digit(1), AreaVariable}, at(39, 0, 100, 100), false},
+        {"a press inside it", wait, {MouseLeftButton, AreaVariable}, pressAt(50), true},
+        {"a press outside it", wait, {MouseLeftButton, AreaVariable}, pressAt(150), false},
+        {"a pixel inside it", {}, {PixelX, Digit(9), PixelY, Digit(9), AreaVariable}, at(0, 0, 10, 10), true},
+        {"a pixel outside it", {}, {PixelX, Digit(9), PixelY, Digit(9), AreaVariable}, at(0, 0, 8, 10), false},
     };
     check(cases);
 }
 
 TEST_F(WholeRunConditions, MouseWords_ReleasePlacesAnyButtonAndThePointer)
 {
-    const std::vector<TIconCode> wait = {WaitKey, AnyKey, Eol};
+    const std::vector<TIconCode> wait = {KbdReadChar, CmdKey, EndOfLine};
     // Pressed outside area 1 (0..100), released inside it.
     auto pressOutReleaseIn = [] {
         SetArea(1, 0, 0, 100, 100);
@@ -298,23 +290,23 @@ TEST_F(WholeRunConditions, MouseWords_ReleasePlacesAnyButtonAndThePointer)
         };
     };
     const std::vector<Case> cases = {
-        {"released inside the area", wait, {Left, ReleaseText, Area, Digit(1)}, pressOutReleaseIn, true},
-        {"pressed outside the area", wait, {Left, Area, Digit(1)}, pressOutReleaseIn, false},
-        {"any button after a right press", wait, {AnyButton}, [] { Press(2, MouseRightRecord, 50, 40); }, true},
-        {"any button after a key", wait, {AnyButton}, keyA, false},
-        {"any button pressed inside the area", wait, {AnyButton, Area, Digit(1)},
+        {"released inside the area", wait, {MouseLeftButton, ReleaseText, Area, Digit(1)}, pressOutReleaseIn, true},
+        {"pressed outside the area", wait, {MouseLeftButton, Area, Digit(1)}, pressOutReleaseIn, false},
+        {"any button after a right press", wait, {MouseAnyButton}, [] { Press(2, MouseRightRecord, 50, 40); }, true},
+        {"any button after a key", wait, {MouseAnyButton}, keyA, false},
+        {"any button pressed inside the area", wait, {MouseAnyButton, Area, Digit(1)},
          [] {
              SetArea(1, 0, 0, 100, 100);
              Press(4, MouseMiddleRecord, 60, 60);
          },
          true},
-        {"no button after a key", wait, {NoButton}, keyA, true},
-        {"no button after a press", wait, {NoButton}, [] { Press(1, MouseLeftRecord, 50, 40); }, false},
-        {"the pointer inside the area", {}, {Pointer, Area, Digit(1)}, pointerAt(100, 100), true},
-        {"the pointer outside the area", {}, {Pointer, Area, Digit(1)}, pointerAt(101, 10), false},
-        {"the pointer on an animated item", Place(1, 30, 30), {Pointer, Ani, Digit(1)}, [] { PointerAt(40, 40); },
-         true},
-        {"the pointer beside an animated item", Place(1, 30, 30), {Pointer, Ani, Digit(1)},
+        {"no button after a key", wait, {MouseNoButton}, keyA, true},
+        {"no button after a press", wait, {MouseNoButton}, [] { Press(1, MouseLeftRecord, 50, 40); }, false},
+        {"the pointer inside the area", {}, {MousePointer, Area, Digit(1)}, pointerAt(100, 100), true},
+        {"the pointer outside the area", {}, {MousePointer, Area, Digit(1)}, pointerAt(101, 10), false},
+        {"the pointer on an animated item", Place(1, 30, 30), {MousePointer, AniIDDef, Digit(1)},
+         [] { PointerAt(40, 40); }, true},
+        {"the pointer beside an animated item", Place(1, 30, 30), {MousePointer, AniIDDef, Digit(1)},
          [] { PointerAt(29, 40); }, false},
     };
     check(cases);
@@ -335,11 +327,11 @@ TEST_F(WholeRunConditions, ItemsInCells_AreasAnimatedItemsAndTheEdge)
         {"any item, the area elsewhere", {}, {AnyObject, Area, Digit(1)}, withItem(0, 0, 116, 300), false},
         {"that item in the area", {}, {5001, Area, Digit(1)}, withItem(100, 50, 120, 60), true},
         {"another item in the area", {}, {5002, Area, Digit(1)}, withItem(100, 50, 120, 60), false},
-        {"any item at its cell", {}, {AnyObject, X, Digit(3), Y, Digit(2)}, item, true},
-        {"any item at an empty cell", {}, {AnyObject, X, Digit(4), Y, Digit(2)}, item, false},
-        {"the edge counts as an item", {}, {AnyObject, X, Digit(1), Digit(5), Y, Digit(0)}, nullptr, true},
-        {"any item under an animated item", Place(1, 150, 80), {AnyObject, Ani, Digit(1)}, item, true},
-        {"no item under an animated item", Place(1, 160, 90), {AnyObject, Ani, Digit(1)}, item, false},
+        {"any item at its cell", {}, {AnyObject, CellX, Digit(3), CellY, Digit(2)}, item, true},
+        {"any item at an empty cell", {}, {AnyObject, CellX, Digit(4), CellY, Digit(2)}, item, false},
+        {"the edge counts as an item", {}, {AnyObject, CellX, Digit(1), Digit(5), CellY, Digit(0)}, nullptr, true},
+        {"any item under an animated item", Place(1, 150, 80), {AnyObject, AniIDDef, Digit(1)}, item, true},
+        {"no item under an animated item", Place(1, 160, 90), {AnyObject, AniIDDef, Digit(1)}, item, false},
     };
     check(cases);
 }
@@ -347,18 +339,19 @@ TEST_F(WholeRunConditions, ItemsInCells_AreasAnimatedItemsAndTheEdge)
 TEST_F(WholeRunConditions, PointsCompared_AndCellsOnAnimatedItems)
 {
     const std::vector<Case> cases = {
-        {"not equal cells", {}, {X, Digit(1), Y, Digit(0), Less, Greater, X, Digit(2), Y, Digit(0)}, nullptr, true},
-        {"the same cell not equal", {}, {X, Digit(1), Y, Digit(0), Less, Greater, X, Digit(1), Y, Digit(0)},
-         nullptr, false},
-        {"a pixel and a cell meet on the grid", {}, {PX, Digit(5), PY, Digit(5), Equal, X, Digit(0), Y, Digit(0)},
-         nullptr, true},
-        {"two pixels are compared as they are", {}, {PX, Digit(5), PY, Digit(5), Equal, PX, Digit(6), PY, Digit(5)},
-         nullptr, false},
+        {"not equal cells", {},
+         {CellX, Digit(1), CellY, Digit(0), CmdLess, CmdGreater, CellX, Digit(2), CellY, Digit(0)}, nullptr, true},
+        {"the same cell not equal", {},
+         {CellX, Digit(1), CellY, Digit(0), CmdLess, CmdGreater, CellX, Digit(1), CellY, Digit(0)}, nullptr, false},
+        {"a pixel and a cell meet on the grid", {},
+         {PixelX, Digit(5), PixelY, Digit(5), CmdEqual, CellX, Digit(0), CellY, Digit(0)}, nullptr, true},
+        {"two pixels are compared as they are", {},
+         {PixelX, Digit(5), PixelY, Digit(5), CmdEqual, PixelX, Digit(6), PixelY, Digit(5)}, nullptr, false},
         // Item 1 covers pixels (100, 100) to (138, 128); cell (2, 3) is (78, 87) to (116, 115).
-        {"a cell over an animated item", Place(1, 100, 100), {X, Digit(2), Y, Digit(3), Ani, Digit(1)}, nullptr,
-         true},
-        {"a cell beside an animated item", Place(1, 100, 100), {X, Digit(1), Y, Digit(3), Ani, Digit(1)}, nullptr,
-         false},
+        {"a cell over an animated item", Place(1, 100, 100), {CellX, Digit(2), CellY, Digit(3), AniIDDef, Digit(1)},
+         nullptr, true},
+        {"a cell beside an animated item", Place(1, 100, 100), {CellX, Digit(1), CellY, Digit(3), AniIDDef, Digit(1)},
+         nullptr, false},
     };
     check(cases);
 }
@@ -370,16 +363,17 @@ TEST_F(WholeRunConditions, AnimatedItems_OverlapWhereTheirPlayEnded)
         std::vector<TIconCode> w = Place(1, 0, 0);
         const std::vector<TIconCode> second = Place(2, 200, 0);
         w.insert(w.end(), second.begin(), second.end());
-        w.insert(w.end(), {Ani, Digit(2), StartMark, PX, Digit(2), Digit(0), Digit(0), PY, Digit(0), EndMark, PX,
-                           Digit(2), Digit(0), PY, Digit(0), Duration, Digit(1), Digit(1), Digit(0)});
+        w.insert(w.end(),
+                 {AniIDDef, Digit(2), CmdAniStart, PixelX, Digit(2), Digit(0), Digit(0), PixelY, Digit(0), CmdAniEnd,
+                  PixelX, Digit(2), Digit(0), PixelY, Digit(0), CmdAniTime, Digit(1), Digit(1), Digit(0)});
         if (play)
-            w.insert(w.end(), {Play, Digit(3)});
-        w.push_back(Eol);
+            w.insert(w.end(), {CmdAniPlay, Digit(3)});
+        w.push_back(EndOfLine);
         return w;
     };
     const std::vector<Case> cases = {
-        {"after the play", moved(true), {Ani, Digit(1), Ani, Digit(2)}, nullptr, true},
-        {"only its end set", moved(false), {Ani, Digit(1), Ani, Digit(2)}, nullptr, false},
+        {"after the play", moved(true), {AniIDDef, Digit(1), AniIDDef, Digit(2)}, nullptr, true},
+        {"only its end set", moved(false), {AniIDDef, Digit(1), AniIDDef, Digit(2)}, nullptr, false},
     };
     check(cases);
 }
@@ -389,12 +383,12 @@ TEST_F(WholeRunConditions, Texts_ComparedOrNotEmpty)
     const std::vector<Case> cases = {
         {"a text", {}, {TextAbc}, nullptr, true},
         {"the empty text", {}, {EmptyText}, nullptr, false},
-        {"equal texts", {}, {TextAbc, Equal, TextAbc}, nullptr, true},
-        {"different texts equal", {}, {TextAbc, Equal, TextB}, nullptr, false},
-        {"less", {}, {TextAbc, Less, TextB}, nullptr, true},
-        {"greater", {}, {TextAbc, Greater, TextB}, nullptr, false},
-        {"less or equal", {}, {TextB, Less, Equal, TextB}, nullptr, true},
-        {"not equal", {}, {TextB, Less, Greater, TextB}, nullptr, false},
+        {"equal texts", {}, {TextAbc, CmdEqual, TextAbc}, nullptr, true},
+        {"different texts equal", {}, {TextAbc, CmdEqual, TextB}, nullptr, false},
+        {"less", {}, {TextAbc, CmdLess, TextB}, nullptr, true},
+        {"greater", {}, {TextAbc, CmdGreater, TextB}, nullptr, false},
+        {"less or equal", {}, {TextB, CmdLess, CmdEqual, TextB}, nullptr, true},
+        {"not equal", {}, {TextB, CmdLess, CmdGreater, TextB}, nullptr, false},
     };
     check(cases);
 }
@@ -407,8 +401,8 @@ TEST_F(WholeRunConditions, ItemWords_AskTheCellAheadOrTheCellGiven)
         {"the item ahead", {}, {5001}, ahead, true},
         {"another item ahead", {}, {5002}, ahead, false},
         {"nothing ahead", {}, {5001}, nullptr, false},
-        {"the item at a cell", {}, {5001, X, Digit(1), Y, Digit(9)}, ahead, true},
-        {"the item at another cell", {}, {5001, X, Digit(2), Y, Digit(9)}, ahead, false},
+        {"the item at a cell", {}, {5001, CellX, Digit(1), CellY, Digit(9)}, ahead, true},
+        {"the item at another cell", {}, {5001, CellX, Digit(2), CellY, Digit(9)}, ahead, false},
         {"any item ahead", {}, {AnyObject}, ahead, true},
         {"any item ahead of nothing", {}, {AnyObject}, nullptr, false},
     };
@@ -417,7 +411,6 @@ TEST_F(WholeRunConditions, ItemWords_AskTheCellAheadOrTheCellGiven)
 
 TEST_F(WholeRunConditions, WithErrorTrapping_ABadItemNumberIsFalseButABadConditionStops)
 {
-    constexpr TIconCode Held = 200100;
     struct Trapped {
         const char *name;
         std::vector<TIconCode> condition;
@@ -425,16 +418,16 @@ TEST_F(WholeRunConditions, WithErrorTrapping_ABadItemNumberIsFalseButABadConditi
     };
     // The condition, then two steps: the first is the one the if governs.
     const std::vector<Trapped> cases = {
-        {"animated item 0", {Ani, Digit(0)}, false},
-        {"held without a number", {Held, Step, Step}, true},
+        {"animated item 0", {AniIDDef, Digit(0)}, false},
+        {"held without a number", {CmdPressed, CmdStep, CmdStep}, true},
     };
     for (const Trapped &c : cases) {
         SCOPED_TRACE(c.name);
         ProgramBuilder p;
-        p.add(If);
+        p.add(CmdIf);
         for (TIconCode w : c.condition)
             p.add(w);
-        p.add({Step, Step});
+        p.add({CmdStep, CmdStep});
         h.start(p);
         RunState().ErrorTrapping = 1;
         h.run(1000);
@@ -453,7 +446,7 @@ TEST_F(WholeRunConditions, AnimatedItemNumberOutsideTheHundred_StopsTheRun)
     for (int n : {0, 101}) {
         SCOPED_TRACE(n);
         ProgramBuilder p;
-        p.add({If, Ani}).number(n).add(Step);
+        p.add({CmdIf, AniIDDef}).number(n).add(CmdStep);
         h.start(p);
         h.run(1000);
         EXPECT_EQ(h.errorClass(), "ESyntaxError");

@@ -12,7 +12,6 @@
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "core/token_state.h"
-#include "support/anim_words.h"
 #include "support/program_builder.h"
 #include "support/run_harness.h"
 #include "support/scene_fixture.h"
@@ -20,13 +19,8 @@
 namespace tamrie {
 namespace {
 
-using namespace test::anim_words;
-
 using test::SceneFixture;
 using test::TRunHarness;
-
-constexpr TIconCode Minus = 200043;
-constexpr TIconCode Eol = 200015;
 
 class AnimPlayForms : public ::testing::Test {
 protected:
@@ -59,16 +53,24 @@ TEST_F(AnimPlayForms, MarkDecidesDirectionAndEnd)
         uint16_t ticks;
     };
     const std::vector<Case> cases = {
-        {"play n", {Ani, Digit(1), Play, Digit(3), Visibility, Digit(2), Eol}, false, false, 3},
-        {"play - n", {Ani, Digit(1), Play, Minus, Digit(3), Visibility, Digit(2), Eol}, true, true, 3},
-        {"play (-n)", {Ani, Digit(1), Play, 200068, Minus, Digit(3), 200069, Visibility, Digit(2), Eol}, true,
+        {"play n", {AniIDDef, Digit(1), CmdAniPlay, Digit(3), CmdAniVisibility, Digit(2), EndOfLine}, false, false, 3},
+        {"play - n", {AniIDDef, Digit(1), CmdAniPlay, MinusOp, Digit(3), CmdAniVisibility, Digit(2), EndOfLine}, true,
          true, 3},
-        {"play - (-n)", {Ani, Digit(1), Play, Minus, 200068, Minus, Digit(3), 200069, Visibility, Digit(2), Eol},
-         false, false, 3},
-        {"play without a count", {Ani, Digit(1), Play, Visibility, Digit(2), Eol}, false, false, 65535},
-        {"play 65536", {Ani, Digit(1), Play, Digit(6), Digit(5), Digit(5), Digit(3), Digit(6), Visibility, Digit(2), Eol},
+        {"play (-n)",
+         {AniIDDef, Digit(1), CmdAniPlay, ParenOpen, MinusOp, Digit(3), ParenClose, CmdAniVisibility, Digit(2),
+          EndOfLine}, true, true, 3},
+        {"play - (-n)",
+         {AniIDDef, Digit(1), CmdAniPlay, MinusOp, ParenOpen, MinusOp, Digit(3), ParenClose, CmdAniVisibility, Digit(2),
+          EndOfLine}, false, false, 3},
+        {"play without a count", {AniIDDef, Digit(1), CmdAniPlay, CmdAniVisibility, Digit(2), EndOfLine}, false, false,
+         65535},
+        {"play 65536",
+         {AniIDDef, Digit(1), CmdAniPlay, Digit(6), Digit(5), Digit(5), Digit(3), Digit(6), CmdAniVisibility, Digit(2),
+          EndOfLine},
          false, false, 65535},
-        {"play 65537", {Ani, Digit(1), Play, Digit(6), Digit(5), Digit(5), Digit(3), Digit(7), Visibility, Digit(2), Eol},
+        {"play 65537",
+         {AniIDDef, Digit(1), CmdAniPlay, Digit(6), Digit(5), Digit(5), Digit(3), Digit(7), CmdAniVisibility, Digit(2),
+          EndOfLine},
          false, false, 65535},
     };
     for (const Case &c : cases) {
@@ -81,7 +83,7 @@ TEST_F(AnimPlayForms, MarkDecidesDirectionAndEnd)
         // The first tick is done at once.
         EXPECT_EQ(a.remaining, c.ticks - 1);
         if (c.ends) {
-            EXPECT_EQ(TokenState().TokenCode, Visibility);
+            EXPECT_EQ(TokenState().TokenCode, CmdAniVisibility);
             EXPECT_EQ(AnimatedItemState().CurrentAnimItem, 0);
         } else {
             EXPECT_EQ(a.visibilityStepper.start, 9);

@@ -17,7 +17,6 @@
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "core/token_state.h"
-#include "support/anim_words.h"
 #include "support/program_builder.h"
 #include "support/run_harness.h"
 #include "support/scene_fixture.h"
@@ -26,20 +25,9 @@
 namespace tamrie {
 namespace {
 
-using namespace test::anim_words;
-
 using test::Palette;
 using test::SceneFixture;
 using test::TRunHarness;
-constexpr TIconCode Ahead = 200052;
-constexpr TIconCode Minus = 200043;
-constexpr TIconCode Plus = 200042;
-constexpr TIconCode Open = 200068, Close = 200069;
-constexpr TIconCode Step = 200001;
-constexpr TIconCode Eol = 200015;
-constexpr TIconCode Begin = 200027;
-constexpr TIconCode End = 200028;
-constexpr TIconCode X = 200040, Y = 200041, PX = 200074, PY = 200075;
 // A colour literal word: its text starts with "C".
 constexpr TIconCode ColourLiteral = -2;
 
@@ -70,7 +58,7 @@ protected:
                 p.add(w);
         }
         if (stepBehind)
-            p.add(Step);
+            p.add(CmdStep);
         h.start(p);
         RunPos() = 0;
         RunItemsLeft() = static_cast<int32_t>(p.codes().size());
@@ -112,35 +100,36 @@ const std::vector<Form> &Settings()
         {"an item", {5001}},
         {"an item range", {5001, 5003}},
         {"any item with a number", {AnyObject, Digit(3)}},
-        {"any item ahead", {AnyObject, Ahead}},
-        {"any item at a cell", {AnyObject, X, Digit(2), Y, Digit(3)}},
-        {"a place in pixels", {PX, Digit(9), PY, Digit(5)}},
-        {"a place in cells", {X, Digit(2), Y, Digit(3)}},
-        {"a start place", {StartMark, PX, Digit(1), PY, Digit(2)}},
-        {"an end place", {EndMark, PX, Digit(1)}},
-        {"both marks", {StartMark, EndMark, PX, Digit(8)}},
-        {"visibility", {Visibility, Digit(4)}},
-        {"visibility without a level", {Visibility}},
-        {"trail", {Trail, Digit(7)}},
-        {"phase", {Phase, Digit(2)}},
-        {"repetitions", {Repetitions, Digit(3)}},
-        {"repetitions without a count", {Repetitions}},
-        {"duration", {Duration, Digit(5), Digit(5), Digit(0)}},
-        {"duration in brackets", {Duration, Open, Digit(5), Plus, Digit(5), Close}},
-        {"back and forth", {Style}},
-        {"style off", {Style, Digit(0)}},
-        {"transparency of the bottom-left pixel", {Transparent, Transparent}},
-        {"no transparency", {Transparent, Digit(0)}},
-        {"transparency at a point", {Transparent, PX, Digit(3), PY, Digit(4)}},
-        {"transparency of a colour", {Transparent, ColourLiteral}},
-        {"transparency of the own colour", {Transparent}},
-        {"play", {Play, Digit(4)}},
-        {"play for ever", {Play}},
-        {"play minus a negative count", {Play, Minus, Open, Minus, Digit(3), Close}},
-        {"play, then the transparency", {Play, Digit(4), Transparent, Transparent}},
-        {"play, then no transparency", {Play, Digit(4), Transparent, Digit(0)}},
-        {"play, then the transparency at a point", {Play, Digit(2), Transparent, PX, Digit(3), PY, Digit(4)}},
-        {"play for ever, then the transparency", {Play, Transparent}},
+        {"any item ahead", {AnyObject, TamriesDirection}},
+        {"any item at a cell", {AnyObject, CellX, Digit(2), CellY, Digit(3)}},
+        {"a place in pixels", {PixelX, Digit(9), PixelY, Digit(5)}},
+        {"a place in cells", {CellX, Digit(2), CellY, Digit(3)}},
+        {"a start place", {CmdAniStart, PixelX, Digit(1), PixelY, Digit(2)}},
+        {"an end place", {CmdAniEnd, PixelX, Digit(1)}},
+        {"both marks", {CmdAniStart, CmdAniEnd, PixelX, Digit(8)}},
+        {"visibility", {CmdAniVisibility, Digit(4)}},
+        {"visibility without a level", {CmdAniVisibility}},
+        {"trail", {CmdAniTrail, Digit(7)}},
+        {"phase", {CmdAniPhase, Digit(2)}},
+        {"repetitions", {CmdAniNumber, Digit(3)}},
+        {"repetitions without a count", {CmdAniNumber}},
+        {"duration", {CmdAniTime, Digit(5), Digit(5), Digit(0)}},
+        {"duration in brackets", {CmdAniTime, ParenOpen, Digit(5), PlusOp, Digit(5), ParenClose}},
+        {"back and forth", {CmdAniStyle}},
+        {"style off", {CmdAniStyle, Digit(0)}},
+        {"transparency of the bottom-left pixel", {CmdTransparent, CmdTransparent}},
+        {"no transparency", {CmdTransparent, Digit(0)}},
+        {"transparency at a point", {CmdTransparent, PixelX, Digit(3), PixelY, Digit(4)}},
+        {"transparency of a colour", {CmdTransparent, ColourLiteral}},
+        {"transparency of the own colour", {CmdTransparent}},
+        {"play", {CmdAniPlay, Digit(4)}},
+        {"play for ever", {CmdAniPlay}},
+        {"play minus a negative count", {CmdAniPlay, MinusOp, ParenOpen, MinusOp, Digit(3), ParenClose}},
+        {"play, then the transparency", {CmdAniPlay, Digit(4), CmdTransparent, CmdTransparent}},
+        {"play, then no transparency", {CmdAniPlay, Digit(4), CmdTransparent, Digit(0)}},
+        {"play, then the transparency at a point",
+         {CmdAniPlay, Digit(2), CmdTransparent, PixelX, Digit(3), PixelY, Digit(4)}},
+        {"play for ever, then the transparency", {CmdAniPlay, CmdTransparent}},
     };
     return forms;
 }
@@ -149,9 +138,9 @@ TEST_F(AnimSkip, EverySetting_OnOneLine)
 {
     for (const Form &f : Settings()) {
         SCOPED_TRACE(f.name);
-        std::vector<TIconCode> words = {Ani, Digit(1)};
+        std::vector<TIconCode> words = {AniIDDef, Digit(1)};
         words.insert(words.end(), f.words.begin(), f.words.end());
-        words.push_back(Eol);
+        words.push_back(EndOfLine);
         check(words);
     }
 }
@@ -160,9 +149,9 @@ TEST_F(AnimSkip, EverySetting_InABlock)
 {
     for (const Form &f : Settings()) {
         SCOPED_TRACE(f.name);
-        std::vector<TIconCode> words = {Ani, Digit(1), Begin, Eol, EmptyField};
+        std::vector<TIconCode> words = {AniIDDef, Digit(1), BlockOpen, EndOfLine, EmptyField};
         words.insert(words.end(), f.words.begin(), f.words.end());
-        words.insert(words.end(), {Eol, Visibility, Digit(2), Eol, End});
+        words.insert(words.end(), {EndOfLine, CmdAniVisibility, Digit(2), EndOfLine, BlockClose});
         check(words);
     }
 }
@@ -170,17 +159,22 @@ TEST_F(AnimSkip, EverySetting_InABlock)
 TEST_F(AnimSkip, HeadsAndPlaysThatEndTheStatement)
 {
     const std::vector<Form> forms = {
-        {"reset of every item", {Ani, Minus, Eol}},
-        {"reset of one item", {Ani, Minus, Digit(5), Eol}},
-        {"no number", {Ani, Visibility, Digit(3), Eol}},
-        {"a number in brackets", {Ani, Open, Digit(1), Plus, Digit(1), Close, Visibility, Digit(3), Eol}},
-        {"two items on one line", {Ani, Digit(1), Visibility, Digit(3), Ani, Digit(2), Visibility, Digit(4), Eol}, 4},
-        {"play backwards", {Ani, Digit(1), Play, Minus, Digit(3), Eol}},
-        {"play a negative count", {Ani, Digit(1), Play, Open, Minus, Digit(3), Close, Eol}},
-        {"play backwards, then the transparency", {Ani, Digit(1), Play, Minus, Digit(3), Transparent, Digit(0), Eol}},
-        {"wind forward", {Ani, Digit(1), WindForward, Digit(4), Eol}},
-        {"wind forward backwards", {Ani, Digit(1), WindForward, Minus, Digit(4), Eol}},
-        {"wind forward for ever", {Ani, Digit(1), WindForward, Eol}},
+        {"reset of every item", {AniIDDef, MinusOp, EndOfLine}},
+        {"reset of one item", {AniIDDef, MinusOp, Digit(5), EndOfLine}},
+        {"no number", {AniIDDef, CmdAniVisibility, Digit(3), EndOfLine}},
+        {"a number in brackets",
+         {AniIDDef, ParenOpen, Digit(1), PlusOp, Digit(1), ParenClose, CmdAniVisibility, Digit(3), EndOfLine}},
+        {"two items on one line",
+         {AniIDDef, Digit(1), CmdAniVisibility, Digit(3), AniIDDef, Digit(2), CmdAniVisibility, Digit(4), EndOfLine},
+         4},
+        {"play backwards", {AniIDDef, Digit(1), CmdAniPlay, MinusOp, Digit(3), EndOfLine}},
+        {"play a negative count",
+         {AniIDDef, Digit(1), CmdAniPlay, ParenOpen, MinusOp, Digit(3), ParenClose, EndOfLine}},
+        {"play backwards, then the transparency",
+         {AniIDDef, Digit(1), CmdAniPlay, MinusOp, Digit(3), CmdTransparent, Digit(0), EndOfLine}},
+        {"wind forward", {AniIDDef, Digit(1), CmdAniHidePlay, Digit(4), EndOfLine}},
+        {"wind forward backwards", {AniIDDef, Digit(1), CmdAniHidePlay, MinusOp, Digit(4), EndOfLine}},
+        {"wind forward for ever", {AniIDDef, Digit(1), CmdAniHidePlay, EndOfLine}},
     };
     for (const Form &f : forms) {
         SCOPED_TRACE(f.name);
@@ -196,9 +190,9 @@ TEST_F(AnimSkip, BlockErrors_AreTheSameSkipped)
         int text;
     };
     const std::vector<Case> cases = {
-        {"not closed", {Ani, Digit(2), Begin, Eol, Visibility, Digit(3)}, 2271},
-        {"a statement inside", {Ani, Digit(2), Begin, Step, End}, 2276},
-        {"another item inside", {Ani, Digit(2), Begin, Ani, Digit(3), End}, 2276},
+        {"not closed", {AniIDDef, Digit(2), BlockOpen, EndOfLine, CmdAniVisibility, Digit(3)}, 2271},
+        {"a statement inside", {AniIDDef, Digit(2), BlockOpen, CmdStep, BlockClose}, 2276},
+        {"another item inside", {AniIDDef, Digit(2), BlockOpen, AniIDDef, Digit(3), BlockClose}, 2276},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,11 +211,12 @@ TEST_F(AnimSkip, RandomStatements_RunOrStopWhetherRunOrSkipped)
     // Animated-item statements made of random setting words, run and skipped behind an if that
     // is not taken: every run ends, stops with an error or is still running when its slices are
     // spent, and none lets an exception out of the step loop.
-    constexpr TIconCode If = 200034;
     const std::vector<TIconCode> words = {
-        Ani, Ani, Minus, Open, Close, Begin, End, Eol, EmptyField, Play, WindForward, Repetitions, Duration,
-        Visibility, Trail, Style, Phase, StartMark, EndMark, Transparent, AnyObject, Ahead, 5001, 5003, PX, PY, X,
-        Y, Plus, Digit(0), Digit(1), Digit(3), Digit(9), Step,
+        AniIDDef, AniIDDef, MinusOp, ParenOpen, ParenClose, BlockOpen, BlockClose, EndOfLine, EmptyField, CmdAniPlay,
+            CmdAniHidePlay, CmdAniNumber, CmdAniTime,
+        CmdAniVisibility, CmdAniTrail, CmdAniStyle, CmdAniPhase, CmdAniStart, CmdAniEnd, CmdTransparent, AnyObject,
+        TamriesDirection, 5001, 5003, PixelX, PixelY, CellX,
+        CellY, PlusOp, Digit(0), Digit(1), Digit(3), Digit(9), CmdStep,
     };
     uint32_t seed = 2024;
     auto next = [&seed] {
@@ -233,8 +228,8 @@ TEST_F(AnimSkip, RandomStatements_RunOrStopWhetherRunOrSkipped)
         ProgramBuilder p;
         const bool skipped = round % 2 == 1;
         if (skipped)
-            p.add({If, Digit(0)});
-        p.add(Ani);
+            p.add({CmdIf, Digit(0)});
+        p.add(AniIDDef);
         const int n = static_cast<int>(next() % 16);
         for (int i = 0; i < n; ++i)
             p.add(words[next() % words.size()]);
@@ -248,20 +243,19 @@ TEST_F(AnimSkip, SkippedBehindAnIfNotTaken_TheItemChoiceAsksNothing)
 {
     // Executed, the item choice asks the user for an item; skipped it is only passed, also after
     // a place (passed in scan mode too).
-    constexpr TIconCode If = 200034, Objects = 200209;
     const std::vector<Form> forms = {
         {"the item choice alone", {Objects}},
-        {"after a place", {PX, Digit(5), StartMark, X, Digit(1), Y, Digit(1), Objects}},
+        {"after a place", {PixelX, Digit(5), CmdAniStart, CellX, Digit(1), CellY, Digit(1), Objects}},
     };
     for (const Form &f : forms) {
         SCOPED_TRACE(f.name);
         test::ScriptedHost host;
         TScopedHost installed{host};
         ProgramBuilder p;
-        p.add({If, Digit(0), Ani, Digit(1)});
+        p.add({CmdIf, Digit(0), AniIDDef, Digit(1)});
         for (TIconCode w : f.words)
             p.add(w);
-        p.add({Eol, Step});
+        p.add({EndOfLine, CmdStep});
         h.start(p);
         h.run(1000);
         EXPECT_EQ(h.errorText(), "");
@@ -273,7 +267,7 @@ TEST_F(AnimSkip, SkippedBehindAnIfNotTaken_TheItemChoiceAsksNothing)
 TEST_F(AnimSkip, SkipPointArgument_KeepsTheCallersMode)
 {
     for (uint8_t effects : {uint8_t{0}, uint8_t{1}}) {
-        load({Digit(3), CommaSeparator, Digit(4), Eol}, effects, false);
+        load({Digit(3), CommaSeparator, Digit(4), EndOfLine}, effects, false);
         SkipPointArgument(false);
         EXPECT_EQ(RunPos(), 3);
         EXPECT_EQ(EvaluationErrors().EffectsEnabled, effects);
@@ -282,9 +276,9 @@ TEST_F(AnimSkip, SkipPointArgument_KeepsTheCallersMode)
 
 TEST_F(AnimSkip, SkippedInAnIfNotTaken_TheRunGoesOnBehindIt)
 {
-    constexpr TIconCode If = 200034;
-    h.start(ProgramBuilder().add({If, Digit(0), Ani, Digit(1), Begin, Eol, Play, Digit(4), Transparent,
-                                  Transparent, Eol, Transparent, PX, Digit(3), Eol, End, Step}));
+    h.start(ProgramBuilder().add({CmdIf, Digit(0), AniIDDef, Digit(1), BlockOpen, EndOfLine, CmdAniPlay, Digit(4),
+                                  CmdTransparent, CmdTransparent, EndOfLine, CmdTransparent, PixelX, Digit(3),
+                                  EndOfLine, BlockClose, CmdStep}));
     h.run(1000);
     EXPECT_EQ(h.errorText(), "");
     EXPECT_TRUE(AnimatedItemState().AnimatedItems[0].Fresh);

@@ -14,7 +14,6 @@
 #include "interpreter/step_loop.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
-#include "support/anim_words.h"
 #include "support/program_builder.h"
 #include "support/run_harness.h"
 #include "support/scene_fixture.h"
@@ -22,23 +21,13 @@
 namespace tamrie {
 namespace {
 
-using namespace test::anim_words;
-
 using test::Palette;
 using test::SceneFixture;
 using test::TRunHarness;
 
-constexpr TIconCode Minus = 200043;
-constexpr TIconCode Step = 200001;
-constexpr TIconCode Eol = 200015;
-constexpr TIconCode Begin = 200027;
-constexpr TIconCode End = 200028;
-constexpr TIconCode If = 200034;
-constexpr TIconCode PX = 200074, PY = 200075;
-
 std::string Text(int n) { return std::string(GetUiText(n).view()); }
 
-// Words with whole numbers written as digits: {Ani, N(12)} is the item word and 1, 2.
+// Words with whole numbers written as digits: {AniIDDef, N{12}} is the item word and 1, 2.
 struct N {
     int64_t value;
 };
@@ -84,7 +73,7 @@ protected:
 TEST_F(AnimStatement, FirstStatementOnAnItem_PutsItInFrontOfTheCharacter)
 {
     // The character starts in column 1 of row 10 facing east: the cell ahead is (39, 261).
-    run({Ani, N{5}, Eol, Ani, Eol});
+    run({AniIDDef, N{5}, EndOfLine, AniIDDef, EndOfLine});
     EXPECT_EQ(h.errorText(), "");
     for (int n : {5, 1}) {
         SCOPED_TRACE(n);
@@ -102,8 +91,8 @@ TEST_F(AnimStatement, FirstStatementOnAnItem_PutsItInFrontOfTheCharacter)
 
 TEST_F(AnimStatement, Settings_ReachTheirValues)
 {
-    run({Ani, N{3}, 5002, 5004, PX, N{100}, PY, N{50}, Visibility, N{4}, Repetitions, N{3}, Duration,
-         N{550}, Phase, N{2}, Eol, Step});
+    run({AniIDDef, N{3}, 5002, 5004, PixelX, N{100}, PixelY, N{50}, CmdAniVisibility, N{4}, CmdAniNumber, N{3},
+         CmdAniTime, N{550}, CmdAniPhase, N{2}, EndOfLine, CmdStep});
     EXPECT_EQ(h.errorText(), "");
     const TRunAnimatedItem &a = item(3);
     EXPECT_EQ(a.x, 100);
@@ -123,8 +112,8 @@ TEST_F(AnimStatement, Settings_ReachTheirValues)
 
 TEST_F(AnimStatement, MarksAddressStartEndOrBoth)
 {
-    run({Ani, N{1}, StartMark, PX, N{10}, PY, N{20}, EndMark, PX, N{30}, PY, N{40}, StartMark, EndMark,
-         Visibility, N{2}, EndMark, StartMark, Trail, N{7}, Eol});
+    run({AniIDDef, N{1}, CmdAniStart, PixelX, N{10}, PixelY, N{20}, CmdAniEnd, PixelX, N{30}, PixelY, N{40},
+         CmdAniStart, CmdAniEnd, CmdAniVisibility, N{2}, CmdAniEnd, CmdAniStart, CmdAniTrail, N{7}, EndOfLine});
     EXPECT_EQ(h.errorText(), "");
     const TRunAnimatedItem &a = item(1);
     EXPECT_EQ(a.xStepper.start, 10);
@@ -141,7 +130,7 @@ TEST_F(AnimStatement, MarksAddressStartEndOrBoth)
 
 TEST_F(AnimStatement, BothMarks_OneCoordinateLeavesTheOtherAlone)
 {
-    run({Ani, N{1}, StartMark, EndMark, PX, N{80}, Eol});
+    run({AniIDDef, N{1}, CmdAniStart, CmdAniEnd, PixelX, N{80}, EndOfLine});
     EXPECT_EQ(h.errorText(), "");
     EXPECT_EQ(item(1).xStepper.start, 80);
     EXPECT_EQ(item(1).xStepper.end, 80);
@@ -152,9 +141,8 @@ TEST_F(AnimStatement, BothMarks_OneCoordinateLeavesTheOtherAlone)
 TEST_F(AnimStatement, Play_RunWaitsUntilTheItemHasArrived)
 {
     // Three 55 ms steps from x 0 to x 117; the play of four ticks shows the start and the steps.
-    run({Ani, N{1}, 5001, StartMark, PX, N{0}, PY, N{0}, EndMark, PX, N{117}, PY, N{0}, Duration, N{165},
-         Play, N{4}, Eol, Step},
-        1);
+    run({AniIDDef, N{1}, 5001, CmdAniStart, PixelX, N{0}, PixelY, N{0}, CmdAniEnd, PixelX, N{117}, PixelY, N{0},
+         CmdAniTime, N{165}, CmdAniPlay, N{4}, EndOfLine, CmdStep}, 1);
     // The play showed the start; the step loop then ticks the item every 55 ms while the step
     // after the statement waits.
     EXPECT_EQ(AnimatedItemState().RunningAnimItem, 0);
@@ -173,8 +161,8 @@ TEST_F(AnimStatement, Play_RunWaitsUntilTheItemHasArrived)
 
 TEST_F(AnimStatement, Trail_LeavesCopiesInTheScene)
 {
-    run({Ani, N{1}, 5004, StartMark, EndMark, Trail, N{9}, StartMark, PX, N{0}, PY, N{0}, EndMark, PX,
-         N{117}, PY, N{0}, Duration, N{165}, Play, N{4}, Eol});
+    run({AniIDDef, N{1}, 5004, CmdAniStart, CmdAniEnd, CmdAniTrail, N{9}, CmdAniStart, PixelX, N{0}, PixelY, N{0},
+         CmdAniEnd, PixelX, N{117}, PixelY, N{0}, CmdAniTime, N{165}, CmdAniPlay, N{4}, EndOfLine});
     EXPECT_EQ(h.errorText(), "");
     EXPECT_EQ(item(1).x, 117);
     // The places it left hold copies of its picture; where it stands now does not.
@@ -185,8 +173,8 @@ TEST_F(AnimStatement, Trail_LeavesCopiesInTheScene)
 
 TEST_F(AnimStatement, WindForward_GoesToTheEndAtOnce)
 {
-    h.start(Program({Ani, N{1}, StartMark, PX, N{0}, EndMark, PX, N{117}, Duration, N{165}, WindForward,
-                     N{4}, Eol, Step}));
+    h.start(Program({AniIDDef, N{1}, CmdAniStart, PixelX, N{0}, CmdAniEnd, PixelX, N{117}, CmdAniTime, N{165},
+                     CmdAniHidePlay, N{4}, EndOfLine, CmdStep}));
     h.slice();
     EXPECT_EQ(item(1).x, 117);
     h.run(100);
@@ -203,13 +191,13 @@ TEST_F(AnimStatement, Resets)
         std::vector<bool> fresh; // items 5 and 6
     };
     const std::vector<Case> cases = {
-        {"minus and a number: that item", {Ani, Minus, N{5}}, {true, false}},
-        {"minus alone: every item", {Ani, Minus}, {true, true}},
-        {"another number: nothing reset", {Ani, N{7}}, {false, false}},
+        {"minus and a number: that item", {AniIDDef, MinusOp, N{5}}, {true, false}},
+        {"minus alone: every item", {AniIDDef, MinusOp}, {true, true}},
+        {"another number: nothing reset", {AniIDDef, N{7}}, {false, false}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<Word> words = {Ani, N{5}, Eol, Ani, N{6}, Eol};
+        std::vector<Word> words = {AniIDDef, N{5}, EndOfLine, AniIDDef, N{6}, EndOfLine};
         words.insert(words.end(), c.tail.begin(), c.tail.end());
         run(words);
         EXPECT_EQ(h.errorText(), "");
@@ -221,7 +209,7 @@ TEST_F(AnimStatement, Resets)
 TEST_F(AnimStatement, BadItemNumbers_AreError7AtTheNumber)
 {
     const std::vector<std::vector<Word>> cases = {
-        {Ani, N{0}}, {Ani, N{101}}, {Ani, Minus, N{100}}, {Ani, Minus, N{0}}};
+        {AniIDDef, N{0}}, {AniIDDef, N{101}}, {AniIDDef, MinusOp, N{100}}, {AniIDDef, MinusOp, N{0}}};
     for (const std::vector<Word> &words : cases) {
         run(words);
         EXPECT_EQ(h.errorClass(), "ESyntaxError");
@@ -234,7 +222,8 @@ TEST_F(AnimStatement, BadItemNumbers_AreError7AtTheNumber)
 
 TEST_F(AnimStatement, Block_RunsItsSettingsOverLines)
 {
-    run({Ani, N{2}, Begin, Eol, PX, N{100}, Eol, EmptyField, Visibility, N{3}, Eol, End, Step});
+    run({AniIDDef, N{2}, BlockOpen, EndOfLine, PixelX, N{100}, EndOfLine, EmptyField, CmdAniVisibility, N{3}, EndOfLine,
+         BlockClose, CmdStep});
     EXPECT_EQ(h.errorText(), "");
     EXPECT_EQ(item(2).x, 100);
     EXPECT_EQ(item(2).visibility, 3);
@@ -249,9 +238,9 @@ TEST_F(AnimStatement, BlockErrors)
         int text;
     };
     const std::vector<Case> cases = {
-        {"not closed", {Ani, N{2}, Begin, Eol, Visibility, N{3}}, 2271},
-        {"a statement inside", {Ani, N{2}, Begin, Step, End}, 2276},
-        {"another item inside", {Ani, N{2}, Begin, Ani, N{3}, End}, 2276},
+        {"not closed", {AniIDDef, N{2}, BlockOpen, EndOfLine, CmdAniVisibility, N{3}}, 2271},
+        {"a statement inside", {AniIDDef, N{2}, BlockOpen, CmdStep, BlockClose}, 2276},
+        {"another item inside", {AniIDDef, N{2}, BlockOpen, AniIDDef, N{3}, BlockClose}, 2276},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,7 +252,7 @@ TEST_F(AnimStatement, BlockErrors)
 
 TEST_F(AnimStatement, AnotherItemWordOrAStatement_EndsAOneLineStatement)
 {
-    run({Ani, N{1}, Visibility, N{3}, Ani, N{2}, Visibility, N{4}, Step});
+    run({AniIDDef, N{1}, CmdAniVisibility, N{3}, AniIDDef, N{2}, CmdAniVisibility, N{4}, CmdStep});
     EXPECT_EQ(h.errorText(), "");
     EXPECT_EQ(item(1).visibility, 3);
     EXPECT_EQ(item(2).visibility, 4);
@@ -272,7 +261,7 @@ TEST_F(AnimStatement, AnotherItemWordOrAStatement_EndsAOneLineStatement)
 
 TEST_F(AnimStatement, StyleBackAndForth_PlaysTheRangeThereAndBack)
 {
-    run({Ani, N{1}, 5001, 5004, Style, Eol});
+    run({AniIDDef, N{1}, 5001, 5004, CmdAniStyle, EndOfLine});
     EXPECT_EQ(h.errorText(), "");
     const TSequenceStepper &p = item(1).phaseStepper;
     EXPECT_TRUE(p.pingPong);
@@ -281,19 +270,19 @@ TEST_F(AnimStatement, StyleBackAndForth_PlaysTheRangeThereAndBack)
     EXPECT_EQ(p.endPhase, 0);
     EXPECT_EQ(p.total, 7);
 
-    run({Ani, N{1}, 5001, 5004, Style, N{0}, Eol});
+    run({AniIDDef, N{1}, 5001, 5004, CmdAniStyle, N{0}, EndOfLine});
     EXPECT_FALSE(item(1).phaseStepper.pingPong);
     EXPECT_EQ(item(1).phaseStepper.endPhase, 3);
 }
 
 TEST_F(AnimStatement, Transparency_GoesIntoTheItemAndTheEndOfItsPlay)
 {
-    run({Ani, N{1}, Transparent, N{0}, Eol});
+    run({AniIDDef, N{1}, CmdTransparent, N{0}, EndOfLine});
     EXPECT_EQ(h.errorText(), "");
     EXPECT_EQ(item(1).Transparency, -1);
-    run({Ani, N{1}, Transparent, Transparent, Eol});
+    run({AniIDDef, N{1}, CmdTransparent, CmdTransparent, EndOfLine});
     EXPECT_EQ(item(1).Transparency, -4);
-    run({Ani, N{1}, Duration, N{110}, Play, N{2}, Transparent, N{5}, Eol});
+    run({AniIDDef, N{1}, CmdAniTime, N{110}, CmdAniPlay, N{2}, CmdTransparent, N{5}, EndOfLine});
     EXPECT_EQ(h.errorText(), "");
     EXPECT_EQ(AnimatedItemState().RunningAnimTransparency, -2);
     EXPECT_EQ(item(1).Transparency, -2);
@@ -301,34 +290,34 @@ TEST_F(AnimStatement, Transparency_GoesIntoTheItemAndTheEndOfItsPlay)
 
 TEST_F(AnimStatement, SettingsReadBackAsNumbers)
 {
-    constexpr TIconCode NumberOf = 200059, Assign = 200085, IntA = 203001, Open = 200068, Close = 200069;
-    constexpr TIconCode Plus = 200042;
-    const std::vector<Word> settings = {Ani, N{1}, Visibility, N{2}, Eol, Ani, N{5}, 5001, 5003, Visibility,
-                                        N{4}, Trail, N{7}, Repetitions, N{3}, Duration, N{550}, Eol};
+    constexpr TIconCode IntA = 203001;
+    const std::vector<Word> settings = {AniIDDef, N{1}, CmdAniVisibility, N{2}, EndOfLine, AniIDDef, N{5}, 5001, 5003,
+                                        CmdAniVisibility, N{4}, CmdAniTrail, N{7}, CmdAniNumber, N{3}, CmdAniTime,
+                                        N{550}, EndOfLine};
     struct Case {
         const char *name;
         std::vector<Word> value;
         double expected;
     };
     const std::vector<Case> cases = {
-        {"visibility", {NumberOf, Visibility, N{5}}, 4},
-        {"trail", {NumberOf, Trail, N{5}}, 7},
-        {"duration in ticks", {NumberOf, Duration, N{5}}, 10},
+        {"visibility", {NumberOfObject, CmdAniVisibility, N{5}}, 4},
+        {"trail", {NumberOfObject, CmdAniTrail, N{5}}, 7},
+        {"duration in ticks", {NumberOfObject, CmdAniTime, N{5}}, 10},
         // Read without the item word, repetitions are the cycles done and the style the way
         // the phases go.
-        {"no cycle done yet", {NumberOf, Repetitions, N{5}}, 0},
-        {"phases forward", {NumberOf, Style, N{5}}, 1},
-        {"first item", {NumberOf, StartMark, N{5}}, 5001},
-        {"last item", {NumberOf, EndMark, N{5}}, 5003},
-        {"play", {NumberOf, Play, N{5}}, 0},
-        {"without a number outside a statement: item 1", {NumberOf, Visibility}, 2},
+        {"no cycle done yet", {NumberOfObject, CmdAniNumber, N{5}}, 0},
+        {"phases forward", {NumberOfObject, CmdAniStyle, N{5}}, 1},
+        {"first item", {NumberOfObject, CmdAniStart, N{5}}, 5001},
+        {"last item", {NumberOfObject, CmdAniEnd, N{5}}, 5003},
+        {"play", {NumberOfObject, CmdAniPlay, N{5}}, 0},
+        {"without a number outside a statement: item 1", {NumberOfObject, CmdAniVisibility}, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<Word> words = settings;
-        words.insert(words.end(), {IntA, Assign});
+        words.insert(words.end(), {IntA, AssignOp});
         words.insert(words.end(), c.value.begin(), c.value.end());
-        words.push_back(Eol);
+        words.push_back(EndOfLine);
         run(words);
         EXPECT_EQ(h.errorText(), "");
         EXPECT_EQ(h.number(IntA), c.expected);
@@ -336,7 +325,9 @@ TEST_F(AnimStatement, SettingsReadBackAsNumbers)
 
     // Inside a statement on item 5 the value without a number is item 5's.
     std::vector<Word> words = settings;
-    words.insert(words.end(), {Ani, N{5}, Visibility, Open, NumberOf, Visibility, Plus, N{1}, Close, Eol});
+    words.insert(words.end(),
+                 {AniIDDef, N{5}, CmdAniVisibility, ParenOpen, NumberOfObject, CmdAniVisibility, PlusOp, N{1},
+                  ParenClose, EndOfLine});
     run(words);
     EXPECT_EQ(h.errorText(), "");
     EXPECT_EQ(item(5).visibility, 5);
@@ -345,7 +336,7 @@ TEST_F(AnimStatement, SettingsReadBackAsNumbers)
 
 TEST_F(AnimStatement, SkippedStatement_ChangesNothing)
 {
-    run({If, N{0}, Ani, N{1}, PX, N{100}, Visibility, N{3}, Play, N{4}, Eol, Step});
+    run({CmdIf, N{0}, AniIDDef, N{1}, PixelX, N{100}, CmdAniVisibility, N{3}, CmdAniPlay, N{4}, EndOfLine, CmdStep});
     EXPECT_EQ(h.errorText(), "");
     EXPECT_TRUE(item(1).Fresh);
     EXPECT_EQ(AnimatedItemState().RunningAnimItem, -1);

@@ -22,15 +22,6 @@ using test::Palette;
 using test::SceneFixture;
 using test::TRunHarness;
 
-constexpr TIconCode Transparent = 200111;
-constexpr TIconCode Minus = 200043;
-constexpr TIconCode Plus = 200042;
-constexpr TIconCode Open = 200068, Close = 200069;
-constexpr TIconCode PaletteColour = 200078;
-constexpr TIconCode Xor = 200058;
-constexpr TIconCode Step = 200001;
-constexpr TIconCode Eol = 200015;
-constexpr TIconCode X = 200040, Y = 200041, PX = 200074, PY = 200075;
 constexpr TIconCode ColourLiteral = -2;
 
 class TransparencySkip : public ::testing::Test {
@@ -50,7 +41,7 @@ protected:
             else
                 p.add(w);
         }
-        p.add(Step);
+        p.add(CmdStep);
         return p;
     }
 
@@ -65,26 +56,26 @@ TEST_F(TransparencySkip, EveryForm_RunsAndIsSkippedToTheNextStatement)
         std::vector<TIconCode> words;
     };
     const std::vector<Form> forms = {
-        {"on", {Transparent}},
-        {"off", {Transparent, Digit(0)}},
-        {"a number in brackets", {Transparent, Open, Digit(1), Plus, Digit(1), Close}},
-        {"a colour literal", {Transparent, ColourLiteral}},
-        {"a palette colour", {Transparent, PaletteColour, Digit(3)}},
-        {"minus a colour", {Transparent, Minus, ColourLiteral}},
-        {"an item ahead", {Transparent, 5001}},
-        {"an item at a cell", {Transparent, 5001, X, Digit(3), Y, Digit(2)}},
-        {"an item with xor", {Transparent, 5001, X, Digit(3), Y, Digit(2), Xor, Digit(3)}},
-        {"an item with its own transparency", {Transparent, 5001, PX, Digit(5), PY, Digit(5), Transparent,
-                                               Transparent}},
-        {"any item by number", {Transparent, AnyObject, Digit(3), X, Digit(3), Y, Digit(2)}},
-        {"an item without transparency", {Minus, 5001, X, Digit(3), Y, Digit(2)}},
-        {"the screen", {Transparent, Screen}},
-        {"the screen at a place", {Transparent, Screen, PX, Digit(5), PY, Digit(5)}},
+        {"on", {CmdTransparent}},
+        {"off", {CmdTransparent, Digit(0)}},
+        {"a number in brackets", {CmdTransparent, ParenOpen, Digit(1), PlusOp, Digit(1), ParenClose}},
+        {"a colour literal", {CmdTransparent, ColourLiteral}},
+        {"a palette colour", {CmdTransparent, TextPaletteColour, Digit(3)}},
+        {"minus a colour", {CmdTransparent, MinusOp, ColourLiteral}},
+        {"an item ahead", {CmdTransparent, 5001}},
+        {"an item at a cell", {CmdTransparent, 5001, CellX, Digit(3), CellY, Digit(2)}},
+        {"an item with xor", {CmdTransparent, 5001, CellX, Digit(3), CellY, Digit(2), CmdXor, Digit(3)}},
+        {"an item with its own transparency", {CmdTransparent, 5001, PixelX, Digit(5), PixelY, Digit(5), CmdTransparent,
+                                               CmdTransparent}},
+        {"any item by number", {CmdTransparent, AnyObject, Digit(3), CellX, Digit(3), CellY, Digit(2)}},
+        {"an item without transparency", {MinusOp, 5001, CellX, Digit(3), CellY, Digit(2)}},
+        {"the screen", {CmdTransparent, Screen}},
+        {"the screen at a place", {CmdTransparent, Screen, PixelX, Digit(5), PixelY, Digit(5)}},
     };
     for (const Form &f : forms) {
         SCOPED_TRACE(f.name);
         std::vector<TIconCode> words = f.words;
-        words.push_back(Eol);
+        words.push_back(EndOfLine);
 
         h.start(program(words));
         h.run(1000);

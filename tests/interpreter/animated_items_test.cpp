@@ -113,7 +113,7 @@ TEST_F(AnimatedItemsTest, RunningAnimation_TicksUntilFinished)
     AnimatedItemState().RunningAnimItem = 7;
     AnimatedItemState().RunningAnimTransparency = -2;
     StepLoopState().NextStepTime = 1000;
-    StepLoopState().CurrentCommand = 200001;
+    StepLoopState().CurrentCommand = CmdStep;
 
     int ticks = 0;
     while (AnimatedItemState().RunningAnimItem >= 0) {

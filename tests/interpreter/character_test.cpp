@@ -46,8 +46,8 @@ TEST_F(CharacterTest, Turns_WrapAroundTheFourDirections)
     const Case cases[] = {
         {SceneEast, CmdLeft, SceneNorth},  {SceneNorth, CmdLeft, SceneWest},  {SceneSouth, CmdLeft, SceneEast},
         {SceneNorth, CmdRight, SceneEast}, {SceneEast, CmdRight, SceneSouth}, {SceneWest, CmdRight, SceneNorth},
-        {SceneNorth, 200006, SceneEast},   {SceneEast, 200007, SceneSouth},   {SceneEast, 200008, SceneWest},
-        {SceneEast, 200009, SceneNorth},
+        {SceneNorth, CmdTurnEast, SceneEast}, {SceneEast, CmdTurnSouth, SceneSouth},
+        {SceneEast, CmdTurnWest, SceneWest},  {SceneEast, CmdTurnNorth, SceneNorth},
     };
     for (const Case &c : cases) {
         place(4, 4, c.from);
@@ -348,8 +348,8 @@ TEST_F(CharacterTest, SpeedStatement_ClampsAndInfinity)
     const Case cases[] = {
         {{CmdSpeed, Digit(3)}, 3},
         {{CmdSpeed, Digit(1), Digit(2)}, 9},
-        {{CmdSpeed, 200108}, 10},
-        {{CmdSpeed, 200015}, 0},
+        {{CmdSpeed, CmdInfinity}, 10},
+        {{CmdSpeed, EndOfLine}, 0},
     };
     for (const Case &c : cases) {
         ProgramBuilder b;

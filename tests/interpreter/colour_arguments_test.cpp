@@ -58,13 +58,13 @@ TEST_F(ColourArgumentsTest, ReadColourArgument_Forms)
     };
     const Case cases[] = {
         // Palette colour 5 is (170, 0, 0).
-        {{PaletteColourIcon, Digit(5)}, "", -1, RgbWord(170, 0, 0), 5, 2},
+        {{TextPaletteColour, Digit(5)}, "", -1, RgbWord(170, 0, 0), 5, 2},
         // Without its number the palette colour is colour 0.
-        {{BackPaletteColourIcon}, "", -1, 0, 0, 1},
+        {{BackPaletteColour}, "", -1, 0, 0, 1},
         // A colour value ends as the nearest colour the scene shows.
-        {{ColourValueIcon, Digit(2), Digit(5), Digit(5)}, "", -1, RgbWord(170, 0, 0), 255, 4},
+        {{TextColourValue, Digit(2), Digit(5), Digit(5)}, "", -1, RgbWord(170, 0, 0), 255, 4},
         // Red, green and blue 255, 256 and 1: each by its remainder of 256.
-        {{RgbColourIcon, Digit(2), Digit(5), Digit(5), CommaSeparator, Digit(2), Digit(5), Digit(6), CommaSeparator,
+        {{TextColourRgb, Digit(2), Digit(5), Digit(5), CommaSeparator, Digit(2), Digit(5), Digit(6), CommaSeparator,
           Digit(1)},
          "", -1, RgbWord(170, 0, 0), 255 + 65536, 10},
         {{TextColourLiteral}, "C3", -1, RgbWord(0, 0, 170), 3, 1},
@@ -91,8 +91,8 @@ TEST_F(ColourArgumentsTest, SkipColourArgument_PassesOverEachForm)
         int32_t posAfter;
     };
     const Case cases[] = {
-        {{TextColourLiteral, PlusWord}, 1},
-        {{PlusWord}, 0},
+        {{TextColourLiteral, PlusOp}, 1},
+        {{PlusOp}, 0},
     };
     for (const Case &c : cases) {
         std::vector<TIconCode> words = c.words;
@@ -112,17 +112,17 @@ TEST_F(ColourArgumentsTest, TransparencyStatement_SetsTheCurrentTransparency)
         int32_t posAfter;
     };
     const Case cases[] = {
-        {{TransparentIcon, Digit(0)}, -1, 2},
-        {{TransparentIcon, Digit(4)}, -2, 2},
-        {{TransparentIcon}, -2, 1},
-        {{TransparentIcon, MinusWord, PaletteColourIcon, Digit(3)}, -1, 3},
+        {{CmdTransparent, Digit(0)}, -1, 2},
+        {{CmdTransparent, Digit(4)}, -2, 2},
+        {{CmdTransparent}, -2, 1},
+        {{CmdTransparent, MinusOp, TextPaletteColour, Digit(3)}, -1, 3},
         // A colour icon: the number the colour argument read.
-        {{TransparentIcon, PaletteColourIcon, Digit(3)}, 3, 3},
+        {{CmdTransparent, TextPaletteColour, Digit(3)}, 3, 3},
     };
     for (const Case &c : cases) {
         program(c.words, 1);
         RunState().CurrentTransparency = 99;
-        TIconCode code = TransparentIcon;
+        TIconCode code = CmdTransparent;
         TransparencyPrefix(code);
         EXPECT_EQ(code, -1);
         EXPECT_EQ(RunState().CurrentTransparency, c.current) << c.words.size();
@@ -141,15 +141,15 @@ TEST_F(ColourArgumentsTest, TransparencyPrefix_InFrontOfAnItem)
         int32_t posAfter;
     };
     const Case cases[] = {
-        {MinusWord, 5001, -2, 5001, -1, 2},
-        {MinusWord, ScreenWord, -2, ScreenWord, -1, 2},
-        {MinusWord, Digit(3), -2, MinusWord, -2, 1},
-        {TransparentIcon, 5001, -1, 5001, 0, 2},
-        {TransparentIcon, 5001, -2, 5001, 1, 2},
-        {TransparentIcon, 200045, -1, 200045, 0, 2},
+        {MinusOp, 5001, -2, 5001, -1, 2},
+        {MinusOp, Screen, -2, Screen, -1, 2},
+        {MinusOp, Digit(3), -2, MinusOp, -2, 1},
+        {CmdTransparent, 5001, -1, 5001, 0, 2},
+        {CmdTransparent, 5001, -2, 5001, 1, 2},
+        {CmdTransparent, AnyObject, -1, AnyObject, 0, 2},
     };
     for (const Case &c : cases) {
-        program({c.command, c.next, 200015}, 1);
+        program({c.command, c.next, EndOfLine}, 1);
         RunState().CurrentTransparency = c.current;
         TIconCode code = c.command;
         TransparencyPrefix(code);
@@ -159,11 +159,11 @@ TEST_F(ColourArgumentsTest, TransparencyPrefix_InFrontOfAnItem)
         EXPECT_EQ(RunPos(), c.posAfter);
     }
     // The transparency icon with an item as the program's last word: a statement without effect.
-    program({TransparentIcon, 5001}, 1);
+    program({CmdTransparent, 5001}, 1);
     RunItemsLeft() = 0;
-    TIconCode code = TransparentIcon;
+    TIconCode code = CmdTransparent;
     TransparencyPrefix(code);
-    EXPECT_EQ(code, 200013);
+    EXPECT_EQ(code, LiteralIcon);
 }
 
 TEST_F(ColourArgumentsTest, SkipTransparencyArgument_Forms)
@@ -173,9 +173,9 @@ TEST_F(ColourArgumentsTest, SkipTransparencyArgument_Forms)
         int32_t posAfter;
     };
     const Case cases[] = {
-        {{TransparentIcon, 5001, CellPrefix, 200052, 200015}, 4},
-        {{TransparentIcon, MinusWord, PaletteColourIcon, Digit(2)}, 3},
-        {{TransparentIcon, 200015}, 1},
+        {{CmdTransparent, 5001, CellsPrefix, TamriesDirection, EndOfLine}, 4},
+        {{CmdTransparent, MinusOp, TextPaletteColour, Digit(2)}, 3},
+        {{CmdTransparent, EndOfLine}, 1},
     };
     for (const Case &c : cases) {
         program(c.words, 1);

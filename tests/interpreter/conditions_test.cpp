@@ -16,11 +16,6 @@
 namespace tamrie {
 namespace {
 
-constexpr TIconCode Open = 200068, Close = 200069;
-constexpr TIconCode Equal = 200082, Less = 200083, Greater = 200084;
-constexpr TIconCode And = 200037, Or = 200038;
-constexpr TIconCode DecimalPoint = 200131;
-constexpr TIconCode TimeIcon = 200113, DateIcon = 200115;
 constexpr int32_t KeyA = 65, KeyB = 66;
 
 class Conditions : public FlowFixture {};
@@ -39,47 +34,47 @@ TEST_F(Conditions, Atoms_GiveTheirTruthAndEndOnTheirLastWord)
     window.toggledKeys = {144};
     test::TFakeMediaDevice device;
     const std::vector<AtomCase> cases = {
-        {"facing east", {200006}, [](Conditions &) {}, 1, 0},
-        {"facing north while facing east", {200009}, [](Conditions &) {}, 0, 0},
-        {"facing north", {200009}, [](Conditions &) { RunSceneRecord().direction = 4; }, 1, 0},
-        {"hidden while shown", {200004}, [](Conditions &) {}, 0, 0},
-        {"hidden", {200004}, [](Conditions &) { CharacterState().CharacterShown = 0; }, 1, 0},
-        {"visible", {200005}, [](Conditions &) {}, 1, 0},
-        {"cloud on", {200012}, [](Conditions &) {}, 1, 0},
-        {"cloud off", {200011}, [](Conditions &) { CharacterState().CloudEnabled = 0; }, 1, 0},
-        {"speed 5", {200010, Digit(5)}, [](Conditions &) {}, 1, 1},
-        {"speed without number is 1", {200010}, [](Conditions &) {}, 0, 0},
-        {"speed 1 at speed 1", {200010}, [](Conditions &) { StepLoopState().EffectiveSpeed = 1; }, 1, 0},
-        {"infinity", {200108}, [](Conditions &) {}, 0, 0},
-        {"any key after a key", {200147}, [](Conditions &f) { f.lastEvent(EventPressed, KeyA); }, 1, 0},
-        {"any key after nothing", {200147}, [](Conditions &) {}, 0, 0},
-        {"any key after a character", {200147}, [](Conditions &f) { f.lastEvent(EventCharacter, 'a'); }, 0, 0},
-        {"key constant 1 in brackets", {200147, Open, Digit(1), Close},
+        {"facing east", {CmdTurnEast}, [](Conditions &) {}, 1, 0},
+        {"facing north while facing east", {CmdTurnNorth}, [](Conditions &) {}, 0, 0},
+        {"facing north", {CmdTurnNorth}, [](Conditions &) { RunSceneRecord().direction = 4; }, 1, 0},
+        {"hidden while shown", {CmdHide}, [](Conditions &) {}, 0, 0},
+        {"hidden", {CmdHide}, [](Conditions &) { CharacterState().CharacterShown = 0; }, 1, 0},
+        {"visible", {CmdUnhide}, [](Conditions &) {}, 1, 0},
+        {"cloud on", {CmdMrak}, [](Conditions &) {}, 1, 0},
+        {"cloud off", {CmdNeMrak}, [](Conditions &) { CharacterState().CloudEnabled = 0; }, 1, 0},
+        {"speed 5", {CmdSpeed, Digit(5)}, [](Conditions &) {}, 1, 1},
+        {"speed without number is 1", {CmdSpeed}, [](Conditions &) {}, 0, 0},
+        {"speed 1 at speed 1", {CmdSpeed}, [](Conditions &) { StepLoopState().EffectiveSpeed = 1; }, 1, 0},
+        {"infinity", {CmdInfinity}, [](Conditions &) {}, 0, 0},
+        {"any key after a key", {CmdKey}, [](Conditions &f) { f.lastEvent(EventPressed, KeyA); }, 1, 0},
+        {"any key after nothing", {CmdKey}, [](Conditions &) {}, 0, 0},
+        {"any key after a character", {CmdKey}, [](Conditions &f) { f.lastEvent(EventCharacter, 'a'); }, 0, 0},
+        {"key constant 1 in brackets", {CmdKey, ParenOpen, Digit(1), ParenClose},
          [](Conditions &f) { f.lastEvent(EventReleased, KeyA); }, 1, 3},
-        {"key constant 2 in brackets after A", {200147, Open, Digit(2), Close},
+        {"key constant 2 in brackets after A", {CmdKey, ParenOpen, Digit(2), ParenClose},
          [](Conditions &f) { f.lastEvent(EventPressed, KeyA); }, 0, 3},
-        {"key constant 81 is no key", {200147, Open, Digit(8), Digit(1), Close},
+        {"key constant 81 is no key", {CmdKey, ParenOpen, Digit(8), Digit(1), ParenClose},
          [](Conditions &f) { f.lastEvent(EventPressed, KeyA); }, 0, 4},
         {"key A", {201001}, [](Conditions &f) { f.lastEvent(EventPressed, KeyA); }, 1, 0},
         {"key B after A", {201002}, [](Conditions &f) { f.lastEvent(EventPressed, KeyA); }, 0, 0},
         {"NumLock on", {201027}, [](Conditions &) {}, 1, 0},
         {"CapsLock off", {201029}, [](Conditions &) {}, 0, 0},
-        {"WAVE channel closed", {200054}, [](Conditions &) {}, 0, 0},
-        {"MIDI channel open", {200055},
+        {"WAVE channel closed", {MediaWave}, [](Conditions &) {}, 0, 0},
+        {"MIDI channel open", {MediaMidi},
          [](Conditions &) {
              Settings().ProgramSounds = true;
              StartMediaChannel(1, ShortString("\"m.mid\""), 1);
          },
          1, 0},
-        {"held stopwatch running", {200100, 200117},
+        {"held stopwatch running", {CmdPressed, Stopwatch},
          [](Conditions &) { StopwatchStart(ProgramTimerState().ProgramStopwatch); }, 1, 1},
-        {"held stopwatch stopped", {200100, 200117}, [](Conditions &) {}, 0, 1},
-        {"typed character", {200148}, [](Conditions &f) { f.lastEvent(EventCharacter, 'x'); }, 1, 0},
-        {"typed character x is 120", {200148, Digit(1), Digit(2), Digit(0)},
+        {"held stopwatch stopped", {CmdPressed, Stopwatch}, [](Conditions &) {}, 0, 1},
+        {"typed character", {KbdChar}, [](Conditions &f) { f.lastEvent(EventCharacter, 'x'); }, 1, 0},
+        {"typed character x is 120", {KbdChar, Digit(1), Digit(2), Digit(0)},
          [](Conditions &f) { f.lastEvent(EventCharacter, 'x'); }, 1, 3},
-        {"typed character y is not x", {200148, Digit(1), Digit(2), Digit(1)},
+        {"typed character y is not x", {KbdChar, Digit(1), Digit(2), Digit(1)},
          [](Conditions &f) { f.lastEvent(EventCharacter, 'x'); }, 0, 3},
-        {"nothing typed", {200148}, [](Conditions &f) { f.lastEvent(EventPressed, KeyB); }, 0, 0},
+        {"nothing typed", {KbdChar}, [](Conditions &f) { f.lastEvent(EventPressed, KeyB); }, 0, 0},
     };
     for (const AtomCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,11 +87,11 @@ TEST_F(Conditions, Atoms_GiveTheirTruthAndEndOnTheirLastWord)
         ProgramBuilder b;
         for (TIconCode code : c.codes)
             b.add(code);
-        b.add(200015);
+        b.add(EndOfLine);
         Load(b);
         c.setUp(*this);
         uint8_t truth = 9;
-        EXPECT_EQ(EvaluateConditionAtom(truth), 0);
+        EXPECT_EQ(EvaluateConditionAtom(truth), KindInteger);
         EXPECT_EQ(truth, c.truth);
         EXPECT_EQ(RunPos(), c.endPos);
     }
@@ -106,19 +101,19 @@ TEST_F(Conditions, AnimatedItemNumberOutsideTheHundred_IsError7)
 {
     for (int n : {0, 101}) {
         ProgramBuilder b;
-        b.add(200061).number(n).add(200015);
+        b.add(AniIDDef).number(n).add(EndOfLine);
         Load(b);
         uint8_t truth = 0;
-        EXPECT_EQ(EvaluateConditionAtom(truth), 2) << n;
+        EXPECT_EQ(EvaluateConditionAtom(truth), KindBad) << n;
         EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 7) << n;
     }
 }
 
 TEST_F(Conditions, HeldWordWithoutNumber_IsABadCondition)
 {
-    Load({200100, 200001, 200001, 200015});
+    Load({CmdPressed, CmdStep, CmdStep, EndOfLine});
     uint8_t truth = 0;
-    EXPECT_EQ(EvaluateConditionAtom(truth), 2);
+    EXPECT_EQ(EvaluateConditionAtom(truth), KindBad);
     EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 8);
     EXPECT_EQ(NumberState().NumberStartPos, 2);
 }
@@ -134,20 +129,20 @@ TEST_F(Conditions, NumbersAndComparisons_AreTrueWhenNotZero)
     const std::vector<ExpressionCase> cases = {
         {"zero", {Digit(0)}, 0},
         {"one", {Digit(1)}, 1},
-        {"a half is not zero", {Digit(0), DecimalPoint, Digit(5)}, 1},
-        {"comparison", {Digit(3), Greater, Digit(2)}, 1},
-        {"false comparison", {Digit(3), Less, Digit(2)}, 0},
-        {"and", {Digit(3), Greater, Digit(2), And, Digit(1), Equal, Digit(1)}, 1},
-        {"and with a false side", {Digit(3), Greater, Digit(2), And, Digit(1), Equal, Digit(2)}, 0},
-        {"or", {Digit(3), Less, Digit(2), Or, Digit(1), Equal, Digit(1)}, 1},
-        {"not equal", {Digit(3), Less, Greater, Digit(2)}, 1},
+        {"a half is not zero", {Digit(0), DecimalPointIcon, Digit(5)}, 1},
+        {"comparison", {Digit(3), CmdGreater, Digit(2)}, 1},
+        {"false comparison", {Digit(3), CmdLess, Digit(2)}, 0},
+        {"and", {Digit(3), CmdGreater, Digit(2), CmdAnd, Digit(1), CmdEqual, Digit(1)}, 1},
+        {"and with a false side", {Digit(3), CmdGreater, Digit(2), CmdAnd, Digit(1), CmdEqual, Digit(2)}, 0},
+        {"or", {Digit(3), CmdLess, Digit(2), CmdOr, Digit(1), CmdEqual, Digit(1)}, 1},
+        {"not equal", {Digit(3), CmdLess, CmdGreater, Digit(2)}, 1},
     };
     for (const ExpressionCase &c : cases) {
         SCOPED_TRACE(c.name);
         ProgramBuilder b;
         for (TIconCode code : c.codes)
             b.add(code);
-        b.add(200001);
+        b.add(CmdStep);
         Load(b);
         uint8_t truth = 9;
         ReadCondition(truth);
@@ -166,14 +161,14 @@ TEST_F(Conditions, TimesAndDates_CompareWithTheClockInTheirParts)
     };
     const QDate day(2016, 3, 1);
     const std::vector<Case> cases = {
-        {"12 hours at 12:40", {Digit(1), Digit(2), TimeIcon}, QDateTime(day, QTime(12, 40)), 1},
-        {"12 hours at 13:00", {Digit(1), Digit(2), TimeIcon}, QDateTime(day, QTime(13, 0)), 0},
-        {"12:40 at 12:40:30", {Digit(1), Digit(2), TimeIcon, Digit(4), Digit(0), TimeIcon},
+        {"12 hours at 12:40", {Digit(1), Digit(2), TimeOf}, QDateTime(day, QTime(12, 40)), 1},
+        {"12 hours at 13:00", {Digit(1), Digit(2), TimeOf}, QDateTime(day, QTime(13, 0)), 0},
+        {"12:40 at 12:40:30", {Digit(1), Digit(2), TimeOf, Digit(4), Digit(0), TimeOf},
          QDateTime(day, QTime(12, 40, 30)), 1},
-        {"year 2016", {Digit(2), Digit(0), Digit(1), Digit(6), DateIcon}, QDateTime(day, QTime(9, 0)), 1},
-        {"year 2016 in 2017", {Digit(2), Digit(0), Digit(1), Digit(6), DateIcon},
+        {"year 2016", {Digit(2), Digit(0), Digit(1), Digit(6), DateOf}, QDateTime(day, QTime(9, 0)), 1},
+        {"year 2016 in 2017", {Digit(2), Digit(0), Digit(1), Digit(6), DateOf},
          QDateTime(QDate(2017, 3, 1), QTime(9, 0)), 0},
-        {"March 2016", {Digit(2), Digit(0), Digit(1), Digit(6), DateIcon, Digit(3), DateIcon},
+        {"March 2016", {Digit(2), Digit(0), Digit(1), Digit(6), DateOf, Digit(3), DateOf},
          QDateTime(QDate(2016, 3, 30), QTime(9, 0)), 1},
     };
     for (const Case &c : cases) {
@@ -182,7 +177,7 @@ TEST_F(Conditions, TimesAndDates_CompareWithTheClockInTheirParts)
         ProgramBuilder b;
         for (TIconCode code : c.codes)
             b.add(code);
-        b.add(200015);
+        b.add(EndOfLine);
         Load(b);
         uint8_t truth = 9;
         const TValueKind kind = ReadCondition(truth);
@@ -192,23 +187,23 @@ TEST_F(Conditions, TimesAndDates_CompareWithTheClockInTheirParts)
 
 TEST_F(Conditions, BadCondition_StopsTheRunAtItsStart)
 {
-    Load({Digit(3), Greater, 200015});
+    Load({Digit(3), CmdGreater, EndOfLine});
     uint8_t truth = 9;
     EXPECT_THROW(ReadCondition(truth), ESyntaxError);
 }
 
 TEST_F(Conditions, BadConditionInScanMode_RaisesNothing)
 {
-    Load({Digit(3), Greater, 200015});
+    Load({Digit(3), CmdGreater, EndOfLine});
     EvaluationErrors().EffectsEnabled = 0;
     uint8_t truth = 9;
-    EXPECT_EQ(ReadCondition(truth), 2);
+    EXPECT_EQ(ReadCondition(truth), KindBad);
     EXPECT_EQ(truth, 0);
 }
 
 TEST_F(Conditions, ForLoop_RunsFromStartToEndByItsStep)
 {
-    constexpr TIconCode I = 203001, Assign = 200085, Separator = 200110, Minus = 200222;
+    constexpr TIconCode I = 203001;
     struct Case {
         const char *name;
         std::vector<TIconCode> args;
@@ -216,18 +211,20 @@ TEST_F(Conditions, ForLoop_RunsFromStartToEndByItsStep)
         int32_t after;
     };
     const std::vector<Case> cases = {
-        {"1 to 3", {I, Assign, Digit(1), Separator, Digit(3)}, {1, 2, 3}, 4},
-        {"3 to 1 by -1", {I, Assign, Digit(3), Separator, Digit(1), Separator, Minus, Digit(1)}, {3, 2, 1}, 0},
-        {"1 to 7 by 3 in brackets", {200068, I, Separator, Digit(1), Separator, Digit(7), Separator, Digit(3), 200069},
+        {"1 to 3", {I, AssignOp, Digit(1), CommaSeparator, Digit(3)}, {1, 2, 3}, 4},
+        {"3 to 1 by -1", {I, AssignOp, Digit(3), CommaSeparator, Digit(1), CommaSeparator, UnaryMinus, Digit(1)},
+         {3, 2, 1}, 0},
+        {"1 to 7 by 3 in brackets",
+         {ParenOpen, I, CommaSeparator, Digit(1), CommaSeparator, Digit(7), CommaSeparator, Digit(3), ParenClose},
          {1, 4, 7}, 10},
-        {"5 to 1: never", {I, Assign, Digit(5), Separator, Digit(1)}, {}, 5},
+        {"5 to 1: never", {I, AssignOp, Digit(5), CommaSeparator, Digit(1)}, {}, 5},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ProgramBuilder b;
         for (TIconCode code : c.args)
             b.add(code);
-        b.add(200001);
+        b.add(CmdStep);
         ForLoopState().ForStartPending = 1;
         std::vector<int32_t> seen;
         for (int round = 0; round < 10; ++round) {
@@ -246,11 +243,11 @@ TEST_F(Conditions, ForLoop_RunsFromStartToEndByItsStep)
 
 TEST_F(Conditions, ForLoop_NeedsANumericVariable)
 {
-    for (TIconCode target : {TIconCode(202001), TIconCode(209001), TIconCode(203144), TIconCode(200001)}) {
-        Load({target, 200085, Digit(1), 200110, Digit(3), 200001});
+    for (TIconCode target : {TIconCode(202001), TIconCode(209001), TIconCode(203144), TIconCode(CmdStep)}) {
+        Load({target, AssignOp, Digit(1), CommaSeparator, Digit(3), CmdStep});
         EXPECT_THROW(ForLoopTest(), ESyntaxError) << target;
     }
-    Load({204001, 200085, Digit(1), 200110, Digit(3), 200001});
+    Load({204001, AssignOp, Digit(1), CommaSeparator, Digit(3), CmdStep});
     EXPECT_THROW(ForLoopTest(), ESyntaxError) << "a helper's variable outside the helper";
     EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 2);
 }

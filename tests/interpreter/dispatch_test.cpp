@@ -32,12 +32,6 @@ namespace tamrie {
 namespace {
 
 using test::TRunHarness;
-constexpr TIconCode Assign = 200085;
-constexpr TIconCode Equal = 200082;
-constexpr TIconCode Minus = 200043;
-constexpr TIconCode Separator = 200110;
-constexpr TIconCode Attributes = 200122;
-constexpr TIconCode Pressed = 200100;
 
 std::string Text(int n) { return std::string(GetUiText(n).view()); }
 
@@ -132,26 +126,27 @@ TEST_F(DispatchTest, GroupStatements_ReachTheirMethodsWithTheirArguments)
         std::vector<std::string> log;
     };
     const std::vector<Case> cases = {
-        {"ellipse", {200123}, {"shape 123"}},
-        {"fill", {200128}, {"shape 128"}},
-        {"spray", {200044}, {"shape 44"}},
-        {"font", {200130}, {"font"}},
-        {"scene", {200029}, {"screen 200029"}},
-        {"picture", {200090}, {"screen 200090"}},
-        {"build scene", {200229}, {"screen 200229"}},
-        {"load banks", {200209, Equal}, {"banks"}},
-        {"video", {200226}, {"video 0 0 1 0"}},
-        {"picture editor", {200210}, {"paint"}},
-        {"folder", {200120}, {"folder"}},
-        {"stack", {200091}, {"stack"}},
-        {"attributes", {Attributes, Digit(3), Assign}, {"attributes 2"}},
-        {"table cell", {200118, Digit(1), Assign, Digit(2)}, {"cell at 1"}},
-        {"file date", {200115, Files, Digit(1)}, {"date 200115"}},
+        {"ellipse", {ShapeEllipse}, {"shape 123"}},
+        {"fill", {ShapeFill}, {"shape 128"}},
+        {"spray", {ShapeSpray}, {"shape 44"}},
+        {"font", {OTFont}, {"font"}},
+        // The fake logs the word the statement was given by its code.
+        {"scene", {Screen}, {"screen 200029"}},
+        {"picture", {CmdPicture}, {"screen 200090"}},
+        {"build scene", {BuildScene}, {"screen 200229"}},
+        {"load banks", {Objects, CmdEqual}, {"banks"}},
+        {"video", {AVIFiles}, {"video 0 0 1 0"}},
+        {"picture editor", {PaintObject}, {"paint"}},
+        {"folder", {Folders}, {"folder"}},
+        {"stack", {Heap}, {"stack"}},
+        {"attributes", {FFAtributes, Digit(3), AssignOp}, {"attributes 2"}},
+        {"table cell", {MultimediaTable, Digit(1), AssignOp, Digit(2)}, {"cell at 1"}},
+        {"file date", {DateOf, Files, Digit(1)}, {"date 200115"}}, // logged by its code too
         {"file shown", {Files, Digit(3)}, {"show 2"}},
-        {"file attributes", {Files, Digit(3), Attributes}, {"attributes 2"}},
-        {"file assigned", {Files, Digit(4), Assign}, {"assignment 3"}},
-        {"file command", {Files, Digit(1), Separator}, {"command 0"}},
-        {"file deleted without a question", {Files, Minus, Digit(5), Freeze}, {"delete 4"}},
+        {"file attributes", {Files, Digit(3), FFAtributes}, {"attributes 2"}},
+        {"file assigned", {Files, Digit(4), AssignOp}, {"assignment 3"}},
+        {"file command", {Files, Digit(1), CommaSeparator}, {"command 0"}},
+        {"file deleted without a question", {Files, MinusOp, Digit(5), Freeze}, {"delete 4"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,7 +191,7 @@ TEST_F(DispatchTest, XorStatement_KeepsTheValueItRead)
 {
     TRunHarness h;
     ProgramBuilder p;
-    p.add(200058);
+    p.add(CmdXor);
     h.start(p);
     h.run(10);
     EXPECT_EQ(h.errorText(), "");
@@ -218,7 +213,7 @@ TEST(DispatchWithoutGroups, GroupStatement_StopsTheRunAsUnavailable)
     FileStatementsSlot::Scoped filesSlot{files};
     VideoStatementsSlot::Scoped videoSlot{video};
     PictureEditorStatementsSlot::Scoped paintSlot{paint};
-    for (TIconCode code : {200123, 200130, 200029, 200226, 200210, 200120}) {
+    for (TIconCode code : {ShapeEllipse, OTFont, Screen, AVIFiles, PaintObject, Folders}) {
         SCOPED_TRACE(code);
         TRunHarness h;
         ProgramBuilder p;
@@ -258,7 +253,7 @@ TEST(DispatchConjure, ItemAtAPosition_IsPutThere)
     TRunHarness h;
     ProgramBuilder p;
     // A position in cells, column 4 and row 2 counted from 0.
-    p.add({5007, CellXWord, Digit(4), CellYWord, Digit(2)});
+    p.add({5007, CellX, Digit(4), CellY, Digit(2)});
     h.start(p);
     h.run(10);
     EXPECT_EQ(h.errorText(), "");
@@ -283,7 +278,7 @@ TEST_F(DispatchTest, ConjureWithDrawingOptions_AsksThePictureStatements)
     InstallBankFive();
     TRunHarness h;
     ProgramBuilder p;
-    p.add({5003, 200058});
+    p.add({5003, CmdXor});
     h.start(p);
     h.run(10);
     EXPECT_EQ(h.errorText(), "");
@@ -295,7 +290,7 @@ TEST(DispatchStatements, StopwatchSpeedAndEsc_SetTheirState)
     {
         TRunHarness h;
         ProgramBuilder p;
-        p.add({Pressed, Stopwatch});
+        p.add({CmdPressed, Stopwatch});
         h.start(p);
         h.run(10);
         EXPECT_EQ(h.errorText(), "");
@@ -304,7 +299,7 @@ TEST(DispatchStatements, StopwatchSpeedAndEsc_SetTheirState)
     {
         TRunHarness h;
         ProgramBuilder p;
-        p.add({200010, Digit(3)});
+        p.add({CmdSpeed, Digit(3)});
         h.start(p);
         h.run(10);
         EXPECT_EQ(h.errorText(), "");
@@ -313,7 +308,7 @@ TEST(DispatchStatements, StopwatchSpeedAndEsc_SetTheirState)
     {
         TRunHarness h;
         ProgramBuilder p;
-        p.add({200216, Assign, Digit(0)});
+        p.add({KbdEsc, AssignOp, Digit(0)});
         h.start(p);
         h.run(10);
         EXPECT_EQ(h.errorText(), "");
@@ -326,7 +321,7 @@ TEST(DispatchStatements, PackedCharacterState_PlacesAndTurnsTheCharacter)
     TRunHarness h;
     ProgramBuilder p;
     // Shown, facing south (direction 2), column 5, row 3.
-    p.add(200236).number(1 | (1 << 3) | (4 << 5) | (2 << 9));
+    p.add(CmdTamrie).number(1 | (1 << 3) | (4 << 5) | (2 << 9));
     h.start(p);
     h.run(10);
     EXPECT_EQ(h.errorText(), "");
@@ -335,13 +330,6 @@ TEST(DispatchStatements, PackedCharacterState_PlacesAndTurnsTheCharacter)
     EXPECT_EQ(RunSceneRecord().direction, 2);
 }
 
-constexpr TIconCode AreaIcon = 200097;
-constexpr TIconCode StepIcon = 200001;
-constexpr TIconCode BeginIcon = 200027;
-constexpr TIconCode EndIcon = 200028;
-constexpr TIconCode EolIcon = 200015;
-constexpr TIconCode IfIcon = 200034;
-constexpr TIconCode TypedChar = 200148;
 constexpr TIconCode Global1 = 203001;
 
 TEST(DispatchAreas, AreaStatement_ChangesTheAreaForTheRun_TheFilesFormKeepsIt)
@@ -352,8 +340,8 @@ TEST(DispatchAreas, AreaStatement_ChangesTheAreaForTheRun_TheFilesFormKeepsIt)
         bool kept;
     };
     const std::vector<Case> cases = {
-        {"area", {AreaIcon}, false},
-        {"files area", {Files, AreaIcon}, true},
+        {"area", {Area}, false},
+        {"files area", {Files, Area}, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -361,8 +349,8 @@ TEST(DispatchAreas, AreaStatement_ChangesTheAreaForTheRun_TheFilesFormKeepsIt)
         ProgramBuilder p;
         for (TIconCode code : c.head)
             p.add(code);
-        p.add({Digit(3), Assign, PixelsPrefix, Digit(5), Separator, Digit(6), PixelsPrefix, Digit(7), Digit(0),
-               Separator, Digit(8), Digit(0), StepIcon});
+        p.add({Digit(3), AssignOp, PixelsPrefix, Digit(5), CommaSeparator, Digit(6), PixelsPrefix, Digit(7), Digit(0),
+               CommaSeparator, Digit(8), Digit(0), CmdStep});
         TRunHarness h;
         h.start(p);
         h.run(10);
@@ -386,7 +374,7 @@ TEST(DispatchAreas, BadAreaNumber_IsTheAreaError)
     host.answer(TMsgAnswer::Yes).answer(TMsgAnswer::Ok);
     TRunHarness h;
     ProgramBuilder p;
-    p.add(AreaIcon).number(201).add({Assign, PixelsPrefix, Digit(1), Separator, Digit(2)});
+    p.add(Area).number(201).add({AssignOp, PixelsPrefix, Digit(1), CommaSeparator, Digit(2)});
     h.start(p);
     h.run(10);
     EXPECT_EQ(h.errorClass(), "EAreaError");
@@ -405,14 +393,14 @@ TEST(DispatchLoops, ForLoop_StepsItsVariableUpToTheEnd)
         std::vector<TIconCode> body;
     };
     const std::vector<Case> cases = {
-        {"a block", {BeginIcon, StepIcon, EndIcon}},
-        {"one statement", {StepIcon}},
+        {"a block", {BlockOpen, CmdStep, BlockClose}},
+        {"one statement", {CmdStep}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TRunHarness h;
         ProgramBuilder p;
-        p.add({200057, Global1, Assign, Digit(1), Separator, Digit(3)});
+        p.add({ForCycle, Global1, AssignOp, Digit(1), CommaSeparator, Digit(3)});
         for (TIconCode code : c.body)
             p.add(code);
         h.start(p);
@@ -429,7 +417,7 @@ TEST_F(DispatchTest, InfinityBeforeAnAssignment_IsTheStackStatement)
 {
     TRunHarness h;
     ProgramBuilder p;
-    p.add({200108, Assign, Digit(1)});
+    p.add({CmdInfinity, AssignOp, Digit(1)});
     h.start(p);
     h.run(10);
     EXPECT_EQ(h.errorText(), "");
@@ -471,13 +459,17 @@ TEST_F(DispatchTest, SkippedTextOutputsAndTypedCharacters_PassTheirArguments)
     };
     const std::vector<Case> cases = {
         {"a text at a position with a font",
-         [](ProgramBuilder &p) { p.literal("\"Ala").add({PixelsPrefix, Digit(1), Separator, Digit(2), 200130}); }},
-        {"a text variable", [](ProgramBuilder &p) { p.add({208001, PixelsPrefix, Digit(1), Separator, Digit(2)}); }},
+         [](ProgramBuilder &p) { p.literal("\"Ala").add({PixelsPrefix, Digit(1), CommaSeparator, Digit(2), OTFont}); }},
+        {"a text variable",
+         [](ProgramBuilder &p) { p.add({208001, PixelsPrefix, Digit(1), CommaSeparator, Digit(2)}); }},
         {"a typed character at a position",
-         [](ProgramBuilder &p) { p.add({TypedChar, Digit(6), Digit(5), PixelsPrefix, Digit(1), Separator, Digit(2)}); }},
-        {"a mapping", [](ProgramBuilder &p) { p.add({TypedChar, Assign, Digit(0), 5001}); }},
+         [](ProgramBuilder &p) {
+             p.add({KbdChar, Digit(6), Digit(5), PixelsPrefix, Digit(1), CommaSeparator, Digit(2)});
+         }},
+        {"a mapping", [](ProgramBuilder &p) { p.add({KbdChar, AssignOp, Digit(0), 5001}); }},
         {"an area",
-         [](ProgramBuilder &p) { p.add({AreaIcon, Digit(2), Assign, PixelsPrefix, Digit(1), Separator, Digit(2)}); }},
+         [](ProgramBuilder &p) { p.add({Area, Digit(2), AssignOp, PixelsPrefix, Digit(1), CommaSeparator,
+                                        Digit(2)}); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -485,9 +477,9 @@ TEST_F(DispatchTest, SkippedTextOutputsAndTypedCharacters_PassTheirArguments)
         TCurrent<TDocument>::Scoped document;
         // if 0 { statement } marker = 7
         ProgramBuilder p;
-        p.add({IfIcon, Digit(0), BeginIcon});
+        p.add({CmdIf, Digit(0), BlockOpen});
         c.statement(p);
-        p.add({EndIcon, EolIcon, Global1, Assign, Digit(7)});
+        p.add({BlockClose, EndOfLine, Global1, AssignOp, Digit(7)});
         TRunHarness h;
         h.start(p);
         h.run(10);
@@ -502,7 +494,7 @@ TEST(DispatchPointer, MousePointerStatement_MovesThePointerToAPoint)
 {
     TRunHarness h;
     ProgramBuilder p;
-    p.add({200238, PixelsPrefix}).number(100).add(Separator).number(50);
+    p.add({MousePointer, PixelsPrefix}).number(100).add(CommaSeparator).number(50);
     h.start(p);
     h.run(10);
     EXPECT_EQ(h.errorText(), "");
@@ -520,8 +512,8 @@ TEST(DispatchTypedCharacter, MappedCharacter_IsPutAsItsItemInFrontOfTheCharacter
     TRunHarness h;
     ProgramBuilder p;
     // Half 0 from item 5001: "A" (65) is item 5066, "B" typed is 5067.
-    p.add({TypedChar, Assign, Digit(0), 5001, EolIcon, TypedChar}).number(65).add(EolIcon);
-    p.add({TypedChar, PixelsPrefix}).number(117).add(Separator).number(29);
+    p.add({KbdChar, AssignOp, Digit(0), 5001, EndOfLine, KbdChar}).number(65).add(EndOfLine);
+    p.add({KbdChar, PixelsPrefix}).number(117).add(CommaSeparator).number(29);
     h.start(p);
     EventQueueState().EventQueue->SetLastEvent(TInputEvent{EventCharacter, 'B'});
     h.run(10);
@@ -541,7 +533,7 @@ TEST(DispatchTypedCharacter, MappingForms_SetTheirHalves)
     const std::vector<Case> cases = {
         {"both halves", {Digit(0), 5001}, {5001, 1}, {6001, 1}},
         {"the first half", {Digit(1), 5001}, {5001, 1}, {0, 0}},
-        {"the second half from any item with a number", {Digit(2), 200045, Digit(7)}, {0, 0}, {7, 1}},
+        {"the second half from any item with a number", {Digit(2), AnyObject, Digit(7)}, {0, 0}, {7, 1}},
         {"no item turns it off", {Digit(1)}, {0, 0}, {0, 0}},
     };
     for (const Case &c : cases) {
@@ -549,7 +541,7 @@ TEST(DispatchTypedCharacter, MappingForms_SetTheirHalves)
         TCurrent<TTextOutputState>::Scoped text;
         TRunHarness h;
         ProgramBuilder p;
-        p.add({TypedChar, Assign});
+        p.add({KbdChar, AssignOp});
         for (TIconCode code : c.words)
             p.add(code);
         h.start(p);
@@ -568,7 +560,7 @@ TEST(DispatchTypedCharacter, BadHalfOrUnloadableItem_StopTheRun)
     {
         TRunHarness h;
         ProgramBuilder p;
-        p.add({TypedChar, Assign, Digit(3), 5001});
+        p.add({KbdChar, AssignOp, Digit(3), 5001});
         h.start(p);
         h.run(10);
         EXPECT_EQ(h.errorClass(), "ESyntaxError");
@@ -580,7 +572,7 @@ TEST(DispatchTypedCharacter, BadHalfOrUnloadableItem_StopTheRun)
         test::ScopedUserFolders folders;
         TRunHarness h;
         ProgramBuilder p;
-        p.add({TypedChar, Assign, Digit(0), 17001, EolIcon, TypedChar}).number(65);
+        p.add({KbdChar, AssignOp, Digit(0), 17001, EndOfLine, KbdChar}).number(65);
         h.start(p);
         h.run(10);
         EXPECT_EQ(h.errorClass(), "EItemError");
@@ -592,7 +584,7 @@ TEST(DispatchTypedCharacter, UnmappedCharacter_IsWrittenAsText)
     TCurrent<TTextOutputState>::Scoped text;
     TRunHarness h;
     ProgramBuilder p;
-    p.add({TypedChar}).number(65);
+    p.add({KbdChar}).number(65);
     h.start(p);
     InitTextOutputRunState();
     h.run(10);

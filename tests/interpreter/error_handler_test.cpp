@@ -15,8 +15,6 @@
 namespace tamrie {
 namespace {
 
-constexpr TIconCode Go = 200052;
-
 class RecordingErrorFile : public TErrorFileWriter {
 public:
     RecordingErrorFile() : install_(*this) {}
@@ -34,11 +32,12 @@ private:
 
 class ErrorHandlerTest : public test::RuncoreRunFixture {
 protected:
-    // A run of: Go, comment, Go, line end, Go, Go (compacted: Go Go line-end Go Go), standing at
-    // compacted position pos when the error arrives.
+    // A run of: word, comment, word, line end, word, word (compacted: word word line-end word word),
+    // standing at compacted position pos when the error arrives; TamriesDirection is the word.
     void StartAt(int32_t pos)
     {
-        ProgramBuilder().add({Go, 300001, Go, EndOfLine, Go, Go}).install();
+        ProgramBuilder().add({TamriesDirection, 300001, TamriesDirection, EndOfLine, TamriesDirection,
+                              TamriesDirection}).install();
         before = Words();
         StartRun();
         reader->RunPos = pos;

@@ -17,13 +17,6 @@ namespace {
 using test::ArgumentsTest;
 using test::TempDir;
 
-constexpr TIconCode FolderIcon = 200120;
-constexpr TIconCode FileIcon = 200116;
-constexpr TIconCode AttributeIcon = 200122;
-constexpr TIconCode Open = 200068;
-constexpr TIconCode Close = 200069;
-constexpr TIconCode Step = 200001;
-
 ShortString S(const QString &text) { return ToShortString(text); }
 
 // Runs the test inside a folder of its own and puts the process's folder back afterwards.
@@ -117,7 +110,7 @@ TEST_F(FolderChains, NumbersPickSubFoldersOfTheFolderBefore)
     QDir(work).mkpath("b/y");
     const ShortString before = cwd();
     // The first sub-folder of the second sub-folder.
-    load(ProgramBuilder().add(FolderIcon).number(2).add(FolderIcon).number(1).add(Step));
+    load(ProgramBuilder().add(Folders).number(2).add(Folders).number(1).add(CmdStep));
     TStringValue path;
     EXPECT_FALSE(ReadFolderPathArgument(path, false));
     EXPECT_EQ(StringValueToShort(path), S(work) + "\\b\\x");
@@ -132,18 +125,18 @@ TEST_F(FolderChains, TextsAndFiles)
     dir.write("work/docs/1.txt", "x");
     dir.write("work/docs/2.txt", "x");
 
-    load(ProgramBuilder().add(FolderIcon).number(1).add(FileIcon).number(2).add(Step));
+    load(ProgramBuilder().add(Folders).number(1).add(Files).number(2).add(CmdStep));
     TStringValue path;
     EXPECT_FALSE(ReadFolderPathArgument(path, true));
     EXPECT_EQ(StringValueToShort(path), S(work) + "\\docs\\2.txt");
-    EXPECT_EQ(token(), Step);
+    EXPECT_EQ(token(), CmdStep);
 
-    load(ProgramBuilder().add(FolderIcon).literal("\"docs").add(FolderIcon).literal("\"old").add(Step));
+    load(ProgramBuilder().add(Folders).literal("\"docs").add(Folders).literal("\"old").add(CmdStep));
     EXPECT_FALSE(ReadFolderPathArgument(path, true));
     EXPECT_EQ(StringValueToShort(path), S(work + "/docs/old"));
-    EXPECT_EQ(token(), Step);
+    EXPECT_EQ(token(), CmdStep);
 
-    load(ProgramBuilder().add(FolderIcon).number(1).add(FolderIcon).number(1).add(FileIcon).literal("\"new file.txt"));
+    load(ProgramBuilder().add(Folders).number(1).add(Folders).number(1).add(Files).literal("\"new file.txt"));
     EXPECT_FALSE(ReadFolderPathArgument(path, true));
     EXPECT_EQ(StringValueToShort(path), S(work) + "\\docs\\old\\new file.txt");
 }
@@ -155,10 +148,10 @@ TEST_F(FolderChains, MinusFormAndItsToggles)
         std::vector<TIconCode> words;
         bool minus;
     } cases[] = {
-        {{FolderIcon, 200043, Digit(1)}, true},
-        {{FolderIcon, Open, 200222, Digit(1), Close}, true},
-        {{FolderIcon, Open, 200222, Digit(1), Close, FolderIcon, 200222, Digit(1)}, true},
-        {{FolderIcon, Digit(1)}, false},
+        {{Folders, MinusOp, Digit(1)}, true},
+        {{Folders, ParenOpen, UnaryMinus, Digit(1), ParenClose}, true},
+        {{Folders, ParenOpen, UnaryMinus, Digit(1), ParenClose, Folders, UnaryMinus, Digit(1)}, true},
+        {{Folders, Digit(1)}, false},
     };
     for (const Case &c : cases) {
         ProgramBuilder program;
@@ -174,7 +167,7 @@ TEST_F(FolderChains, OpenBracketNeedsItsClose)
 {
     const ShortString before = cwd();
     QDir(dir.path() + "/work").mkpath("a");
-    load(ProgramBuilder().add({FolderIcon, Open, Digit(1), Step}));
+    load(ProgramBuilder().add({Folders, ParenOpen, Digit(1), CmdStep}));
     TStringValue path;
     EXPECT_THROW(ReadFolderPathArgument(path, false), ESyntaxError);
     EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 4);
@@ -184,11 +177,11 @@ TEST_F(FolderChains, OpenBracketNeedsItsClose)
 TEST_F(FolderChains, InScanModeOnlyPassesOver)
 {
     const ShortString before = cwd();
-    load(ProgramBuilder().add(FolderIcon).number(5).add(FolderIcon).literal("\"nowhere").add(Step));
+    load(ProgramBuilder().add(Folders).number(5).add(Folders).literal("\"nowhere").add(CmdStep));
     scanMode();
     TStringValue path;
     ReadFolderPathArgument(path, true);
-    EXPECT_EQ(token(), Step);
+    EXPECT_EQ(token(), CmdStep);
     EXPECT_EQ(cwd(), before);
 }
 
@@ -207,11 +200,11 @@ TEST_F(FolderChains, AttributeMask_LettersRequireBitsAndMinusForbidsThem)
         {"\"-xH", (65535 & ~2) | (2 << 16)}, // the minus belongs to the letter right after it
     };
     for (const Case &c : cases) {
-        load(ProgramBuilder().add(AttributeIcon).literal(c.letters).add(Step));
+        load(ProgramBuilder().add(FFAtributes).literal(c.letters).add(CmdStep));
         EXPECT_EQ(ReadAttributeMask(), c.mask) << c.letters;
-        EXPECT_EQ(token(), Step) << c.letters;
+        EXPECT_EQ(token(), CmdStep) << c.letters;
     }
-    load(ProgramBuilder().add(Step));
+    load(ProgramBuilder().add(CmdStep));
     EXPECT_EQ(ReadAttributeMask(), 65535);
     EXPECT_EQ(RunPos(), 0);
 }
@@ -230,14 +223,14 @@ TEST_F(FileSlots, NumbersNameRowsTheCurrentFileOrTheRememberedOne)
         std::vector<TIconCode> words;
         int32_t slot;
     } cases[] = {
-        {{Digit(3), Step}, 2},
-        {{200043, Digit(3), Step}, ~2},
-        {{Open, 200222, Digit(3), Close, Step}, ~2},
-        {{Open, Digit(0), 200043, Digit(3), Close, Step}, ~2}, // a negative number
-        {{Digit(0), Step}, 4},
-        {{Step}, 4},
-        {{200118, Digit(5), Step}, 4},
-        {{Digit(2), Digit(0), Digit(1), Step}, 200},
+        {{Digit(3), CmdStep}, 2},
+        {{MinusOp, Digit(3), CmdStep}, ~2},
+        {{ParenOpen, UnaryMinus, Digit(3), ParenClose, CmdStep}, ~2},
+        {{ParenOpen, Digit(0), MinusOp, Digit(3), ParenClose, CmdStep}, ~2}, // a negative number
+        {{Digit(0), CmdStep}, 4},
+        {{CmdStep}, 4},
+        {{MultimediaTable, Digit(5), CmdStep}, 4},
+        {{Digit(2), Digit(0), Digit(1), CmdStep}, 200},
     };
     for (const Case &c : cases) {
         ProgramBuilder program;
@@ -245,7 +238,7 @@ TEST_F(FileSlots, NumbersNameRowsTheCurrentFileOrTheRememberedOne)
             program.add(w);
         load(program);
         EXPECT_EQ(ReadFileSlotArgument(), c.slot) << testing::PrintToString(c.words);
-        EXPECT_EQ(token(), Step) << testing::PrintToString(c.words);
+        EXPECT_EQ(token(), CmdStep) << testing::PrintToString(c.words);
     }
     ASSERT_TRUE(RunState().NamedFileEntry);
     EXPECT_EQ(*RunState().NamedFileEntry, "kept.txt");
@@ -254,15 +247,15 @@ TEST_F(FileSlots, NumbersNameRowsTheCurrentFileOrTheRememberedOne)
 TEST_F(FileSlots, TextsNameTheFileOfSlot200)
 {
     Document().ProgramName = ShortString("GRA");
-    load(ProgramBuilder().literal("\"dane.txt").add(Step));
+    load(ProgramBuilder().literal("\"dane.txt").add(CmdStep));
     EXPECT_EQ(ReadFileSlotArgument(), 200);
     EXPECT_EQ(*RunState().NamedFileEntry, "dane.txt");
 
-    load(ProgramBuilder().literal("\"*\\").add(Step));
+    load(ProgramBuilder().literal("\"*\\").add(CmdStep));
     EXPECT_EQ(ReadFileSlotArgument(), 200);
     EXPECT_EQ(*RunState().NamedFileEntry, Document().ProgramFolder + "GRA.TPR");
 
-    load(ProgramBuilder().add(200043).literal("\"wyniki?\\").add(Step));
+    load(ProgramBuilder().add(MinusOp).literal("\"wyniki?\\").add(CmdStep));
     EXPECT_EQ(ReadFileSlotArgument(), ~200);
     const ShortString temp = *RunState().NamedFileEntry;
     EXPECT_EQ(temp.mid(0, GetTempFolder().length() + 6), GetTempFolder() + "wyniki");
@@ -272,7 +265,7 @@ TEST_F(FileSlots, TextsNameTheFileOfSlot200)
 
 TEST_F(FileSlots, OpenBracketNeedsItsClose)
 {
-    load(ProgramBuilder().add({Open, Digit(3), Step}));
+    load(ProgramBuilder().add({ParenOpen, Digit(3), CmdStep}));
     EXPECT_THROW(ReadFileSlotArgument(), ESyntaxError);
     EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 4);
 }

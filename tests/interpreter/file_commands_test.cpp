@@ -34,14 +34,6 @@ namespace {
 using test::Bytes;
 using test::TempDir;
 
-constexpr TIconCode FileIcon = 200116;
-constexpr TIconCode FolderIcon = 200120;
-constexpr TIconCode AttributeIcon = 200122;
-constexpr TIconCode StackIcon = 200091;
-constexpr TIconCode Separator = 200110;
-constexpr TIconCode FreezeIcon = 200140;
-constexpr TIconCode Step = 200001;
-
 QByteArray ReadAll(const QString &path)
 {
     QFile f(path);
@@ -95,9 +87,10 @@ TEST_F(FileRuns, ProgramWritesRecordsOfEveryLetterAndReadsThemBack)
     ProgramBuilder p;
     const int values[] = {200, 30000, 65000, 123456, 3};
     for (int k = 0; k < 5; ++k)
-        p.add({FileIcon, Digit(1), Separator, Digit(1), Separator, Digit(k + 1), AssignIcon}).number(values[k]);
-    p.add({FileIcon, Digit(1), Separator, Digit(1), Separator, Digit(6), AssignIcon}).literal("\"ab").add(EndOfLine);
-    p.add({FileIcon, Digit(1), Separator, Digit(1), Separator, Digit(7), AssignIcon}).literal("\"line");
+        p.add({Files, Digit(1), CommaSeparator, Digit(1), CommaSeparator, Digit(k + 1), AssignOp}).number(values[k]);
+    p.add({Files, Digit(1), CommaSeparator, Digit(1), CommaSeparator, Digit(6),
+           AssignOp}).literal("\"ab").add(EndOfLine);
+    p.add({Files, Digit(1), CommaSeparator, Digit(1), CommaSeparator, Digit(7), AssignOp}).literal("\"line");
     run(p);
     const double three = 3;
     const QByteArray want = Bytes()
@@ -115,7 +108,7 @@ TEST_F(FileRuns, ProgramWritesRecordsOfEveryLetterAndReadsThemBack)
 TEST_F(FileRuns, StackStatementWritesTheLiveVariables)
 {
     // A = 5, stack 3 =
-    run(ProgramBuilder().add({203001, AssignIcon, Digit(5), StackIcon, Digit(3), AssignIcon}));
+    run(ProgramBuilder().add({203001, AssignOp, Digit(5), Heap, Digit(3), AssignOp}));
     Bytes want;
     want.i32(20).str("Tamrie's varfile 1.0").u8(0).i32(8);
     for (auto [k, s] : {std::pair{0, 4}, {2, 44}, {4, 8}, {6, 48}, {8, 8}, {12, 16}, {24, 16}, {28, 32}})
@@ -132,8 +125,8 @@ TEST_F(FileRuns, FolderCommandsCreateCopyAndDelete)
     WriteAll(dir.path() + "/src/sub/b.txt", "BB");
     // folder "copy" = folder "src" (freeze: no questions); folder "made\deep" =
     run(ProgramBuilder()
-            .add(FolderIcon).literal("\"copy").add(AssignIcon).add(FolderIcon).literal("\"src").add(FreezeIcon)
-            .add(EndOfLine).add(FolderIcon).literal("\"made\\deep").add(AssignIcon).add(Step));
+            .add(Folders).literal("\"copy").add(AssignOp).add(Folders).literal("\"src").add(Freeze)
+            .add(EndOfLine).add(Folders).literal("\"made\\deep").add(AssignOp).add(CmdStep));
     EXPECT_EQ(ReadAll(dir.path() + "/copy/a.txt"), "A");
     EXPECT_EQ(ReadAll(dir.path() + "/copy/sub/b.txt"), "BB");
     EXPECT_TRUE(QDir(dir.path() + "/made/deep").exists());
@@ -143,15 +136,15 @@ TEST_F(FileRuns, FolderCommandsCreateCopyAndDelete)
     EXPECT_EQ(CountFolderEntries(ToShortString(dir.path() + "/copy"), true, 3, AnyAttributes), 4);
 
     // - folder "copy" (freeze)
-    run(ProgramBuilder().add(FolderIcon).add(200043).literal("\"copy").add(FreezeIcon).add(Step));
+    run(ProgramBuilder().add(Folders).add(MinusOp).literal("\"copy").add(Freeze).add(CmdStep));
     EXPECT_FALSE(QDir(dir.path() + "/copy").exists());
 }
 
 TEST_F(FileRuns, CopyingAFolderIntoItself_IsTheFolderError)
 {
     WriteAll(dir.path() + "/src/a.txt", "A");
-    h.start(ProgramBuilder().add(FolderIcon).literal("\"src\\inner").add(AssignIcon).add(FolderIcon)
-                .literal("\"src").add(FreezeIcon).add(Step));
+    h.start(ProgramBuilder().add(Folders).literal("\"src\\inner").add(AssignOp).add(Folders)
+                .literal("\"src").add(Freeze).add(CmdStep));
     h.run(1000);
     EXPECT_EQ(h.errorClass(), "ESyntaxError");
     EXPECT_FALSE(QDir(dir.path() + "/src/inner/inner").exists());
@@ -165,9 +158,9 @@ TEST_F(FileRuns, FileAssignmentCopiesRenamesAndCreates)
     WriteAll(dir.path() + "/one.txt", "first");
     // file 2 = file 1 (freeze); file 3 = (creates it empty); file 1 = "renamed.txt" (freeze)
     run(ProgramBuilder()
-            .add({FileIcon, Digit(2), AssignIcon, FileIcon, Digit(1), FreezeIcon})
-            .add({FileIcon, Digit(3), AssignIcon, FreezeIcon, EndOfLine})
-            .add({FileIcon, Digit(1), AssignIcon}).literal("\"renamed.txt").add(FreezeIcon).add(Step));
+            .add({Files, Digit(2), AssignOp, Files, Digit(1), Freeze})
+            .add({Files, Digit(3), AssignOp, Freeze, EndOfLine})
+            .add({Files, Digit(1), AssignOp}).literal("\"renamed.txt").add(Freeze).add(CmdStep));
     EXPECT_EQ(ReadAll(dir.path() + "/two.txt"), "first");
     EXPECT_EQ(ReadAll(dir.path() + "/three.txt"), "");
     EXPECT_EQ(ReadAll(dir.path() + "/renamed.txt"), "first");
@@ -179,11 +172,11 @@ TEST_F(FileRuns, AttributesSetAndReadBack)
     Document().ResourceTable.cell(ColumnFiles, 0) = "f.txt";
     WriteAll(dir.path() + "/f.txt", "x");
     // file 1 attribute = "HS"
-    run(ProgramBuilder().add({AttributeIcon, Digit(1), AssignIcon}).literal("\"hs").add(Step));
+    run(ProgramBuilder().add({FFAtributes, Digit(1), AssignOp}).literal("\"hs").add(CmdStep));
     EXPECT_EQ(FileAttributesText(ToShortString(dir.path() + "/f.txt")).str(), ".HS..");
     // file 1 attribute += "R", -= "H"
-    run(ProgramBuilder().add({AttributeIcon, Digit(1), IncreaseIcon}).literal("\"R").add(EndOfLine)
-            .add({AttributeIcon, Digit(1), DecreaseIcon}).literal("\"H").add(Step));
+    run(ProgramBuilder().add({FFAtributes, Digit(1), IncreaseOp}).literal("\"R").add(EndOfLine)
+            .add({FFAtributes, Digit(1), DecreaseOp}).literal("\"H").add(CmdStep));
     EXPECT_EQ(FileAttributesText(ToShortString(dir.path() + "/f.txt")).str(), "R.S..");
 }
 
@@ -192,20 +185,21 @@ TEST_F(FileRuns, DateStatementSetsTheFileDateKeepingItsTime)
     WriteAll(dir.path() + "/d.txt", "x");
     ASSERT_TRUE(tamrie::SetFileDate(dir.path() + "/d.txt", QDateTime(QDate(2020, 1, 2), QTime(10, 20, 30))));
     // date file "d.txt" = 45000 (15 March 2023)
-    run(ProgramBuilder().add({200115, FileIcon}).literal("\"d.txt").add(AssignIcon).number(45000).add(EndOfLine)
-            .add(Step));
+    run(ProgramBuilder().add({DateOf, Files}).literal("\"d.txt").add(AssignOp).number(45000).add(EndOfLine)
+            .add(CmdStep));
     EXPECT_EQ(GetFileDate(dir.path() + "/d.txt"), QDateTime(QDate(2023, 3, 15), QTime(10, 20, 30)));
 }
 
 TEST_F(FileRuns, TableCellStatementChangesTheFileEntry)
 {
     // table (file column, row 3) = "x.txt L"
-    run(ProgramBuilder().add({200118, FileIcon, Separator, Digit(3), AssignIcon}).literal("\"x.txt L")
-            .add(EndOfLine).add(Step));
+    run(ProgramBuilder().add({MultimediaTable, Files, CommaSeparator, Digit(3), AssignOp}).literal("\"x.txt L")
+            .add(EndOfLine).add(CmdStep));
     EXPECT_EQ(Document().ResourceTable.cell(ColumnFiles, 2).str(), "x.txt L");
     EXPECT_TRUE(Document().ProgramModified);
     EXPECT_EQ(FileSlot(2).Format.str(), "L");
-    h.start(ProgramBuilder().add({200118, Digit(7), Separator, Digit(1), AssignIcon}).literal("\"x").add(Step));
+    h.start(ProgramBuilder().add({MultimediaTable, Digit(7), CommaSeparator, Digit(1),
+                                  AssignOp}).literal("\"x").add(CmdStep));
     h.run(1000);
     EXPECT_EQ(h.errorClass(), "ESyntaxError") << "column 7 does not exist";
 }
@@ -217,13 +211,13 @@ TEST_F(FileRuns, MissingFiles_GiveTheirRunErrors)
         const char *what;
         ProgramBuilder program;
     } cases[] = {
-        {"attributes of a missing file", ProgramBuilder().add({AttributeIcon, Digit(1), AssignIcon}).literal("\"R")},
-        {"rename of a missing file", ProgramBuilder().add({FileIcon, Digit(1), AssignIcon}).literal("\"x.txt")},
-        {"copy of a missing folder", ProgramBuilder().add(FolderIcon).literal("\"a").add(AssignIcon).add(FolderIcon)
+        {"attributes of a missing file", ProgramBuilder().add({FFAtributes, Digit(1), AssignOp}).literal("\"R")},
+        {"rename of a missing file", ProgramBuilder().add({Files, Digit(1), AssignOp}).literal("\"x.txt")},
+        {"copy of a missing folder", ProgramBuilder().add(Folders).literal("\"a").add(AssignOp).add(Folders)
                                          .literal("\"no such folder")},
     };
     for (Case &c : cases) {
-        h.start(c.program.add(Step));
+        h.start(c.program.add(CmdStep));
         h.run(1000);
         EXPECT_EQ(h.errorClass(), "ESyntaxError") << c.what;
     }
@@ -232,7 +226,7 @@ TEST_F(FileRuns, MissingFiles_GiveTheirRunErrors)
 TEST_F(FileRuns, FileSizeAssignmentStopsTheRunAsAnUnexpectedCommand)
 {
     // bytes = 5
-    h.start(ProgramBuilder().add({200119, AssignIcon, Digit(5), Step}));
+    h.start(ProgramBuilder().add({FileLength, AssignOp, Digit(5), CmdStep}));
     h.run(1000);
     EXPECT_EQ(h.errorClass(), "ESyntaxError");
     EXPECT_EQ(h.errorText(), GetUiText(2120).str());
@@ -258,42 +252,43 @@ std::map<QString, QString> FolderSnapshot(const QString &root)
 
 TEST_F(FileRuns, SkippedStatements_MoveOverTheirArgumentsAndTouchNoFile)
 {
-    constexpr TIconCode If = 200034, Begin = 200027, End = 200028, IndexOpen = 200267, IndexClose = 200268;
-    constexpr TIconCode Minus = 200043, CompareEqual = 200082, Marker = 203001;
+    constexpr TIconCode Marker = 203001;
     struct Case {
         const char *what;
         std::function<void(ProgramBuilder &)> statement;
     } cases[] = {
-        {"stack save", [](ProgramBuilder &p) { p.add({StackIcon, Digit(3), AssignIcon}); }},
-        {"stack delete", [](ProgramBuilder &p) { p.add({StackIcon, Minus, Digit(2)}); }},
+        {"stack save", [](ProgramBuilder &p) { p.add({Heap, Digit(3), AssignOp}); }},
+        {"stack delete", [](ProgramBuilder &p) { p.add({Heap, MinusOp, Digit(2)}); }},
         {"stack assignment inside the file",
-         [](ProgramBuilder &p) { p.add({StackIcon, Digit(2), 203002, AssignIcon, Digit(9)}); }},
+         [](ProgramBuilder &p) { p.add({Heap, Digit(2), 203002, AssignOp, Digit(9)}); }},
         {"record write",
-         [](ProgramBuilder &p) { p.add({FileIcon, Digit(1), Separator, Digit(1), AssignIcon, Digit(5)}); }},
+         [](ProgramBuilder &p) { p.add({Files, Digit(1), CommaSeparator, Digit(1), AssignOp, Digit(5)}); }},
         {"character position",
          [](ProgramBuilder &p) {
-             p.add({FileIcon, Digit(1), Separator, Digit(1), IndexOpen, Digit(2), IndexClose, AssignIcon})
+             p.add({Files, Digit(1), CommaSeparator, Digit(1), IndexOpen, Digit(2), IndexClose, AssignOp})
                  .literal("\"x");
          }},
-        {"file delete", [](ProgramBuilder &p) { p.add({FileIcon, Minus, Digit(1), FreezeIcon}); }},
-        {"file copy", [](ProgramBuilder &p) { p.add({FileIcon, Digit(2), AssignIcon, FileIcon, Digit(1), FreezeIcon}); }},
+        {"file delete", [](ProgramBuilder &p) { p.add({Files, MinusOp, Digit(1), Freeze}); }},
+        {"file copy", [](ProgramBuilder &p) { p.add({Files, Digit(2), AssignOp, Files, Digit(1), Freeze}); }},
         {"file rename",
-         [](ProgramBuilder &p) { p.add({FileIcon, Digit(1), AssignIcon}).literal("\"new.txt").add(FreezeIcon); }},
+         [](ProgramBuilder &p) { p.add({Files, Digit(1), AssignOp}).literal("\"new.txt").add(Freeze); }},
         {"file attributes",
-         [](ProgramBuilder &p) { p.add({FileIcon, Digit(1), AttributeIcon, AssignIcon}).literal("\"R"); }},
-        {"folder create", [](ProgramBuilder &p) { p.add(FolderIcon).literal("\"made").add(AssignIcon); }},
-        {"folder delete", [](ProgramBuilder &p) { p.add({FolderIcon, Minus}).literal("\"src").add(FreezeIcon); }},
+         [](ProgramBuilder &p) { p.add({Files, Digit(1), FFAtributes, AssignOp}).literal("\"R"); }},
+        {"folder create", [](ProgramBuilder &p) { p.add(Folders).literal("\"made").add(AssignOp); }},
+        {"folder delete", [](ProgramBuilder &p) { p.add({Folders, MinusOp}).literal("\"src").add(Freeze); }},
         {"folder copy",
          [](ProgramBuilder &p) {
-             p.add(FolderIcon).literal("\"copy").add(AssignIcon).add(FolderIcon).literal("\"src").add(FreezeIcon);
+             p.add(Folders).literal("\"copy").add(AssignOp).add(Folders).literal("\"src").add(Freeze);
          }},
         {"file date",
-         [](ProgramBuilder &p) { p.add({200115, FileIcon}).literal("\"one.txt").add(AssignIcon).number(45000); }},
+         [](ProgramBuilder &p) { p.add({DateOf, Files}).literal("\"one.txt").add(AssignOp).number(45000); }},
         {"table cell",
-         [](ProgramBuilder &p) { p.add({200118, FileIcon, Separator, Digit(1), AssignIcon}).literal("\"x.txt"); }},
-        {"file selection", [](ProgramBuilder &p) { p.add({FileIcon, CompareEqual, Digit(2)}); }},
-        {"no questions", [](ProgramBuilder &p) { p.add({FileIcon, CompareEqual, FreezeIcon}); }},
-        {"file size assignment", [](ProgramBuilder &p) { p.add({200119, AssignIcon, Digit(5)}); }},
+         [](ProgramBuilder &p) {
+             p.add({MultimediaTable, Files, CommaSeparator, Digit(1), AssignOp}).literal("\"x.txt");
+         }},
+        {"file selection", [](ProgramBuilder &p) { p.add({Files, CmdEqual, Digit(2)}); }},
+        {"no questions", [](ProgramBuilder &p) { p.add({Files, CmdEqual, Freeze}); }},
+        {"file size assignment", [](ProgramBuilder &p) { p.add({FileLength, AssignOp, Digit(5)}); }},
     };
     WriteAll(dir.path() + "/one.txt", "first");
     WriteAll(dir.path() + "/src/a.txt", "A");
@@ -304,9 +299,9 @@ TEST_F(FileRuns, SkippedStatements_MoveOverTheirArgumentsAndTouchNoFile)
     for (const Case &c : cases) {
         ProgramBuilder p;
         // if 0 { statement } marker = 7
-        p.add({If, Digit(0), Begin});
+        p.add({CmdIf, Digit(0), BlockOpen});
         c.statement(p);
-        p.add({End, Marker, AssignIcon, Digit(7), Step});
+        p.add({BlockClose, Marker, AssignOp, Digit(7), CmdStep});
         h.start(p);
         h.run(1000);
         EXPECT_EQ(h.errorText(), "") << c.what;
@@ -389,20 +384,21 @@ TEST_F(FileDateParts, PartsOfTheFileDate)
         TValueKind kind;
         double value;
     } cases[] = {
-        {200115, 1, 0, 2023}, {200115, 2, 0, 12}, {200115, 3, 0, 24}, {200115, 4, 0, 0},
-        {200113, 1, 0, 18},   {200113, 2, 0, 30}, {200113, 3, 0, 15}, {200113, 5, 2, 0},
+        {DateOf, 1, KindInteger, 2023}, {DateOf, 2, KindInteger, 12}, {DateOf, 3, KindInteger, 24},
+        {DateOf, 4, KindInteger, 0},    {TimeOf, 1, KindInteger, 18}, {TimeOf, 2, KindInteger, 30},
+        {TimeOf, 3, KindInteger, 15},   {TimeOf, 5, KindBad, 0},
     };
     for (const Case &c : cases) {
-        load(ProgramBuilder().number(c.part).add(Step));
+        load(ProgramBuilder().number(c.part).add(CmdStep));
         double value = -1;
         EXPECT_EQ(ReadFileDatePart(value, 0, c.icon), c.kind) << c.icon << " " << c.part;
-        if (c.kind == 0) {
+        if (c.kind == KindInteger) {
             EXPECT_EQ(value, c.value) << c.icon << " " << c.part;
         }
     }
-    load(ProgramBuilder().add(Step));
+    load(ProgramBuilder().add(CmdStep));
     double value = 0;
-    EXPECT_EQ(ReadFileDatePart(value, 0, 200113), 12);
+    EXPECT_EQ(ReadFileDatePart(value, 0, TimeOf), KindClockTime);
     EXPECT_EQ(value, (18 * 3600 + 30 * 60 + 15) * 1000.0);
 }
 
@@ -411,8 +407,8 @@ TEST_F(FileRuns, FileSelectionMakesTheFileCurrentForTheFileStatements)
     Document().ResourceTable.cell(ColumnFiles, 0) = "one.bin B";
     Document().ResourceTable.cell(ColumnFiles, 1) = "two.bin B";
     // file = 2; file , 1 = 65 (the current file, record 1)
-    run(ProgramBuilder().add({FileIcon, 200082, Digit(2), EndOfLine})
-            .add({FileIcon, Separator, Digit(1), AssignIcon}).number(65).add(Step));
+    run(ProgramBuilder().add({Files, CmdEqual, Digit(2), EndOfLine})
+            .add({Files, CommaSeparator, Digit(1), AssignOp}).number(65).add(CmdStep));
     EXPECT_EQ(ReadAll(dir.path() + "/two.bin"), "A");
     EXPECT_FALSE(QFile::exists(dir.path() + "/one.bin"));
 }
@@ -421,11 +417,11 @@ TEST_F(FileRuns, StackValueReadsTheVariableAsTheFileHoldsIt)
 {
     // A = 5; stack 4 =; A = 1; B = stack 4 A; C = stack A (whether stack A = 1 exists)
     run(ProgramBuilder()
-            .add({203001, AssignIcon, Digit(5), EndOfLine})
-            .add({StackIcon, Digit(4), AssignIcon, EndOfLine})
-            .add({203001, AssignIcon, Digit(1), EndOfLine})
-            .add({203002, AssignIcon, StackIcon, Digit(4), 203001, EndOfLine})
-            .add({203003, AssignIcon, StackIcon, 203001, EndOfLine}));
+            .add({203001, AssignOp, Digit(5), EndOfLine})
+            .add({Heap, Digit(4), AssignOp, EndOfLine})
+            .add({203001, AssignOp, Digit(1), EndOfLine})
+            .add({203002, AssignOp, Heap, Digit(4), 203001, EndOfLine})
+            .add({203003, AssignOp, Heap, 203001, EndOfLine}));
     EXPECT_EQ(h.number(203002), 5);
     EXPECT_EQ(h.number(203003), 0) << "a variable right after the stack icon is its number: no stack 1";
 }

@@ -17,13 +17,6 @@
 namespace tamrie {
 namespace {
 
-constexpr TIconCode FileIcon = 200116;
-constexpr TIconCode CompareEqual = 200082;
-constexpr TIconCode FreezeIcon = 200140;
-constexpr TIconCode ScreenIcon = 200029;
-constexpr TIconCode PlusIcon = 200042;
-constexpr TIconCode Step = 200001;
-
 class FileSelection : public test::NumberArgumentsTest {
 protected:
     void SetUp() override
@@ -35,7 +28,7 @@ protected:
     ProgramBuilder selection(std::initializer_list<TIconCode> rest)
     {
         ProgramBuilder p;
-        p.add(CompareEqual);
+        p.add(CmdEqual);
         for (TIconCode code : rest)
             p.add(code);
         return p;
@@ -57,11 +50,11 @@ TEST_F(FileSelection, SelectCurrentFile_MakesTheNamedSlotCurrent)
         int32_t current;
         int32_t endPos;
     } cases[] = {
-        {"a number", {Digit(3), Step}, 2, 2},
-        {"the file icon and a number", {FileIcon, Digit(5), Step}, 4, 3},
-        {"a minus sign chooses the file all the same", {MinusOp, Digit(2), Step}, 1, 3},
-        {"no number keeps the current file", {Step}, 6, 1},
-        {"0 is the current file", {Digit(0), Step}, 6, 2},
+        {"a number", {Digit(3), CmdStep}, 2, 2},
+        {"the file icon and a number", {Files, Digit(5), CmdStep}, 4, 3},
+        {"a minus sign chooses the file all the same", {MinusOp, Digit(2), CmdStep}, 1, 3},
+        {"no number keeps the current file", {CmdStep}, 6, 1},
+        {"0 is the current file", {Digit(0), CmdStep}, 6, 2},
     };
     for (const Case &c : cases) {
         FileArgumentState().CurrentFileNumber = 6;
@@ -74,15 +67,15 @@ TEST_F(FileSelection, SelectCurrentFile_MakesTheNamedSlotCurrent)
 
 TEST_F(FileSelection, SelectCurrentFile_NamedFileIsRememberedForNumber201)
 {
-    load(ProgramBuilder().add(CompareEqual).literal("\"wyniki.txt").add(Step));
+    load(ProgramBuilder().add(CmdEqual).literal("\"wyniki.txt").add(CmdStep));
     SelectCurrentFile();
     EXPECT_EQ(FileArgumentState().CurrentFileNumber, NamedFileSlot);
     EXPECT_EQ(FileArgumentState().RememberedFileEntry.str(), "wyniki.txt");
 
     // Another name replaces the named file; 201 brings the remembered one back.
-    load(ProgramBuilder().add(FileIcon).literal("\"inny.txt").add(Step));
+    load(ProgramBuilder().add(Files).literal("\"inny.txt").add(CmdStep));
     ReadFileSlotArgument();
-    load(ProgramBuilder().number(201).add(Step));
+    load(ProgramBuilder().number(201).add(CmdStep));
     EXPECT_EQ(ReadFileSlotArgument(), NamedFileSlot);
     ASSERT_TRUE(RunState().NamedFileEntry.has_value());
     EXPECT_EQ(RunState().NamedFileEntry->str(), "wyniki.txt");
@@ -94,10 +87,10 @@ TEST_F(FileSelection, SelectCurrentFile_FreezeAndScreenSwitchTheQuestions)
         std::initializer_list<TIconCode> program;
         bool before, after;
     } cases[] = {
-        {{FreezeIcon, Step}, false, true},
-        {{FreezeIcon, Digit(1), Step}, false, true},
-        {{FreezeIcon, Digit(0), Step}, true, false},
-        {{ScreenIcon, Step}, true, false},
+        {{Freeze, CmdStep}, false, true},
+        {{Freeze, Digit(1), CmdStep}, false, true},
+        {{Freeze, Digit(0), CmdStep}, true, false},
+        {{Screen, CmdStep}, true, false},
     };
     for (const Case &c : cases) {
         RunFlags().NoFileConfirm = c.before;
@@ -106,13 +99,13 @@ TEST_F(FileSelection, SelectCurrentFile_FreezeAndScreenSwitchTheQuestions)
         SelectCurrentFile();
         EXPECT_EQ(RunFlags().NoFileConfirm, c.after);
         EXPECT_EQ(FileArgumentState().CurrentFileNumber, 3) << "the current file stays";
-        EXPECT_EQ(TokenState().TokenCode, Step);
+        EXPECT_EQ(TokenState().TokenCode, CmdStep);
     }
 }
 
 TEST_F(FileSelection, SelectCurrentFile_NumberPastTheNamedFileIsTheFileNumberError)
 {
-    load(selection({}).number(202).add(Step));
+    load(selection({}).number(202).add(CmdStep));
     EvaluationErrors().ProgramErrorCode = 0;
     EXPECT_THROW(SelectCurrentFile(), ESyntaxError);
     EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 10);
@@ -122,15 +115,15 @@ TEST_F(FileSelection, SelectCurrentFile_NumberPastTheNamedFileIsTheFileNumberErr
 TEST_F(FileSelection, SelectCurrentFile_ScanModeOnlyMovesOverTheArguments)
 {
     scanMode();
-    load(selection({FreezeIcon, Digit(1), Step}));
+    load(selection({Freeze, Digit(1), CmdStep}));
     SelectCurrentFile();
     EXPECT_FALSE(RunFlags().NoFileConfirm);
     EXPECT_EQ(RunPos(), 3);
-    load(ProgramBuilder().add(CompareEqual).literal("\"x.txt").add(Step));
+    load(ProgramBuilder().add(CmdEqual).literal("\"x.txt").add(CmdStep));
     SelectCurrentFile();
     EXPECT_EQ(FileArgumentState().CurrentFileNumber, 0);
     EXPECT_TRUE(FileArgumentState().RememberedFileEntry.empty());
-    EXPECT_EQ(TokenState().TokenCode, Step);
+    EXPECT_EQ(TokenState().TokenCode, CmdStep);
 }
 
 TEST_F(FileSelection, FileSizeAssignment_IsRefusedOnceTheValueIsRead)
@@ -139,10 +132,10 @@ TEST_F(FileSelection, FileSizeAssignment_IsRefusedOnceTheValueIsRead)
         const char *what;
         std::initializer_list<TIconCode> program;
     } cases[] = {
-        {"assign", {AssignIcon, Digit(5), Step}},
-        {"a file number and increase", {Digit(3), IncreaseIcon, Digit(1), Step}},
-        {"plus and assign", {PlusIcon, AssignIcon, Digit(1), Step}},
-        {"decrease", {DecreaseIcon, Digit(2), Step}},
+        {"assign", {AssignOp, Digit(5), CmdStep}},
+        {"a file number and increase", {Digit(3), IncreaseOp, Digit(1), CmdStep}},
+        {"plus and assign", {PlusOp, AssignOp, Digit(1), CmdStep}},
+        {"decrease", {DecreaseOp, Digit(2), CmdStep}},
     };
     for (const Case &c : cases) {
         ProgramBuilder p;
@@ -150,24 +143,24 @@ TEST_F(FileSelection, FileSizeAssignment_IsRefusedOnceTheValueIsRead)
             p.add(code);
         load(p);
         try {
-            FileSizeAssignment(200119);
+            FileSizeAssignment(FileLength);
             ADD_FAILURE() << c.what << ": accepted";
         } catch (const ESyntaxError &e) {
             EXPECT_EQ(e.message(), GetUiText(2120)) << c.what;
         }
-        EXPECT_EQ(TokenState().TokenCode, Step) << c.what << ": the value was read";
+        EXPECT_EQ(TokenState().TokenCode, CmdStep) << c.what << ": the value was read";
     }
 }
 
 TEST_F(FileSelection, FileSizeAssignment_WithoutAnAssignmentIsAnotherStatement)
 {
     for (std::initializer_list<TIconCode> program :
-         {std::initializer_list<TIconCode>{Step}, {Digit(3), Step}, {Digit(3), CompareEqual, Digit(4), Step}}) {
+         {std::initializer_list<TIconCode>{CmdStep}, {Digit(3), CmdStep}, {Digit(3), CmdEqual, Digit(4), CmdStep}}) {
         ProgramBuilder p;
         for (TIconCode code : program)
             p.add(code);
         load(p);
-        EXPECT_FALSE(FileSizeAssignment(200121));
+        EXPECT_FALSE(FileSizeAssignment(FileCount));
         EXPECT_EQ(RunPos(), 0);
         EXPECT_EQ(RunItemsLeft(), static_cast<int32_t>(program.size()));
         EXPECT_EQ(EvaluationErrors().EffectsEnabled, 1);
@@ -176,9 +169,9 @@ TEST_F(FileSelection, FileSizeAssignment_WithoutAnAssignmentIsAnotherStatement)
 
 TEST_F(FileSelection, FileSizeAssignment_FileNumberOutOfRangeIsTheFileNumberError)
 {
-    load(ProgramBuilder().number(250).add({AssignIcon, Digit(1), Step}));
+    load(ProgramBuilder().number(250).add({AssignOp, Digit(1), CmdStep}));
     EvaluationErrors().ProgramErrorCode = 0;
-    EXPECT_THROW(FileSizeAssignment(200119), ESyntaxError);
+    EXPECT_THROW(FileSizeAssignment(FileLength), ESyntaxError);
     EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 10);
 }
 

@@ -14,18 +14,6 @@ namespace {
 
 using test::TRunHarness;
 
-constexpr TIconCode Step = 200001;
-constexpr TIconCode Eol = 200015;
-constexpr TIconCode Call = 200048;
-constexpr TIconCode Label = 200047;
-constexpr TIconCode Assign = 200085;
-constexpr TIconCode Plus = 200042;
-constexpr TIconCode Times = 200026;
-constexpr TIconCode Open = 200068;
-constexpr TIconCode Close = 200069;
-constexpr TIconCode Begin = 200027;
-constexpr TIconCode End = 200028;
-
 constexpr TIconCode Global(int n) { return 203000 + n; }
 constexpr TIconCode Local(int n) { return 204000 + n; }
 
@@ -33,14 +21,14 @@ TEST(HelperCalls, ArgumentsReachTheLocalsOfEveryCall)
 {
     // helper 1 adds its local 1 (the argument) and local 2 (its own) to global 1.
     ProgramBuilder p;
-    p.add({Call, Digit(1), Open, Local(1), Assign, Digit(5), Close, Eol});
-    p.add({Call, Digit(1), Open, Local(1), Assign, Digit(7), Close, Eol});
-    p.add({Call, Digit(2), Eol});
-    p.add({Label, Digit(1), Eol});
-    p.add({Local(2), Assign, Digit(1), Digit(0), Eol});
-    p.add({Global(1), Plus, Assign, Local(1), Plus, Local(2), Eol});
-    p.add({Label, Digit(2), Eol});
-    p.add({Global(2), Assign, Global(1), Eol});
+    p.add({CmdCallHelper, Digit(1), ParenOpen, Local(1), AssignOp, Digit(5), ParenClose, EndOfLine});
+    p.add({CmdCallHelper, Digit(1), ParenOpen, Local(1), AssignOp, Digit(7), ParenClose, EndOfLine});
+    p.add({CmdCallHelper, Digit(2), EndOfLine});
+    p.add({HelperHeader, Digit(1), EndOfLine});
+    p.add({Local(2), AssignOp, Digit(1), Digit(0), EndOfLine});
+    p.add({Global(1), PlusOp, AssignOp, Local(1), PlusOp, Local(2), EndOfLine});
+    p.add({HelperHeader, Digit(2), EndOfLine});
+    p.add({Global(2), AssignOp, Global(1), EndOfLine});
     TRunHarness h;
     h.start(p);
     h.run(1000);
@@ -53,7 +41,7 @@ TEST(HelperCalls, ArgumentsReachTheLocalsOfEveryCall)
 TEST(HelperCalls, ALocalOutsideAHelperStopsTheRun)
 {
     ProgramBuilder p;
-    p.add({Global(1), Assign, Local(1), Eol});
+    p.add({Global(1), AssignOp, Local(1), EndOfLine});
     TRunHarness h;
     h.start(p);
     h.run(100);
@@ -72,11 +60,15 @@ TEST(LoopCounts, RepeatCountsAreReadFromVariablesAndExpressions)
         int column; // the character starts in column 1
     };
     const std::vector<Case> cases = {
-        {"a variable", ProgramBuilder().add({Global(1), Assign, Digit(3), Eol, Global(1), Times, Step}), 4},
+        {"a variable", ProgramBuilder().add({Global(1), AssignOp, Digit(3), EndOfLine, Global(1), TimesOp, CmdStep}),
+         4},
         {"an expression in brackets",
-         ProgramBuilder().add({Global(1), Assign, Digit(2), Eol, Open, Global(1), Plus, Digit(2), Close, Times, Begin, Step, End}),
+         ProgramBuilder().add({Global(1), AssignOp, Digit(2), EndOfLine, ParenOpen, Global(1), PlusOp, Digit(2),
+                               ParenClose, TimesOp, BlockOpen, CmdStep, BlockClose}),
          5},
-        {"a count of zero", ProgramBuilder().add({Global(1), Assign, Digit(0), Eol, Global(1), Times, Step, Eol, Global(2), Assign, Digit(1)}), 1},
+        {"a count of zero",
+         ProgramBuilder().add({Global(1), AssignOp, Digit(0), EndOfLine, Global(1), TimesOp, CmdStep, EndOfLine,
+                               Global(2), AssignOp, Digit(1)}), 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

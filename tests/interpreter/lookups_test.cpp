@@ -21,15 +21,6 @@ namespace {
 
 using test::ArgumentsTest;
 
-constexpr TIconCode Open = 200068;
-constexpr TIconCode Close = 200069;
-constexpr TIconCode Times = 200026;
-constexpr TIconCode Plus = 200042;
-constexpr TIconCode Point = 200131;
-constexpr TIconCode Step = 200001;
-constexpr TIconCode TimeIcon = 200113;
-constexpr TIconCode DateIcon = 200115;
-
 double Days(int y, int m, int d) { return static_cast<double>(QDate(1899, 12, 30).daysTo(QDate(y, m, d))); }
 
 TEST(DaysInMonth, FollowsTheCalendarAndTreatsOddMonthsAsFebruary)
@@ -96,15 +87,15 @@ TEST(ParseDateTimeText, ReadsDatesTimesAndBoth)
     TCurrent<TEvaluationErrors>::Scoped errors;
     struct Case {
         const char *text;
-        uint8_t kind;
+        TValueKind kind;
         double value;
     } cases[] = {
-        {"2020/1/2", 16, Days(2020, 1, 2)},
-        {"2020/1/2&12:00", 16, Days(2020, 1, 2) + 0.5},
-        {"2020/1/2/6", 16, Days(2020, 1, 2) + 0.25},
-        {"6:30", 16, 6.5 / 24},
-        {"18&0&36", 16, (18 * 3600 + 36) / 86400.0},
-        {"0:0:1.500", 16, 1.5 / 86400},
+        {"2020/1/2", KindDateTime, Days(2020, 1, 2)},
+        {"2020/1/2&12:00", KindDateTime, Days(2020, 1, 2) + 0.5},
+        {"2020/1/2/6", KindDateTime, Days(2020, 1, 2) + 0.25},
+        {"6:30", KindDateTime, 6.5 / 24},
+        {"18&0&36", KindDateTime, (18 * 3600 + 36) / 86400.0},
+        {"0:0:1.500", KindDateTime, 1.5 / 86400},
     };
     for (const Case &c : cases) {
         double value = -1;
@@ -119,7 +110,7 @@ TEST(ParseDateTimeText, ImpossibleDateOrTimeIsBadWithTrappedNumber)
     for (const char *text : {"2020/2/30", "2020/13/1", "1/2", "25:00", "10:60", "2020/1/2&24:0"}) {
         EvaluationErrors().TrappedErrorNumber = 0;
         double value = 7;
-        EXPECT_EQ(ParseDateTimeText(value, ShortString(text)), 2) << text;
+        EXPECT_EQ(ParseDateTimeText(value, ShortString(text)), KindBad) << text;
         EXPECT_EQ(EvaluationErrors().TrappedErrorNumber, -5) << text;
         EXPECT_EQ(value, 7) << text;
     }
@@ -129,8 +120,8 @@ TEST(ParseDateTimeText, TextLeftOverIsBad)
 {
     TCurrent<TEvaluationErrors>::Scoped errors;
     double value = 0;
-    EXPECT_EQ(ParseDateTimeText(value, ShortString("10:30x")), 2);
-    EXPECT_EQ(ParseDateTimeText(value, ShortString("2020/1/2 ")), 2);
+    EXPECT_EQ(ParseDateTimeText(value, ShortString("10:30x")), KindBad);
+    EXPECT_EQ(ParseDateTimeText(value, ShortString("2020/1/2 ")), KindBad);
 }
 
 TEST(ExtendRectToCellCorners, WidensTheFarCornerAndKeepsMissingOnes)
@@ -159,16 +150,16 @@ TEST(LabelValuesEqual, ComparesByKindAsHelperCallsDo)
         TLabelValue a, b;
         bool equal;
     } cases[] = {
-        {{0, 2}, {0, 2}, true},
-        {{0, 2}, {15, 2.7}, true},
-        {{15, 2.7}, {0, 2}, true},
-        {{15, 2.7}, {15, 2.7}, true},
-        {{15, 2.7}, {15, 2.5}, false},
-        {{0, 2}, {3, 2}, false},
-        {{3, 5001}, {3, 5001}, true},
-        {{14, 310001}, {14, 310002}, true}, // same text after the kind character
-        {{14, 310001}, {14, 310003}, false},
-        {{1, 0}, {1, 0}, false},
+        {{KindInteger, 2}, {KindInteger, 2}, true},
+        {{KindInteger, 2}, {KindReal, 2.7}, true},
+        {{KindReal, 2.7}, {KindInteger, 2}, true},
+        {{KindReal, 2.7}, {KindReal, 2.7}, true},
+        {{KindReal, 2.7}, {KindReal, 2.5}, false},
+        {{KindInteger, 2}, {KindRunTime, 2}, false},
+        {{KindRunTime, 5001}, {KindRunTime, 5001}, true},
+        {{KindText, 310001}, {KindText, 310002}, true}, // same text after the kind character
+        {{KindText, 310001}, {KindText, 310003}, false},
+        {{KindNone, 0}, {KindNone, 0}, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(LabelValuesEqual(c.a, c.b), c.equal) << int(c.a.Kind) << " " << c.a.Value << " / "
@@ -186,15 +177,15 @@ TEST_F(NumberArguments, ReadsBracketedAndPlainNumbersAndRepeatCounts)
         double value;
         int32_t posAfter;
     } cases[] = {
-        {{Digit(2), Step}, false, 1, 2, 1},
-        {{Digit(2), Times, Step}, true, 6, 2, 2},           // a repeat count
-        {{Digit(2), Times, Digit(3)}, false, 1, 6, 3},      // a product
-        {{Digit(2), Times, Digit(3)}, true, 6, 2, 2},       // the count stops before the times icon
-        {{Digit(2), Point, Digit(5), Step}, false, 2, 2.5, 3},
-        {{Open, Digit(1), Plus, Digit(2), Close, Times, Digit(3)}, false, 1, 3, 5},
-        {{200222, Digit(5)}, false, 1, -5, 2},
-        {{Step, Digit(5)}, false, 0, 7, 0}, // nothing read: the value stays
-        {{Plus, Digit(5)}, false, 0, 7, 0}, // an operator does not begin an argument
+        {{Digit(2), CmdStep}, false, 1, 2, 1},
+        {{Digit(2), TimesOp, CmdStep}, true, 6, 2, 2},           // a repeat count
+        {{Digit(2), TimesOp, Digit(3)}, false, 1, 6, 3},      // a product
+        {{Digit(2), TimesOp, Digit(3)}, true, 6, 2, 2},       // the count stops before the times icon
+        {{Digit(2), DecimalPointIcon, Digit(5), CmdStep}, false, 2, 2.5, 3},
+        {{ParenOpen, Digit(1), PlusOp, Digit(2), ParenClose, TimesOp, Digit(3)}, false, 1, 3, 5},
+        {{UnaryMinus, Digit(5)}, false, 1, -5, 2},
+        {{CmdStep, Digit(5)}, false, 0, 7, 0}, // nothing read: the value stays
+        {{PlusOp, Digit(5)}, false, 0, 7, 0}, // an operator does not begin an argument
     };
     for (const Case &c : cases) {
         ProgramBuilder program;
@@ -216,18 +207,18 @@ TEST_F(NumberArguments, InScanModeTheReaderEndsBehindTheNumberItPassed)
         std::vector<TIconCode> words;
         int32_t posAfter;
     } cases[] = {
-        {{Digit(3), 203149, Step}, 1},
-        {{Digit(1), Digit(2), Step}, 2},
-        {{Digit(2), Plus, Digit(3), Step}, 3},
-        {{Open, Digit(1), Plus, Digit(2), Close, Step}, 5},
-        {{203001, Step}, 1},
-        {{200222, Digit(5), Step}, 2},
-        {{Step, Digit(5)}, 0},
-        {{Digit(3), 200074, Digit(4)}, 1},
+        {{Digit(3), 203149, CmdStep}, 1},
+        {{Digit(1), Digit(2), CmdStep}, 2},
+        {{Digit(2), PlusOp, Digit(3), CmdStep}, 3},
+        {{ParenOpen, Digit(1), PlusOp, Digit(2), ParenClose, CmdStep}, 5},
+        {{203001, CmdStep}, 1},
+        {{UnaryMinus, Digit(5), CmdStep}, 2},
+        {{CmdStep, Digit(5)}, 0},
+        {{Digit(3), PixelX, Digit(4)}, 1},
         {{Digit(3), 5001}, 1},
-        {{Digit(3), 200061, Step}, 1},
-        {{Digit(3), 200065, Digit(2)}, 1},
-        {{Digit(3), 200015, Step}, 1},
+        {{Digit(3), AniIDDef, CmdStep}, 1},
+        {{Digit(3), CmdAniVisibility, Digit(2)}, 1},
+        {{Digit(3), EndOfLine, CmdStep}, 1},
         {{Digit(3)}, 1},
     };
     for (const Case &c : cases) {
@@ -248,7 +239,7 @@ TEST_F(NumberArguments, InScanModeTheReaderEndsBehindTheNumberItPassed)
 
 TEST_F(NumberArguments, MissingClosingBracketIsReportedWhereItWasExpected)
 {
-    load(ProgramBuilder().add({Open, Digit(1), Digit(2), Step}));
+    load(ProgramBuilder().add({ParenOpen, Digit(1), Digit(2), CmdStep}));
     double value = 0;
     EXPECT_THROW(ReadNumberArgument(0, false, value), ESyntaxError);
     EXPECT_EQ(RunPos(), 3);
@@ -256,7 +247,7 @@ TEST_F(NumberArguments, MissingClosingBracketIsReportedWhereItWasExpected)
 
 TEST_F(NumberArguments, MissingClosingBracketInScanModeRaisesNothing)
 {
-    load(ProgramBuilder().add({Open, Digit(1), Step}));
+    load(ProgramBuilder().add({ParenOpen, Digit(1), CmdStep}));
     scanMode();
     double value = 4;
     EXPECT_EQ(ReadNumberArgument(0, false, value), 0);
@@ -265,7 +256,7 @@ TEST_F(NumberArguments, MissingClosingBracketInScanModeRaisesNothing)
 
 TEST_F(NumberArguments, IntegerReadersTruncateOrTakeTheDefault)
 {
-    load(ProgramBuilder().add({Digit(7), Point, Digit(9), Step}));
+    load(ProgramBuilder().add({Digit(7), DecimalPointIcon, Digit(9), CmdStep}));
     int32_t n = 0;
     EXPECT_TRUE(ReadIntArgument(0, n));
     EXPECT_EQ(n, 7);
@@ -281,14 +272,14 @@ TEST_F(RepeatCounts, NumberMayNotBeFollowedByPartsOfAnExpression)
     struct Case {
         TIconCode word;
         bool can;
-    } cases[] = {{Step, true},  {5003, true},  {201001, true}, {Digit(0), false}, {Plus, false},
-                 {Open, false}, {200015, false}, {200201, false}, {200149, false}, {200004, true}};
+    } cases[] = {{CmdStep, true}, {5003, true}, {201001, true}, {Digit(0), false}, {PlusOp, false},
+                 {ParenOpen, false}, {EndOfLine, false}, {EmptyField, false}, {DateTime, false}, {CmdHide, true}};
     for (const Case &c : cases) {
         load(ProgramBuilder().add(c.word));
         EXPECT_EQ(CanFollowRepeatCount(), c.can) << c.word;
         EXPECT_EQ(RunPos(), 0);
     }
-    load(ProgramBuilder().add(Step));
+    load(ProgramBuilder().add(CmdStep));
     RunPos() = 1; // past the end
     EXPECT_FALSE(CanFollowRepeatCount());
 }
@@ -300,20 +291,20 @@ protected:
 
 TEST_F(ConjureItems, AnyItemTakesTheNumber)
 {
-    load(ProgramBuilder().add({Step, Step}));
+    load(ProgramBuilder().add({CmdStep, CmdStep}));
     struct Case {
         int32_t number;
         TIconCode code;
         bool opaque;
     } cases[] = {{5003, 5003, false}, {-5003, 5003, true}, {0, -1, false}};
     for (const Case &c : cases) {
-        TIconCode code = 200045;
+        TIconCode code = AnyObject;
         bool opaque = false;
         ResolveConjureItem(code, c.number, &opaque);
         EXPECT_EQ(code, c.code) << c.number;
         EXPECT_EQ(opaque, c.opaque) << c.number;
     }
-    TIconCode code = 200045;
+    TIconCode code = AnyObject;
     try {
         ResolveConjureItem(code, 5151);
         ADD_FAILURE() << "no item error";
@@ -327,29 +318,29 @@ TEST_F(ConjureItems, KeyAndMouseIconsTakeTheLastEvent)
     EventQueueState().EventQueue = std::make_unique<tMessageQueue>(100);
     tMessageQueue &q = *EventQueueState().EventQueue;
     q.SetLastEvent({1, 65}); // the key A
-    TIconCode code = 200147;
+    TIconCode code = CmdKey;
     ResolveConjureItem(code, 0);
     EXPECT_EQ(code, 201001 + FindKeyConstant(65));
 
     struct Case {
         int32_t key;
         TIconCode icon;
-    } buttons[] = {{1, 200102}, {2, 200104}, {4, 200103}, {65, 200105}};
+    } buttons[] = {{1, MouseLeftButton}, {2, MouseRightButton}, {4, MouseMiddleButton}, {65, MouseAnyButton}};
     for (const Case &c : buttons) {
         q.SetLastEvent({1, c.key});
-        code = 200105;
+        code = MouseAnyButton;
         ResolveConjureItem(code, 0);
         EXPECT_EQ(code, c.icon) << c.key;
     }
     q.SetLastEvent({1, static_cast<int32_t>(KeyConstantTable[75])}); // the left button as a key constant
-    code = 200147;
+    code = CmdKey;
     ResolveConjureItem(code, 0);
-    EXPECT_EQ(code, 200102);
+    EXPECT_EQ(code, MouseLeftButton);
 }
 
 TEST_F(ConjureItems, ItemCodesStayAndCommandsAreUnexpected)
 {
-    load(ProgramBuilder().add({Step, Step, Step}));
+    load(ProgramBuilder().add({CmdStep, CmdStep, CmdStep}));
     for (TIconCode item : {5003, 199150, 201005, 250001}) {
         TIconCode code = item;
         ResolveConjureItem(code, 0);
@@ -357,7 +348,7 @@ TEST_F(ConjureItems, ItemCodesStayAndCommandsAreUnexpected)
     }
     RunPos() = 2;
     RunItemsLeft() = 1;
-    TIconCode code = 200001;
+    TIconCode code = CmdStep;
     EXPECT_THROW(ResolveConjureItem(code, 0), ESyntaxError);
     EXPECT_EQ(RunPos(), 1);
     EXPECT_EQ(RunItemsLeft(), 2);
@@ -408,16 +399,16 @@ TEST_F(DateTimeValues, TimeAndDatePartsFollowTheirIcons)
         double value;
         int32_t posAfter;
     } cases[] = {
-        {{TimeIcon, Step}, 2, 4, 2 * 3600000.0, 0},
-        {{TimeIcon, Digit(3), Digit(0), TimeIcon, Step}, 1, 5, 5400000.0, 3},
-        {{TimeIcon, Digit(2), Digit(5), TimeIcon}, 25, 5, 3600000.0 + 25 * 60000.0, 3},
-        {{TimeIcon, Digit(5), Step}, 1, 4, 3600000.0, 0}, // 5 not followed by the icon
-        {{TimeIcon}, -1, 4, -3600000.0, 0},
-        {{DateIcon, Digit(1), Digit(3), DateIcon, Digit(1), DateIcon}, 2021, 11, Days(2022, 1, 1), 5},
-        {{DateIcon, Digit(3), DateIcon, Digit(0), DateIcon}, 2021, 11, Days(2021, 2, 28), 4},
-        {{DateIcon}, 2021, 9, Days(2021, 1, 1), 0},
-        {{DateIcon, Digit(6), DateIcon, Digit(1), DateIcon, TimeIcon, Digit(1), Digit(2), TimeIcon},
-         2021, 16, Days(2021, 6, 1) + 0.5, 8},
+        {{TimeOf, CmdStep}, 2, KindHours, 2 * 3600000.0, 0},
+        {{TimeOf, Digit(3), Digit(0), TimeOf, CmdStep}, 1, KindHoursMinutes, 5400000.0, 3},
+        {{TimeOf, Digit(2), Digit(5), TimeOf}, 25, KindHoursMinutes, 3600000.0 + 25 * 60000.0, 3},
+        {{TimeOf, Digit(5), CmdStep}, 1, KindHours, 3600000.0, 0}, // 5 not followed by the icon
+        {{TimeOf}, -1, KindHours, -3600000.0, 0},
+        {{DateOf, Digit(1), Digit(3), DateOf, Digit(1), DateOf}, 2021, KindYearMonthDay, Days(2022, 1, 1), 5},
+        {{DateOf, Digit(3), DateOf, Digit(0), DateOf}, 2021, KindYearMonthDay, Days(2021, 2, 28), 4},
+        {{DateOf}, 2021, KindYear, Days(2021, 1, 1), 0},
+        {{DateOf, Digit(6), DateOf, Digit(1), DateOf, TimeOf, Digit(1), Digit(2), TimeOf},
+         2021, KindDateTime, Days(2021, 6, 1) + 0.5, 8},
     };
     for (const Case &c : cases) {
         ProgramBuilder program;
@@ -433,13 +424,13 @@ TEST_F(DateTimeValues, TimeAndDatePartsFollowTheirIcons)
 
 TEST_F(DateTimeValues, DateThatCannotBeFormedIsCodedErrorSix)
 {
-    load(ProgramBuilder().add({DateIcon}));
+    load(ProgramBuilder().add({DateOf}));
     double value = 0;
     EXPECT_THROW(ComposeDateTimeSuffix(value, 10000), ESyntaxError);
     EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 6);
-    load(ProgramBuilder().add({DateIcon}));
+    load(ProgramBuilder().add({DateOf}));
     scanMode();
-    EXPECT_EQ(ComposeDateTimeSuffix(value, 10000), 2);
+    EXPECT_EQ(ComposeDateTimeSuffix(value, 10000), KindBad);
 }
 
 class AreaAssignments : public test::NumberArgumentsTest {
@@ -460,9 +451,6 @@ protected:
     TCurrent<TCoordinateState>::Scoped coordinates;
 };
 
-constexpr TIconCode Assign = 200085, Increase = 200094, Decrease = 200095, Sep = 200110;
-constexpr TIconCode CellsPrefix = 200101, PixelsPrefix = 200099;
-
 TEST_F(AreaAssignments, SetMoveAndShiftTheAreaOfTheTable)
 {
     struct Case {
@@ -475,27 +463,36 @@ TEST_F(AreaAssignments, SetMoveAndShiftTheAreaOfTheTable)
     const std::vector<Case> cases = {
         {"two cell positions widen to whole cells",
          {},
-         ProgramBuilder().add({Assign, CellsPrefix}).number(1).add(Sep).number(2).add(CellsPrefix).number(3).add(Sep).number(4).add(Step),
+         ProgramBuilder()
+             .add({AssignOp, CellsPrefix}).number(1).add(CommaSeparator).number(2)
+             .add(CellsPrefix).number(3).add(CommaSeparator).number(4)
+             .add(CmdStep),
          {1, 39, 58, 117 + 38, 116 + 28}},
         {"two pixel positions stay exact",
          {},
-         ProgramBuilder().add({Assign, PixelsPrefix}).number(5).add(Sep).number(6).add(PixelsPrefix).number(70).add(Sep).number(80).add(Step),
+         ProgramBuilder()
+             .add({AssignOp, PixelsPrefix}).number(5).add(CommaSeparator).number(6)
+             .add(PixelsPrefix).number(70).add(CommaSeparator).number(80)
+             .add(CmdStep),
          {1, 5, 6, 70, 80}},
         {"one point moves the area, keeping its size",
          defined,
-         ProgramBuilder().add({Assign, PixelsPrefix}).number(100).add(Sep).number(200).add(Step),
+         ProgramBuilder().add({AssignOp, PixelsPrefix}).number(100).add(CommaSeparator).number(200).add(CmdStep),
          {1, 100, 200, 139, 228}},
         {"increase shifts both corners by a point",
          defined,
-         ProgramBuilder().add({Increase, PixelsPrefix}).number(1).add(Sep).number(2).add(Step),
+         ProgramBuilder().add({IncreaseOp, PixelsPrefix}).number(1).add(CommaSeparator).number(2).add(CmdStep),
          {1, 11, 22, 50, 50}},
         {"decrease with two points shifts each corner by its own",
          defined,
-         ProgramBuilder().add({Decrease, PixelsPrefix}).number(1).add(Sep).number(2).add(PixelsPrefix).number(3).add(Sep).number(4).add(Step),
+         ProgramBuilder()
+             .add({DecreaseOp, PixelsPrefix}).number(1).add(CommaSeparator).number(2)
+             .add(PixelsPrefix).number(3).add(CommaSeparator).number(4)
+             .add(CmdStep),
          {1, 9, 18, 46, 44}},
         {"a coordinate that was never given stays so when moved",
          {1, 10, 20, AreaNotGiven, AreaNotGiven},
-         ProgramBuilder().add({Increase, PixelsPrefix}).number(1).add(Sep).number(2).add(Step),
+         ProgramBuilder().add({IncreaseOp, PixelsPrefix}).number(1).add(CommaSeparator).number(2).add(CmdStep),
          {1, 11, 22, AreaNotGiven, AreaNotGiven}},
     };
     for (const Case &c : cases) {
@@ -507,14 +504,14 @@ TEST_F(AreaAssignments, SetMoveAndShiftTheAreaOfTheTable)
         load(program);
         EXPECT_EQ(ExecuteAreaAssignment(-1, Document().Areas), 7);
         EXPECT_EQ(area(7), c.after);
-        EXPECT_EQ(token(), Step);
+        EXPECT_EQ(token(), CmdStep);
     }
 }
 
 TEST_F(AreaAssignments, GivenNumberIsUsedAndHugeShiftsStayInRange)
 {
     area(3) = {1, 2147483000, 0, 2147483600, 10};
-    load(ProgramBuilder().add({Increase, PixelsPrefix}).number(1000000).add(Sep).number(0).add(Step));
+    load(ProgramBuilder().add({IncreaseOp, PixelsPrefix}).number(1000000).add(CommaSeparator).number(0).add(CmdStep));
     EXPECT_EQ(ExecuteAreaAssignment(3, Document().Areas), 3);
     EXPECT_EQ(area(3).x1, AreaNotGiven - 1);
     EXPECT_EQ(area(3).x2, AreaNotGiven - 1);
@@ -522,9 +519,9 @@ TEST_F(AreaAssignments, GivenNumberIsUsedAndHugeShiftsStayInRange)
 
 TEST_F(AreaAssignments, BadNumberOrOperatorStopsTheRun)
 {
-    load(ProgramBuilder().number(201).add({Assign, PixelsPrefix}).number(1).add(Sep).number(2));
+    load(ProgramBuilder().number(201).add({AssignOp, PixelsPrefix}).number(1).add(CommaSeparator).number(2));
     EXPECT_THROW(ExecuteAreaAssignment(-1, Document().Areas), EAreaError);
-    load(ProgramBuilder().number(1).add({Step, PixelsPrefix}).number(1).add(Sep).number(2));
+    load(ProgramBuilder().number(1).add({CmdStep, PixelsPrefix}).number(1).add(CommaSeparator).number(2));
     try {
         ExecuteAreaAssignment(-1, Document().Areas);
         ADD_FAILURE() << "no error";
@@ -536,11 +533,14 @@ TEST_F(AreaAssignments, BadNumberOrOperatorStopsTheRun)
 
 TEST_F(AreaAssignments, SkipPassesOverTheOperatorAndBothPositions)
 {
-    load(ProgramBuilder().add({Assign, PixelsPrefix}).number(1).add(Sep).number(2).add(CellsPrefix).number(3).add(Sep).number(4).add(Step));
+    load(ProgramBuilder()
+             .add({AssignOp, PixelsPrefix}).number(1).add(CommaSeparator).number(2)
+             .add(CellsPrefix).number(3).add(CommaSeparator).number(4)
+             .add(CmdStep));
     scanMode();
     SkipAreaAssignment();
-    EXPECT_EQ(token(), Step);
-    load(ProgramBuilder().add({Step}));
+    EXPECT_EQ(token(), CmdStep);
+    load(ProgramBuilder().add({CmdStep}));
     SkipAreaAssignment();
     EXPECT_EQ(RunPos(), 0);
 }

@@ -12,12 +12,8 @@ namespace tamrie {
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-constexpr TIconCode Open = 200068;
-constexpr TIconCode Close = 200069;
-constexpr TIconCode Comma = 200110;
-constexpr TIconCode Inverse = 200260;
-constexpr TIconCode Power = 200262;
 
+// The fixture hides the word of the same name, which the cases name as tamrie::MathFunctions.
 class MathFunctions : public NumbersFixture {};
 
 struct MathCase {
@@ -31,28 +27,32 @@ struct MathCase {
 TEST_F(MathFunctions, FunctionValuesAndKinds)
 {
     const std::vector<MathCase> cases = {
-        {"power of one number squares it", {Power, Digit(3)}, 0, 15, 9},
-        {"root of one number is the square root", {Inverse, Power, Digit(1), Digit(6)}, 0, 15, 4},
-        {"power of two numbers in brackets", {Power, Open, Digit(2), Comma, Digit(1), Digit(0), Close}, 0, 15, 1024},
-        {"root of two numbers in brackets", {Inverse, Power, Open, Digit(2), Digit(7), Comma, Digit(3), Close}, 0, 15, 3},
-        {"power with a separated second argument", {Power, Digit(2), Comma, Digit(5)}, 0, 15, 32},
-        {"arcus cosinus of -1 is pi", {Inverse, 200134, RealVar(1)}, -1, 15, Pi},
-        {"arcus cosinus of 0 is half pi", {Inverse, 200134, Digit(0)}, 0, 15, Pi / 2},
-        {"arcus sinus of 1", {Inverse, 200133, Digit(1)}, 0, 15, Pi / 2},
-        {"e to the power 0", {Inverse, 200139, Digit(0)}, 0, 15, 1},
-        {"sine of 0", {200133, Digit(0)}, 0, 15, 0},
-        {"cosine of 0", {200134, Digit(0)}, 0, 15, 1},
-        {"absolute value", {200136, RealVar(1)}, -2.5, 15, 2.5},
-        {"integer part truncates toward zero", {200138, RealVar(1)}, -2.7, 0, -2},
-        {"logarithm of e", {200139, RealVar(1)}, std::exp(1.0), 15, 1},
-        {"tangent of 0", {200261, Digit(0)}, 0, 15, 0},
+        {"power of one number squares it", {FcePower, Digit(3)}, 0, KindReal, 9},
+        {"root of one number is the square root", {tamrie::MathFunctions, FcePower, Digit(1), Digit(6)}, 0, KindReal,
+         4},
+        {"power of two numbers in brackets",
+         {FcePower, ParenOpen, Digit(2), CommaSeparator, Digit(1), Digit(0), ParenClose}, 0, KindReal, 1024},
+        {"root of two numbers in brackets",
+         {tamrie::MathFunctions, FcePower, ParenOpen, Digit(2), Digit(7), CommaSeparator, Digit(3), ParenClose}, 0,
+         KindReal, 3},
+        {"power with a separated second argument", {FcePower, Digit(2), CommaSeparator, Digit(5)}, 0, KindReal, 32},
+        {"arcus cosinus of -1 is pi", {tamrie::MathFunctions, FceCos, RealVar(1)}, -1, KindReal, Pi},
+        {"arcus cosinus of 0 is half pi", {tamrie::MathFunctions, FceCos, Digit(0)}, 0, KindReal, Pi / 2},
+        {"arcus sinus of 1", {tamrie::MathFunctions, FceSin, Digit(1)}, 0, KindReal, Pi / 2},
+        {"e to the power 0", {tamrie::MathFunctions, FceLn, Digit(0)}, 0, KindReal, 1},
+        {"sine of 0", {FceSin, Digit(0)}, 0, KindReal, 0},
+        {"cosine of 0", {FceCos, Digit(0)}, 0, KindReal, 1},
+        {"absolute value", {FceAbsValue, RealVar(1)}, -2.5, KindReal, 2.5},
+        {"integer part truncates toward zero", {FceInt, RealVar(1)}, -2.7, KindInteger, -2},
+        {"logarithm of e", {FceLn, RealVar(1)}, std::exp(1.0), KindReal, 1},
+        {"tangent of 0", {FceTan, Digit(0)}, 0, KindReal, 0},
     };
     for (const MathCase &c : cases) {
         SCOPED_TRACE(c.name);
         ProgramBuilder program;
         for (TIconCode code : c.codes)
             program.add(code);
-        program.add(200015);
+        program.add(EndOfLine);
         Load(program);
         SetReal(1, c.real1);
         double value = -99;
@@ -74,24 +74,27 @@ struct FaultCase {
 TEST_F(MathFunctions, ImpossibleOperationsGiveKind2WithTheirErrorNumbers)
 {
     const std::vector<FaultCase> cases = {
-        {"logarithm of 0", {200139, Digit(0)}, 0, 6, -3},
-        {"logarithm of a negative number", {200139, RealVar(1)}, -1, 6, -3},
-        {"arcus sinus outside -1..1", {Inverse, 200133, Digit(2)}, 0, 6, -3},
-        {"e to a power that overflows", {Inverse, 200139, Digit(9), Digit(9), Digit(9), Digit(9)}, 0, 6, -3},
-        {"root of degree 0", {Inverse, Power, Open, Digit(4), Comma, Digit(0), Close}, 0, 6, -4},
-        {"broken power of a negative number", {Power, Open, RealVar(1), Comma, RealVar(1), Close}, -0.5, 6, -4},
-        {"function without its argument", {200133}, 0, 5, 0},
+        {"logarithm of 0", {FceLn, Digit(0)}, 0, 6, -3},
+        {"logarithm of a negative number", {FceLn, RealVar(1)}, -1, 6, -3},
+        {"arcus sinus outside -1..1", {tamrie::MathFunctions, FceSin, Digit(2)}, 0, 6, -3},
+        {"e to a power that overflows", {tamrie::MathFunctions, FceLn, Digit(9), Digit(9), Digit(9), Digit(9)}, 0, 6,
+         -3},
+        {"root of degree 0",
+         {tamrie::MathFunctions, FcePower, ParenOpen, Digit(4), CommaSeparator, Digit(0), ParenClose}, 0, 6, -4},
+        {"broken power of a negative number", {FcePower, ParenOpen, RealVar(1), CommaSeparator, RealVar(1), ParenClose},
+         -0.5, 6, -4},
+        {"function without its argument", {FceSin}, 0, 5, 0},
     };
     for (const FaultCase &c : cases) {
         SCOPED_TRACE(c.name);
         ProgramBuilder program;
         for (TIconCode code : c.codes)
             program.add(code);
-        program.add(200015);
+        program.add(EndOfLine);
         Load(program);
         SetReal(1, c.real1);
         double value = -99;
-        EXPECT_EQ(EvaluateOperand(0, value), 2);
+        EXPECT_EQ(EvaluateOperand(0, value), KindBad);
         EXPECT_EQ(EvaluationErrors().ProgramErrorCode, c.errorCode);
         EXPECT_EQ(EvaluationErrors().TrappedErrorNumber, c.trapped);
     }
@@ -100,19 +103,19 @@ TEST_F(MathFunctions, ImpossibleOperationsGiveKind2WithTheirErrorNumbers)
 TEST(MathFunctionValues, CosineOfAnArgumentTooLargeToReduceIsZero)
 {
     double value = -1;
-    EXPECT_EQ(ComputeMathFunction(200134, false, 1e19, value), 15);
+    EXPECT_EQ(ComputeMathFunction(FceCos, false, 1e19, value), KindReal);
     EXPECT_EQ(value, 0);
-    EXPECT_EQ(ComputeMathFunction(200136, true, 1, value), 2) << "absolute value has no inverse";
-    EXPECT_EQ(ComputePower(-8, 3, false, value), 15);
+    EXPECT_EQ(ComputeMathFunction(FceAbsValue, true, 1, value), KindBad) << "absolute value has no inverse";
+    EXPECT_EQ(ComputePower(-8, 3, false, value), KindReal);
     EXPECT_EQ(value, -512);
 }
 
 TEST_F(MathFunctions, CharCodeWithoutTextIsTheLastTypedCharacter)
 {
     EventQueueState().EventQueue->SetLastEvent(TInputEvent{3, 'A'}, true, 'A');
-    Load(ProgramBuilder().add({200269, 200015}));
+    Load(ProgramBuilder().add({KbdCharCode, EndOfLine}));
     double value = 0;
-    EXPECT_EQ(EvaluateOperand(0, value), 0);
+    EXPECT_EQ(EvaluateOperand(0, value), KindInteger);
     EXPECT_EQ(value, 'A');
     EXPECT_EQ(RunPos(), 0);
 }

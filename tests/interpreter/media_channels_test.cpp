@@ -193,14 +193,11 @@ struct MediaRun : ::testing::Test {
     }
 };
 
-constexpr TIconCode Wave = 200054;
-constexpr TIconCode Eol = 200015;
-constexpr TIconCode Step = 200001;
-
 TEST_F(MediaRun, RepeatedSound_PlaysOnEachEndAndTheWaitEndsWithTheLast)
 {
     // Three times row 1, then wait until it has played out, then a step.
-    start(ProgramBuilder().add({Digit(3), Wave, Digit(1), Eol, Wave, UnaryMinus, Digit(2), Eol, Step}));
+    start(ProgramBuilder().add({Digit(3), MediaWave, Digit(1), EndOfLine, MediaWave, UnaryMinus, Digit(2), EndOfLine,
+                                CmdStep}));
     for (TMediaId id = 1; id <= 3; ++id)
         h.host.post([this, id] { device.finish(id); });
     h.run(50);
@@ -212,7 +209,7 @@ TEST_F(MediaRun, RepeatedSound_PlaysOnEachEndAndTheWaitEndsWithTheLast)
 
 TEST_F(MediaRun, StopStatement_EndsTheRepeats)
 {
-    start(ProgramBuilder().add({Digit(5), Wave, Digit(1), Eol, Wave, UnaryMinus, Digit(1)}));
+    start(ProgramBuilder().add({Digit(5), MediaWave, Digit(1), EndOfLine, MediaWave, UnaryMinus, Digit(1)}));
     h.run(50);
     EXPECT_EQ(h.errorClass(), "") << h.errorText() << " at " << h.errorPos();
     EXPECT_EQ(count(0), 0);
@@ -237,7 +234,7 @@ TEST_F(MediaRun, MissingFileAndNoDevice_StopTheRunWithTheirErrors)
         test::TFakeMediaDevice none;
         none.realChannels = true;
         test::TRunHarness run;
-        run.start(ProgramBuilder().add({Wave, Digit(1)}));
+        run.start(ProgramBuilder().add({MediaWave, Digit(1)}));
         Document().ProgramFolder = ToShortString(dir.path() + "/");
         Document().ResourceTable.cell(ColumnWave, 0) = ShortString(c.cell);
         run.run(20);
@@ -258,9 +255,6 @@ struct MediaStatementRun : MediaRun {
     }
 };
 
-constexpr TIconCode Midi = 200055;
-constexpr TIconCode Cd = 200056;
-
 TEST_F(MediaStatementRun, MinusIconOrUnaryMinus_GiveTheSameChannelCommand)
 {
     struct Case {
@@ -276,7 +270,7 @@ TEST_F(MediaStatementRun, MinusIconOrUnaryMinus_GiveTheSameChannelCommand)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.sign << " " << c.digit);
-        start(ProgramBuilder().add({Wave, c.sign, c.digit, Eol, Step}));
+        start(ProgramBuilder().add({MediaWave, c.sign, c.digit, EndOfLine, CmdStep}));
         StartMediaChannel(0, ShortString("bell.wav"), 5);
         device.clear();
         execute(0);
@@ -290,7 +284,7 @@ TEST_F(MediaStatementRun, MinusIconBeforeTheCdTrack_StopsTheCd)
 {
     device.cdTracks = {0, 1000};
     device.playable[QString()] = 0;
-    start(ProgramBuilder().add({Cd, MinusOp, Digit(1), Eol}));
+    start(ProgramBuilder().add({CDSong, MinusOp, Digit(1), EndOfLine}));
     StartMediaChannel(2, CdTrackCell(0), 5);
     execute(2);
     EXPECT_EQ(count(2), 0);
@@ -310,15 +304,15 @@ TEST_F(MediaStatementRun, FileNameText_OpensThatFileWithThePlaceholderExpanded)
         const char *played;
     };
     const Case cases[] = {
-        {Wave, 0, "\"*\\bell.wav", dir.file("bell.wav"), "Play(1, -1, -1)"},
-        {Midi, 1, "\"gong.mid", dir.file("gong.mid"), "Play(1, -1, -1)"},
+        {MediaWave, 0, "\"*\\bell.wav", dir.file("bell.wav"), "Play(1, -1, -1)"},
+        {MediaMidi, 1, "\"gong.mid", dir.file("gong.mid"), "Play(1, -1, -1)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         test::TFakeMediaDevice fresh;
         fresh.realChannels = true;
         fresh.playable = device.playable;
-        start(ProgramBuilder().add(c.command).literal(c.text).add(Eol));
+        start(ProgramBuilder().add(c.command).literal(c.text).add(EndOfLine));
         execute(c.channel);
         ASSERT_EQ(fresh.count("Open"), 1);
         EXPECT_EQ(fresh.calls[fresh.calls.size() - 2],
@@ -331,14 +325,17 @@ TEST_F(MediaStatementRun, FileNameText_OpensThatFileWithThePlaceholderExpanded)
 
 TEST_F(MediaStatementRun, FileNameWithRange_PlaysThatPartOfTheFile)
 {
-    start(ProgramBuilder().add(Wave).literal("\"bell.wav").add({CommaSeparator, Digit(2), CommaSeparator, Digit(5), Eol}));
+    start(ProgramBuilder()
+              .add(MediaWave)
+              .literal("\"bell.wav")
+              .add({CommaSeparator, Digit(2), CommaSeparator, Digit(5), EndOfLine}));
     execute(0);
     EXPECT_EQ(device.calls.back(), "Play(1, 2, 5)");
 }
 
 TEST_F(MediaStatementRun, MissingNamedFile_IsReportedByItsName)
 {
-    start(ProgramBuilder().add(Wave).literal("\"gone.wav").add({CommaSeparator, Digit(2), Eol}));
+    start(ProgramBuilder().add(MediaWave).literal("\"gone.wav").add({CommaSeparator, Digit(2), EndOfLine}));
     try {
         execute(0);
         FAIL() << "no error";
@@ -352,7 +349,7 @@ TEST_F(MediaStatementRun, RowOutsideTheTable_IsACodedError)
     for (int64_t row : {0, 201}) {
         SCOPED_TRACE(row);
         ProgramBuilder program;
-        program.add(Wave).number(row);
+        program.add(MediaWave).number(row);
         start(program);
         EXPECT_THROW(execute(0), ESyntaxError);
     }
@@ -361,7 +358,8 @@ TEST_F(MediaStatementRun, RowOutsideTheTable_IsACodedError)
 TEST_F(MediaStatementRun, MinusIconStatement_RunsThroughTheStepLoopLikeItsSkipping)
 {
     // Played, then stopped with the minus icon; the step behind it runs.
-    start(ProgramBuilder().add({Digit(5), Wave, Digit(1), Eol, Wave, MinusOp, Digit(1), Eol, Step}));
+    start(ProgramBuilder().add({Digit(5), MediaWave, Digit(1), EndOfLine, MediaWave, MinusOp, Digit(1), EndOfLine,
+                                CmdStep}));
     h.run(50);
     EXPECT_EQ(h.errorClass(), "") << h.errorText() << " at " << h.errorPos();
     EXPECT_FALSE(IsMediaChannelOpen(0));

@@ -11,7 +11,6 @@
 #include "interpreter/animated_items.h"
 #include "interpreter/run_start.h"
 #include "runtime/assignment.h"
-#include "support/anim_words.h"
 #include "support/program_builder.h"
 #include "support/run_harness.h"
 #include "support/scene_fixture.h"
@@ -20,15 +19,10 @@
 namespace tamrie {
 namespace {
 
-using namespace test::anim_words;
-
 using test::Palette;
 using test::SceneFixture;
 using test::TRunHarness;
 
-constexpr TIconCode NumberOf = 200059;
-constexpr TIconCode Assign = AssignIcon;
-constexpr TIconCode Plus = 200042;
 constexpr TIconCode IntA = 203001;
 
 class AnimationValueRuns : public ::testing::Test {
@@ -45,9 +39,10 @@ protected:
     static ProgramBuilder SetUpItems()
     {
         ProgramBuilder p;
-        p.add({Ani, Digit(3), 5002, 5004, Visibility, Digit(4), Trail, Digit(2), Repetitions, Digit(3), Duration})
+        p.add({AniIDDef, Digit(3), 5002, 5004, CmdAniVisibility, Digit(4), CmdAniTrail, Digit(2), CmdAniNumber,
+               Digit(3), CmdAniTime})
             .number(550)
-            .add({Phase, Digit(2), EndOfLine, Ani, Digit(1), Visibility, Digit(7), EndOfLine});
+            .add({CmdAniPhase, Digit(2), EndOfLine, AniIDDef, Digit(1), CmdAniVisibility, Digit(7), EndOfLine});
         return p;
     }
 
@@ -63,30 +58,30 @@ TEST_F(AnimationValueRuns, SettingsOfAnItemReachVariables)
         double expected;
     };
     const std::vector<Case> cases = {
-        {"visibility", {NumberOf, Visibility, Digit(3)}, 4},
-        {"trail", {NumberOf, Trail, Digit(3)}, 2},
+        {"visibility", {NumberOfObject, CmdAniVisibility, Digit(3)}, 4},
+        {"trail", {NumberOfObject, CmdAniTrail, Digit(3)}, 2},
         // Ticks of 55 ms.
-        {"duration", {NumberOf, Duration, Digit(3)}, 10},
-        {"last picture", {NumberOf, EndMark, Digit(3)}, 5004},
-        {"first picture", {NumberOf, StartMark, Digit(3)}, 5002},
+        {"duration", {NumberOfObject, CmdAniTime, Digit(3)}, 10},
+        {"last picture", {NumberOfObject, CmdAniEnd, Digit(3)}, 5004},
+        {"first picture", {NumberOfObject, CmdAniStart, Digit(3)}, 5002},
         // The plain forms: the current phase, cycles done, the way through the pictures.
-        {"current phase", {NumberOf, Phase, Digit(3)}, 1},
-        {"cycles done", {NumberOf, Repetitions, Digit(3)}, 0},
-        {"direction", {NumberOf, Style, Digit(3)}, 1},
-        {"play", {NumberOf, Play, Digit(3)}, 0},
-        {"wind forward", {NumberOf, WindForward, Digit(3)}, 0},
+        {"current phase", {NumberOfObject, CmdAniPhase, Digit(3)}, 1},
+        {"cycles done", {NumberOfObject, CmdAniNumber, Digit(3)}, 0},
+        {"direction", {NumberOfObject, CmdAniStyle, Digit(3)}, 1},
+        {"play", {NumberOfObject, CmdAniPlay, Digit(3)}, 0},
+        {"wind forward", {NumberOfObject, CmdAniHidePlay, Digit(3)}, 0},
         // Outside an animated-item statement an item without a number is item 1.
-        {"item 1 by default", {NumberOf, Visibility}, 7},
+        {"item 1 by default", {NumberOfObject, CmdAniVisibility}, 7},
         // The value is an operand: an expression goes on after its item number.
         // The item number is a whole number argument: what follows it belongs to the number,
         // unless the number is in brackets.
-        {"item number from a sum", {NumberOf, Visibility, Digit(2), Plus, Digit(1)}, 4},
-        {"inside a sum", {NumberOf, Visibility, 200068, Digit(3), 200069, Plus, Digit(1)}, 5},
+        {"item number from a sum", {NumberOfObject, CmdAniVisibility, Digit(2), PlusOp, Digit(1)}, 4},
+        {"inside a sum", {NumberOfObject, CmdAniVisibility, ParenOpen, Digit(3), ParenClose, PlusOp, Digit(1)}, 5},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ProgramBuilder p = SetUpItems();
-        p.add({IntA, Assign});
+        p.add({IntA, AssignOp});
         for (TIconCode code : c.value)
             p.add(code);
         p.add(EndOfLine);
@@ -102,8 +97,8 @@ TEST_F(AnimationValueRuns, InsideTheStatementTheCurrentItemIsMeant)
 {
     // Item 3's visibility is set from its own trail level: ani 3 visibility (number of trail).
     ProgramBuilder p = SetUpItems();
-    p.add({Ani, Digit(3), Visibility, 200068, NumberOf, Trail, 200069, EndOfLine});
-    p.add({IntA, Assign, NumberOf, Visibility, Digit(3), EndOfLine});
+    p.add({AniIDDef, Digit(3), CmdAniVisibility, ParenOpen, NumberOfObject, CmdAniTrail, ParenClose, EndOfLine});
+    p.add({IntA, AssignOp, NumberOfObject, CmdAniVisibility, Digit(3), EndOfLine});
     h.start(p);
     h.run(1000);
     EXPECT_EQ(h.errorText(), "");
@@ -117,7 +112,7 @@ TEST_F(AnimationValueRuns, AnItemNumberOutOfRangeStopsTheRun)
         test::ScriptedHost host;
         TScopedHost installed{host};
         host.answer(TMsgAnswer::Ok);
-        h.start(ProgramBuilder().add({IntA, Assign, NumberOf, Visibility}).number(n).add(EndOfLine));
+        h.start(ProgramBuilder().add({IntA, AssignOp, NumberOfObject, CmdAniVisibility}).number(n).add(EndOfLine));
         h.run(1000);
         EXPECT_EQ(h.errorClass(), "ESyntaxError");
         // Inside a whole expression the error reaches the user as the expression's failure.

@@ -12,23 +12,11 @@
 namespace tamrie {
 namespace {
 
-constexpr TIconCode Open = 200068;
-constexpr TIconCode Close = 200069;
-constexpr TIconCode Plus = 200042;
-constexpr TIconCode Minus = 200043;
-constexpr TIconCode Times = 200026;
-constexpr TIconCode Divide = 200086;
-constexpr TIconCode Modulo = 200087;
-constexpr TIconCode Equal = 200082;
-constexpr TIconCode Less = 200083;
-constexpr TIconCode Greater = 200084;
-constexpr TIconCode LineEnd = 200015;
-
 class Numbers : public NumbersFixture {};
 
 TEST_F(Numbers, ReadNumberOnACommandReadsNothingAndStays)
 {
-    Load(ProgramBuilder().add({200001, Digit(1)}));
+    Load(ProgramBuilder().add({CmdStep, Digit(1)}));
     double value = 5;
     EXPECT_EQ(ReadNumber(0, value), 0);
     EXPECT_EQ(RunPos(), 0);
@@ -45,24 +33,26 @@ TEST_F(Numbers, ReadNumberComputesWholeExpressions)
 {
     const std::vector<ExpressionCase> cases = {
         {"one digit", {Digit(7)}, 1, 7},
-        {"priority of times over plus", {Digit(2), Plus, Digit(3), Times, Digit(4)}, 1, 14},
-        {"minus associates to the left", {Digit(8), Minus, Digit(3), Minus, Digit(2)}, 1, 3},
-        {"brackets", {Open, Digit(2), Plus, Digit(3), Close, Times, Digit(4)}, 1, 20},
-        {"whole numbers divide to a whole number", {Digit(7), Divide, Digit(2)}, 1, 3},
-        {"a real variable makes the result real", {RealVar(1), Divide, Digit(2)}, 2, 1.75},
-        {"modulo", {IntVar(1), Modulo, Digit(7)}, 1, 3},
-        {"comparison after arithmetic", {Digit(2), Times, Digit(3), Equal, Digit(6)}, 1, 1},
-        {"less or equal folds", {Digit(3), Less, Equal, Digit(3)}, 1, 1},
-        {"not equal folds", {Digit(3), Less, Greater, Digit(3)}, 1, 0},
-        {"greater than", {Digit(4), Greater, Digit(3)}, 1, 1},
-        {"nested brackets", {Open, Open, IntVar(1), Times, Digit(2), Close, Modulo, Digit(3), Close, Equal, Digit(2)}, 1, 1},
+        {"priority of times over plus", {Digit(2), PlusOp, Digit(3), TimesOp, Digit(4)}, 1, 14},
+        {"minus associates to the left", {Digit(8), MinusOp, Digit(3), MinusOp, Digit(2)}, 1, 3},
+        {"brackets", {ParenOpen, Digit(2), PlusOp, Digit(3), ParenClose, TimesOp, Digit(4)}, 1, 20},
+        {"whole numbers divide to a whole number", {Digit(7), DivideOp, Digit(2)}, 1, 3},
+        {"a real variable makes the result real", {RealVar(1), DivideOp, Digit(2)}, 2, 1.75},
+        {"modulo", {IntVar(1), ModuloOp, Digit(7)}, 1, 3},
+        {"comparison after arithmetic", {Digit(2), TimesOp, Digit(3), CmdEqual, Digit(6)}, 1, 1},
+        {"less or equal folds", {Digit(3), CmdLess, CmdEqual, Digit(3)}, 1, 1},
+        {"not equal folds", {Digit(3), CmdLess, CmdGreater, Digit(3)}, 1, 0},
+        {"greater than", {Digit(4), CmdGreater, Digit(3)}, 1, 1},
+        {"nested brackets",
+         {ParenOpen, ParenOpen, IntVar(1), TimesOp, Digit(2), ParenClose, ModuloOp, Digit(3), ParenClose, CmdEqual,
+          Digit(2)}, 1, 1},
     };
     for (const ExpressionCase &c : cases) {
         SCOPED_TRACE(c.name);
         ProgramBuilder program;
         for (TIconCode code : c.codes)
             program.add(code);
-        program.add(LineEnd);
+        program.add(EndOfLine);
         Load(program);
         SetInt(1, 10);
         SetReal(1, 3.5);
@@ -71,7 +61,7 @@ TEST_F(Numbers, ReadNumberComputesWholeExpressions)
         EXPECT_DOUBLE_EQ(value, c.value);
         EXPECT_EQ(RunPos(), static_cast<int32_t>(c.codes.size())) << "ends on the word after it";
         EXPECT_EQ(RunItemsLeft(), 1);
-        EXPECT_EQ(TokenState().TokenCode, LineEnd);
+        EXPECT_EQ(TokenState().TokenCode, EndOfLine);
     }
 }
 
@@ -89,42 +79,43 @@ struct TreeResult {
 TEST_F(Numbers, TheDirectComputationAgreesWithTheExpressionTree)
 {
     const std::vector<std::vector<TIconCode>> expressions = {
-        {IntVar(1), Plus, Digit(1)},
-        {IntVar(1), Plus, IntVar(2), Modulo, Digit(7)},
-        {Open, IntVar(1), Times, IntVar(2), Close, Modulo, Digit(3), Equal, Digit(0)},
-        {IntVar(1), Divide, Digit(0)},
-        {Digit(0), Divide, Digit(0)},
-        {IntVar(1), Modulo, Digit(0)},
-        {Open, IntVar(1), Divide, Digit(0), Close, Divide, Digit(0)},
-        {RealVar(1), Times, IntVar(1), Minus, Digit(1)},
-        {IntVar(2), 200242, Digit(3)},
-        {IntVar(1), 200239, IntVar(2), 200240, Digit(1)},
-        {IntVar(1), Less, Equal, IntVar(2), 200287, Digit(1)},
-        {Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Times, Digit(9),
+        {IntVar(1), PlusOp, Digit(1)},
+        {IntVar(1), PlusOp, IntVar(2), ModuloOp, Digit(7)},
+        {ParenOpen, IntVar(1), TimesOp, IntVar(2), ParenClose, ModuloOp, Digit(3), CmdEqual, Digit(0)},
+        {IntVar(1), DivideOp, Digit(0)},
+        {Digit(0), DivideOp, Digit(0)},
+        {IntVar(1), ModuloOp, Digit(0)},
+        {ParenOpen, IntVar(1), DivideOp, Digit(0), ParenClose, DivideOp, Digit(0)},
+        {RealVar(1), TimesOp, IntVar(1), MinusOp, Digit(1)},
+        {IntVar(2), ShiftLeft, Digit(3)},
+        {IntVar(1), BitAnd, IntVar(2), BitOr, Digit(1)},
+        {IntVar(1), CmdLess, CmdEqual, IntVar(2), BitXor, Digit(1)},
+        {Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), TimesOp, Digit(9),
          Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9)},
-        {IntVar(1), Close, Plus, Digit(1)},
-        {Open, IntVar(1), Plus, Open, Digit(2), Times, Open, IntVar(2), Minus, Digit(1), Close, Close, Close},
-        {IntVar(1), Minus, 200222, Digit(2)},
-        {200222, IntVar(1), Plus, Digit(2)},
-        {IntVar(1), 200037, Digit(0)},
-        {Digit(2), Times, 200133, Digit(0)},
-        {Open, IntVar(1), Plus, Digit(1)},
+        {IntVar(1), ParenClose, PlusOp, Digit(1)},
+        {ParenOpen, IntVar(1), PlusOp, ParenOpen, Digit(2), TimesOp, ParenOpen, IntVar(2), MinusOp, Digit(1),
+         ParenClose, ParenClose, ParenClose},
+        {IntVar(1), MinusOp, UnaryMinus, Digit(2)},
+        {UnaryMinus, IntVar(1), PlusOp, Digit(2)},
+        {IntVar(1), CmdAnd, Digit(0)},
+        {Digit(2), TimesOp, FceSin, Digit(0)},
+        {ParenOpen, IntVar(1), PlusOp, Digit(1)},
         // Faults inside and in front of further operands: the position is the last operand's.
-        {Digit(4), Divide, Digit(0), Plus, IntVar(1)},
-        {IntVar(1), Plus, Digit(4), Divide, Open, IntVar(2), Minus, Digit(5), Close},
-        {Digit(2), 200131, Digit(5), Divide, Digit(0)},
-        {IntVar(1), Divide, Digit(0), Equal, Digit(0)},
-        {Digit(1), Divide, Digit(0), Digit(7)},
+        {Digit(4), DivideOp, Digit(0), PlusOp, IntVar(1)},
+        {IntVar(1), PlusOp, Digit(4), DivideOp, ParenOpen, IntVar(2), MinusOp, Digit(5), ParenClose},
+        {Digit(2), DecimalPointIcon, Digit(5), DivideOp, Digit(0)},
+        {IntVar(1), DivideOp, Digit(0), CmdEqual, Digit(0)},
+        {Digit(1), DivideOp, Digit(0), Digit(7)},
         // Array elements, a comparison that composes two words, a word past the comparison.
-        {IntVar(2), Plus, IntVar(121), 200267, Digit(2), 200268},
-        {IntVar(1), Greater, Equal, Digit(9), 200001},
-        {IntVar(1), Less, Greater, IntVar(2)},
+        {IntVar(2), PlusOp, IntVar(121), IndexOpen, Digit(2), IndexClose},
+        {IntVar(1), CmdGreater, CmdEqual, Digit(9), CmdStep},
+        {IntVar(1), CmdLess, CmdGreater, IntVar(2)},
     };
     for (const auto &codes : expressions) {
         ProgramBuilder program;
         for (TIconCode code : codes)
             program.add(code);
-        program.add(LineEnd);
+        program.add(EndOfLine);
         SCOPED_TRACE(testing::Message() << "expression of " << codes.size() << " words from " << codes[0]);
         auto prepare = [&] {
             Load(program);
@@ -171,7 +162,7 @@ TEST_F(Numbers, PlainNumbersAndVariablesAreComputedWithoutATree)
 {
     // Without the tree's reader only the direct computation can give these.
     Current<TOperandReaderSlot>().Reader = nullptr;
-    Load(ProgramBuilder().add({Open, IntVar(1), Plus, Digit(1), Close, Times, RealVar(1), LineEnd}));
+    Load(ProgramBuilder().add({ParenOpen, IntVar(1), PlusOp, Digit(1), ParenClose, TimesOp, RealVar(1), EndOfLine}));
     SetInt(1, 3);
     SetReal(1, 0.5);
     double value = 0;
@@ -181,16 +172,16 @@ TEST_F(Numbers, PlainNumbersAndVariablesAreComputedWithoutATree)
 
 TEST_F(Numbers, AResultScaleMultipliesTheValue)
 {
-    Load(ProgramBuilder().add({Digit(3), LineEnd}));
+    Load(ProgramBuilder().add({Digit(3), EndOfLine}));
     double value = 0;
-    EXPECT_EQ(ReadNumericExpression(0, value, 0, 39, 1, false), 0);
+    EXPECT_EQ(ReadNumericExpression(0, value, 0, 39, 1, false), KindInteger);
     EXPECT_EQ(value, 117);
     EXPECT_EQ(NumberState().ResultScale, 1) << "the scale is the enclosing reading's only";
 }
 
 TEST_F(Numbers, AnOperandOnlyReadingStopsAfterTheOperand)
 {
-    Load(ProgramBuilder().add({Digit(2), Plus, Digit(3), LineEnd}));
+    Load(ProgramBuilder().add({Digit(2), PlusOp, Digit(3), EndOfLine}));
     double value = 0;
     EXPECT_TRUE(ReadScaledNumber(value, 1, 1));
     EXPECT_EQ(value, 2);
@@ -204,11 +195,11 @@ TEST_F(Numbers, DivisionByZeroIsReportedAtTheLastOperand)
     for (bool shortPaths : {true, false}) {
         SCOPED_TRACE(shortPaths ? "short path" : "tree");
         NumberState().ShortPathsOn = shortPaths;
-        Load(ProgramBuilder().add({200001, Digit(1), Divide, Digit(0), LineEnd}));
+        Load(ProgramBuilder().add({CmdStep, Digit(1), DivideOp, Digit(0), EndOfLine}));
         RunPos() = 1;
         RunItemsLeft() = 4;
         double value = 0;
-        EXPECT_EQ(ReadNumericExpression(0, value, 0, 1, 1, false), 2);
+        EXPECT_EQ(ReadNumericExpression(0, value, 0, 1, 1, false), KindBad);
         EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 1);
         EXPECT_EQ(EvaluationErrors().TrappedErrorNumber, -2);
         EXPECT_EQ(NumberState().NumberStartPos, 3);
@@ -223,7 +214,7 @@ TEST_F(Numbers, DivisionByZeroIsReportedAtTheLastOperand)
 
 TEST_F(Numbers, InScanModeABadNumberRaisesNothing)
 {
-    Load(ProgramBuilder().add({Digit(1), Divide, Digit(0), LineEnd}));
+    Load(ProgramBuilder().add({Digit(1), DivideOp, Digit(0), EndOfLine}));
     EvaluationErrors().EffectsEnabled = 0;
     double value = 0;
     EXPECT_EQ(ReadNumber(0, value), 0);
@@ -232,19 +223,19 @@ TEST_F(Numbers, InScanModeABadNumberRaisesNothing)
 
 TEST_F(Numbers, SkipIntegerExpressionKeepsTheModeItFound)
 {
-    Load(ProgramBuilder().add({Digit(1), Plus, Digit(2), LineEnd}));
+    Load(ProgramBuilder().add({Digit(1), PlusOp, Digit(2), EndOfLine}));
     EvaluationErrors().EffectsEnabled = 0;
     SkipIntegerExpression(0);
     EXPECT_EQ(EvaluationErrors().EffectsEnabled, 0) << "a skip inside a skipped block stays in scan mode";
     EXPECT_EQ(RunPos(), 3);
-    Load(ProgramBuilder().add({Digit(1), LineEnd}));
+    Load(ProgramBuilder().add({Digit(1), EndOfLine}));
     SkipIntegerExpression(0);
     EXPECT_EQ(EvaluationErrors().EffectsEnabled, 1);
 }
 
 TEST_F(Numbers, WithErrorTrappingADivisionByZeroIsRecordedAndReadingGoesOn)
 {
-    Load(ProgramBuilder().add({Digit(1), Divide, Digit(0), LineEnd}));
+    Load(ProgramBuilder().add({Digit(1), DivideOp, Digit(0), EndOfLine}));
     RunState().ErrorTrapping = 1;
     double value = 5;
     EXPECT_EQ(ReadNumber(0, value), 0);
@@ -265,9 +256,11 @@ TEST_F(Numbers, AnOperandAfterAnOperandIsLeftFromItsFirstWord)
     };
     const std::vector<Case> cases = {
         // The leading sign sends both through the expression tree.
-        {"a text length", ProgramBuilder().add({200222, Digit(5), 200092}).literal("\"abc").add(200001), -5, 2},
-        {"a time of day with its argument", ProgramBuilder().add({200222, Digit(5), 200112, Digit(2), 200001}), -5, 2},
-        {"in brackets", ProgramBuilder().add({200222, 200068, Digit(5), 200069, 200092}).literal("\"ab"), -5, 4},
+        {"a text length", ProgramBuilder().add({UnaryMinus, Digit(5), StrLen}).literal("\"abc").add(CmdStep), -5, 2},
+        {"a time of day with its argument", ProgramBuilder().add({UnaryMinus, Digit(5), Time, Digit(2), CmdStep}), -5,
+         2},
+        {"in brackets", ProgramBuilder().add({UnaryMinus, ParenOpen, Digit(5), ParenClose, StrLen}).literal("\"ab"), -5,
+         4},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,15 +276,14 @@ TEST_F(Numbers, AnOperandAfterAnOperandIsLeftFromItsFirstWord)
 // and a case line "> 1 and < 5" tests both bounds.
 TEST_F(Numbers, AndOrBeforeAComparisonEndTheNumber)
 {
-    constexpr TIconCode And = 200037, Or = 200038;
-    for (const TIconCode join : {And, Or}) {
-        Load(ProgramBuilder().add({Digit(1), join, Less, Digit(5)}));
+    for (const TIconCode join : {CmdAnd, CmdOr}) {
+        Load(ProgramBuilder().add({Digit(1), join, CmdLess, Digit(5)}));
         double value = 0;
         EXPECT_EQ(ReadNumber(0, value), 1);
         EXPECT_EQ(value, 1);
         EXPECT_EQ(RunPos(), 1);
     }
-    Load(ProgramBuilder().add({Digit(1), And, Digit(0), 200001}));
+    Load(ProgramBuilder().add({Digit(1), CmdAnd, Digit(0), CmdStep}));
     double value = 0;
     EXPECT_EQ(ReadNumber(0, value), 1);
     EXPECT_EQ(value, 0) << "and between numbers stays an operator";
@@ -301,17 +293,17 @@ TEST_F(Numbers, AndOrBeforeAComparisonEndTheNumber)
         double switchValue;
         TIconCode join;
         bool matches;
-    } cases[] = {{3, And, true}, {5, And, false}, {1, And, false}, {0, Or, true}, {3, Or, true}};
+    } cases[] = {{3, CmdAnd, true}, {5, CmdAnd, false}, {1, CmdAnd, false}, {0, CmdOr, true}, {3, CmdOr, true}};
     for (const Case &c : cases) {
-        SwitchValueState().SwitchKind = 0;
+        SwitchValueState().SwitchKind = KindInteger;
         SwitchValueState().SwitchNumber = c.switchValue;
         // "> 1 and < 5" / "< 1 or > 2"
-        if (c.join == And)
-            Load(ProgramBuilder().add({Greater, Digit(1), And, Less, Digit(5), 200001}));
+        if (c.join == CmdAnd)
+            Load(ProgramBuilder().add({CmdGreater, Digit(1), CmdAnd, CmdLess, Digit(5), CmdStep}));
         else
-            Load(ProgramBuilder().add({Less, Digit(1), Or, Greater, Digit(2), 200001}));
+            Load(ProgramBuilder().add({CmdLess, Digit(1), CmdOr, CmdGreater, Digit(2), CmdStep}));
         EXPECT_EQ(CaseLineMatches(), c.matches) << c.switchValue;
-        EXPECT_EQ(TokenState().TokenCode, 200001);
+        EXPECT_EQ(TokenState().TokenCode, CmdStep);
     }
 }
 

@@ -38,20 +38,6 @@ using test::TempDir;
 constexpr TIconCode IntA = 203001;
 constexpr TIconCode RealA = 206001;
 constexpr TIconCode TextA = 209001;
-constexpr TIconCode FileIcon = 200116;
-constexpr TIconCode FolderIcon = 200120;
-constexpr TIconCode SizeIcon = 200119;
-constexpr TIconCode CountIcon = 200121;
-constexpr TIconCode NumberOfIcon = 200059;
-constexpr TIconCode AttributesIcon = 200122;
-constexpr TIconCode TableIcon = 200118;
-constexpr TIconCode StackIcon = 200091;
-constexpr TIconCode TimeIcon = 200113;
-constexpr TIconCode DateIcon = 200115;
-constexpr TIconCode Separator = 200110;
-constexpr TIconCode Plus = 200042;
-constexpr TIconCode Open = 200068;
-constexpr TIconCode Close = 200069;
 
 void WriteAll(const QString &path, const QByteArray &bytes)
 {
@@ -107,40 +93,47 @@ struct ValueCase {
 TEST_F(FileValueRuns, SizesCountsAndRecordsOfFilesAndFolders)
 {
     const std::vector<ValueCase> cases = {
-        {"bytes of a file", IntA, [](ProgramBuilder &p) { p.add({SizeIcon, Digit(1)}); }, 21},
-        {"records of a file", IntA, [](ProgramBuilder &p) { p.add({CountIcon, Digit(1)}); }, 3},
-        {"lines of a text file", IntA, [](ProgramBuilder &p) { p.add({CountIcon, Digit(2)}); }, 3},
+        {"bytes of a file", IntA, [](ProgramBuilder &p) { p.add({FileLength, Digit(1)}); }, 21},
+        {"records of a file", IntA, [](ProgramBuilder &p) { p.add({FileCount, Digit(1)}); }, 3},
+        {"lines of a text file", IntA, [](ProgramBuilder &p) { p.add({FileCount, Digit(2)}); }, 3},
         {"bytes of the field at a position", IntA,
-         [](ProgramBuilder &p) { p.add({SizeIcon, Digit(1), Separator, Digit(2), Separator, Digit(3)}); }, 4},
-        {"fields of a record", IntA, [](ProgramBuilder &p) { p.add({CountIcon, Digit(1), Separator, Digit(2)}); }, 3},
+         [](ProgramBuilder &p) { p.add({FileLength, Digit(1), CommaSeparator, Digit(2), CommaSeparator, Digit(3)}); },
+         4},
+        {"fields of a record", IntA, [](ProgramBuilder &p) { p.add({FileCount, Digit(1), CommaSeparator, Digit(2)}); },
+         3},
         {"one field when a field is named", IntA,
-         [](ProgramBuilder &p) { p.add({CountIcon, Digit(1), Separator, Digit(2), Separator, Digit(2)}); }, 1},
-        {"bytes of a folder's files", IntA, [](ProgramBuilder &p) { p.add({SizeIcon, FolderIcon}).literal("\"box"); },
+         [](ProgramBuilder &p) { p.add({FileCount, Digit(1), CommaSeparator, Digit(2), CommaSeparator, Digit(2)}); },
+         1},
+        {"bytes of a folder's files", IntA, [](ProgramBuilder &p) { p.add({FileLength, Folders}).literal("\"box"); },
          8},
         {"bytes of a folder tree", IntA,
-         [](ProgramBuilder &p) { p.add({SizeIcon, SizeIcon, FolderIcon}).literal("\"box"); }, 15},
+         [](ProgramBuilder &p) { p.add({FileLength, FileLength, Folders}).literal("\"box"); }, 15},
         {"files of a folder tree, in brackets", IntA,
-         [](ProgramBuilder &p) { p.add({CountIcon, CountIcon, Open, FolderIcon}).literal("\"box").add({FileIcon, Close}); },
+         [](ProgramBuilder &p) {
+             p.add({FileCount, FileCount, ParenOpen, Folders}).literal("\"box").add({Files, ParenClose});
+         },
          3},
         {"sub-folders of a folder, itself left out", IntA,
-         [](ProgramBuilder &p) { p.add({CountIcon, FolderIcon}).literal("\"box").add(FolderIcon); }, 1},
+         [](ProgramBuilder &p) { p.add({FileCount, Folders}).literal("\"box").add(Folders); }, 1},
         // The file icon is a text word: in a number it stands behind an operator.
         {"a record read as a value, in a sum", IntA,
-         [](ProgramBuilder &p) { p.add({Digit(1), Plus, FileIcon, Digit(1), Separator, Digit(3), Separator, Digit(3)}); },
+         [](ProgramBuilder &p) {
+             p.add({Digit(1), PlusOp, Files, Digit(1), CommaSeparator, Digit(3), CommaSeparator, Digit(3)});
+         },
          10},
-        {"the number of sub-folders", IntA, [](ProgramBuilder &p) { p.add({NumberOfIcon, FolderIcon}).literal("\"box"); },
-         1},
+        {"the number of sub-folders", IntA,
+         [](ProgramBuilder &p) { p.add({NumberOfObject, Folders}).literal("\"box"); }, 1},
         {"the number of files of a folder", IntA,
-         [](ProgramBuilder &p) { p.add({NumberOfIcon, FolderIcon}).literal("\"box").add(FileIcon); }, 2},
+         [](ProgramBuilder &p) { p.add({NumberOfObject, Folders}).literal("\"box").add(Files); }, 2},
         {"the number of records of a whole file", IntA,
-         [](ProgramBuilder &p) { p.add({NumberOfIcon, FileIcon, Digit(2), 200045}); }, 3},
+         [](ProgramBuilder &p) { p.add({NumberOfObject, Files, Digit(2), AnyObject}); }, 3},
         {"the number of bytes of a whole file", IntA,
-         [](ProgramBuilder &p) { p.add({NumberOfIcon, FileIcon, Digit(2), NumberOfIcon, 200045}); }, 17},
+         [](ProgramBuilder &p) { p.add({NumberOfObject, Files, Digit(2), NumberOfObject, AnyObject}); }, 17},
     };
     for (const ValueCase &c : cases) {
         SCOPED_TRACE(c.name);
         ProgramBuilder p;
-        p.add({c.target, AssignIcon});
+        p.add({c.target, AssignOp});
         c.value(p);
         h.start(p);
         h.run(1000);
@@ -152,7 +145,7 @@ TEST_F(FileValueRuns, SizesCountsAndRecordsOfFilesAndFolders)
 TEST_F(FileValueRuns, ASizeOfABadFileNumberStopsTheRun)
 {
     // The minus form of a file number names no file a size can be taken of.
-    h.start(ProgramBuilder().add({IntA, AssignIcon, SizeIcon, 200043, Digit(1)}));
+    h.start(ProgramBuilder().add({IntA, AssignOp, FileLength, MinusOp, Digit(1)}));
     h.run(1000);
     EXPECT_EQ(h.errorClass(), "ESyntaxError");
 }
@@ -164,23 +157,23 @@ TEST_F(FileValueRuns, DatesAndTimesOfAFile)
     ASSERT_TRUE(tamrie::SetFileDate(dir.path() + "/d.txt", stamp));
     const double days = DateTimeToValue(stamp);
     const std::vector<ValueCase> cases = {
-        {"the date of a file", IntA, [](ProgramBuilder &p) { p.add({DateIcon, FileIcon}).literal("\"d.txt"); },
+        {"the date of a file", IntA, [](ProgramBuilder &p) { p.add({DateOf, Files}).literal("\"d.txt"); },
          std::trunc(days)},
         {"the month of a file's date", IntA,
-         [](ProgramBuilder &p) { p.add({DateIcon, Digit(2), FileIcon}).literal("\"d.txt"); }, 12},
+         [](ProgramBuilder &p) { p.add({DateOf, Digit(2), Files}).literal("\"d.txt"); }, 12},
         {"the hours of a file's time", IntA,
-         [](ProgramBuilder &p) { p.add({TimeIcon, Digit(1), FileIcon}).literal("\"d.txt"); }, 18},
+         [](ProgramBuilder &p) { p.add({TimeOf, Digit(1), Files}).literal("\"d.txt"); }, 18},
         {"the minutes of a file's time", IntA,
-         [](ProgramBuilder &p) { p.add({TimeIcon, Digit(2), FileIcon}).literal("\"d.txt"); }, 30},
-        {"the time of day of a file", RealA, [](ProgramBuilder &p) { p.add({TimeIcon, FileIcon}).literal("\"d.txt"); },
+         [](ProgramBuilder &p) { p.add({TimeOf, Digit(2), Files}).literal("\"d.txt"); }, 30},
+        {"the time of day of a file", RealA, [](ProgramBuilder &p) { p.add({TimeOf, Files}).literal("\"d.txt"); },
          days - std::trunc(days)},
         {"the date and time of a file", RealA,
-         [](ProgramBuilder &p) { p.add({200149, FileIcon}).literal("\"d.txt"); }, days},
+         [](ProgramBuilder &p) { p.add({DateTime, Files}).literal("\"d.txt"); }, days},
     };
     for (const ValueCase &c : cases) {
         SCOPED_TRACE(c.name);
         ProgramBuilder p;
-        p.add({c.target, AssignIcon});
+        p.add({c.target, AssignOp});
         c.value(p);
         h.start(p);
         h.run(1000);
@@ -193,9 +186,9 @@ TEST_F(FileValueRuns, AStackWithoutAVariableTellsWhetherItsFileExists)
 {
     // A := stack 3; stack 3 =; B := stack 3
     h.start(ProgramBuilder()
-                .add({IntA, AssignIcon, StackIcon, Digit(3), EndOfLine})
-                .add({StackIcon, Digit(3), AssignIcon, EndOfLine})
-                .add({203002, AssignIcon, StackIcon, Digit(3), EndOfLine}));
+                .add({IntA, AssignOp, Heap, Digit(3), EndOfLine})
+                .add({Heap, Digit(3), AssignOp, EndOfLine})
+                .add({203002, AssignOp, Heap, Digit(3), EndOfLine}));
     h.run(1000);
     EXPECT_EQ(h.errorText(), "");
     EXPECT_EQ(h.number(IntA), 0);
@@ -206,13 +199,13 @@ TEST_F(FileValueRuns, AVariableAsAStackHoldsIt)
 {
     // A := 7; stack 4 =; A := 1; B := stack 4 A; T := "x"; stack 5 =; T := ""; U := stack 5 T
     h.start(ProgramBuilder()
-                .add({IntA, AssignIcon, Digit(7), EndOfLine, StackIcon, Digit(4), AssignIcon, EndOfLine})
-                .add({IntA, AssignIcon, Digit(1), EndOfLine, 203002, AssignIcon, StackIcon, Digit(4), IntA, EndOfLine})
-                .add({TextA, AssignIcon})
+                .add({IntA, AssignOp, Digit(7), EndOfLine, Heap, Digit(4), AssignOp, EndOfLine})
+                .add({IntA, AssignOp, Digit(1), EndOfLine, 203002, AssignOp, Heap, Digit(4), IntA, EndOfLine})
+                .add({TextA, AssignOp})
                 .literal("\"x")
-                .add({EndOfLine, StackIcon, Digit(5), AssignIcon, EndOfLine, TextA, AssignIcon})
+                .add({EndOfLine, Heap, Digit(5), AssignOp, EndOfLine, TextA, AssignOp})
                 .literal("\"")
-                .add({EndOfLine, 209002, AssignIcon, StackIcon, Digit(5), TextA, EndOfLine}));
+                .add({EndOfLine, 209002, AssignOp, Heap, Digit(5), TextA, EndOfLine}));
     h.run(1000);
     EXPECT_EQ(h.errorText(), "");
     EXPECT_EQ(h.number(IntA), 1);
@@ -232,20 +225,21 @@ TEST_F(FileValueRuns, TextsOfFilesFoldersAndTableCells)
         bool onlyTheEnd = false;
     };
     const std::vector<TextCase> cases = {
-        {"a line read from a file", [](ProgramBuilder &p) { p.add({FileIcon, Digit(2), Separator, Digit(2)}); },
+        {"a line read from a file", [](ProgramBuilder &p) { p.add({Files, Digit(2), CommaSeparator, Digit(2)}); },
          "two"},
-        {"a file's table entry", [](ProgramBuilder &p) { p.add({FileIcon, Digit(1)}); }, "rec.bin BIL"},
-        {"a file's attribute letters", [](ProgramBuilder &p) { p.add({AttributesIcon, Digit(3)}); }, "R...."},
-        {"attribute letters after a file number", [](ProgramBuilder &p) { p.add({FileIcon, Digit(2), AttributesIcon}); },
+        {"a file's table entry", [](ProgramBuilder &p) { p.add({Files, Digit(1)}); }, "rec.bin BIL"},
+        {"a file's attribute letters", [](ProgramBuilder &p) { p.add({FFAtributes, Digit(3)}); }, "R...."},
+        {"attribute letters after a file number", [](ProgramBuilder &p) { p.add({Files, Digit(2), FFAtributes}); },
          "R...."},
-        {"a table cell", [](ProgramBuilder &p) { p.add({TableIcon, Digit(3), Separator, Digit(5)}); }, "zvuk.wav"},
+        {"a table cell", [](ProgramBuilder &p) { p.add({MultimediaTable, Digit(3), CommaSeparator, Digit(5)}); },
+         "zvuk.wav"},
         {"a folder path and a text after it",
-         [](ProgramBuilder &p) { p.add(FolderIcon).literal("\"box").add(Plus).literal("\"!"); }, "box!", true},
+         [](ProgramBuilder &p) { p.add(Folders).literal("\"box").add(PlusOp).literal("\"!"); }, "box!", true},
     };
     for (const TextCase &c : cases) {
         SCOPED_TRACE(c.name);
         ProgramBuilder p;
-        p.add({TextA, AssignIcon});
+        p.add({TextA, AssignOp});
         c.value(p);
         h.start(p);
         h.run(1000);

@@ -25,8 +25,6 @@
 namespace tamrie {
 namespace {
 
-constexpr TIconCode LineEnd = 200015;
-
 class OutputArgument : public NumbersFixture {
 protected:
     TCurrent<TOutputBuffers>::Scoped buffers_;
@@ -38,7 +36,7 @@ protected:
 
 TEST_F(OutputArgument, ANumericExpressionIsANumber)
 {
-    Load(ProgramBuilder().add({Digit(3), 200042, Digit(4), LineEnd}));
+    Load(ProgramBuilder().add({Digit(3), PlusOp, Digit(4), EndOfLine}));
     ReadOutputArgument(style, x, y);
     const TOutputBuffers &out = OutputBuffers();
     EXPECT_EQ(style.kind, 6);
@@ -56,7 +54,7 @@ TEST_F(OutputArgument, AtMostFiftyItemsAreKeptAndTheLastOneOverwritesTheSpareEnt
     ProgramBuilder program;
     for (int i = 1; i <= 60; ++i)
         program.add(5000 + i);
-    program.add(LineEnd);
+    program.add(EndOfLine);
     Load(program);
     ReadOutputArgument(style, x, y);
     const TOutputBuffers &out = OutputBuffers();
@@ -78,7 +76,7 @@ TEST_F(OutputArgument, ATextFillsTheCellsAndTheStyleKeepsItsFirstCharacters)
 {
     for (const TextCase c : {TextCase{0, 1, 0}, TextCase{3, 4, 3}, TextCase{6000, 5298, 255}}) {
         SCOPED_TRACE(c.length);
-        Load(ProgramBuilder().add({209001, LineEnd}));
+        Load(ProgramBuilder().add({209001, EndOfLine}));
         std::string text(c.length, 'x');
         for (size_t i = 0; i < text.size(); ++i)
             text[i] = static_cast<char>('a' + i % 26);
@@ -102,7 +100,7 @@ TEST_F(OutputArgument, ATextFillsTheCellsAndTheStyleKeepsItsFirstCharacters)
 TEST_F(OutputArgument, APositionReplacesTheCursor)
 {
     // x 2 (cells) after the value: the position's own unit words.
-    Load(ProgramBuilder().add({Digit(5), 200040, Digit(2), 200041, Digit(3), LineEnd}));
+    Load(ProgramBuilder().add({Digit(5), CellX, Digit(2), CellY, Digit(3), EndOfLine}));
     ReadOutputArgument(style, x, y);
     EXPECT_EQ(OutputBuffers().OutputAtCursor, 0);
     EXPECT_EQ(RunState().OutputCursor.Shown, 0);
@@ -112,7 +110,7 @@ TEST_F(OutputArgument, APositionReplacesTheCursor)
 
 TEST_F(OutputArgument, ABadNumberStopsTheRun)
 {
-    Load(ProgramBuilder().add({Digit(1), 200086, Digit(0), LineEnd}));
+    Load(ProgramBuilder().add({Digit(1), DivideOp, Digit(0), EndOfLine}));
     EXPECT_THROW(ReadOutputArgument(style, x, y), ESyntaxError);
 }
 
@@ -165,8 +163,6 @@ protected:
     int32_t y = 0;
 };
 
-constexpr TIconCode FileIcon = 200116, Sep = 200110;
-
 TEST_F(OutputFileValue, FieldsRecordsAndTextLines)
 {
     struct Case {
@@ -178,18 +174,18 @@ TEST_F(OutputFileValue, FieldsRecordsAndTextLines)
     };
     const std::vector<Case> cases = {
         // A whole record of several fields is one line of its fields.
-        {"a whole record", {FileIcon, Digit(1), Sep, Digit(2)}, 4, 0, "4-5600"},
-        {"one field of a record", {FileIcon, Digit(1), Sep, Digit(2), Sep, Digit(3)}, 6, 600, ""},
-        {"a line of a text file", {FileIcon, Digit(2), Sep, Digit(2)}, 4, 0, "two words"},
-        {"a part of the line", {FileIcon, Digit(2), Sep, Digit(2), IndexOpenIcon, Digit(1), RangeIcon, Digit(3),
-                                IndexCloseIcon}, 4, 0, "two"},
+        {"a whole record", {Files, Digit(1), CommaSeparator, Digit(2)}, 4, 0, "4-5600"},
+        {"one field of a record", {Files, Digit(1), CommaSeparator, Digit(2), CommaSeparator, Digit(3)}, 6, 600, ""},
+        {"a line of a text file", {Files, Digit(2), CommaSeparator, Digit(2)}, 4, 0, "two words"},
+        {"a part of the line", {Files, Digit(2), CommaSeparator, Digit(2), IndexOpen, Digit(1), CmdInterval, Digit(3),
+                                IndexClose}, 4, 0, "two"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ProgramBuilder p;
         for (TIconCode w : c.words)
             p.add(w);
-        p.add(LineEnd);
+        p.add(EndOfLine);
         read(p);
         EXPECT_EQ(h.errorText(), "");
         EXPECT_EQ(style.kind, c.kind);
@@ -201,23 +197,23 @@ TEST_F(OutputFileValue, FieldsRecordsAndTextLines)
             EXPECT_EQ(OutputBuffers().OutputTextLength, 0);
         }
         // The reader ended behind the value, on the line end.
-        EXPECT_EQ(TokenState().TokenCode, LineEnd);
+        EXPECT_EQ(TokenState().TokenCode, EndOfLine);
         h.finish();
     }
 }
 
 TEST_F(OutputFileValue, ATextAfterTheLineIsAppended)
 {
-    read(ProgramBuilder().add({FileIcon, Digit(2), Sep, Digit(1)}).literal("\"!").add(LineEnd));
+    read(ProgramBuilder().add({Files, Digit(2), CommaSeparator, Digit(1)}).literal("\"!").add(EndOfLine));
     EXPECT_EQ(cells(), "one!");
     EXPECT_EQ(OutputBuffers().OutputTextLength, 5);
-    EXPECT_EQ(TokenState().TokenCode, LineEnd);
+    EXPECT_EQ(TokenState().TokenCode, EndOfLine);
 }
 
 TEST_F(OutputFileValue, TheTextOutputShowsAFileLineInARun)
 {
     // Output of line 1, then one step: the run reaches its end.
-    h.start(ProgramBuilder().add({200237, FileIcon, Digit(2), Sep, Digit(1), LineEnd, 200001}));
+    h.start(ProgramBuilder().add({OutText, Files, Digit(2), CommaSeparator, Digit(1), EndOfLine, CmdStep}));
     h.run(1000);
     EXPECT_EQ(h.errorText(), "");
     EXPECT_FALSE(h.running());
@@ -227,7 +223,7 @@ TEST_F(OutputFileValue, TheTextOutputShowsAFileLineInARun)
 TEST_F(OutputFileValue, OutputIntoAFileStopsTheRun)
 {
     // Without a position the file is the output's target, which the text output cannot write.
-    h.start(ProgramBuilder().add({FileIcon, Digit(1), LineEnd}));
+    h.start(ProgramBuilder().add({Files, Digit(1), EndOfLine}));
     RunPos() = 0;
     RunItemsLeft() = ProgramBuffer().count;
     FetchToken();

@@ -12,10 +12,6 @@
 namespace tamrie {
 namespace {
 
-constexpr TIconCode PictureIcon = 200090;
-constexpr TIconCode WaveIcon = 200054;
-constexpr TIconCode Eol = 200015;
-
 class PictureSizeTest : public test::NumberArgumentsTest {
 protected:
     void SetUp() override
@@ -40,13 +36,13 @@ TEST_F(PictureSizeTest, ReadPictureSizeArgument_ByTextOrRow)
         int32_t endPos;
     };
     const std::vector<Case> cases = {
-        {"a text", ProgramBuilder().add(PictureIcon).literal("\"pic.bmp").add(Eol), 7, 5, 1},
-        {"a transparent text", ProgramBuilder().add(PictureIcon).literal("\":pic.bmp").add(Eol), 7, 4, 1},
-        {"row 3", ProgramBuilder().add({PictureIcon, Digit(3), Eol}), 7, 5, 1},
-        {"transparent row 2", ProgramBuilder().add({PictureIcon, Digit(2), Eol}), 7, 4, 1},
-        {"row 1 by default, empty", ProgramBuilder().add({PictureIcon, Eol}), 0, 0, 0},
-        {"row outside the table", ProgramBuilder().add({PictureIcon}).number(201).add(Eol), 0, 0, 3},
-        {"a missing file", ProgramBuilder().add(PictureIcon).literal("\"none.bmp").add(Eol), 0, 0, 1},
+        {"a text", ProgramBuilder().add(CmdPicture).literal("\"pic.bmp").add(EndOfLine), 7, 5, 1},
+        {"a transparent text", ProgramBuilder().add(CmdPicture).literal("\":pic.bmp").add(EndOfLine), 7, 4, 1},
+        {"row 3", ProgramBuilder().add({CmdPicture, Digit(3), EndOfLine}), 7, 5, 1},
+        {"transparent row 2", ProgramBuilder().add({CmdPicture, Digit(2), EndOfLine}), 7, 4, 1},
+        {"row 1 by default, empty", ProgramBuilder().add({CmdPicture, EndOfLine}), 0, 0, 0},
+        {"row outside the table", ProgramBuilder().add({CmdPicture}).number(201).add(EndOfLine), 0, 0, 3},
+        {"a missing file", ProgramBuilder().add(CmdPicture).literal("\"none.bmp").add(EndOfLine), 0, 0, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,7 +57,7 @@ TEST_F(PictureSizeTest, ReadPictureSizeArgument_ByTextOrRow)
 
 TEST_F(PictureSizeTest, ReadPictureSizeArgument_InScanModeOnlyPassesOver)
 {
-    load(ProgramBuilder().add(PictureIcon).literal("\"pic.bmp").add(Eol));
+    load(ProgramBuilder().add(CmdPicture).literal("\"pic.bmp").add(EndOfLine));
     scanMode();
     int32_t w = -1, h = -1;
     ReadPictureSizeArgument(w, h);
@@ -78,14 +74,14 @@ TEST_F(PictureSizeTest, MediaFileLength_InDays)
     dir.write("a.wav", wave);
     Document().ResourceTable.cell(ColumnWave, 0) = ShortString("\"a.wav\" 0 100");
 
-    load(ProgramBuilder().add(WaveIcon).literal("\"a.wav").add(Eol));
+    load(ProgramBuilder().add(MediaWave).literal("\"a.wav").add(EndOfLine));
     EXPECT_DOUBLE_EQ(MediaFileLength(), 1000.0 / 86400000.0);
     EXPECT_EQ(RunPos(), 1);
-    load(ProgramBuilder().add({WaveIcon, Digit(1), Eol}));
+    load(ProgramBuilder().add({MediaWave, Digit(1), EndOfLine}));
     EXPECT_DOUBLE_EQ(MediaFileLength(), 1000.0 / 86400000.0);
-    load(ProgramBuilder().add({WaveIcon, Digit(2), Eol}));
+    load(ProgramBuilder().add({MediaWave, Digit(2), EndOfLine}));
     EXPECT_EQ(MediaFileLength(), 0);
-    load(ProgramBuilder().add(200055).literal("\"a.wav").add(Eol));
+    load(ProgramBuilder().add(MediaMidi).literal("\"a.wav").add(EndOfLine));
     EXPECT_EQ(MediaFileLength(), 0); // not a MIDI file
 }
 

@@ -12,10 +12,6 @@
 namespace tamrie {
 namespace {
 
-constexpr TIconCode PX = 200074;
-constexpr TIconCode PY = 200075;
-constexpr TIconCode LineEnd = 200015;
-
 class PointColour : public NumbersFixture {
 protected:
     void SetUp() override
@@ -37,10 +33,11 @@ TEST_F(PointColour, GivesThePixelAsAColourOrAsTheNearestPaletteNumber)
         int32_t colour;
     };
     const std::vector<Case> cases = {
-        {"plain colour", {200127, PX, Digit(1), Digit(2), PY, Digit(7), LineEnd}, RgbWord(250, 90, 80)},
-        {"palette number", {200127, PaletteColourIcon, PX, Digit(1), Digit(2), PY, Digit(7), LineEnd}, 12},
-        {"palette colour as a colour", {200127, PX, Digit(3), PY, Digit(4), LineEnd}, RgbWord(0, 255, 0)},
-        {"outside the scene", {200127, PX, Digit(9), Digit(9), Digit(9), PY, Digit(4), LineEnd}, 0},
+        {"plain colour", {ShapePoint, PixelX, Digit(1), Digit(2), PixelY, Digit(7), EndOfLine}, RgbWord(250, 90, 80)},
+        {"palette number", {ShapePoint, TextPaletteColour, PixelX, Digit(1), Digit(2), PixelY, Digit(7), EndOfLine},
+         12},
+        {"palette colour as a colour", {ShapePoint, PixelX, Digit(3), PixelY, Digit(4), EndOfLine}, RgbWord(0, 255, 0)},
+        {"outside the scene", {ShapePoint, PixelX, Digit(9), Digit(9), Digit(9), PixelY, Digit(4), EndOfLine}, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -49,7 +46,7 @@ TEST_F(PointColour, GivesThePixelAsAColourOrAsTheNearestPaletteNumber)
             program.add(code);
         Load(program);
         int32_t colour = -5;
-        EXPECT_EQ(ReadPointColour(colour), 0);
+        EXPECT_EQ(ReadPointColour(colour), KindInteger);
         EXPECT_EQ(colour, c.colour);
         EXPECT_EQ(RunPos(), static_cast<int32_t>(c.icons.size()) - 2) << "on the last word read";
     }

@@ -21,8 +21,6 @@ namespace {
 
 using test::SceneFixture;
 
-constexpr TIconCode X = CellXWord, Y = CellYWord, PX = PixelXWord, PY = PixelYWord;
-
 class PositionsTest : public ::testing::Test {
 protected:
     void SetUp() override { EvaluationErrors().EffectsEnabled = 1; }
@@ -65,13 +63,13 @@ TEST_F(PositionsTest, PointTerm_CoordinateWords)
     };
     const Case cases[] = {
         // X 3 alone: x in cells, y kept but snapped to its cell.
-        {{X, Digit(3)}, 0, 10, 40, 117, 29, 1, 0, 2},
-        {{Y, Digit(2), X, Digit(3)}, 0, 0, 0, 117, 58, 2, 0, 4},
+        {{CellX, Digit(3)}, 0, 10, 40, 117, 29, 1, 0, 2},
+        {{CellY, Digit(2), CellX, Digit(3)}, 0, 0, 0, 117, 58, 2, 0, 4},
         // A second X is left for the caller.
-        {{X, Digit(3), X, Digit(4)}, 0, 0, 0, 117, 0, 1, 0, 2},
+        {{CellX, Digit(3), CellX, Digit(4)}, 0, 0, 0, 117, 0, 1, 0, 2},
         // Mode 1 takes the words in their order and snaps nothing.
-        {{Y, Digit(2), X, Digit(3)}, 1, 0, 0, 58, 117, 2, 0, 4},
-        {{PX, Digit(1), Digit(0), Digit(0), PY, Digit(5), Digit(0)}, 0, 0, 0, 100, 50, 2, 1, 7},
+        {{CellY, Digit(2), CellX, Digit(3)}, 1, 0, 0, 58, 117, 2, 0, 4},
+        {{PixelX, Digit(1), Digit(0), Digit(0), PixelY, Digit(5), Digit(0)}, 0, 0, 0, 100, 50, 2, 1, 7},
         // Not a position: nothing read.
         {{Digit(5)}, 0, 7, 8, 7, 8, 0, 0, 0},
     };
@@ -89,8 +87,8 @@ TEST_F(PositionsTest, PointTerm_CoordinateWords)
 TEST_F(PositionsTest, PointExpression_ProductsBeforeSumsPerComponent)
 {
     // X 10 Y 5 - X 2 Y 1 * X 3 Y 2: (390, 145) - (78, 29) * (117, 58).
-    program({X, Digit(1), Digit(0), Y, Digit(5), MinusWord, X, Digit(2), Y, Digit(1), TimesWord, X, Digit(3), Y,
-             Digit(2)});
+    program({CellX, Digit(1), Digit(0), CellY, Digit(5), MinusOp, CellX, Digit(2), CellY, Digit(1), TimesOp, CellX,
+             Digit(3), CellY, Digit(2)});
     double x = 0, y = 0;
     EXPECT_EQ(EvaluatePointExpression(0, x, y, 0, 0), 2);
     EXPECT_DOUBLE_EQ(x, 390 - 78 * 117);
@@ -101,19 +99,19 @@ TEST_F(PositionsTest, PointExpression_ProductsBeforeSumsPerComponent)
 TEST_F(PositionsTest, PointExpression_DivisionByAZeroComponentIsAnError)
 {
     // X 4 Y 2 / X 2: the right term's y is 0.
-    program({X, Digit(4), Y, Digit(2), DivideWord, X, Digit(2)});
+    program({CellX, Digit(4), CellY, Digit(2), DivideOp, CellX, Digit(2)});
     double x = 0, y = 0;
     EXPECT_THROW(EvaluatePointExpression(0, x, y, 0, 0), ESyntaxError);
     EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 1);
 
     // A division whose right side is missing divides by the empty term.
-    program({X, Digit(4), Y, Digit(2), DivideWord, Digit(2)});
+    program({CellX, Digit(4), CellY, Digit(2), DivideOp, Digit(2)});
     EXPECT_THROW(EvaluatePointExpression(0, x, y, 0, 0), ESyntaxError);
 
     // In scan mode the step is skipped.
     EvaluationErrors().EffectsEnabled = 0;
     place(3, 3, SceneEast);
-    program({CellPrefix, DirectionWord, DivideWord, 200015});
+    program({CellsPrefix, TamriesDirection, DivideOp, EndOfLine});
     x = y = 0;
     EXPECT_EQ(EvaluatePointExpression(0, x, y, 0, 0), 2);
     EXPECT_DOUBLE_EQ(x, 117);
@@ -122,12 +120,12 @@ TEST_F(PositionsTest, PointExpression_DivisionByAZeroComponentIsAnError)
 
 TEST_F(PositionsTest, PointExpression_DivisionAndModuloOfWholePoints)
 {
-    program({X, Digit(4), Y, Digit(6), DivideWord, X, Digit(2), Y, Digit(3)});
+    program({CellX, Digit(4), CellY, Digit(6), DivideOp, CellX, Digit(2), CellY, Digit(3)});
     double x = 0, y = 0;
     EvaluatePointExpression(0, x, y, 0, 0);
     EXPECT_DOUBLE_EQ(x, 2.0);
     EXPECT_DOUBLE_EQ(y, 2.0);
-    program({PX, Digit(7), PY, Digit(9), ModuloWord, PX, Digit(4), PY, Digit(5)});
+    program({PixelX, Digit(7), PixelY, Digit(9), ModuloOp, PixelX, Digit(4), PixelY, Digit(5)});
     EvaluatePointExpression(0, x, y, 0, 0);
     EXPECT_DOUBLE_EQ(x, 3.0);
     EXPECT_DOUBLE_EQ(y, 4.0);
@@ -166,7 +164,7 @@ TEST_F(PositionsTest, ReadItemAtPosition_CellContentsEmptyAndOutside)
 
     // X 2 (y defaults to the character's row): an empty cell.
     place(1, 1, SceneEast);
-    program({X, Digit(2)});
+    program({CellX, Digit(2)});
     ReadItemAtPosition(item, false);
     EXPECT_EQ(item, 0);
 }
@@ -176,28 +174,28 @@ TEST_F(PositionsTest, PrefixedArea_TakesItsFirstCornerAndBadNumbersRaise)
     Document().Areas[2].defined = 1;
     Document().Areas[2].x1 = 50;
     Document().Areas[2].y1 = 2147483647;
-    program({PixelPrefix, AreaWord, Digit(3)});
+    program({PixelsPrefix, Area, Digit(3)});
     double x = 0, y = 77;
     EXPECT_EQ(EvaluatePointTerm(0, x, y, 0, 0), 2);
     EXPECT_DOUBLE_EQ(x, 50);
     EXPECT_DOUBLE_EQ(y, 77);
     EXPECT_EQ(RunPos(), 3);
 
-    program({CellPrefix, AreaWord, Digit(3)});
+    program({CellsPrefix, Area, Digit(3)});
     x = 0;
     y = 77;
     EvaluatePointTerm(0, x, y, 0, 0);
     EXPECT_DOUBLE_EQ(x, 39);
     EXPECT_DOUBLE_EQ(y, 58);
 
-    program({PixelPrefix, AreaWord, Digit(2), Digit(0), Digit(1)});
+    program({PixelsPrefix, Area, Digit(2), Digit(0), Digit(1)});
     EXPECT_THROW(EvaluatePointTerm(0, x, y, 0, 0), EAreaError);
 }
 
 TEST_F(PositionsTest, PrefixedDirection_IsTheCellAhead)
 {
     place(4, 4, SceneSouth);
-    program({CellPrefix, DirectionWord});
+    program({CellsPrefix, TamriesDirection});
     double x = 0, y = 0;
     EXPECT_EQ(EvaluatePointTerm(0, x, y, 0, 0), 2);
     EXPECT_DOUBLE_EQ(x, 117);
@@ -207,11 +205,11 @@ TEST_F(PositionsTest, PrefixedDirection_IsTheCellAhead)
 
 TEST_F(PositionsTest, MeasurePositionExpression_StepsBackOntoADanglingOperator)
 {
-    program({CellPrefix, DirectionWord, PlusWord, Digit(5)});
+    program({CellsPrefix, TamriesDirection, PlusOp, Digit(5)});
     EXPECT_EQ(MeasurePositionExpression(), 2);
     EXPECT_EQ(RunPos(), 2);
     EXPECT_EQ(EvaluationErrors().EffectsEnabled, 1);
-    program({CellPrefix, DirectionWord, TimesWord, PixelPrefix, DirectionWord, Digit(5)});
+    program({CellsPrefix, TamriesDirection, TimesOp, PixelsPrefix, TamriesDirection, Digit(5)});
     EXPECT_EQ(MeasurePositionExpression(), 2);
     EXPECT_EQ(RunPos(), 5);
 }
@@ -229,14 +227,14 @@ TEST_F(PositionsTest, MouseAndOutputCursor_AsPoints)
         int32_t posAfter;
     };
     const Case cases[] = {
-        {{CellPrefix, FirstMouseWord}, 78, 29, 0, 2},
-        {{PixelPrefix, FirstMouseWord}, 100, 50, 1, 2},
-        {{FirstMouseWord + 2}, 300, 200, 1, 1},
-        {{PixelPrefix, ScreenWord}, 130, 65, 1, 2},
-        {{CellPrefix, ScreenWord}, 117, 58, 0, 2},
+        {{CellsPrefix, MouseLeftButton}, 78, 29, 0, 2},
+        {{PixelsPrefix, MouseLeftButton}, 100, 50, 1, 2},
+        {{MouseRightButton}, 300, 200, 1, 1},
+        {{PixelsPrefix, Screen}, 130, 65, 1, 2},
+        {{CellsPrefix, Screen}, 117, 58, 0, 2},
         // The coordinate words take the cursor's pixel, or its cell's corner.
-        {{PX, ScreenWord, PY, ScreenWord}, 130, 65, 1, 4},
-        {{X, ScreenWord, Y, ScreenWord}, 117, 58, 0, 4},
+        {{PixelX, Screen, PixelY, Screen}, 130, 65, 1, 4},
+        {{CellX, Screen, CellY, Screen}, 117, 58, 0, 4},
     };
     for (const Case &c : cases) {
         program(c.words);
@@ -259,10 +257,10 @@ TEST_F(PositionsTest, ObjectWords_GiveTheObjectsPlaces)
         uint8_t inPixels;
     };
     const std::vector<Case> cases = {
-        {"the character", {200236}, 78, 29, 0},
-        {"the output cursor", {200237}, 130, 65, 1},
-        {"xy and the character", {PixelPrefix, 200236}, 78, 29, 1},
-        {"XY and the output cursor, snapped", {CellPrefix, 200237}, 117, 58, 0},
+        {"the character", {CmdTamrie}, 78, 29, 0},
+        {"the output cursor", {OutText}, 130, 65, 1},
+        {"xy and the character", {PixelsPrefix, CmdTamrie}, 78, 29, 1},
+        {"XY and the output cursor, snapped", {CellsPrefix, OutText}, 117, 58, 0},
     };
     RunState().OutputCursor.X = 130;
     RunState().OutputCursor.Y = 65;
@@ -281,7 +279,7 @@ TEST_F(PositionsTest, ObjectWords_GiveTheObjectsPlaces)
 TEST_F(PositionsTest, MeasurePositionExpression_KeepsTheCallersMode)
 {
     for (uint8_t effects : {uint8_t{0}, uint8_t{1}}) {
-        program({CellPrefix, DirectionWord, PlusWord, PixelPrefix, DirectionWord, 200015});
+        program({CellsPrefix, TamriesDirection, PlusOp, PixelsPrefix, TamriesDirection, EndOfLine});
         EvaluationErrors().EffectsEnabled = effects;
         EXPECT_EQ(MeasurePositionExpression(), 2);
         EXPECT_EQ(RunPos(), 5);
@@ -292,7 +290,7 @@ TEST_F(PositionsTest, MeasurePositionExpression_KeepsTheCallersMode)
 TEST_F(PositionsTest, CellWordAlone_KeepsTheLowestYWithoutOverflow)
 {
     // Snapping the lowest int32 goes below it (no wrap into a large positive value).
-    program({X, Digit(2)});
+    program({CellX, Digit(2)});
     double x = 0, y = -2147483648.0;
     EXPECT_EQ(EvaluatePointTerm(0, x, y, 0, 0), 1);
     EXPECT_DOUBLE_EQ(x, 78);
@@ -308,7 +306,7 @@ TEST_F(PositionsTest, StackedPointVariable_ComesFromItsFile)
     std::vector<TVarFileRecord> records(1);
     records[0] = {203148, 3, VarKindPoint, {}, {100, 50}, {}};
     WriteVariableFile(3, records);
-    program({200091, Digit(3), 203148, Digit(3), 200001});
+    program({Heap, Digit(3), 203148, Digit(3), CmdStep});
     double x = 1, y = 2;
     EXPECT_EQ(EvaluatePointTerm(0, x, y, 0, 0), 2);
     EXPECT_DOUBLE_EQ(x, 100);
@@ -316,13 +314,13 @@ TEST_F(PositionsTest, StackedPointVariable_ComesFromItsFile)
     EXPECT_EQ(RunPos(), 4);
 
     // In scan mode the file is not read.
-    program({200091, Digit(4), 203148, Digit(3), 200001});
+    program({Heap, Digit(4), 203148, Digit(3), CmdStep});
     EvaluationErrors().EffectsEnabled = 0;
     x = 1;
     EXPECT_NO_THROW(EvaluatePointTerm(0, x, y, 0, 0));
     EvaluationErrors().EffectsEnabled = 1;
     // A stack without its file is the stack file's error.
-    program({200091, Digit(4), 203148, Digit(3), 200001});
+    program({Heap, Digit(4), 203148, Digit(3), CmdStep});
     EXPECT_ANY_THROW(EvaluatePointTerm(0, x, y, 0, 0));
 }
 
@@ -350,9 +348,9 @@ TEST_F(RectanglesAndAnimationValues, Rectangle_AreasAndItemsNormalised)
         uint8_t given;
     };
     const std::vector<Case> cases = {
-        {"an area, swapped into order", {AreaWord, Digit(3)}, 50, 20, 200, 100, -1, 1},
-        {"an animated item's picture", {AnimatedItemWord, Digit(4)}, 10, 20, 49, 49, 3, 1},
-        {"item 1 without a number", {AnimatedItemWord}, 0, 0, 39, 29, 0, 0},
+        {"an area, swapped into order", {Area, Digit(3)}, 50, 20, 200, 100, -1, 1},
+        {"an animated item's picture", {AniIDDef, Digit(4)}, 10, 20, 49, 49, 3, 1},
+        {"item 1 without a number", {AniIDDef}, 0, 0, 39, 29, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -369,13 +367,13 @@ TEST_F(RectanglesAndAnimationValues, Rectangle_AreasAndItemsNormalised)
 TEST_F(RectanglesAndAnimationValues, Rectangle_BadNumbersRaiseExceptInScanMode)
 {
     for (const std::vector<TIconCode> &words :
-         {std::vector<TIconCode>{AreaWord, Digit(5)}, {AreaWord, Digit(2), Digit(0), Digit(1)}}) {
+         {std::vector<TIconCode>{Area, Digit(5)}, {Area, Digit(2), Digit(0), Digit(1)}}) {
         program(words);
         int32_t l = 1, t = 2, r = 3, b = 4;
         uint8_t given = 0;
         EXPECT_THROW(ReadRectangleArgument(l, t, r, b, given), EAreaError);
     }
-    program({AnimatedItemWord, Digit(0)});
+    program({AniIDDef, Digit(0)});
     int32_t l = 1, t = 2, r = 3, b = 4;
     uint8_t given = 0;
     EXPECT_THROW(ReadRectangleArgument(l, t, r, b, given), ESyntaxError);
@@ -383,9 +381,9 @@ TEST_F(RectanglesAndAnimationValues, Rectangle_BadNumbersRaiseExceptInScanMode)
 
     // In scan mode nothing raises.
     EvaluationErrors().EffectsEnabled = 0;
-    program({AnimatedItemWord, Digit(0), 200001});
+    program({AniIDDef, Digit(0), CmdStep});
     EXPECT_NO_THROW(ReadRectangleArgument(l, t, r, b, given));
-    program({AreaWord, Digit(5), 200001});
+    program({Area, Digit(5), CmdStep});
     EXPECT_NO_THROW(ReadRectangleArgument(l, t, r, b, given));
 }
 
@@ -405,19 +403,19 @@ TEST_F(RectanglesAndAnimationValues, AnimationValue_SettingsOfTheItem)
         int32_t value;
     };
     const std::vector<Case> cases = {
-        {{200065, Digit(5)}, 6},
-        {{200067, Digit(5)}, 3},
-        {{200064, Digit(5)}, 10},
-        {{200066, Digit(5)}, 5004},
-        {{200081, Digit(5)}, 5001},
-        {{200077, Digit(5)}, 2},
-        {{AnimatedItemWord, 200077, Digit(5)}, 7},
-        {{AnimatedItemWord, 200062, Digit(5)}, 2},
-        {{200062, Digit(5)}, 0},
-        {{AnimatedItemWord, 200076, Digit(5)}, 0},
-        {{200076, Digit(5)}, 1},
-        {{200063, Digit(5)}, 0},
-        {{200080, Digit(5)}, 0},
+        {{CmdAniVisibility, Digit(5)}, 6},
+        {{CmdAniTrail, Digit(5)}, 3},
+        {{CmdAniTime, Digit(5)}, 10},
+        {{CmdAniEnd, Digit(5)}, 5004},
+        {{CmdAniStart, Digit(5)}, 5001},
+        {{CmdAniPhase, Digit(5)}, 2},
+        {{AniIDDef, CmdAniPhase, Digit(5)}, 7},
+        {{AniIDDef, CmdAniNumber, Digit(5)}, 2},
+        {{CmdAniNumber, Digit(5)}, 0},
+        {{AniIDDef, CmdAniStyle, Digit(5)}, 0},
+        {{CmdAniStyle, Digit(5)}, 1},
+        {{CmdAniPlay, Digit(5)}, 0},
+        {{CmdAniHidePlay, Digit(5)}, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.words.size() == 3 ? "prefixed" : "plain");
@@ -435,26 +433,26 @@ TEST_F(RectanglesAndAnimationValues, AnimationValue_WithoutNumberTheCurrentItemO
 {
     item(5).SetVisibility(7);
     item(1).SetVisibility(2);
-    program({200065, 200001});
+    program({CmdAniVisibility, CmdStep});
     int32_t value = 0;
     AnimatedItemState().CurrentAnimItem = 4;
     ReadAnimationValue(value);
     EXPECT_EQ(value, 7);
     EXPECT_EQ(RunPos(), 0);
     AnimatedItemState().CurrentAnimItem = -1;
-    program({200065, 200001});
+    program({CmdAniVisibility, CmdStep});
     ReadAnimationValue(value);
     EXPECT_EQ(value, 2);
 }
 
 TEST_F(RectanglesAndAnimationValues, AnimationValue_BadNumberAndItemWordAlone)
 {
-    program({200065, Digit(0)});
+    program({CmdAniVisibility, Digit(0)});
     int32_t value = 0;
     EXPECT_THROW(ReadAnimationValue(value), ESyntaxError);
     EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 7);
     EvaluationErrors().EffectsEnabled = 0;
-    program({200065, Digit(0)});
+    program({CmdAniVisibility, Digit(0)});
     ReadAnimationValue(value);
     EXPECT_EQ(value, 0);
     EvaluationErrors().EffectsEnabled = 1;
@@ -462,7 +460,7 @@ TEST_F(RectanglesAndAnimationValues, AnimationValue_BadNumberAndItemWordAlone)
     // The item word without a setting: the item in front of the character.
     place(1, 10, 1);
     scene.record().cell(1, 9) = 5003;
-    program({AnimatedItemWord, 200001});
+    program({AniIDDef, CmdStep});
     ReadAnimationValue(value);
     EXPECT_EQ(value, 5003);
     EXPECT_EQ(RunPos(), 0);

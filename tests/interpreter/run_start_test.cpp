@@ -16,7 +16,7 @@ using test::RuncoreRunFixture;
 
 class RunStartTest : public RuncoreRunFixture {};
 
-constexpr TIconCode Go = 200052; // any plain statement word
+// TamriesDirection stands for any plain word in these programs.
 constexpr TIconCode Flagged = 16777216;
 
 TEST_F(RunStartTest, CompactProgramForRun_DropsCommentsAndLayoutAndMapsBack)
@@ -28,17 +28,25 @@ TEST_F(RunStartTest, CompactProgramForRun_DropsCommentsAndLayoutAndMapsBack)
         std::vector<int32_t> map;
     };
     const std::vector<Case> cases = {
-        {"comment texts", {Go, 300005, Go}, {Go, Go}, {0, 2}},
-        {"line comment to the line end", {Go, LineCommentIcon, Go, Go, EndOfLine, Go}, {Go, EndOfLine, Go}, {0, 4, 5}},
+        {"comment texts", {TamriesDirection, 300005, TamriesDirection}, {TamriesDirection, TamriesDirection}, {0, 2}},
+        {"line comment to the line end",
+         {TamriesDirection, LineCommentIcon, TamriesDirection, TamriesDirection, EndOfLine, TamriesDirection},
+         {TamriesDirection, EndOfLine, TamriesDirection}, {0, 4, 5}},
         {"nested block comments",
-         {Go, BlockCommentBegin, Go, BlockCommentBegin, Go, BlockCommentEnd, Go, BlockCommentEnd, Go},
-         {Go, Go},
+         {TamriesDirection, BlockCommentBegin, TamriesDirection, BlockCommentBegin, TamriesDirection, BlockCommentEnd,
+          TamriesDirection, BlockCommentEnd, TamriesDirection},
+         {TamriesDirection, TamriesDirection},
          {0, 8}},
-        {"line split with its empty fields", {Go, LineSplit, EmptyField, EmptyField, Go, EmptyField}, {Go, Go, EmptyField},
+        {"line split with its empty fields",
+         {TamriesDirection, LineSplit, EmptyField, EmptyField, TamriesDirection, EmptyField},
+         {TamriesDirection, TamriesDirection, EmptyField},
          {0, 4, 5}},
-        {"display flags cleared", {Go | Flagged, EndOfLine | Flagged}, {Go, EndOfLine}, {0, 1}},
-        {"block comment end without begin stays", {Go, BlockCommentEnd, Go}, {Go, BlockCommentEnd, Go}, {0, 1, 2}},
-        {"block comment inside a line comment", {LineCommentIcon, BlockCommentBegin, EndOfLine, Go}, {EndOfLine, Go}, {2, 3}},
+        {"display flags cleared", {TamriesDirection | Flagged, EndOfLine | Flagged}, {TamriesDirection, EndOfLine},
+         {0, 1}},
+        {"block comment end without begin stays", {TamriesDirection, BlockCommentEnd, TamriesDirection},
+         {TamriesDirection, BlockCommentEnd, TamriesDirection}, {0, 1, 2}},
+        {"block comment inside a line comment", {LineCommentIcon, BlockCommentBegin, EndOfLine, TamriesDirection},
+         {EndOfLine, TamriesDirection}, {2, 3}},
         {"empty program", {}, {}, {}},
     };
     for (const Case &c : cases) {
@@ -54,7 +62,8 @@ TEST_F(RunStartTest, CompactProgramForRun_DropsCommentsAndLayoutAndMapsBack)
 
 TEST_F(RunStartTest, CompactProgramForRun_MapsTheSelectedBlock)
 {
-    ProgramBuilder().add({Go, 300001, Go, Go, 300002, Go, Go}).install();
+    ProgramBuilder().add({TamriesDirection, 300001, TamriesDirection, TamriesDirection, 300002, TamriesDirection,
+                          TamriesDirection}).install();
     view->SelectionFrom = 2;
     view->SelectionTo = 5;
     CompactProgramForRun();
@@ -62,7 +71,8 @@ TEST_F(RunStartTest, CompactProgramForRun_MapsTheSelectedBlock)
     // The selection's last item is a comment: the block still ends with the selection.
     EXPECT_EQ(reader->RunRangeEnd, 3);
     view->SelectionTo = 4;
-    ProgramBuilder().add({Go, 300001, Go, Go, 300002, Go, Go}).install();
+    ProgramBuilder().add({TamriesDirection, 300001, TamriesDirection, TamriesDirection, 300002, TamriesDirection,
+                          TamriesDirection}).install();
     CompactProgramForRun();
     EXPECT_EQ(reader->RunRangeEnd, 3);
 }
@@ -70,9 +80,9 @@ TEST_F(RunStartTest, CompactProgramForRun_MapsTheSelectedBlock)
 TEST_F(RunStartTest, ProgramBackup_RestoresTheEditorsWordsByteForByte)
 {
     ProgramBuilder()
-        .add({Go | Flagged, LineCommentIcon, Go, EndOfLine})
+        .add({TamriesDirection | Flagged, LineCommentIcon, TamriesDirection, EndOfLine})
         .comment("uwaga")
-        .add({LineSplit, EmptyField, BlockCommentBegin, Go, BlockCommentEnd})
+        .add({LineSplit, EmptyField, BlockCommentBegin, TamriesDirection, BlockCommentEnd})
         .literal("\"tekst")
         .install();
     const std::vector<TIconCode> before = Words();
@@ -96,10 +106,12 @@ TEST_F(RunStartTest, RestoreAndMapRunPos_GivesTheEditorPosition)
         int32_t pos;
         int32_t editor;
     };
-    // Editor: Go, comment, Go, line comment, Go, line end, Go -> compacted Go Go line-end Go.
+    // Editor: word, comment, word, line comment, word, line end, word -> compacted word word
+    // line-end word.
     const std::vector<Case> cases = {{0, 0}, {1, 2}, {2, 5}, {3, 6}, {4, 7}, {9, 7}, {-3, 0}};
     for (const Case &c : cases) {
-        ProgramBuilder().add({Go, 300001, Go, LineCommentIcon, Go, EndOfLine, Go}).install();
+        ProgramBuilder().add({TamriesDirection, 300001, TamriesDirection, LineCommentIcon, TamriesDirection, EndOfLine,
+                              TamriesDirection}).install();
         SaveProgramBackup();
         CompactProgramForRun();
         EXPECT_EQ(RestoreAndMapRunPos(c.pos), c.editor) << c.pos;
@@ -110,7 +122,8 @@ TEST_F(RunStartTest, RestoreAndMapRunPos_GivesTheEditorPosition)
 
 TEST_F(RunStartTest, CheckDuplicateLabels_FindsTheSecondEqualLabel)
 {
-    ProgramBuilder().add({Go, HelperHeader, 5003, EndOfLine, HelperHeader, 5004, EndOfLine, HelperHeader, 5003})
+    ProgramBuilder().add({TamriesDirection, HelperHeader, 5003, EndOfLine, HelperHeader, 5004, EndOfLine, HelperHeader,
+                          5003})
         .install();
     reader->RunPos = 2;
     EXPECT_EQ(CheckDuplicateLabels(), 7);
@@ -144,7 +157,11 @@ TEST_F(RunStartTest, StripQuotes_RemovesOnePairOnly)
 
 TEST_F(RunStartTest, ErrorItemPlace_CountsCommentsByTheirWidth)
 {
-    ProgramBuilder().add({Go, Go, EndOfLine}).comment("bardzo długi komentarz w tej linii").add({Go, Go}).install();
+    ProgramBuilder()
+        .add({TamriesDirection, TamriesDirection, EndOfLine})
+        .comment("bardzo długi komentarz w tej linii")
+        .add({TamriesDirection, TamriesDirection})
+        .install();
     const int commentCells = IconPixelWidth(ProgramBuffer()[3]) / 39;
     ASSERT_GT(commentCells, 1);
     int32_t row = -1, column = -1;
@@ -158,7 +175,8 @@ TEST_F(RunStartTest, ErrorItemPlace_CountsCommentsByTheirWidth)
 
 TEST_F(RunStartTest, StopItemPlace_CountsEveryItemAsOneCell)
 {
-    ProgramBuilder().add({Go, Go, EndOfLine, Go, LineSplit, Go, Go, HelperHeader, 5001, Go}).install();
+    ProgramBuilder().add({TamriesDirection, TamriesDirection, EndOfLine, TamriesDirection, LineSplit, TamriesDirection,
+                          TamriesDirection, HelperHeader, 5001, TamriesDirection}).install();
     struct Case {
         int32_t pos;
         int32_t row;
@@ -178,8 +196,8 @@ TEST_F(RunStartTest, StartRun_LabelsWrittenInDigitsAreNoDuplicatesOnTheFirstRun)
     // No run has installed the number reader yet.
     TCurrent<TOperandReaderSlot>::Scoped noReader;
     ProgramBuilder()
-        .add({Go, EndOfLine, HelperHeader, Digit(1), EndOfLine, Go, EndOfLine, HelperHeader, Digit(2), EndOfLine,
-              HelperHeader, Digit(1), Digit(2)})
+        .add({TamriesDirection, EndOfLine, HelperHeader, Digit(1), EndOfLine, TamriesDirection, EndOfLine, HelperHeader,
+              Digit(2), EndOfLine, HelperHeader, Digit(1), Digit(2)})
         .install();
     StartRun();
     // 1, 2 and 12 are three different labels.
@@ -194,7 +212,7 @@ TEST_F(RunStartTest, StartRun_LabelsWrittenInDigitsAreNoDuplicatesOnTheFirstRun)
 
 TEST_F(RunStartTest, StartRun_FirstHideStatementStartsWithTheCharacterHidden)
 {
-    for (TIconCode first : {CmdHide, Go}) {
+    for (TIconCode first : {CmdHide, TamriesDirection}) {
         ProgramBuilder().add({EndOfLine, first, EndOfLine}).install();
         StartRun();
         EXPECT_EQ(reader->RunPos, 1);
@@ -208,7 +226,8 @@ TEST_F(RunStartTest, StartRun_FirstHideStatementStartsWithTheCharacterHidden)
 
 TEST_F(RunStartTest, StartRun_BlockRunInsideAHelperStartsAfterTheLabelWithFreshLocals)
 {
-    ProgramBuilder().add({Go, EndOfLine, HelperHeader, 5001, Go, Go, EndOfLine, Go}).install();
+    ProgramBuilder().add({TamriesDirection, EndOfLine, HelperHeader, 5001, TamriesDirection, TamriesDirection,
+                          EndOfLine, TamriesDirection}).install();
     const std::vector<TIconCode> before = Words();
     reader->RunSelectionOnly = 1;
     view->SelectionFrom = 2;
@@ -228,7 +247,11 @@ TEST_F(RunStartTest, StartRun_BlockRunInsideAHelperStartsAfterTheLabelWithFreshL
 
 TEST_F(RunStartTest, SecondRun_StartsCleanAndEveryEndRestoresTheProgram)
 {
-    ProgramBuilder().add({Go, LineCommentIcon, Go, EndOfLine}).comment("x").add({Go, HelperHeader, 5001, Go}).install();
+    ProgramBuilder()
+        .add({TamriesDirection, LineCommentIcon, TamriesDirection, EndOfLine})
+        .comment("x")
+        .add({TamriesDirection, HelperHeader, 5001, TamriesDirection})
+        .install();
     const std::vector<TIconCode> before = Words();
     document->Areas[0].x1 = 3;
     StartRun();
@@ -255,11 +278,12 @@ TEST_F(RunStartTest, SecondRun_StartsCleanAndEveryEndRestoresTheProgram)
 
 TEST_F(RunStartTest, EscStop_PointsAtTheItemBeforeTheOneAboutToBeRead)
 {
-    ProgramBuilder().add({Go, 300001, Go, EndOfLine, Go, Go}).install();
+    ProgramBuilder().add({TamriesDirection, 300001, TamriesDirection, EndOfLine, TamriesDirection,
+                          TamriesDirection}).install();
     const std::vector<TIconCode> before = Words();
     host.answer(TMsgAnswer::Ok);
     StartRun();
-    reader->RunPos = 4; // compacted: Go Go line-end Go Go; about to read the last Go
+    reader->RunPos = 4; // compacted: word word line-end word word; about to read the last word
     run->StopReason = 1;
     RunCloseQuery();
     EXPECT_EQ(Words(), before);
@@ -275,7 +299,7 @@ TEST_F(RunStartTest, EscStop_PointsAtTheItemBeforeTheOneAboutToBeRead)
 
 TEST_F(RunStartTest, UserStopAfterARecoverableError_ShowsTheStopText)
 {
-    ProgramBuilder().add({Go, Go}).install();
+    ProgramBuilder().add({TamriesDirection, TamriesDirection}).install();
     host.answer(TMsgAnswer::Ok);
     StartRun();
     reader->RunPos = 2;

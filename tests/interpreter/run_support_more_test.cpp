@@ -18,11 +18,6 @@
 namespace tamrie {
 namespace {
 
-constexpr TIconCode Open = 200068;
-constexpr TIconCode Close = 200069;
-constexpr TIconCode Comma = 200110;
-constexpr TIconCode LineEnd = 200015;
-
 class RunSupportMore : public NumbersFixture {
 protected:
     // A helper call is active; its local integers and reals get values.
@@ -58,15 +53,15 @@ struct LocalCase {
 TEST_F(RunSupportMore, ReadLocalValue_ReadsTheInnermostHelpersNumbers)
 {
     const LocalCase cases[] = {
-        {"integer", {204001, LineEnd}, 0, 11, 0},
-        {"real", {207002, LineEnd}, 15, 2.5, 0},
-        {"unset integer", {204005, LineEnd}, 0, 0, 0},
-        {"indexed, plain index", {204120, Digit(3), LineEnd}, 0, 33, 1},
-        {"indexed, bracketed index", {204120, Open, Digit(3), Close, LineEnd}, 0, 33, 3},
-        {"indexed real", {207120, Open, Digit(4), Close, LineEnd}, 15, 4.25, 3},
-        {"indexed, missing element", {204120, Digit(7), LineEnd}, 0, 0, 1},
-        {"global bank", {203001, LineEnd}, 2, -1, 0},
-        {"text bank", {210001, LineEnd}, 2, -1, 0},
+        {"integer", {204001, EndOfLine}, KindInteger, 11, 0},
+        {"real", {207002, EndOfLine}, KindReal, 2.5, 0},
+        {"unset integer", {204005, EndOfLine}, KindInteger, 0, 0},
+        {"indexed, plain index", {204120, Digit(3), EndOfLine}, KindInteger, 33, 1},
+        {"indexed, bracketed index", {204120, ParenOpen, Digit(3), ParenClose, EndOfLine}, KindInteger, 33, 3},
+        {"indexed real", {207120, ParenOpen, Digit(4), ParenClose, EndOfLine}, KindReal, 4.25, 3},
+        {"indexed, missing element", {204120, Digit(7), EndOfLine}, KindInteger, 0, 1},
+        {"global bank", {203001, EndOfLine}, KindBad, -1, 0},
+        {"text bank", {210001, EndOfLine}, 2, -1, 0},
     };
     EnterHelper();
     for (const LocalCase &c : cases) {
@@ -85,8 +80,8 @@ TEST_F(RunSupportMore, ReadLocalValue_ReadsTheInnermostHelpersNumbers)
 TEST_F(RunSupportMore, ReadLocalValue_OutsideAHelperOrUnclosedBracketStopsTheRun)
 {
     const std::vector<std::vector<TIconCode>> programs = {
-        {204001, LineEnd},
-        {207120, Open, Digit(2), LineEnd},
+        {204001, EndOfLine},
+        {207120, ParenOpen, Digit(2), EndOfLine},
     };
     for (size_t i = 0; i < programs.size(); ++i) {
         SCOPED_TRACE(i);
@@ -102,7 +97,7 @@ TEST_F(RunSupportMore, ReadLocalValue_OutsideAHelperOrUnclosedBracketStopsTheRun
         Load(b);
         EvaluationErrors().EffectsEnabled = 0;
         EvaluationErrors().ProgramErrorCode = 0;
-        EXPECT_EQ(ReadLocalValue(value), 2) << "scan mode raises nothing";
+        EXPECT_EQ(ReadLocalValue(value), KindBad) << "scan mode raises nothing";
     }
 }
 
@@ -115,12 +110,12 @@ struct SkipCase {
 TEST_F(RunSupportMore, SkipCoordinatesCommand_PassesTheWholeStatement)
 {
     const SkipCase cases[] = {
-        {"screen assignment, one argument", {200040, Screen, 203001, AssignIcon, Digit(5), LineEnd}, 5},
+        {"screen assignment, one argument", {CellX, Screen, 203001, AssignOp, Digit(5), EndOfLine}, 5},
         {"screen assignment, two arguments",
-         {200099, Screen, 206001, AssignIcon, Digit(1), Comma, Digit(2), LineEnd},
+         {PixelsPrefix, Screen, 206001, AssignOp, Digit(1), CommaSeparator, Digit(2), EndOfLine},
          7},
-        {"screen assignment, two arguments (200101)",
-         {200101, Screen, 206001, AssignIcon, Digit(1), Comma, Digit(2), LineEnd},
+        {"screen assignment, two arguments in cells",
+         {CellsPrefix, Screen, 206001, AssignOp, Digit(1), CommaSeparator, Digit(2), EndOfLine},
          7},
     };
     for (const SkipCase &c : cases) {
@@ -139,8 +134,8 @@ TEST_F(RunSupportMore, SkipCoordinatesCommand_WithoutAssignmentPassesAPositionFr
 {
     // The same position expression, read by the measuring reader from the command word.
     const std::vector<std::vector<TIconCode>> programs = {
-        {200040, LineEnd},
-        {200040, Screen, LineEnd},
+        {CellX, EndOfLine},
+        {CellX, Screen, EndOfLine},
     };
     for (const auto &codes : programs) {
         ProgramBuilder b;
@@ -160,12 +155,12 @@ TEST_F(RunSupportMore, SkipCoordinatesCommand_WithoutAssignmentPassesAPositionFr
 TEST_F(RunSupportMore, SetNamedFileEntry_TakesTheTextOrNone)
 {
     std::optional<ShortString> entry = ShortString("old.txt");
-    Load(ProgramBuilder().literal("\"data.txt").add(LineEnd));
+    Load(ProgramBuilder().literal("\"data.txt").add(EndOfLine));
     SetNamedFileEntry(entry);
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ(std::string(entry->view()), "data.txt");
 
-    Load(ProgramBuilder().literal("\"").add(LineEnd));
+    Load(ProgramBuilder().literal("\"").add(EndOfLine));
     SetNamedFileEntry(entry);
     EXPECT_FALSE(entry.has_value()) << "an empty text names no file";
 }

@@ -210,7 +210,8 @@ TEST_F(RunSupportTest, PopRepeatCount_TakesAPendingSingleStatementRepeat)
 
 TEST_F(RunSupportTest, CountItemsToNextLabel_StopsAtLabelEndOrRunBlock)
 {
-    Start(ProgramBuilder().add({200052, 200015, 200052, HelperHeader, Digit(1), 200015, 200052}));
+    Start(ProgramBuilder().add({TamriesDirection, EndOfLine, TamriesDirection, HelperHeader, Digit(1), EndOfLine,
+                                TamriesDirection}));
     EXPECT_EQ(CountItemsToNextLabel(0, false), 3);
     EXPECT_EQ(CountItemsToNextLabel(3, false), 0);
     EXPECT_EQ(CountItemsToNextLabel(4, false), 3);
@@ -222,26 +223,26 @@ TEST_F(RunSupportTest, CountItemsToNextLabel_StopsAtLabelEndOrRunBlock)
 
 TEST_F(RunSupportTest, IsHelperLabelInRange_LooksUpToTheRunBlocksEnd)
 {
-    Start(ProgramBuilder().add({200052, 200015, 200052, HelperHeader, Digit(1)}));
+    Start(ProgramBuilder().add({TamriesDirection, EndOfLine, TamriesDirection, HelperHeader, Digit(1)}));
     reader->RunRangeEnd = 2;
     EXPECT_FALSE(IsHelperLabelInRange());
     reader->RunRangeEnd = 3;
     EXPECT_TRUE(IsHelperLabelInRange());
     reader->RunRangeEnd = 100;
     EXPECT_TRUE(IsHelperLabelInRange());
-    Start(ProgramBuilder().add({200052}));
+    Start(ProgramBuilder().add({TamriesDirection}));
     EXPECT_FALSE(IsHelperLabelInRange());
 }
 
 TEST_F(RunSupportTest, SkipLineEnds_PassesLineBreaksAndEmptyLiterals)
 {
-    Start(ProgramBuilder().add({200015, 200144}).literal("").add({200015, 200052}));
+    Start(ProgramBuilder().add({EndOfLine, LineSplit}).literal("").add({EndOfLine, TamriesDirection}));
     SkipLineEnds();
     EXPECT_EQ(reader->RunPos, 4);
     EXPECT_EQ(reader->RunItemsLeft, 1);
-    EXPECT_EQ(tokens->TokenCode, 200052);
+    EXPECT_EQ(tokens->TokenCode, TamriesDirection);
     // Never past the items that are left.
-    Start(ProgramBuilder().add({200015, 200015, 200052}));
+    Start(ProgramBuilder().add({EndOfLine, EndOfLine, TamriesDirection}));
     reader->RunItemsLeft = 1;
     SkipLineEnds();
     EXPECT_EQ(reader->RunPos, 1);
@@ -250,15 +251,15 @@ TEST_F(RunSupportTest, SkipLineEnds_PassesLineBreaksAndEmptyLiterals)
 
 TEST_F(RunSupportTest, AcceptNotEqualPair_StaysOnALoneLessThan)
 {
-    Start(ProgramBuilder().add({200083, 200084, Digit(1)}));
+    Start(ProgramBuilder().add({CmdLess, CmdGreater, Digit(1)}));
     EXPECT_TRUE(AcceptNotEqualPair());
     EXPECT_EQ(reader->RunPos, 2);
-    Start(ProgramBuilder().add({200083, 200082, Digit(1)}));
+    Start(ProgramBuilder().add({CmdLess, CmdEqual, Digit(1)}));
     EXPECT_FALSE(AcceptNotEqualPair());
     EXPECT_EQ(reader->RunPos, 0);
     EXPECT_EQ(reader->RunItemsLeft, 3);
-    EXPECT_EQ(tokens->TokenCode, 200083);
-    Start(ProgramBuilder().add({200082}));
+    EXPECT_EQ(tokens->TokenCode, CmdLess);
+    Start(ProgramBuilder().add({CmdEqual}));
     EXPECT_FALSE(AcceptNotEqualPair());
     EXPECT_EQ(reader->RunPos, 0);
 }

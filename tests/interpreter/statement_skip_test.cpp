@@ -18,15 +18,6 @@ namespace {
 using test::SceneFixture;
 using test::TRunHarness;
 
-constexpr TIconCode If = 200034;
-constexpr TIconCode For = 200057;
-constexpr TIconCode Step = 200001;
-constexpr TIconCode Eol = 200015;
-constexpr TIconCode Begin = 200027, End = 200028;
-constexpr TIconCode Open = 200068, Close = 200069;
-constexpr TIconCode Assign = 200085;
-constexpr TIconCode Separator = 200110;
-constexpr TIconCode Minus = 200043;
 constexpr TIconCode Global1 = 203001;
 
 struct Form {
@@ -39,16 +30,18 @@ struct Form {
 TEST(StatementSkip, NotTaken_SkipsTheWholeStatement_TakenRunsIt)
 {
     const std::vector<Form> forms = {
-        {"a for loop", {For, Global1, Assign, Digit(1), Separator, Digit(3), Step}, 5, 4},
-        {"a for loop in brackets", {For, Open, Global1, Assign, Digit(1), Separator, Digit(3), Close, Step}, 5, 4},
-        {"a for loop with a step", {For, Global1, Separator, Digit(3), Separator, Digit(1), Separator, Minus, Digit(1),
-                                    Step},
-         5, 0},
-        {"a for loop over a block", {For, Global1, Assign, Digit(1), Separator, Digit(2), Eol, Begin, Step, Step, End},
-         6, 3},
-        {"an assignment", {Global1, Assign, Digit(7)}, 2, 7},
-        {"an if taken inside", {If, Digit(1), Step}, 3, 0},
-        {"a block", {Begin, Step, Eol, Global1, Assign, Digit(2), Eol, End}, 3, 2},
+        {"a for loop", {ForCycle, Global1, AssignOp, Digit(1), CommaSeparator, Digit(3), CmdStep}, 5, 4},
+        {"a for loop in brackets",
+         {ForCycle, ParenOpen, Global1, AssignOp, Digit(1), CommaSeparator, Digit(3), ParenClose, CmdStep}, 5, 4},
+        {"a for loop with a step",
+         {ForCycle, Global1, CommaSeparator, Digit(3), CommaSeparator, Digit(1), CommaSeparator, MinusOp, Digit(1),
+          CmdStep}, 5, 0},
+        {"a for loop over a block",
+         {ForCycle, Global1, AssignOp, Digit(1), CommaSeparator, Digit(2), EndOfLine, BlockOpen, CmdStep, CmdStep,
+          BlockClose}, 6, 3},
+        {"an assignment", {Global1, AssignOp, Digit(7)}, 2, 7},
+        {"an if taken inside", {CmdIf, Digit(1), CmdStep}, 3, 0},
+        {"a block", {BlockOpen, CmdStep, EndOfLine, Global1, AssignOp, Digit(2), EndOfLine, BlockClose}, 3, 2},
     };
     SceneFixture scene;
     for (const Form &f : forms) {
@@ -57,10 +50,10 @@ TEST(StatementSkip, NotTaken_SkipsTheWholeStatement_TakenRunsIt)
             InstallStatementGroups();
             TRunHarness h;
             ProgramBuilder p;
-            p.add({If, Digit(taken ? 1 : 0)});
+            p.add({CmdIf, Digit(taken ? 1 : 0)});
             for (TIconCode w : f.statement)
                 p.add(w);
-            p.add({Eol, Step});
+            p.add({EndOfLine, CmdStep});
             h.start(p);
             h.run(1000);
             EXPECT_EQ(h.errorText(), "");
@@ -74,13 +67,13 @@ TEST(StatementSkip, NotTaken_SkipsTheWholeStatement_TakenRunsIt)
 TEST(StatementSkip, NotTaken_ItsValuesRaiseNothing)
 {
     // Behind an if taken the division stops the run; behind one not taken it is only passed.
-    constexpr TIconCode Divide = 200086;
     SceneFixture scene;
     for (bool taken : {false, true}) {
         SCOPED_TRACE(taken ? "taken" : "not taken");
         InstallStatementGroups();
         TRunHarness h;
-        h.start(ProgramBuilder().add({If, Digit(taken ? 1 : 0), Global1, Assign, Digit(1), Divide, Digit(0), Eol, Step}));
+        h.start(ProgramBuilder().add({CmdIf, Digit(taken ? 1 : 0), Global1, AssignOp, Digit(1), DivideOp, Digit(0),
+                                      EndOfLine, CmdStep}));
         h.run(1000);
         EXPECT_EQ(h.errorText().empty(), !taken);
         EXPECT_EQ(RunSceneRecord().column, taken ? 1 : 2);

@@ -29,14 +29,6 @@ namespace {
 
 using test::TRunHarness;
 
-constexpr TIconCode Step = 200001;
-constexpr TIconCode TurnRight = 200003;
-constexpr TIconCode Begin = 200027;
-constexpr TIconCode End = 200028;
-constexpr TIconCode Eol = 200015;
-constexpr TIconCode Label = 200047;
-constexpr TIconCode Infinity = 200108;
-
 std::string Text(int n) { return std::string(GetUiText(n).view()); }
 
 ProgramBuilder Program(const std::vector<TIconCode> &codes)
@@ -58,10 +50,10 @@ TEST(StepLoop, Blocks_RunTheirStatementsOnce)
         int column;
     };
     const std::vector<Case> cases = {
-        {"plain statements", {Step, Eol, Step}, 3},
-        {"a block", {Begin, Step, Step, End, Eol, Step}, 4},
-        {"nested blocks", {Begin, Step, Begin, Step, End, Step, End}, 4},
-        {"empty fields and line ends", {EmptyField, Eol, Step, Eol, Eol}, 2},
+        {"plain statements", {CmdStep, EndOfLine, CmdStep}, 3},
+        {"a block", {BlockOpen, CmdStep, CmdStep, BlockClose, EndOfLine, CmdStep}, 4},
+        {"nested blocks", {BlockOpen, CmdStep, BlockOpen, CmdStep, BlockClose, CmdStep, BlockClose}, 4},
+        {"empty fields and line ends", {EmptyField, EndOfLine, CmdStep, EndOfLine, EndOfLine}, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,8 +71,8 @@ TEST(StepLoop, Blocks_RunTheirStatementsOnce)
 TEST(StepLoop, ZeroZeroIsInfinity_RunsUntilTheSlicesAreSpent)
 {
     for (const std::vector<TIconCode> &codes :
-         {std::vector<TIconCode>{Digit(0), Digit(0), Begin, TurnRight, End},
-          std::vector<TIconCode>{Infinity, Begin, TurnRight, End}}) {
+         {std::vector<TIconCode>{Digit(0), Digit(0), BlockOpen, CmdRight, BlockClose},
+          std::vector<TIconCode>{CmdInfinity, BlockOpen, CmdRight, BlockClose}}) {
         TRunHarness h;
         h.start(Program(codes));
         const uint64_t before = StepLoopState().StepsDone;
@@ -95,7 +87,7 @@ TEST(StepLoop, ZeroZeroIsInfinity_RunsUntilTheSlicesAreSpent)
 TEST(StepLoop, InfinityOverOneStatement_RepeatsJustThatStatement)
 {
     TRunHarness h;
-    h.start(Program({Digit(0), Digit(0), Step, Eol, TurnRight}));
+    h.start(Program({Digit(0), Digit(0), CmdStep, EndOfLine, CmdRight}));
     h.run(20);
     EXPECT_TRUE(h.running());
     // It walks to the edge and bumps there; the turn after it never comes.
@@ -106,7 +98,7 @@ TEST(StepLoop, InfinityOverOneStatement_RepeatsJustThatStatement)
 TEST(StepLoop, RunningIntoAHelperLabel_EndsTheMainProgram)
 {
     TRunHarness h;
-    h.start(Program({Step, Eol, Label, Digit(1), Step, Step}));
+    h.start(Program({CmdStep, EndOfLine, HelperHeader, Digit(1), CmdStep, CmdStep}));
     h.run(100);
     EXPECT_FALSE(h.running());
     EXPECT_EQ(h.errorText(), "");
@@ -122,11 +114,11 @@ TEST(StepLoop, StructureErrors_StopTheRunAtTheirStatement)
         int text;
         int32_t pos;
     };
-    std::vector<TIconCode> deep(static_cast<size_t>(MaxRepeatDepth) + 1, Begin);
+    std::vector<TIconCode> deep(static_cast<size_t>(MaxRepeatDepth) + 1, BlockOpen);
     const std::vector<Case> cases = {
-        {"open block at the end", {Begin, Step}, "ERuntimeError", 2136, 2},
-        {"block end without begin", {Step, Eol, End}, "ERuntimeError", 2131, 2},
-        {"comment end without begin", {Step, Eol, BlockCommentEnd}, "ESyntaxError", 2135, 2},
+        {"open block at the end", {BlockOpen, CmdStep}, "ERuntimeError", 2136, 2},
+        {"block end without begin", {CmdStep, EndOfLine, BlockClose}, "ERuntimeError", 2131, 2},
+        {"comment end without begin", {CmdStep, EndOfLine, BlockCommentEnd}, "ESyntaxError", 2135, 2},
         {"a thousand open blocks", deep, "ERuntimeError", 2130, MaxRepeatDepth},
     };
     for (const Case &c : cases) {
@@ -145,7 +137,7 @@ TEST(StepLoop, StructureErrors_StopTheRunAtTheirStatement)
 TEST(StepLoop, StepDelays_FollowTheSpeedTable)
 {
     TRunHarness h;
-    h.start(Program({Eol}));
+    h.start(Program({EndOfLine}));
     TStepLoopState &s = StepLoopState();
     for (int speed = 0; speed <= 10; ++speed) {
         SCOPED_TRACE(speed);
@@ -170,7 +162,7 @@ TEST(StepLoop, StepDelays_FollowTheSpeedTable)
 TEST(StepLoop, SlowSpeed_SpendsTheStepDelayOnTheClock)
 {
     TRunHarness h;
-    h.start(Program({TurnRight, Eol, TurnRight}), 4);
+    h.start(Program({CmdRight, EndOfLine, CmdRight}), 4);
     const int64_t before = h.clock.Milliseconds();
     h.run(100);
     EXPECT_FALSE(h.running());
@@ -193,7 +185,7 @@ TEST(StepLoop, GatedSlices_NeitherStepNorPaint)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TRunHarness h;
-        h.start(Program({Step}));
+        h.start(Program({CmdStep}));
         c.gate(h, true);
         h.host.clear();
         h.slice();
@@ -211,7 +203,7 @@ TEST(StepLoop, GatedSlices_NeitherStepNorPaint)
 TEST(StepLoop, WaitingForInput_StepsNothingUntilTheEventComes)
 {
     TRunHarness h;
-    h.start(Program({Step}));
+    h.start(Program({CmdStep}));
     InputWaitSet() = WaitKeyPressed;
     h.slice();
     EXPECT_EQ(Column(), 1);
@@ -223,11 +215,10 @@ TEST(StepLoop, WaitingForInput_StepsNothingUntilTheEventComes)
 // n switches nested in the selected case of the one before, then a step.
 ProgramBuilder NestedSwitches(int n)
 {
-    constexpr TIconCode If = 200034, Equal = 200082;
     ProgramBuilder p;
     for (int i = 0; i < n; ++i)
-        p.add({If, If, Digit(1), Eol, Equal, Digit(1)});
-    p.add(Step);
+        p.add({CmdIf, CmdIf, Digit(1), EndOfLine, CmdEqual, Digit(1)});
+    p.add(CmdStep);
     return p;
 }
 
@@ -282,15 +273,17 @@ TEST(StepLoop, BrokenIconSequences_EndOrStopAndNeverEscapeTheSlice)
     // The words that start and fill the statements added with the statement groups, and the
     // texts they read, so that random programs reach their arguments more often than by chance.
     const std::vector<TIconCode> statementWords = {
-        200029, 200090, 200228, 200229, // scene, picture and scene-building statements
-        200044, 200123, 200125, 200126, 200127, 200128, // shapes
-        200130, 200079, 200111, 200058, // font, format, transparency, xor
-        200097, 200116, 200118, 200119, 200120, 200121, 200122, 200091, // areas, files, stack
-        200148, 200283, 200238, 200237, 200236, 200061, // typed characters, pointer, cursor, items
-        200054, 200055, 200056, 200031, 200273, 200032, 200033, // media and waits
-        200085, 200094, 200095, 200082, 200083, 200084, 200110, 200096, // operators, separator
-        200099, 200101, 200040, 200041, 200074, 200075, 200068, 200069, 200267, 200268, // positions
-        200034, 200035, 200036, 200057, 200108, 200027, 200028, 200015, 200093, 200098, // flow
+        Screen, CmdPicture, BankPicture, BuildScene, // scene, picture and scene-building statements
+        ShapeSpray, ShapeEllipse, ShapeRectangle, ShapeLine, ShapePoint, ShapeFill, // shapes
+        OTFont, Format, CmdTransparent, CmdXor, // font, format, transparency, xor
+        Area, Files, MultimediaTable, FileLength, Folders, FileCount, FFAtributes, Heap, // areas, files, stack
+        KbdChar, KbdCode2Char, MousePointer, OutText, CmdTamrie, AniIDDef, // typed characters, pointer, cursor, items
+        MediaWave, MediaMidi, CDSong, CmdWaitTime, CmdWaitKeyTime, KbdInputChar, KbdReadChar, // media and waits
+        // operators, separator
+        AssignOp, IncreaseOp, DecreaseOp, CmdEqual, CmdLess, CmdGreater, CommaSeparator, CmdInterval,
+        // positions
+        PixelsPrefix, CellsPrefix, CellX, CellY, PixelX, PixelY, ParenOpen, ParenClose, IndexOpen, IndexClose,
+        CmdIf, CmdElse, WhileCycle, ForCycle, CmdInfinity, BlockOpen, BlockClose, EndOfLine, CmdBreak, CmdExit, // flow
         203001, 206001, 208001, 5001, 201001,
     };
     const std::vector<std::string> texts = {"\"a.txt", "\"kot.bmp", "\"?\\x.bmp", "\"*\\", "\"", ".1.5", "12",
@@ -307,7 +300,7 @@ TEST(StepLoop, BrokenIconSequences_EndOrStopAndNeverEscapeTheSlice)
         for (int i = 0; i < n; ++i) {
             const uint32_t r = next();
             switch (r % 6) {
-            case 0: program.add(200000 + static_cast<TIconCode>(r % 300)); break;
+            case 0: program.add(CommandCodeBase + static_cast<TIconCode>(r % 300)); break;
             case 1: program.add(Digit(static_cast<int>(r % 10))); break;
             case 2: program.add(static_cast<TIconCode>((r % 220) * 1000 + r % 151)); break;
             case 3: program.add(statementWords[(r / 8) % statementWords.size()]); break;

@@ -32,13 +32,13 @@ protected:
 
 TEST_F(TokenReaderTest, FetchToken_OutsideProgramOrRunBlock_IsEnd)
 {
-    Run(ProgramBuilder().add({200052, 200052, 200052, 200052}));
+    Run(ProgramBuilder().add({TamriesDirection, TamriesDirection, TamriesDirection, TamriesDirection}));
     for (int32_t pos : {-1, 4, 1000}) {
         reader->RunPos = pos;
         tokens->TokenCode = 123;
         FetchToken();
         EXPECT_EQ(Code(), 0) << pos;
-        EXPECT_EQ(Class(), 9) << pos;
+        EXPECT_EQ(Class(), TokenEnd) << pos;
         EXPECT_EQ(reader->RunPos, pos);
     }
     // A block run stops at its end even though the program goes on.
@@ -46,10 +46,10 @@ TEST_F(TokenReaderTest, FetchToken_OutsideProgramOrRunBlock_IsEnd)
     reader->RunRangeEnd = 2;
     reader->RunPos = 1;
     FetchToken();
-    EXPECT_EQ(Class(), 15);
+    EXPECT_EQ(Class(), TokenNumeric);
     NextToken();
     EXPECT_EQ(Code(), 0);
-    EXPECT_EQ(Class(), 9);
+    EXPECT_EQ(Class(), TokenEnd);
 }
 
 TEST_F(TokenReaderTest, FetchToken_ClassifiesEveryKindOfWord)
@@ -60,22 +60,63 @@ TEST_F(TokenReaderTest, FetchToken_ClassifiesEveryKindOfWord)
         int cls;
     };
     const std::vector<Case> cases = {
-        {200016, 200016, 0},   {200025, 200025, 0},   {200131, 200131, 0},   {200132, 200132, 0},
-        {200068, 200068, 13},  {200069, 200069, 14},  {200042, 200042, 22},  {200222, 200222, 22},
-        {200142, 200142, 22},  {200288, 200288, 22},  {200242, 200242, 3},   {200244, 200244, 3},
-        {200040, 200040, 6},   {200101, 200101, 6},   {200107, 200107, 6},   {200238, 200238, 6},
-        {200004, 200004, 2},   {200012, 200012, 2},   {200108, 200108, 2},   {200082, 200082, 19},
-        {200084, 200084, 19},  {200116, 200116, 21},  {200118, 200118, 21},  {200286, 200286, 21},
-        {200052, 200052, 15},  {200070, 200070, 15},  {200115, 200115, 15},  {200289, 200289, 15},
-        {200133, 200133, 15},  {200260, 200260, 15},  {200262, 200262, 15},  {200201, 200201, 12},
-        {0, 0, 4},             {5003, 5003, 4},       {199150, 199150, 4},   {201005, 201005, 4},
-        {200045, 200045, 4},   {200147, 200147, 4},   {200209, 200209, 4},   {200015, 200015, 3},
-        {200110, 200110, 3},   {200027, 200027, 3},   {200013, 200013, 3},   {202143, 202143, 15},
-        {202144, 202144, 6},   {207150, 207150, 6},   {203001, 203001, 15},  {207151, 207151, 15},
-        {208001, 208001, 21},  {209150, 209150, 21},  {210007, 210007, 21},  {211001, 211001, 3},
-        {299999, 299999, 3},   {300005, 200015, 3},   {309999, 200015, 3},
+        {DigitZero, DigitZero, TokenNumberPart},
+        {DigitNine, DigitNine, TokenNumberPart},
+        {DecimalPointIcon, DecimalPointIcon, TokenNumberPart},
+        {ExponentIcon, ExponentIcon, TokenNumberPart},
+        {ParenOpen, ParenOpen, TokenOpenParen},
+        {ParenClose, ParenClose, TokenCloseParen},
+        {PlusOp, PlusOp, TokenOperator},
+        {UnaryMinus, UnaryMinus, TokenOperator},
+        {FceReal, FceReal, TokenOperator},
+        {CmdExclusiveOr, CmdExclusiveOr, TokenOperator},
+        {ShiftLeft, ShiftLeft, TokenCommand},
+        {ShiftRightLogical, ShiftRightLogical, TokenCommand},
+        {CellX, CellX, TokenPosition},
+        {CellsPrefix, CellsPrefix, TokenPosition},
+        {TheMouse, TheMouse, TokenPosition},
+        {MousePointer, MousePointer, TokenPosition},
+        {CmdHide, CmdHide, TokenStateQuery},
+        {CmdMrak, CmdMrak, TokenStateQuery},
+        {CmdInfinity, CmdInfinity, TokenStateQuery},
+        {CmdEqual, CmdEqual, TokenComparison},
+        {CmdGreater, CmdGreater, TokenComparison},
+        {Files, Files, TokenText},
+        {MultimediaTable, MultimediaTable, TokenText},
+        {StrToLower, StrToLower, TokenText},
+        {TamriesDirection, TamriesDirection, TokenNumeric},
+        {TamriesX, TamriesX, TokenNumeric},
+        {DateOf, DateOf, TokenNumeric},
+        {SystemError, SystemError, TokenNumeric},
+        {FceSin, FceSin, TokenNumeric},
+        {MathFunctions, MathFunctions, TokenNumeric},
+        {FcePower, FcePower, TokenNumeric},
+        {EmptyField, EmptyField, TokenLiteralCommand},
+        {0, 0, TokenItem},
+        {5003, 5003, TokenItem},
+        {199150, 199150, TokenItem},
+        {201005, 201005, TokenItem},
+        {AnyObject, AnyObject, TokenItem},
+        {CmdKey, CmdKey, TokenItem},
+        {Objects, Objects, TokenItem},
+        {EndOfLine, EndOfLine, TokenCommand},
+        {CommaSeparator, CommaSeparator, TokenCommand},
+        {BlockOpen, BlockOpen, TokenCommand},
+        {LiteralIcon, LiteralIcon, TokenCommand},
+        {202143, 202143, TokenNumeric},
+        {202144, 202144, TokenPosition},
+        {207150, 207150, TokenPosition},
+        {203001, 203001, TokenNumeric},
+        {207151, 207151, TokenNumeric},
+        {208001, 208001, TokenText},
+        {209150, 209150, TokenText},
+        {210007, 210007, TokenText},
+        {211001, 211001, TokenCommand},
+        {299999, 299999, TokenCommand},
+        {300005, EndOfLine, TokenCommand},
+        {309999, EndOfLine, TokenCommand},
         // The display flags above the code are not part of it.
-        {200052 | PlainIconFlag, 200052, 15},
+        {TamriesDirection | PlainIconFlag, TamriesDirection, TokenNumeric},
     };
     for (const Case &c : cases) {
         Run(ProgramBuilder().add(c.word));
@@ -88,12 +129,12 @@ TEST_F(TokenReaderTest, FetchToken_ClassifiesEveryKindOfWord)
 TEST_F(TokenReaderTest, FetchToken_ClassifiesCommandBankLikeTheMathClassifier)
 {
     // Every mathematical function that is not an operator reads as a numeric value.
-    for (TIconCode code = 200000; code < 201000; ++code) {
-        if (!IsMathFunctionCode(code) || code == 200142)
+    for (TIconCode code = CommandCodeBase; code < CommandCodeBase + static_cast<TIconCode>(CommandBankSize); ++code) {
+        if (!IsMathFunctionCode(code) || code == FceReal)
             continue;
         Run(ProgramBuilder().add(code));
         FetchToken();
-        EXPECT_EQ(Class(), 15) << code;
+        EXPECT_EQ(Class(), TokenNumeric) << code;
     }
 }
 
@@ -105,9 +146,17 @@ TEST_F(TokenReaderTest, FetchToken_LiteralsByTheirFirstCharacter)
         int cls;
     };
     const std::vector<Case> cases = {
-        {"", 200013, 3},         {"\"abc", 200013, 21}, {"C255", 200246, 3}, {"R1,2,3", 200246, 3},
-        {"T0", 200246, 3},       {"c255", 200247, 3},   {"r1,2,3", 200247, 3}, {"t0", 200247, 3},
-        {"0123", 200013, 0},     {".25", 200013, 0},    {"x", 200013, 0},
+        {"", LiteralIcon, TokenCommand},
+        {"\"abc", LiteralIcon, TokenText},
+        {"C255", TextColourLiteral, TokenCommand},
+        {"R1,2,3", TextColourLiteral, TokenCommand},
+        {"T0", TextColourLiteral, TokenCommand},
+        {"c255", BackColourLiteral, TokenCommand},
+        {"r1,2,3", BackColourLiteral, TokenCommand},
+        {"t0", BackColourLiteral, TokenCommand},
+        {"0123", LiteralIcon, TokenNumberPart},
+        {".25", LiteralIcon, TokenNumberPart},
+        {"x", LiteralIcon, TokenNumberPart},
     };
     for (const Case &c : cases) {
         Run(ProgramBuilder().literal(c.text));
@@ -121,8 +170,8 @@ TEST_F(TokenReaderTest, FetchToken_LiteralWithoutText_IsEmptyLiteral)
 {
     Run(ProgramBuilder().add(310077));
     FetchToken();
-    EXPECT_EQ(Code(), 200013);
-    EXPECT_EQ(Class(), 3);
+    EXPECT_EQ(Code(), LiteralIcon);
+    EXPECT_EQ(Class(), TokenCommand);
 }
 
 TEST_F(TokenReaderTest, FetchToken_KeyboardInput_LooksAheadWithoutMoving)
@@ -132,27 +181,28 @@ TEST_F(TokenReaderTest, FetchToken_KeyboardInput_LooksAheadWithoutMoving)
         int cls;
     };
     const std::vector<Case> cases = {
-        {{200146}, 21}, {{200116}, 21}, {{200052}, 15}, {{208001}, 15}, {{}, 15},
+        {{Num2Str}, TokenText}, {{Files}, TokenText}, {{TamriesDirection}, TokenNumeric}, {{208001}, TokenNumeric},
+        {{}, TokenNumeric},
     };
     for (const Case &c : cases) {
         ProgramBuilder program;
-        program.add(200015).add(200060);
+        program.add(EndOfLine).add(CmdKbdInput);
         for (TIconCode code : c.after)
             program.add(code);
         Run(program, 1);
         reader->RunItemsLeft = 7;
         FetchToken();
-        EXPECT_EQ(Code(), 200060);
+        EXPECT_EQ(Code(), CmdKbdInput);
         EXPECT_EQ(Class(), c.cls);
         EXPECT_EQ(reader->RunPos, 1);
         EXPECT_EQ(reader->RunItemsLeft, 7);
     }
     // A text value past the end of the run block is not looked at.
-    Run(ProgramBuilder().add({200060, 200146}));
+    Run(ProgramBuilder().add({CmdKbdInput, Num2Str}));
     reader->RunSelectionOnly = 1;
     reader->RunRangeEnd = 1;
     FetchToken();
-    EXPECT_EQ(Class(), 15);
+    EXPECT_EQ(Class(), TokenNumeric);
 }
 
 TEST_F(TokenReaderTest, FetchToken_StackValue_TakesTheClassOfTheValueBehindItsNumber)
@@ -162,12 +212,13 @@ TEST_F(TokenReaderTest, FetchToken_StackValue_TakesTheClassOfTheValueBehindItsNu
         int cls;
     };
     const std::vector<Case> cases = {
-        {203144, 6}, {206148, 6}, {203001, 15}, {209003, 21}, {200015, 15}, {5003, 15},
+        {203144, TokenPosition}, {206148, TokenPosition}, {203001, TokenNumeric}, {209003, TokenText},
+        {EndOfLine, TokenNumeric}, {5003, TokenNumeric},
     };
     for (const Case &c : cases) {
-        Run(ProgramBuilder().add({200091, Digit(3), c.value}));
+        Run(ProgramBuilder().add({Heap, Digit(3), c.value}));
         FetchToken();
-        EXPECT_EQ(Code(), 200091) << c.value;
+        EXPECT_EQ(Code(), Heap) << c.value;
         EXPECT_EQ(Class(), c.cls) << c.value;
         EXPECT_EQ(reader->RunPos, 0);
     }
@@ -175,24 +226,24 @@ TEST_F(TokenReaderTest, FetchToken_StackValue_TakesTheClassOfTheValueBehindItsNu
 
 TEST_F(TokenReaderTest, NextAndAcceptToken_MoveBothCountersTogether)
 {
-    Run(ProgramBuilder().add({200052, 200110, 200042}));
+    Run(ProgramBuilder().add({TamriesDirection, CommaSeparator, PlusOp}));
     FetchToken();
     EXPECT_FALSE(AcceptSeparator());
     EXPECT_EQ(reader->RunPos, 0);
     EXPECT_EQ(reader->RunItemsLeft, 3);
-    EXPECT_EQ(Code(), 200052);
+    EXPECT_EQ(Code(), TamriesDirection);
 
-    EXPECT_TRUE(AcceptToken(200052));
+    EXPECT_TRUE(AcceptToken(TamriesDirection));
     EXPECT_EQ(reader->RunPos, 1);
     EXPECT_EQ(reader->RunItemsLeft, 2);
     EXPECT_TRUE(AcceptSeparator());
     EXPECT_EQ(reader->RunPos, 2);
     EXPECT_EQ(reader->RunItemsLeft, 1);
-    EXPECT_EQ(Code(), 200042);
-    EXPECT_EQ(Class(), 22);
+    EXPECT_EQ(Code(), PlusOp);
+    EXPECT_EQ(Class(), TokenOperator);
 
     NextToken();
-    EXPECT_EQ(Class(), 9);
+    EXPECT_EQ(Class(), TokenEnd);
     EXPECT_EQ(reader->RunItemsLeft, 0);
 }
 
@@ -203,9 +254,9 @@ public:
     int32_t left = 0;
     int32_t &RunPos() override { return pos; }
     int32_t &RunItemsLeft() override { return left; }
-    TValueKind ReadNumericTreeToken(TExpValue &) override { return 1; }
-    TValueKind EvalNumericOperand(uint8_t, double &) override { return 1; }
-    TValueKind EvalConditionOperand(double &) override { return 1; }
+    TValueKind ReadNumericTreeToken(TExpValue &) override { return KindNone; }
+    TValueKind EvalNumericOperand(uint8_t, double &) override { return KindNone; }
+    TValueKind EvalConditionOperand(double &) override { return KindNone; }
     void NextToken() override {}
     TValueKind ReadNumericLiteral(int32_t at, double &value, int32_t &lastPos) override
     {
@@ -216,7 +267,7 @@ public:
             ++i;
         }
         lastPos = i - 1;
-        return 0;
+        return KindInteger;
     }
 };
 
@@ -236,21 +287,21 @@ TEST_F(TokenReaderTest, ReadLiteralValue_ReadsEveryLiteralLikeWord)
         int32_t end;
     };
     std::vector<Case> cases;
-    cases.push_back({ProgramBuilder().literal("\"tekst").add(200015), 14, -1, 1});
-    cases.push_back({ProgramBuilder().literal(".2.5").add(200015), 15, 2.5, 1});
-    cases.push_back({ProgramBuilder().literal("042").add(200015), 0, 42, 1});
-    cases.push_back({ProgramBuilder().literal("07.9"), 0, 7, 1});
-    cases.push_back({ProgramBuilder().literal(""), 0, 0, 0});
-    cases.push_back({ProgramBuilder().literal("C255"), 0, 0, 0});
-    cases.push_back({ProgramBuilder().literal("r1,2,3"), 0, 0, 0});
-    cases.push_back({ProgramBuilder().add({208001, 200015}), 14, 208001, 1});
-    cases.push_back({ProgramBuilder().add({202140, 200015}), 0, 12, 1});
-    cases.push_back({ProgramBuilder().add({205140, 200015}), 15, 0.5, 1});
-    cases.push_back({ProgramBuilder().add({5003, 200015}), 3, 5003, 1});
-    cases.push_back({ProgramBuilder().number(307).add(200015), 0, 307, 3});
-    cases.push_back({ProgramBuilder().add({200052}), 0, 0, 0});
-    cases.push_back({ProgramBuilder().add({200015}), 0, 0, 0});
-    cases.push_back({ProgramBuilder().add({203001}), 0, 0, 0});
+    cases.push_back({ProgramBuilder().literal("\"tekst").add(EndOfLine), KindText, -1, 1});
+    cases.push_back({ProgramBuilder().literal(".2.5").add(EndOfLine), KindReal, 2.5, 1});
+    cases.push_back({ProgramBuilder().literal("042").add(EndOfLine), KindInteger, 42, 1});
+    cases.push_back({ProgramBuilder().literal("07.9"), KindInteger, 7, 1});
+    cases.push_back({ProgramBuilder().literal(""), KindInteger, 0, 0});
+    cases.push_back({ProgramBuilder().literal("C255"), KindInteger, 0, 0});
+    cases.push_back({ProgramBuilder().literal("r1,2,3"), KindInteger, 0, 0});
+    cases.push_back({ProgramBuilder().add({208001, EndOfLine}), KindText, 208001, 1});
+    cases.push_back({ProgramBuilder().add({202140, EndOfLine}), KindInteger, 12, 1});
+    cases.push_back({ProgramBuilder().add({205140, EndOfLine}), KindReal, 0.5, 1});
+    cases.push_back({ProgramBuilder().add({5003, EndOfLine}), KindRunTime, 5003, 1});
+    cases.push_back({ProgramBuilder().number(307).add(EndOfLine), KindInteger, 307, 3});
+    cases.push_back({ProgramBuilder().add({TamriesDirection}), KindInteger, 0, 0});
+    cases.push_back({ProgramBuilder().add({EndOfLine}), KindInteger, 0, 0});
+    cases.push_back({ProgramBuilder().add({203001}), KindInteger, 0, 0});
     for (size_t i = 0; i < cases.size(); ++i) {
         Case &c = cases[i];
         Run(c.program);
@@ -263,7 +314,7 @@ TEST_F(TokenReaderTest, ReadLiteralValue_ReadsEveryLiteralLikeWord)
     // Past the end there is nothing to read.
     Run(ProgramBuilder().add(5003), 1);
     double value = 99;
-    EXPECT_EQ(ReadLiteralValue(value), 0);
+    EXPECT_EQ(ReadLiteralValue(value), KindInteger);
     EXPECT_EQ(value, 0);
     EXPECT_EQ(reader->RunPos, 1);
 }

@@ -11,11 +11,6 @@
 namespace tamrie {
 namespace {
 
-constexpr TIconCode InputIcon = 200060;
-constexpr TIconCode Open = 200068;
-constexpr TIconCode Close = 200069;
-constexpr TIconCode Separator = 200110;
-
 // A box that answers at once with what the test gives it and keeps what it was asked.
 struct RecordingBox final : TValueEntryService {
     bool Execute(const TValueEntryRequest &request, TValueEntryResult &result) override
@@ -58,18 +53,23 @@ TEST_F(ValueEntryArguments, ArgumentList_LaysOutTheBox)
         const char *text;
     };
     const Case cases[] = {
-        {"no list", ProgramBuilder().add(InputIcon), 15, false, false, 0, ""},
-        {"a text", ProgramBuilder().add({InputIcon, Open}).literal("\"abc").add(Close), 3, false, false, 0, "abc"},
-        {"a length", ProgramBuilder().add({InputIcon, Open, Digit(5), Close}), 5, true, false, 0, ""},
-        {"length and caret", ProgramBuilder().add({InputIcon, Open, Digit(5), Separator, Digit(2), Close}), 5, true,
-         true, 2, ""},
-        {"length omitted", ProgramBuilder().add({InputIcon, Open, Separator, Digit(3), Close}), 15, false, true, 3, ""},
+        {"no list", ProgramBuilder().add(CmdKbdInput), 15, false, false, 0, ""},
+        {"a text", ProgramBuilder().add({CmdKbdInput, ParenOpen}).literal("\"abc").add(ParenClose), 3, false, false, 0,
+         "abc"},
+        {"a length", ProgramBuilder().add({CmdKbdInput, ParenOpen, Digit(5), ParenClose}), 5, true, false, 0, ""},
+        {"length and caret",
+         ProgramBuilder().add({CmdKbdInput, ParenOpen, Digit(5), CommaSeparator, Digit(2), ParenClose}), 5, true, true,
+         2, ""},
+        {"length omitted", ProgramBuilder().add({CmdKbdInput, ParenOpen, CommaSeparator, Digit(3), ParenClose}), 15,
+         false, true, 3, ""},
         // A separator before any number leaves the length out, even after a text.
         {"text, then a caret",
-         ProgramBuilder().add({InputIcon, Open}).literal("\"abcd").add({Separator, Digit(8), Close}), 4, false, true,
+         ProgramBuilder().add({CmdKbdInput, ParenOpen}).literal("\"abcd").add({CommaSeparator, Digit(8), ParenClose}),
+         4, false, true,
          8, "abcd"},
         {"length then text",
-         ProgramBuilder().add({InputIcon, Open, Digit(8), Separator}).literal("\"ab").add(Close), 8, true, false, 0,
+         ProgramBuilder().add({CmdKbdInput, ParenOpen, Digit(8), CommaSeparator}).literal("\"ab").add(ParenClose), 8,
+         true, false, 0,
          "ab"},
     };
     for (const Case &c : cases) {
@@ -106,12 +106,14 @@ TEST_F(ValueEntryArguments, Colours_TakeTheBackgroundAndTheText)
     constexpr int32_t Lime = 0x00FF00;  // palette colour 9
     constexpr int32_t Red = 0x0000AA;   // palette colour 5
     const Case cases[] = {
-        {"background", ProgramBuilder().add({InputIcon, Open, 200256, Digit(9), Close}), Lime, 0, 15},
-        {"text", ProgramBuilder().add({InputIcon, Open, 200078, Digit(9), Close}), ButtonFace, Lime, 15},
+        {"background", ProgramBuilder().add({CmdKbdInput, ParenOpen, BackPaletteColour, Digit(9), ParenClose}), Lime, 0,
+         15},
+        {"text", ProgramBuilder().add({CmdKbdInput, ParenOpen, TextPaletteColour, Digit(9), ParenClose}), ButtonFace,
+         Lime, 15},
         // The separators before the number leave the length out: the 6 is the caret.
         {"both and a caret",
-         ProgramBuilder().add({InputIcon, Open, 200078, Digit(5), Separator, 200256, Digit(9), Separator, Digit(6),
-                               Close}),
+         ProgramBuilder().add({CmdKbdInput, ParenOpen, TextPaletteColour, Digit(5), CommaSeparator, BackPaletteColour,
+                               Digit(9), CommaSeparator, Digit(6), ParenClose}),
          Lime, Red, 15},
     };
     for (const Case &c : cases) {
@@ -129,9 +131,10 @@ TEST_F(ValueEntryArguments, Colours_TakeTheBackgroundAndTheText)
 
 TEST_F(ValueEntryArguments, ListNotClosed_GivesAnErrorWithoutABox)
 {
-    load(ProgramBuilder().add({InputIcon, Open, Digit(5), Separator, Digit(2), Separator, Digit(7), Close}));
+    load(ProgramBuilder().add({CmdKbdInput, ParenOpen, Digit(5), CommaSeparator, Digit(2), CommaSeparator, Digit(7),
+                               ParenClose}));
     double value = -1;
-    EXPECT_EQ(ReadInputValue(value), 2);
+    EXPECT_EQ(ReadInputValue(value), KindBad);
     EXPECT_EQ(box.shown, 0);
     EXPECT_EQ(errors->EffectsEnabled, 1) << "the effects come back";
 }
@@ -139,14 +142,14 @@ TEST_F(ValueEntryArguments, ListNotClosed_GivesAnErrorWithoutABox)
 TEST_F(ValueEntryArguments, ScanMode_ShowsNoBox)
 {
     const ProgramBuilder programs[] = {
-        ProgramBuilder().add(InputIcon),
-        ProgramBuilder().add({InputIcon, Open}).literal("\"abc").add(Close),
+        ProgramBuilder().add(CmdKbdInput),
+        ProgramBuilder().add({CmdKbdInput, ParenOpen}).literal("\"abc").add(ParenClose),
     };
     for (const ProgramBuilder &program : programs) {
         load(program);
         scanMode();
         double value = -1;
-        EXPECT_EQ(ReadInputValue(value), 0);
+        EXPECT_EQ(ReadInputValue(value), KindInteger);
         EXPECT_EQ(box.shown, 0);
         EXPECT_EQ(RunPos(), ProgramBuffer().count - 1) << "the caller reads on from the last word";
         errors->EffectsEnabled = 1;
@@ -160,10 +163,11 @@ TEST_F(ValueEntryArguments, Answer_ComesBackByKindWithTheTypedText)
         TValueKind kind;
         double value;
     };
-    const Case cases[] = {{"42", 0, 42}, {"2,5", 0, 0}, {"2.5", 15, 2.5}, {"ala", 0, 0}, {"", 0, 0}};
+    const Case cases[] = {{"42", KindInteger, 42}, {"2,5", KindInteger, 0}, {"2.5", KindReal, 2.5},
+                          {"ala", KindInteger, 0}, {"", KindInteger, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        load(ProgramBuilder().add(InputIcon));
+        load(ProgramBuilder().add(CmdKbdInput));
         box.answer.Text = c.typed;
         double value = -1;
         EXPECT_EQ(ReadInputValue(value), c.kind);
@@ -174,7 +178,7 @@ TEST_F(ValueEntryArguments, Answer_ComesBackByKindWithTheTypedText)
 
 TEST_F(ValueEntryArguments, LongAnswer_KeepsItsFirst4096Characters)
 {
-    load(ProgramBuilder().add(InputIcon));
+    load(ProgramBuilder().add(CmdKbdInput));
     box.answer.Text = std::string(5000, 'x');
     double value = -1;
     ReadInputValue(value);

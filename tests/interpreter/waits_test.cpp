@@ -13,7 +13,6 @@
 namespace tamrie {
 namespace {
 
-constexpr TIconCode Separator = 200110, Interval = 200096, UnaryMinus = 200222;
 constexpr int32_t KeyA = 65, KeyB = 66, KeyE = 69, KeyF1 = 112;
 
 class Waits : public FlowFixture {
@@ -40,20 +39,22 @@ TEST_F(Waits, WaitForInput_BuildsTheWaitSetFromItsArguments)
         int32_t timerMs; // -1: no wait timer
     };
     const std::vector<Case> cases = {
-        {"nothing: the next key", ProgramBuilder().add(200001), WaitNextKey, {}, -1},
-        {"character icon", ProgramBuilder().add({200148, 200001}), WaitCharacter, {}, -1},
-        {"key icon", ProgramBuilder().add({200147, 200001}), WaitKeyPressed, {}, -1},
-        {"letters d and c", ProgramBuilder().literal("\"dc").add(200001), WaitKeyPressed | WaitCharacter, {}, -1},
-        {"letters UT and others", ProgramBuilder().literal("\"uxT").add(200001), WaitKeyReleased | WaitNamedTimer, {}, -1},
-        {"a time", ProgramBuilder().add({Digit(5), Digit(0), 200001}), WaitNextKey | WaitTimer, {}, 50},
-        {"a time of 0 waits 1 ms", ProgramBuilder().add({Digit(0), 200001}), WaitNextKey | WaitTimer, {}, 1},
-        {"keys A to D", ProgramBuilder().add({201001, Interval, 201004, 200001}), WaitKeyPressed,
+        {"nothing: the next key", ProgramBuilder().add(CmdStep), WaitNextKey, {}, -1},
+        {"character icon", ProgramBuilder().add({KbdChar, CmdStep}), WaitCharacter, {}, -1},
+        {"key icon", ProgramBuilder().add({CmdKey, CmdStep}), WaitKeyPressed, {}, -1},
+        {"letters d and c", ProgramBuilder().literal("\"dc").add(CmdStep), WaitKeyPressed | WaitCharacter, {}, -1},
+        {"letters UT and others", ProgramBuilder().literal("\"uxT").add(CmdStep), WaitKeyReleased | WaitNamedTimer, {},
+         -1},
+        {"a time", ProgramBuilder().add({Digit(5), Digit(0), CmdStep}), WaitNextKey | WaitTimer, {}, 50},
+        {"a time of 0 waits 1 ms", ProgramBuilder().add({Digit(0), CmdStep}), WaitNextKey | WaitTimer, {}, 1},
+        {"keys A to D", ProgramBuilder().add({201001, CmdInterval, 201004, CmdStep}), WaitKeyPressed,
          {201001, 201001, 201002, 201003, 201004}, -1},
-        {"two keys", ProgramBuilder().add({201001, Separator, 201002, 200001}), WaitKeyPressed, {201001, 201002}, -1},
-        {"left mouse button", ProgramBuilder().add({200102, 200001}), WaitKeyPressed, {201076}, -1},
-        {"characters of a text", ProgramBuilder().add({200148, Separator}).literal("\"ab").add(200001),
+        {"two keys", ProgramBuilder().add({201001, CommaSeparator, 201002, CmdStep}), WaitKeyPressed, {201001, 201002},
+         -1},
+        {"left mouse button", ProgramBuilder().add({MouseLeftButton, CmdStep}), WaitKeyPressed, {201076}, -1},
+        {"characters of a text", ProgramBuilder().add({KbdChar, CommaSeparator}).literal("\"ab").add(CmdStep),
          WaitCharacter, {'a', 'b'}, -1},
-        {"time and keys", ProgramBuilder().add({Digit(9), Separator, 201005, 200001}), WaitKeyPressed | WaitTimer,
+        {"time and keys", ProgramBuilder().add({Digit(9), CommaSeparator, 201005, CmdStep}), WaitKeyPressed | WaitTimer,
          {201005}, 9},
     };
     for (const Case &c : cases) {
@@ -69,13 +70,13 @@ TEST_F(Waits, WaitForInput_BuildsTheWaitSetFromItsArguments)
             ASSERT_NE(waitTimer(), nullptr);
             EXPECT_EQ(waitTimer()->interval, c.timerMs);
         }
-        EXPECT_EQ(TokenState().TokenCode, 200001) << "the arguments are read";
+        EXPECT_EQ(TokenState().TokenCode, CmdStep) << "the arguments are read";
     }
 }
 
 TEST_F(Waits, WaitForPressOrCharacter_EndsWithEither)
 {
-    Load(ProgramBuilder().literal("\"dc").add(200001));
+    Load(ProgramBuilder().literal("\"dc").add(CmdStep));
     ExecuteWaitForInput(true);
     queue().Post(EventReleased, KeyA);
     EXPECT_NE(awaited(), 0) << "a release is not awaited";
@@ -86,7 +87,7 @@ TEST_F(Waits, WaitForPressOrCharacter_EndsWithEither)
 
 TEST_F(Waits, WaitForKeyRange_OnlyTheseKeysEndIt)
 {
-    Load({201001, Interval, 201004, 200001});
+    Load({201001, CmdInterval, 201004, CmdStep});
     ExecuteWaitForInput(true);
     queue().Post(EventPressed, KeyE);
     EXPECT_NE(awaited(), 0);
@@ -97,7 +98,7 @@ TEST_F(Waits, WaitForKeyRange_OnlyTheseKeysEndIt)
 
 TEST_F(Waits, WaitWithTime_EndsWhenItsTimerFires)
 {
-    Load({200147, Digit(5), Digit(0), 200001});
+    Load({CmdKey, Digit(5), Digit(0), CmdStep});
     ExecuteWaitForInput(true);
     clock.advance(49);
     FireDueProgramTimers();
@@ -111,7 +112,7 @@ TEST_F(Waits, WaitWithTime_EndsWhenItsTimerFires)
 TEST_F(Waits, QueuedEvent_EndsTheWaitAtOnce)
 {
     queue().Post(EventPressed, KeyF1);
-    Load({200001});
+    Load({CmdStep});
     ExecuteWaitForInput(true);
     EXPECT_EQ(awaited(), 0);
     EXPECT_EQ(queue().KeyCode(), KeyF1);
@@ -120,12 +121,12 @@ TEST_F(Waits, QueuedEvent_EndsTheWaitAtOnce)
 
 TEST_F(Waits, ReadWithoutWaiting_NeverWaits)
 {
-    Load({200147, 200001});
+    Load({CmdKey, CmdStep});
     ExecuteWaitForInput(false);
     EXPECT_EQ(awaited(), 0);
     EXPECT_EQ(queue().LastEvent().type, EventNone);
     queue().Post(EventPressed, KeyA);
-    Load({200147, 200001});
+    Load({CmdKey, CmdStep});
     ExecuteWaitForInput(false);
     EXPECT_EQ(queue().KeyCode(), KeyA);
 }
@@ -133,10 +134,10 @@ TEST_F(Waits, ReadWithoutWaiting_NeverWaits)
 TEST_F(Waits, WaitForAKeyUnattended_EndsTheRunWithAnError)
 {
     RunFlags().UnattendedMode = true;
-    Load({200001});
+    Load({CmdStep});
     EXPECT_THROW(ExecuteWaitForInput(true), ERuntimeError);
     EXPECT_EQ(awaited(), 0);
-    Load({Digit(5), 200001});
+    Load({Digit(5), CmdStep});
     EXPECT_NO_THROW(ExecuteWaitForInput(true)) << "a timed wait ends by itself";
 }
 
@@ -149,10 +150,10 @@ TEST_F(Waits, KeyTimeWait_WaitsForKeysOrTime)
         int32_t timerMs;
     };
     const std::vector<Case> cases = {
-        {"no number: a key", {200001}, WaitKeyCutsShort, -1},
-        {"500: a key or 500 ms", {Digit(5), Digit(0), Digit(0), 200001}, WaitKeyCutsShort | WaitTimer, 500},
-        {"0 waits at least 1 ms", {Digit(0), 200001}, WaitKeyCutsShort | WaitTimer, 1},
-        {"-500: half a second, keys ignored", {UnaryMinus, Digit(5), Digit(0), Digit(0), 200001}, WaitTimer, 500},
+        {"no number: a key", {CmdStep}, WaitKeyCutsShort, -1},
+        {"500: a key or 500 ms", {Digit(5), Digit(0), Digit(0), CmdStep}, WaitKeyCutsShort | WaitTimer, 500},
+        {"0 waits at least 1 ms", {Digit(0), CmdStep}, WaitKeyCutsShort | WaitTimer, 1},
+        {"-500: half a second, keys ignored", {UnaryMinus, Digit(5), Digit(0), Digit(0), CmdStep}, WaitTimer, 500},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,7 +175,7 @@ TEST_F(Waits, KeyTimeWait_WaitsForKeysOrTime)
 
 TEST_F(Waits, NegativeKeyTimeWait_IgnoresKeys)
 {
-    Load({UnaryMinus, Digit(5), Digit(0), Digit(0), 200001});
+    Load({UnaryMinus, Digit(5), Digit(0), Digit(0), CmdStep});
     ExecuteWaitKeyTime();
     queue().Post(EventCharacter, 'a');
     queue().Post(EventPressed, KeyF1);
@@ -186,7 +187,7 @@ TEST_F(Waits, NegativeKeyTimeWait_IgnoresKeys)
 
 TEST_F(Waits, KeyTimeWait_CutShortByAKey_ConsumesIt)
 {
-    Load({Digit(5), Digit(0), Digit(0), 200001});
+    Load({Digit(5), Digit(0), Digit(0), CmdStep});
     ExecuteWaitKeyTime();
     queue().Post(EventCharacter, 'a');
     EXPECT_EQ(awaited(), 0);
@@ -207,7 +208,7 @@ TEST_F(Waits, KeyTimeWait_TakesOffWhatTheWaitStopwatchRan)
         sw.resume = true;
         clock.advance(c.ran);
         ProgramBuilder b;
-        b.number(c.wait).add(200001);
+        b.number(c.wait).add(CmdStep);
         Load(b);
         ExecuteWaitKeyTime();
         ASSERT_NE(waitTimer(), nullptr);
@@ -219,15 +220,15 @@ TEST_F(Waits, KeyTimeWait_TakesOffWhatTheWaitStopwatchRan)
 TEST_F(Waits, KeyTimeWaitForEver_PausesTheRun_UnattendedItEndsIt)
 {
     test::TFakeRunHost window;
-    Load({200108, 200001});
+    Load({CmdInfinity, CmdStep});
     ExecuteWaitKeyTime();
     EXPECT_TRUE(window.pauseDown);
     window.pauseDown = false;
     RunFlags().UnattendedMode = true;
-    Load({200108, 200001});
+    Load({CmdInfinity, CmdStep});
     EXPECT_THROW(ExecuteWaitKeyTime(), ERuntimeError);
     EXPECT_FALSE(window.pauseDown);
-    Load({200001});
+    Load({CmdStep});
     EXPECT_THROW(ExecuteWaitKeyTime(), ERuntimeError) << "a key wait without a time";
 }
 
@@ -241,17 +242,17 @@ TEST_F(Waits, WrapDirection_GivesOneOfTheFourDirections)
 
 TEST_F(Waits, SetCharacterDirection_TurnsAndMarksTheCommandDone)
 {
-    Load({Digit(7), 200001});
-    TIconCode command = 200052;
+    Load({Digit(7), CmdStep});
+    TIconCode command = TamriesDirection;
     SetCharacterDirection(command);
     EXPECT_EQ(RunSceneRecord().direction, 3);
     EXPECT_EQ(command, NoCommand);
 
-    for (TIconCode follows : {TIconCode(200070), TIconCode(200001)}) {
-        Load({follows, 200001});
-        command = 200052;
+    for (TIconCode follows : {TIconCode(TamriesX), TIconCode(CmdStep)}) {
+        Load({follows, CmdStep});
+        command = TamriesDirection;
         SetCharacterDirection(command);
-        EXPECT_EQ(command, 200052) << "left for the other handlers";
+        EXPECT_EQ(command, TamriesDirection) << "left for the other handlers";
         EXPECT_EQ(RunSceneRecord().direction, 3);
         EXPECT_EQ(RunPos(), 0);
     }
@@ -259,7 +260,7 @@ TEST_F(Waits, SetCharacterDirection_TurnsAndMarksTheCommandDone)
 
 TEST_F(Waits, ExitAtTopLevel_EndsTheProgram)
 {
-    Load({200001, 200001});
+    Load({CmdStep, CmdStep});
     RunItemsLeft() = 2;
     ExecuteExit();
     EXPECT_EQ(RunItemsLeft(), 0);
@@ -276,7 +277,7 @@ TEST_F(Waits, ExitInAHelper_GoesBackToTheHelpersRepeatDepth)
     b.CallDepth = 1;
     PushRepeatEntry(0, 0, 0, RepeatPlainBlock);
     PushRepeatEntry(0, 0, 0, RepeatForLoop);
-    Load({200001});
+    Load({CmdStep});
     ExecuteExit();
     EXPECT_EQ(b.RepeatDepth, 1);
     EXPECT_EQ(RunItemsLeft(), 0);
@@ -288,7 +289,7 @@ TEST_F(Waits, ReadAreaArgument_TakesTheAreasGivenCoordinates)
     a.defined = 1;
     a.x1 = 10;
     a.y2 = 40;
-    Load({200097, Digit(3), 200001});
+    Load({Area, Digit(3), CmdStep});
     int32_t x1 = 1, y1 = 2, x2 = 3, y2 = 4;
     ReadAreaArgument(x1, y1, x2, y2);
     EXPECT_EQ(x1, 10);
@@ -297,7 +298,7 @@ TEST_F(Waits, ReadAreaArgument_TakesTheAreasGivenCoordinates)
     EXPECT_EQ(y2, 40);
     for (int n : {0, 4, 201}) {
         ProgramBuilder p;
-        p.add(200097).number(n).add(200001);
+        p.add(Area).number(n).add(CmdStep);
         Load(p);
         EXPECT_THROW(ReadAreaArgument(x1, y1, x2, y2), EAreaError) << n;
     }
@@ -306,9 +307,9 @@ TEST_F(Waits, ReadAreaArgument_TakesTheAreasGivenCoordinates)
 TEST_F(Waits, SetMousePointer_HidesAndShowsTheSceneCursor)
 {
     test::TFakeRunHost window;
-    Load({Digit(0), 200001});
+    Load({Digit(0), CmdStep});
     EXPECT_TRUE(SetMousePointer());
-    Load({200001});
+    Load({CmdStep});
     SetMousePointer();
     EXPECT_EQ(window.calls, (std::vector<std::string>{"SetSceneCursor(30512)", "SetSceneCursor(0)"}));
 }
@@ -316,7 +317,7 @@ TEST_F(Waits, SetMousePointer_HidesAndShowsTheSceneCursor)
 TEST_F(Waits, Break2InThreeLoops_LeavesTheTwoInnermostOnePerStep)
 {
     // Three infinity loops over one statement each, then the break's count.
-    Load({200108, 200001, 200108, 200002, 200108, 200003, 200015, 200001, Digit(2), 200015});
+    Load({CmdInfinity, CmdStep, CmdInfinity, CmdLeft, CmdInfinity, CmdRight, EndOfLine, CmdStep, Digit(2), EndOfLine});
     TBlockState &b = BlockState();
     PushRepeatEntry(-1, 0, 10, RepeatSingleOrLoop);
     PushRepeatEntry(-1, 2, 8, RepeatSingleOrLoop);
@@ -336,7 +337,7 @@ TEST_F(Waits, Break2InThreeLoops_LeavesTheTwoInnermostOnePerStep)
 
 TEST_F(Waits, BreakWithInfinity_LeavesEveryLoop)
 {
-    Load({200108, 200001, 200108, 200002, 200108, 200015});
+    Load({CmdInfinity, CmdStep, CmdInfinity, CmdLeft, CmdInfinity, EndOfLine});
     TBlockState &b = BlockState();
     PushRepeatEntry(-1, 0, 6, RepeatSingleOrLoop);
     PushRepeatEntry(0, 0, 6, RepeatIfBlock);

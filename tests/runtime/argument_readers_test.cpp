@@ -13,11 +13,6 @@ namespace {
 
 using ArgumentsTest = test::NumberArgumentsTest;
 
-constexpr TIconCode Step = 200001;
-constexpr TIconCode Separator = 200110;
-constexpr TIconCode Open = 200068;
-constexpr TIconCode Close = 200069;
-
 class ArgumentReaders : public ArgumentsTest {};
 
 TEST(TrimLeadingSpaces, DropsOnlyLeadingBlanks)
@@ -29,7 +24,7 @@ TEST(TrimLeadingSpaces, DropsOnlyLeadingBlanks)
 
 TEST_F(ArgumentReaders, OptionalNumbersTakeTheirDefault)
 {
-    load(ProgramBuilder().add(Open).number(4).add(Close).add(Step));
+    load(ProgramBuilder().add(ParenOpen).number(4).add(ParenClose).add(CmdStep));
     int32_t n = 0;
     ReadIntArgDefault(n, true, 9);
     EXPECT_EQ(n, 4);
@@ -37,9 +32,9 @@ TEST_F(ArgumentReaders, OptionalNumbersTakeTheirDefault)
     EXPECT_EQ(n, 9);
     ReadOptionalInt(0, n, -3);
     EXPECT_EQ(n, -3);
-    EXPECT_EQ(token(), Step);
+    EXPECT_EQ(token(), CmdStep);
 
-    load(ProgramBuilder().number(12).add(Step));
+    load(ProgramBuilder().number(12).add(CmdStep));
     EXPECT_TRUE(ReadIntArg(n, false));
     EXPECT_EQ(n, 12);
 }
@@ -51,19 +46,19 @@ TEST_F(ArgumentReaders, ReleaseOptionIsTheTextU)
         bool release;
     } cases[] = {{"\"U", true}, {"\"u", true}, {"\"up", false}, {"\"", false}, {"\"D", false}};
     for (const Case &c : cases) {
-        load(ProgramBuilder().literal(c.text).add(Step));
+        load(ProgramBuilder().literal(c.text).add(CmdStep));
         EXPECT_EQ(ReadReleaseOption(), c.release) << c.text;
-        EXPECT_EQ(token(), Step) << c.text;
+        EXPECT_EQ(token(), CmdStep) << c.text;
     }
-    load(ProgramBuilder().literal("\"U").add(Step));
+    load(ProgramBuilder().literal("\"U").add(CmdStep));
     scanMode();
     EXPECT_FALSE(ReadReleaseOption());
-    EXPECT_EQ(token(), Step);
+    EXPECT_EQ(token(), CmdStep);
 }
 
 TEST_F(ArgumentReaders, ReleaseOptionReadsNothingElse)
 {
-    load(ProgramBuilder().number(1).add(Step));
+    load(ProgramBuilder().number(1).add(CmdStep));
     EXPECT_FALSE(ReadReleaseOption());
     EXPECT_EQ(RunPos(), 0);
 }
@@ -75,12 +70,12 @@ TEST_F(ArgumentReaders, MediaRangeReplacesTheCellsNumbers)
         const char *cell;
         const char *result; // nullptr: the cell stays
     } cases[] = {
-        {{Digit(2), Separator, Digit(3), Step}, "\"a.wav\" 5 9", "\"a.wav\" 2 3"},
-        {{Digit(2), Step}, "\"a.wav\" 5 9", "\"a.wav\" 2"},
-        {{Digit(2), Separator, Step}, "b.mid", "\"b.mid\" 2 2"}, // a to that cannot be read
-        {{Separator, Step}, "\"a.wav\" 5 9", "\"a.wav\" 5"},    // the cell's own from
-        {{Separator, Step}, "\"a.wav\"", "\"a.wav\" 0"},
-        {{Step}, "\"a.wav\" 5 9", nullptr},
+        {{Digit(2), CommaSeparator, Digit(3), CmdStep}, "\"a.wav\" 5 9", "\"a.wav\" 2 3"},
+        {{Digit(2), CmdStep}, "\"a.wav\" 5 9", "\"a.wav\" 2"},
+        {{Digit(2), CommaSeparator, CmdStep}, "b.mid", "\"b.mid\" 2 2"}, // a to that cannot be read
+        {{CommaSeparator, CmdStep}, "\"a.wav\" 5 9", "\"a.wav\" 5"},    // the cell's own from
+        {{CommaSeparator, CmdStep}, "\"a.wav\"", "\"a.wav\" 0"},
+        {{CmdStep}, "\"a.wav\" 5 9", nullptr},
     };
     for (const Case &c : cases) {
         ProgramBuilder program;
@@ -99,7 +94,7 @@ TEST_F(ArgumentReaders, MediaRangeReplacesTheCellsNumbers)
         EXPECT_TRUE(owned) << c.cell;
         ASSERT_TRUE(cell) << c.cell;
         EXPECT_EQ(*cell, c.result) << c.cell;
-        EXPECT_EQ(token(), Step) << c.cell;
+        EXPECT_EQ(token(), CmdStep) << c.cell;
     }
 }
 
@@ -112,21 +107,21 @@ TEST_F(ArgumentReaders, TreeTokensFoldComparisonsAndPassOverLeaves)
         TIconCode code;
         int32_t posAfter;
     } cases[] = {
-        {{200042, Digit(1)}, 0, 15, 200042, 0},
-        {{200083, 200082, Digit(1)}, 0, 15, 200703, 1},
-        {{200084, 200082, Digit(1)}, 0, 15, 200704, 1},
-        {{200083, 200084, Digit(1)}, 0, 15, 200705, 1},
-        {{200083, Digit(1)}, 0, 15, 200083, 0},
-        {{200084, 200084}, 0, 15, 200084, 0},
-        {{200243, Digit(1)}, 0, 15, 200243, 0}, // a shift
-        {{Open}, 0, 15, Open, 0},
-        {{Close}, 0, 15, Close, 0},
-        {{Digit(1), Digit(2), 200042}, 0, 0, Digit(1), 1}, // the leaf's last word
-        {{Step}, 1, 15, Step, 0},
+        {{PlusOp, Digit(1)}, KindInteger, 15, PlusOp, 0},
+        {{CmdLess, CmdEqual, Digit(1)}, KindInteger, 15, LessOrEqualOp, 1},
+        {{CmdGreater, CmdEqual, Digit(1)}, KindInteger, 15, GreaterOrEqualOp, 1},
+        {{CmdLess, CmdGreater, Digit(1)}, KindInteger, 15, NotEqualOp, 1},
+        {{CmdLess, Digit(1)}, KindInteger, 15, CmdLess, 0},
+        {{CmdGreater, CmdGreater}, KindInteger, 15, CmdGreater, 0},
+        {{ShiftRight, Digit(1)}, KindInteger, 15, ShiftRight, 0}, // a shift
+        {{ParenOpen}, KindInteger, 15, ParenOpen, 0},
+        {{ParenClose}, KindInteger, 15, ParenClose, 0},
+        {{Digit(1), Digit(2), PlusOp}, KindInteger, 0, Digit(1), 1}, // the leaf's last word
+        {{CmdStep}, KindNone, 15, CmdStep, 0},
     };
     for (const Case &c : cases) {
         ProgramBuilder program;
-        program.add(200015);
+        program.add(EndOfLine);
         for (TIconCode w : c.words)
             program.add(w);
         load(program);
@@ -151,7 +146,7 @@ TEST_F(ArgumentReaders, TreeTokensFoldComparisonsAndPassOverLeaves)
 
 TEST_F(ArgumentReaders, TreeTokenLeafKeepsScanMode)
 {
-    load(ProgramBuilder().add(200015).number(5));
+    load(ProgramBuilder().add(EndOfLine).number(5));
     scanMode();
     uint8_t nodeClass = 0, leafKind = 0;
     TIconCode code = 0;
@@ -160,16 +155,16 @@ TEST_F(ArgumentReaders, TreeTokenLeafKeepsScanMode)
     ReadNumericTreeToken(0, nodeClass, leafKind, code, position, savedPos, savedLeft);
     EXPECT_EQ(EvaluationErrors().EffectsEnabled, 0);
     EvaluationErrors().EffectsEnabled = 1;
-    load(ProgramBuilder().add(200015).number(5));
+    load(ProgramBuilder().add(EndOfLine).number(5));
     ReadNumericTreeToken(0, nodeClass, leafKind, code, position, savedPos, savedLeft);
     EXPECT_EQ(EvaluationErrors().EffectsEnabled, 1);
 }
 
 TEST_F(ArgumentReaders, NumericOperandIsOneOperand)
 {
-    load(ProgramBuilder().number(7).add(200042).number(1));
+    load(ProgramBuilder().number(7).add(PlusOp).number(1));
     double value = 0;
-    EXPECT_EQ(EvalNumericOperand(0, value), 0);
+    EXPECT_EQ(EvalNumericOperand(0, value), KindInteger);
     EXPECT_EQ(value, 7);
     EXPECT_EQ(NumberState().OperandOnlyRequest, 0);
 }
@@ -203,9 +198,9 @@ TEST_F(HelperWait, ReturnsTheHelpersResultAndLetsSlicesRun)
     StepLoopState().InStepLoop = 1;
     bool sliceMayRun = false;
     host.post([&] { sliceMayRun = StepLoopState().InStepLoop == 0; });
-    host.post([] { HelperReturns(15, 2.5); });
+    host.post([] { HelperReturns(KindReal, 2.5); });
     double value = 0;
-    EXPECT_EQ(WaitForHelperReturn(value), 15);
+    EXPECT_EQ(WaitForHelperReturn(value), KindReal);
     EXPECT_EQ(value, 2.5);
     EXPECT_TRUE(sliceMayRun);
     EXPECT_EQ(HelperCallState().HelperCallDepth, 0);
@@ -218,14 +213,14 @@ TEST_F(HelperWait, NestedWaitsEachWaitForTheirOwnHelper)
     host.post([&] {
         // The outer helper calls another helper for a value.
         double inner = 0;
-        EXPECT_EQ(WaitForHelperReturn(inner), 0);
+        EXPECT_EQ(WaitForHelperReturn(inner), KindInteger);
         EXPECT_EQ(inner, 1);
         EXPECT_EQ(HelperCallState().HelperCallDepth, 1);
-        HelperReturns(0, inner + 1);
+        HelperReturns(KindInteger, inner + 1);
     });
-    host.post([] { HelperReturns(0, 1); });
+    host.post([] { HelperReturns(KindInteger, 1); });
     double value = 0;
-    EXPECT_EQ(WaitForHelperReturn(value), 0);
+    EXPECT_EQ(WaitForHelperReturn(value), KindInteger);
     EXPECT_EQ(value, 2);
 }
 

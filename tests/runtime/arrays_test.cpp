@@ -26,10 +26,10 @@ TIconCode TextArr(int n) { return GlobalText(SlotArr1 + n - 1); }
 void Declare(Fixture &f, TIconCode array, const std::vector<int> &sizes)
 {
     ProgramBuilder b;
-    b.add({array, Equals});
+    b.add({array, CmdEqual});
     for (size_t i = 0; i < sizes.size(); ++i) {
         if (i > 0)
-            b.add(Separator);
+            b.add(CommaSeparator);
         b.number(sizes[i]);
     }
     f.Install(b);
@@ -47,12 +47,12 @@ void AssignElement(Fixture &f, TIconCode array, const std::vector<int> &index, i
         b.add(IndexOpen);
         for (size_t i = 0; i < index.size(); ++i) {
             if (i > 0)
-                b.add(Separator);
+                b.add(CommaSeparator);
             b.number(index[i]);
         }
         b.add(IndexClose);
     }
-    b.add(Assign).number(value);
+    b.add(AssignOp).number(value);
     f.Install(b);
     ExecuteAssignment();
 }
@@ -87,17 +87,17 @@ TEST_F(Fixture, DimensionArray_SizesAndCount)
 
 TEST_F(Fixture, DimensionArray_InBrackets)
 {
-    Install({Arr(2), Equals, IndexOpen, Digit(4), Separator, Digit(5), IndexClose});
+    Install({Arr(2), CmdEqual, IndexOpen, Digit(4), CommaSeparator, Digit(5), IndexClose});
     DimensionArray(Arr(2));
     EXPECT_EQ(IntArray(2).count, 20);
-    Install({Arr(2), Equals, IndexOpen, Digit(4)});
+    Install({Arr(2), CmdEqual, IndexOpen, Digit(4)});
     EXPECT_THROW(DimensionArray(Arr(2)), ESyntaxError);
     EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 4);
 }
 
 TEST_F(Fixture, DimensionArray_SizeBelowOne_IsBadArraySize)
 {
-    Install({Arr(1), Equals, Digit(3), Separator, Digit(0)});
+    Install({Arr(1), CmdEqual, Digit(3), CommaSeparator, Digit(0)});
     try {
         DimensionArray(Arr(1));
         FAIL() << "no error";
@@ -129,7 +129,7 @@ TEST_F(Fixture, DimensionArray_HugeSize_IsOutOfMemoryWithoutAllocating)
 
 TEST_F(Fixture, DimensionArray_LocalOutsideHelper_IsRefused)
 {
-    Install({LocalInt(SlotArr1), Equals, Digit(3)});
+    Install({LocalInt(SlotArr1), CmdEqual, Digit(3)});
     try {
         DimensionArray(LocalInt(SlotArr1));
         FAIL() << "no error";
@@ -142,7 +142,7 @@ TEST_F(Fixture, DimensionArray_LocalOutsideHelper_IsRefused)
 TEST_F(Fixture, DimensionArray_StoppedRun_Aborts)
 {
     RunFlags().RunActive = false;
-    Install({Arr(1), Equals, Digit(9), Digit(9), Digit(9), Digit(9)});
+    Install({Arr(1), CmdEqual, Digit(9), Digit(9), Digit(9), Digit(9)});
     EXPECT_THROW(DimensionArray(Arr(1)), ERunAborted);
 }
 
@@ -178,7 +178,7 @@ TEST_F(Fixture, ArrayElement_OutsideTheArray_IsMissing)
 TEST_F(Fixture, ArrayIndexZero_IsBadIndex)
 {
     Declare(*this, Arr(1), {4});
-    Install({Arr(1), IndexOpen, Digit(0), IndexClose, Assign, Digit(1)});
+    Install({Arr(1), IndexOpen, Digit(0), IndexClose, AssignOp, Digit(1)});
     EXPECT_THROW(ExecuteAssignment(), ESyntaxError);
     EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 9);
 }
@@ -208,11 +208,11 @@ TEST_F(Fixture, ArraySlice_FromSlice_CopiesElementByElement)
     for (int i = 1; i <= 4; ++i)
         AssignElement(*this, Arr(1), {i}, i * 10);
     Declare(*this, RealArr(2), {6});
-    Install({RealArr(2), Assign, Arr(1), IndexOpen, Digit(2), IndexClose});
+    Install({RealArr(2), AssignOp, Arr(1), IndexOpen, Digit(2), IndexClose});
     // Arr1[2] alone is one element; the whole Arr1 is a slice.
     ExecuteAssignment();
     EXPECT_DOUBLE_EQ(GlobalVariables()->realArrays[1].elements[5].value, 20);
-    Install({RealArr(2), Assign, Arr(1)});
+    Install({RealArr(2), AssignOp, Arr(1)});
     ExecuteAssignment();
     const auto &target = GlobalVariables()->realArrays[1].elements;
     EXPECT_DOUBLE_EQ(target[0].value, 10);
@@ -224,7 +224,7 @@ TEST_F(Fixture, ArraySlice_FromSlice_CopiesElementByElement)
 TEST_F(Fixture, DimensionArray_Again_EmptiesTheElements)
 {
     Declare(*this, TextArr(1), {3});
-    Install(ProgramBuilder().add({TextArr(1), IndexOpen, Digit(2), IndexClose, Assign}).literal("\"abc"));
+    Install(ProgramBuilder().add({TextArr(1), IndexOpen, Digit(2), IndexClose, AssignOp}).literal("\"abc"));
     ExecuteAssignment();
     EXPECT_EQ(GlobalVariables()->textArrays[0].elements[1].chars, "abc");
     EXPECT_EQ(GlobalVariables()->textArrays[0].elements[1].defined, 1);
@@ -239,20 +239,20 @@ TEST_F(Fixture, EvalArrayElementValue_ReadsTheElement)
 {
     Declare(*this, Arr(1), {2, 2});
     AssignElement(*this, Arr(1), {2, 1}, 33);
-    Install({Arr(1), IndexOpen, Digit(2), Separator, Digit(1), IndexClose, PlusOp});
+    Install({Arr(1), IndexOpen, Digit(2), CommaSeparator, Digit(1), IndexClose, PlusOp});
     TStringValue text;
     double value = 0;
-    EXPECT_EQ(EvalArrayElementValue(text, GlobalVariables(), nullptr, value), 0);
+    EXPECT_EQ(EvalArrayElementValue(text, GlobalVariables(), nullptr, value), KindInteger);
     EXPECT_EQ(value, 33);
     // RunPos on the reference's last icon.
     EXPECT_EQ(RunPos(), 5);
-    Install({Arr(1), IndexOpen, Digit(3), Separator, Digit(1), IndexClose});
-    EXPECT_EQ(EvalArrayElementValue(text, GlobalVariables(), nullptr, value), 2);
+    Install({Arr(1), IndexOpen, Digit(3), CommaSeparator, Digit(1), IndexClose});
+    EXPECT_EQ(EvalArrayElementValue(text, GlobalVariables(), nullptr, value), KindBad);
 }
 
 TEST_F(Fixture, ReadIndexList_OmittedIndexKeepsThePrevious)
 {
-    Install({IndexOpen, Digit(3), Separator, Separator, Digit(2), IndexClose});
+    Install({IndexOpen, Digit(3), CommaSeparator, CommaSeparator, Digit(2), IndexClose});
     TIndexVector v;
     int given = 0;
     EXPECT_EQ(ReadIndexList(v, 4, given), 1);
@@ -284,8 +284,9 @@ TEST(ArrayDeclarationRun, SizeBeyondMemory_StopsTheRunWithItsError)
 {
     // Arr1 = 100000, 100000, 100000: then a statement that must not run.
     ProgramBuilder p;
-    p.add({GlobalInt(SlotArr1), Equals}).number(100000).add(Separator).number(100000).add(Separator).number(100000);
-    p.add({LineEnd, GlobalInt(Letter('A')), Assign, Digit(1)});
+    p.add({GlobalInt(SlotArr1),
+           CmdEqual}).number(100000).add(CommaSeparator).number(100000).add(CommaSeparator).number(100000);
+    p.add({EndOfLine, GlobalInt(Letter('A')), AssignOp, Digit(1)});
     test::TRunHarness h;
     h.start(p);
     h.run(100);

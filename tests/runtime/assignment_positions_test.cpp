@@ -27,23 +27,11 @@ namespace {
 
 using test::TRunHarness;
 
-constexpr TIconCode Assign = AssignIcon;
-constexpr TIconCode X = CellXWord, Y = CellYWord, PX = PixelXWord, PY = PixelYWord;
-constexpr TIconCode Stack = 200091;
-constexpr TIconCode Separator = 200110;
-constexpr TIconCode Plus = 200042;
-constexpr TIconCode Minus = 200043;
-constexpr TIconCode Times = 200026;
-constexpr TIconCode Step = 200001;
-
 // Variables of the integer bank 203 and the real bank 206: XY (in cells), xy, x1y1, the point
 // list, the area and the area list, and a local point.
 constexpr TIconCode IntXY = 203144, IntXy = 203145, IntX1y1 = 203146, IntArea = 203149, IntAreas = 203150;
 constexpr TIconCode IntPoints = 203148, IntA = 203001, LocalXy = 204145;
 constexpr TIconCode RealXy = 206145, RealArea = 206149;
-constexpr TIconCode Ani = 200061, CharacterWord = 200236, Ahead = 200052, Pixels = 200099;
-constexpr TIconCode ObjectAt = 200233, ObjectCellAt = 200230, AreaIcon = 200097, Divide = 200086;
-constexpr TIconCode Increase = 200094;
 constexpr int SlotX1 = 140, SlotY1 = 141, SlotX2 = 142, SlotY2 = 143;
 
 TIconCode Var(TIconCode bankBase, int slot) { return bankBase / 1000 * 1000 + slot; }
@@ -114,11 +102,12 @@ TEST_F(AssignmentPositions, AStackedAreaComesBackFromItsFile)
 {
     // A stack keeps the elements of the area lists. L[2] := area (10, 20)-(100, 50);
     // stack 3 =; L[2] := (1, 2)-(3, 4); B := stack 3 L[2]
-    run({IntAreas, Digit(2), Assign, PX, N{10}, PY, N{20}, PX, N{100}, PY, N{50}, EndOfLine,
-         Stack, Digit(3), Assign, EndOfLine,
-         IntAreas, Digit(2), Assign, PX, Digit(1), PY, Digit(2), PX, Digit(3), PY, Digit(4), EndOfLine,
-         RealArea, Assign, Stack, Digit(3), IntAreas, Digit(2), EndOfLine,
-         IntArea, Assign, IntAreas, Digit(2), EndOfLine});
+    run({IntAreas, Digit(2), AssignOp, PixelX, N{10}, PixelY, N{20}, PixelX, N{100}, PixelY, N{50}, EndOfLine,
+         Heap, Digit(3), AssignOp, EndOfLine,
+         IntAreas, Digit(2), AssignOp, PixelX, Digit(1), PixelY, Digit(2),
+         PixelX, Digit(3), PixelY, Digit(4), EndOfLine,
+         RealArea, AssignOp, Heap, Digit(3), IntAreas, Digit(2), EndOfLine,
+         IntArea, AssignOp, IntAreas, Digit(2), EndOfLine});
     EXPECT_EQ(h.errorText(), "");
     EXPECT_EQ(area(RealArea), (std::vector<double>{10, 20, 100, 50}));
     EXPECT_EQ(area(IntArea), (std::vector<double>{1, 2, 3, 4}));
@@ -127,8 +116,8 @@ TEST_F(AssignmentPositions, AStackedAreaComesBackFromItsFile)
 
 TEST_F(AssignmentPositions, AStackWithoutANumberIsTheLiveArea)
 {
-    run({IntArea, Assign, PX, Digit(5), PY, Digit(6), PX, Digit(7), PY, Digit(8), EndOfLine,
-         RealArea, Assign, Stack, IntArea, EndOfLine});
+    run({IntArea, AssignOp, PixelX, Digit(5), PixelY, Digit(6), PixelX, Digit(7), PixelY, Digit(8), EndOfLine,
+         RealArea, AssignOp, Heap, IntArea, EndOfLine});
     EXPECT_EQ(h.errorText(), "");
     EXPECT_EQ(area(RealArea), (std::vector<double>{5, 6, 7, 8}));
 }
@@ -139,7 +128,7 @@ TEST_F(AssignmentPositions, AStackedAreaWithoutItsFileStopsTheRun)
     TScopedHost installed{host};
     // The stack error asks whether to stop; the answer is yes.
     host.answer(TMsgAnswer::Yes);
-    run({RealArea, Assign, Stack, Digit(4), IntArea, EndOfLine, Step});
+    run({RealArea, AssignOp, Heap, Digit(4), IntArea, EndOfLine, CmdStep});
     EXPECT_EQ(h.errorClass(), "EStackFileError");
     EXPECT_FALSE(h.running());
     EXPECT_EQ(area(RealArea), (std::vector<double>{0, 0, 0, 0}));
@@ -163,8 +152,8 @@ protected:
     }
     static std::vector<Word> Prelude()
     {
-        return {CharacterWord, Pixels, N{78}, Separator, N{116}, EndOfLine,
-                Ani, Digit(4), PX, N{100}, PY, N{50}, EndOfLine};
+        return {CmdTamrie, PixelsPrefix, N{78}, CommaSeparator, N{116}, EndOfLine,
+                AniIDDef, Digit(4), PixelX, N{100}, PixelY, N{50}, EndOfLine};
     }
     struct Case {
         const char *name;
@@ -190,43 +179,55 @@ protected:
 TEST_F(PositionValues, PointVariablesFromPoints)
 {
     check({
-        {"pixels", {IntXy, Assign, PX, N{10}, PY, N{20}}, IntXy, {10, 20}},
-        {"cells are pixels of the cell's corner", {IntXy, Assign, X, Digit(3), Y, Digit(4)}, IntXy, {117, 116}},
-        {"XY holds cells", {IntXY, Assign, X, Digit(3), Y, Digit(4)}, IntXY, {3, 4}},
-        {"XY from pixels", {IntXY, Assign, PX, N{80}, PY, N{60}}, IntXY, {2, 2}},
-        {"plain numbers stay as they are", {IntXY, Assign, Digit(3), Separator, Digit(4)}, IntXY, {3, 4}},
-        {"plain numbers into xy", {IntXy, Assign, N{15}, Separator, N{25}}, IntXy, {15, 25}},
-        {"a sum of points", {IntXy, Assign, PX, N{10}, PY, N{20}, Plus, PX, Digit(1), PY, Digit(2)}, IntXy, {11, 22}},
+        {"pixels", {IntXy, AssignOp, PixelX, N{10}, PixelY, N{20}}, IntXy, {10, 20}},
+        {"cells are pixels of the cell's corner", {IntXy, AssignOp, CellX, Digit(3), CellY, Digit(4)}, IntXy,
+         {117, 116}},
+        {"XY holds cells", {IntXY, AssignOp, CellX, Digit(3), CellY, Digit(4)}, IntXY, {3, 4}},
+        {"XY from pixels", {IntXY, AssignOp, PixelX, N{80}, PixelY, N{60}}, IntXY, {2, 2}},
+        {"plain numbers stay as they are", {IntXY, AssignOp, Digit(3), CommaSeparator, Digit(4)}, IntXY, {3, 4}},
+        {"plain numbers into xy", {IntXy, AssignOp, N{15}, CommaSeparator, N{25}}, IntXy, {15, 25}},
+        {"a sum of points", {IntXy, AssignOp, PixelX, N{10}, PixelY, N{20}, PlusOp, PixelX, Digit(1), PixelY, Digit(2)},
+         IntXy, {11, 22}},
         {"products bind tighter",
-         {IntXy, Assign, PX, N{10}, PY, N{20}, Plus, PX, Digit(2), PY, Digit(3), Times, PX, Digit(4), PY, Digit(5)},
+         {IntXy, AssignOp, PixelX, N{10}, PixelY, N{20}, PlusOp, PixelX, Digit(2), PixelY, Digit(3), TimesOp, PixelX,
+          Digit(4), PixelY, Digit(5)},
          IntXy, {18, 35}},
-        {"a difference", {IntXy, Assign, PX, N{10}, PY, N{20}, Minus, PX, Digit(4), PY, Digit(5)}, IntXy, {6, 15}},
-        {"a quotient", {IntXy, Assign, PX, N{10}, PY, N{20}, Divide, PX, Digit(2), PY, Digit(4)}, IntXy, {5, 5}},
-        {"into a real point", {RealXy, Assign, PX, N{10}, PY, N{21}, Divide, PX, Digit(4), PY, Digit(2)}, RealXy,
+        {"a difference", {IntXy, AssignOp, PixelX, N{10}, PixelY, N{20}, MinusOp, PixelX, Digit(4), PixelY, Digit(5)},
+         IntXy, {6, 15}},
+        {"a quotient", {IntXy, AssignOp, PixelX, N{10}, PixelY, N{20}, DivideOp, PixelX, Digit(2), PixelY, Digit(4)},
+         IntXy, {5, 5}},
+        {"into a real point",
+         {RealXy, AssignOp, PixelX, N{10}, PixelY, N{21}, DivideOp, PixelX, Digit(4), PixelY, Digit(2)}, RealXy,
          {2.5, 10.5}},
-        {"a point from another point", {IntXy, Assign, PX, N{7}, PY, N{8}, EndOfLine, IntX1y1, Assign, IntXy}, IntX1y1,
-         {7, 8}},
+        {"a point from another point",
+         {IntXy, AssignOp, PixelX, N{7}, PixelY, N{8}, EndOfLine, IntX1y1, AssignOp, IntXy}, IntX1y1, {7, 8}},
         {"an element of the point list",
-         {IntPoints, Digit(3), Assign, PX, N{7}, PY, N{8}, EndOfLine, IntXy, Assign, IntPoints, Digit(3)}, IntXy,
+         {IntPoints, Digit(3), AssignOp, PixelX, N{7}, PixelY, N{8}, EndOfLine, IntXy, AssignOp, IntPoints, Digit(3)},
+         IntXy,
          {7, 8}},
-        {"two targets at once", {IntXy, RealXy, Assign, PX, N{7}, PY, N{8}, EndOfLine, IntX1y1, Assign, RealXy},
-         IntX1y1, {7, 8}},
-        {"increased by a point", {IntXy, Assign, PX, N{7}, PY, N{8}, EndOfLine, IntXy, Increase, PX, Digit(1), PY, Digit(2)},
+        {"two targets at once",
+         {IntXy, RealXy, AssignOp, PixelX, N{7}, PixelY, N{8}, EndOfLine, IntX1y1, AssignOp, RealXy}, IntX1y1, {7, 8}},
+        {"increased by a point",
+         {IntXy, AssignOp, PixelX, N{7}, PixelY, N{8}, EndOfLine, IntXy, IncreaseOp, PixelX, Digit(1), PixelY,
+          Digit(2)},
          IntXy, {8, 10}},
-        {"increased without a value", {IntXy, Assign, PX, N{7}, PY, N{8}, EndOfLine, IntXy, Increase}, IntXy, {8, 9}},
-        {"XY increased by a pixel point", {IntXY, Assign, Digit(1), Separator, Digit(1), EndOfLine, IntXY, Increase,
-                                           PX, N{39}, PY, N{29}}, IntXY, {2, 2}},
+        {"increased without a value", {IntXy, AssignOp, PixelX, N{7}, PixelY, N{8}, EndOfLine, IntXy, IncreaseOp},
+         IntXy, {8, 9}},
+        {"XY increased by a pixel point",
+         {IntXY, AssignOp, Digit(1), CommaSeparator, Digit(1), EndOfLine, IntXY, IncreaseOp, PixelX, N{39}, PixelY,
+          N{29}}, IntXY, {2, 2}},
     });
 }
 
 TEST_F(PositionValues, PointsOfTheCharacterAndTheCellAhead)
 {
     check({
-        {"the character's cell", {IntXy, Assign, CharacterWord}, IntXy, {78, 116}},
-        {"the character into XY", {IntXY, Assign, CharacterWord}, IntXY, {2, 4}},
-        {"the cell ahead as an object", {IntXy, Assign, ObjectAt, Ahead}, IntXy, {117, 116}},
-        {"the cell ahead after the pixel prefix", {IntXy, Assign, Pixels, Ahead}, IntXy, {117, 116}},
-        {"the cell ahead plus a cell", {IntXy, Assign, Pixels, Ahead, Plus, X, Digit(1), Y, Digit(0)}, IntXy,
+        {"the character's cell", {IntXy, AssignOp, CmdTamrie}, IntXy, {78, 116}},
+        {"the character into XY", {IntXY, AssignOp, CmdTamrie}, IntXY, {2, 4}},
+        {"the cell ahead as an object", {IntXy, AssignOp, ObjectPosition, TamriesDirection}, IntXy, {117, 116}},
+        {"the cell ahead after the pixel prefix", {IntXy, AssignOp, PixelsPrefix, TamriesDirection}, IntXy, {117, 116}},
+        {"the cell ahead plus a cell",
+         {IntXy, AssignOp, PixelsPrefix, TamriesDirection, PlusOp, CellX, Digit(1), CellY, Digit(0)}, IntXy,
          {156, 116}},
     });
 }
@@ -234,26 +235,29 @@ TEST_F(PositionValues, PointsOfTheCharacterAndTheCellAhead)
 TEST_F(PositionValues, AreasFromAreasAndFromTwoPoints)
 {
     check({
-        {"two points", {IntArea, Assign, PX, N{10}, PY, N{20}, PX, N{30}, PY, N{40}}, IntArea, {10, 20, 30, 40}},
-        {"two cell points", {IntArea, Assign, X, Digit(1), Y, Digit(2), X, Digit(3), Y, Digit(4)}, IntArea,
-         {39, 58, 117, 116}},
-        {"four plain numbers", {IntArea, Assign, Digit(1), Separator, Digit(2), Separator, Digit(3), Separator, Digit(4)},
+        {"two points", {IntArea, AssignOp, PixelX, N{10}, PixelY, N{20}, PixelX, N{30}, PixelY, N{40}}, IntArea,
+         {10, 20, 30, 40}},
+        {"two cell points", {IntArea, AssignOp, CellX, Digit(1), CellY, Digit(2), CellX, Digit(3), CellY, Digit(4)},
+         IntArea, {39, 58, 117, 116}},
+        {"four plain numbers",
+         {IntArea, AssignOp, Digit(1), CommaSeparator, Digit(2), CommaSeparator, Digit(3), CommaSeparator, Digit(4)},
          IntArea, {1, 2, 3, 4}},
-        {"the character and the cell ahead", {IntArea, Assign, CharacterWord, ObjectAt, Ahead}, IntArea,
+        {"the character and the cell ahead", {IntArea, AssignOp, CmdTamrie, ObjectPosition, TamriesDirection}, IntArea,
          {78, 116, 117, 116}},
         {"the character and an area's corner in its cell",
-         {IntArea, Assign, CharacterWord, ObjectCellAt, AreaIcon, Digit(2)}, IntArea, {78, 116, 39, 58}},
-        {"an area of the table", {IntArea, Assign, AreaIcon, Digit(2)}, IntArea, {50, 70, 200, 150}},
+         {IntArea, AssignOp, CmdTamrie, ObjectCell, Area, Digit(2)}, IntArea, {78, 116, 39, 58}},
+        {"an area of the table", {IntArea, AssignOp, Area, Digit(2)}, IntArea, {50, 70, 200, 150}},
         {"an area from another area",
-         {RealArea, Assign, PX, N{10}, PY, N{20}, PX, N{30}, PY, N{40}, EndOfLine, IntArea, Assign, RealArea}, IntArea,
+         {RealArea, AssignOp, PixelX, N{10}, PixelY, N{20}, PixelX, N{30}, PixelY, N{40}, EndOfLine, IntArea, AssignOp,
+          RealArea}, IntArea,
          {10, 20, 30, 40}},
         {"an element of the area list",
-         {IntAreas, Digit(5), Assign, AreaIcon, Digit(2), EndOfLine, IntArea, Assign, IntAreas, Digit(5)}, IntArea,
+         {IntAreas, Digit(5), AssignOp, Area, Digit(2), EndOfLine, IntArea, AssignOp, IntAreas, Digit(5)}, IntArea,
          {50, 70, 200, 150}},
-        {"its first corner is x1y1", {IntArea, Assign, AreaIcon, Digit(2)}, IntX1y1, {50, 70}},
+        {"its first corner is x1y1", {IntArea, AssignOp, Area, Digit(2)}, IntX1y1, {50, 70}},
         {"the cell prefix snaps an area variable",
-         {RealArea, Assign, N{45}, Separator, N{40}, Separator, N{100}, Separator, N{70}, EndOfLine, IntArea, Assign,
-          200101, RealArea},
+         {RealArea, AssignOp, N{45}, CommaSeparator, N{40}, CommaSeparator, N{100}, CommaSeparator, N{70}, EndOfLine,
+          IntArea, AssignOp, CellsPrefix, RealArea},
          IntArea, {39, 29, 78, 58}},
     });
 }
@@ -261,14 +265,15 @@ TEST_F(PositionValues, AreasFromAreasAndFromTwoPoints)
 TEST_F(PositionValues, ObjectPositions)
 {
     check({
-        {"an animated item", {IntXy, Assign, ObjectAt, Ani, Digit(4)}, IntXy, {100, 50}},
-        {"an animated item, snapped to its cell", {IntXy, Assign, ObjectCellAt, Ani, Digit(4)}, IntXy, {78, 29}},
-        {"the corner of an area", {IntXy, Assign, ObjectAt, AreaIcon, Digit(2)}, IntXy, {50, 70}},
-        {"the corner of an area, snapped", {IntXy, Assign, ObjectCellAt, AreaIcon, Digit(2)}, IntXy, {39, 58}},
-        {"the character", {IntXy, Assign, ObjectAt, CharacterWord}, IntXy, {78, 116}},
-        {"two objects make an area", {IntArea, Assign, ObjectAt, Ani, Digit(4), ObjectCellAt, AreaIcon, Digit(2)},
-         IntArea, {100, 50, 39, 58}},
-        {"an object into XY", {IntXY, Assign, ObjectAt, Ani, Digit(4)}, IntXY, {2, 1}},
+        {"an animated item", {IntXy, AssignOp, ObjectPosition, AniIDDef, Digit(4)}, IntXy, {100, 50}},
+        {"an animated item, snapped to its cell", {IntXy, AssignOp, ObjectCell, AniIDDef, Digit(4)}, IntXy, {78, 29}},
+        {"the corner of an area", {IntXy, AssignOp, ObjectPosition, Area, Digit(2)}, IntXy, {50, 70}},
+        {"the corner of an area, snapped", {IntXy, AssignOp, ObjectCell, Area, Digit(2)}, IntXy, {39, 58}},
+        {"the character", {IntXy, AssignOp, ObjectPosition, CmdTamrie}, IntXy, {78, 116}},
+        {"two objects make an area",
+         {IntArea, AssignOp, ObjectPosition, AniIDDef, Digit(4), ObjectCell, Area, Digit(2)}, IntArea,
+         {100, 50, 39, 58}},
+        {"an object into XY", {IntXY, AssignOp, ObjectPosition, AniIDDef, Digit(4)}, IntXY, {2, 1}},
     });
 }
 
@@ -281,15 +286,16 @@ TEST_F(PositionValues, ErrorsOfPositionAssignments)
         std::string message;
     };
     const std::vector<ErrorCase> cases = {
-        {"an area from one point", {IntArea, Assign, PX, N{10}, PY, N{20}}, "ESyntaxError", Text(2143)},
-        {"an area from one object", {IntArea, Assign, ObjectAt, Ani, Digit(4)}, "ESyntaxError", Text(2143)},
-        {"targets of different sizes", {IntXy, IntA, Assign, Digit(1)}, "ESyntaxError", Text(2142)},
-        {"a local point outside a helper", {LocalXy, Assign, PX, Digit(1), PY, Digit(2)}, "ESyntaxError",
+        {"an area from one point", {IntArea, AssignOp, PixelX, N{10}, PixelY, N{20}}, "ESyntaxError", Text(2143)},
+        {"an area from one object", {IntArea, AssignOp, ObjectPosition, AniIDDef, Digit(4)}, "ESyntaxError",
+         Text(2143)},
+        {"targets of different sizes", {IntXy, IntA, AssignOp, Digit(1)}, "ESyntaxError", Text(2142)},
+        {"a local point outside a helper", {LocalXy, AssignOp, PixelX, Digit(1), PixelY, Digit(2)}, "ESyntaxError",
          "Zmienna lokalna (koszyk) nie należy do tego pomocnika."},
-        {"an area of the table out of range", {IntArea, Assign, AreaIcon, N{201}}, "EAreaError", ""},
-        {"an area of the table not defined", {IntArea, Assign, AreaIcon, Digit(3)}, "EAreaError", ""},
+        {"an area of the table out of range", {IntArea, AssignOp, Area, N{201}}, "EAreaError", ""},
+        {"an area of the table not defined", {IntArea, AssignOp, Area, Digit(3)}, "EAreaError", ""},
         {"a point divided by a zero point",
-         {IntXy, Assign, PX, N{10}, PY, N{20}, Divide, PX, Digit(0), PY, Digit(5)}, "ESyntaxError",
+         {IntXy, AssignOp, PixelX, N{10}, PixelY, N{20}, DivideOp, PixelX, Digit(0), PixelY, Digit(5)}, "ESyntaxError",
          "Dzielenie przez zero."},
     };
     for (const ErrorCase &c : cases) {
@@ -301,7 +307,7 @@ TEST_F(PositionValues, ErrorsOfPositionAssignments)
         std::vector<Word> words = Prelude();
         words.insert(words.end(), c.words.begin(), c.words.end());
         words.push_back(EndOfLine);
-        words.push_back(Step);
+        words.push_back(CmdStep);
         run(words);
         EXPECT_FALSE(h.running());
         EXPECT_EQ(h.errorClass(), c.errorClass);

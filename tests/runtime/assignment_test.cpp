@@ -38,21 +38,22 @@ struct OperatorCase {
 TEST_F(Fixture, Assignment_OperatorTable)
 {
     const OperatorCase cases[] = {
-        {"assign", {Assign, Digit(7)}, false, 1, 7},
-        {"assign truncates", {Assign, Digit(2), PointIcon, Digit(9)}, false, 0, 2},
-        {"assign truncates toward zero", {Assign, Digit(0), MinusOp, Digit(2), PointIcon, Digit(9)}, false, 0, -2},
-        {"assign real", {Assign, Digit(2), PointIcon, Digit(5)}, true, 0, 2.5},
-        {"increase without value", {Increase}, false, 4, 5},
-        {"decrease without value", {Decrease}, true, 4, 3},
-        {"increase by", {Increase, Digit(3)}, false, 4, 7},
-        {"plus equals", {PlusOp, Assign, Digit(5)}, false, 4, 9},
-        {"minus equals", {MinusOp, Assign, Digit(5)}, false, 4, -1},
-        {"times equals", {TimesOp, Assign, Digit(3)}, false, 4, 12},
-        {"divide integer", {DivideOp, Assign, Digit(2)}, false, 7, 3},
-        {"divide real", {DivideOp, Assign, Digit(2)}, true, 7, 3.5},
-        {"remainder", {PercentOp, Assign, Digit(3)}, false, 7, 1},
-        {"remainder of reals truncates both", {PercentOp, Assign, Digit(3), PointIcon, Digit(9)}, true, 7.8, 1},
-        {"remainder keeps the sign of the dividend", {PercentOp, Assign, Digit(3)}, false, -7, -1},
+        {"assign", {AssignOp, Digit(7)}, false, 1, 7},
+        {"assign truncates", {AssignOp, Digit(2), DecimalPointIcon, Digit(9)}, false, 0, 2},
+        {"assign truncates toward zero", {AssignOp, Digit(0), MinusOp, Digit(2), DecimalPointIcon, Digit(9)}, false, 0,
+         -2},
+        {"assign real", {AssignOp, Digit(2), DecimalPointIcon, Digit(5)}, true, 0, 2.5},
+        {"increase without value", {IncreaseOp}, false, 4, 5},
+        {"decrease without value", {DecreaseOp}, true, 4, 3},
+        {"increase by", {IncreaseOp, Digit(3)}, false, 4, 7},
+        {"plus equals", {PlusOp, AssignOp, Digit(5)}, false, 4, 9},
+        {"minus equals", {MinusOp, AssignOp, Digit(5)}, false, 4, -1},
+        {"times equals", {TimesOp, AssignOp, Digit(3)}, false, 4, 12},
+        {"divide integer", {DivideOp, AssignOp, Digit(2)}, false, 7, 3},
+        {"divide real", {DivideOp, AssignOp, Digit(2)}, true, 7, 3.5},
+        {"remainder", {ModuloOp, AssignOp, Digit(3)}, false, 7, 1},
+        {"remainder of reals truncates both", {ModuloOp, AssignOp, Digit(3), DecimalPointIcon, Digit(9)}, true, 7.8, 1},
+        {"remainder keeps the sign of the dividend", {ModuloOp, AssignOp, Digit(3)}, false, -7, -1},
     };
     for (const OperatorCase &c : cases) {
         ProgramBuilder b;
@@ -78,21 +79,21 @@ TEST_F(Fixture, Assignment_OperatorTable)
             EXPECT_EQ(Int(A).defined, 1) << c.name;
         }
         // The statement is read to its end.
-        EXPECT_EQ(TokenState().TokenCode, LineEnd) << c.name;
+        EXPECT_EQ(TokenState().TokenCode, EndOfLine) << c.name;
     }
 }
 
 TEST_F(Fixture, Assignment_ValueFromAnotherVariable)
 {
     Int(B) = {20, 1};
-    Install({GlobalInt(A), Assign, GlobalInt(B), PlusOp, Digit(1)});
+    Install({GlobalInt(A), AssignOp, GlobalInt(B), PlusOp, Digit(1)});
     ExecuteAssignment();
     EXPECT_EQ(Int(A).value, 21);
 }
 
 TEST_F(Fixture, Assignment_CompoundOperatorWithoutValue_IsWrongAssignment)
 {
-    Install({GlobalInt(A), TimesOp, Assign});
+    Install({GlobalInt(A), TimesOp, AssignOp});
     try {
         ExecuteAssignment();
         FAIL() << "no error";
@@ -122,7 +123,7 @@ TEST_F(Fixture, Assignment_BadOperator_IsUnexpectedCommand)
 TEST_F(Fixture, Assignment_DivisionByZero_StopsTheRun)
 {
     Int(A) = {9, 1};
-    Install({GlobalInt(A), DivideOp, Assign, Digit(0)});
+    Install({GlobalInt(A), DivideOp, AssignOp, Digit(0)});
     EXPECT_THROW(ExecuteAssignment(), ESyntaxError);
     EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 1);
     EXPECT_EQ(Int(A).value, 9);
@@ -137,18 +138,18 @@ TEST_F(Fixture, Assignment_DivisionByZeroWithTrapping_KeepsTheValueAndRecordsIt)
     Int(A) = {9, 1};
     Int(B) = {5, 1};
     // Components after the failing one are not stored either.
-    Install({GlobalInt(A), GlobalInt(B), PercentOp, Assign, Digit(0)});
+    Install({GlobalInt(A), GlobalInt(B), ModuloOp, AssignOp, Digit(0)});
     ExecuteAssignment();
     EXPECT_EQ(Int(A).value, 9);
     EXPECT_EQ(Int(B).value, 5);
     EXPECT_EQ(EvaluationErrors().TrappedErrorNumber, -2);
-    EXPECT_EQ(TokenState().TokenCode, LineEnd);
+    EXPECT_EQ(TokenState().TokenCode, EndOfLine);
 }
 
 TEST_F(Fixture, Assignment_ResultOutsideWholeNumbers_IsImpossibleOperation)
 {
     Int(A) = {2000000000, 1};
-    Install({GlobalInt(A), PlusOp, Assign, Digit(2), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0),
+    Install({GlobalInt(A), PlusOp, AssignOp, Digit(2), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0),
              Digit(0), Digit(0), Digit(0)});
     EXPECT_THROW(ExecuteAssignment(), ESyntaxError);
     EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 6);
@@ -157,7 +158,7 @@ TEST_F(Fixture, Assignment_ResultOutsideWholeNumbers_IsImpossibleOperation)
 
 TEST_F(Fixture, Assignment_SeveralTargets_AllGetTheValue)
 {
-    Install({GlobalInt(A), GlobalReal(B), GlobalInt(C), Assign, Digit(4)});
+    Install({GlobalInt(A), GlobalReal(B), GlobalInt(C), AssignOp, Digit(4)});
     ExecuteAssignment();
     EXPECT_EQ(Int(A).value, 4);
     EXPECT_DOUBLE_EQ(Real(B).value, 4);
@@ -166,7 +167,7 @@ TEST_F(Fixture, Assignment_SeveralTargets_AllGetTheValue)
 
 TEST_F(Fixture, Assignment_Range_AssignsEveryVariableBetween)
 {
-    Install({GlobalInt(A), Range, GlobalInt(D), Assign, Digit(6)});
+    Install({GlobalInt(A), CmdInterval, GlobalInt(D), AssignOp, Digit(6)});
     ExecuteAssignment();
     for (int s : {A, B, C, D})
         EXPECT_EQ(Int(s).value, 6) << s;
@@ -176,7 +177,7 @@ TEST_F(Fixture, Assignment_Range_AssignsEveryVariableBetween)
 TEST_F(Fixture, Assignment_RangeOfListElements_MakesTheElementsBetween)
 {
     ProgramBuilder b;
-    b.add({GlobalInt(SlotList), Digit(1), Range, GlobalInt(SlotList), Digit(4), Assign, Digit(3)});
+    b.add({GlobalInt(SlotList), Digit(1), CmdInterval, GlobalInt(SlotList), Digit(4), AssignOp, Digit(3)});
     Install(b);
     ExecuteAssignment();
     for (int32_t i = 1; i <= 4; ++i) {
@@ -190,7 +191,9 @@ TEST_F(Fixture, Assignment_RangeOfListElements_MakesTheElementsBetween)
 TEST_F(Fixture, Assignment_HugeRangeOfListElements_IsOutOfMemory)
 {
     ProgramBuilder b;
-    b.add({GlobalInt(SlotList), Digit(1), Range, GlobalInt(SlotList)}).number(2000000000).add({Assign, Digit(1)});
+    b.add({GlobalInt(SlotList), Digit(1), CmdInterval, GlobalInt(SlotList)})
+        .number(2000000000)
+        .add({AssignOp, Digit(1)});
     Install(b);
     try {
         ExecuteAssignment();
@@ -202,7 +205,7 @@ TEST_F(Fixture, Assignment_HugeRangeOfListElements_IsOutOfMemory)
 
 TEST_F(Fixture, Assignment_TargetsWithDifferentComponentCounts_AreRefused)
 {
-    Install({GlobalInt(A), GlobalInt(SlotXY), Assign, Digit(1)});
+    Install({GlobalInt(A), GlobalInt(SlotXY), AssignOp, Digit(1)});
     try {
         ExecuteAssignment();
         FAIL() << "no error";
@@ -213,14 +216,14 @@ TEST_F(Fixture, Assignment_TargetsWithDifferentComponentCounts_AreRefused)
 
 TEST_F(Fixture, Assignment_LocalOutsideHelper_IsErrorTwo)
 {
-    Install({LocalInt(A), Assign, Digit(1)});
+    Install({LocalInt(A), AssignOp, Digit(1)});
     EXPECT_THROW(ExecuteAssignment(), ESyntaxError);
     EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 2);
 }
 
 TEST_F(Fixture, Assignment_PointFromPlainNumbers_KeepsThem)
 {
-    Install({GlobalInt(SlotXY), Assign, Digit(3), Separator, Digit(4)});
+    Install({GlobalInt(SlotXY), AssignOp, Digit(3), CommaSeparator, Digit(4)});
     ExecuteAssignment();
     EXPECT_EQ(Int(SlotX).value, 3);
     EXPECT_EQ(Int(SlotY).value, 4);
@@ -228,7 +231,7 @@ TEST_F(Fixture, Assignment_PointFromPlainNumbers_KeepsThem)
 
 TEST_F(Fixture, Assignment_IndexedVariable_CreatesTheElement)
 {
-    Install({GlobalInt(SlotList), Digit(7), Assign, Digit(5)});
+    Install({GlobalInt(SlotList), Digit(7), AssignOp, Digit(5)});
     ExecuteAssignment();
     TIndexedElement e = FindIndexedElement(*GlobalVariables(), IntegerType, SlotList, 7);
     ASSERT_NE(e.components[0], nullptr);
@@ -242,14 +245,14 @@ TEST_F(Fixture, IsAssignmentAhead_LooksWithoutMoving)
         std::vector<TIconCode> codes;
         bool ahead;
     } cases[] = {
-        {{GlobalInt(A), Assign, Digit(1)}, true},
-        {{GlobalInt(A), Increase}, true},
-        {{GlobalInt(A), PercentOp, Assign, Digit(1)}, true},
+        {{GlobalInt(A), AssignOp, Digit(1)}, true},
+        {{GlobalInt(A), IncreaseOp}, true},
+        {{GlobalInt(A), ModuloOp, AssignOp, Digit(1)}, true},
         {{GlobalInt(A), PlusOp, Digit(1)}, false},
-        {{GlobalInt(A), GlobalInt(B), Decrease}, true},
-        {{GlobalInt(SlotList), Digit(3), Assign, Digit(1)}, true},
-        {{GlobalText(A), IndexOpen, Digit(2), IndexClose, Assign, Digit(1)}, true},
-        {{Digit(1), Assign}, false},
+        {{GlobalInt(A), GlobalInt(B), DecreaseOp}, true},
+        {{GlobalInt(SlotList), Digit(3), AssignOp, Digit(1)}, true},
+        {{GlobalText(A), IndexOpen, Digit(2), IndexClose, AssignOp, Digit(1)}, true},
+        {{Digit(1), AssignOp}, false},
     };
     for (const Case &c : cases) {
         ProgramBuilder b;
@@ -284,8 +287,8 @@ void Return()
 
 TEST_F(VariablesRunFixture, BindHelperArguments_ValuesGoToTheLocals)
 {
-    CallWith(*this, ProgramBuilder().add({ParenOpen, LocalInt(Letter('A')), Assign, Digit(5), Separator,
-                                          LocalReal(Letter('B')), Digit(2), PointIcon, Digit(5), Separator})
+    CallWith(*this, ProgramBuilder().add({ParenOpen, LocalInt(Letter('A')), AssignOp, Digit(5), CommaSeparator,
+                                          LocalReal(Letter('B')), Digit(2), DecimalPointIcon, Digit(5), CommaSeparator})
                         .add(LocalText(Letter('C')))
                         .literal("\"hej")
                         .add(ParenClose));
@@ -294,9 +297,9 @@ TEST_F(VariablesRunFixture, BindHelperArguments_ValuesGoToTheLocals)
     EXPECT_EQ(locals->ints[static_cast<size_t>(Letter('A') - 1)].value, 5);
     EXPECT_DOUBLE_EQ(locals->reals[static_cast<size_t>(Letter('B') - 1)].value, 2.5);
     EXPECT_EQ(locals->texts[static_cast<size_t>(Letter('C') - 1)].chars, "hej");
-    EXPECT_EQ(TokenState().TokenCode, LineEnd);
+    EXPECT_EQ(TokenState().TokenCode, EndOfLine);
     // A local of the helper reads and writes its own block.
-    Install({LocalInt(Letter('A')), PlusOp, Assign, Digit(1)});
+    Install({LocalInt(Letter('A')), PlusOp, AssignOp, Digit(1)});
     ExecuteAssignment();
     EXPECT_EQ(locals->ints[static_cast<size_t>(Letter('A') - 1)].value, 6);
     EXPECT_EQ(Int(Letter('A')).defined, 0);
@@ -309,20 +312,20 @@ TEST_F(VariablesRunFixture, HelperLocals_StartEmptyAtEveryCall)
 {
     const int A = Letter('A');
     for (int call = 0; call < 3; ++call) {
-        CallWith(*this, ProgramBuilder().add(Separator));
+        CallWith(*this, ProgramBuilder().add(CommaSeparator));
         TVariableBlock *locals = CurrentLocals();
         ASSERT_NE(locals, nullptr);
         EXPECT_EQ(locals->ints[static_cast<size_t>(A - 1)].defined, 0) << call;
         EXPECT_EQ(locals->texts[static_cast<size_t>(A - 1)].length(), 0) << call;
         EXPECT_FALSE(locals->intArrays[0].declared()) << call;
         EXPECT_FALSE(HasIndexedElement(*locals, IntegerType, SlotList, 1)) << call;
-        Install(ProgramBuilder().add({LocalInt(A), Assign, Digit(5)}));
+        Install(ProgramBuilder().add({LocalInt(A), AssignOp, Digit(5)}));
         ExecuteAssignment();
-        Install(ProgramBuilder().add({LocalText(A), Assign}).literal("\"abc"));
+        Install(ProgramBuilder().add({LocalText(A), AssignOp}).literal("\"abc"));
         ExecuteAssignment();
-        Install(ProgramBuilder().add({LocalInt(SlotList), Digit(1), Assign, Digit(5)}));
+        Install(ProgramBuilder().add({LocalInt(SlotList), Digit(1), AssignOp, Digit(5)}));
         ExecuteAssignment();
-        Install(ProgramBuilder().add({LocalInt(SlotArr1), Equals, Digit(3)}));
+        Install(ProgramBuilder().add({LocalInt(SlotArr1), CmdEqual, Digit(3)}));
         DimensionArray(LocalInt(SlotArr1));
         Return();
     }
@@ -330,7 +333,7 @@ TEST_F(VariablesRunFixture, HelperLocals_StartEmptyAtEveryCall)
 
 TEST_F(VariablesRunFixture, BindHelperArguments_MissingCloseBracket_IsUnexpected)
 {
-    Install({ParenOpen, LocalInt(Letter('A')), Assign, Digit(5)});
+    Install({ParenOpen, LocalInt(Letter('A')), AssignOp, Digit(5)});
     EXPECT_THROW(BindHelperArguments(), ESyntaxError);
 }
 
@@ -342,10 +345,10 @@ TEST_F(VariablesRunFixture, BindHelperArguments_LinkedVariable_ChangesBothWays)
     CallWith(*this, ProgramBuilder().add({LocalInt(A), GlobalInt(B)}));
     TVariableBlock *locals = CurrentLocals();
     EXPECT_EQ(locals->ints[static_cast<size_t>(A - 1)].value, 3);
-    Install({LocalInt(A), Assign, Digit(9)});
+    Install({LocalInt(A), AssignOp, Digit(9)});
     ExecuteAssignment();
     EXPECT_EQ(Int(B).value, 9);
-    Install({GlobalInt(B), Assign, Digit(4)});
+    Install({GlobalInt(B), AssignOp, Digit(4)});
     ExecuteAssignment();
     EXPECT_EQ(locals->ints[static_cast<size_t>(A - 1)].value, 4);
     Return();
@@ -361,7 +364,7 @@ TEST_F(VariablesRunFixture, BindHelperArguments_NestedLinks_ReachTheOutermostVar
     CallWith(*this, ProgramBuilder().add({LocalInt(A), GlobalInt(A)}));
     // The inner helper's parameter is bound to the outer helper's local.
     CallWith(*this, ProgramBuilder().add({LocalInt(Letter('B')), LocalInt(A)}));
-    Install({LocalInt(Letter('B')), Assign, Digit(7)});
+    Install({LocalInt(Letter('B')), AssignOp, Digit(7)});
     ExecuteAssignment();
     EXPECT_EQ(BlockState().CallStack[0].Locals->ints[static_cast<size_t>(A - 1)].value, 7);
     EXPECT_EQ(Int(A).value, 7);
@@ -378,7 +381,7 @@ TEST_F(VariablesRunFixture, BindHelperArguments_PointParameterFromPixels_IsInCel
     EXPECT_EQ(locals->ints[SlotX - 1].value, 2);
     EXPECT_EQ(locals->ints[SlotY - 1].value, 2);
     // Back through the link: cells become pixels again.
-    Install({LocalInt(SlotXY), Assign, Digit(3), Separator, Digit(1)});
+    Install({LocalInt(SlotXY), AssignOp, Digit(3), CommaSeparator, Digit(1)});
     ExecuteAssignment();
     EXPECT_EQ(Int(Slotx).value, 117);
     EXPECT_EQ(Int(Sloty).value, 29);
@@ -430,8 +433,6 @@ struct RandomFixture : VariablesRunFixture {
     ~RandomFixture() override { SetCurrentRandom(nullptr); }
 };
 
-constexpr TIconCode RandomIcon = 200053;
-
 TEST_F(RandomFixture, EvalRandomNumber_Ranges_Table)
 {
     struct Case {
@@ -443,16 +444,20 @@ TEST_F(RandomFixture, EvalRandomNumber_Ranges_Table)
         int32_t lastPos;
     };
     std::vector<Case> cases;
-    cases.push_back({"no argument is a real", ProgramBuilder().add(RandomIcon), {}, 15, 0.25, 0});
-    cases.push_back({"below n, largest", ProgramBuilder().add(RandomIcon).number(6), {-1}, 0, 5, 1});
-    cases.push_back({"below n, smallest", ProgramBuilder().add(RandomIcon).number(6), {0}, 0, 0, 1});
-    cases.push_back({"a range", ProgramBuilder().add(RandomIcon).number(3).add(Range).number(8), {-1}, 0, 8, 3});
-    cases.push_back({"a reversed range", ProgramBuilder().add(RandomIcon).number(8).add(Range).number(3), {0}, 0, 3, 3});
-    cases.push_back({"in brackets", ProgramBuilder().add({RandomIcon, ParenOpen}).number(4).add(ParenClose), {-1}, 0, 3, 3});
-    // Wide ranges come in two draws, and the top of the range can be drawn.
+    cases.push_back({"no argument is a real", ProgramBuilder().add(RandomNumber), {}, KindReal, 0.25, 0});
+    cases.push_back({"below n, largest", ProgramBuilder().add(RandomNumber).number(6), {-1}, KindInteger, 5, 1});
+    cases.push_back({"below n, smallest", ProgramBuilder().add(RandomNumber).number(6), {0}, KindInteger, 0, 1});
+    cases.push_back({"a range", ProgramBuilder().add(RandomNumber).number(3).add(CmdInterval).number(8), {-1},
+                     KindInteger, 8, 3});
+    cases.push_back({"a reversed range", ProgramBuilder().add(RandomNumber).number(8).add(CmdInterval).number(3), {0},
+                     KindInteger, 3, 3});
+    cases.push_back({"in brackets", ProgramBuilder().add({RandomNumber, ParenOpen}).number(4).add(ParenClose), {-1},
+                     KindInteger, 3, 3});
+    // Wide ranges come in two draws, and the top of the range can be drawn (200000 is a number
+    // here, not a word).
     cases.push_back({"wide range, top",
-                     ProgramBuilder().add({RandomIcon, Digit(0), Range}).number(200000),
-                     {3, 200000 - 3 * 65535}, 0, 200000, 8});
+                     ProgramBuilder().add({RandomNumber, Digit(0), CmdInterval}).number(200000),
+                     {3, 200000 - 3 * 65535}, KindInteger, 200000, 8});
     for (Case &c : cases) {
         random.answers = c.answers;
         Install(c.program);
@@ -467,12 +472,12 @@ TEST_F(RandomFixture, EvalRandomNumber_FullRange_DoesNotOverflow)
 {
     // -2147483648 .. 2147483647 written as (0 - 2147483647 - 1) .. 2147483647.
     ProgramBuilder b;
-    b.add({RandomIcon, ParenOpen, Digit(0), MinusOp}).number(2147483647).add({MinusOp, Digit(1), Range});
+    b.add({RandomNumber, ParenOpen, Digit(0), MinusOp}).number(2147483647).add({MinusOp, Digit(1), CmdInterval});
     b.number(2147483647).add(ParenClose);
     random.answers = {65537, 0};
     Install(b);
     double value = 0;
-    EXPECT_EQ(EvalRandomNumber(value), 0);
+    EXPECT_EQ(EvalRandomNumber(value), KindInteger);
     EXPECT_DOUBLE_EQ(value, 2147483647.0);
     random.answers = {0, 0};
     Install(b);
@@ -554,48 +559,48 @@ TEST_F(Fixture, PlainAssignments_DoWhatTheGeneralPathDoes)
 {
     const TIconCode a = GlobalInt(A), b = GlobalInt(B), c = GlobalInt(C), ra = GlobalReal(A), rb = GlobalReal(B);
     const std::vector<std::vector<TIconCode>> statements = {
-        {a, Assign, b, PlusOp, Digit(1)},
-        {c, Assign, a, PlusOp, b, PercentOp, Digit(7)},
-        {a, Assign, b, TimesOp, ParenOpen, b, PlusOp, Digit(2), ParenClose},
-        {a, PlusOp, Assign, Digit(5)},
-        {a, MinusOp, Assign, b},
-        {a, TimesOp, Assign, b, PlusOp, Digit(1)},
-        {a, DivideOp, Assign, Digit(2)},
-        {a, PercentOp, Assign, Digit(4)},
-        {ra, DivideOp, Assign, Digit(4)},
-        {a, Increase},
-        {a, Decrease, Digit(3)},
-        {rb, Assign, Digit(1), PointIcon, Digit(5)},
-        {a, Assign, Digit(2), PointIcon, Digit(9)},
-        {a, Assign, ra, TimesOp, Digit(3)},
-        {a, Assign, UnaryMinusOp, b},
-        {a, Assign, MinusOp, b},
-        {a, Assign, Digit(1), Digit(2), Digit(3)},
-        {a, Assign, b, Separator, c},
-        {a, Assign, b, Digit(5)},
+        {a, AssignOp, b, PlusOp, Digit(1)},
+        {c, AssignOp, a, PlusOp, b, ModuloOp, Digit(7)},
+        {a, AssignOp, b, TimesOp, ParenOpen, b, PlusOp, Digit(2), ParenClose},
+        {a, PlusOp, AssignOp, Digit(5)},
+        {a, MinusOp, AssignOp, b},
+        {a, TimesOp, AssignOp, b, PlusOp, Digit(1)},
+        {a, DivideOp, AssignOp, Digit(2)},
+        {a, ModuloOp, AssignOp, Digit(4)},
+        {ra, DivideOp, AssignOp, Digit(4)},
+        {a, IncreaseOp},
+        {a, DecreaseOp, Digit(3)},
+        {rb, AssignOp, Digit(1), DecimalPointIcon, Digit(5)},
+        {a, AssignOp, Digit(2), DecimalPointIcon, Digit(9)},
+        {a, AssignOp, ra, TimesOp, Digit(3)},
+        {a, AssignOp, UnaryMinus, b},
+        {a, AssignOp, MinusOp, b},
+        {a, AssignOp, Digit(1), Digit(2), Digit(3)},
+        {a, AssignOp, b, CommaSeparator, c},
+        {a, AssignOp, b, Digit(5)},
         // Faults: division by zero in the store and in the value, numbers too big for an
         // integer, brackets left open or closed too often, a missing value.
-        {a, DivideOp, Assign, Digit(0)},
-        {a, PercentOp, Assign, b, MinusOp, Digit(3)},
-        {a, Assign, b, DivideOp, Digit(0)},
-        {a, PlusOp, Assign, Digit(4), DivideOp, Digit(0), PlusOp, b},
-        {a, Assign, Digit(2), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0),
-         TimesOp, Digit(9)},
-        {a, PlusOp, Assign, Digit(2), Digit(1), Digit(4), Digit(7), Digit(4), Digit(8), Digit(3), Digit(6), Digit(4),
+        {a, DivideOp, AssignOp, Digit(0)},
+        {a, ModuloOp, AssignOp, b, MinusOp, Digit(3)},
+        {a, AssignOp, b, DivideOp, Digit(0)},
+        {a, PlusOp, AssignOp, Digit(4), DivideOp, Digit(0), PlusOp, b},
+        {a, AssignOp, Digit(2), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0),
+         Digit(0), TimesOp, Digit(9)},
+        {a, PlusOp, AssignOp, Digit(2), Digit(1), Digit(4), Digit(7), Digit(4), Digit(8), Digit(3), Digit(6), Digit(4),
          Digit(7)},
-        {a, Assign, ParenOpen, b, PlusOp, Digit(1)},
-        {a, Assign, b, ParenClose},
-        {a, Assign},
-        {a, TimesOp, Assign},
+        {a, AssignOp, ParenOpen, b, PlusOp, Digit(1)},
+        {a, AssignOp, b, ParenClose},
+        {a, AssignOp},
+        {a, TimesOp, AssignOp},
         {a, PlusOp, Digit(1)},
         {a, Digit(5)},
         // Forms the short path leaves alone.
-        {LocalInt(A), Assign, Digit(1)},
-        {a, Assign, GlobalInt(SlotArr1), IndexOpen, Digit(1), IndexClose},
-        {a, Assign, GlobalText(A)},
-        {a, b, Assign, Digit(4)},
-        {a, Range, c, Assign, Digit(4)},
-        {GlobalInt(SlotList), Digit(2), Assign, Digit(4)},
+        {LocalInt(A), AssignOp, Digit(1)},
+        {a, AssignOp, GlobalInt(SlotArr1), IndexOpen, Digit(1), IndexClose},
+        {a, AssignOp, GlobalText(A)},
+        {a, b, AssignOp, Digit(4)},
+        {a, CmdInterval, c, AssignOp, Digit(4)},
+        {GlobalInt(SlotList), Digit(2), AssignOp, Digit(4)},
     };
     TCurrent<TRunState>::Scoped run;
     for (int trapping : {1, 0}) {
@@ -617,7 +622,7 @@ TEST_F(Fixture, PlainAssignments_StopAtTheEndOfASelectedBlock)
     for (bool shortPaths : {false, true}) {
         FreeVariablesRunState();
         InitVariablesRunState();
-        Install({GlobalInt(A), Assign, Digit(5)});
+        Install({GlobalInt(A), AssignOp, Digit(5)});
         TokenReaderState().RunSelectionOnly = 1;
         TokenReaderState().RunRangeEnd = 2;
         NumberState().ShortPathsOn = shortPaths;

@@ -19,11 +19,6 @@ namespace {
 
 using ArgumentsTest = test::NumberArgumentsTest;
 
-constexpr TIconCode Step = 200001;
-constexpr TIconCode Sep = 200110;
-constexpr TIconCode Cells = 200101;
-constexpr TIconCode Pixels = 200099;
-
 TEST(FloorDiv, RoundsTowardsMinusInfinity)
 {
     struct Case {
@@ -85,20 +80,20 @@ TEST_F(Coordinates, PackedCharacterStateSetsLooksDirectionAndCell)
     place(1, 1, SceneEast);
     CharacterState().CloudEnabled = 1;
     CharacterState().CharacterShown = 0;
-    load(ProgramBuilder().number(4757).add(Step)); // 1 + 4 + 2*8 + 4*32 + 9*512
+    load(ProgramBuilder().number(4757).add(CmdStep)); // 1 + 4 + 2*8 + 4*32 + 9*512
     ExecuteCharacterCommand();
     EXPECT_EQ(CharacterState().CharacterShown, 1);
     EXPECT_EQ(CharacterState().CloudEnabled, 0);
     EXPECT_EQ(scene().direction, 3);
     EXPECT_EQ(scene().column, 5);
     EXPECT_EQ(scene().row, 10);
-    EXPECT_EQ(token(), Step);
+    EXPECT_EQ(token(), CmdStep);
 }
 
 TEST_F(Coordinates, PackedCharacterStateKeepsACellOutsideTheGrid)
 {
     place(2, 3, SceneEast);
-    load(ProgramBuilder().number(15 * 32 + 10 * 512).add(Step));
+    load(ProgramBuilder().number(15 * 32 + 10 * 512).add(CmdStep));
     ExecuteCharacterCommand();
     EXPECT_EQ(scene().column, 2);
     EXPECT_EQ(scene().row, 3);
@@ -108,17 +103,18 @@ TEST_F(Coordinates, PackedCharacterStateKeepsACellOutsideTheGrid)
 TEST_F(Coordinates, CharacterSettingsList)
 {
     place(2, 3, SceneEast);
-    load(ProgramBuilder().add({200011, Sep, 200004, 200008, Cells}).number(4).add(Sep).number(6).add(Step));
+    load(ProgramBuilder().add({CmdNeMrak, CommaSeparator, CmdHide, CmdTurnWest,
+                               CellsPrefix}).number(4).add(CommaSeparator).number(6).add(CmdStep));
     ExecuteCharacterCommand();
     EXPECT_EQ(CharacterState().CloudEnabled, 0);
     EXPECT_EQ(CharacterState().CharacterShown, 0);
     EXPECT_EQ(scene().direction, 3);
     EXPECT_EQ(scene().column, 5);
     EXPECT_EQ(scene().row, 7);
-    EXPECT_EQ(token(), Step);
+    EXPECT_EQ(token(), CmdStep);
 
     // A position outside the grid leaves the character where it was.
-    load(ProgramBuilder().add({200005, Cells}).number(20).add(Sep).number(1).add(Step));
+    load(ProgramBuilder().add({CmdUnhide, CellsPrefix}).number(20).add(CommaSeparator).number(1).add(CmdStep));
     ExecuteCharacterCommand();
     EXPECT_EQ(CharacterState().CharacterShown, 1);
     EXPECT_EQ(scene().column, 5);
@@ -128,13 +124,13 @@ TEST_F(Coordinates, CharacterSettingsList)
 TEST_F(Coordinates, SettingTheCharactersPositionInPixels)
 {
     place(2, 3, SceneEast);
-    load(ProgramBuilder().add({Pixels, 200222}).number(40).add(Sep).number(10).add(Step));
-    ExecuteSetPositionCommand(200236);
+    load(ProgramBuilder().add({PixelsPrefix, UnaryMinus}).number(40).add(CommaSeparator).number(10).add(CmdStep));
+    ExecuteSetPositionCommand(CmdTamrie);
     EXPECT_EQ(scene().column, 0); // just outside the left edge
     EXPECT_EQ(scene().row, 1);
 
-    load(ProgramBuilder().add(Pixels).number(100).add(Sep).number(60).add(Step));
-    ExecuteSetPositionCommand(200236);
+    load(ProgramBuilder().add(PixelsPrefix).number(100).add(CommaSeparator).number(60).add(CmdStep));
+    ExecuteSetPositionCommand(CmdTamrie);
     EXPECT_EQ(scene().column, 3);
     EXPECT_EQ(scene().row, 3);
 }
@@ -147,8 +143,9 @@ TEST_F(Coordinates, ObjectCoordinatesOfTheCharacterAndTheCellAhead)
         double value;
         bool inCells;
     } cases[] = {
-        {{200231, 200236}, 2, true},  {{200232, 200236}, 4, true}, {{200234, 200236}, 78, false},
-        {{200235, 200236}, 116, false}, {{200232, 200052}, 5, true}, {{200234, Step}, 78, false},
+        {{ObjectCellX, CmdTamrie}, 2, true},     {{ObjectCellY, CmdTamrie}, 4, true},
+        {{ObjectPixelX, CmdTamrie}, 78, false},  {{ObjectPixelY, CmdTamrie}, 116, false},
+        {{ObjectCellY, TamriesDirection}, 5, true}, {{ObjectPixelX, CmdStep}, 78, false},
     };
     for (const Case &c : cases) {
         ProgramBuilder program;
@@ -161,7 +158,7 @@ TEST_F(Coordinates, ObjectCoordinatesOfTheCharacterAndTheCellAhead)
         EXPECT_EQ(value, c.value) << testing::PrintToString(c.words);
         EXPECT_EQ(inCells, c.inCells) << testing::PrintToString(c.words);
     }
-    load(ProgramBuilder().add({200234, Step}));
+    load(ProgramBuilder().add({ObjectPixelX, CmdStep}));
     bool inCells = false;
     double value = 0;
     EvalObjectCoordinate(inCells, value);
@@ -174,12 +171,12 @@ TEST_F(Coordinates, AreaCornerIsAnObjectPosition)
     area.defined = 1;
     area.x1 = 40;
     area.y1 = 50;
-    load(ProgramBuilder().add({200234, 200097}).number(5).add(Step));
+    load(ProgramBuilder().add({ObjectPixelX, Area}).number(5).add(CmdStep));
     bool inCells = false;
     double value = 0;
     EvalObjectCoordinate(inCells, value);
     EXPECT_EQ(value, 40);
-    load(ProgramBuilder().add({200235, 200097}).number(7).add(Step)); // not defined
+    load(ProgramBuilder().add({ObjectPixelY, Area}).number(7).add(CmdStep)); // not defined
     EvalObjectCoordinate(inCells, value);
     EXPECT_EQ(value, 0);
     EXPECT_EQ(RunPos(), 2);
@@ -214,39 +211,49 @@ TEST_F(AreaArguments, CellPrefixSnapsAnAreaVariableToItsCells)
     setGlobalInt(142, 100);
     setGlobalInt(143, 70);
     int count = 0;
-    EXPECT_EQ(read(ProgramBuilder().add({Cells, 203149, Step}), count), (std::array<double, 4>{39, 29, 78, 58}));
+    EXPECT_EQ(read(ProgramBuilder().add({CellsPrefix, 203149, CmdStep}), count),
+              (std::array<double, 4>{39, 29, 78, 58}));
     EXPECT_EQ(count, 4);
-    EXPECT_EQ(token(), Step);
+    EXPECT_EQ(token(), CmdStep);
     EXPECT_EQ(CoordinateState().AreaInPixels, 1);
     EXPECT_EQ(CoordinateState().AreaInCells, 0);
-    EXPECT_EQ(read(ProgramBuilder().add({Pixels, 203149, Step}), count), (std::array<double, 4>{45, 40, 100, 70}));
-    EXPECT_EQ(read(ProgramBuilder().add({203149, Step}), count), (std::array<double, 4>{45, 40, 100, 70}));
+    EXPECT_EQ(read(ProgramBuilder().add({PixelsPrefix, 203149, CmdStep}), count),
+              (std::array<double, 4>{45, 40, 100, 70}));
+    EXPECT_EQ(read(ProgramBuilder().add({203149, CmdStep}), count), (std::array<double, 4>{45, 40, 100, 70}));
 }
 
 TEST_F(AreaArguments, TwoCellPositionsMakeAnAreaInCells)
 {
     int count = 0;
-    const auto r = read(ProgramBuilder().add(Cells).number(1).add(Sep).number(2).add(Cells).number(3).add(Sep).number(4).add(Step), count);
+    const auto r = read(ProgramBuilder()
+                            .add(CellsPrefix).number(1).add(CommaSeparator).number(2)
+                            .add(CellsPrefix).number(3).add(CommaSeparator).number(4)
+                            .add(CmdStep),
+                        count);
     EXPECT_EQ(count, 4);
     EXPECT_EQ(r, (std::array<double, 4>{39, 58, 117, 116}));
     EXPECT_EQ(CoordinateState().AreaInCells, 1);
     EXPECT_EQ(CoordinateState().AreaInPixels, 0);
 
-    read(ProgramBuilder().add(Pixels).number(1).add(Sep).number(2).add(Pixels).number(3).add(Sep).number(4).add(Step), count);
+    read(ProgramBuilder()
+             .add(PixelsPrefix).number(1).add(CommaSeparator).number(2)
+             .add(PixelsPrefix).number(3).add(CommaSeparator).number(4)
+             .add(CmdStep),
+         count);
     EXPECT_EQ(CoordinateState().AreaInCells, 0);
     EXPECT_EQ(CoordinateState().AreaInPixels, 1);
 }
 
 TEST_F(AreaArguments, LocalAreaVariableOutsideAHelperIsCodedErrorTwo)
 {
-    load(ProgramBuilder().add({204149, Step}));
+    load(ProgramBuilder().add({204149, CmdStep}));
     double a = 0, b = 0, c = 0, d = 0;
     EXPECT_THROW(ReadAreaArgs(0, a, b, c, d, 0, 0, 0, 0), ESyntaxError);
     EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 2);
-    load(ProgramBuilder().add({204150}).number(3).add(Step));
+    load(ProgramBuilder().add({204150}).number(3).add(CmdStep));
     scanMode();
     EXPECT_EQ(ReadAreaArgs(0, a, b, c, d, 0, 0, 0, 0), 4);
-    EXPECT_EQ(token(), Step);
+    EXPECT_EQ(token(), CmdStep);
 }
 
 TEST_F(AreaArguments, IndexedAreaVariableGivesTheCoordinatesItHolds)
@@ -259,19 +266,20 @@ TEST_F(AreaArguments, IndexedAreaVariableGivesTheCoordinatesItHolds)
     y2->value = 80;
     y2->defined = 1;
     int count = 0;
-    EXPECT_EQ(read(ProgramBuilder().add(206150).number(2).add(Step), count), (std::array<double, 4>{12.5, -1, -1, 80}));
+    EXPECT_EQ(read(ProgramBuilder().add(206150).number(2).add(CmdStep), count),
+              (std::array<double, 4>{12.5, -1, -1, 80}));
     EXPECT_EQ(count, 4);
-    EXPECT_EQ(token(), Step);
+    EXPECT_EQ(token(), CmdStep);
 }
 
 TEST_F(AreaArguments, StackedAreaInScanModeReadsNoFile)
 {
     // No program folder holds a stack 5: a run would stop here, a scan only passes the words.
-    load(ProgramBuilder().add({200091, Digit(5), 203150, Digit(2), Step}));
+    load(ProgramBuilder().add({Heap, Digit(5), 203150, Digit(2), CmdStep}));
     scanMode();
     double a = 1, b = 2, c = 3, d = 4;
     EXPECT_EQ(ReadAreaArgs(0, a, b, c, d, 0, 0, 0, 0), 4);
-    EXPECT_EQ(token(), Step);
+    EXPECT_EQ(token(), CmdStep);
     EXPECT_EQ((std::array<double, 4>{a, b, c, d}), (std::array<double, 4>{1, 2, 3, 4}));
 }
 
@@ -291,18 +299,18 @@ TEST_F(Coordinates, ObjectPositionsAfterEitherCoordinatesIcon)
         double x, y;
         int32_t posAfter;
     } cases[] = {
-        {{200233, 200236, Step}, 78, 116, 2},
-        {{200230, 200236, Step}, 78, 116, 2},
-        {{200236, Step}, 78, 116, 1},
-        {{200233, 200052, Step}, 117, 116, 2},
-        {{200233, 200061, Digit(4), Step}, 100, 47, 3},
+        {{ObjectPosition, CmdTamrie, CmdStep}, 78, 116, 2},
+        {{ObjectCell, CmdTamrie, CmdStep}, 78, 116, 2},
+        {{CmdTamrie, CmdStep}, 78, 116, 1},
+        {{ObjectPosition, TamriesDirection, CmdStep}, 117, 116, 2},
+        {{ObjectPosition, AniIDDef, Digit(4), CmdStep}, 100, 47, 3},
         // The cell form snaps the item's pixel position to the corner of its cell.
-        {{200230, 200061, Digit(4), Step}, 78, 29, 3},
-        {{200233, 200097, Digit(2), Step}, 50, 70, 3},
-        {{200230, 200097, Digit(2), Step}, 39, 58, 3},
+        {{ObjectCell, AniIDDef, Digit(4), CmdStep}, 78, 29, 3},
+        {{ObjectPosition, Area, Digit(2), CmdStep}, 50, 70, 3},
+        {{ObjectCell, Area, Digit(2), CmdStep}, 39, 58, 3},
         // A coordinates icon without an object: the character, the next word is left.
-        {{200233, Step}, 78, 116, 1},
-        {{200230, Step}, 78, 116, 1},
+        {{ObjectPosition, CmdStep}, 78, 116, 1},
+        {{ObjectCell, CmdStep}, 78, 116, 1},
     };
     for (bool scan : {false, true}) {
         for (const Case &c : cases) {
@@ -318,7 +326,7 @@ TEST_F(Coordinates, ObjectPositionsAfterEitherCoordinatesIcon)
             EXPECT_EQ(x, c.x);
             EXPECT_EQ(y, c.y);
             EXPECT_EQ(RunPos(), c.posAfter);
-            EXPECT_EQ(token(), Step);
+            EXPECT_EQ(token(), CmdStep);
             EvaluationErrors().EffectsEnabled = 1;
         }
     }
@@ -327,17 +335,17 @@ TEST_F(Coordinates, ObjectPositionsAfterEitherCoordinatesIcon)
 TEST_F(Coordinates, CharacterSettingsTakeTheLooksOfItemIcons)
 {
     place(2, 3, SceneEast);
-    load(ProgramBuilder().add({200012, 5003, Sep, 5010, Step}));
+    load(ProgramBuilder().add({CmdMrak, 5003, CommaSeparator, 5010, CmdStep}));
     ExecuteCharacterCommand();
     EXPECT_EQ(CharacterState().CloudEnabled, 1);
     EXPECT_EQ(CharacterState().CloudGlyphBase, 5003);
     EXPECT_EQ(CharacterState().CharacterGlyphBase, 5010);
-    EXPECT_EQ(token(), Step);
+    EXPECT_EQ(token(), CmdStep);
 
-    load(ProgramBuilder().add({200012, 5003, Sep, 5010, Step}));
+    load(ProgramBuilder().add({CmdMrak, 5003, CommaSeparator, 5010, CmdStep}));
     scanMode();
     SkipCharacterCommand();
-    EXPECT_EQ(token(), Step);
+    EXPECT_EQ(token(), CmdStep);
 }
 
 TEST_F(Coordinates, ObjectCoordinatesOfItemsTheMouseTheCursorAndJoysticks)
@@ -356,14 +364,17 @@ TEST_F(Coordinates, ObjectCoordinatesOfItemsTheMouseTheCursorAndJoysticks)
         TIconCode after; // the word after the phrase
     };
     const std::vector<Case> cases = {
-        {"an animated item by number", ProgramBuilder().add({200234, 200061}).number(5).add(Step), 100, Step},
-        {"its column", ProgramBuilder().add({200231, 200061}).number(5).add(Step), 2, Step},
-        {"a number past the items is clamped", ProgramBuilder().add({200234, 200061}).number(500).add(Step), 0, Step},
-        {"the left button's press", ProgramBuilder().add({200235, 200102, Step}), 11, Step},
-        {"its release", ProgramBuilder().add({200234, 200102}).literal("\"u").add(Step), 12, Step},
-        {"the pointer", ProgramBuilder().add({200234, 200238, Step}), 7, Step},
-        {"the output cursor", ProgramBuilder().add({200235, 200237, Step}), 200, Step},
-        {"a joystick that cannot be read", ProgramBuilder().add({200234, 200292}).number(2).add(Step), -1, Step},
+        {"an animated item by number", ProgramBuilder().add({ObjectPixelX, AniIDDef}).number(5).add(CmdStep), 100,
+         CmdStep},
+        {"its column", ProgramBuilder().add({ObjectCellX, AniIDDef}).number(5).add(CmdStep), 2, CmdStep},
+        {"a number past the items is clamped", ProgramBuilder().add({ObjectPixelX, AniIDDef}).number(500).add(CmdStep),
+         0, CmdStep},
+        {"the left button's press", ProgramBuilder().add({ObjectPixelY, MouseLeftButton, CmdStep}), 11, CmdStep},
+        {"its release", ProgramBuilder().add({ObjectPixelX, MouseLeftButton}).literal("\"u").add(CmdStep), 12, CmdStep},
+        {"the pointer", ProgramBuilder().add({ObjectPixelX, MousePointer, CmdStep}), 7, CmdStep},
+        {"the output cursor", ProgramBuilder().add({ObjectPixelY, OutText, CmdStep}), 200, CmdStep},
+        {"a joystick that cannot be read", ProgramBuilder().add({ObjectPixelX, Joystick}).number(2).add(CmdStep), -1,
+         CmdStep},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -375,7 +386,7 @@ TEST_F(Coordinates, ObjectCoordinatesOfItemsTheMouseTheCursorAndJoysticks)
         NextToken();
         EXPECT_EQ(token(), c.after);
     }
-    load(ProgramBuilder().add({200234, 200292}).number(3).add(Step));
+    load(ProgramBuilder().add({ObjectPixelX, Joystick}).number(3).add(CmdStep));
     bool inCells = false;
     double value = 0;
     EXPECT_THROW(EvalObjectCoordinate(inCells, value), ESyntaxError);
@@ -387,24 +398,24 @@ TEST_F(Coordinates, SettingTheAnimatedItemsAndThePointersPosition)
     TRunAnimatedItem &item = AnimatedItemState().AnimatedItems[2];
     item.x = 10;
     item.y = 20;
-    load(ProgramBuilder().number(3).add(Pixels).number(40).add(Sep).number(60).add(Step));
-    ExecuteSetPositionCommand(200061);
+    load(ProgramBuilder().number(3).add(PixelsPrefix).number(40).add(CommaSeparator).number(60).add(CmdStep));
+    ExecuteSetPositionCommand(AniIDDef);
     EXPECT_EQ(item.x, 40);
     EXPECT_EQ(item.y, 60);
-    EXPECT_EQ(token(), Step);
+    EXPECT_EQ(token(), CmdStep);
 
-    load(ProgramBuilder().number(101).add(Pixels).number(40).add(Sep).number(60).add(Step));
-    EXPECT_THROW(ExecuteSetPositionCommand(200061), ESyntaxError);
+    load(ProgramBuilder().number(101).add(PixelsPrefix).number(40).add(CommaSeparator).number(60).add(CmdStep));
+    EXPECT_THROW(ExecuteSetPositionCommand(AniIDDef), ESyntaxError);
     EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 7);
 
-    load(ProgramBuilder().add(Pixels).number(90).add(Sep).number(45).add(Step));
-    ExecuteSetPositionCommand(200238);
+    load(ProgramBuilder().add(PixelsPrefix).number(90).add(CommaSeparator).number(45).add(CmdStep));
+    ExecuteSetPositionCommand(MousePointer);
     const TMouseRecord &pointer = RunState().MousePositions[MousePointerRecord];
     EXPECT_EQ(pointer.DownX, 90);
     EXPECT_EQ(pointer.UpY, 45);
 
-    load(ProgramBuilder().add(Pixels).number(33).add(Sep).number(44).add(Step));
-    ExecuteSetPositionCommand(200237);
+    load(ProgramBuilder().add(PixelsPrefix).number(33).add(CommaSeparator).number(44).add(CmdStep));
+    ExecuteSetPositionCommand(OutText);
     EXPECT_EQ(RunState().OutputCursor.X, 33);
     EXPECT_EQ(RunState().OutputCursor.Y, 44);
 }

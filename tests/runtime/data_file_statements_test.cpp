@@ -26,9 +26,6 @@ namespace {
 using test::Bytes;
 using test::TempDir;
 
-constexpr TIconCode Separator = 200110;
-constexpr TIconCode Step = 200001;
-
 class FileStatement : public test::NumberArgumentsTest {
 protected:
     void SetUp() override
@@ -68,7 +65,7 @@ TEST_F(FileStatement, NumberIntoRecordPastTheEnd_ExtendsWithZeros)
 {
     write("l.bin", Bytes().i32(1).i32(2).data());
     entry(0, "l.bin L");
-    load(ProgramBuilder().add(Separator).number(5).add(AssignIcon).number(7).add(Step));
+    load(ProgramBuilder().add(CommaSeparator).number(5).add(AssignOp).number(7).add(CmdStep));
     ExecuteFileCommand(0);
     EXPECT_EQ(read("l.bin"), Bytes().i32(1).i32(2).i32(0).i32(0).i32(7).data());
     EXPECT_EQ(FileSlot(0).Position, 0) << "the position before the statement comes back";
@@ -78,10 +75,12 @@ TEST_F(FileStatement, IncreaseAtPosition_AddsToTheField)
 {
     write("w.bin", Bytes().i16(10).u8(3).i16(20).u8(4).data());
     entry(0, "w.bin Wb");
-    load(ProgramBuilder().add(Separator).number(2).add(Separator).number(1).add(IncreaseIcon).number(5).add(Step));
+    load(ProgramBuilder().add(CommaSeparator).number(2).add(CommaSeparator).number(1)
+             .add(IncreaseOp).number(5).add(CmdStep));
     ExecuteFileCommand(0);
     EXPECT_EQ(read("w.bin"), Bytes().i16(10).u8(3).i16(25).u8(4).data());
-    load(ProgramBuilder().add(Separator).number(1).add(Separator).number(2).add(DecreaseIcon).number(1).add(Step));
+    load(ProgramBuilder().add(CommaSeparator).number(1).add(CommaSeparator).number(2)
+             .add(DecreaseOp).number(1).add(CmdStep));
     ExecuteFileCommand(0);
     EXPECT_EQ(read("w.bin"), Bytes().i16(10).u8(2).i16(25).u8(4).data());
 }
@@ -90,15 +89,15 @@ TEST_F(FileStatement, TextLines_ReplaceInsertDelete)
 {
     write("t.txt", "a\r\nb\r\n");
     entry(0, "t.txt");
-    load(ProgramBuilder().add(Separator).number(2).add(AssignIcon).literal("\"x\ry").add(Step));
+    load(ProgramBuilder().add(CommaSeparator).number(2).add(AssignOp).literal("\"x\ry").add(CmdStep));
     ExecuteFileCommand(0);
     EXPECT_EQ(read("t.txt"), QByteArray("a\r\nx\r\ny\r\n")) << "a CR inside the text gets its LF";
 
-    load(ProgramBuilder().add(IncreaseIcon).literal("\"new").add(Step));
+    load(ProgramBuilder().add(IncreaseOp).literal("\"new").add(CmdStep));
     ExecuteFileCommand(0);
     EXPECT_EQ(read("t.txt"), QByteArray("new\r\na\r\nx\r\ny\r\n"));
 
-    load(ProgramBuilder().add(DecreaseIcon).number(0).add(Step));
+    load(ProgramBuilder().add(DecreaseOp).number(0).add(CmdStep));
     ExecuteFileCommand(0);
     EXPECT_EQ(read("t.txt"), QByteArray("a\r\nx\r\ny\r\n"));
 }
@@ -112,8 +111,8 @@ TEST_F(FileStatement, CharacterPosition_OverwritesAndPads)
     for (const Case &c : cases) {
         write("c.txt", "abc\r\n");
         entry(0, "c.txt");
-        load(ProgramBuilder().add(Separator).number(1).add(IndexOpenIcon).number(c.pos).add(IndexCloseIcon)
-                 .add(AssignIcon).literal("\"Z").add(Step));
+        load(ProgramBuilder().add(CommaSeparator).number(1).add(IndexOpen).number(c.pos).add(IndexClose)
+                 .add(AssignOp).literal("\"Z").add(CmdStep));
         ExecuteFileCommand(0);
         EXPECT_EQ(read("c.txt"), QByteArray(c.want)) << c.pos;
     }
@@ -123,13 +122,13 @@ TEST_F(FileStatement, Errors_BadOperatorAndPositionBelowOne)
 {
     write("l.bin", Bytes().i32(1).data());
     entry(0, "l.bin L");
-    load(ProgramBuilder().add(Separator).number(1).add(Step).number(2));
+    load(ProgramBuilder().add(CommaSeparator).number(1).add(CmdStep).number(2));
     EXPECT_THROW(ExecuteFileCommand(0), ESyntaxError);
-    load(ProgramBuilder().add(Separator).number(0).add(AssignIcon).number(2));
+    load(ProgramBuilder().add(CommaSeparator).number(0).add(AssignOp).number(2));
     EvaluationErrors().ProgramErrorCode = 0;
     EXPECT_THROW(ExecuteFileCommand(0), ESyntaxError);
     EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 20);
-    load(ProgramBuilder().add(Separator).number(1).add(IndexOpenIcon).number(2).add(AssignIcon).number(2));
+    load(ProgramBuilder().add(CommaSeparator).number(1).add(IndexOpen).number(2).add(AssignOp).number(2));
     EXPECT_THROW(ExecuteFileCommand(0), ESyntaxError);
     EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 4);
     EXPECT_EQ(read("l.bin"), Bytes().i32(1).data());
@@ -149,9 +148,9 @@ TEST_F(FileStatement, FileValues_RecordKindsAndExistence)
         int file, record;
         TValueKind kind;
         double value;
-    } cases[] = {{1, 1, 15, 4.75}, {2, 2, 0, 11}, {3, 2, 14, 's'}};
+    } cases[] = {{1, 1, KindReal, 4.75}, {2, 2, KindInteger, 11}, {3, 2, KindText, 's'}};
     for (const Case &c : cases) {
-        load(ProgramBuilder().number(c.file).add(Separator).number(c.record).add(Step));
+        load(ProgramBuilder().number(c.file).add(CommaSeparator).number(c.record).add(CmdStep));
         double value = 0;
         ShortString format;
         int32_t given = 0;
@@ -162,7 +161,7 @@ TEST_F(FileStatement, FileValues_RecordKindsAndExistence)
     EXPECT_EQ(RunValueBuffer().texts[0].chars, "second");
     EXPECT_EQ(FileSlot(2).Position, 0) << "a read as a value leaves the position";
     for (int file : {2, 4}) {
-        load(ProgramBuilder().number(file).add(Step));
+        load(ProgramBuilder().number(file).add(CmdStep));
         double value = -1;
         ShortString format;
         int32_t given = 0;
@@ -183,10 +182,10 @@ TEST_F(FileStatement, FileValues_DateIconAfterTheNumberGivesTheFileDate)
         double value;
         int32_t endPos;
     } cases[] = {
-        {"year", {Digit(1), 200115, Digit(1), Step}, 0, 2023, 3},
-        {"whole days", {Digit(1), 200115, Step}, 13, 45284, 2},
-        {"minutes", {Digit(1), 200113, Digit(2), Step}, 0, 30, 3},
-        {"date and time", {Digit(1), 200149, Step}, 16, 45284 + (18 * 3600 + 30 * 60 + 15) / 86400.0, 2},
+        {"year", {Digit(1), DateOf, Digit(1), CmdStep}, KindInteger, 2023, 3},
+        {"whole days", {Digit(1), DateOf, CmdStep}, KindDate, 45284, 2},
+        {"minutes", {Digit(1), TimeOf, Digit(2), CmdStep}, KindInteger, 30, 3},
+        {"date and time", {Digit(1), DateTime, CmdStep}, KindDateTime, 45284 + (18 * 3600 + 30 * 60 + 15) / 86400.0, 2},
     };
     for (const Case &c : cases) {
         ProgramBuilder p;
@@ -207,9 +206,9 @@ TEST_F(FileStatement, FileLength_InRecordsAndBytes)
 {
     write("t.txt", "a\r\nbb\r\nccc\r\n");
     entry(0, "t.txt");
-    load(ProgramBuilder().number(1).add(200045).add(Step));
+    load(ProgramBuilder().number(1).add(AnyObject).add(CmdStep));
     EXPECT_EQ(EvalFileLength(), 3);
-    load(ProgramBuilder().number(1).add({200059, 200045}).add(Step));
+    load(ProgramBuilder().number(1).add({NumberOfObject, AnyObject}).add(CmdStep));
     EXPECT_EQ(EvalFileLength(), 12);
 }
 

@@ -23,17 +23,13 @@ namespace {
 
 using test::TRunHarness;
 
-constexpr TIconCode PX = 200074;
-constexpr TIconCode PY = 200075;
-constexpr TIconCode Colour = 200078;
-
 // The icons of a pixel point.
 std::vector<TIconCode> Point(int x, int y)
 {
-    std::vector<TIconCode> out{PX};
+    std::vector<TIconCode> out{PixelX};
     for (char c : std::to_string(x))
         out.push_back(Digit(c - '0'));
-    out.push_back(PY);
+    out.push_back(PixelY);
     for (char c : std::to_string(y))
         out.push_back(Digit(c - '0'));
     return out;
@@ -90,30 +86,30 @@ TEST_F(DrawingRun, Shapes_CoverTheirPixelsWithInclusiveCornersInAnyOrder)
     };
     const std::vector<Case> cases = {
         {"rectangle from (10, 10) to (5, 5)",
-         {{200125, Colour, Digit(1), Digit(2)}, Point(10, 10), Point(5, 5)},
+         {{ShapeRectangle, TextPaletteColour, Digit(1), Digit(2)}, Point(10, 10), Point(5, 5)},
          [](TRaster &r) {
              for (int i = 5; i <= 10; ++i) {
                  Set(r, i, 5, 12); Set(r, i, 10, 12); Set(r, 5, i, 12); Set(r, 10, i, 12);
              }
          }},
         {"filled rectangle",
-         {{200125, 200128, Colour, Digit(9)}, Point(3, 4), Point(6, 8)},
+         {{ShapeRectangle, ShapeFill, TextPaletteColour, Digit(9)}, Point(3, 4), Point(6, 8)},
          [](TRaster &r) {
              for (int y = 4; y <= 8; ++y)
                  for (int x = 3; x <= 6; ++x)
                      Set(r, x, y, 9);
          }},
         {"line with its end point",
-         {{200126, Colour, Digit(1), Digit(4)}, Point(2, 3), Point(20, 3)},
+         {{ShapeLine, TextPaletteColour, Digit(1), Digit(4)}, Point(2, 3), Point(20, 3)},
          [](TRaster &r) {
              for (int x = 2; x <= 20; ++x)
                  Set(r, x, 3, 14);
          }},
         {"dot with a thin pen",
-         {{200127, Colour, Digit(1), Digit(5)}, Point(30, 40)},
+         {{ShapePoint, TextPaletteColour, Digit(1), Digit(5)}, Point(30, 40)},
          [](TRaster &r) { Set(r, 30, 40, 15); }},
         {"rectangle of the cell at a point",
-         {{200125, Colour, Digit(2)}, Point(100, 100)},
+         {{ShapeRectangle, TextPaletteColour, Digit(2)}, Point(100, 100)},
          [](TRaster &r) {
              for (int x = 100; x <= 138; ++x) { Set(r, x, 100, 2); Set(r, x, 128, 2); }
              for (int y = 100; y <= 128; ++y) { Set(r, 100, y, 2); Set(r, 138, y, 2); }
@@ -130,7 +126,7 @@ TEST_F(DrawingRun, Shapes_CoverTheirPixelsWithInclusiveCornersInAnyOrder)
 
 TEST_F(DrawingRun, WideDot_IsASolidCircleOfThePenWidth)
 {
-    const TRaster scene = Run({{200127, Digit(5), Colour, Digit(1), Digit(5)}, Point(50, 50)});
+    const TRaster scene = Run({{ShapePoint, Digit(5), TextPaletteColour, Digit(1), Digit(5)}, Point(50, 50)});
     int minX = 1000, maxX = -1, minY = 1000, maxY = -1, count = 0;
     for (int y = 0; y < SceneHeight; ++y)
         for (int x = 0; x < SceneWidth; ++x)
@@ -151,7 +147,7 @@ TEST_F(DrawingRun, XorMode_DrawnTwiceGivesTheSceneBack)
     for (int y = 0; y < SceneHeight; ++y)
         for (int x = 0; x < SceneWidth; ++x)
             Set(start, x, y, (x / 7 + y / 5) % 16);
-    const std::vector<TIconCode> shape = {200123, 200058, Colour, Digit(1), Digit(2)};
+    const std::vector<TIconCode> shape = {ShapeEllipse, CmdXor, TextPaletteColour, Digit(1), Digit(2)};
     const TRaster once = Run({shape, Point(20, 20), Point(80, 60)}, &start);
     EXPECT_FALSE(once == start);
     // The ellipse's topmost pixel is inverted with the colour.
@@ -170,10 +166,10 @@ TEST_F(DrawingRun, RasterModes_CombinePenAndScenePixels)
     TRaster start(SceneWidth, SceneHeight, PalettePixel(2));
     for (int mode = 0; mode < 16; ++mode) {
         SCOPED_TRACE(mode);
-        std::vector<TIconCode> shape = {200125, 200128, 200058};
+        std::vector<TIconCode> shape = {ShapeRectangle, ShapeFill, CmdXor};
         for (char c : std::to_string(mode))
             shape.push_back(Digit(c - '0'));
-        shape.insert(shape.end(), {Colour, Digit(1), Digit(5)});
+        shape.insert(shape.end(), {TextPaletteColour, Digit(1), Digit(5)});
         const TRaster scene = Run({shape, Point(10, 10), Point(20, 20)}, &start);
         EXPECT_EQ(RgbOf(scene.pixel(15, 15)), expected[mode]);
         EXPECT_EQ(RgbOf(scene.pixel(10, 10)), expected[mode]) << "the outline takes the mode too";
@@ -192,9 +188,9 @@ TEST_F(DrawingRun, Fill_FillsUpToTheBorderColourOrTheRegionUnderThePoint)
         for (int x = 11; x <= 19; ++x)
             Set(expected, x, y, 9);
     SCOPED_TRACE("border colour 12");
-    ExpectSame(Run({{200128, Digit(1), Digit(2), Colour, Digit(9)}, Point(15, 15)}, &start), expected);
+    ExpectSame(Run({{ShapeFill, Digit(1), Digit(2), TextPaletteColour, Digit(9)}, Point(15, 15)}, &start), expected);
     SCOPED_TRACE("the region of the colour under the point");
-    ExpectSame(Run({{200128, Colour, Digit(9)}, Point(15, 15)}, &start), expected);
+    ExpectSame(Run({{ShapeFill, TextPaletteColour, Digit(9)}, Point(15, 15)}, &start), expected);
 }
 
 TEST_F(DrawingRun, RectangularSpray_SetsRandomPixelsInsideTheRectangle)
@@ -205,12 +201,14 @@ TEST_F(DrawingRun, RectangularSpray_SetsRandomPixelsInsideTheRectangle)
     TRaster expected = Black();
     Set(expected, 12, 11, 14);
     Set(expected, 10, 14, 14);
-    ExpectSame(Run({{200044, 200125, Digit(2), Colour, Digit(1), Digit(4)}, Point(10, 10), Point(15, 15)}), expected);
+    ExpectSame(Run({{ShapeSpray, ShapeRectangle, Digit(2), TextPaletteColour, Digit(1), Digit(4)}, Point(10, 10),
+                    Point(15, 15)}), expected);
 }
 
 TEST_F(DrawingRun, HugeInvertedShape_StopsWithTheBitmapError)
 {
-    Run({{200125, Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), 200058}, Point(1, 1), Point(5, 5)});
+    Run({{ShapeRectangle, Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), CmdXor}, Point(1, 1),
+         Point(5, 5)});
     EXPECT_EQ(error, "ESyntaxError");
     EXPECT_EQ(errorCode, 17);
 }
@@ -218,7 +216,7 @@ TEST_F(DrawingRun, HugeInvertedShape_StopsWithTheBitmapError)
 TEST_F(DrawingRun, FileTextOfAMissingFile_DrawsNothingAndLeavesTheErrorNumber)
 {
     InstallFileStatements();
-    const TRaster scene = Run({{200116, Digit(7)}});
+    const TRaster scene = Run({{Files, Digit(7)}});
     FileStatementsSlot::install(nullptr);
     EXPECT_EQ(error, "");
     EXPECT_EQ(EvaluationErrors().TrappedErrorNumber, -103);

@@ -279,16 +279,17 @@ TEST_F(EventArguments, ReadKeyOrItemArgument_ReadsItemsKeysAndTheLastKey)
         int32_t endPos;
     };
     const std::vector<Case> cases = {
-        {"an item icon", {5001, 200001}, {}, 5001, 1},
-        {"a key constant", {201003, 200001}, {}, 201003, 1},
-        {"the key icon with a number", {200147, Digit(7), 200001}, {}, 201007, 2},
-        {"the key icon after A", {200147, 200001}, {EventPressed, KeyA}, 201001, 1},
-        {"the key icon after the left button", {200147, 200001}, {EventPressed, 1 | (1 << 24)}, 200102, 1},
-        {"the key icon after the right button", {200147, 200001}, {EventReleased, 2 | (3 << 24)}, 200104, 1},
-        {"the key icon after the middle button", {200147, 200001}, {EventPressed, 4 | (2 << 24)}, 200103, 1},
-        {"the key icon after a key the table lacks", {200147, 200001}, {EventPressed, 200}, 200147, 1},
-        {"any item with a number", {200045, Digit(9), 200001}, {}, 9, 2},
-        {"a command", {200001, 200002}, {}, 0, 0},
+        {"an item icon", {5001, CmdStep}, {}, 5001, 1},
+        {"a key constant", {201003, CmdStep}, {}, 201003, 1},
+        {"the key icon with a number", {CmdKey, Digit(7), CmdStep}, {}, 201007, 2},
+        {"the key icon after A", {CmdKey, CmdStep}, {EventPressed, KeyA}, 201001, 1},
+        {"the key icon after the left button", {CmdKey, CmdStep}, {EventPressed, 1 | (1 << 24)}, MouseLeftButton, 1},
+        {"the key icon after the right button", {CmdKey, CmdStep}, {EventReleased, 2 | (3 << 24)}, MouseRightButton, 1},
+        {"the key icon after the middle button", {CmdKey, CmdStep}, {EventPressed, 4 | (2 << 24)}, MouseMiddleButton,
+         1},
+        {"the key icon after a key the table lacks", {CmdKey, CmdStep}, {EventPressed, 200}, CmdKey, 1},
+        {"any item with a number", {AnyObject, Digit(9), CmdStep}, {}, 9, 2},
+        {"a command", {CmdStep, CmdLeft}, {}, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,12 +310,12 @@ TEST_F(EventArguments, ReadKeyOrItemArgument_AnyItemAheadIsTheFirstItemOrTheEdge
     scene.row = 5;
     scene.direction = SceneEast;
     scene.cell(5, 4) = 5003; // two empty cells further on
-    Load({200045, 200052, 200001});
+    Load({AnyObject, TamriesDirection, CmdStep});
     EXPECT_EQ(ReadKeyOrItemArgument(), 5003);
     EXPECT_EQ(RunPos(), 2);
     scene.direction = SceneNorth;
     scene.row = 1;
-    Load({200045, 200052, 200001});
+    Load({AnyObject, TamriesDirection, CmdStep});
     EXPECT_EQ(ReadKeyOrItemArgument(), 151) << "the edge of the grid counts as an item";
 }
 
@@ -322,26 +323,26 @@ TEST_F(EventArguments, ChooseItemDialog_AsksWithTheRunPaused)
 {
     test::TFakeRunHost window;
     host.answerItem(3007);
-    Load({Digit(3), 200001});
+    Load({Digit(3), CmdStep});
     EXPECT_EQ(ChooseItemDialog(false), 3007);
     ASSERT_EQ(host.asked().size(), 1u);
     EXPECT_EQ(host.asked()[0].item.StartBank, 3);
     EXPECT_EQ(window.calls, (std::vector<std::string>{"SetPauseButton(true)", "SetPauseButton(false)",
                                                       "ReleaseMouseButtons()"}));
     RunFlags().UnattendedMode = true;
-    Load({Digit(3), 200001});
+    Load({Digit(3), CmdStep});
     EXPECT_ANY_THROW(ChooseItemDialog(false));
 }
 
 TEST_F(EventArguments, EscEnable_SetsWhetherEscStopsTheRun)
 {
-    Load({200085, Digit(0), 200001});
+    Load({AssignOp, Digit(0), CmdStep});
     EXPECT_TRUE(ExecuteEscEnableCommand());
     EXPECT_EQ(EventQueueState().EscStopsRun, 0);
-    Load({Digit(1), 200001});
+    Load({Digit(1), CmdStep});
     EXPECT_TRUE(ExecuteEscEnableCommand());
     EXPECT_EQ(EventQueueState().EscStopsRun, 1);
-    Load({200001});
+    Load({CmdStep});
     EXPECT_FALSE(ExecuteEscEnableCommand());
     EXPECT_EQ(RunPos(), 0);
 }

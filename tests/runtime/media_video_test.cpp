@@ -27,10 +27,6 @@ using test::TempDir;
 
 using test::TRunHarness;
 
-constexpr TIconCode Video = 200226;
-constexpr TIconCode Eol = 200015;
-constexpr TIconCode Separator = 200110;
-
 // Row 1 of the video column names clip.avi (4 s long to the device), row 2 a missing file.
 struct VideoStatement : ::testing::Test {
     TempDir dir;
@@ -63,7 +59,7 @@ struct VideoStatement : ::testing::Test {
 
 TEST_F(VideoStatement, TableRow_PlaysWholeInAPanelOverTheScene)
 {
-    start(ProgramBuilder().add({Video, Digit(1)}));
+    start(ProgramBuilder().add({AVIFiles, Digit(1)}));
     h.run(20);
     EXPECT_EQ(h.errorClass(), "");
     EXPECT_TRUE(called("SetVideoArea(1, 20, 20, 584, 289, false)"));
@@ -76,7 +72,7 @@ TEST_F(VideoStatement, TableRow_PlaysWholeInAPanelOverTheScene)
 
 TEST_F(VideoStatement, Range_IsCutToTheVideo)
 {
-    start(ProgramBuilder().add({Video, Digit(1), Separator}).number(500).add({Separator}).number(9000));
+    start(ProgramBuilder().add({AVIFiles, Digit(1), CommaSeparator}).number(500).add({CommaSeparator}).number(9000));
     h.run(20);
     EXPECT_EQ(h.errorClass(), "");
     EXPECT_TRUE(called("Play(1, 500, 3999)"));
@@ -102,7 +98,7 @@ TEST_F(VideoStatement, GivenArea_IsStretchedWhenFitted)
 
 TEST_F(VideoStatement, NegativeNumber_StopsTheVideo)
 {
-    start(ProgramBuilder().add({Video, Digit(1), Eol, Video, UnaryMinus, Digit(1)}));
+    start(ProgramBuilder().add({AVIFiles, Digit(1), EndOfLine, AVIFiles, UnaryMinus, Digit(1)}));
     h.run(20);
     EXPECT_EQ(h.errorClass(), "");
     EXPECT_EQ(device.count("Close"), 1);
@@ -115,7 +111,7 @@ TEST_F(VideoStatement, BadNumberOrMissingFile_StopsWithCodeTen)
     for (int row : {0, 2}) {
         SCOPED_TRACE(row);
         TRunHarness run;
-        run.start(ProgramBuilder().add({Video}).number(row == 0 ? 201 : row));
+        run.start(ProgramBuilder().add({AVIFiles}).number(row == 0 ? 201 : row));
         tableRows();
         run.run(20);
         EXPECT_EQ(run.errorClass(), "ESyntaxError");
@@ -127,7 +123,7 @@ TEST_F(VideoStatement, BadNumberOrMissingFile_StopsWithCodeTen)
 TEST_F(VideoStatement, DeviceCannotPlay_RaisesAMediaErrorWithTheFileName)
 {
     device.playable.clear();
-    start(ProgramBuilder().add({Video, Digit(1)}));
+    start(ProgramBuilder().add({AVIFiles, Digit(1)}));
     h.run(20);
     EXPECT_EQ(h.errorClass(), "EMediaError");
     EXPECT_EQ(h.errorText(), "clip.avi" + std::string(GetUiText(2225).view()));
@@ -135,7 +131,7 @@ TEST_F(VideoStatement, DeviceCannotPlay_RaisesAMediaErrorWithTheFileName)
 
 TEST_F(VideoStatement, WaitOrStopVideo_WaitsForTheEndPausesAndStops)
 {
-    start(ProgramBuilder().add({Video, Digit(1)}));
+    start(ProgramBuilder().add({AVIFiles, Digit(1)}));
     h.slice();
     ASSERT_TRUE(VideoState().VideoPlaying);
     RunFlags().RunActive = true; // as while the run goes on
@@ -150,7 +146,7 @@ TEST_F(VideoStatement, WaitOrStopVideo_WaitsForTheEndPausesAndStops)
 
 TEST_F(VideoStatement, WaitWithNothingToEndIt_AbortsTheWait)
 {
-    start(ProgramBuilder().add({Video, Digit(1)}));
+    start(ProgramBuilder().add({AVIFiles, Digit(1)}));
     h.slice();
     ASSERT_TRUE(VideoState().VideoPlaying);
     EXPECT_THROW(WaitOrStopVideo(-2), ERunAborted);

@@ -42,10 +42,6 @@ using test::ScriptedHost;
 using test::TempDir;
 using test::TRunHarness;
 
-constexpr TIconCode Assign = 200085;
-constexpr TIconCode SecondEqual = 200082;
-constexpr TIconCode Eol = 200015;
-
 // Colour index of pixel (x, y) of item n of the test bank.
 int ItemColour(int item, int x, int y) { return (item + x / 10 + y / 8) % 16; }
 
@@ -115,7 +111,7 @@ TEST_F(PictureRun, Screen_WithASceneNumber_ShowsThatSceneFile)
             stored.cell(c, r) = (c + r) % 3 == 0 ? EmptySceneCell : 5000 + 1 + (c * 7 + r) % 150;
     ASSERT_EQ(WriteSceneFile(dir.fileStd("PLAN.S03"), stored), TSceneFileResult::Ok);
 
-    run(ProgramBuilder().add({ScreenWord, Digit(3)}));
+    run(ProgramBuilder().add({Screen, Digit(3)}));
 
     EXPECT_EQ(h.errorClass(), "");
     EXPECT_EQ(RunSceneRecord().cells, stored.cells);
@@ -127,14 +123,14 @@ TEST_F(PictureRun, Screen_WithASceneNumber_ShowsThatSceneFile)
 
 TEST_F(PictureRun, Screen_WithAMissingSceneFile_IsASceneFileError)
 {
-    run(ProgramBuilder().add({ScreenWord, Digit(7)}));
+    run(ProgramBuilder().add({Screen, Digit(7)}));
     EXPECT_EQ(h.errorClass(), "ESceneFileError");
     EXPECT_NE(h.errorText().find("PLAN.S07"), std::string::npos) << h.errorText();
 }
 
 TEST_F(PictureRun, BuildScene_FromABank_FillsTheItemsRowByRow)
 {
-    run(ProgramBuilder().add({BuildSceneWord}).number(1005));
+    run(ProgramBuilder().add({BuildScene}).number(1005));
 
     EXPECT_EQ(h.errorClass(), "");
     for (int c = 0; c < 15; ++c)
@@ -145,7 +141,7 @@ TEST_F(PictureRun, BuildScene_FromABank_FillsTheItemsRowByRow)
 
 TEST_F(PictureRun, PlainScreen_ClearsTheScene)
 {
-    run(ProgramBuilder().add({BuildSceneWord}).number(1005).add({Eol, ScreenWord}));
+    run(ProgramBuilder().add({BuildScene}).number(1005).add({EndOfLine, Screen}));
     EXPECT_EQ(h.errorClass(), "");
     EXPECT_EQ(RunSceneRecord().cell(3, 3), EmptySceneCell);
     EXPECT_EQ(scene.background().pixel(100, 70), Palette(0));
@@ -153,8 +149,8 @@ TEST_F(PictureRun, PlainScreen_ClearsTheScene)
 
 TEST_F(PictureRun, PictureFromScreen_WritesThe8BitBmpOfTheScene)
 {
-    run(ProgramBuilder().add({BuildSceneWord}).number(1005).add({Eol, PictureWord}).literal("\"out.bmp").add(
-        {Assign, ScreenWord}));
+    run(ProgramBuilder().add({BuildScene}).number(1005).add({EndOfLine, CmdPicture}).literal("\"out.bmp").add(
+        {AssignOp, Screen}));
 
     EXPECT_EQ(h.errorClass(), "");
     EXPECT_EQ(fileBytes("out.bmp"), ExpectedBmp(585, 290, BuiltSceneColour));
@@ -185,10 +181,10 @@ TEST_F(PictureRun, PictureOverAnExistingFile_AsksOrRefuses)
             host.answer(a);
         TScopedHost scoped(host);
         ProgramBuilder p;
-        p.add({PictureWord}).literal("\"out.bmp").add(Assign);
+        p.add({CmdPicture}).literal("\"out.bmp").add(AssignOp);
         if (c.doubled)
-            p.add(SecondEqual);
-        p.add(ScreenWord);
+            p.add(CmdEqual);
+        p.add(Screen);
         run(p);
         EXPECT_EQ(fileBytes("out.bmp") != c.old, c.replaced);
         if (c.refusedAsForeign) {
@@ -203,7 +199,7 @@ TEST_F(PictureRun, PictureOverAnExistingFile_AsksOrRefuses)
 
 TEST_F(PictureRun, BankFromScreen_WritesTheBankFileOfTheScene)
 {
-    run(ProgramBuilder().add({BuildSceneWord}).number(1005).add({Eol, BankWord, Digit(7), Assign, ScreenWord}));
+    run(ProgramBuilder().add({BuildScene}).number(1005).add({EndOfLine, BankPicture, Digit(7), AssignOp, Screen}));
     EXPECT_EQ(h.errorClass(), "");
 
     // The same picture written by the bank writer itself.
@@ -224,7 +220,7 @@ TEST_F(PictureRun, BankSaveThatFails_LeavesTheOldBankFile)
     dir.write("PLAN.B07", old);
     ASSERT_TRUE(SetFileAttributes(dir.file("PLAN.B07"), 1)); // read-only
 
-    run(ProgramBuilder().add({BankWord, Digit(7), Assign, SecondEqual, ScreenWord}));
+    run(ProgramBuilder().add({BankPicture, Digit(7), AssignOp, CmdEqual, Screen}));
 
     EXPECT_EQ(h.errorClass(), "EPictureError");
     EXPECT_NE(h.errorText().find("banku"), std::string::npos) << h.errorText();
@@ -261,10 +257,10 @@ TEST_F(PictureRun, PictureOntoTheScene_DrawsItAndDeletesAColonSourceAsAsked)
         TUnattendedHost unattended;
         TScopedHost scoped(c.interactive ? static_cast<THost &>(host) : unattended);
         ProgramBuilder p;
-        p.add({ScreenWord, Assign});
+        p.add({Screen, AssignOp});
         if (c.doubled)
-            p.add(SecondEqual);
-        p.add(PictureWord).literal(c.text);
+            p.add(CmdEqual);
+        p.add(CmdPicture).literal(c.text);
         run(p);
         EXPECT_EQ(h.errorClass(), "");
         EXPECT_EQ(scene.background().pixel(0, 0), Palette(9));
@@ -294,7 +290,7 @@ TEST_F(PictureRun, PictureFiles_OfUnknownOrMissingKinds_AreReportedByName)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        run(ProgramBuilder().add({ScreenWord, Assign, PictureWord}).literal(c.text));
+        run(ProgramBuilder().add({Screen, AssignOp, CmdPicture}).literal(c.text));
         EXPECT_EQ(h.errorClass(), c.errorClass);
         EXPECT_NE(h.errorText().find(c.inMessage), std::string::npos) << h.errorText();
         h.finish();
@@ -304,14 +300,14 @@ TEST_F(PictureRun, PictureFiles_OfUnknownOrMissingKinds_AreReportedByName)
 TEST_F(PictureRun, PictureIntoASceneFile_CannotBeAssigned)
 {
     dir.write("pic.bmp", ExpectedBmp(3, 2, [](int, int) { return 4; }));
-    run(ProgramBuilder().add({ScreenWord, Digit(4), Assign, PictureWord}).literal("\"pic.bmp"));
+    run(ProgramBuilder().add({Screen, Digit(4), AssignOp, CmdPicture}).literal("\"pic.bmp"));
     EXPECT_EQ(h.errorClass(), "ESyntaxError");
     EXPECT_FALSE(QFile::exists(dir.file("PLAN.S04")));
 }
 
 TEST_F(PictureRun, SceneIntoASceneFile_WritesItsCells)
 {
-    run(ProgramBuilder().add({BuildSceneWord}).number(1005).add({Eol, ScreenWord, Digit(2), Assign, ScreenWord}));
+    run(ProgramBuilder().add({BuildScene}).number(1005).add({EndOfLine, Screen, Digit(2), AssignOp, Screen}));
     EXPECT_EQ(h.errorClass(), "");
     TSceneRecord stored;
     ASSERT_EQ(ReadSceneFile(dir.fileStd("PLAN.S02"), stored), TSceneFileResult::Ok);
@@ -328,7 +324,7 @@ TEST_F(PictureRun, LoadBanks_LoadsTheBanksListed)
     SaveBankBitmapFile(TRaster(585, 290, Palette(4)), &none, nullptr, true, ToShortString(dir.file("PLAN.B03")));
     ASSERT_FALSE(ProgramBanks()[3].Picture);
 
-    run(ProgramBuilder().add({Objects, SecondEqual, Digit(3)}));
+    run(ProgramBuilder().add({Objects, CmdEqual, Digit(3)}));
 
     EXPECT_EQ(h.errorClass(), "");
     ASSERT_TRUE(ProgramBanks()[3].Picture);
@@ -350,7 +346,7 @@ TEST_F(PictureRun, IconFile_IsDrawnThroughItsTransparentPixels)
     icon.fill(qRgb(255, 255, 0));
     icon.setPixel(0, 0, qRgba(0, 0, 0, 0));
     ASSERT_TRUE(icon.save(dir.file("a.ico"), "ICO"));
-    run(ProgramBuilder().add({BuildSceneWord}).number(1005).add({Eol, ScreenWord, Assign, PictureWord}).literal(
+    run(ProgramBuilder().add({BuildScene}).number(1005).add({EndOfLine, Screen, AssignOp, CmdPicture}).literal(
         "\"a.ico"));
     EXPECT_EQ(h.errorClass(), "");
     EXPECT_EQ(NearestPaletteIndex(scene.background().pixel(0, 0)), BuiltSceneColour(0, 0));
@@ -369,15 +365,15 @@ TEST_F(PictureRun, PictureOntoTheScene_KeepsTheBackgroundUnderItsTransparentColo
     };
     const std::vector<Case> cases = {
         {"opaque by default", {}, -1},
-        {"transparency 0 is opaque", {TransparencyIcon, Digit(0)}, -1},
-        {"a number: the bottom-left colour", {TransparencyIcon, Digit(5)}, 12},
-        {"doubled: pixel (0, 28), the bottom-left here", {TransparencyIcon, TransparencyIcon}, 12},
-        {"a pen colour", {TransparencyIcon, 200078, Digit(1), Digit(0)}, 10},
+        {"transparency 0 is opaque", {CmdTransparent, Digit(0)}, -1},
+        {"a number: the bottom-left colour", {CmdTransparent, Digit(5)}, 12},
+        {"doubled: pixel (0, 28), the bottom-left here", {CmdTransparent, CmdTransparent}, 12},
+        {"a pen colour", {CmdTransparent, TextPaletteColour, Digit(1), Digit(0)}, 10},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ProgramBuilder p;
-        p.add({BuildSceneWord}).number(1005).add({Eol, ScreenWord, Assign, PictureWord}).literal("\"pic.bmp");
+        p.add({BuildScene}).number(1005).add({EndOfLine, Screen, AssignOp, CmdPicture}).literal("\"pic.bmp");
         for (TIconCode w : c.options)
             p.add(w);
         run(p);
@@ -415,7 +411,8 @@ protected:
     }
     static void AddText(ProgramBuilder &p, const char *text)
     {
-        p.literal(std::string("\"") + text).add({200130, 200256, Digit(1), Digit(2), 200078, Digit(1), Digit(4)});
+        p.literal(std::string("\"") + text).add({OTFont, BackPaletteColour, Digit(1), Digit(2), TextPaletteColour,
+                                                 Digit(1), Digit(4)});
     }
     // Inside the rectangle only the colours 12 and 14 (14 at least once); elsewhere outside(x, y).
     template <class Outside>
@@ -449,7 +446,7 @@ private:
 TEST_F(PictureTextRun, TextIntoANewPictureFile_GrowsToTheTextAndIsSaved)
 {
     ProgramBuilder p;
-    p.add(PictureWord).literal("\"t.bmp").add(Assign);
+    p.add(CmdPicture).literal("\"t.bmp").add(AssignOp);
     AddText(p, "abc");
     run(p);
     EXPECT_EQ(h.errorClass(), "");
@@ -482,10 +479,10 @@ TEST_F(PictureTextRun, TextIntoAnExistingPicture_DrawsAtTheAreaAndAsksBeforeOver
             host.answer(a);
         TScopedHost scoped(host);
         ProgramBuilder p;
-        p.add(PictureWord).literal("\"t.bmp").add({200074, Digit(4), 200075, Digit(2), Assign});
+        p.add(CmdPicture).literal("\"t.bmp").add({PixelX, Digit(4), PixelY, Digit(2), AssignOp});
         AddText(p, "ab");
         if (c.freeze)
-            p.add(200140);
+            p.add(Freeze);
         run(p);
         EXPECT_EQ(h.errorClass(), "");
         if (!c.replaced) {
@@ -504,7 +501,7 @@ TEST_F(PictureTextRun, TextIntoABankFile_WritesTheBankPictureAndKeepsItsOtherPix
 {
     SCOPED_TRACE("a new bank file");
     ProgramBuilder p;
-    p.add(BankWord).number(7).add(Assign);
+    p.add(BankPicture).number(7).add(AssignOp);
     AddText(p, "ab");
     run(p);
     EXPECT_EQ(h.errorClass(), "");
@@ -515,9 +512,9 @@ TEST_F(PictureTextRun, TextIntoABankFile_WritesTheBankPictureAndKeepsItsOtherPix
 
     SCOPED_TRACE("the same bank again, further right");
     ProgramBuilder q;
-    q.add(BankWord).number(7).add({200074, Digit(4), Digit(0), 200075, Digit(0), Assign});
+    q.add(BankPicture).number(7).add({PixelX, Digit(4), Digit(0), PixelY, Digit(0), AssignOp});
     AddText(q, "c");
-    q.add(200140);
+    q.add(Freeze);
     run(q);
     EXPECT_EQ(h.errorClass(), "");
     TRaster again;
@@ -531,7 +528,7 @@ TEST_F(PictureTextRun, TextIntoABankFile_WritesTheBankPictureAndKeepsItsOtherPix
 TEST_F(PictureTextRun, TextIntoASceneFile_CannotBeAssigned)
 {
     ProgramBuilder p;
-    p.add({ScreenWord, Digit(4), Assign});
+    p.add({Screen, Digit(4), AssignOp});
     AddText(p, "ab");
     run(p);
     EXPECT_EQ(h.errorClass(), "ESyntaxError");
@@ -562,8 +559,8 @@ TEST_F(PictureTextRun, BorderImages_TakeTheSceneGiveItBackAndTakeTexts)
 {
     BorderHost border;
     SCOPED_TRACE("the scene into the top image");
-    run(ProgramBuilder().add({BuildSceneWord}).number(1005).add({Eol, ScreenWord}).number(6666).add(
-        {Assign, ScreenWord}));
+    run(ProgramBuilder().add({BuildScene}).number(1005).add({EndOfLine, Screen}).number(6666).add(
+        {AssignOp, Screen}));
     EXPECT_EQ(h.errorClass(), "");
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 625; ++x)
@@ -574,8 +571,8 @@ TEST_F(PictureTextRun, BorderImages_TakeTheSceneGiveItBackAndTakeTexts)
 
     SCOPED_TRACE("the left image onto the scene");
     border.images[2].setPixel(3, 7, Palette(1));
-    run(ProgramBuilder().add({BuildSceneWord}).number(1005).add({Eol, ScreenWord, 200074}).number(100).add(
-        {200075, Digit(5), Digit(0), Assign, ScreenWord}).number(6668));
+    run(ProgramBuilder().add({BuildScene}).number(1005).add({EndOfLine, Screen, PixelX}).number(100).add(
+        {PixelY, Digit(5), Digit(0), AssignOp, Screen}).number(6668));
     EXPECT_EQ(h.errorClass(), "");
     for (int y = 0; y < 290; ++y)
         for (int x = 0; x < 585; ++x) {
@@ -587,7 +584,7 @@ TEST_F(PictureTextRun, BorderImages_TakeTheSceneGiveItBackAndTakeTexts)
 
     SCOPED_TRACE("a text on the bottom image");
     ProgramBuilder p;
-    p.add(ScreenWord).number(6667).add(Assign);
+    p.add(Screen).number(6667).add(AssignOp);
     AddText(p, "ab");
     run(p);
     EXPECT_EQ(h.errorClass(), "");
@@ -598,10 +595,10 @@ TEST_F(PictureTextRun, BorderImages_TakeTheSceneGiveItBackAndTakeTexts)
 TEST_F(PictureTextRun, BorderImages_WithoutAWindow_LeaveEverythingAsItWas)
 {
     ProgramBuilder p;
-    p.add({BuildSceneWord}).number(1005).add({Eol, ScreenWord}).number(6669).add({Assign, ScreenWord, Eol, ScreenWord});
-    p.number(6667).add(Assign);
+    p.add({BuildScene}).number(1005).add({EndOfLine, Screen}).number(6669).add({AssignOp, Screen, EndOfLine, Screen});
+    p.number(6667).add(AssignOp);
     AddText(p, "ab");
-    p.add({Eol, ScreenWord, Assign, ScreenWord}).number(6668);
+    p.add({EndOfLine, Screen, AssignOp, Screen}).number(6668);
     run(p);
     EXPECT_EQ(h.errorClass(), "");
     EXPECT_FALSE(h.running());
@@ -615,30 +612,30 @@ class PictureSkip : public test::NumberArgumentsTest {};
 TEST_F(PictureSkip, SkipScreenCommand_PassesBothSidesAndTheirOptions)
 {
     load(ProgramBuilder()
-             .add({ScreenWord, ScreenWord, Digit(3), Assign, 200083, SecondEqual, PictureWord})
+             .add({Screen, Screen, Digit(3), AssignOp, CmdLess, CmdEqual, CmdPicture})
              .literal("\":pic.bmp")
-             .add({XorModeIcon, Digit(2), TransparencyIcon, TransparencyIcon, Eol}));
+             .add({CmdXor, Digit(2), CmdTransparent, CmdTransparent, EndOfLine}));
     NextToken();
     scanMode();
     SkipScreenCommand();
     EXPECT_EQ(RunPos(), 12);
-    EXPECT_EQ(TokenState().TokenCode, Eol);
+    EXPECT_EQ(TokenState().TokenCode, EndOfLine);
 }
 
 TEST_F(PictureSkip, SkipScreenCommand_PassesATextWithItsFontAndTransparency)
 {
     InstallTextOutputStatements();
     load(ProgramBuilder()
-             .add({ScreenWord, 200074, Digit(5), 200075, Digit(5), Assign})
+             .add({Screen, PixelX, Digit(5), PixelY, Digit(5), AssignOp})
              .literal("\"abc")
-             .add({200130, 200078, Digit(1), Digit(4), TransparencyIcon, Digit(5), Eol}));
+             .add({OTFont, TextPaletteColour, Digit(1), Digit(4), CmdTransparent, Digit(5), EndOfLine}));
     NextToken();
     scanMode();
     SkipScreenCommand();
     TextOutputStatementsSlot::install(nullptr);
     Current<TOutputFormatsSlot>().Formats = nullptr;
     EXPECT_EQ(RunPos(), 13);
-    EXPECT_EQ(TokenState().TokenCode, Eol);
+    EXPECT_EQ(TokenState().TokenCode, EndOfLine);
 }
 
 } // namespace

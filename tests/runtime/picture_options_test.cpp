@@ -116,11 +116,11 @@ TEST_F(TransparencyOptions, ReadTransparencyArgument_Forms)
         int32_t endPos;
     };
     const std::vector<Case> cases = {
-        {"a second transparency icon", {TransparencyIcon, 200015}, -4, {0, 28}, 1},
-        {"the number 0", {Digit(0), 200015}, -1, {7, 7}, 1},
-        {"another number", {Digit(5), 200015}, -2, {7, 7}, 1},
-        {"minus one", {200222, Digit(1), 200015}, -4, {0, 28}, 2},
-        {"nothing", {200015}, -2, {7, 7}, 0},
+        {"a second transparency icon", {CmdTransparent, EndOfLine}, -4, {0, 28}, 1},
+        {"the number 0", {Digit(0), EndOfLine}, -1, {7, 7}, 1},
+        {"another number", {Digit(5), EndOfLine}, -2, {7, 7}, 1},
+        {"minus one", {UnaryMinus, Digit(1), EndOfLine}, -4, {0, 28}, 2},
+        {"nothing", {EndOfLine}, -2, {7, 7}, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,7 +136,7 @@ TEST_F(TransparencyOptions, ReadTransparencyArgument_Forms)
 
 TEST_F(TransparencyOptions, ReadTransparencyArgument_APenColourIsThatColour)
 {
-    program({PaletteColourIcon, Digit(4), 200015});
+    program({TextPaletteColour, Digit(4), EndOfLine});
     int32_t mode = 99;
     QPoint point;
     ReadTransparencyArgument(mode, point);
@@ -153,11 +153,11 @@ TEST_F(TransparencyOptions, ReadDrawModeOptions_XorAroundTheTransparency)
         bool transparent;
     };
     const std::vector<Case> cases = {
-        {"none", {200015}, -1, 5, false},
-        {"xor without a value", {XorModeIcon, 200015}, -1, 6, false},
-        {"xor clamped", {XorModeIcon, Digit(9), Digit(9), 200015}, -1, 15, false},
-        {"transparency then xor", {TransparencyIcon, Digit(3), XorModeIcon, Digit(7), 200015}, -2, 7, true},
-        {"xor then transparency", {XorModeIcon, Digit(1), TransparencyIcon, Digit(0), 200015}, -1, 1, false},
+        {"none", {EndOfLine}, -1, 5, false},
+        {"xor without a value", {CmdXor, EndOfLine}, -1, 6, false},
+        {"xor clamped", {CmdXor, Digit(9), Digit(9), EndOfLine}, -1, 15, false},
+        {"transparency then xor", {CmdTransparent, Digit(3), CmdXor, Digit(7), EndOfLine}, -2, 7, true},
+        {"xor then transparency", {CmdXor, Digit(1), CmdTransparent, Digit(0), EndOfLine}, -1, 1, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,13 +168,13 @@ TEST_F(TransparencyOptions, ReadDrawModeOptions_XorAroundTheTransparency)
         EXPECT_EQ(ReadDrawModeOptions(-1, drawMode, transparent, point), c.mode);
         EXPECT_EQ(drawMode, c.drawMode);
         EXPECT_EQ(transparent, c.transparent);
-        EXPECT_EQ(TokenState().TokenCode, 200015);
+        EXPECT_EQ(TokenState().TokenCode, EndOfLine);
     }
 }
 
 TEST_F(TransparencyOptions, SkipDrawModeOptions_PassesBothKeywords)
 {
-    program({XorModeIcon, Digit(3), TransparencyIcon, TransparencyIcon, 200015});
+    program({CmdXor, Digit(3), CmdTransparent, CmdTransparent, EndOfLine});
     EvaluationErrors().EffectsEnabled = 0;
     SkipDrawModeOptions();
     EXPECT_EQ(RunPos(), 4);

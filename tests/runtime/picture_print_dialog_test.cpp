@@ -34,8 +34,8 @@ protected:
     // Builds the scene from bank 5, then prints it: Picture 0 is the printer page.
     void runPrint()
     {
-        h.start(ProgramBuilder().add({BuildSceneWord}).number(1005).add({200015, PictureWord, Digit(0), 200085,
-                                                                          ScreenWord}));
+        h.start(ProgramBuilder().add({BuildScene}).number(1005).add({EndOfLine, CmdPicture, Digit(0), AssignOp,
+                                                                          Screen}));
         h.run(1000);
     }
     test::SceneFixture scene;
@@ -89,7 +89,7 @@ TEST_F(PrintRun, TextOnThePrinterPage_PrintsItToPdf)
     host.answerPrint(true);
     TScopedHost scoped(host);
     InstallTextOutputStatements();
-    h.start(ProgramBuilder().add({PictureWord, Digit(0), 200085}).literal("\"Hello"));
+    h.start(ProgramBuilder().add({CmdPicture, Digit(0), AssignOp}).literal("\"Hello"));
     h.run(1000);
     TextOutputStatementsSlot::install(nullptr);
     Current<TOutputFormatsSlot>().Formats = nullptr;
@@ -105,7 +105,7 @@ TEST_F(PrintRun, TextOnThePrinterPage_PrintsItToPdf)
 
 TEST_F(PrintRun, PrinterPage_AsASourceCannotBeAssigned)
 {
-    h.start(ProgramBuilder().add({PictureWord, Digit(0)}));
+    h.start(ProgramBuilder().add({CmdPicture, Digit(0)}));
     h.run(100);
     EXPECT_EQ(h.errorClass(), "ESyntaxError");
 }

@@ -258,31 +258,31 @@ public:
     void press(std::initializer_list<TIconCode> codes)
     {
         ProgramBuilder b;
-        b.add(codes).add(200001);
+        b.add(codes).add(CmdStep);
         Load(b);
-        int32_t command = 200100;
+        int32_t command = CmdPressed;
         ExecuteStopwatchCommand(command);
         EXPECT_EQ(command, -1);
-        EXPECT_EQ(TokenState().TokenCode, 200001);
+        EXPECT_EQ(TokenState().TokenCode, CmdStep);
     }
 };
 
 TEST_F(StopwatchStatements, Buttons_ToggleResetAndRestart)
 {
-    press({200117});
+    press({Stopwatch});
     EXPECT_TRUE(running());
     clock.advance(300);
-    press({200117});
+    press({Stopwatch});
     EXPECT_FALSE(running());
     clock.advance(1000);
     EXPECT_DOUBLE_EQ(elapsedMs(), 300);
 
-    press({200100, 200117});
+    press({CmdPressed, Stopwatch});
     EXPECT_FALSE(running());
     EXPECT_EQ(elapsedMs(), 0);
 
     clock.advance(50);
-    press({200100, 200100, 200117});
+    press({CmdPressed, CmdPressed, Stopwatch});
     EXPECT_TRUE(running());
     EXPECT_TRUE(ProgramTimerState().ProgramStopwatch.resume);
     clock.advance(20);
@@ -291,13 +291,13 @@ TEST_F(StopwatchStatements, Buttons_ToggleResetAndRestart)
 
 TEST_F(StopwatchStatements, WrongButtons_AreAnUnexpectedCommand)
 {
-    for (auto codes : {std::vector<TIconCode>{200001}, std::vector<TIconCode>{200100, 200001},
-                       std::vector<TIconCode>{200100, 200100, 200100, 200117}}) {
+    for (auto codes : {std::vector<TIconCode>{CmdStep}, std::vector<TIconCode>{CmdPressed, CmdStep},
+                       std::vector<TIconCode>{CmdPressed, CmdPressed, CmdPressed, Stopwatch}}) {
         ProgramBuilder b;
         for (TIconCode c : codes)
             b.add(c);
         Load(b);
-        int32_t command = 200100;
+        int32_t command = CmdPressed;
         EXPECT_THROW(ExecuteStopwatchCommand(command), ESyntaxError);
         Load(b);
         EXPECT_THROW(SkipStopwatchCommand(), ESyntaxError);
@@ -306,20 +306,20 @@ TEST_F(StopwatchStatements, WrongButtons_AreAnUnexpectedCommand)
 
 TEST_F(StopwatchStatements, Assignment_SetsTheElapsedTimeOfARunningStopwatch)
 {
-    press({200117});
+    press({Stopwatch});
     clock.advance(5000);
-    Load({200085, Digit(0), 200001});
-    int32_t command = 200117;
+    Load({AssignOp, Digit(0), CmdStep});
+    int32_t command = Stopwatch;
     ExecuteStopwatchAssignment(command);
     EXPECT_EQ(command, -1);
     EXPECT_TRUE(running());
     clock.advance(10);
     EXPECT_NEAR(elapsedMs(), 10, 1e-6);
 
-    Load({200001});
-    command = 200117;
+    Load({CmdStep});
+    command = Stopwatch;
     ExecuteStopwatchAssignment(command);
-    EXPECT_EQ(command, 200117) << "without = nothing happens";
+    EXPECT_EQ(command, Stopwatch) << "without = nothing happens";
 }
 
 TEST_F(StopwatchStatements, TimerStatement_MakesANamedTimerOf55MsByDefault)
@@ -329,9 +329,9 @@ TEST_F(StopwatchStatements, TimerStatement_MakesANamedTimerOf55MsByDefault)
         int32_t id, interval;
     };
     const std::vector<Case> cases = {
-        {ProgramBuilder().literal("\"alarm").add({200110, Digit(5), Digit(0), Digit(0), 200001}), 0, 500},
-        {ProgramBuilder().literal("\"tick").add(200001), 1, 55},
-        {ProgramBuilder().literal("\"").add(200001), -1, 55},
+        {ProgramBuilder().literal("\"alarm").add({CommaSeparator, Digit(5), Digit(0), Digit(0), CmdStep}), 0, 500},
+        {ProgramBuilder().literal("\"tick").add(CmdStep), 1, 55},
+        {ProgramBuilder().literal("\"").add(CmdStep), -1, 55},
     };
     for (const Case &c : cases) {
         Load(c.program);
@@ -340,7 +340,7 @@ TEST_F(StopwatchStatements, TimerStatement_MakesANamedTimerOf55MsByDefault)
         const TProgramTimer &t = ProgramTimerState().ProgramTimers.front();
         EXPECT_EQ(t.id, c.id);
         EXPECT_EQ(t.interval, c.interval);
-        EXPECT_EQ(TokenState().TokenCode, 200001);
+        EXPECT_EQ(TokenState().TokenCode, CmdStep);
     }
     clock.advance(500);
     FireDueProgramTimers();

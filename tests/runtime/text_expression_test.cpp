@@ -14,14 +14,6 @@ namespace {
 
 using Fixture = VariablesRunFixture;
 
-constexpr TIconCode UpperCase = 200285;
-constexpr TIconCode LowerCase = 200286;
-constexpr TIconCode OpenParen = 200068;
-constexpr TIconCode CloseParen = 200069;
-constexpr TIconCode KeyChar = 200148;
-constexpr TIconCode CodeToChar = 200283;
-constexpr TIconCode NumToStr = 200146;
-
 const int A = Letter('A');
 const int B = Letter('B');
 
@@ -44,14 +36,15 @@ TEST_F(Fixture, TextExpression_TermsJoin_Table)
     cases.push_back({"one literal", ProgramBuilder().literal("\"abc"), "abc"});
     cases.push_back({"plus", ProgramBuilder().literal("\"ab").add(PlusOp).literal("\"cd"), "abcd"});
     cases.push_back({"side by side", ProgramBuilder().literal("\"ab").literal("\"cd"), "abcd"});
-    cases.push_back({"upper case takes the rest", ProgramBuilder().add(UpperCase).literal("\"ab").add(PlusOp).literal("\"c"), "ABC"});
+    cases.push_back({"upper case takes the rest",
+                     ProgramBuilder().add(StrToUpper).literal("\"ab").add(PlusOp).literal("\"c"), "ABC"});
     cases.push_back({"upper case of a bracket",
-                     ProgramBuilder().add({UpperCase, OpenParen}).literal("\"ab").literal("\"c").add(CloseParen),
+                     ProgramBuilder().add({StrToUpper, ParenOpen}).literal("\"ab").literal("\"c").add(ParenClose),
                      "ABC"});
-    cases.push_back({"lower case", ProgramBuilder().add(LowerCase).literal("\"AbC"), "abc"});
-    cases.push_back({"key character 321", ProgramBuilder().add(KeyChar).number(321), "A"});
-    cases.push_back({"key character -65", ProgramBuilder().add({CodeToChar, Digit(0), MinusOp}).number(65), "A"});
-    cases.push_back({"code 0 is empty", ProgramBuilder().add(CodeToChar).number(0), ""});
+    cases.push_back({"lower case", ProgramBuilder().add(StrToLower).literal("\"AbC"), "abc"});
+    cases.push_back({"key character 321", ProgramBuilder().add(KbdChar).number(321), "A"});
+    cases.push_back({"key character -65", ProgramBuilder().add({KbdCode2Char, Digit(0), MinusOp}).number(65), "A"});
+    cases.push_back({"code 0 is empty", ProgramBuilder().add(KbdCode2Char).number(0), ""});
     cases.push_back({"a number ends the expression", ProgramBuilder().literal("\"ab").add(Digit(1)), "ab"});
     for (Case &c : cases)
         EXPECT_EQ(Eval(*this, c.program), c.expected) << c.name;
@@ -64,11 +57,11 @@ TEST_F(Fixture, TextExpression_Indexing_Table)
         std::string expected;
     } cases[] = {
         {{Digit(2)}, "B"},
-        {{Digit(2), Range, Digit(4)}, "BCD"},
-        {{Digit(4), Range, Digit(2)}, "DCB"},
-        {{Digit(1), Separator, Digit(5)}, "AE"},
+        {{Digit(2), CmdInterval, Digit(4)}, "BCD"},
+        {{Digit(4), CmdInterval, Digit(2)}, "DCB"},
+        {{Digit(1), CommaSeparator, Digit(5)}, "AE"},
         {{Digit(0)}, ""},
-        {{Digit(3), Range}, "CDE"},
+        {{Digit(3), CmdInterval}, "CDE"},
     };
     for (const Case &c : cases) {
         ProgramBuilder b;
@@ -79,8 +72,8 @@ TEST_F(Fixture, TextExpression_Indexing_Table)
         EXPECT_EQ(Eval(*this, b), c.expected);
     }
     // A text item in the list is inserted as it is.
-    EXPECT_EQ(Eval(*this, ProgramBuilder().literal("\"ABC").add({IndexOpen, Digit(1), Separator}).literal("\"-")
-                              .add({Separator, Digit(3), IndexClose})),
+    EXPECT_EQ(Eval(*this, ProgramBuilder().literal("\"ABC").add({IndexOpen, Digit(1), CommaSeparator}).literal("\"-")
+                              .add({CommaSeparator, Digit(3), IndexClose})),
               "A-C");
 }
 
@@ -113,19 +106,19 @@ TEST_F(Fixture, TextExpression_MissingListElement_IsError21)
 
 TEST_F(Fixture, TextAssignment_AppendsAndCutsAtTheLongestText)
 {
-    Install(ProgramBuilder().add({GlobalText(A), Assign}).literal("\"ab"));
+    Install(ProgramBuilder().add({GlobalText(A), AssignOp}).literal("\"ab"));
     ExecuteAssignment();
     EXPECT_EQ(Text(A).chars, "ab");
     EXPECT_EQ(Text(A).defined, 1);
-    Install(ProgramBuilder().add({GlobalText(A), PlusOp, Assign}).literal("\"cd"));
+    Install(ProgramBuilder().add({GlobalText(A), PlusOp, AssignOp}).literal("\"cd"));
     ExecuteAssignment();
     EXPECT_EQ(Text(A).chars, "abcd");
     // A text longer than a short string passes whole, and stops at the longest text.
     StringValueFromView(Text(B), std::string(40000, 'q'));
-    Install({GlobalText(A), Assign, GlobalText(B), PlusOp, GlobalText(B)});
+    Install({GlobalText(A), AssignOp, GlobalText(B), PlusOp, GlobalText(B)});
     ExecuteAssignment();
     EXPECT_EQ(Text(A).length(), MaxStringValueLength);
-    Install({GlobalText(A), PlusOp, Assign, GlobalText(B)});
+    Install({GlobalText(A), PlusOp, AssignOp, GlobalText(B)});
     ExecuteAssignment();
     EXPECT_EQ(Text(A).length(), MaxStringValueLength);
 }
@@ -140,20 +133,20 @@ TEST_F(Fixture, TextAssignment_EditPositions_Table)
         const char *source;               // nullptr: the number 2
         const char *expected;
     } cases[] = {
-        {"overwrite in the middle", "abcdef", {Digit(2)}, Assign, 0, "XY", "aXYdef"},
-        {"pad with spaces", "ab", {Digit(4)}, Assign, 0, "X", "ab X"},
-        {"insert at a position", "abc", {Digit(2)}, PlusOp, Assign, "X", "aXbc"},
-        {"remove first characters", "abcdef", {}, MinusOp, Assign, nullptr, "cdef"},
-        {"remove from a position", "abcdef", {Digit(3)}, MinusOp, Assign, nullptr, "abef"},
-        {"remove backward from a position", "abcdef", {Digit(3), Separator, Digit(0), MinusOp, Digit(1)}, MinusOp,
-         Assign, nullptr, "adef"},
-        {"remove last characters", "abcdef", {Digit(1), Separator, Digit(0), MinusOp, Digit(1)}, MinusOp, Assign,
+        {"overwrite in the middle", "abcdef", {Digit(2)}, AssignOp, 0, "XY", "aXYdef"},
+        {"pad with spaces", "ab", {Digit(4)}, AssignOp, 0, "X", "ab X"},
+        {"insert at a position", "abc", {Digit(2)}, PlusOp, AssignOp, "X", "aXbc"},
+        {"remove first characters", "abcdef", {}, MinusOp, AssignOp, nullptr, "cdef"},
+        {"remove from a position", "abcdef", {Digit(3)}, MinusOp, AssignOp, nullptr, "abef"},
+        {"remove backward from a position", "abcdef", {Digit(3), CommaSeparator, Digit(0), MinusOp, Digit(1)}, MinusOp,
+         AssignOp, nullptr, "adef"},
+        {"remove last characters", "abcdef", {Digit(1), CommaSeparator, Digit(0), MinusOp, Digit(1)}, MinusOp, AssignOp,
          nullptr, "bcdef"},
-        {"remove a text", "abXcdX", {}, MinusOp, Assign, "X", "abcdX"},
-        {"remove a text backward", "abXcdX", {Digit(6), Separator, Digit(0), MinusOp, Digit(1)}, MinusOp, Assign, "X",
-         "abXcd"},
-        {"a number assigned leaves the text", "abc", {}, Assign, 0, nullptr, "abc"},
-        {"insert into an empty text", "", {Digit(1)}, PlusOp, Assign, "new", "new"},
+        {"remove a text", "abXcdX", {}, MinusOp, AssignOp, "X", "abcdX"},
+        {"remove a text backward", "abXcdX", {Digit(6), CommaSeparator, Digit(0), MinusOp, Digit(1)}, MinusOp, AssignOp,
+         "X", "abXcd"},
+        {"a number assigned leaves the text", "abc", {}, AssignOp, 0, nullptr, "abc"},
+        {"insert into an empty text", "", {Digit(1)}, PlusOp, AssignOp, "new", "new"},
     };
     for (const Case &c : cases) {
         StringValueFromView(Text(A), c.start);
@@ -186,34 +179,34 @@ TEST_F(Fixture, StrPos_FindsFromStartAndDirection)
         std::vector<TIconCode> tail; // after the two texts
         double expected;
     } cases[] = {
-        {{CloseParen}, 2},
-        {{Separator, Digit(3), CloseParen}, 5},
-        {{Separator, Separator, Digit(0), MinusOp, Digit(1), CloseParen}, 5},
-        {{Separator, Digit(6), Separator, Digit(2), CloseParen}, 0},
+        {{ParenClose}, 2},
+        {{CommaSeparator, Digit(3), ParenClose}, 5},
+        {{CommaSeparator, CommaSeparator, Digit(0), MinusOp, Digit(1), ParenClose}, 5},
+        {{CommaSeparator, Digit(6), CommaSeparator, Digit(2), ParenClose}, 0},
     };
     for (const Case &c : cases) {
         ProgramBuilder b;
-        b.add({StrPos, OpenParen}).literal("\"b").add(Separator).literal("\"abcabc");
+        b.add({StrPos, ParenOpen}).literal("\"b").add(CommaSeparator).literal("\"abcabc");
         for (TIconCode code : c.tail)
             b.add(code);
         Install(b);
         double position = -1;
-        EXPECT_EQ(EvalStrPos(position), 0);
+        EXPECT_EQ(EvalStrPos(position), KindInteger);
         EXPECT_EQ(position, c.expected);
-        EXPECT_EQ(TokenState().TokenCode, CloseParen);
+        EXPECT_EQ(TokenState().TokenCode, ParenClose);
     }
     Install(ProgramBuilder().add(StrPos).literal("\"b"));
     double position = 0;
-    EXPECT_EQ(EvalStrPos(position), 2);
+    EXPECT_EQ(EvalStrPos(position), KindBad);
     EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 5);
 }
 
 TEST_F(Fixture, NumToStr_WritesWholeNumbers)
 {
-    EXPECT_EQ(Eval(*this, ProgramBuilder().add(NumToStr).number(42)), "42");
-    EXPECT_EQ(Eval(*this, ProgramBuilder().add({NumToStr, OpenParen, Digit(4), PlusOp, Digit(3), CloseParen})), "7");
+    EXPECT_EQ(Eval(*this, ProgramBuilder().add(Num2Str).number(42)), "42");
+    EXPECT_EQ(Eval(*this, ProgramBuilder().add({Num2Str, ParenOpen, Digit(4), PlusOp, Digit(3), ParenClose})), "7");
     // Followed by a text: the text itself.
-    EXPECT_EQ(Eval(*this, ProgramBuilder().add(NumToStr).literal("\"t")), "t");
+    EXPECT_EQ(Eval(*this, ProgramBuilder().add(Num2Str).literal("\"t")), "t");
 }
 
 TEST_F(Fixture, Events_LetterOfTheLastEvent)
@@ -224,7 +217,7 @@ TEST_F(Fixture, Events_LetterOfTheLastEvent)
     EXPECT_EQ(Eval(*this, ProgramBuilder().add(Events)), "U");
     EventQueueState().EventQueue->SetLastEvent(TInputEvent{3, 65}, true, 65);
     EXPECT_EQ(Eval(*this, ProgramBuilder().add(Events)), "C");
-    EXPECT_EQ(Eval(*this, ProgramBuilder().add(KeyChar)), "A");
+    EXPECT_EQ(Eval(*this, ProgramBuilder().add(KbdChar)), "A");
     FreeEventQueueRunState();
 }
 
@@ -249,13 +242,13 @@ TEST_F(Fixture, IsTextValueCode_TextWordsAndWhatFollowsThem)
         {"a text variable", ProgramBuilder().add(209001), true},
         {"a text constant", ProgramBuilder().add(208001), true},
         {"a number variable", ProgramBuilder().add(203001), false},
-        {"the typed character", ProgramBuilder().add(KeyChar), true},
-        {"upper case", ProgramBuilder().add({UpperCase, 209001}), true},
-        {"a number made text", ProgramBuilder().add({NumToStr, Digit(1)}), true},
-        {"keyboard input as a number text", ProgramBuilder().add({200060, NumToStr}), true},
-        {"keyboard input alone", ProgramBuilder().add({200060, 200001}), false},
-        {"keyboard input before a line end", ProgramBuilder().add(200060), false},
-        {"a step", ProgramBuilder().add(200001), false},
+        {"the typed character", ProgramBuilder().add(KbdChar), true},
+        {"upper case", ProgramBuilder().add({StrToUpper, 209001}), true},
+        {"a number made text", ProgramBuilder().add({Num2Str, Digit(1)}), true},
+        {"keyboard input as a number text", ProgramBuilder().add({CmdKbdInput, Num2Str}), true},
+        {"keyboard input alone", ProgramBuilder().add({CmdKbdInput, CmdStep}), false},
+        {"keyboard input before a line end", ProgramBuilder().add(CmdKbdInput), false},
+        {"a step", ProgramBuilder().add(CmdStep), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -34,13 +34,6 @@ namespace {
 
 using test::TRunHarness;
 
-constexpr TIconCode PX = 200074;
-constexpr TIconCode PY = 200075;
-constexpr TIconCode FontWord = 200130;
-constexpr TIconCode TextColour = 200078;
-constexpr TIconCode BackColour = 200256;
-constexpr TIconCode Transparent = 200111;
-
 // Every character 8 pixels wide, lines 16 high.
 class FixedMetrics final : public ITextMeasure {
 public:
@@ -59,17 +52,18 @@ std::vector<TIconCode> Number(int n)
 
 std::vector<TIconCode> Point(int x, int y)
 {
-    std::vector<TIconCode> out{PX};
+    std::vector<TIconCode> out{PixelX};
     for (TIconCode c : Number(x))
         out.push_back(c);
-    out.push_back(PY);
+    out.push_back(PixelY);
     for (TIconCode c : Number(y))
         out.push_back(c);
     return out;
 }
 
 // The font arguments of an opaque output in text colour 14 on background 12.
-const std::vector<TIconCode> ColouredFont = {FontWord, BackColour, Digit(1), Digit(2), TextColour, Digit(1), Digit(4)};
+const std::vector<TIconCode> ColouredFont = {OTFont, BackPaletteColour, Digit(1), Digit(2), TextPaletteColour, Digit(1),
+                                             Digit(4)};
 
 struct Piece {
     std::string text;                 // a text literal (without its quote), or empty for plain icons
@@ -171,7 +165,7 @@ TEST_F(TextOutputRun, OpaqueText_FillsItsCellWithTheBackgroundColour)
 
 TEST_F(TextOutputRun, FontStatement_GivesLaterOutputsItsBackground)
 {
-    const TRaster scene = Run({{"", {FontWord, BackColour, Digit(9), 200015}}, {"  ", Point(10, 10)}});
+    const TRaster scene = Run({{"", {OTFont, BackPaletteColour, Digit(9), EndOfLine}}, {"  ", Point(10, 10)}});
     EXPECT_TRUE(Is(scene, 10, 10, 9));
     EXPECT_TRUE(Is(scene, 25, 25, 9));
     EXPECT_TRUE(Is(scene, 26, 10, 0));
@@ -207,7 +201,7 @@ TEST_F(TextOutputRun, SecondOutputIntoALayer_RestoresTheSceneUnderTheFirst)
             start.setPixel(x, y, PalettePixel((x / 3 + y / 4) % 15));
     auto output = [](const std::string &text) {
         std::vector<TIconCode> icons = Point(100, 50);
-        icons.insert(icons.end(), {FontWord, TextColour, Digit(1), Digit(5), Transparent, Digit(5)});
+        icons.insert(icons.end(), {OTFont, TextPaletteColour, Digit(1), Digit(5), CmdTransparent, Digit(5)});
         return Piece{text, icons};
     };
     const TRaster first = Run({output("WWWWWWWW")}, &start);
@@ -221,7 +215,7 @@ TEST_F(TextOutputRun, OutputBelowTheLastLine_ScrollsTheSceneUp)
 {
     std::vector<TIconCode> icons = Point(0, 280);
     icons.insert(icons.end(), ColouredFont.begin(), ColouredFont.end());
-    std::vector<TIconCode> dot = {200127, TextColour, Digit(1), Digit(5)};
+    std::vector<TIconCode> dot = {ShapePoint, TextPaletteColour, Digit(1), Digit(5)};
     for (TIconCode c : Point(10, 200))
         dot.push_back(c);
     const TRaster scene = Run({{"", dot}, {"a", icons}});
@@ -389,7 +383,7 @@ TEST_F(ItemFontRun, NumberInAnItemFont_DrawsTheDigitItemsAndFillsTheCells)
     test::SceneFixture::InstallBank(
         1, [](int item, int, int) { return PalettePixel(item % 16); }, [](int) -> uint8_t { return 255; });
     TRunHarness h;
-    h.start(ProgramBuilder().add(200015));
+    h.start(ProgramBuilder().add(EndOfLine));
     InitTextOutputRunState();
     RunSceneState().SceneBackground = TRaster(SceneWidth, SceneHeight, PalettePixel(0));
     RunSceneRecord() = TSceneRecord();
@@ -429,13 +423,14 @@ TEST_F(ItemFontRun, TransparencyModes_HideTheColourOfTheirPixel)
     };
     const std::vector<Case> cases = {
         {"opaque", {}, -1},
-        {"-4: the colour of pixel (0, 28)", {Transparent, Transparent}, 9},
-        {"-3: the colour of the pixel at the point", {Transparent, PX, Digit(3), Digit(0), PY, Digit(5)}, 10},
+        {"-4: the colour of pixel (0, 28)", {CmdTransparent, CmdTransparent}, 9},
+        {"-3: the colour of the pixel at the point", {CmdTransparent, PixelX, Digit(3), Digit(0), PixelY, Digit(5)},
+         10},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<TIconCode> icons = Point(0, 0);
-        icons.insert(icons.end(), {FontWord, 5001});
+        icons.insert(icons.end(), {OTFont, 5001});
         icons.insert(icons.end(), c.transparency.begin(), c.transparency.end());
         const TRaster scene = Run({{"1", icons}}, &start);
         EXPECT_EQ(error, "");
@@ -453,7 +448,7 @@ TEST_F(ItemFontRun, DigitZeroOfAThousandBase_NamesNoItem)
     test::SceneFixture::InstallBank(
         1, [](int item, int, int) { return PalettePixel(item % 16); }, [](int) -> uint8_t { return 255; });
     TRunHarness h;
-    h.start(ProgramBuilder().add(200015));
+    h.start(ProgramBuilder().add(EndOfLine));
     InitTextOutputRunState();
     RunSceneState().SceneBackground = TRaster(SceneWidth, SceneHeight, PalettePixel(0));
     TOutputStyle style;
@@ -501,7 +496,7 @@ TEST_F(FileTextRun, TextWithTheFilesFormat_DrawsOneRecordALine)
 {
     file("notes.txt", "ab\r\ncdef\r\ng\r\n");
     std::vector<TIconCode> icons = Point(100, 50);
-    icons.insert(icons.end(), {200079, 200116});
+    icons.insert(icons.end(), {Format, Files});
     icons.insert(icons.end(), ColouredFont.begin(), ColouredFont.end());
     const TRaster scene = Run({{"x", icons}});
     EXPECT_EQ(error, "");
@@ -524,7 +519,7 @@ TEST_F(FileTextRun, FieldsOfARecord_ShowTheirValuesAndOtherLettersAsThemselves)
         SCOPED_TRACE(c.entry);
         file(c.entry, c.bytes);
         TRunHarness h;
-        h.start(ProgramBuilder().add(200015));
+        h.start(ProgramBuilder().add(EndOfLine));
         EXPECT_EQ(FileRecordLine(0), c.line);
     }
 }
@@ -539,7 +534,7 @@ TEST_F(FileTextRun, ShowFileStatement_ClipsToItsAreaAndStopsAtTheBottom)
     for (TIconCode c : area)
         program.add(c);
     TRunHarness h;
-    h.start(program.add(200015));
+    h.start(program.add(EndOfLine));
     // Called outside a slice: the window's step timer must not run the program meanwhile.
     h.host.idle = nullptr;
     InitTextOutputRunState();
@@ -585,7 +580,7 @@ TEST_F(FileTextRun, FormatWithoutFieldLetters_DrawsOneLineAndEnds)
 {
     file("odd.bin ::", "xyz");
     TRunHarness h;
-    h.start(ProgramBuilder().add(200015));
+    h.start(ProgramBuilder().add(EndOfLine));
     h.host.idle = nullptr;
     InitTextOutputRunState();
     RunSceneState().SceneBackground = TRaster(SceneWidth, SceneHeight, PalettePixel(0));

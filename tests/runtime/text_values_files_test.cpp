@@ -28,16 +28,6 @@ namespace {
 constexpr TIconCode IntA = 203001;
 constexpr TIconCode RealA = 206001;
 constexpr TIconCode TextA = 209001;
-constexpr TIconCode InputIcon = 200060;
-constexpr TIconCode FileIcon = 200116;
-constexpr TIconCode NumToStr = 200146;
-constexpr TIconCode FormatIcon = 200079;
-constexpr TIconCode RealFunction = 200137;
-constexpr TIconCode CharCode = 200269;
-constexpr TIconCode Open = 200068;
-constexpr TIconCode Close = 200069;
-constexpr TIconCode Comma = 200110;
-constexpr TIconCode Point = 200131;
 
 // A value box that is answered with the texts given, one a box.
 class TAnsweringValueBox : public TValueEntryService {
@@ -85,9 +75,9 @@ TEST_F(ValueRuns, TheTypedTextOfTheValueBoxAsAText)
     box.answers = {"Ala ma kota", "12"};
     // T := input as text ("?"), then N := input.
     run(ProgramBuilder()
-            .add({TextA, AssignIcon, InputIcon, NumToStr, Open})
+            .add({TextA, AssignOp, CmdKbdInput, Num2Str, ParenOpen})
             .literal("\"?")
-            .add({Close, EndOfLine, IntA, AssignIcon, InputIcon}));
+            .add({ParenClose, EndOfLine, IntA, AssignOp, CmdKbdInput}));
     EXPECT_EQ(text(TextA), "Ala ma kota");
     EXPECT_EQ(h.number(IntA), 12);
     ASSERT_EQ(box.asked.size(), 2u);
@@ -99,11 +89,11 @@ TEST_F(ValueRuns, TheFileDialogGivesTheChosenNameOrNothing)
     host.answerFile("/tmp/wybrany.txt").cancelFile();
     // T := input file ("", "*.txt"); U := input file
     run(ProgramBuilder()
-            .add({TextA, AssignIcon, InputIcon, FileIcon, Open, Comma})
+            .add({TextA, AssignOp, CmdKbdInput, Files, ParenOpen, CommaSeparator})
             .literal("\"*.txt")
-            .add({Close, EndOfLine, 209002, AssignIcon})
+            .add({ParenClose, EndOfLine, 209002, AssignOp})
             .literal("\"x")
-            .add({EndOfLine, 209002, AssignIcon, InputIcon, FileIcon}));
+            .add({EndOfLine, 209002, AssignOp, CmdKbdInput, Files}));
     EXPECT_EQ(text(TextA), "/tmp/wybrany.txt");
     EXPECT_EQ(text(209002), "");
     ASSERT_EQ(host.asked().size(), 2u);
@@ -117,7 +107,7 @@ TEST_F(ValueRuns, TheFileDialogGivesTheChosenNameOrNothing)
 TEST_F(ValueRuns, AFileDialogArgumentListMustBeClosed)
 {
     host.answer(TMsgAnswer::Ok); // the run error's message
-    h.start(ProgramBuilder().add({TextA, AssignIcon, InputIcon, FileIcon, Open}).literal("\"x").add(EndOfLine));
+    h.start(ProgramBuilder().add({TextA, AssignOp, CmdKbdInput, Files, ParenOpen}).literal("\"x").add(EndOfLine));
     h.run(1000);
     EXPECT_EQ(h.errorClass(), "ESyntaxError");
     for (const auto &asked : host.asked())
@@ -128,8 +118,8 @@ TEST_F(ValueRuns, NumbersAsTextsWithAndWithoutAFormat)
 {
     // T := Num2Str 42 Format + 5 number (a field of five); U := Num2Str 7
     run(ProgramBuilder()
-            .add({TextA, AssignIcon, NumToStr, Digit(4), Digit(2), FormatIcon, 200042, Digit(5), 200059, EndOfLine})
-            .add({209002, AssignIcon, NumToStr, Digit(7)}));
+            .add({TextA, AssignOp, Num2Str, Digit(4), Digit(2), Format, PlusOp, Digit(5), NumberOfObject, EndOfLine})
+            .add({209002, AssignOp, Num2Str, Digit(7)}));
     EXPECT_EQ(text(TextA), "   42");
     EXPECT_EQ(text(209002), "7");
 }
@@ -138,11 +128,11 @@ TEST_F(ValueRuns, TheCodeOfATextsFirstCharacter)
 {
     // A := code "Bc"; B := code ("c")
     run(ProgramBuilder()
-            .add({IntA, AssignIcon, CharCode})
+            .add({IntA, AssignOp, KbdCharCode})
             .literal("\"Bc")
-            .add({EndOfLine, 203002, AssignIcon, CharCode, Open})
+            .add({EndOfLine, 203002, AssignOp, KbdCharCode, ParenOpen})
             .literal("\"c")
-            .add(Close));
+            .add(ParenClose));
     EXPECT_EQ(h.number(IntA), 'B');
     EXPECT_EQ(h.number(203002), 'c');
 }
@@ -152,12 +142,13 @@ TEST_F(ValueRuns, RoundingToSignificantDigits)
     // A := real(10, 3) (three significant digits from now on); X := real(4, 3.14159);
     // Y := real(4, 12345)
     run(ProgramBuilder()
-            .add({IntA, AssignIcon, RealFunction, Open, Digit(1), Digit(0), Comma, Digit(3), Close, EndOfLine})
-            .add({RealA, AssignIcon, RealFunction, Open, Digit(4), Comma, Digit(3), Point, Digit(1), Digit(4),
-                  Digit(1), Digit(5), Digit(9), Close, EndOfLine})
-            .add({206002, AssignIcon, RealFunction, Open, Digit(4), Comma})
+            .add({IntA, AssignOp, FceFunctionSet, ParenOpen, Digit(1), Digit(0), CommaSeparator, Digit(3), ParenClose,
+                  EndOfLine})
+            .add({RealA, AssignOp, FceFunctionSet, ParenOpen, Digit(4), CommaSeparator, Digit(3), DecimalPointIcon,
+                  Digit(1), Digit(4), Digit(1), Digit(5), Digit(9), ParenClose, EndOfLine})
+            .add({206002, AssignOp, FceFunctionSet, ParenOpen, Digit(4), CommaSeparator})
             .number(12345)
-            .add(Close));
+            .add(ParenClose));
     EXPECT_EQ(h.number(IntA), 0) << "the precision before";
     EXPECT_DOUBLE_EQ(h.number(RealA), 3.14);
     EXPECT_DOUBLE_EQ(h.number(206002), 12300);
@@ -165,15 +156,15 @@ TEST_F(ValueRuns, RoundingToSignificantDigits)
 
 TEST_F(ValueRuns, AFontAfterTheOutputCursorSetsLaterOutputsAsTheFontStatementDoes)
 {
-    h.start(ProgramBuilder().add(200015));
+    h.start(ProgramBuilder().add(EndOfLine));
     h.run(1000);
     const int32_t before = TextOutputState().OutputStyleDefaults.background;
-    h.start(ProgramBuilder().add({200130, 200256, Digit(9)}));
+    h.start(ProgramBuilder().add({OTFont, BackPaletteColour, Digit(9)}));
     h.run(1000);
     const int32_t byStatement = TextOutputState().OutputStyleDefaults.background;
     ASSERT_NE(byStatement, before);
     // output cursor, font with background 9
-    h.start(ProgramBuilder().add({200237, 200130, 200256, Digit(9)}));
+    h.start(ProgramBuilder().add({OutText, OTFont, BackPaletteColour, Digit(9)}));
     h.run(1000);
     EXPECT_EQ(h.errorText(), "");
     EXPECT_EQ(TextOutputState().OutputStyleDefaults.background, byStatement);

@@ -61,7 +61,7 @@ namespace {
 TEST(ValueFormatDialog, FormatConstantAt_OnlyForLiteralsWithTheQuote)
 {
     TCurrent<TDocument>::Scoped document;
-    ProgramBuilder().literal("\">&d s").literal("12").add(200001).literal("\"").install();
+    ProgramBuilder().literal("\">&d s").literal("12").add(CmdStep).literal("\"").install();
     std::string format;
     ASSERT_TRUE(FormatConstantAt(0, format));
     EXPECT_EQ(format, ">&d s");
@@ -105,7 +105,7 @@ TIconCode Answered(TValueFormatForm &form, bool ok, const std::function<TIconCod
 TEST(ValueFormatDialog, InsertFormatConstant_GoesThroughTheInsertionOrFreesTheLiteral)
 {
     TCurrent<TDocument>::Scoped document;
-    ProgramBuilder().literal("12").add(200001).install();
+    ProgramBuilder().literal("12").add(CmdStep).install();
     TValueFormatForm form;
 
     SCOPED_TRACE("no editor to insert it");
@@ -142,7 +142,7 @@ TEST(ValueFormatDialog, InsertFormatConstant_GoesThroughTheInsertionOrFreesTheLi
 TEST(ValueFormatDialog, EditFormatConstant_ReplacesTheCellOfAFormat)
 {
     TCurrent<TDocument>::Scoped document;
-    ProgramBuilder().literal("\">.0.00").add(200001).install();
+    ProgramBuilder().literal("\">.0.00").add(CmdStep).install();
     FakeInsertion hook;
     FormatConstantInsertionSlot::Scoped installed(hook);
     TValueFormatForm form;

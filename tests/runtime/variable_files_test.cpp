@@ -18,9 +18,6 @@ namespace {
 using test::Bytes;
 using test::TempDir;
 
-constexpr TIconCode StackIcon = 200091;
-constexpr TIconCode Step = 200001;
-
 // The header and kind table every variable file begins with.
 Bytes FileStart(int count)
 {
@@ -201,33 +198,33 @@ TEST_F(VariableFiles, StackStatement_SavesLoadsRemovesAndDeletes)
     intVar(1) = {10, 1};
     intVar(2) = {20, 1};
     // stack 4 = : every live variable into hra.V04
-    load(ProgramBuilder().number(4).add(AssignIcon).add(Step));
+    load(ProgramBuilder().number(4).add(AssignOp).add(CmdStep));
     bool notHandled = true;
     EXPECT_TRUE(ExecuteStackCommand(notHandled));
     EXPECT_FALSE(notHandled);
     EXPECT_EQ(read("hra.V04"), FileStart(2).i32(203001).i32(0).i32(0).i32(10).i32(203002).i32(0).i32(0).i32(20).data());
 
     // stack 4 decrease 203002: the file keeps only A
-    load(ProgramBuilder().number(4).add(DecreaseIcon).add(203002).add(Step));
+    load(ProgramBuilder().number(4).add(DecreaseOp).add(203002).add(CmdStep));
     ExecuteStackCommand(notHandled);
     EXPECT_EQ(read("hra.V04"), FileStart(1).i32(203001).i32(0).i32(0).i32(10).data());
 
     // stack = stack 4: back into the live variables
     intVar(1) = {0, 0};
-    load(ProgramBuilder().add(AssignIcon).add(StackIcon).number(4).add(Step));
+    load(ProgramBuilder().add(AssignOp).add(Heap).number(4).add(CmdStep));
     ExecuteStackCommand(notHandled);
     EXPECT_EQ(intVar(1).value, 10);
     EXPECT_EQ(intVar(1).defined, 1);
 
     // stack 4 A = 99: the value inside the file; B, not stored there, is dropped
-    load(ProgramBuilder().number(4).add({203001, 203002, AssignIcon}).number(99).add(Step));
+    load(ProgramBuilder().number(4).add({203001, 203002, AssignOp}).number(99).add(CmdStep));
     intVar(1) = {5, 1};
     ExecuteStackCommand(notHandled);
     EXPECT_EQ(read("hra.V04"), FileStart(1).i32(203001).i32(0).i32(0).i32(99).data());
     EXPECT_EQ(intVar(1).value, 5) << "the live variable stays";
 
     // stack -4 deletes the file
-    load(ProgramBuilder().add(200043).number(4).add(Step));
+    load(ProgramBuilder().add(MinusOp).number(4).add(CmdStep));
     ExecuteStackCommand(notHandled);
     EXPECT_FALSE(VariableFileExists(4));
 }
@@ -260,15 +257,15 @@ TEST_F(VariableFiles, EvalStackVariable_ReadsEachKindFromTheFile)
         std::string text;
         int32_t endPos;
     } cases[] = {
-        {"integer", {203001, Step}, 0, 7, "", 0},
-        {"real", {206002, Step}, 15, 2.5, "", 0},
-        {"text", {209003, Step}, 14, 0, "Ola", 0},
-        {"indexed element", {203120, Digit(4), Step}, 0, 44, "", 1},
-        {"indexed element 0, not stored", {203120, Step}, 0, 0, "", 0},
-        {"array element", {203121, IndexOpen, Digit(2), IndexClose, Step}, 0, 11, "", 3},
-        {"local variable of the file", {204001, Step}, 0, 9, "", 0},
-        {"variable the file lacks", {203005, Step}, 0, 0, "", 0},
-        {"no variable", {Step}, 2, 0, "", 0},
+        {"integer", {203001, CmdStep}, KindInteger, 7, "", 0},
+        {"real", {206002, CmdStep}, KindReal, 2.5, "", 0},
+        {"text", {209003, CmdStep}, KindText, 0, "Ola", 0},
+        {"indexed element", {203120, Digit(4), CmdStep}, KindInteger, 44, "", 1},
+        {"indexed element 0, not stored", {203120, CmdStep}, KindInteger, 0, "", 0},
+        {"array element", {203121, IndexOpen, Digit(2), IndexClose, CmdStep}, KindInteger, 11, "", 3},
+        {"local variable of the file", {204001, CmdStep}, KindInteger, 9, "", 0},
+        {"variable the file lacks", {203005, CmdStep}, KindInteger, 0, "", 0},
+        {"no variable", {CmdStep}, KindBad, 0, "", 0},
     };
     for (const Case &c : cases) {
         ProgramBuilder p;
@@ -290,20 +287,20 @@ TEST_F(VariableFiles, EvalStackVariable_ZeroOrMinusOneReadsTheLiveVariables)
     write("hra.V06", StackOfEveryKind());
     intVar(1) = {3, 1};
     for (int32_t n : {0, -1}) {
-        load(ProgramBuilder().add({203001, Step}));
+        load(ProgramBuilder().add({203001, CmdStep}));
         TStringValue text;
         double value = 0;
-        EXPECT_EQ(EvalStackVariable(text, n, value), 0);
+        EXPECT_EQ(EvalStackVariable(text, n, value), KindInteger);
         EXPECT_EQ(value, 3) << n;
     }
     // Stack 106 is the file of stack 6.
-    load(ProgramBuilder().add({203001, Step}));
+    load(ProgramBuilder().add({203001, CmdStep}));
     TStringValue text;
     double value = 0;
     EvalStackVariable(text, 106, value);
     EXPECT_EQ(value, 7);
     // A local variable of the live ones outside any helper.
-    load(ProgramBuilder().add({204001, Step}));
+    load(ProgramBuilder().add({204001, CmdStep}));
     EvaluationErrors().ProgramErrorCode = 0;
     EXPECT_THROW(EvalStackVariable(text, -1, value), ESyntaxError);
     EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 2);
@@ -311,7 +308,7 @@ TEST_F(VariableFiles, EvalStackVariable_ZeroOrMinusOneReadsTheLiveVariables)
 
 TEST_F(VariableFiles, EvalStackVariable_MissingOrDamagedFileIsTheStackError)
 {
-    load(ProgramBuilder().add({203001, Step}));
+    load(ProgramBuilder().add({203001, CmdStep}));
     TStringValue text;
     double value = 0;
     EXPECT_THROW(EvalStackVariable(text, 12, value), EStackFileError);
@@ -322,7 +319,7 @@ TEST_F(VariableFiles, EvalStackVariable_MissingOrDamagedFileIsTheStackError)
 TEST_F(VariableFiles, EvalStackVariable_ScanModePassesOverWithoutTheFile)
 {
     scanMode();
-    load(ProgramBuilder().add({203120, Digit(4), Step}));
+    load(ProgramBuilder().add({203120, Digit(4), CmdStep}));
     TStringValue text;
     double value = 0;
     EXPECT_NO_THROW(EvalStackVariable(text, 12, value));

@@ -40,17 +40,6 @@ inline constexpr int SlotX = 136, SlotY = 137, Slotx = 138, Sloty = 139;
 inline constexpr int SlotXY = 144, Slotxy = 145, Slotx1y1 = 146, SlotArea = 149;
 inline constexpr int SlotList = 120, SlotArr1 = 121;
 
-inline constexpr TIconCode Assign = 200085;
-inline constexpr TIconCode Increase = 200094;
-inline constexpr TIconCode Decrease = 200095;
-inline constexpr TIconCode PercentOp = 200087;
-inline constexpr TIconCode UnaryMinusOp = 200222;
-inline constexpr TIconCode PointIcon = 200131;
-inline constexpr TIconCode Separator = 200110;
-inline constexpr TIconCode Range = 200096;
-inline constexpr TIconCode Equals = 200082;
-inline constexpr TIconCode LineEnd = 200015;
-
 struct VariablesRunFixture : ::testing::Test {
     TCurrent<TDocument>::Scoped doc;
     TCurrent<TTokenState>::Scoped tokens;
@@ -78,7 +67,7 @@ struct VariablesRunFixture : ::testing::Test {
     // RunPos stands at `at`.
     void Install(ProgramBuilder b, int32_t at = 0)
     {
-        b.add(LineEnd);
+        b.add(EndOfLine);
         b.install();
         RunPos() = at;
         RunItemsLeft() = Document().Program.count - at;

@@ -16,10 +16,6 @@
 namespace tamrie {
 namespace {
 
-constexpr TIconCode Point = 200131;
-constexpr TIconCode Exponent = 200132;
-constexpr TIconCode Minus = 200043;
-constexpr TIconCode Plus = 200042;
 int Letter(char c) { return 31 + (c - 'A'); }
 constexpr int SlotX = 136, SlotXY = 144, SlotList = 120;
 TIconCode GlobalInt(int slot) { return 203000 + slot; }
@@ -64,16 +60,16 @@ struct LiteralCase {
 TEST_F(VariablesFixture, ReadNumericLiteral_DigitIcons_Table)
 {
     const LiteralCase cases[] = {
-        {{Digit(4), Digit(2)}, 0, 42, 1},
-        {{Digit(7), Plus, Digit(1)}, 0, 7, 0},
-        {{Digit(1), Point, Digit(2), Digit(5)}, 15, 1.25, 3},
-        {{Point, Digit(5)}, 15, 0.5, 1},
-        {{Digit(3), Point}, 15, 3, 1},
-        {{Digit(2), Exponent, Digit(3)}, 15, 2000, 2},
-        {{Digit(2), Exponent, Minus, Digit(2)}, 15, 0.02, 3},
-        {{Digit(2), Exponent, UnaryMinus, Digit(1)}, 15, 0.2, 3},
-        {{Digit(5), Exponent, UnaryPlus, Digit(1)}, 15, 50, 3},
-        {{Digit(1), Point, Digit(5), Exponent, Digit(2), Plus}, 15, 150, 4},
+        {{Digit(4), Digit(2)}, KindInteger, 42, 1},
+        {{Digit(7), PlusOp, Digit(1)}, KindInteger, 7, 0},
+        {{Digit(1), DecimalPointIcon, Digit(2), Digit(5)}, KindReal, 1.25, 3},
+        {{DecimalPointIcon, Digit(5)}, KindReal, 0.5, 1},
+        {{Digit(3), DecimalPointIcon}, KindReal, 3, 1},
+        {{Digit(2), ExponentIcon, Digit(3)}, KindReal, 2000, 2},
+        {{Digit(2), ExponentIcon, MinusOp, Digit(2)}, KindReal, 0.02, 3},
+        {{Digit(2), ExponentIcon, UnaryMinus, Digit(1)}, KindReal, 0.2, 3},
+        {{Digit(5), ExponentIcon, UnaryPlus, Digit(1)}, KindReal, 50, 3},
+        {{Digit(1), DecimalPointIcon, Digit(5), ExponentIcon, Digit(2), PlusOp}, 15, 150, 4},
     };
     for (const LiteralCase &c : cases) {
         ProgramBuilder b;
@@ -93,9 +89,9 @@ TEST_F(VariablesFixture, ReadNumericLiteral_DigitIcons_Table)
 
 TEST_F(VariablesFixture, ReadNumericLiteral_NotANumber_MovesNothing)
 {
-    Install(ProgramBuilder().add({200001, Digit(1)}));
+    Install(ProgramBuilder().add({CmdStep, Digit(1)}));
     double value = 5;
-    EXPECT_EQ(ReadNumericLiteral(value), 1);
+    EXPECT_EQ(ReadNumericLiteral(value), KindNone);
     EXPECT_EQ(RunPos(), 0);
     EXPECT_EQ(value, 5);
 }
@@ -106,7 +102,8 @@ TEST_F(VariablesFixture, ReadNumericLiteral_LiteralText_KindByItsMark)
         const char *text;
         TValueKind kind;
         double value;
-    } cases[] = {{"012", 0, 12}, {".2.5", 15, 2.5}, {".7", 15, 7}, {"0-3", 0, -3}, {"01e3", 0, 1000}};
+    } cases[] = {{"012", KindInteger, 12}, {".2.5", KindReal, 2.5}, {".7", KindReal, 7}, {"0-3", KindInteger, -3},
+                 {"01e3", KindInteger, 1000}};
     for (const Case &c : cases) {
         Install(ProgramBuilder().literal(c.text).add(Digit(1)));
         double value = 0;
@@ -118,20 +115,20 @@ TEST_F(VariablesFixture, ReadNumericLiteral_LiteralText_KindByItsMark)
 
 TEST_F(VariablesFixture, ReadNumericLiteral_BadLiteralText_IsBad)
 {
-    Install(ProgramBuilder().add(200001).literal("0x12q"), 1);
+    Install(ProgramBuilder().add(CmdStep).literal("0x12q"), 1);
     double value = 0;
-    EXPECT_EQ(ReadNumericLiteral(value), 2);
+    EXPECT_EQ(ReadNumericLiteral(value), KindBad);
     EXPECT_EQ(RunPos(), 1);
 }
 
 TEST_F(VariablesFixture, ReadNumericLiteral_Overflow_IsAnImpossibleOperation)
 {
     ProgramBuilder b;
-    b.add({Digit(9), Exponent});
+    b.add({Digit(9), ExponentIcon});
     b.number(999);
     Install(b);
     double value = 0;
-    EXPECT_EQ(ReadNumericLiteral(value), 2);
+    EXPECT_EQ(ReadNumericLiteral(value), KindBad);
     EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 6);
     EXPECT_TRUE(std::isfinite(value));
 }
@@ -168,15 +165,15 @@ TEST_F(VariablesFixture, ReadVariableValue_KindsAndAbsentElements)
     StringValueFromView(Text(Letter('A')), "t");
     TStringValue text;
     double number = -1;
-    EXPECT_EQ(ReadVariableValue(text, number, *GlobalVariables(), 0, GlobalInt(Letter('A'))), 0);
+    EXPECT_EQ(ReadVariableValue(text, number, *GlobalVariables(), 0, GlobalInt(Letter('A'))), KindInteger);
     EXPECT_EQ(number, 4);
-    EXPECT_EQ(ReadVariableValue(text, number, *GlobalVariables(), 0, GlobalReal(Letter('A'))), 15);
+    EXPECT_EQ(ReadVariableValue(text, number, *GlobalVariables(), 0, GlobalReal(Letter('A'))), KindReal);
     EXPECT_EQ(number, 1.5);
-    EXPECT_EQ(ReadVariableValue(text, number, *GlobalVariables(), 0, GlobalText(Letter('A'))), 14);
+    EXPECT_EQ(ReadVariableValue(text, number, *GlobalVariables(), 0, GlobalText(Letter('A'))), KindText);
     EXPECT_EQ(text.chars, "t");
-    EXPECT_EQ(ReadVariableValue(text, number, *GlobalVariables(), 9, GlobalInt(SlotList)), 0);
+    EXPECT_EQ(ReadVariableValue(text, number, *GlobalVariables(), 9, GlobalInt(SlotList)), KindInteger);
     EXPECT_EQ(number, 0);
-    EXPECT_EQ(ReadVariableValue(text, number, *GlobalVariables(), 0, 203151), 0);
+    EXPECT_EQ(ReadVariableValue(text, number, *GlobalVariables(), 0, 203151), KindInteger);
     EXPECT_EQ(ReadNumericVariable(*GlobalVariables(), GlobalReal(Letter('A')), 0), 1.5);
 }
 

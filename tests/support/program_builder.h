@@ -1,5 +1,5 @@
 // Builds the document's program from icon codes, so a test reads like the program it runs:
-//   ProgramBuilder().add({200016 + 1, 200042, 200016 + 2}).literal("\"abc").install();
+//   ProgramBuilder().add({Digit(1), PlusOp, Digit(2)}).literal("\"abc").install();
 // Literals and comments get fresh text-table keys with their texts.
 #pragma once
 
@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "core/command_codes.h"
 #include "core/program_buffer.h"
 
 namespace tamrie {
 
 // The icon of digit d (0..9).
-inline TIconCode Digit(int d) { return 200016 + d; }
+inline TIconCode Digit(int d) { return DigitIcon(d); }
 
 class ProgramBuilder {
 public:
