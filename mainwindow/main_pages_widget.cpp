@@ -42,12 +42,11 @@ QWidget *BlackPanel(QWidget *parent, const char *name, int width, int height)
 TMainPageWidget::TMainPageWidget(int page, TCommandHandler onCommand, QWidget *parent) : QWidget(parent), page_(page)
 {
     setObjectName(QLatin1String(PageName(page)));
-    BuildToolbar(std::move(onCommand));
     if (page == ProgrammingPage) {
-        // The palette image: one row of 29 pixels per palette row; the palette draws into it.
         top_ = new QWidget(this);
         top_->setObjectName(QStringLiteral("ProgrammingTop"));
-        toolbar_->setParent(top_);
+        BuildToolbar(top_, onCommand);
+        // The palette image: one row of 29 pixels per palette row; the palette draws into it.
         content_ = new QWidget(top_);
         content_->setObjectName(QStringLiteral("CommandPalette"));
         programPanel_ = new QWidget(this);
@@ -60,19 +59,22 @@ TMainPageWidget::TMainPageWidget(int page, TCommandHandler onCommand, QWidget *p
         SetPaletteRows(2);
         return;
     }
+    BuildToolbar(this, std::move(onCommand));
     auto *panel = BlackPanel(this, page == BuildingPage ? "BuildScenePanel" : "ConjureScenePanel", ScenePanelWidth,
                              ScenePanelHeight);
     BlackPanel(panel, page == BuildingPage ? "BuildSceneImage" : "ConjureSceneImage", ScenePanelWidth, ScenePanelHeight);
     content_ = panel;
 }
 
-void TMainPageWidget::BuildToolbar(TCommandHandler onCommand)
+void TMainPageWidget::BuildToolbar(QWidget *parent, TCommandHandler onCommand)
 {
-    toolbar_ = new QWidget(this);
+    toolbar_ = new QWidget(parent);
     toolbar_->setObjectName(QLatin1String(PageName(page_)) + QStringLiteral("Toolbar"));
     QFont small = toolbar_->font();
-    small.setPointSize(8);
+    small.setPointSize(7);
     toolbar_->setFont(small);
+    // Tight buttons, so the widest toolbar still fits the window's first size.
+    toolbar_->setStyleSheet(QStringLiteral("QToolButton { padding: 1px 2px; }"));
     auto *row = new QHBoxLayout(toolbar_);
     row->setContentsMargins(2, 4, 2, 4);
     row->setSpacing(0);
@@ -104,7 +106,7 @@ void TMainPageWidget::BuildToolbar(TCommandHandler onCommand)
             row->addWidget(numberEdit_);
         }
     }
-    toolbar_->setFixedSize(toolbar_->sizeHint().width(), ToolbarHeight);
+    toolbar_->setFixedHeight(ToolbarHeight);
 }
 
 std::vector<QAbstractButton *> TMainPageWidget::Buttons(TMainCommand command) const
@@ -128,6 +130,9 @@ void TMainPageWidget::LayOut()
 {
     if (!toolbar_ || !content_)
         return;
+    // The buttons' sizes are known once their style is applied.
+    toolbar_->ensurePolished();
+    toolbar_->resize(toolbar_->sizeHint().width(), ToolbarHeight);
     if (page_ == ProgrammingPage) {
         toolbar_->move(CentredLeft(width(), toolbar_->width()), 0);
         content_->move(CentredLeft(width(), content_->width()), ToolbarHeight);
@@ -135,7 +140,8 @@ void TMainPageWidget::LayOut()
         return;
     }
     const TPagePlacement p = CentreScenePage(width(), height(), ScenePanelWidth, ScenePanelHeight, ToolbarHeight);
-    toolbar_->move(p.Left, p.ToolbarTop);
+    // A toolbar wider than the scene stays inside the page.
+    toolbar_->move(std::max(0, std::min(p.Left, width() - toolbar_->width())), p.ToolbarTop);
     content_->move(p.Left, p.PanelTop);
 }
 

@@ -47,7 +47,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void BuildToolbar(TCommandHandler onCommand);
+    void BuildToolbar(QWidget *parent, TCommandHandler onCommand);
 
     int page_;
     QWidget *toolbar_ = nullptr;
