@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/command_codes.h"
+#include "core/text_table.h"
 #include "editor/program_view_model.h"
 #include "editor/program_view_paint.h"
 #include "editor/program_view_widget.h"
@@ -238,6 +239,24 @@ TEST_F(ProgramViewWidgetTest, PressOnACell_AsksToDragItAsTheLevelSays)
         EXPECT_EQ(tag, B);
         EXPECT_EQ(copy, c.copy) << c.advanced << " " << c.button;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProgramViewWidgetTest, LiteralWidthPreview_WidensTheEditedElementAndKeepsItsText)
+{
+    open(ProgramBuilder().add(A).comment("ab").add(B));
+    InlineEditState().Index = 1;
+    const TIconCode comment = ProgramBuffer()[1];
+    const TRaster before = view->ViewRaster();
+    EditorServices().PreviewLiteralWidth(4);
+    EXPECT_EQ(TextTableEntry(comment % 100000).text.str(), "ab");
+    // The element now reaches over the cell where B stood.
+    EXPECT_NE(view->ViewRaster(), before);
+    view->RepaintProgramView();
+    EXPECT_EQ(view->ViewRaster(), before);
 }
 
 } // namespace
