@@ -8,6 +8,7 @@
 #include <QStatusTipEvent>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 
 #include "core/bank_slots.h"
@@ -261,9 +262,29 @@ TEST_F(MainPages, KeysOfTheProgrammingPageScrollTheView)
     EXPECT_TRUE(form.FormKeyDown(Qt::Key_PageDown, Qt::NoModifier));
     EXPECT_TRUE(form.FormKeyDown(Qt::Key_Home, Qt::ControlModifier));
     EXPECT_FALSE(form.FormKeyDown(Qt::Key_A, Qt::NoModifier));
+    // A key pressed on the window goes the same way.
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(&form, &up);
     EditorServicesSlot::install(nullptr);
     EXPECT_EQ(editor.calls, (std::vector<std::string>{"ScrollProgramToLine(13)", "ScrollProgramToLine(0)",
-                                                       "ScrollProgramToColumn(0)"}));
+                                                       "ScrollProgramToColumn(0)", "ScrollProgramToLine(4)"}));
+}
+
+TEST_F(MainPages, TutorialNotFoundAsksWhetherToLookForIt)
+{
+    TMainForm form;
+    form.InitializeMainWindow({});
+    ApplicationFlags().ApplicationReady = true;
+    Settings().TutorialPath = ToShortString(users.dir().path() + "/TUTOR/TUTOR.TPR");
+    ScriptedHost host;
+    host.answer(TMsgAnswer::No);
+    TScopedHost scoped(host);
+    form.TutorialClick();
+    ASSERT_EQ(host.asked().size(), 1u);
+    EXPECT_EQ(host.asked()[0].message.Caption, QStringLiteral("Audiowizualny program uczący"));
+    EXPECT_EQ(host.messageTexts()[0], QStringLiteral("Tamrie nie może znaleźć programu uczącego \"") +
+                                          users.dir().path() + QStringLiteral("/TUTOR/TUTOR.TPR\". Chcesz go znależć?"));
+    EXPECT_TRUE(Document().ProgramName.empty());
 }
 
 TEST_F(MainPages, HintsGoToTheStatusLineAndThePositionPanel)
