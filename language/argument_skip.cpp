@@ -27,15 +27,15 @@ void PassIndexedValue()
         ScanIcon();
         return;
     }
-    if (item >= 121 && item <= 135 && ScanAccept(200068)) {
+    if (item >= 121 && item <= 135 && ScanAccept(ParenOpen)) {
         for (int guard = 0; guard < MaxWalk; ++guard) {
             const int32_t before = s.ScanPos;
             ScanValueArgument();
             ScanIcon();
-            if (!ScanAccept(200110) || s.ScanPos == before)
+            if (!ScanAccept(CommaSeparator) || s.ScanPos == before)
                 break;
         }
-        ScanAccept(200069);
+        ScanAccept(ParenClose);
     }
 }
 
@@ -44,15 +44,15 @@ void PassPositionTerm()
     TTokenState &s = S();
     ScanIcon();
     const TIconCode code = s.TokenCode;
-    if (code == 200099 || code == 200101) {
+    if (code == PixelsPrefix || code == CellsPrefix) {
         ScanNext();
         if (IsPositionVariable(s.TokenCode)) {
             PassIndexedValue();
-        } else if (s.TokenCode == 200061 || s.TokenCode == 200097) {
+        } else if (s.TokenCode == AniIDDef || s.TokenCode == Area) {
             ScanNext();
-            if (ScanAccept(200068)) {
+            if (ScanAccept(ParenOpen)) {
                 ReadValueAt(false);
-                ScanAccept(200069);
+                ScanAccept(ParenClose);
             } else {
                 ReadValueAt(true);
                 Back();
@@ -69,11 +69,11 @@ void PassPositionTerm()
         ScanNext();
         return;
     }
-    if (code >= 200102 && code <= 200107) {
+    if (code >= MouseLeftButton && code <= TheMouse) {
         ScanNext();
         return;
     }
-    for (int guard = 0; guard < MaxWalk && OneOf(s.TokenCode, {200040, 200041, 200074, 200075}); ++guard) {
+    for (int guard = 0; guard < MaxWalk && OneOf(s.TokenCode, {CellX, CellY, PixelX, PixelY}); ++guard) {
         ScanNext();
         ReadValueAt(true);
         ScanIcon();
@@ -108,7 +108,7 @@ void PassTextTerm()
     ScanIcon();
     if (InBanks(s.TokenCode, 209, 210)) {
         ScanNext();
-    } else if (s.TokenCode == 200146) {
+    } else if (s.TokenCode == Num2Str) {
         ScanNext();
         ScanValueArgument();
         ScanIcon();
@@ -123,14 +123,14 @@ void PassTextExpression()
         PassTextTerm();
         if (s.ScanPos == before)
             return;
-        if (!ScanAccept(200042))
+        if (!ScanAccept(PlusOp))
             return;
     }
 }
 
 bool SkipEmptyCells()
 {
-    while (ScanAccept(200201)) {
+    while (ScanAccept(EmptyField)) {
     }
     return false;
 }
@@ -150,10 +150,10 @@ int32_t SkipArgumentAt(int32_t &position)
         ScanNext();
     } else if (IsTextToken()) {
         PassTextExpression();
-    } else if (s.TokenClass == 4) {
-        if (code < 200000 || code > 201000) {
+    } else if (s.TokenClass == TokenItem) {
+        if (code < CommandCodeBase || code > CommandCodeBase + static_cast<TIconCode>(CommandBankSize)) {
             ScanNext();
-        } else if (code == 200045) {
+        } else if (code == AnyObject) {
             ScanNext();
             ScanValueArgument();
         }

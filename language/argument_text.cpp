@@ -47,7 +47,7 @@ TValueKind ReadAndRender(ShortString &text, bool stopAtOperand)
     const int32_t start = s.ScanPos;
     const TValueKind kind = ReadValueAt(stopAtOperand);
     const double value = s.ScanValue;
-    if (kind == 1) {
+    if (kind == KindNone) {
         text.clear();
         return kind;
     }
@@ -55,7 +55,7 @@ TValueKind ReadAndRender(ShortString &text, bool stopAtOperand)
     return kind;
 }
 
-bool IsComparison(TIconCode code) { return code == 200082 || code == 200083 || code == 200084; }
+bool IsComparison(TIconCode code) { return code == CmdEqual || code == CmdLess || code == CmdGreater; }
 
 // Steps over one or two comparison icons after ScanPos; true when there was one.
 bool PassComparison()
@@ -93,7 +93,7 @@ bool PassValue()
     TTokenState &s = S();
     const int32_t at = s.ScanPos;
     const TValueKind kind = ReadValueAt(false);
-    if (kind == 1 || kind == 2) {
+    if (kind == KindNone || kind == KindBad) {
         if (s.ScanPos == at)
             return false;
         s.ScanPos -= 1;
@@ -113,12 +113,12 @@ bool PassAreaAfter()
     ScanNext();
     if (IsAreaVariableCode(s.TokenCode))
         return true;
-    if (s.TokenCode == 200097 || s.TokenCode == 200061) {
+    if (s.TokenCode == Area || s.TokenCode == AniIDDef) {
         ScanNext();
         const TValueKind kind = ScanValueArgument();
         s.ScanPos -= 1;
         ScanIcon();
-        return kind != 2;
+        return kind != KindBad;
     }
     s.ScanPos = at;
     ScanIcon();
@@ -228,9 +228,9 @@ void ValueIconNameText(ShortString &text, TIconCode code)
     if (item == 120 || item == 148 || item == 150) {
         ScanNext();
         ShortString index;
-        const bool bracket = s.TokenClass == 13;
+        const bool bracket = s.TokenClass == TokenOpenParen;
         const TValueKind kind = ReadAndRender(index, !bracket);
-        if (kind == 1) {
+        if (kind == KindNone) {
             index = "???";
             s.FirstBadPos = s.ScanPos;
         }
@@ -243,7 +243,7 @@ void ValueIconNameText(ShortString &text, TIconCode code)
         ShortString index;
         const int32_t at = s.ScanPos;
         ScanNext();
-        if (s.TokenCode != 200267) {
+        if (s.TokenCode != IndexOpen) {
             s.ScanPos = at;
             ScanIcon();
             IndexSuffixText(text, item, index, bank);
@@ -251,8 +251,8 @@ void ValueIconNameText(ShortString &text, TIconCode code)
         }
         ScanNext();
         bool closed = false;
-        while (s.TokenClass != 9) {
-            if (s.TokenCode == 200268) {
+        while (s.TokenClass != TokenEnd) {
+            if (s.TokenCode == IndexClose) {
                 closed = true;
                 break;
             }
@@ -261,12 +261,12 @@ void ValueIconNameText(ShortString &text, TIconCode code)
             ReadAndRender(argument, false);
             index += argument;
             ScanIcon();
-            if (s.TokenCode == 200110) {
+            if (s.TokenCode == CommaSeparator) {
                 index += ',';
                 ScanNext();
                 continue;
             }
-            if (s.TokenCode == 200268) {
+            if (s.TokenCode == IndexClose) {
                 closed = true;
                 break;
             }
@@ -308,7 +308,7 @@ uint8_t AssignmentTargetsText(ShortString &text, bool strict)
     TTokenState &s = S();
     text.clear();
     ScanIcon();
-    if (s.TokenCode == 200091) {
+    if (s.TokenCode == Heap) {
         ScanNext();
         ShortString value;
         s.LastValueKind = ReadAndRender(value, false);
@@ -319,11 +319,11 @@ uint8_t AssignmentTargetsText(ShortString &text, bool strict)
     bool mixed = false;
     bool rangeMark = false;
     bool any = false;
-    while (s.TokenClass != 9 && s.TokenCode / 1000 >= 203 && s.TokenCode / 1000 <= 299) {
+    while (s.TokenClass != TokenEnd && s.TokenCode / 1000 >= 203 && s.TokenCode / 1000 <= 299) {
         const TIconCode code = s.TokenCode;
         const int item = static_cast<int>(code % 1000);
         uint8_t kind = 1;
-        if (s.TokenClass == 6 || (s.TokenClass == 21 && item > 143))
+        if (s.TokenClass == TokenPosition || (s.TokenClass == TokenText && item > 143))
             kind = IsAreaVariableCode(code) ? 4 : 2;
         if (any && kind != lastKind)
             mixed = true;
@@ -335,7 +335,7 @@ uint8_t AssignmentTargetsText(ShortString &text, bool strict)
         lastKind = kind;
         any = true;
         ScanNext();
-        rangeMark = s.TokenCode == 200096;
+        rangeMark = s.TokenCode == CmdInterval;
         if (rangeMark) {
             text.append("....");
             ScanNext();
@@ -368,14 +368,14 @@ void AssignmentStatementText(ShortString &text)
     const TIconCode op = s.TokenCode;
     const char *spelling = nullptr;
     switch (op) {
-    case 200085: break;
-    case 200094: spelling = " + "; break;
-    case 200095: spelling = " - "; break;
-    case 200042: spelling = " + "; break;
-    case 200043: spelling = " - "; break;
-    case 200026: spelling = " * "; break;
-    case 200086: spelling = " / "; break;
-    case 200087: spelling = " % "; break;
+    case AssignOp: break;
+    case IncreaseOp: spelling = " + "; break;
+    case DecreaseOp: spelling = " - "; break;
+    case PlusOp: spelling = " + "; break;
+    case MinusOp: spelling = " - "; break;
+    case TimesOp: spelling = " * "; break;
+    case DivideOp: spelling = " / "; break;
+    case ModuloOp: spelling = " % "; break;
     default:
         s.ScanPos = start;
         ScanIcon();
@@ -383,10 +383,10 @@ void AssignmentStatementText(ShortString &text)
         MarkBad();
         return;
     }
-    const bool compound = op != 200085 && op != 200094 && op != 200095;
+    const bool compound = op != AssignOp && op != IncreaseOp && op != DecreaseOp;
     ScanNext();
     if (compound) {
-        if (s.TokenCode != 200085) {
+        if (s.TokenCode != AssignOp) {
             s.ScanPos = start;
             ScanIcon();
             text = "???";
@@ -397,8 +397,8 @@ void AssignmentStatementText(ShortString &text)
     }
     ShortString right;
     s.LastValueKind = ReadAndRender(right, false);
-    if (s.LastValueKind == 1)
-        right = AssignmentOperandText(op == 200085 ? 85 : 42);
+    if (s.LastValueKind == KindNone)
+        right = AssignmentOperandText(op % 1000);
     text = targets;
     text.append(" = ");
     if (spelling) {
@@ -411,13 +411,13 @@ void AssignmentStatementText(ShortString &text)
 void KeyConstantValueText(TIconCode code, ShortString &text)
 {
     switch (code) {
-    case 200102: text = "76"; return;
-    case 200103: text = "77"; return;
-    case 200104: text = "78"; return;
-    case 200105: text = GetCommandWord(47) + GetCommandWord(67); return;
-    case 200106: text = "0"; return;
-    case 200147: text = GetCommandWord(47) + GetCommandWord(66); return;
-    case 200148: text = GetCommandWord(47) + GetCommandWord(138); return;
+    case MouseLeftButton: text = "76"; return;
+    case MouseMiddleButton: text = "77"; return;
+    case MouseRightButton: text = "78"; return;
+    case MouseAnyButton: text = GetCommandWord(47) + GetCommandWord(67); return;
+    case MouseNoButton: text = "0"; return;
+    case CmdKey: text = GetCommandWord(47) + GetCommandWord(66); return;
+    case KbdChar: text = GetCommandWord(47) + GetCommandWord(138); return;
     default: text = ShortString(std::to_string(code % 1000)); return;
     }
 }
@@ -431,50 +431,50 @@ uint8_t PassConditionOperand()
     TStackStep step;
     const TIconCode code = s.TokenCode;
     const TTokenClass cls = s.TokenClass;
-    if (code == 200061) {
+    if (code == AniIDDef) {
         if (!PassValue())
             return 2;
         return PassAreaAfter() ? 0 : 2;
     }
-    if (code == 200097) {
+    if (code == Area) {
         ScanNext();
         const TValueKind kind = ScanValueArgument();
         s.ScanPos -= 1;
         ScanIcon();
-        return kind == 2 ? 2 : 0;
+        return kind == KindBad ? 2 : 0;
     }
-    if (code == 200100) {
+    if (code == CmdPressed) {
         ScanNext();
-        if (s.TokenCode == 200117) {
+        if (s.TokenCode == Stopwatch) {
             s.ScanPos -= 1;
             ScanIcon();
             return 0;
         }
         const bool key = (s.TokenCode >= 201001 && s.TokenCode <= 201080) ||
-                         (s.TokenCode >= 200102 && s.TokenCode <= 200107) || s.TokenCode == 200147;
+                         (s.TokenCode >= MouseLeftButton && s.TokenCode <= TheMouse) || s.TokenCode == CmdKey;
         if (!key)
             return 2;
         return PassAreaAfter() ? 0 : 2;
     }
-    if (code == 200147) {
+    if (code == CmdKey) {
         const int32_t at = s.ScanPos;
         ScanNext();
-        if (s.TokenClass == 13) {
+        if (s.TokenClass == TokenOpenParen) {
             const TValueKind kind = ScanValueArgument();
             s.ScanPos -= 1;
             ScanIcon();
-            return kind == 2 ? 2 : 0;
+            return kind == KindBad ? 2 : 0;
         }
         s.ScanPos = at;
         ScanIcon();
         return 0;
     }
-    if (cls == 4) {
-        if (code == 200045) {
+    if (cls == TokenItem) {
+        if (code == AnyObject) {
             const int32_t at = s.ScanPos;
             ScanNext();
-            if (s.TokenClass == 13 || s.TokenClass == 0 || s.TokenClass == 15) {
-                if (ScanValueArgument() == 2)
+            if (s.TokenClass == TokenOpenParen || s.TokenClass == TokenNumberPart || s.TokenClass == TokenNumeric) {
+                if (ScanValueArgument() == KindBad)
                     return 2;
                 s.ScanPos -= 1;
             } else {
@@ -493,18 +493,18 @@ uint8_t PassConditionOperand()
         ScanIcon();
         return PassAreaAfter() ? 0 : 2;
     }
-    if (cls == 21 || code == 200116 || code == 200148) {
+    if (cls == TokenText || code == Files || code == KbdChar) {
         PassText();
         if (PassComparison())
             PassText();
         return 0;
     }
-    if (IsPositionStart() && code != 200061) {
+    if (IsPositionStart() && code != AniIDDef) {
         ShortString unused;
         PositionExpressionText(unused, true);
         const int32_t at = s.ScanPos;
         ScanNext();
-        if (s.TokenCode == 200082) {
+        if (s.TokenCode == CmdEqual) {
             ScanNext();
             PositionExpressionText(unused, true);
             return 0;
@@ -517,8 +517,8 @@ uint8_t PassConditionOperand()
         ScanIcon();
         return PassAreaAfter() ? 0 : 2;
     }
-    if (cls == 0 || cls == 15 || cls == 13 || code == 200042 || code == 200043 || code == 200222 ||
-        code == 200223) {
+    if (cls == TokenNumberPart || cls == TokenNumeric || cls == TokenOpenParen || code == PlusOp || code == MinusOp ||
+        code == UnaryMinus || code == UnaryPlus) {
         if (!PassValue())
             return 2;
         if (PassComparison())
@@ -531,12 +531,13 @@ uint8_t PassConditionOperand()
 bool IsNumberLikeToken(TIconCode marker)
 {
     TTokenState &s = S();
-    if (s.TokenClass == 0 && marker != 200131 && marker != 200132 && marker != 200013)
+    if (s.TokenClass == TokenNumberPart && marker != DecimalPointIcon && marker != ExponentIcon &&
+        marker != LiteralIcon)
         return true;
-    if (marker == 200060)
+    if (marker == CmdKbdInput)
         return true;
     const int bank = static_cast<int>(marker / 1000);
-    return bank >= 203 && bank <= 299 && s.TokenClass == 15;
+    return bank >= 203 && bank <= 299 && s.TokenClass == TokenNumeric;
 }
 
 bool ValueFormatKind(uint8_t &formatKind)
@@ -545,16 +546,16 @@ bool ValueFormatKind(uint8_t &formatKind)
     const int32_t at = s.ScanPos;
     formatKind = 0;
     ScanIcon();
-    if (s.TokenClass == 21) {
+    if (s.TokenClass == TokenText) {
         s.ScanPos = at;
         ScanIcon();
         return true;
     }
     bool sign = false;
-    if (s.TokenCode == 200042 || s.TokenCode == 200043) {
+    if (s.TokenCode == PlusOp || s.TokenCode == MinusOp) {
         sign = true;
         ScanNext();
-        if (s.TokenCode == 200042 || s.TokenCode == 200043) {
+        if (s.TokenCode == PlusOp || s.TokenCode == MinusOp) {
             s.ScanPos = at;
             ScanIcon();
             return false;
@@ -564,13 +565,13 @@ bool ValueFormatKind(uint8_t &formatKind)
     bool walked = false;
     for (;;) {
         const TIconCode code = s.TokenCode;
-        const bool isMarker = code == 200113 || code == 200115 || code == 200059 || code == 200045 ||
-                              code == 200149 || code == 200131;
+        const bool isMarker = code == TimeOf || code == DateOf || code == NumberOfObject || code == AnyObject ||
+                              code == DateTime || code == DecimalPointIcon;
         if (isMarker) {
             if (marker != 0)
                 break;
             marker = code;
-        } else if (!(s.TokenClass == 0 || IsNumberLikeToken(code) || code == 200043)) {
+        } else if (!(s.TokenClass == TokenNumberPart || IsNumberLikeToken(code) || code == MinusOp)) {
             break;
         }
         walked = true;
@@ -579,11 +580,11 @@ bool ValueFormatKind(uint8_t &formatKind)
     s.ScanPos = at;
     ScanIcon();
     switch (marker) {
-    case 200113: formatKind = 1; break;
-    case 200115: formatKind = 2; break;
-    case 200045: formatKind = 5; break;
-    case 200131: formatKind = 6; break;
-    case 200149: formatKind = 7; break;
+    case TimeOf: formatKind = 1; break;
+    case DateOf: formatKind = 2; break;
+    case AnyObject: formatKind = 5; break;
+    case DecimalPointIcon: formatKind = 6; break;
+    case DateTime: formatKind = 7; break;
     default: formatKind = 0; break;
     }
     return marker != 0 || (sign && !walked);

@@ -15,7 +15,7 @@ namespace {
 // A time in milliseconds as seconds for an integer, else the value's text.
 ShortString TimeText(const TReadValue &v, bool anyKnown)
 {
-    if (v.kind == 0 || (anyKnown && v.known())) {
+    if (v.kind == KindInteger || (anyKnown && v.known())) {
         ShortString text;
         MillisecondsText(v.whole(), text);
         return text;
@@ -52,18 +52,18 @@ void DescribeCharacterSettings(ShortString &text)
         ScanIcon();
         const TIconCode code = s.TokenCode;
         ShortString piece;
-        if (OneOf(code, {200004, 200005, 200011, 200006, 200007, 200008, 200009})) {
+        if (OneOf(code, {CmdHide, CmdUnhide, CmdNeMrak, CmdTurnEast, CmdTurnSouth, CmdTurnWest, CmdTurnNorth})) {
             piece = NameOfToken();
             ScanNext();
-        } else if (code == 200012) {
+        } else if (code == CmdMrak) {
             piece = NameOfToken();
             ScanNext();
-            if (s.TokenClass == 4 && IsItemReferenceStart()) {
+            if (s.TokenClass == TokenItem && IsItemReferenceStart()) {
                 ShortString item;
                 DescribeItemReference(item, false);
                 piece += ", " + W(306) + item;
             }
-        } else if (s.TokenClass == 4 && IsItemReferenceStart()) {
+        } else if (s.TokenClass == TokenItem && IsItemReferenceStart()) {
             ShortString item;
             DescribeItemReference(item, false);
             piece = W(307) + item;
@@ -77,7 +77,7 @@ void DescribeCharacterSettings(ShortString &text)
                 text.append(", ");
             text += piece;
         }
-        ScanAccept(200110);
+        ScanAccept(CommaSeparator);
         if (s.ScanPos == before)
             break;
     }
@@ -88,20 +88,20 @@ void DescribeAnimationFirstItem(ShortString &text)
     const TIconCode head = Code();
     text = NameOfToken();
     ScanNext();
-    if (!ScanAccept(200085))
+    if (!ScanAccept(AssignOp))
         return;
     ShortString operand;
-    if (Class() == 4 && IsItemReferenceStart())
+    if (Class() == TokenItem && IsItemReferenceStart())
         DescribeItemReference(operand, false);
     else
         operand = ReadValue(true).text;
-    text = W(head == 200012 ? 306 : 307) + operand;
+    text = W(head == CmdMrak ? 306 : 307) + operand;
 }
 
 void DescribeSpeedStatement(ShortString &text)
 {
     ScanNext();
-    if (ScanAccept(200108)) {
+    if (ScanAccept(CmdInfinity)) {
         text = W(267);
         return;
     }
@@ -115,15 +115,15 @@ void DescribeReadKeyStatement(ShortString &text)
     text = NameOfToken();
     ScanNext();
     ShortString wait;
-    if (head == 200032 && IsValueStart(false)) {
+    if (head == KbdInputChar && IsValueStart(false)) {
         TReadValue v = ReadValue(true);
         wait = W(365) + TimeText(v, false);
     }
     ShortString target;
     ScanIcon();
-    if (ScanAccept(200147)) {
+    if (ScanAccept(CmdKey)) {
         target = W(309);
-    } else if (ScanAccept(200148)) {
+    } else if (ScanAccept(KbdChar)) {
         target = W(310);
     } else if (IsTextToken()) {
         ShortString name;
@@ -131,10 +131,10 @@ void DescribeReadKeyStatement(ShortString &text)
         target = W(311) + name;
     }
     if (!target.empty())
-        text = W(314) + target + W(head == 200032 ? 312 : 313);
+        text = W(314) + target + W(head == KbdInputChar ? 312 : 313);
     if (!wait.empty())
         InsertBeforeLast(text, wait);
-    ScanAccept(200110);
+    ScanAccept(CommaSeparator);
     bool first = true;
     auto element = [&](ShortString &piece) {
         ScanIcon();
@@ -152,13 +152,13 @@ void DescribeReadKeyStatement(ShortString &text)
     };
     for (int guard = 0; guard < MaxWalk; ++guard) {
         const int32_t before = s.ScanPos;
-        ScanAccept(200110);
+        ScanAccept(CommaSeparator);
         ShortString piece;
         if (element(piece)) {
             text.append(first ? " [" : ", ");
             first = false;
             text += piece;
-        } else if (ScanAccept(200096)) {
+        } else if (ScanAccept(CmdInterval)) {
             text.append(", ");
             InsertBeforeLast(text, ShortString("...."));
             if (element(piece))
@@ -178,7 +178,7 @@ void DescribeWaitStatement(ShortString &text)
     if (!IsValueStart(false))
         return;
     const TReadValue v = ReadValue(true);
-    if (v.kind != 0) {
+    if (v.kind != KindInteger) {
         text += W(365) + v.text;
         return;
     }
@@ -205,9 +205,9 @@ bool DescribeEscStatement(ShortString &text)
     TTokenState &s = S();
     text = NameOfToken();
     ScanNext();
-    if (s.TokenCode != 200082 && s.TokenCode != 200085 && !IsValueStart(false))
+    if (s.TokenCode != CmdEqual && s.TokenCode != AssignOp && !IsValueStart(false))
         return false;
-    const bool assigned = ScanAccept(200082) || ScanAccept(200085);
+    const bool assigned = ScanAccept(CmdEqual) || ScanAccept(AssignOp);
     const TReadValue v = ReadValue(assigned);
     if (v.known())
         text = W(v.value != 0 ? 305 : 304);
@@ -220,7 +220,7 @@ void DescribeMousePointerStatement(ShortString &text)
 {
     TTokenState &s = S();
     ScanIcon();
-    if (IsPositionToken() || s.TokenCode == 200097) {
+    if (IsPositionToken() || s.TokenCode == Area) {
         ShortString position;
         PositionExpressionTextPast(position, true);
         text = W(308) + position;
@@ -228,7 +228,7 @@ void DescribeMousePointerStatement(ShortString &text)
     }
     TReadValue v = ReadValue(false);
     if (v.none()) {
-        v.kind = 0;
+        v.kind = KindInteger;
         v.value = 0;
     }
     if (v.known())
@@ -241,16 +241,16 @@ void DescribePointerPosition(ShortString &text)
 {
     TTokenState &s = S();
     ScanNext();
-    if (IsPositionToken() || s.TokenCode == 200097) {
+    if (IsPositionToken() || s.TokenCode == Area) {
         ShortString position;
         PositionExpressionTextPast(position, true);
         text = W(323) + position;
         return;
     }
     const TReadValue v = ReadArgument();
-    if (v.kind == 0 && v.value == 0)
+    if (v.kind == KindInteger && v.value == 0)
         text = W(223);
-    else if (v.none() || v.kind == 0)
+    else if (v.none() || v.kind == KindInteger)
         text = W(222);
     else
         text = W(224) + v.text;
@@ -261,9 +261,9 @@ void DescribeInputEnableStatement(ShortString &text)
     text = NameOfToken();
     ScanNext();
     const TReadValue v = ReadArgument();
-    if (v.none() || (v.kind == 0 && v.value != 0))
+    if (v.none() || (v.kind == KindInteger && v.value != 0))
         return;
-    if (v.kind == 0)
+    if (v.kind == KindInteger)
         text = W(367);
     else
         text += v.text;
@@ -274,10 +274,10 @@ void DescribeErrorDisplayStatement(ShortString &text)
     ScanNext();
     TReadValue v = ReadArgument();
     if (v.none()) {
-        v.kind = 0;
+        v.kind = KindInteger;
         v.value = 1;
     }
-    if (v.kind == 0)
+    if (v.kind == KindInteger)
         text = W(v.value != 0 ? 371 : 372);
     else
         text = W(370) + v.text;
@@ -288,7 +288,7 @@ void DescribeVideoStatement(ShortString &text, bool asSource)
     ScanNext();
     TReadValue v = ReadArgument();
     if (v.none()) {
-        v.kind = 0;
+        v.kind = KindInteger;
         v.value = 1;
         v.text = "1";
     }
@@ -340,7 +340,7 @@ void DescribeInputBoxOptions(ShortString &text)
     TTokenState &s = S();
     text.clear();
     ScanNext();
-    if (!ScanAccept(200068))
+    if (!ScanAccept(ParenOpen))
         return;
     text = "(";
     bool initial = false, place = false, pen = false, back = false;
@@ -352,7 +352,7 @@ void DescribeInputBoxOptions(ShortString &text)
             DescribeTextExpression(value, false, 0);
             text += W(253) + value;
             initial = true;
-        } else if (!place && (IsPositionToken() || s.TokenCode == 200097)) {
+        } else if (!place && (IsPositionToken() || s.TokenCode == Area)) {
             ShortString position;
             PositionExpressionTextPast(position, true);
             text += W(6) + position;
@@ -367,7 +367,7 @@ void DescribeInputBoxOptions(ShortString &text)
             DescribeColourArgument(colour, false);
             text += W(254) + colour;
             back = true;
-        } else if (numbers == 0 && s.TokenCode == 200110) {
+        } else if (numbers == 0 && s.TokenCode == CommaSeparator) {
             numbers = 1;
             ScanNext();
             continue;
@@ -378,10 +378,10 @@ void DescribeInputBoxOptions(ShortString &text)
         } else {
             break;
         }
-        ScanAccept(200110);
+        ScanAccept(CommaSeparator);
     }
     text.append(")");
-    if (!ScanAccept(200069))
+    if (!ScanAccept(ParenClose))
         SetBad(text);
 }
 

@@ -27,7 +27,7 @@ ShortString SwitchOptionText(int word)
     return ", " + W(word) + v.text;
 }
 
-bool IsPictureHead(TIconCode code) { return OneOf(code, {200029, 200045, 200090, 200228, 200229}); }
+bool IsPictureHead(TIconCode code) { return OneOf(code, {Screen, AnyObject, CmdPicture, BankPicture, BuildScene}); }
 
 int TargetWord(uint8_t kind)
 {
@@ -53,9 +53,9 @@ void DescribeDrawOptions(ShortString &colour, ShortString &width, ShortString &f
     width = w.none() ? ShortString() : w.text;
     for (int guard = 0; guard < MaxWalk; ++guard) {
         ScanIcon();
-        if (s.TokenCode == 200058)
+        if (s.TokenCode == CmdXor)
             xorText = SwitchOptionText(177);
-        else if (s.TokenCode == 200128)
+        else if (s.TokenCode == ShapeFill)
             fill = SwitchOptionText(176);
         else if (IsTextColourCode(s.TokenCode))
             DescribeColourArgument(colour, false);
@@ -70,27 +70,27 @@ void DescribeShapeCommand(ShortString &text)
     const TIconCode shape = s.TokenCode;
     text = NameOfToken();
     ScanNext();
-    if (shape == 200044) {
-        if (ScanAccept(200125)) {
+    if (shape == ShapeSpray) {
+        if (ScanAccept(ShapeRectangle)) {
             text += W(341);
         } else {
             text += W(342);
-            ScanAccept(200123);
+            ScanAccept(ShapeEllipse);
         }
     }
     ShortString colour, width, fill, xorText;
     DescribeDrawOptions(colour, width, fill, xorText);
     const ShortString widthText = width.empty() ? ShortString() : " " + W(175) + width;
     switch (shape) {
-    case 200123:
-    case 200125:
+    case ShapeEllipse:
+    case ShapeRectangle:
         text += widthText + fill + xorText;
         break;
-    case 200126:
-    case 200127:
+    case ShapeLine:
+    case ShapePoint:
         text += widthText + xorText;
         break;
-    case 200128:
+    case ShapeFill:
         text += fill + xorText;
         break;
     default:
@@ -115,20 +115,20 @@ uint8_t DescribePictureSource(ShortString &text)
         return 6;
     }
     ScanNext();
-    if (head == 200029 && IsPictureHead(s.TokenCode)) {
+    if (head == Screen && IsPictureHead(s.TokenCode)) {
         head = s.TokenCode;
         ScanNext();
     }
-    ScanAccept(200043);
-    if (head == 200090 && IsTextToken()) {
+    ScanAccept(MinusOp);
+    if (head == CmdPicture && IsTextToken()) {
         DescribeTextExpression(text, false, 0);
         return 5;
     }
     TReadValue v = ReadArgument();
     const bool none = v.none();
-    if (none && head == 200029)
+    if (none && head == Screen)
         return 1;
-    if (none && head == 200045)
+    if (none && head == AnyObject)
         return 0;
     if (none) {
         v.value = 1;
@@ -141,7 +141,7 @@ uint8_t DescribePictureSource(ShortString &text)
     int64_t n = v.whole();
     if (n < 0)
         n = -n;
-    const int64_t limit = head == 200029 ? 2200 : 200;
+    const int64_t limit = head == Screen ? 2200 : 200;
     if (n == 2000) {
         text = W(316);
         return 4;
@@ -151,7 +151,7 @@ uint8_t DescribePictureSource(ShortString &text)
         return 6;
     }
     text = v.text;
-    if (n >= 2001 || head == 200090) {
+    if (n >= 2001 || head == CmdPicture) {
         const int row = static_cast<int>(n % 1000);
         if (row >= 1 && row <= 200) {
             text += BracketedCellText(ColumnPictures, row - 1);
@@ -160,7 +160,7 @@ uint8_t DescribePictureSource(ShortString &text)
         SetBad(text);
         return 6;
     }
-    if (n >= 1000 || head == 200228) {
+    if (n >= 1000 || head == BankPicture) {
         text = Number(n % 1000);
         return 3;
     }
@@ -185,14 +185,15 @@ void DescribePictureCommand(ShortString &text)
     AreaOrPictureText(head, place);
     source += place;
     bool outputSource = false;
-    if (ScanAccept(200082)) {
-        const bool resized = ScanAccept(200083);
-        const bool wrapped = ScanAccept(200082);
+    if (ScanAccept(CmdEqual)) {
+        const bool resized = ScanAccept(CmdLess);
+        const bool wrapped = ScanAccept(CmdEqual);
         const int target = TargetWord(kind);
         text = (target > 0 && kind != 0 ? W(target) : ShortString()) + source + " <- ";
         ScanIcon();
-        const bool anyWithoutValue = s.TokenCode == 200045 && !OneOf(PeekClass(), {0, 13, 15});
-        if (OneOf(s.TokenCode, {200029, 200090, 200228, 200229}) || anyWithoutValue) {
+        const bool anyWithoutValue =
+            s.TokenCode == AnyObject && !OneOf(PeekClass(), {TokenNumberPart, TokenOpenParen, TokenNumeric});
+        if (OneOf(s.TokenCode, {Screen, CmdPicture, BankPicture, BuildScene}) || anyWithoutValue) {
             const TIconCode secondHead = s.TokenCode;
             ShortString second;
             const uint8_t secondKind = DescribePictureSource(second);
@@ -200,7 +201,7 @@ void DescribePictureCommand(ShortString &text)
             AreaOrPictureText(secondHead, secondPlace);
             const int word = TargetWord(secondKind);
             text += (word > 0 ? W(word) : ShortString()) + second + secondPlace;
-        } else if (s.TokenCode == 200226 && kind == 1) {
+        } else if (s.TokenCode == AVIFiles && kind == 1) {
             ShortString video;
             DescribeVideoStatement(video, true);
             text += video;
@@ -237,7 +238,7 @@ void DescribeXorValue(ShortString &text)
 {
     text.clear();
     ScanIcon();
-    if (Code() != 200058)
+    if (Code() != CmdXor)
         return;
     text = " " + NameOfToken();
     ScanNext();
@@ -250,8 +251,8 @@ void DescribeTransparencyOption(ShortString &text, bool allowNegative, bool with
 {
     TTokenState &s = S();
     text.clear();
-    if (ScanAccept(200111)) {
-        if (ScanAccept(200111)) {
+    if (ScanAccept(CmdTransparent)) {
+        if (ScanAccept(CmdTransparent)) {
             text = W(68) + ", " + W(379);
         } else if (IsPositionToken()) {
             ShortString position;
@@ -323,10 +324,10 @@ void DescribeFontArguments(ShortString &text, const ShortString &prefix)
         text += separator;
         separator = ", ";
     };
-    const bool bracket = ScanAccept(200068);
+    const bool bracket = ScanAccept(ParenOpen);
     bool open = bracket;
     auto mayClose = [&]() {
-        if (open && ScanAccept(200069))
+        if (open && ScanAccept(ParenClose))
             open = false;
     };
     bool pen = false;
@@ -350,7 +351,7 @@ void DescribeFontArguments(ShortString &text, const ShortString &prefix)
         mayClose();
     }
     ScanIcon();
-    if (s.TokenClass == 4) {
+    if (s.TokenClass == TokenItem) {
         useSeparator();
         ShortString item;
         DescribeItemReference(item, false);
@@ -370,7 +371,7 @@ void DescribeFontArguments(ShortString &text, const ShortString &prefix)
         text += W(168) + name;
         mayClose();
     }
-    ScanAccept(200110);
+    ScanAccept(CommaSeparator);
     bool size = false;
     for (int guard = 0; guard < MaxWalk; ++guard) {
         ScanIcon();
@@ -395,7 +396,7 @@ void DescribeFontArguments(ShortString &text, const ShortString &prefix)
             ShortString letters = style;
             DescribeFontStyleLetters(letters);
             text += ", " + W(167) + style + letters;
-        } else if (s.TokenCode == 200110) {
+        } else if (s.TokenCode == CommaSeparator) {
             ScanNext();
         } else {
             break;
@@ -410,11 +411,11 @@ void DescribeCursorStatement(ShortString &text)
 {
     text.clear();
     ScanNext();
-    if (ScanAccept(200108)) {
+    if (ScanAccept(CmdInfinity)) {
         text = W(381);
     } else if (IsValueStart(false)) {
         const TReadValue v = ReadArgument();
-        text = v.kind == 0 && v.value == 0 ? W(382) : W(329) + v.text;
+        text = v.kind == KindInteger && v.value == 0 ? W(382) : W(329) + v.text;
     }
     ScanIcon();
     if (IsPositionToken()) {
@@ -422,7 +423,7 @@ void DescribeCursorStatement(ShortString &text)
         PositionExpressionTextPast(position, true);
         text += ", " + W(322) + position;
     }
-    if (ScanAccept(200130)) {
+    if (ScanAccept(OTFont)) {
         ShortString font;
         DescribeFontArguments(font, ShortString(", "));
         text += font;
@@ -435,9 +436,9 @@ bool IsOutputOriginAssignment()
     const int32_t at = s.ScanPos;
     ScanIcon();
     bool result = false;
-    if (OneOf(s.TokenCode, {200040, 200041, 200074, 200075, 200099, 200101})) {
+    if (OneOf(s.TokenCode, {CellX, CellY, PixelX, PixelY, PixelsPrefix, CellsPrefix})) {
         ScanNext();
-        if (s.TokenCode == 200029) {
+        if (s.TokenCode == Screen) {
             ScanNext();
             result = IsAssignmentOperatorAt();
         }
@@ -450,7 +451,7 @@ bool IsOutputOriginAssignment()
 void DescribeOutputOrigin(ShortString &text)
 {
     const TIconCode axis = Code();
-    const int word = axis == 200040 || axis == 200074 ? 269 : axis == 200041 || axis == 200075 ? 270 : 142;
+    const int word = axis == CellX || axis == PixelX ? 269 : axis == CellY || axis == PixelY ? 270 : 142;
     const ShortString target = W(word) + W(268);
     ScanNext();
     ScanNext();
@@ -465,7 +466,7 @@ void DescribeLevelsOption(ShortString &text)
 {
     text = NameOfToken();
     ScanNext();
-    if (ScanAccept(200108)) {
+    if (ScanAccept(CmdInfinity)) {
         text += W(355);
         return;
     }
@@ -479,9 +480,9 @@ void DescribeFromToRange(ShortString &text)
     TTokenState &s = S();
     auto piece = [&](int word) {
         ScanIcon();
-        if (!IsValueStart(false) && s.TokenCode != 200110)
+        if (!IsValueStart(false) && s.TokenCode != CommaSeparator)
             return false;
-        ScanAccept(200110);
+        ScanAccept(CommaSeparator);
         const TReadValue v = ReadValue(true);
         ShortString value;
         if (v.known())

@@ -27,16 +27,17 @@ bool DescribeOperandValue(ShortString &text, bool allowFolder, bool withCell)
 {
     TTokenState &s = S();
     text.clear();
-    const bool bracket = ScanAccept(200068);
+    const bool bracket = ScanAccept(ParenOpen);
     bool minus = false;
-    if (bracket && ScanAccept(200043))
+    if (bracket && ScanAccept(MinusOp))
         minus = true;
-    if (ScanAccept(200222))
+    if (ScanAccept(UnaryMinus))
         minus = true;
     ScanIcon();
     const TIconCode code = s.TokenCode;
-    const bool textOperand = (IsTextToken() && code != 200116 && code != 200122 && !(allowFolder && code == 200120)) ||
-                             OneOf(code, {200054, 200055, 200226, 200090});
+    const bool textOperand =
+        (IsTextToken() && code != Files && code != FFAtributes && !(allowFolder && code == Folders)) ||
+        OneOf(code, {MediaWave, MediaMidi, AVIFiles, CmdPicture});
     if (textOperand) {
         DescribeTextExpression(text, true, 1);
     } else {
@@ -49,7 +50,7 @@ bool DescribeOperandValue(ShortString &text, bool allowFolder, bool withCell)
                 text += FileCellText(v);
         }
     }
-    if (bracket && !ScanAccept(200069))
+    if (bracket && !ScanAccept(ParenClose))
         SetBad(text);
     return minus;
 }
@@ -60,7 +61,7 @@ TValueKind DescribeFileOperand(ShortString &text)
     ScanIcon();
     if (IsTextToken()) {
         DescribeTextExpression(text, false, 0);
-        return 0;
+        return KindInteger;
     }
     const TReadValue v = ReadArgument();
     if (v.none()) {
@@ -83,11 +84,11 @@ uint8_t DescribeFolderChain(ShortString &text, bool strict, bool noPrefix, bool 
     uint8_t result = 0;
     bool first = true;
     ScanIcon();
-    while (s.TokenCode == 200120) {
+    while (s.TokenCode == Folders) {
         ScanNext();
         if (strict) {
-            const bool nameStart = s.TokenClass == 15 || s.TokenClass == 0 || s.TokenClass == 13 ||
-                                   (IsTextToken() && s.TokenCode != 200122);
+            const bool nameStart = s.TokenClass == TokenNumeric || s.TokenClass == TokenNumberPart ||
+                                   s.TokenClass == TokenOpenParen || (IsTextToken() && s.TokenCode != FFAtributes);
             if (!nameStart) {
                 result = 1;
                 ScanIcon();
@@ -104,7 +105,7 @@ uint8_t DescribeFolderChain(ShortString &text, bool strict, bool noPrefix, bool 
         text += name;
         ScanIcon();
     }
-    if (s.TokenCode == 200116) {
+    if (s.TokenCode == Files) {
         ScanNext();
         if (strict && !IsValueStart(false) && !IsTextToken())
             return 2;
@@ -120,15 +121,15 @@ bool DescribeRecordPosition(ShortString &text, bool allowIndex)
     TTokenState &s = S();
     text.clear();
     ScanIcon();
-    if (!IsValueStart(false) && s.TokenCode != 200110)
+    if (!IsValueStart(false) && s.TokenCode != CommaSeparator)
         return false;
     const TReadValue record = ReadValue(false);
     text = W(182) + record.text;
     auto more = [&]() {
         ScanIcon();
-        if (!IsValueStart(false) && s.TokenCode != 200110)
+        if (!IsValueStart(false) && s.TokenCode != CommaSeparator)
             return false;
-        ScanAccept(200110);
+        ScanAccept(CommaSeparator);
         return true;
     };
     if (more()) {
@@ -136,9 +137,9 @@ bool DescribeRecordPosition(ShortString &text, bool allowIndex)
         if (more())
             text += ", " + W(184) + ReadValue(false).text;
     }
-    if (allowIndex && ScanAccept(200267)) {
+    if (allowIndex && ScanAccept(IndexOpen)) {
         text += " [" + ReadValue(false).text;
-        if (!ScanAccept(200268)) {
+        if (!ScanAccept(IndexClose)) {
             SetBad(text);
             return true;
         }
@@ -151,7 +152,7 @@ bool DescribeRecordPosition(ShortString &text, bool allowIndex)
 void DescribeFileProperties(ShortString &text)
 {
     text.clear();
-    if (!ScanAccept(200122))
+    if (!ScanAccept(FFAtributes))
         return;
     if (IsTextToken()) {
         ShortString properties;
@@ -170,25 +171,25 @@ TValueKind DescribeFileReference(ShortString &text)
     DescribeRecordPosition(position, false);
     text = W(181) + operand + position;
     Back();
-    return 3;
+    return KindRunTime;
 }
 
 void DescribeTableCell(ShortString &text)
 {
     TTokenState &s = S();
     ScanNext();
-    const bool bracket = ScanAccept(200068);
+    const bool bracket = ScanAccept(ParenOpen);
     auto read = [&]() { return bracket ? ReadArgument() : ReadValue(false); };
     int column = 0;
     bool columnKnown = false;
     ShortString columnText;
     switch (s.TokenCode) {
-    case 200097: column = 1; break;
-    case 200116: column = 2; break;
-    case 200054: column = 3; break;
-    case 200055: column = 4; break;
-    case 200090: column = 5; break;
-    case 200226: column = 6; break;
+    case Area: column = 1; break;
+    case Files: column = 2; break;
+    case MediaWave: column = 3; break;
+    case MediaMidi: column = 4; break;
+    case CmdPicture: column = 5; break;
+    case AVIFiles: column = 6; break;
     default: break;
     }
     if (column != 0) {
@@ -197,7 +198,7 @@ void DescribeTableCell(ShortString &text)
     } else {
         TReadValue v = read();
         if (v.none()) {
-            v.kind = 0;
+            v.kind = KindInteger;
             v.value = 1;
         }
         if (!v.known()) {
@@ -211,10 +212,10 @@ void DescribeTableCell(ShortString &text)
         columnText = W(244 + column);
     else if (columnText.empty())
         columnText = "???";
-    ScanAccept(200110);
+    ScanAccept(CommaSeparator);
     TReadValue row = read();
     if (row.none()) {
-        row.kind = 0;
+        row.kind = KindInteger;
         row.value = 1;
         row.text = "1";
     }
@@ -222,7 +223,7 @@ void DescribeTableCell(ShortString &text)
     const bool rowKnown = row.known() && row.whole() >= 1 && row.whole() <= 200;
     if (row.known() && !rowKnown)
         SetBad(rowText);
-    if (bracket && !ScanAccept(200069)) {
+    if (bracket && !ScanAccept(ParenClose)) {
         SetBad(text);
         return;
     }
@@ -244,43 +245,43 @@ bool IsRunnableFileName(const ShortString &text)
 
 void DescribeNoPromptOption(ShortString &text)
 {
-    if (ScanAccept(200140))
+    if (ScanAccept(Freeze))
         text += W(350);
 }
 
 bool DescribeFilesStatement(ShortString &text)
 {
     TTokenState &s = S();
-    const bool folders = s.TokenCode == 200120;
+    const bool folders = s.TokenCode == Folders;
     const ShortString a = W(folders ? 231 : 181);
     const ShortString b = W(folders ? 239 : 238);
     const ShortString c = W(folders ? 242 : 241);
     ScanNext();
-    if (ScanAccept(200082)) {
+    if (ScanAccept(CmdEqual)) {
         ShortString operand;
-        if (!folders && s.TokenCode == 200140) {
+        if (!folders && s.TokenCode == Freeze) {
             ScanNext();
             const TReadValue v = ReadArgument();
-            if (v.none() || (v.kind == 0 && v.value != 0))
+            if (v.none() || (v.kind == KindInteger && v.value != 0))
                 text = W(359);
-            else if (v.kind == 0)
+            else if (v.kind == KindInteger)
                 text = W(360);
             else
                 text = W(361) + v.text;
             return false;
         }
-        if (!folders && s.TokenCode == 200029) {
+        if (!folders && s.TokenCode == Screen) {
             ScanNext();
             text = W(360);
             return false;
         }
-        if (folders && s.TokenCode == 200120) {
+        if (folders && s.TokenCode == Folders) {
             bool minus = false;
             DescribeFolderChain(operand, false, true, minus);
         } else if (folders) {
             DescribeOperandValue(operand, true, true);
         } else {
-            ScanAccept(200116);
+            ScanAccept(Files);
             DescribeOperandValue(operand, false, true);
         }
         text = W(180) + a + ":" + operand;
@@ -307,17 +308,17 @@ bool DescribeFilesStatement(ShortString &text)
             ShortString value;
             DescribeArgumentList(value, 1, ShortString());
             text = x + r + t + value;
-        } else if (s.TokenCode != 200085 || record) {
+        } else if (s.TokenCode != AssignOp || record) {
             SetBad(text);
         } else {
             ScanNext();
-            if (folders && s.TokenCode == 200116) {
+            if (folders && s.TokenCode == Files) {
                 ScanNext();
                 ShortString y, p;
                 const bool yMinus = DescribeOperandValue(y, true, true);
                 DescribeFileProperties(p);
                 text = W(yMinus ? 234 : 235) + W(241) + y + b + x + p;
-            } else if ((!folders && s.TokenCode == 200116) || (folders && s.TokenCode == 200120)) {
+            } else if ((!folders && s.TokenCode == Files) || (folders && s.TokenCode == Folders)) {
                 ShortString y, p;
                 bool yMinus = false;
                 if (folders) {

@@ -20,15 +20,15 @@ using namespace describe;
 
 namespace {
 
-bool IsAssignmentIcon(TIconCode code) { return OneOf(code, {200085, 200094, 200095}); }
+bool IsAssignmentIcon(TIconCode code) { return OneOf(code, {AssignOp, IncreaseOp, DecreaseOp}); }
 
-char ComparisonChar(TIconCode code) { return code == 200082 ? '=' : code == 200083 ? '<' : '>'; }
+char ComparisonChar(TIconCode code) { return code == CmdEqual ? '=' : code == CmdLess ? '<' : '>'; }
 
 int ComponentsOf(TIconCode code, TTokenClass cls)
 {
     if (IsAreaVariableCode(code))
         return 4;
-    return cls == 6 ? 2 : 1;
+    return cls == TokenPosition ? 2 : 1;
 }
 
 } // namespace
@@ -39,7 +39,7 @@ bool IsAssignmentOperatorAt()
     const TIconCode code = Code();
     if (IsAssignmentIcon(code))
         return true;
-    return IsPlainOperator(code) && PeekCode() == 200085;
+    return IsPlainOperator(code) && PeekCode() == AssignOp;
 }
 
 void DescribeAssignmentOperator(ShortString &text)
@@ -48,13 +48,13 @@ void DescribeAssignmentOperator(ShortString &text)
     ScanIcon();
     const ShortString target = text;
     const TIconCode code = s.TokenCode;
-    if (code == 200085) {
+    if (code == AssignOp) {
         text = " = ";
         ScanNext();
-    } else if (code == 200094 || code == 200095) {
+    } else if (code == IncreaseOp || code == DecreaseOp) {
         text = " = " + target + OperatorPiece(code);
         ScanNext();
-    } else if (IsPlainOperator(code) && PeekCode() == 200085) {
+    } else if (IsPlainOperator(code) && PeekCode() == AssignOp) {
         text = " = " + target + OperatorPiece(code);
         ScanNext();
         ScanNext();
@@ -73,10 +73,10 @@ bool DescribeCompoundAssignment(ShortString &text)
     const TIconCode op = s.TokenCode;
     if (!IsAssignmentIcon(op) && !IsPlainOperator(op))
         return false;
-    if (IsPlainOperator(op) && PeekCode() != 200085)
+    if (IsPlainOperator(op) && PeekCode() != AssignOp)
         return false;
     text = target + " = ";
-    if (op != 200085)
+    if (op != AssignOp)
         text += target + OperatorPiece(op);
     ScanNext();
     if (IsPlainOperator(op))
@@ -105,7 +105,7 @@ void DescribeTextAssignment(ShortString &text)
         return;
     }
     text = target + " = ";
-    if (op != 200085)
+    if (op != AssignOp)
         text += target + OperatorPiece(op);
     ScanNext();
     ShortString source;
@@ -117,7 +117,7 @@ void DescribeForStatement(ShortString &text)
 {
     TTokenState &s = S();
     ScanNext();
-    const bool bracket = ScanAccept(200068);
+    const bool bracket = ScanAccept(ParenOpen);
     const TIconCode variable = s.TokenCode;
     if (!InBanks(variable, 203, 207) || IsPositionToken()) {
         SetBad(text);
@@ -126,15 +126,15 @@ void DescribeForStatement(ShortString &text)
     ShortString name;
     ValueIconNameText(name, variable);
     ScanNext();
-    if (!ScanAccept(200110))
-        ScanAccept(200085);
+    if (!ScanAccept(CommaSeparator))
+        ScanAccept(AssignOp);
     ShortString from, to, step;
     DescribeArgumentList(from, 1, ShortString("0"));
-    ScanAccept(200110);
+    ScanAccept(CommaSeparator);
     DescribeArgumentList(to, 1, ShortString("0"));
-    ScanAccept(200110);
+    ScanAccept(CommaSeparator);
     DescribeArgumentList(step, 1, ShortString());
-    if (bracket && !ScanAccept(200069)) {
+    if (bracket && !ScanAccept(ParenClose)) {
         SetBad(text);
         return;
     }
@@ -157,7 +157,7 @@ void DescribeCaseCondition(ShortString &text)
     text = W(201);
     for (;;) {
         ScanIcon();
-        if (s.TokenClass != 19) {
+        if (s.TokenClass != TokenComparison) {
             SetBad(text);
             return;
         }
@@ -165,13 +165,13 @@ void DescribeCaseCondition(ShortString &text)
         text.append(ComparisonChar(first));
         ScanNext();
         TIconCode second = 0;
-        if (s.TokenClass == 19 && s.TokenCode != first) {
+        if (s.TokenClass == TokenComparison && s.TokenCode != first) {
             second = s.TokenCode;
             text.append(ComparisonChar(second));
             ScanNext();
         }
-        const bool ranges = (first == 200082 && second == 0) ||
-                            (first == 200083 && second == 200084) || (first == 200084 && second == 200083);
+        const bool ranges = (first == CmdEqual && second == 0) ||
+                            (first == CmdLess && second == CmdGreater) || (first == CmdGreater && second == CmdLess);
         bool firstValue = true;
         for (;;) {
             ShortString value;
@@ -182,16 +182,16 @@ void DescribeCaseCondition(ShortString &text)
             text += value;
             if (!ranges)
                 break;
-            if (ScanAccept(200096)) {
+            if (ScanAccept(CmdInterval)) {
                 ShortString upper;
                 DescribeArgumentList(upper, 1, ShortString());
                 text += "...." + upper;
             }
-            if (!ScanAccept(200110))
+            if (!ScanAccept(CommaSeparator))
                 break;
         }
         ScanIcon();
-        if (s.TokenCode != 200037 && s.TokenCode != 200038)
+        if (s.TokenCode != CmdAnd && s.TokenCode != CmdOr)
             return;
         text += NameOfToken() + W(216);
         ScanNext();
@@ -204,7 +204,7 @@ void DescribeHelperDefinition(ShortString &text)
     ScanNext();
     text = W(41);
     const TIconCode word = ProgramBuffer().at(s.ScanPos) & CodeMask;
-    if (s.TokenClass != 9 && word / 1000 >= FirstLiteralBank) {
+    if (s.TokenClass != TokenEnd && word / 1000 >= FirstLiteralBank) {
         const ShortString &literal = TextTableEntry(TextKeyOf(word)).text;
         if (literal.empty()) {
             text.append("0");
@@ -219,14 +219,14 @@ void DescribeHelperDefinition(ShortString &text)
         return;
     }
     if (IsNumeralIcon(s.TokenCode)) {
-        while (s.TokenClass != 9 && IsNumeralIcon(s.TokenCode)) {
+        while (s.TokenClass != TokenEnd && IsNumeralIcon(s.TokenCode)) {
             text.append(NumeralIconChar(s.TokenCode));
             ScanNext();
         }
         return;
     }
     const int bank = static_cast<int>(s.TokenCode / 1000);
-    if (s.TokenClass != 9 && IsConstantBank(bank)) {
+    if (s.TokenClass != TokenEnd && IsConstantBank(bank)) {
         const int item = static_cast<int>(s.TokenCode % 1000);
         text.append("\"");
         if (IsNamedIcon(bank, item))
@@ -235,7 +235,7 @@ void DescribeHelperDefinition(ShortString &text)
         ScanNext();
         return;
     }
-    if (s.TokenClass == 9 || bank >= 200) {
+    if (s.TokenClass == TokenEnd || bank >= CommandBank) {
         text.append("0");
         return;
     }
@@ -250,8 +250,8 @@ void DescribeHelperCall(ShortString &text)
     ShortString helper;
     DescribeArgumentList(helper, 1, ShortString("0"));
     text = W(280) + helper;
-    ScanAccept(200110);
-    const bool bracket = ScanAccept(200068);
+    ScanAccept(CommaSeparator);
+    const bool bracket = ScanAccept(ParenOpen);
     bool any = false;
     for (;;) {
         ScanIcon();
@@ -265,15 +265,15 @@ void DescribeHelperCall(ShortString &text)
         ValueIconNameText(name, code);
         text += name + " = ";
         ScanNext();
-        ScanAccept(200085);
+        ScanAccept(AssignOp);
         ShortString values;
         DescribeArgumentList(values, components, ShortString("???"));
         text += values;
-        ScanAccept(200110);
+        ScanAccept(CommaSeparator);
     }
     if (any)
         text.append(" )");
-    if (bracket && !ScanAccept(200069))
+    if (bracket && !ScanAccept(ParenClose))
         SetBad(text);
 }
 
@@ -282,7 +282,7 @@ bool DescribeStackStatement(ShortString &text)
     TTokenState &s = S();
     ScanNext();
     const TReadValue number = ReadArgument();
-    if (number.kind == 0 && number.value < 0) {
+    if (number.kind == KindInteger && number.value < 0) {
         text = W(384) + WholeNumberText(-number.value);
         return true;
     }
@@ -292,7 +292,7 @@ bool DescribeStackStatement(ShortString &text)
         ScanNext();
         ShortString source;
         auto stackWithVariables = [&](ShortString &piece) {
-            if (ScanAccept(200091))
+            if (ScanAccept(Heap))
                 piece += W(169) + ReadArgument().text;
             ScanIcon();
             if (IsVariableIcon(s.TokenCode)) {
@@ -303,9 +303,9 @@ bool DescribeStackStatement(ShortString &text)
         };
         stackWithVariables(source);
         ScanIcon();
-        if (s.TokenCode == 200037 || s.TokenCode == 200038) {
+        if (s.TokenCode == CmdAnd || s.TokenCode == CmdOr) {
             // "and" is the conjunction, "or" the alternative.
-            source += W(s.TokenCode == 200037 ? 205 : 206);
+            source += W(s.TokenCode == CmdAnd ? 205 : 206);
             ScanNext();
             stackWithVariables(source);
         }
@@ -314,7 +314,7 @@ bool DescribeStackStatement(ShortString &text)
     }
     ShortString targets;
     int components = 1;
-    if (ScanAccept(200108)) {
+    if (ScanAccept(CmdInfinity)) {
         components = 1;
     } else {
         const uint8_t kind = AssignmentTargetsText(targets, true);
@@ -322,7 +322,7 @@ bool DescribeStackStatement(ShortString &text)
     }
     ScanIcon();
     const TIconCode op = s.TokenCode;
-    if (!IsAssignmentIcon(op) && !(IsPlainOperator(op) && PeekCode() == 200085))
+    if (!IsAssignmentIcon(op) && !(IsPlainOperator(op) && PeekCode() == AssignOp))
         return false;
     ScanNext();
     if (IsPlainOperator(op))
@@ -331,7 +331,7 @@ bool DescribeStackStatement(ShortString &text)
     DescribeArgumentList(values, components, AssignmentOperandText(static_cast<int32_t>(op % 1000)));
     const ShortString whole = head + ": " + targets;
     text = whole + " = ";
-    if (op != 200085)
+    if (op != AssignOp)
         text += whole + OperatorPiece(op);
     text += values;
     return true;
@@ -348,23 +348,23 @@ bool DescribeItemCondition(ShortString &text)
             ShortString position;
             PositionExpressionTextPast(position, true);
             text += W(6) + position;
-        } else if (s.TokenCode != 200097) {
+        } else if (s.TokenCode != Area) {
             text += W(13);
         }
     };
-    if (code >= 200006 && code <= 200009) {
-        text += CompassName(static_cast<int>(code - 200005));
+    if (code >= CmdTurnEast && code <= CmdTurnNorth) {
+        text += CompassName(static_cast<int>(code - CmdTurnEast) + 1);
         ScanNext();
         return false;
     }
-    if (code == 200045) {
+    if (code == AnyObject) {
         ShortString &shared = StatementTextState().ArgumentText;
         shared = W(88);
         ScanNext();
-        if (s.TokenClass == 13) {
+        if (s.TokenClass == TokenOpenParen) {
             ScanNext();
             const TReadValue v = ReadValue(false);
-            if (!ScanAccept(200069)) {
+            if (!ScanAccept(ParenClose)) {
                 SetBad(text);
                 return true;
             }
@@ -388,12 +388,12 @@ void DescribeKeyOperand(ShortString &text)
 {
     TTokenState &s = S();
     ScanNext();
-    if (s.TokenCode == 200045) {
+    if (s.TokenCode == AnyObject) {
         ScanNext();
         text += W(141) + " = " + ReadValue(true).text;
         return;
     }
-    if (IsItemIcon(s.TokenCode) && s.TokenClass != 9) {
+    if (IsItemIcon(s.TokenCode) && s.TokenClass != TokenEnd) {
         text += W(141) + " = " + Number(s.TokenCode);
         return;
     }
@@ -419,48 +419,53 @@ void DescribeCondition(ShortString &text, int32_t end)
         ScanIcon();
         const TIconCode code = s.TokenCode;
         const TTokenClass cls = s.TokenClass;
-        if (cls == 9)
+        if (cls == TokenEnd)
             break;
-        if (code == 200054 || code == 200055 || code == 200056) {
-            text += W(code == 200054 ? 271 : code == 200055 ? 272 : 273);
+        if (code == MediaWave || code == MediaMidi || code == CDSong) {
+            text += W(code == MediaWave ? 271 : code == MediaMidi ? 272 : 273);
             ScanNext();
-        } else if (code == 200148) {
+        } else if (code == KbdChar) {
             DescribeKeyOperand(text);
-        } else if (cls == 21) {
+        } else if (cls == TokenText) {
             ShortString piece;
             DescribeTextExpression(piece, false, 0);
             text += piece;
-        } else if (cls == 4 && code / 1000 != 201) {
+        } else if (cls == TokenItem && code / 1000 != 201) {
             if (DescribeItemCondition(text))
                 return;
-        } else if (code == 200108) {
+        } else if (code == CmdInfinity) {
             text += W(83);
             ScanNext();
-        } else if (code == 200010) {
+        } else if (code == CmdSpeed) {
             text += W(89);
             ScanNext();
             text += " = " + ReadValue(true).text;
-        } else if (cls == 14) {
+        } else if (cls == TokenCloseParen) {
             text.append(")");
             ScanNext();
-        } else if (code == 200131 || code == 200132 || code == 200013 || (code >= 200016 && code <= 200025)) {
-            if (code == 200131) {
+        } else if (code == DecimalPointIcon || code == ExponentIcon || code == LiteralIcon ||
+                   (code >= DigitZero && code <= DigitNine)) {
+            if (code == DecimalPointIcon) {
                 text.append(".");
-            } else if (code == 200132) {
+            } else if (code == ExponentIcon) {
                 text += W(217);
-            } else if (code == 200013) {
+            } else if (code == LiteralIcon) {
                 const ShortString &literal =
                     TextTableEntry(TextKeyOf(ProgramBuffer().at(s.ScanPos) & CodeMask)).text;
                 if (!literal.empty())
                     text += ShortString(literal.view().substr(1));
             } else {
-                text.append(static_cast<char>('0' + (code - 200016)));
+                text.append(static_cast<char>('0' + (code - DigitZero)));
             }
             ScanNext();
         } else if (IsPlainOperator(code)) {
-            text.append(code == 200087 ? " % " : code == 200042 ? "+" : code == 200043 ? "-" : code == 200026 ? "*" : "/");
+            text.append(code == ModuloOp  ? " % "
+                        : code == PlusOp  ? "+"
+                        : code == MinusOp ? "-"
+                        : code == TimesOp ? "*"
+                                          : "/");
             ScanNext();
-        } else if (cls == 19) {
+        } else if (cls == TokenComparison) {
             text.append(ComparisonChar(code));
             ScanNext();
         } else if (IsAreaVariableCode(code) && InBanks(code, 202, 299)) {
@@ -468,54 +473,54 @@ void DescribeCondition(ShortString &text, int32_t end)
             ValueIconNameText(name, code);
             text += W(77) + name;
             ScanNext();
-        } else if (code == 200097 || code == 200061) {
-            const ShortString prefix = W(77) + W(code == 200097 ? 57 : 58);
+        } else if (code == Area || code == AniIDDef) {
+            const ShortString prefix = W(77) + W(code == Area ? 57 : 58);
             ScanNext();
             TReadValue v = ReadValue(true);
             const bool subject = s.ScanPos < end &&
-                                 ((code == 200061 && s.TokenCode == 200061) || s.TokenCode == 200097 ||
+                                 ((code == AniIDDef && s.TokenCode == AniIDDef) || s.TokenCode == Area ||
                                   IsAreaVariableCode(s.TokenCode));
             if (subject) {
                 text += W(303) + v.text;
             } else {
                 if (v.none()) {
-                    v.kind = 0;
+                    v.kind = KindInteger;
                     v.value = 0;
                     v.text = "0";
                 }
                 text += prefix + v.text;
-                if (code == 200097 && v.known())
+                if (code == Area && v.known())
                     text += AreaCoordinatesText(v.whole(), 1);
             }
-        } else if (cls == 13) {
+        } else if (cls == TokenOpenParen) {
             const int32_t at = s.ScanPos;
             const TReadValue v = ReadArgument();
-            if (v.kind == 2) {
+            if (v.kind == KindBad) {
                 s.ScanPos = at + 1;
                 ScanIcon();
                 text.append("(");
             } else {
                 text += v.text;
             }
-        } else if (code == 200147) {
-            if (PeekCode() == 200068 && PeekClass(2) == 0) {
+        } else if (code == CmdKey) {
+            if (PeekCode() == ParenOpen && PeekClass(2) == TokenNumberPart) {
                 ScanNext();
                 ScanNext();
                 int32_t number = 0;
                 ReadNumberIcons(number);
                 ScanNext();
-                ScanAccept(200069);
+                ScanAccept(ParenClose);
                 text += W(383) + Number(number) + " ";
             } else {
                 text += NameOfToken();
                 ScanNext();
             }
-        } else if (code / 1000 == 201 || (code >= 200102 && code <= 200107)) {
+        } else if (code / 1000 == 201 || (code >= MouseLeftButton && code <= TheMouse)) {
             const int entry = static_cast<int>(code) - 201001;
             const int key = code / 1000 == 201 && entry >= 0 && entry < static_cast<int>(KeyConstantTable.size())
                                 ? KeyConstantTable[static_cast<size_t>(entry)]
                                 : 0;
-            if (code == 200107) {
+            if (code == TheMouse) {
                 text += NameOfToken();
             } else if (code / 1000 == 201 && IsModifierKey(key)) {
                 text += NameOfToken() + W(76);
@@ -525,16 +530,16 @@ void DescribeCondition(ShortString &text, int32_t end)
                 text += W(14) + NameOfToken();
             }
             ScanNext();
-        } else if (cls == 6) {
+        } else if (cls == TokenPosition) {
             ShortString position;
             PositionExpressionTextPast(position, true);
             text += position;
-        } else if (code == 200100) {
+        } else if (code == CmdPressed) {
             ScanNext();
-            if (s.TokenCode == 200117) {
+            if (s.TokenCode == Stopwatch) {
                 text += W(115);
                 ScanNext();
-            } else if (IsKeyConstantCode(s.TokenCode) || (s.TokenCode >= 200102 && s.TokenCode <= 200107)) {
+            } else if (IsKeyConstantCode(s.TokenCode) || (s.TokenCode >= MouseLeftButton && s.TokenCode <= TheMouse)) {
                 text += NameOfToken() + W(76);
                 ScanNext();
             }
@@ -559,7 +564,7 @@ int32_t FindBlockPartner(int32_t pos)
     int32_t i = 0;
     while (i < program.count) {
         const TIconCode code = EffectiveCommandCode(program.at(i));
-        if (code == 200014) {
+        if (code == LineCommentIcon) {
             const int32_t from = i;
             while (i < program.count && !IsLineEnd(i))
                 ++i;
@@ -568,14 +573,14 @@ int32_t FindBlockPartner(int32_t pos)
             ++i;
             continue;
         }
-        if (code == 200050) {
+        if (code == BlockCommentBegin) {
             const int32_t from = i;
             int level = 0;
             for (; i < program.count; ++i) {
                 const TIconCode c = EffectiveCommandCode(program.at(i));
-                if (c == 200050)
+                if (c == BlockCommentBegin)
                     ++level;
-                else if (c == 200051 && --level == 0)
+                else if (c == BlockCommentEnd && --level == 0)
                     break;
             }
             if (pos >= from && pos <= i)
@@ -583,13 +588,13 @@ int32_t FindBlockPartner(int32_t pos)
             ++i;
             continue;
         }
-        if (code == 200027) {
+        if (code == BlockOpen) {
             if (open.size() >= 200)
                 return pos;
             open.push_back(i);
             if (i == pos)
                 depthOfPos = static_cast<int32_t>(open.size());
-        } else if (code == 200028) {
+        } else if (code == BlockClose) {
             if (i == pos)
                 return open.empty() ? pos : open.back();
             if (depthOfPos >= 0 && static_cast<int32_t>(open.size()) == depthOfPos)

@@ -21,7 +21,7 @@ void DescribeAreaArgument(ShortString &text)
         ScanNext();
         return;
     }
-    if (s.TokenCode != 200097) {
+    if (s.TokenCode != Area) {
         PositionExpressionTextPast(text, true);
         ScanIcon();
         if (IsPositionStart()) {
@@ -35,7 +35,7 @@ void DescribeAreaArgument(ShortString &text)
     ScanNext();
     TReadValue v = ReadArgument();
     if (v.none()) {
-        v.kind = 0;
+        v.kind = KindInteger;
         v.value = 0;
         v.text = "0";
     }
@@ -47,7 +47,7 @@ void DescribeAreaArgument(ShortString &text)
 bool IsItemReferenceStart()
 {
     const TIconCode code = Code();
-    return code == 200045 || code == 200209 || (IsItemIcon(code) && Class() != 9);
+    return code == AnyObject || code == Objects || (IsItemIcon(code) && Class() != TokenEnd);
 }
 
 void DescribeItemReference(ShortString &text, bool bankForm)
@@ -56,15 +56,15 @@ void DescribeItemReference(ShortString &text, bool bankForm)
     text.clear();
     ScanIcon();
     const TIconCode code = s.TokenCode;
-    if (code == 200045) {
+    if (code == AnyObject) {
         ScanNext();
-        if (ScanAccept(200052)) {
+        if (ScanAccept(TamriesDirection)) {
             text = W(358);
             return;
         }
         const TReadValue v = ReadArgument();
         if (v.none()) {
-            if (IsPositionToken() || s.TokenCode == 200097) {
+            if (IsPositionToken() || s.TokenCode == Area) {
                 ShortString position;
                 PositionExpressionTextPast(position, true);
                 text = W(6) + position;
@@ -77,7 +77,7 @@ void DescribeItemReference(ShortString &text, bool bankForm)
         text = W(bankForm ? 286 : 8) + text;
         return;
     }
-    if (code == 200209) {
+    if (code == Objects) {
         ScanNext();
         ShortString bank;
         DescribeBankReference(bank);
@@ -87,11 +87,11 @@ void DescribeItemReference(ShortString &text, bool bankForm)
         return;
     }
     if (IsKeyConstantCode(code)) {
-        text = code == 200147 ? W(65) : NameOfToken();
+        text = code == CmdKey ? W(65) : NameOfToken();
         ScanNext();
         return;
     }
-    if (s.TokenClass == 9 || !IsItemIcon(code)) {
+    if (s.TokenClass == TokenEnd || !IsItemIcon(code)) {
         SetBad(text);
         return;
     }
@@ -133,13 +133,13 @@ bool DescribeLoadBanksStatement(ShortString &text)
 {
     TTokenState &s = S();
     ScanNext();
-    if (s.TokenCode != 200082) {
+    if (s.TokenCode != CmdEqual) {
         Back();
         return false;
     }
     ScanNext();
     text = W(289);
-    if (ScanAccept(200108)) {
+    if (ScanAccept(CmdInfinity)) {
         text += W(290);
         return true;
     }
@@ -148,12 +148,12 @@ bool DescribeLoadBanksStatement(ShortString &text)
         const int32_t before = s.ScanPos;
         ShortString reference;
         DescribeBankReference(reference);
-        if (ScanAccept(200096)) {
+        if (ScanAccept(CmdInterval)) {
             ShortString second;
             DescribeBankReference(second);
             reference += ".." + second;
         }
-        ScanAccept(200110);
+        ScanAccept(CommaSeparator);
         if (s.ScanPos == before)
             break;
         taken = true;
@@ -171,20 +171,20 @@ void DescribeCoordinatesOf(ShortString &text)
 {
     TTokenState &s = S();
     text.clear();
-    if (!ScanAccept(200233))
-        ScanAccept(200230);
+    if (!ScanAccept(ObjectPosition))
+        ScanAccept(ObjectCell);
     ScanIcon();
     switch (s.TokenCode) {
-    case 200052: text = W(13); ScanNext(); break;
-    case 200236: text = W(81); ScanNext(); break;
-    case 200237: text = W(324); ScanNext(); break;
-    case 200238: text = W(82); ScanNext(); break;
-    case 200102: text = W(61); ScanNext(); break;
-    case 200103: text = W(62); ScanNext(); break;
-    case 200104: text = W(63); ScanNext(); break;
-    case 200105: text = W(64); ScanNext(); break;
-    case 200106: text = W(79); ScanNext(); break;
-    case 200061: {
+    case TamriesDirection: text = W(13); ScanNext(); break;
+    case CmdTamrie: text = W(81); ScanNext(); break;
+    case OutText: text = W(324); ScanNext(); break;
+    case MousePointer: text = W(82); ScanNext(); break;
+    case MouseLeftButton: text = W(61); ScanNext(); break;
+    case MouseMiddleButton: text = W(62); ScanNext(); break;
+    case MouseRightButton: text = W(63); ScanNext(); break;
+    case MouseAnyButton: text = W(64); ScanNext(); break;
+    case MouseNoButton: text = W(79); ScanNext(); break;
+    case AniIDDef: {
         ScanNext();
         TReadValue v = ReadArgument();
         if (v.none())
@@ -192,7 +192,7 @@ void DescribeCoordinatesOf(ShortString &text)
         text = W(80) + W(1) + v.text;
         break;
     }
-    case 200090: {
+    case CmdPicture: {
         ScanNext();
         ShortString picture;
         if (IsTextToken()) {
@@ -200,12 +200,12 @@ void DescribeCoordinatesOf(ShortString &text)
         } else {
             TReadValue v = ReadArgument();
             if (v.none()) {
-                v.kind = 0;
+                v.kind = KindInteger;
                 v.value = 1;
                 v.text = "1";
             }
             picture = v.text;
-            if (v.kind == 0 && v.whole() >= 1 && v.whole() <= 200)
+            if (v.kind == KindInteger && v.whole() >= 1 && v.whole() <= 200)
                 picture += BracketedCellText(ColumnPictures, v.whole() - 1);
         }
         text = W(349) + picture;
@@ -224,7 +224,7 @@ void DescribeCollisionValue(ShortString &text, bool withText)
     const TIconCode head = s.TokenCode;
     text.clear();
     if (withText)
-        text = W(head == 200097 ? 330 : 331);
+        text = W(head == Area ? 330 : 331);
     ScanNext();
     if (IsValueStart(false)) {
         const TReadValue which = ReadArgument();
@@ -234,14 +234,14 @@ void DescribeCollisionValue(ShortString &text, bool withText)
     ShortString object;
     if (IsPositionToken()) {
         PositionExpressionTextPast(object, true);
-    } else if (s.TokenCode == 200061) {
+    } else if (s.TokenCode == AniIDDef) {
         ScanNext();
         object = W(303) + ReadArgument().text;
-    } else if (s.TokenCode == 200097) {
+    } else if (s.TokenCode == Area) {
         ScanNext();
         TReadValue v = ReadArgument();
         if (v.none()) {
-            v.kind = 0;
+            v.kind = KindInteger;
             v.value = 1;
             v.text = "1";
         }
@@ -264,24 +264,24 @@ void DescribeColourArgument(ShortString &text, bool inBrackets)
     const TIconCode code = s.TokenCode;
     auto read = [&]() { return inBrackets ? ReadValue(false) : ReadArgument(); };
     switch (code) {
-    case 200224:
-    case 200257:
+    case TextColourValue:
+    case BackColourValue:
         ScanNext();
         text = read().text;
         return;
-    case 200225:
-    case 200258: {
+    case TextColourRgb:
+    case BackColourRgb: {
         ScanNext();
         const TReadValue r = read();
-        ScanAccept(200110);
+        ScanAccept(CommaSeparator);
         const TReadValue g = read();
-        ScanAccept(200110);
+        ScanAccept(CommaSeparator);
         const TReadValue b = read();
         text = "R:" + r.text + ", G:" + g.text + ", B:" + b.text;
         return;
     }
-    case 200078:
-    case 200256: {
+    case TextPaletteColour:
+    case BackPaletteColour: {
         ScanNext();
         const TReadValue v = read();
         if (v.none())
@@ -301,8 +301,8 @@ void DescribeColourArgument(ShortString &text, bool inBrackets)
         }
         return;
     }
-    case 200246:
-    case 200247: {
+    case TextColourLiteral:
+    case BackColourLiteral: {
         const TIconCode word = ProgramBuffer().at(s.ScanPos) & CodeMask;
         const ShortString literal =
             word / 1000 >= FirstLiteralBank ? TextTableEntry(TextKeyOf(word)).text : ShortString();

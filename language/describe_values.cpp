@@ -24,7 +24,7 @@ bool RangeText(ShortString &text)
 {
     TTokenState &s = S();
     ScanIcon();
-    if (s.TokenCode != 200267)
+    if (s.TokenCode != IndexOpen)
         return true;
     bool first = true;
     do {
@@ -38,15 +38,15 @@ bool RangeText(ShortString &text)
         } else {
             const TReadValue from = ReadValue(false);
             text += from.none() ? W(218) : from.text;
-            if (ScanAccept(200096)) {
+            if (ScanAccept(CmdInterval)) {
                 const TReadValue to = ReadValue(false);
                 text.append("....");
                 text += to.none() ? W(219) : to.text;
             }
         }
         ScanIcon();
-    } while (s.TokenCode == 200110);
-    if (!ScanAccept(200268))
+    } while (s.TokenCode == CommaSeparator);
+    if (!ScanAccept(IndexClose))
         return false;
     text.append("]");
     return true;
@@ -55,9 +55,9 @@ bool RangeText(ShortString &text)
 int MediaColumn(TIconCode code)
 {
     switch (code) {
-    case 200054: return ColumnWave;
-    case 200055: return ColumnMidi;
-    case 200090: return ColumnPictures;
+    case MediaWave: return ColumnWave;
+    case MediaMidi: return ColumnMidi;
+    case CmdPicture: return ColumnPictures;
     default: return ColumnVideos;
     }
 }
@@ -65,9 +65,9 @@ int MediaColumn(TIconCode code)
 int MediaWord(TIconCode code)
 {
     switch (code) {
-    case 200054: return 72;
-    case 200055: return 73;
-    case 200090: return 50;
+    case MediaWave: return 72;
+    case MediaMidi: return 73;
+    case CmdPicture: return 50;
     default: return 318;
     }
 }
@@ -78,7 +78,7 @@ void MediaNumberText(ShortString &text, uint8_t mode)
     ScanNext();
     TReadValue v = mode != 0 ? ReadArgument() : ReadValue(false);
     if (v.none()) {
-        v.kind = 0;
+        v.kind = KindInteger;
         v.value = 1;
         v.text = "1";
     }
@@ -104,8 +104,8 @@ void NumberAsText(ShortString &text)
         DescribeTextExpression(text, true, 0);
         return;
     }
-    if (s.TokenCode == 200031 || (s.TokenCode == 200117 && PeekCode() == 208131)) {
-        if (s.TokenCode == 200117)
+    if (s.TokenCode == CmdWaitTime || (s.TokenCode == Stopwatch && PeekCode() == 208131)) {
+        if (s.TokenCode == Stopwatch)
             ScanNext();
         ScanNext();
         text += W(351);
@@ -114,7 +114,7 @@ void NumberAsText(ShortString &text)
     const TReadValue v = ReadArgument();
     text += W(173);
     text += v.text;
-    if (ScanAccept(200079)) {
+    if (ScanAccept(Format)) {
         uint8_t kind = 0;
         if (ValueFormatKind(kind)) {
             ShortString format;
@@ -130,12 +130,12 @@ void DialogFields(ShortString &text)
 {
     TTokenState &s = S();
     text += W(225);
-    if (!ScanAccept(200068))
+    if (!ScanAccept(ParenOpen))
         return;
     static const int fieldWords[] = {231, 282, 181, 283};
     for (int field = 0; field < 4; ++field) {
         ScanIcon();
-        if (s.TokenCode == 200110) {
+        if (s.TokenCode == CommaSeparator) {
             ScanNext();
             continue;
         }
@@ -146,23 +146,23 @@ void DialogFields(ShortString &text)
         text.append(", ");
         text += W(fieldWords[field]);
         text += value;
-        if (!ScanAccept(200110))
+        if (!ScanAccept(CommaSeparator))
             break;
     }
-    if (!ScanAccept(200069))
+    if (!ScanAccept(ParenClose))
         SetBad(text);
 }
 
 } // namespace
 
-bool IsKeyConstantCode(TIconCode code) { return code == 200147 || code / 1000 == 201; }
+bool IsKeyConstantCode(TIconCode code) { return code == CmdKey || code / 1000 == 201; }
 
 void DescribeCommentIcon(ShortString &text)
 {
     text.clear();
     ScanIcon();
     const TIconCode code = ProgramBuffer().at(S().ScanPos) & CodeMask;
-    if (S().TokenClass == 9 || code / 1000 < 300)
+    if (S().TokenClass == TokenEnd || code / 1000 < 300)
         return;
     const int32_t key = TextKeyOf(code);
     if (TextTableHas(key))
@@ -181,8 +181,8 @@ void DescribeTextTerm(ShortString &text, uint8_t mode)
     const TIconCode code = s.TokenCode;
     const int bank = static_cast<int>(code / 1000);
     switch (code) {
-    case 200285:
-    case 200286: {
+    case StrToUpper:
+    case StrToLower: {
         text = NameOfToken();
         ScanNext();
         ShortString inner;
@@ -190,16 +190,16 @@ void DescribeTextTerm(ShortString &text, uint8_t mode)
         text += inner;
         break;
     }
-    case 200215:
+    case Events:
         text = NameOfToken();
         ScanNext();
         break;
-    case 200146:
+    case Num2Str:
         NumberAsText(text);
         break;
-    case 200060:
+    case CmdKbdInput:
         ScanNext();
-        if (s.TokenCode == 200116) {
+        if (s.TokenCode == Files) {
             ScanNext();
             DialogFields(text);
         } else {
@@ -209,38 +209,38 @@ void DescribeTextTerm(ShortString &text, uint8_t mode)
             text += options;
         }
         break;
-    case 200116:
+    case Files:
         DescribeFileReference(text);
         ScanNext();
         break;
-    case 200120: {
+    case Folders: {
         bool minus = false;
         DescribeFolderChain(text, false, false, minus);
         break;
     }
-    case 200118:
+    case MultimediaTable:
         DescribeTableCell(text);
         break;
-    case 200122: {
+    case FFAtributes: {
         ScanNext();
         ShortString operand;
         DescribeOperandValue(operand, false, true);
         text = W(326) + operand;
         break;
     }
-    case 200148:
-    case 200283:
+    case KbdChar:
+    case KbdCode2Char:
         ScanNext();
-        DescribeCharacterValue(text, false, code == 200283);
+        DescribeCharacterValue(text, false, code == KbdCode2Char);
         break;
-    case 200054:
-    case 200055:
-    case 200090:
-    case 200226:
+    case MediaWave:
+    case MediaMidi:
+    case CmdPicture:
+    case AVIFiles:
         MediaNumberText(text, mode);
         break;
     default:
-        if (code == 200013 || (s.TokenClass == 21 && code / 1000 >= 300)) {
+        if (code == LiteralIcon || (s.TokenClass == TokenText && code / 1000 >= 300)) {
             const TIconCode word = ProgramBuffer().at(s.ScanPos) & CodeMask;
             const ShortString &literal = TextTableEntry(TextKeyOf(word)).text;
             text = "\"";
@@ -284,13 +284,13 @@ void DescribeTextExpression(ShortString &text, bool noPlus, uint8_t mode)
         if (s.ScanPos == before)
             return;
         if (IsTextToken()) {
-            if (s.TokenCode == 200120 && mode != 0)
+            if (s.TokenCode == Folders && mode != 0)
                 return;
-            if (s.TokenCode == 200122 && mode == 2)
+            if (s.TokenCode == FFAtributes && mode == 2)
                 return;
             continue;
         }
-        if (!noPlus && ScanAccept(200042))
+        if (!noPlus && ScanAccept(PlusOp))
             continue;
         return;
     }
@@ -301,7 +301,7 @@ uint8_t DescribeArgumentList(ShortString &text, int count, const ShortString &de
     TTokenState &s = S();
     text.clear();
     ScanIcon();
-    if (IsPositionToken() || s.TokenCode == 200097) {
+    if (IsPositionToken() || s.TokenCode == Area) {
         if (count == 4)
             DescribeAreaArgument(text);
         else
@@ -316,7 +316,7 @@ uint8_t DescribeArgumentList(ShortString &text, int count, const ShortString &de
     uint8_t result = 0;
     for (int i = 0; i < count; ++i) {
         ScanIcon();
-        if (s.TokenClass == 4) {
+        if (s.TokenClass == TokenItem) {
             DescribeItemReference(text, false);
         } else if (IsTextToken()) {
             ShortString term;
@@ -324,7 +324,7 @@ uint8_t DescribeArgumentList(ShortString &text, int count, const ShortString &de
             text += term;
             result = 14;
         } else {
-            const bool character = s.TokenCode == 200148;
+            const bool character = s.TokenCode == KbdChar;
             const TReadValue v = ReadValue(false);
             if (v.moved || character) {
                 text += v.text;
@@ -336,7 +336,7 @@ uint8_t DescribeArgumentList(ShortString &text, int count, const ShortString &de
         }
         if (i + 1 < count) {
             text.append(", ");
-            ScanAccept(200110);
+            ScanAccept(CommaSeparator);
         }
     }
     return result;
@@ -350,57 +350,57 @@ TValueKind ScanOptionalValue(bool plain)
 TValueKind CheckRandomValue()
 {
     ScanNext();
-    const bool bracket = ScanAccept(200068);
+    const bool bracket = ScanAccept(ParenOpen);
     bool open = bracket;
-    if ((bracket ? ReadValueAt(false) : ReadValueAt(true)) == 2)
-        return 2;
-    if (open && ScanAccept(200069))
+    if ((bracket ? ReadValueAt(false) : ReadValueAt(true)) == KindBad)
+        return KindBad;
+    if (open && ScanAccept(ParenClose))
         open = false;
-    if (ScanAccept(200096)) {
-        if ((open ? ReadValueAt(false) : ReadValueAt(true)) == 2)
-            return 2;
+    if (ScanAccept(CmdInterval)) {
+        if ((open ? ReadValueAt(false) : ReadValueAt(true)) == KindBad)
+            return KindBad;
     }
-    if (open && ScanAccept(200069))
+    if (open && ScanAccept(ParenClose))
         open = false;
     Back();
-    return open ? 2 : 3;
+    return open ? KindBad : KindRunTime;
 }
 
 TValueKind CheckMathFunction()
 {
     TTokenState &s = S();
     ScanIcon();
-    if (ScanAccept(200260) && !OneOf(s.TokenCode, {200133, 200134, 200139, 200261, 200262}))
-        return 2;
+    if (ScanAccept(MathFunctions) && !OneOf(s.TokenCode, {FceSin, FceCos, FceLn, FceTan, FcePower}))
+        return KindBad;
     const TIconCode function = s.TokenCode;
     ScanNext();
-    const bool bracket = ScanAccept(200068);
+    const bool bracket = ScanAccept(ParenOpen);
     bool open = bracket;
     const TValueKind kind = ScanOptionalValue(!bracket);
-    if (kind == 1 || kind == 2)
-        return 2;
-    if (function == 200262) {
-        if (open && ScanAccept(200069))
+    if (kind == KindNone || kind == KindBad)
+        return KindBad;
+    if (function == FcePower) {
+        if (open && ScanAccept(ParenClose))
             open = false;
-        ScanAccept(200110);
-        if (ScanOptionalValue(!open) == 2)
-            return 2;
+        ScanAccept(CommaSeparator);
+        if (ScanOptionalValue(!open) == KindBad)
+            return KindBad;
     }
-    if (open && !ScanAccept(200069))
-        return 2;
+    if (open && !ScanAccept(ParenClose))
+        return KindBad;
     Back();
-    return 3;
+    return KindRunTime;
 }
 
 void DescribeInverseFunction(ShortString &text)
 {
     ScanNext();
     switch (Code()) {
-    case 200133: text = W(336); break;
-    case 200134: text = W(337); break;
-    case 200139: text = W(340); break;
-    case 200261: text = W(338); break;
-    case 200262: text = W(339); break;
+    case FceSin: text = W(336); break;
+    case FceCos: text = W(337); break;
+    case FceLn: text = W(340); break;
+    case FceTan: text = W(338); break;
+    case FcePower: text = W(339); break;
     default: SetBad(text); break;
     }
 }
@@ -408,39 +408,39 @@ void DescribeInverseFunction(ShortString &text)
 TValueKind CheckTextArgumentValue()
 {
     ScanNext();
-    const bool bracket = Code() == 200068;
+    const bool bracket = Code() == ParenOpen;
     if (!bracket && !IsTextToken()) {
         Back();
-        return 3;
+        return KindRunTime;
     }
     if (bracket)
         ScanNext();
     DescribeTextExpression(S().ScanText, !bracket, 0);
-    if (bracket && !ScanAccept(200069))
-        return 2;
+    if (bracket && !ScanAccept(ParenClose))
+        return KindBad;
     Back();
-    return 3;
+    return KindRunTime;
 }
 
 TValueKind DescribeStringPosition(ShortString &text)
 {
     ScanNext();
     text = W(185);
-    if (!ScanAccept(200068))
-        return 2;
+    if (!ScanAccept(ParenOpen))
+        return KindBad;
     ShortString searched, within;
     DescribeTextExpression(searched, false, 0);
     text += searched;
     text += W(186);
-    ScanAccept(200110);
+    ScanAccept(CommaSeparator);
     DescribeTextExpression(within, false, 0);
     text += within;
-    bool taken = ScanAccept(200110);
+    bool taken = ScanAccept(CommaSeparator);
     const TReadValue start = ReadValue(false);
     taken = taken || start.moved;
-    TValueKind result = 1;
+    TValueKind result = KindNone;
     if (taken) {
-        bool directionTaken = ScanAccept(200110);
+        bool directionTaken = ScanAccept(CommaSeparator);
         const TReadValue direction = ReadValue(false);
         directionTaken = directionTaken || direction.moved;
         ShortString startText = start.none() ? W(228) : W(187) + start.text;
@@ -463,8 +463,8 @@ TValueKind DescribeStringPosition(ShortString &text)
             text += startText;
         }
     }
-    if (result == 2 || !ScanAccept(200069))
-        return 2;
+    if (result == KindBad || !ScanAccept(ParenClose))
+        return KindBad;
     Back();
     return result;
 }
@@ -473,26 +473,26 @@ TValueKind DescribeDateTimeValue(ShortString &text)
 {
     TTokenState &s = S();
     ScanNext();
-    ScanAccept(200110);
+    ScanAccept(CommaSeparator);
     text = W(252);
-    if (IsTextToken() && s.TokenCode != 200116 && s.TokenCode != 200120) {
+    if (IsTextToken() && s.TokenCode != Files && s.TokenCode != Folders) {
         ShortString inner;
         DescribeTextExpression(inner, false, 0);
         text += " (" + inner + ") ";
     }
-    ScanAccept(200110);
+    ScanAccept(CommaSeparator);
     ShortString second;
-    if (OneOf(s.TokenCode, {200116, 200120, 200054, 200055, 200226})) {
+    if (OneOf(s.TokenCode, {Files, Folders, MediaWave, MediaMidi, AVIFiles})) {
         DescribeTextExpression(second, false, 0);
     } else if (!IsValueStart(false)) {
         Back();
-        return 3;
+        return KindRunTime;
     } else {
         second = ReadArgument().text;
     }
     text += ", " + second;
     Back();
-    return 3;
+    return KindRunTime;
 }
 
 TValueKind DescribeDateTimeConversion(ShortString &text)
@@ -500,7 +500,7 @@ TValueKind DescribeDateTimeConversion(ShortString &text)
     TTokenState &s = S();
     ScanNext();
     text = W(364);
-    if (IsTextToken() && s.TokenCode != 200116 && s.TokenCode != 200120) {
+    if (IsTextToken() && s.TokenCode != Files && s.TokenCode != Folders) {
         ShortString inner;
         DescribeTextExpression(inner, false, 0);
         text += " (" + inner + ") ";
@@ -510,7 +510,7 @@ TValueKind DescribeDateTimeConversion(ShortString &text)
         v.text = "0";
     text += ", " + v.text;
     Back();
-    return 3;
+    return KindRunTime;
 }
 
 void DescribeOutputFormat(ShortString &text, const ShortString &format)

@@ -12,8 +12,9 @@ namespace tamrie {
 inline bool NumericKinds(TValueKind kind)
 {
     switch (kind) {
-    case 0: case 4: case 5: case 6: case 7: case 9: case 10: case 11: case 12: case 13:
-    case 14: case 15: case 16:
+    case KindInteger: case KindHours: case KindHoursMinutes: case KindHoursMinutesSeconds: case KindMilliseconds:
+    case KindYear: case KindYearMonth: case KindYearMonthDay: case KindClockTime: case KindDate: case KindText:
+    case KindReal: case KindDateTime:
         return true;
     default:
         return false;

@@ -36,11 +36,11 @@ inline bool OneOf(TIconCode code, std::initializer_list<TIconCode> codes)
 
 // One value read by the common step: kind, number and text.
 struct TReadValue {
-    TValueKind kind = 1;
+    TValueKind kind = KindNone;
     double value = 0;
     ShortString text;
     bool moved = false;
-    bool none() const { return kind == 1; }
+    bool none() const { return kind == KindNone; }
     bool known() const { return NumericKinds(kind); }
     int32_t whole() const { return TruncSafe(value); }
 };
@@ -53,7 +53,7 @@ inline TReadValue ReadValue(bool stopAtOperand)
     r.kind = ReadValueAt(stopAtOperand);
     r.value = S().ScanValue;
     r.moved = S().ScanPos != start;
-    if (r.kind != 1)
+    if (r.kind != KindNone)
         RenderExpressionText(r.text, r.kind, start, r.value);
     ScanIcon();
     return r;
@@ -67,7 +67,7 @@ inline TReadValue ReadArgument()
     r.kind = ScanValueArgument();
     r.value = S().ScanValue;
     r.moved = S().ScanPos != start;
-    if (r.kind != 1)
+    if (r.kind != KindNone)
         RenderExpressionText(r.text, r.kind, start, r.value);
     ScanIcon();
     return r;
@@ -119,7 +119,7 @@ inline ShortString NameOfToken()
     return name;
 }
 
-inline bool IsItemIcon(TIconCode code) { return code / 1000 < 200; }
+inline bool IsItemIcon(TIconCode code) { return code / 1000 < CommandBank; }
 inline bool InBanks(TIconCode code, int first, int last)
 {
     const int bank = static_cast<int>(code / 1000);
@@ -130,18 +130,18 @@ inline bool IsVariableIcon(TIconCode code)
 {
     return InBanks(code, 202, 299) && !IsConstantBank(static_cast<int>(code / 1000));
 }
-inline bool IsPositionToken() { return Class() == 6; }
-inline bool IsTextToken() { return Class() == 21; }
+inline bool IsPositionToken() { return Class() == TokenPosition; }
+inline bool IsTextToken() { return Class() == TokenText; }
 inline bool IsAtValueStart() { return IsValueStart(false); }
-inline bool IsPlainOperator(TIconCode code) { return OneOf(code, {200042, 200043, 200026, 200086, 200087}); }
+inline bool IsPlainOperator(TIconCode code) { return OneOf(code, {PlusOp, MinusOp, TimesOp, DivideOp, ModuloOp}); }
 inline const char *OperatorPiece(TIconCode code)
 {
     switch (code) {
-    case 200042: case 200094: return " + ";
-    case 200043: case 200095: return " - ";
-    case 200026: return " * ";
-    case 200086: return " / ";
-    case 200087: return " % ";
+    case PlusOp: case IncreaseOp: return " + ";
+    case MinusOp: case DecreaseOp: return " - ";
+    case TimesOp: return " * ";
+    case DivideOp: return " / ";
+    case ModuloOp: return " % ";
     default: return "";
     }
 }

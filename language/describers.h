@@ -29,7 +29,7 @@ void DescribeTextTerm(ShortString &text, uint8_t mode);
 uint8_t DescribeArgumentList(ShortString &text, int count, const ShortString &defaultText);
 // One value: with plain a bracketed expression or one operand, else a whole expression.
 TValueKind ScanOptionalValue(bool plain);
-// CmdKey 200147 or a key constant of bank 201.
+// CmdKey or a key constant of bank 201.
 bool IsKeyConstantCode(TIconCode code);
 
 // Values with their own arguments, and format texts.
@@ -126,9 +126,9 @@ void DescribeVideoStatement(ShortString &text, bool asSource);
 void DescribeCharacterValue(ShortString &text, bool withWord, bool withValue);
 void DescribeInputBoxOptions(ShortString &text);
 
-// The text of a value icon whose arguments a describer reads (200059, 200109, 200117, 200119,
-// 200121, 200127, 200145, 200149, 200260, 200272), ScanPos ending on the value's last icon;
-// false for any other icon.
+// The text of a value icon whose arguments a describer reads (NumberOfObject, CmdDelta,
+// Stopwatch, FileLength, FileCount, ShapePoint, StrPos, DateTime, MathFunctions, Num2DateTime),
+// ScanPos ending on the value's last icon; false for any other icon.
 bool DescribedValueIconText(ShortString &text, TIconCode code);
 
 // Argument skipping.

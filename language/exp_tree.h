@@ -47,7 +47,7 @@ struct TExpValue {
     uint8_t quotaClass = 0;
     // The number; for a leaf still to be computed, the program position of its first icon.
     double value = 0.0;
-    TValueKind valueKind = 1;
+    TValueKind valueKind = KindNone;
     // The rendered text of a value that is no constant; null for none.
     std::unique_ptr<ShortString> text;
 

@@ -21,10 +21,10 @@ namespace {
 bool IsHintOperator(TIconCode code)
 {
     switch (code) {
-    case 200026: case 200037: case 200038: case 200039: case 200042: case 200043:
-    case 200082: case 200086: case 200087: case 200142: case 200222: case 200223:
-    case 200239: case 200240: case 200241: case 200242: case 200243: case 200244:
-    case 200287: case 200288:
+    case TimesOp: case CmdAnd: case CmdOr: case CmdNot: case PlusOp: case MinusOp:
+    case CmdEqual: case DivideOp: case ModuloOp: case FceReal: case UnaryMinus: case UnaryPlus:
+    case BitAnd: case BitOr: case BitNot: case ShiftLeft: case ShiftRight: case ShiftRightLogical:
+    case BitXor: case CmdExclusiveOr:
         return true;
     default:
         return false;
@@ -59,21 +59,21 @@ TValueKind ReadHintToken(ShortString &text, uint8_t &operatorFlag, int32_t &posi
     token = 0;
     if (StackLow()) {
         s.ScanPos += 1;
-        return 1;
+        return KindNone;
     }
     ScanIcon();
     TTokenClass cls = s.TokenClass;
-    if (s.TokenCode == 200061)
-        cls = 2;
+    if (s.TokenCode == AniIDDef)
+        cls = TokenStateQuery;
     switch (cls) {
-    case 0:
-    case 15: {
+    case TokenNumberPart:
+    case TokenNumeric: {
         operatorFlag = 0;
         token = s.TokenCode;
         s.ScanValue = 0;
         TValueKind kind = ClassifyValueAt();
         value = s.ScanValue;
-        if (kind == 3) {
+        if (kind == KindRunTime) {
             // The operand's own words, from its first icon to its last.
             const int32_t last = s.ScanPos;
             s.ScanPos = last + 1;
@@ -83,42 +83,42 @@ TValueKind ReadHintToken(ShortString &text, uint8_t &operatorFlag, int32_t &posi
         }
         return kind;
     }
-    case 2:
-    case 4:
-    case 6:
-    case 21:
+    case TokenStateQuery:
+    case TokenItem:
+    case TokenPosition:
+    case TokenText:
         operatorFlag = 0;
         token = s.TokenCode;
         PassConditionOperand();
         text = ShortString("<cond>");
-        return 3;
-    case 13:
-    case 14:
+        return KindRunTime;
+    case TokenOpenParen:
+    case TokenCloseParen:
         token = s.TokenCode;
-        return 3;
+        return KindRunTime;
     default:
         break;
     }
     const TIconCode code = s.TokenCode;
-    if (code == 200083 || code == 200084) {
+    if (code == CmdLess || code == CmdGreater) {
         const int32_t at = s.ScanPos;
         ScanNext();
-        if (s.TokenCode == 200082) {
-            token = code == 200083 ? LessOrEqualOp : GreaterOrEqualOp;
-        } else if (code == 200083 && s.TokenCode == 200084) {
+        if (s.TokenCode == CmdEqual) {
+            token = code == CmdLess ? LessOrEqualOp : GreaterOrEqualOp;
+        } else if (code == CmdLess && s.TokenCode == CmdGreater) {
             token = NotEqualOp;
         } else {
             s.ScanPos = at;
             ScanIcon();
             token = code;
         }
-        return 3;
+        return KindRunTime;
     }
     if (IsHintOperator(code)) {
         token = code;
-        return 3;
+        return KindRunTime;
     }
-    return 1;
+    return KindNone;
 }
 
 ShortString tHintExpTree::ValueToText(const TExpValue *value)
@@ -126,11 +126,11 @@ ShortString tHintExpTree::ValueToText(const TExpValue *value)
     if (!value)
         return ShortString("???");
     switch (value->valueKind) {
-    case 0:
+    case KindInteger:
         return WholeNumberText(value->value);
-    case 1:
+    case KindNone:
         return {};
-    case 15:
+    case KindReal:
         return RealToText(value->value);
     default:
         return value->text ? *value->text : ShortString("???");
@@ -147,14 +147,14 @@ TExpValuePtr tHintExpTree::ReadToken(TQuotaCell &quota)
     int32_t code = 0;
     TValueKind kind = ReadHintToken(text, flag, position, value, code);
     lastPosition_ = position;
-    if (kind == 1)
+    if (kind == KindNone)
         return nullptr;
     TExpValuePtr token = NewValue();
     token->code = code;
     token->operatorFlag = flag;
     token->value = value;
     token->valueKind = kind;
-    if (flag == 0 && kind == 3)
+    if (flag == 0 && kind == KindRunTime)
         token->text = std::make_unique<ShortString>(text.empty() ? OperandText(code) : text);
     return token;
 }
@@ -165,12 +165,12 @@ TExpValuePtr tHintExpTree::ApplyBinary(const TExpValue &op, const TExpValue *lef
     if (mode_ == 0)
         return result;
     if (!left || !right) {
-        result->valueKind = 2;
+        result->valueKind = KindBad;
         return result;
     }
     if (IsNumericKind(left->valueKind) && IsNumericKind(right->valueKind)) {
         const int item = op.code % 1000;
-        const bool real = left->valueKind == 15 || right->valueKind == 15;
+        const bool real = left->valueKind == KindReal || right->valueKind == KindReal;
         TArithmeticFault fault = TArithmeticFault::None;
         double value = ComputeBinary(item, left->value, right->value, !real, fault);
         int64_t whole = 0;
@@ -180,13 +180,15 @@ TExpValuePtr tHintExpTree::ApplyBinary(const TExpValue &op, const TExpValue *lef
             else
                 fault = TArithmeticFault::Impossible;
         }
-        const bool logical = item == 82 || item == 83 || item == 84 || item == 703 || item == 704 ||
-                             item == 705 || item == 37 || item == 38 || item == 288;
+        const TIconCode word = CommandCodeBase + static_cast<TIconCode>(item);
+        const bool logical = word == CmdEqual || word == CmdLess || word == CmdGreater || word == LessOrEqualOp ||
+                             word == GreaterOrEqualOp || word == NotEqualOp || word == CmdAnd || word == CmdOr ||
+                             word == CmdExclusiveOr;
         if (fault != TArithmeticFault::None) {
-            result->valueKind = 2;
+            result->valueKind = KindBad;
             result->value = 0;
         } else {
-            result->valueKind = (real && !logical) ? 15 : 0;
+            result->valueKind = (real && !logical) ? KindReal : KindInteger;
             result->value = value;
         }
         return result;
@@ -195,7 +197,7 @@ TExpValuePtr tHintExpTree::ApplyBinary(const TExpValue &op, const TExpValue *lef
     ShortString text = ValueToText(left);
     text += ShortString(info ? info->spelling : " ");
     text += ValueToText(right);
-    result->valueKind = 3;
+    result->valueKind = KindRunTime;
     result->text = std::make_unique<ShortString>(text);
     return result;
 }
@@ -206,7 +208,7 @@ TExpValuePtr tHintExpTree::ApplyUnary(const TExpValue &op, const TExpValue *oper
     if (mode_ == 0)
         return result;
     if (!operand) {
-        result->valueKind = 2;
+        result->valueKind = KindBad;
         return result;
     }
     if (IsNumericKind(operand->valueKind)) {
@@ -214,13 +216,13 @@ TExpValuePtr tHintExpTree::ApplyUnary(const TExpValue &op, const TExpValue *oper
         double value = 0;
         ComputeUnary(op.code % 1000, operand->value, value, kind);
         result->valueKind = kind;
-        result->value = kind == 2 ? 0 : value;
+        result->value = kind == KindBad ? 0 : value;
         return result;
     }
     const TOperatorInfo *info = FindOperator(op.code);
     ShortString text(info ? info->spelling : "");
     text += ValueToText(operand);
-    result->valueKind = 3;
+    result->valueKind = KindRunTime;
     result->text = std::make_unique<ShortString>(text);
     return result;
 }
@@ -238,7 +240,7 @@ TValueKind ExpressionToText(ShortString &text, int maxLength, bool stopAtOperand
     text.truncate(maxLength);
     if (!result) {
         ScanNext();
-        return 2;
+        return KindBad;
     }
     if (tree.stopped())
         s.ScanPos += 1;

@@ -1,5 +1,6 @@
 #include "core/legacy_conversion.h"
 
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "core/program_file.h"
 #include "language/describers.h"
@@ -19,20 +20,20 @@ void RemapLegacyScreenCodes()
     while (s.ScanPos < program.count) {
         ScanIcon();
         const int32_t at = s.ScanPos;
-        if (s.TokenCode == 200111) {
+        if (s.TokenCode == CmdTransparent) {
             ScanNext();
             ShortString area;
             DescribeAreaArgument(area);
             ScanIcon();
-            if (s.TokenCode == 200085)
-                program[at] = 200029;
+            if (s.TokenCode == AssignOp)
+                program[at] = Screen;
             SetProgramModified(true);
             // The area reader always takes at least the command; this keeps the walk going
             // whatever it does with a damaged argument.
             if (s.ScanPos <= at)
                 s.ScanPos = at + 1;
-        } else if (s.TokenCode == 200090) {
-            program[at] = 200029;
+        } else if (s.TokenCode == CmdPicture) {
+            program[at] = Screen;
             SetProgramModified(true);
             s.ScanPos = at + 1;
         } else {

@@ -10,32 +10,32 @@ namespace tamrie {
 
 bool ComputeUnary(int item, double operand, double &value, TValueKind &kind)
 {
-    switch (item) {
-    case 39:
+    switch (CommandCodeBase + static_cast<TIconCode>(item)) {
+    case CmdNot:
         value = operand == 0 ? 1 : 0;
-        kind = 0;
+        kind = KindInteger;
         return true;
-    case 42:
-    case 223:
+    case PlusOp:
+    case UnaryPlus:
         value = operand;
         return true;
-    case 43:
-    case 222:
+    case MinusOp:
+    case UnaryMinus:
         value = -operand;
         return true;
-    case 142:
+    case FceReal:
         value = operand;
-        kind = 15;
+        kind = KindReal;
         return true;
-    case 241: {
+    case BitNot: {
         int64_t x = 0;
         if (!TruncToInt64(operand, x)) {
             value = 0;
-            kind = 2;
+            kind = KindBad;
             return false;
         }
         value = static_cast<double>(~x);
-        kind = 0;
+        kind = KindInteger;
         return true;
     }
     default:
@@ -53,7 +53,7 @@ TExpValuePtr tNumExpTree::ApplyBinary(const TExpValue &op, const TExpValue *left
     if (effects_ == 0)
         return result;
     if (!left || !right) {
-        result->valueKind = 2;
+        result->valueKind = KindBad;
         return result;
     }
     TArithmeticFault fault = TArithmeticFault::None;
@@ -61,12 +61,12 @@ TExpValuePtr tNumExpTree::ApplyBinary(const TExpValue &op, const TExpValue *left
     const TValueKind a = left->valueKind;
     const TValueKind b = right->valueKind;
     TValueKind kind;
-    if (a == 2 || b == 2) {
-        kind = 2;
-    } else if ((a == 1 || a == 16) && (b == 1 || b == 16)) {
-        kind = 16;
-    } else if (a == 15 || a == 16 || b == 15 || b == 16) {
-        kind = 15;
+    if (a == KindBad || b == KindBad) {
+        kind = KindBad;
+    } else if ((a == KindNone || a == KindDateTime) && (b == KindNone || b == KindDateTime)) {
+        kind = KindDateTime;
+    } else if (a == KindReal || a == KindDateTime || b == KindReal || b == KindDateTime) {
+        kind = KindReal;
     } else {
         kind = CombineValueKinds(a, b);
         int64_t whole = 0;
@@ -82,7 +82,7 @@ TExpValuePtr tNumExpTree::ApplyBinary(const TExpValue &op, const TExpValue *left
         errors.ProgramErrorCode = zero ? 1 : 6;
         if (errors.EffectsEnabled)
             errors.TrappedErrorNumber = zero ? -2 : -3;
-        result->valueKind = 2;
+        result->valueKind = KindBad;
         result->value = 0;
         return result;
     }
@@ -95,7 +95,7 @@ TExpValuePtr tNumExpTree::ApplyUnary(const TExpValue &op, const TExpValue *opera
 {
     TExpValuePtr result = NewValue();
     if (!operand) {
-        result->valueKind = 2;
+        result->valueKind = KindBad;
         return result;
     }
     TValueKind kind = operand->valueKind;
@@ -106,11 +106,11 @@ TExpValuePtr tNumExpTree::ApplyUnary(const TExpValue &op, const TExpValue *opera
     return result;
 }
 
-bool tNumExpTree::IsShortCircuit(const TExpValue &op) { return op.code == 200037 || op.code == 200038; }
+bool tNumExpTree::IsShortCircuit(const TExpValue &op) { return op.code == CmdAnd || op.code == CmdOr; }
 
 bool tNumExpTree::ShortCircuitDecides(const TExpValue &op, const TExpValue &left)
 {
-    return (op.code == 200037 && left.value == 0) || (op.code == 200038 && left.value == 1);
+    return (op.code == CmdAnd && left.value == 0) || (op.code == CmdOr && left.value == 1);
 }
 
 TExpValuePtr tNumExpTree::ReadToken(TQuotaCell &quota)
@@ -123,7 +123,7 @@ TExpValuePtr tNumExpTree::ReadToken(TQuotaCell &quota)
     // A token that ends the expression (an operand standing right after an operand, perhaps of
     // several words) leaves the reading position on its first word.
     TValueKind kind = reader->ReadTreeToken(mode_, *token, savedRunPos_, savedItemsLeft_);
-    if (kind == 1)
+    if (kind == KindNone)
         return nullptr;
     return token;
 }
@@ -166,11 +166,11 @@ TValueKind EvaluateNumber(uint8_t mode, double &value, bool stopAtOperand, bool 
     value = 0;
     IOperandReader *reader = OperandReader();
     if (!reader)
-        return 2;
+        return KindBad;
     if (StackLow()) {
         // Nested deeper than the budget allows: the expression cannot be read here.
         reader->NextToken();
-        return 2;
+        return KindBad;
     }
     TStackStep step;
     tNumExpTree tree(effects ? 1 : 0, mode);
@@ -180,7 +180,7 @@ TValueKind EvaluateNumber(uint8_t mode, double &value, bool stopAtOperand, bool 
         TExpValuePtr result = tree.Parse(stopAtOperand);
         if (!result) {
             reader->NextToken();
-            return 2;
+            return KindBad;
         }
         if (tree.stopped()) {
             reader->RunPos() += 1;
@@ -197,7 +197,7 @@ TValueKind EvaluateNumber(uint8_t mode, double &value, bool stopAtOperand, bool 
         EvaluationErrors().ProgramErrorCode = 6;
         reader->NextToken();
         value = 0;
-        return 2;
+        return KindBad;
     }
 }
 

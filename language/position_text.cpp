@@ -1,5 +1,6 @@
 #include "language/position_text.h"
 
+#include "core/command_codes.h"
 #include "core/shared_helpers.h"
 #include "language/argument_text.h"
 #include "language/describer.h"
@@ -24,7 +25,7 @@ bool IsPointOrAreaVariable(TIconCode code)
 int MouseWord(TIconCode code)
 {
     static const int words[] = {61, 62, 63, 64, 79, 82};
-    return code >= 200102 && code <= 200107 ? words[code - 200102] : 82;
+    return code >= MouseLeftButton && code <= TheMouse ? words[code - MouseLeftButton] : 82;
 }
 
 // The value argument at ScanPos rendered; a missing one counts as `missing`.
@@ -34,7 +35,7 @@ ShortString NumberArgumentText(const char *missing, TValueKind &kind, double &va
     const int32_t start = s.ScanPos;
     kind = ScanValueArgument();
     value = s.ScanValue;
-    if (kind == 1) {
+    if (kind == KindNone) {
         value = 1;
         return ShortString(missing);
     }
@@ -46,11 +47,11 @@ ShortString NumberArgumentText(const char *missing, TValueKind &kind, double &va
 const char *OperatorSpelling(TIconCode code)
 {
     switch (code) {
-    case 200042: return " + ";
-    case 200043: return " - ";
-    case 200026: return " * ";
-    case 200086: return " / ";
-    case 200087: return " % ";
+    case PlusOp: return " + ";
+    case MinusOp: return " - ";
+    case TimesOp: return " * ";
+    case DivideOp: return " / ";
+    case ModuloOp: return " % ";
     default: return nullptr;
     }
 }
@@ -61,8 +62,8 @@ bool IsPositionStart()
 {
     ScanIcon();
     const TIconCode code = S().TokenCode;
-    return S().TokenClass == 6 || code == 200099 || code == 200101 || (code >= 200102 && code <= 200107) ||
-           IsPointOrAreaVariable(code);
+    return S().TokenClass == TokenPosition || code == PixelsPrefix || code == CellsPrefix ||
+           (code >= MouseLeftButton && code <= TheMouse) || IsPointOrAreaVariable(code);
 }
 
 void PositionText(ShortString &text, bool several)
@@ -71,16 +72,16 @@ void PositionText(ShortString &text, bool several)
     text.clear();
     ScanIcon();
     const TIconCode code = s.TokenCode;
-    if (code == 200091) {
+    if (code == Heap) {
         text = GetCommandWord(169);
         ScanNext();
-        TValueKind kind = 1;
+        TValueKind kind = KindNone;
         double value = 0;
         text += NumberArgumentText("", kind, value);
         text.append(" ");
         return;
     }
-    if (code == 200099 || code == 200101) {
+    if (code == PixelsPrefix || code == CellsPrefix) {
         ScanNext();
         const TIconCode next = s.TokenCode;
         if (IsPointOrAreaVariable(next)) {
@@ -90,24 +91,24 @@ void PositionText(ShortString &text, bool several)
             ValueIconNameText(name, next);
             text += name;
             ScanNext();
-        } else if (next >= 200102 && next <= 200107) {
+        } else if (next >= MouseLeftButton && next <= TheMouse) {
             text = GetCommandWord(MouseWord(next));
             ScanNext();
-        } else if (next == 200052) {
+        } else if (next == TamriesDirection) {
             text = GetCommandWord(13);
             ScanNext();
-        } else if (next == 200061 || next == 200097) {
-            text = GetCommandWord(next == 200061 ? 80 : 57);
+        } else if (next == AniIDDef || next == Area) {
+            text = GetCommandWord(next == AniIDDef ? 80 : 57);
             ScanNext();
-            TValueKind kind = 1;
+            TValueKind kind = KindNone;
             double value = 0;
             ShortString number = NumberArgumentText("1", kind, value);
-            if (kind == 2) {
+            if (kind == KindBad) {
                 number = "???";
                 MarkBad();
             }
             text += number;
-            if (next == 200097 && (kind == 1 || NumericKinds(kind)))
+            if (next == Area && (kind == KindNone || NumericKinds(kind)))
                 text += AreaCoordinatesText(TruncSafe(value), 0);
         } else {
             text = GetCommandWord(81);
@@ -119,7 +120,7 @@ void PositionText(ShortString &text, bool several)
         ScanNext();
         return;
     }
-    if (code >= 200102 && code <= 200107) {
+    if (code >= MouseLeftButton && code <= TheMouse) {
         text = GetCommandWord(142) + GetCommandWord(MouseWord(code));
         ScanNext();
         return;
@@ -132,26 +133,26 @@ void PositionText(ShortString &text, bool several)
     for (;;) {
         ScanIcon();
         const TIconCode modifier = s.TokenCode;
-        const bool isX = modifier == 200040 || modifier == 200074;
-        const bool isY = modifier == 200041 || modifier == 200075;
+        const bool isX = modifier == CellX || modifier == PixelX;
+        const bool isY = modifier == CellY || modifier == PixelY;
         if (!(isX || isY) || (yRead && !several))
             break;
         any = true;
         const int axis = isX ? 0 : 1;
         ScanNext();
-        if (s.TokenClass == 6) {
+        if (s.TokenClass == TokenPosition) {
             state[axis] = Empty;
         } else {
             const int32_t start = s.ScanPos;
             const TValueKind kind = ReadValueAt(true);
-            if (kind == 13) {
+            if (kind == KindDate) {
                 part[axis] += GetCommandWord(axis == 0 ? 269 : 270);
-            } else if (kind != 1) {
+            } else if (kind != KindNone) {
                 ShortString value;
                 RenderExpressionText(value, kind, start, s.ScanValue);
                 part[axis] += value;
             }
-            state[axis] = kind == 1 ? Empty : Read;
+            state[axis] = kind == KindNone ? Empty : Read;
         }
         if (axis == 1)
             yRead = true;
@@ -210,19 +211,19 @@ void PositionExpressionTextPast(ShortString &text, bool several)
 void AreaOrPictureText(TIconCode code, ShortString &text)
 {
     TTokenState &s = S();
-    const bool picture = code == 200090;
+    const bool picture = code == CmdPicture;
     const ShortString prefix = picture ? GetCommandWord(6) : ShortString();
     text.clear();
     ScanIcon();
-    if (s.TokenCode == 200097) {
+    if (s.TokenCode == Area) {
         ScanNext();
-        TValueKind kind = 1;
+        TValueKind kind = KindNone;
         double value = 0;
         const ShortString number = NumberArgumentText("1", kind, value);
         text.append(" ");
         text += GetCommandWord(332);
         text += number;
-        if (kind == 1 || NumericKinds(kind))
+        if (kind == KindNone || NumericKinds(kind))
             text += AreaCoordinatesText(TruncSafe(value), 1);
     } else {
         ShortString position;
@@ -239,16 +240,16 @@ void AreaOrPictureText(TIconCode code, ShortString &text)
     if (!picture)
         return;
     ScanIcon();
-    if (s.TokenCode != 200082 && s.TokenCode != 200083)
+    if (s.TokenCode != CmdEqual && s.TokenCode != CmdLess)
         return;
-    if (s.TokenCode == 200083) {
+    if (s.TokenCode == CmdLess) {
         text.append(", ");
         text += GetCommandWord(161);
     }
     ScanNext();
-    if (IsPositionStart() || s.TokenCode == 200097) {
+    if (IsPositionStart() || s.TokenCode == Area) {
         ShortString piece;
-        AreaOrPictureText(s.TokenCode == 200097 ? 200097 : 0, piece);
+        AreaOrPictureText(s.TokenCode == Area ? Area : 0, piece);
         text.append(", ");
         text += GetCommandWord(160);
         text += piece;

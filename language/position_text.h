@@ -15,7 +15,7 @@ void PositionText(ShortString &text, bool several);
 void PositionExpressionText(ShortString &text, bool several);
 // The same, with ScanPos ending on the first icon after the positions.
 void PositionExpressionTextPast(ShortString &text, bool several);
-// The area or positions at ScanPos that a command with head `code` works on (a picture 200090
+// The area or positions at ScanPos that a command with head `code` works on (a picture CmdPicture
 // puts " w " before its positions and may add a resize mark and a picture piece); ScanPos
 // ends on the first icon not taken.
 void AreaOrPictureText(TIconCode code, ShortString &text);

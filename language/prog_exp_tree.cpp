@@ -8,15 +8,15 @@ namespace tamrie {
 namespace {
 
 constexpr TOperatorInfo Operators[] = {
-    {200223, 12, " +", true},     {200222, 12, " -", true},    {200142, 12, "", true},
-    {200039, 12, " !!", true},    {200241, 12, " !", true},    {200026, 11, " * ", false},
-    {200086, 11, " / ", false},   {200087, 11, " % ", false},  {200042, 10, " + ", false},
-    {200043, 10, " - ", false},   {200242, 9, " << ", false},  {200243, 9, " >> ", false},
-    {200244, 9, " >>> ", false},  {200083, 8, " < ", false},   {200084, 8, " > ", false},
-    {200703, 8, " <= ", false},   {200704, 8, " >= ", false},  {200082, 7, " = ", false},
-    {200705, 7, " <> ", false},   {200239, 6, " & ", false},   {200287, 5, " ^ ", false},
-    {200240, 4, " | ", false},    {200037, 3, " && ", false},  {200288, 2, " ^^ ", false},
-    {200038, 1, " || ", false},
+    {UnaryPlus, 12, " +", true},            {UnaryMinus, 12, " -", true},           {FceReal, 12, "", true},
+    {CmdNot, 12, " !!", true},              {BitNot, 12, " !", true},               {TimesOp, 11, " * ", false},
+    {DivideOp, 11, " / ", false},           {ModuloOp, 11, " % ", false},           {PlusOp, 10, " + ", false},
+    {MinusOp, 10, " - ", false},            {ShiftLeft, 9, " << ", false},          {ShiftRight, 9, " >> ", false},
+    {ShiftRightLogical, 9, " >>> ", false}, {CmdLess, 8, " < ", false},             {CmdGreater, 8, " > ", false},
+    {LessOrEqualOp, 8, " <= ", false},      {GreaterOrEqualOp, 8, " >= ", false},   {CmdEqual, 7, " = ", false},
+    {NotEqualOp, 7, " <> ", false},         {BitAnd, 6, " & ", false},              {BitXor, 5, " ^ ", false},
+    {BitOr, 4, " | ", false},               {CmdAnd, 3, " && ", false},             {CmdExclusiveOr, 2, " ^^ ", false},
+    {CmdOr, 1, " || ", false},
 };
 
 // The low byte of the count as a signed number: 0-63 shift, 64-127 give 0, a negative byte
@@ -50,20 +50,23 @@ int OperatorPriority(TIconCode code)
     return op ? op->priority : 0;
 }
 
-bool IsNumericKind(TValueKind kind) { return kind <= 16 && kind != 1 && kind != 2 && kind != 3 && kind != 8; }
+bool IsNumericKind(TValueKind kind)
+{
+    return kind <= KindDateTime && kind != KindNone && kind != KindBad && kind != KindRunTime && kind != 8;
+}
 
-bool KindTakesPrecedence(TValueKind a, TValueKind) { return a != 1; }
+bool KindTakesPrecedence(TValueKind a, TValueKind) { return a != KindNone; }
 
 TValueKind CombineValueKinds(TValueKind a, TValueKind b)
 {
-    if (a == 2 || b == 2)
-        return 2;
-    auto timeKind = [](TValueKind k) { return k >= 4 && k <= 7; };
-    auto dateKind = [](TValueKind k) { return k >= 9 && k <= 11; };
+    if (a == KindBad || b == KindBad)
+        return KindBad;
+    auto timeKind = [](TValueKind k) { return k >= KindHours && k <= KindMilliseconds; };
+    auto dateKind = [](TValueKind k) { return k >= KindYear && k <= KindYearMonthDay; };
     if ((timeKind(a) && dateKind(b)) || (dateKind(a) && timeKind(b)))
-        return 0;
-    if (a == 0 || a == 14 || a == 15 || a == 16)
-        return (a == 15 || a == 16 || b == 1) ? a : b;
+        return KindInteger;
+    if (a == KindInteger || a == KindText || a == KindReal || a == KindDateTime)
+        return (a == KindReal || a == KindDateTime || b == KindNone) ? a : b;
     return KindTakesPrecedence(a, b) ? a : b;
 }
 
@@ -72,7 +75,7 @@ int32_t ArithmeticShiftRight32(int32_t value, int64_t count)
     return value >> static_cast<int>(static_cast<uint64_t>(count) & 31);
 }
 
-bool IsFormatOrFontCode(TIconCode code) { return code == 200079 || code == 200130; }
+bool IsFormatOrFontCode(TIconCode code) { return code == Format || code == OTFont; }
 
 bool IsModifierKey(int32_t virtualKey) { return virtualKey >= 16 && virtualKey <= 18; }
 
@@ -86,14 +89,16 @@ double ComputeBinary(int item, double a, double b, bool integerDivide, TArithmet
     auto finite = [&](double r) { return std::isfinite(r) ? r : impossible(); };
     int64_t x = 0, y = 0;
     auto truncBoth = [&]() { return TruncToInt64(a, x) && TruncToInt64(b, y); };
-    switch (item) {
-    case 26:
+    // The operator as its whole word of the command bank.
+    const TIconCode op = CommandCodeBase + static_cast<TIconCode>(item);
+    switch (op) {
+    case TimesOp:
         return finite(a * b);
-    case 42:
+    case PlusOp:
         return finite(a + b);
-    case 43:
+    case MinusOp:
         return finite(a - b);
-    case 86:
+    case DivideOp:
         if (integerDivide) {
             if (!truncBoth() || y == 0)
                 return impossible();
@@ -109,50 +114,50 @@ double ComputeBinary(int item, double a, double b, bool integerDivide, TArithmet
             return 0.0;
         }
         return finite(a / b);
-    case 87:
+    case ModuloOp:
         if (!truncBoth() || y == 0)
             return impossible();
         if (y == -1)
             return 0.0; // also keeps the smallest 64-bit number from overflowing
         return static_cast<double>(x % y);
-    case 239:
-    case 240:
-    case 287:
+    case BitAnd:
+    case BitOr:
+    case BitXor:
         if (!truncBoth())
             return impossible();
-        return static_cast<double>(item == 239 ? (x & y) : item == 240 ? (x | y) : (x ^ y));
-    case 242:
-    case 244: {
+        return static_cast<double>(op == BitAnd ? (x & y) : op == BitOr ? (x | y) : (x ^ y));
+    case ShiftLeft:
+    case ShiftRightLogical: {
         if (!truncBoth())
             return impossible();
         int shift = 0;
         if (!ShiftCount(y, shift))
             return 0.0;
         uint64_t bits = static_cast<uint64_t>(x);
-        bits = item == 242 ? bits << shift : bits >> shift;
+        bits = op == ShiftLeft ? bits << shift : bits >> shift;
         return static_cast<double>(static_cast<int64_t>(bits));
     }
-    case 243:
+    case ShiftRight:
         if (!truncBoth())
             return impossible();
         return ArithmeticShiftRight32(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(x))), y);
-    case 82:
+    case CmdEqual:
         return a == b ? 1 : 0;
-    case 83:
+    case CmdLess:
         return a < b ? 1 : 0;
-    case 84:
+    case CmdGreater:
         return a > b ? 1 : 0;
-    case 703:
+    case LessOrEqualOp:
         return a <= b ? 1 : 0;
-    case 704:
+    case GreaterOrEqualOp:
         return a >= b ? 1 : 0;
-    case 705:
+    case NotEqualOp:
         return a != b ? 1 : 0;
-    case 37:
+    case CmdAnd:
         return (a != 0 && b != 0) ? 1 : 0;
-    case 38:
+    case CmdOr:
         return (a != 0 || b != 0) ? 1 : 0;
-    case 288:
+    case CmdExclusiveOr:
         return ((a != 0) != (b != 0)) ? 1 : 0;
     default:
         return 0.0; // a prefix operator standing between two operands
@@ -162,27 +167,27 @@ double ComputeBinary(int item, double a, double b, bool integerDivide, TArithmet
 bool tProgExpTree::IsPrefix(TExpValue &token, bool convertSign)
 {
     switch (token.code) {
-    case 200042:
-    case 200043:
+    case PlusOp:
+    case MinusOp:
         if (convertSign)
-            token.code = token.code == 200042 ? 200223 : 200222;
+            token.code = token.code == PlusOp ? UnaryPlus : UnaryMinus;
         return true;
-    case 200223:
-    case 200222:
-    case 200039:
-    case 200241:
-    case 200142:
-    case 200068:
+    case UnaryPlus:
+    case UnaryMinus:
+    case CmdNot:
+    case BitNot:
+    case FceReal:
+    case ParenOpen:
         return true;
     default:
         return false;
     }
 }
 
-bool tProgExpTree::IsSign(const TExpValue &token) { return token.code == 200042 || token.code == 200043; }
+bool tProgExpTree::IsSign(const TExpValue &token) { return token.code == PlusOp || token.code == MinusOp; }
 bool tProgExpTree::IsBinaryOperator(const TExpValue &token) { return FindOperator(token.code) != nullptr; }
-bool tProgExpTree::IsOpenBracket(const TExpValue &token) { return token.code == 200068; }
-bool tProgExpTree::IsCloseBracket(const TExpValue &token) { return token.code == 200069; }
+bool tProgExpTree::IsOpenBracket(const TExpValue &token) { return token.code == ParenOpen; }
+bool tProgExpTree::IsCloseBracket(const TExpValue &token) { return token.code == ParenClose; }
 bool tProgExpTree::IsOperand(const TExpValue &token) { return token.operatorFlag == 0; }
 
 bool tProgExpTree::BindsTighter(const TExpValue &op, const TExpValue &parentOp)

@@ -28,8 +28,8 @@ bool IsOneOf(TIconCode code, std::initializer_list<TIconCode> codes)
 
 bool InValueBanks(TIconCode code) { return code / 1000 >= 202 && code / 1000 <= 299; }
 
-// The class of a code that is neither a comment nor a literal; 200060 needs the look-ahead and
-// is handled by ScanIcon.
+// The class of a code that is neither a comment nor a literal; CmdKbdInput needs the look-ahead
+// and is handled by ScanIcon.
 TTokenClass ClassOfCommand(TIconCode code)
 {
     const int bank = code / 1000;
@@ -57,43 +57,43 @@ void ScanIcon()
     const TProgramBuffer &program = ProgramBuffer();
     if (s.ScanPos < 0 || s.ScanPos >= program.count) {
         s.TokenCode = 0;
-        s.TokenClass = 9;
+        s.TokenClass = TokenEnd;
         return;
     }
     TIconCode code = program[s.ScanPos] & CodeMask;
     s.TokenCode = code;
     if (code / 1000 > 299) {
         if (code / 1000 < 310) {
-            s.TokenCode = 200015;
-            s.TokenClass = 7;
+            s.TokenCode = EndOfLine;
+            s.TokenClass = TokenLineEnd;
             return;
         }
-        s.TokenCode = 200013;
+        s.TokenCode = LiteralIcon;
         const ShortString &text = TextTableEntry(TextKeyOf(code)).text;
         if (text.empty()) {
-            s.TokenClass = 3;
+            s.TokenClass = TokenCommand;
         } else {
             char first = text[0];
             if (first == '"') {
-                s.TokenClass = 21;
+                s.TokenClass = TokenText;
             } else if (first == 'C' || first == 'R' || first == 'T') {
-                s.TokenCode = 200246;
-                s.TokenClass = 3;
+                s.TokenCode = TextColourLiteral;
+                s.TokenClass = TokenCommand;
             } else if (first == 'c' || first == 'r' || first == 't') {
-                s.TokenCode = 200247;
-                s.TokenClass = 3;
+                s.TokenCode = BackColourLiteral;
+                s.TokenClass = TokenCommand;
             } else {
-                s.TokenClass = 0;
+                s.TokenClass = TokenNumberPart;
             }
         }
         return;
     }
-    if (code == 200060) {
+    if (code == CmdKbdInput) {
         ScanNext();
-        const bool text = s.TokenCode == 200116 || s.TokenCode == 200146;
+        const bool text = s.TokenCode == Files || s.TokenCode == Num2Str;
         s.ScanPos -= 1;
-        s.TokenCode = 200060;
-        s.TokenClass = text ? 21 : 15;
+        s.TokenCode = CmdKbdInput;
+        s.TokenClass = text ? TokenText : TokenNumeric;
         return;
     }
     s.TokenClass = ClassOfCommand(code);
@@ -118,24 +118,24 @@ TValueKind ScanValueArgument()
 {
     TTokenState &s = TokenState();
     ScanIcon();
-    if (s.TokenClass == 13) {
+    if (s.TokenClass == TokenOpenParen) {
         s.ScanPos += 1;
         double value = 0;
         TValueKind kind = ExpressionToText(s.ScanText, ShortString::MaxLength, false, 1, value);
         s.ScanValue = value;
-        if (kind == 2)
-            return 2;
+        if (kind == KindBad)
+            return KindBad;
         ScanIcon();
-        if (s.TokenClass != 14)
-            return 2;
+        if (s.TokenClass != TokenCloseParen)
+            return KindBad;
         s.ScanPos += 1;
         return kind;
     }
     const TIconCode code = s.TokenCode;
-    if (s.TokenClass == 15 || s.TokenClass == 0 || code == 200222 || code == 200223 || code == 200039 ||
-        code == 200142)
+    if (s.TokenClass == TokenNumeric || s.TokenClass == TokenNumberPart || code == UnaryMinus || code == UnaryPlus ||
+        code == CmdNot || code == FceReal)
         return ReadValueAt(true);
-    return 1;
+    return KindNone;
 }
 
 TNumberKind ReadNumberIcons(int32_t &number)
@@ -143,7 +143,7 @@ TNumberKind ReadNumberIcons(int32_t &number)
     TTokenState &s = TokenState();
     number = 0;
     ScanIcon();
-    if (s.TokenCode == 200013) {
+    if (s.TokenCode == LiteralIcon) {
         const ShortString &text = TextTableEntry(TextKeyOf(ProgramBuffer()[s.ScanPos] & CodeMask)).text;
         if (text.empty())
             return 1;
@@ -156,31 +156,31 @@ TNumberKind ReadNumberIcons(int32_t &number)
     }
     TNumberKind kind = 0;
     double value = 0;
-    while (s.TokenCode >= 200016 && s.TokenCode <= 200025) {
-        value = value * 10 + (s.TokenCode - 200016);
+    while (s.TokenCode >= DigitZero && s.TokenCode <= DigitNine) {
+        value = value * 10 + (s.TokenCode - DigitZero);
         ScanNext();
     }
-    if (s.TokenCode == 200131) {
+    if (s.TokenCode == DecimalPointIcon) {
         kind = 3;
         ScanNext();
         double divisor = 10;
-        while (s.TokenCode >= 200016 && s.TokenCode <= 200025) {
-            value += (s.TokenCode - 200016) / divisor;
+        while (s.TokenCode >= DigitZero && s.TokenCode <= DigitNine) {
+            value += (s.TokenCode - DigitZero) / divisor;
             divisor *= 10;
             ScanNext();
         }
     }
     double exponent = 0;
-    if (s.TokenCode == 200132) {
+    if (s.TokenCode == ExponentIcon) {
         kind = 3;
         ScanNext();
         double sign = 1;
-        if (s.TokenCode == 200043 || s.TokenCode == 200042) {
-            sign = s.TokenCode == 200043 ? -1 : 1;
+        if (s.TokenCode == MinusOp || s.TokenCode == PlusOp) {
+            sign = s.TokenCode == MinusOp ? -1 : 1;
             ScanNext();
         }
-        while (s.TokenCode >= 200016 && s.TokenCode <= 200025) {
-            exponent = exponent * 10 + (s.TokenCode - 200016);
+        while (s.TokenCode >= DigitZero && s.TokenCode <= DigitNine) {
+            exponent = exponent * 10 + (s.TokenCode - DigitZero);
             ScanNext();
         }
         exponent *= sign;
@@ -200,7 +200,7 @@ TNumberKind ScanConstantNumber(int32_t &value, int32_t defaultValue)
     TNumberKind kind = 0;
     ScanIcon();
     const int bank = s.TokenCode / 1000;
-    if (s.TokenClass == 0 || s.TokenCode == 200013) {
+    if (s.TokenClass == TokenNumberPart || s.TokenCode == LiteralIcon) {
         kind = ReadNumberIcons(value);
         ScanNext();
     } else if ((bank == 202 || bank == 205) && IsNamedIcon(bank, s.TokenCode % 1000)) {
@@ -227,24 +227,24 @@ void ScanCoordinateModifiers(int32_t point[2], uint8_t cellFlags[2], int32_t &ma
     for (;;) {
         const int32_t before = s.ScanPos;
         const TIconCode code = s.TokenCode;
-        if (code == 200040 || code == 200074) {
+        if (code == CellX || code == PixelX) {
             ScanNext();
             ScanConstantNumber(point[0], point[0]);
-            cellFlags[0] = code == 200040;
+            cellFlags[0] = code == CellX;
             mask |= forSize ? 0x10000 : 0x400;
             axes |= forSize ? 4 : 1;
-        } else if (code == 200041 || code == 200075) {
+        } else if (code == CellY || code == PixelY) {
             ScanNext();
             ScanConstantNumber(point[1], point[1]);
-            cellFlags[1] = code == 200041;
+            cellFlags[1] = code == CellY;
             mask |= forSize ? 0x20000 : 0x800;
             axes |= forSize ? 8 : 2;
-        } else if (code == 200099 || code == 200101) {
+        } else if (code == PixelsPrefix || code == CellsPrefix) {
             ScanNext();
             ScanConstantNumber(point[0], point[0]);
-            ScanAccept(200110);
+            ScanAccept(CommaSeparator);
             ScanConstantNumber(point[1], point[1]);
-            cellFlags[0] = cellFlags[1] = code == 200101;
+            cellFlags[0] = cellFlags[1] = code == CellsPrefix;
             mask |= forSize ? 0x30000 : 0xC00;
             axes |= forSize ? 12 : 3;
         } else {
@@ -298,7 +298,7 @@ ShortString AreaCoordinatesText(int32_t area, uint8_t rectangle)
 
 ShortString AssignmentOperandText(int32_t item)
 {
-    return ShortString(item == 85 ? "???" : "1");
+    return ShortString(item == AssignOp - CommandCodeBase ? "???" : "1");
 }
 
 } // namespace tamrie

@@ -54,8 +54,8 @@ ShortString BracketedCellText(int column, int row);
 // the scan position bad; an area that was never defined gives " (???)" alone.
 ShortString AreaCoordinatesText(int32_t area, uint8_t rectangle);
 
-// The right-hand side an assignment has when none is written: "???" for item 85 (the plain
-// assignment), "1" for the increment, decrement and compound forms.
+// The right-hand side an assignment has when none is written: "???" for the item of AssignOp
+// (the plain assignment), "1" for the increment, decrement and compound forms.
 ShortString AssignmentOperandText(int32_t item);
 
 // Records the scan position as the last faulty icon (a later mark replaces an earlier one).

@@ -15,7 +15,7 @@ namespace {
 
 TStatementTextState &R() { return StatementTextState(); }
 
-bool IsValueClass(TTokenClass cls) { return cls == 0 || cls == 13 || cls == 15; }
+bool IsValueClass(TTokenClass cls) { return cls == TokenNumberPart || cls == TokenOpenParen || cls == TokenNumeric; }
 
 } // namespace
 
@@ -25,10 +25,10 @@ bool RenderRepeatCountText()
     TStatementTextState &r = R();
     r.DirectPrefix = false;
     ScanIcon();
-    if (s.TokenCode == 200043) {
+    if (s.TokenCode == MinusOp) {
         ScanNext();
         const TIconCode next = s.TokenCode;
-        if ((IsItemIcon(next) && s.TokenClass != 9) || next == 200029 || next == 200045) {
+        if ((IsItemIcon(next) && s.TokenClass != TokenEnd) || next == Screen || next == AnyObject) {
             r.ArgumentText = W(68);
             r.DirectPrefix = true;
             return false;
@@ -38,14 +38,14 @@ bool RenderRepeatCountText()
         ScanIcon();
         return false;
     }
-    if (s.TokenCode == 200108) {
+    if (s.TokenCode == CmdInfinity) {
         ScanNext();
         TIconCode op = s.TokenCode;
         bool counts = false;
         if (IsPlainOperator(op)) {
             ScanNext();
-            counts = ScanAccept(200085);
-        } else if (OneOf(op, {200085, 200094, 200095})) {
+            counts = ScanAccept(AssignOp);
+        } else if (OneOf(op, {AssignOp, IncreaseOp, DecreaseOp})) {
             ScanNext();
             counts = true;
         }
@@ -55,7 +55,7 @@ bool RenderRepeatCountText()
             return false;
         }
         r.ArgumentText = W(207) + " = ";
-        if (op != 200085)
+        if (op != AssignOp)
             r.ArgumentText += W(207) + OperatorPiece(op);
         // Built apart: the value readers write ValueText themselves.
         ShortString value;
@@ -63,17 +63,17 @@ bool RenderRepeatCountText()
         s.ValueText = value;
         r.ArgumentText += value;
         // Ends the statement here.
-        s.TokenCode = 200014;
+        s.TokenCode = LineCommentIcon;
         return false;
     }
-    if (s.TokenCode == 200016 && PeekCode() == 200016) {
+    if (s.TokenCode == DigitZero && PeekCode() == DigitZero) {
         ScanNext();
         ScanNext();
         r.ArgumentText = W(83);
         return false;
     }
     r.ArgumentText = ReadValue(true).text;
-    const bool times = ScanAccept(200026);
+    const bool times = ScanAccept(TimesOp);
     ScanIcon();
     return times;
 }
@@ -81,13 +81,13 @@ bool RenderRepeatCountText()
 void RenderFreezeStatementText(ShortString &text)
 {
     ScanNext();
-    const bool debug = ScanAccept(200140);
+    const bool debug = ScanAccept(Freeze);
     TReadValue v = ReadValue(true);
     if (v.none()) {
-        v.kind = 0;
+        v.kind = KindInteger;
         v.value = 1;
     }
-    if (v.kind == 0)
+    if (v.kind == KindInteger)
         text = W(v.value != 0 ? (debug ? 374 : 91) : (debug ? 375 : 92));
     else
         text = W(debug ? 373 : 93) + v.text;
@@ -100,23 +100,23 @@ void RenderMediaStatementText(ShortString &text, TIconCode head, uint8_t numberK
     ScanIcon();
     double number = s.ScanValue;
     TValueKind kind = numberKind;
-    if (kind == 1 && (head == 200054 || head == 200055) && IsTextToken()) {
+    if (kind == KindNone && (head == MediaWave || head == MediaMidi) && IsTextToken()) {
         ShortString name;
         DescribeTextExpression(name, false, 0);
         s.ValueText = name;
         r.ArgumentText = name;
         text += r.ArgumentText;
     } else {
-        if (kind == 1) {
-            kind = 0;
+        if (kind == KindNone) {
+            kind = KindInteger;
             number = 1;
         }
-        if (NumericKinds(kind) && number >= 1 && number <= 200 && head != 200056)
-            r.ArgumentText += BracketedCellText(head == 200054 ? ColumnWave : ColumnMidi, TruncSafe(number - 1));
+        if (NumericKinds(kind) && number >= 1 && number <= 200 && head != CDSong)
+            r.ArgumentText += BracketedCellText(head == MediaWave ? ColumnWave : ColumnMidi, TruncSafe(number - 1));
         if (NumericKinds(kind) && number < 0) {
             const int32_t n = TruncSafe(number);
             text = W(n == -1 ? 70 : n == -2 ? 71 : 366);
-            text += W(head == 200054 ? 72 : head == 200055 ? 73 : 74);
+            text += W(head == MediaWave ? 72 : head == MediaMidi ? 73 : 74);
         } else {
             text += r.ArgumentText;
         }
@@ -129,7 +129,7 @@ void RenderTextAssignmentText(ShortString &piece)
     TTokenState &s = S();
     piece = " = ";
     ScanIcon();
-    if (s.TokenCode != 200085) {
+    if (s.TokenCode != AssignOp) {
         SetBad(piece);
         return;
     }
@@ -139,11 +139,11 @@ void RenderTextAssignmentText(ShortString &piece)
             return;
         const TReadValue v = ReadValue(true);
         piece += W(173) + v.text;
-        if (!ScanAccept(200096)) {
+        if (!ScanAccept(CmdInterval)) {
             SetBad(piece);
             return;
         }
-        if (part == 1 || !ScanAccept(200042))
+        if (part == 1 || !ScanAccept(PlusOp))
             return;
         piece.append(" + ");
     }
@@ -157,7 +157,7 @@ bool RenderStopwatchStatementText(ShortString &text)
         DescribeTimerStart(text);
         return true;
     }
-    if (s.TokenCode == 200085) {
+    if (s.TokenCode == AssignOp) {
         ScanNext();
         text = W(111) + " = " + ReadValue(false).text;
         return true;
@@ -169,16 +169,16 @@ bool RenderTurnToStatementText(ShortString &text)
 {
     TTokenState &s = S();
     ScanNext();
-    if (s.TokenCode == 200070 || s.TokenCode == 200071 || !IsValueClass(s.TokenClass))
+    if (s.TokenCode == TamriesX || s.TokenCode == TamriesY || !IsValueClass(s.TokenClass))
         return false;
     text = W(136);
-    if (s.TokenClass == 13) {
+    if (s.TokenClass == TokenOpenParen) {
         ScanNext();
         const TReadValue v = ReadValue(false);
-        if (v.kind == 2) {
+        if (v.kind == KindBad) {
             text.append("???");
             MarkBad();
-        } else if (s.TokenClass == 14) {
+        } else if (s.TokenClass == TokenCloseParen) {
             text += v.text;
             ScanNext();
         } else {
@@ -207,12 +207,12 @@ void RenderStopwatchButtonText(ShortString &text)
 {
     TTokenState &s = S();
     ScanIcon();
-    if (s.TokenCode == 200117) {
+    if (s.TokenCode == Stopwatch) {
         text = W(112);
-    } else if (s.TokenCode == 200100 && PeekCode() == 200117) {
+    } else if (s.TokenCode == CmdPressed && PeekCode() == Stopwatch) {
         ScanNext();
         text = W(114);
-    } else if (s.TokenCode == 200100 && PeekCode() == 200100 && PeekCode(2) == 200117) {
+    } else if (s.TokenCode == CmdPressed && PeekCode() == CmdPressed && PeekCode(2) == Stopwatch) {
         ScanNext();
         ScanNext();
         text = W(113);
@@ -246,12 +246,12 @@ void RenderCharacterSetStatementText(ShortString &text)
     text = W(140) + "(" + partText + ")" + W(156);
     ScanIcon();
     const TIconCode code = s.TokenCode;
-    if (code == 200045 && IsValueClass(PeekClass())) {
+    if (code == AnyObject && IsValueClass(PeekClass())) {
         ScanNext();
         text += W(8) + ReadValue(true).text;
-    } else if (code >= 200000 || s.TokenClass == 9) {
-        const bool valueStart = IsValueClass(s.TokenClass) || OneOf(code, {200042, 200043, 200222, 200223});
-        if (!valueStart || s.TokenClass == 9)
+    } else if (code >= CommandCodeBase || s.TokenClass == TokenEnd) {
+        const bool valueStart = IsValueClass(s.TokenClass) || OneOf(code, {PlusOp, MinusOp, UnaryMinus, UnaryPlus});
+        if (!valueStart || s.TokenClass == TokenEnd)
             text += W(152);
         else
             text += W(8) + ReadValue(true).text;
@@ -266,7 +266,7 @@ void RenderCoordinatesStatementText(ShortString &text)
     ScanIcon();
     TReadValue v = ReadValue(false);
     if (v.none()) {
-        v.kind = 0;
+        v.kind = KindInteger;
         v.value = 0;
         v.text = "0";
     }
@@ -275,7 +275,7 @@ void RenderCoordinatesStatementText(ShortString &text)
         head += AreaCoordinatesText(v.whole(), 1);
     ScanIcon();
     const TIconCode op = s.TokenCode;
-    if (!OneOf(op, {200085, 200094, 200095})) {
+    if (!OneOf(op, {AssignOp, IncreaseOp, DecreaseOp})) {
         SetBad(text);
         return;
     }
@@ -283,7 +283,7 @@ void RenderCoordinatesStatementText(ShortString &text)
     ShortString area;
     DescribeAreaArgument(area);
     text = head + " = ";
-    if (op != 200085)
+    if (op != AssignOp)
         text += head + OperatorPiece(op);
     text += area;
 }
@@ -292,7 +292,7 @@ bool RenderTransparencyStatementText(ShortString &text)
 {
     TTokenState &s = S();
     ScanNext();
-    if ((IsItemIcon(s.TokenCode) && s.TokenClass != 9) || s.TokenCode == 200045) {
+    if ((IsItemIcon(s.TokenCode) && s.TokenClass != TokenEnd) || s.TokenCode == AnyObject) {
         text = W(68);
         return true;
     }
@@ -302,7 +302,7 @@ bool RenderTransparencyStatementText(ShortString &text)
         text = colour.empty() ? W(203) : W(204) + colour;
         return false;
     }
-    if (s.TokenCode == 200043 && IsTextColourCode(PeekCode())) {
+    if (s.TokenCode == MinusOp && IsTextColourCode(PeekCode())) {
         ScanNext();
         ScanNext();
         text = W(203);
@@ -310,15 +310,15 @@ bool RenderTransparencyStatementText(ShortString &text)
     }
     TReadValue v = ReadValue(true);
     if (v.none()) {
-        v.kind = 0;
+        v.kind = KindInteger;
         v.value = 1;
     }
-    if (v.kind != 0)
+    if (v.kind != KindInteger)
         text = W(90) + v.text;
     else
         text = W(v.value != 0 ? 85 : 86);
     ScanIcon();
-    if (s.TokenCode == 200085) {
+    if (s.TokenCode == AssignOp) {
         uint8_t format = 0;
         RenderOutputItemsText(format, text);
     }
@@ -330,7 +330,7 @@ void RenderOutputItemsText(uint8_t &format, ShortString &text)
     TTokenState &s = S();
     text.clear();
     ScanIcon();
-    if (s.TokenClass == 4 || IsKeyConstantCode(s.TokenCode)) {
+    if (s.TokenClass == TokenItem || IsKeyConstantCode(s.TokenCode)) {
         text = W(157) + "(";
         for (int guard = 0; guard < MaxWalk; ++guard) {
             const int32_t before = s.ScanPos;
@@ -340,7 +340,7 @@ void RenderOutputItemsText(uint8_t &format, ShortString &text)
             if (s.ScanPos == before)
                 ScanNext();
             ScanIcon();
-            if (s.TokenClass != 4 && !IsKeyConstantCode(s.TokenCode))
+            if (s.TokenClass != TokenItem && !IsKeyConstantCode(s.TokenCode))
                 break;
             text.append(",");
         }
@@ -357,7 +357,7 @@ void RenderOutputItemsText(uint8_t &format, ShortString &text)
         text += W(6) + position;
     }
     ScanIcon();
-    if (ScanAccept(200079)) {
+    if (ScanAccept(Format)) {
         if (ValueFormatKind(format)) {
             ShortString formatText;
             OutputFormatText(format, formatText);
@@ -366,7 +366,7 @@ void RenderOutputItemsText(uint8_t &format, ShortString &text)
             SetBad(text);
         }
     }
-    if (ScanAccept(200130)) {
+    if (ScanAccept(OTFont)) {
         ShortString font;
         DescribeFontArguments(font, ShortString(", "));
         text += font;

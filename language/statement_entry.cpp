@@ -45,7 +45,7 @@ TIconCode FindLineStart(int32_t pos)
     TTokenState &s = S();
     s.ScanPos = pos;
     ScanIcon();
-    while (s.TokenClass != 9 && s.TokenClass != 7) {
+    while (s.TokenClass != TokenEnd && s.TokenClass != TokenLineEnd) {
         s.ScanPos -= 1;
         ScanIcon();
     }
@@ -84,14 +84,14 @@ void GetStatementTextAt(int32_t pos, ShortString &text)
     TStatementTextState &r = StatementTextState();
     LoadCompassNames();
     text = "???";
-    r.AfterRowSplit = FindLineStart(pos) == 200144;
+    r.AfterRowSplit = FindLineStart(pos) == LineSplit;
     bool rendered = false;
     ShortString last;
     while (s.ScanPos <= pos) {
         const int32_t start = s.ScanPos;
         if (r.AfterRowSplit) {
             ScanIcon();
-            r.AfterRowSplit = s.TokenCode == 200201;
+            r.AfterRowSplit = s.TokenCode == EmptyField;
         }
         RenderStatementText(start, last);
         rendered = start >= 0 && start <= ProgramBuffer().count;
@@ -127,7 +127,7 @@ void GetStatementExtent(int32_t &start, int32_t &end, int32_t pos)
     TTokenState &s = S();
     s.ScanPos = pos;
     ScanIcon();
-    if (s.TokenCode == 200027 || s.TokenCode == 200028) {
+    if (s.TokenCode == BlockOpen || s.TokenCode == BlockClose) {
         start = pos;
         end = FindBlockPartner(pos);
         if (start > end)

@@ -30,7 +30,7 @@ bool BracketedItemValue(ShortString &piece)
 {
     ScanNext();
     const TReadValue v = ReadValue(false);
-    if (v.kind == 2 || Class() != 14) {
+    if (v.kind == KindBad || Class() != TokenCloseParen) {
         MarkBad();
         return false;
     }
@@ -45,7 +45,7 @@ bool BracketedItemValue(ShortString &piece)
     return true;
 }
 
-// 200045 with what follows it; false when the whole statement is bad.
+// AnyObject with what follows it; false when the whole statement is bad.
 bool ItemForm(ShortString &text)
 {
     TTokenState &s = S();
@@ -53,14 +53,14 @@ bool ItemForm(ShortString &text)
     ShortString argument;
     ScanNext();
     bool direction = false;
-    if (s.TokenCode == 200052) {
+    if (s.TokenCode == TamriesDirection) {
         ScanNext();
         argument = W(358);
         direction = true;
-    } else if (s.TokenClass == 13) {
+    } else if (s.TokenClass == TokenOpenParen) {
         if (!BracketedItemValue(argument))
             return false;
-    } else if (s.TokenClass == 0) {
+    } else if (s.TokenClass == TokenNumberPart) {
         const int32_t at = s.ScanPos;
         int32_t number = 0;
         ReadNumberIcons(number);
@@ -72,7 +72,7 @@ bool ItemForm(ShortString &text)
         } else {
             argument = Number(number);
         }
-    } else if (s.TokenClass == 15) {
+    } else if (s.TokenClass == TokenNumeric) {
         argument = ReadValue(true).text;
     } else if (IsPositionToken()) {
         argument = W(6) + PositionAfter();
@@ -120,46 +120,47 @@ bool OptionLoop(ShortString &text, ShortString &result, bool definition)
     for (int guard = 0; guard < MaxWalk; ++guard) {
         ScanIcon();
         const TIconCode code = s.TokenCode;
-        const bool option = OneOf(code, {200077, 200062, 200076, 200064, 200065, 200067}) || s.TokenClass == 4 ||
-                            IsPositionToken() || (definition && code == 200111);
-        if (!option || s.TokenClass == 9)
+        const bool option =
+            OneOf(code, {CmdAniPhase, CmdAniNumber, CmdAniStyle, CmdAniTime, CmdAniVisibility, CmdAniTrail}) ||
+            s.TokenClass == TokenItem || IsPositionToken() || (definition && code == CmdTransparent);
+        if (!option || s.TokenClass == TokenEnd)
             return true;
         const int32_t before = s.ScanPos;
-        if (definition && code == 200111) {
+        if (definition && code == CmdTransparent) {
             ShortString transparency;
             DescribeTransparencyOption(transparency, false, false);
             text += transparency;
-        } else if (code == 200077 || code == 200062) {
-            text += W(code == 200077 ? 25 : 30);
+        } else if (code == CmdAniPhase || code == CmdAniNumber) {
+            text += W(code == CmdAniPhase ? 25 : 30);
             ScanNext();
             text += W(5) + ReadValue(true).text;
-        } else if (s.TokenClass == 4) {
+        } else if (s.TokenClass == TokenItem) {
             if (!definition) {
-                if (code == 200045 || (code >= 200006 && code <= 200009))
+                if (code == AnyObject || (code >= CmdTurnEast && code <= CmdTurnNorth))
                     SetBad(text);
                 else
                     text += W(34) + NameOfToken();
                 ScanNext();
                 if (IsPositionToken())
                     text += W(6) + PositionAfter();
-            } else if (code >= 200006 && code <= 200009) {
+            } else if (code >= CmdTurnEast && code <= CmdTurnNorth) {
                 result = text;
                 return false;
-            } else if (code == 200045) {
+            } else if (code == AnyObject) {
                 ShortString argument;
                 ScanNext();
-                if (s.TokenClass == 13) {
+                if (s.TokenClass == TokenOpenParen) {
                     if (!BracketedItemValue(argument)) {
                         result = "???";
                         return false;
                     }
-                } else if (s.TokenClass == 15) {
+                } else if (s.TokenClass == TokenNumeric) {
                     argument = ReadValue(true).text;
-                } else if (s.TokenClass == 0) {
-                    while (s.TokenClass == 0 && s.TokenCode != 200013) {
-                        if (s.TokenCode == 200131)
+                } else if (s.TokenClass == TokenNumberPart) {
+                    while (s.TokenClass == TokenNumberPart && s.TokenCode != LiteralIcon) {
+                        if (s.TokenCode == DecimalPointIcon)
                             argument.append(".");
-                        else if (s.TokenCode == 200132)
+                        else if (s.TokenCode == ExponentIcon)
                             argument += W(217);
                         else
                             argument.append(NumeralIconChar(s.TokenCode));
@@ -178,17 +179,17 @@ bool OptionLoop(ShortString &text, ShortString &result, bool definition)
                 if (IsPositionToken())
                     text += W(6) + PositionAfter();
             }
-        } else if (code == 200076) {
+        } else if (code == CmdAniStyle) {
             ScanNext();
             text += BounceText();
-        } else if (code == 200064) {
+        } else if (code == CmdAniTime) {
             text += W(31);
             ScanNext();
             text += TimeValueText();
         } else if (IsPositionToken()) {
             text += W(6) + PositionAfter();
-        } else if (code == 200065 || code == 200067) {
-            text += W(code == 200065 ? 23 : 24);
+        } else if (code == CmdAniVisibility || code == CmdAniTrail) {
+            text += W(code == CmdAniVisibility ? 23 : 24);
             ScanNext();
             text += ReadValue(true).text;
         }
@@ -206,11 +207,11 @@ void RenderCharacterStatement(ShortString &text, ShortString &result)
     TTokenState &s = S();
     TStatementTextState &r = R();
     const TIconCode head = s.TokenCode;
-    if (head == 200012) {
+    if (head == CmdMrak) {
         DescribeAnimationFirstItem(text);
         return;
     }
-    if (head == 200209) {
+    if (head == Objects) {
         const int32_t at = s.ScanPos;
         ShortString banks;
         if (DescribeLoadBanksStatement(banks)) {
@@ -221,7 +222,7 @@ void RenderCharacterStatement(ShortString &text, ShortString &result)
         s.ScanPos = at;
         ScanIcon();
     }
-    if (head == 200054 || head == 200055 || head == 200056) {
+    if (head == MediaWave || head == MediaMidi || head == CDSong) {
         text = NameOfToken();
         ScanNext();
         TReadValue v = ReadValue(true);
@@ -234,41 +235,42 @@ void RenderCharacterStatement(ShortString &text, ShortString &result)
         RenderMediaStatementText(text, head, v.kind);
         return;
     }
-    if (head == 200097) {
+    if (head == Area) {
         ScanNext();
         RenderCoordinatesStatementText(text);
         return;
     }
-    if (head == 200010) {
+    if (head == CmdSpeed) {
         DescribeSpeedStatement(text);
         return;
     }
-    const bool conjuring = !OneOf(head, {200004, 200005, 200006, 200007, 200008, 200009, 200010, 200011, 200012, 200100});
+    const bool conjuring = !OneOf(head, {CmdHide, CmdUnhide, CmdTurnEast, CmdTurnSouth, CmdTurnWest, CmdTurnNorth,
+                                         CmdSpeed, CmdNeMrak, CmdMrak, CmdPressed});
     if (conjuring)
         text = W(42);
-    if (head == 200045) {
+    if (head == AnyObject) {
         if (!ItemForm(text)) {
             result = "???";
             return;
         }
     } else {
-        if (head == 200209) {
+        if (head == Objects) {
             ShortString reference;
             DescribeItemReference(reference, false);
             r.ArgumentText = reference;
             text += reference;
             Back();
-        } else if (head == 200147) {
+        } else if (head == CmdKey) {
             text += W(65);
-        } else if (head != 200100) {
+        } else if (head != CmdPressed) {
             text += NameOfToken();
         }
         ScanNext();
-        if (head == 200100) {
+        if (head == CmdPressed) {
             ShortString button;
             RenderStopwatchButtonText(button);
             text += button;
-        } else if (IsPositionToken() || (s.TokenCode == 200097 && conjuring)) {
+        } else if (IsPositionToken() || (s.TokenCode == Area && conjuring)) {
             text += W(6) + PositionAfter();
         }
     }
@@ -286,19 +288,19 @@ void RenderAnimationStatement(ShortString &text)
     TStatementTextState &r = R();
     const TIconCode head = s.TokenCode;
     switch (head) {
-    case 200076:
+    case CmdAniStyle:
         text += NameOfToken();
         ScanNext();
         text += BounceText();
         return;
-    case 200064:
+    case CmdAniTime:
         text += NameOfToken();
         ScanNext();
         text += TimeValueText();
         return;
-    case 200031: {
+    case CmdWaitTime: {
         ScanNext();
-        if (ScanAccept(200108)) {
+        if (ScanAccept(CmdInfinity)) {
             text = W(315);
             return;
         }
@@ -324,8 +326,8 @@ void RenderAnimationStatement(ShortString &text)
         }
         return;
     }
-    case 200098:
-    case 200093:
+    case CmdExit:
+    case CmdBreak:
         DescribeLevelsOption(text);
         return;
     default:
@@ -334,8 +336,8 @@ void RenderAnimationStatement(ShortString &text)
     text += NameOfToken();
     ScanNext();
     bool backwards = false;
-    if ((head == 200063 || head == 200080) && s.TokenCode == 200043) {
-        text = W(head == 200063 ? 165 : 166);
+    if ((head == CmdAniPlay || head == CmdAniHidePlay) && s.TokenCode == MinusOp) {
+        text = W(head == CmdAniPlay ? 165 : 166);
         backwards = true;
         ScanNext();
     }
@@ -343,11 +345,11 @@ void RenderAnimationStatement(ShortString &text)
     ShortString argument;
     if (!v.none()) {
         argument = v.text;
-        if (head == 200063 || head == 200080)
+        if (head == CmdAniPlay || head == CmdAniHidePlay)
             argument += W(48);
-    } else if (head == 200063) {
+    } else if (head == CmdAniPlay) {
         argument.clear();
-    } else if (head == 200080) {
+    } else if (head == CmdAniHidePlay) {
         argument = W(backwards ? 28 : 29);
     } else {
         argument = "0";
@@ -355,7 +357,7 @@ void RenderAnimationStatement(ShortString &text)
     }
     text += argument;
     r.ArgumentText = argument;
-    if (head == 200063) {
+    if (head == CmdAniPlay) {
         ShortString transparency;
         DescribeTransparencyOption(transparency, false, false);
         text += transparency;
@@ -369,19 +371,19 @@ void RenderAnimatedItemStatement(ShortString &text, ShortString &result)
     const TIconCode head = s.TokenCode;
     text += NameOfToken();
     ScanNext();
-    if (head != 200061) {
+    if (head != AniIDDef) {
         OptionLoop(text, result, false);
         return;
     }
-    ScanAccept(200027);
-    if (ScanAccept(200043)) {
+    ScanAccept(BlockOpen);
+    if (ScanAccept(MinusOp)) {
         const TReadValue v = ReadValue(true);
         text = v.none() ? W(300) : W(299) + v.text;
         return;
     }
     if (IsValueStart(false)) {
         const TReadValue v = ReadArgument();
-        if (v.kind == 0 && v.value < 0) {
+        if (v.kind == KindInteger && v.value < 0) {
             text = W(299) + WholeNumberText(-v.value);
             return;
         }
@@ -389,15 +391,15 @@ void RenderAnimatedItemStatement(ShortString &text, ShortString &result)
     } else {
         text += W(1) + "1";
     }
-    ScanAccept(200027);
+    ScanAccept(BlockOpen);
     ScanIcon();
-    if (s.TokenClass == 4 && !(s.TokenCode >= 200006 && s.TokenCode <= 200009)) {
+    if (s.TokenClass == TokenItem && !(s.TokenCode >= CmdTurnEast && s.TokenCode <= CmdTurnNorth)) {
         ShortString first;
         DescribeItemReference(first, false);
         r.ArgumentText = first;
         text += W(2) + first;
         ScanIcon();
-        if (s.TokenClass == 4 && !(s.TokenCode >= 200006 && s.TokenCode <= 200009)) {
+        if (s.TokenClass == TokenItem && !(s.TokenCode >= CmdTurnEast && s.TokenCode <= CmdTurnNorth)) {
             ShortString last;
             DescribeItemReference(last, false);
             r.ArgumentText = last;

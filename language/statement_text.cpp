@@ -18,10 +18,11 @@ TStatementTextState &R() { return StatementTextState(); }
 
 bool CannotBeRepeated(TIconCode code, TTokenClass cls)
 {
-    return cls == 22 ||
-           OneOf(code, {200062, 200063, 200064, 200065, 200066, 200067, 200076, 200080, 200081, 200028,
-                        200015, 200013, 200034, 200035, 200036, 200291, 200047, 200050, 200051, 200014,
-                        200085, 200094, 200095, 200096});
+    return cls == TokenOperator ||
+           OneOf(code, {CmdAniNumber, CmdAniPlay, CmdAniTime, CmdAniVisibility, CmdAniEnd, CmdAniTrail, CmdAniStyle,
+                        CmdAniHidePlay, CmdAniStart, BlockClose, EndOfLine, LiteralIcon, CmdIf, CmdElse, WhileCycle,
+                        WhileAfterBlock, HelperHeader, BlockCommentBegin, BlockCommentEnd, LineCommentIcon, AssignOp,
+                        IncreaseOp, DecreaseOp, CmdInterval});
 }
 
 TRenderState ClassifyHead(TTokenClass &cls)
@@ -29,36 +30,38 @@ TRenderState ClassifyHead(TTokenClass &cls)
     const TIconCode code = Code();
     cls = Class();
     switch (cls) {
-    case 0: case 13: case 15: case 22:
+    case TokenNumberPart: case TokenOpenParen: case TokenNumeric: case TokenOperator:
         if (IsVariableIcon(code) && InBanks(code, 203, 299))
             return TRenderState::Assignment;
-        if (code == 200119 || code == 200121 || code == 200216)
+        if (code == FileLength || code == FileCount || code == KbdEsc)
             return TRenderState::Assignment;
-        if (code == 200117)
+        if (code == Stopwatch)
             return TRenderState::Stopwatch;
-        if (code == 200052)
+        if (code == TamriesDirection)
             return TRenderState::Direction;
-        if (code == 200091)
+        if (code == Heap)
             return TRenderState::Stack;
-        if (code == 200127 || code == 200289) {
-            cls = 3;
+        if (code == ShapePoint || code == SystemError) {
+            cls = TokenCommand;
             return TRenderState::Command;
         }
         return TRenderState::Repeat;
-    case 1:
+    case TokenConditionHead:
         return TRenderState::Condition;
-    case 2:
+    case TokenStateQuery:
         if ((code >= 201001 && code <= 201070) ||
-            OneOf(code, {200004, 200005, 200010, 200011, 200012, 200054, 200055, 200056, 200097, 200100, 200147}))
+            OneOf(code, {CmdHide, CmdUnhide, CmdSpeed, CmdNeMrak, CmdMrak, MediaWave, MediaMidi, CDSong, Area,
+                         CmdPressed, CmdKey}))
             return TRenderState::Command;
-        if (code == 200108)
+        if (code == CmdInfinity)
             return TRenderState::Repeat;
         return TRenderState::Bad;
-    case 3: case 4: case 6: case 7: case 8: case 10: case 12: case 19:
-        if (code == 200079 || IsTextColourCode(code) || IsBackColourCode(code))
+    case TokenCommand: case TokenItem: case TokenPosition: case TokenLineEnd: case TokenFlowStatement: case TokenElse:
+    case TokenLiteralCommand: case TokenComparison:
+        if (code == Format || IsTextColourCode(code) || IsBackColourCode(code))
             return TRenderState::Bad;
         return TRenderState::Command;
-    case 21:
+    case TokenText:
         if (InBanks(code, 209, 210))
             return TRenderState::Assignment;
         return TRenderState::Command;
@@ -67,21 +70,21 @@ TRenderState ClassifyHead(TTokenClass &cls)
     }
 }
 
-// Commands of classes 3 and 12. True when the head was a transparency prefix and the item
-// statement after it is still to be rendered.
+// Commands of the classes TokenCommand and TokenLiteralCommand. True when the head was a
+// transparency prefix and the item statement after it is still to be rendered.
 bool RenderCommandTable(ShortString &text, ShortString &result)
 {
     TTokenState &s = S();
     TStatementTextState &r = R();
     const TIconCode code = s.TokenCode;
-    if (code == 200289) {
+    if (code == SystemError) {
         DescribeErrorDisplayStatement(text);
-    } else if (code == 200282) {
+    } else if (code == KbdNoKey) {
         DescribeInputEnableStatement(text);
-    } else if (code == 200201 || code == 200013) {
+    } else if (code == EmptyField || code == LiteralIcon) {
         text += W(r.AfterRowSplit ? 343 : 297);
         ScanNext();
-    } else if (ScanAccept(200030)) {
+    } else if (ScanAccept(CmdBeep)) {
         const TReadValue v = ReadArgument();
         if (v.none())
             text += W(334);
@@ -89,63 +92,63 @@ bool RenderCommandTable(ShortString &text, ShortString &result)
             text += W(v.value != 0 ? 320 : 321);
         else
             text += W(319) + v.text;
-    } else if (ScanAccept(200130)) {
+    } else if (ScanAccept(OTFont)) {
         ShortString font;
         DescribeFontArguments(font, W(325));
         text += font;
-    } else if (code == 200226) {
+    } else if (code == AVIFiles) {
         DescribeVideoStatement(text, false);
-    } else if (code == 200058) {
+    } else if (code == CmdXor) {
         DescribeXorValue(text);
-    } else if (code == 200273) {
+    } else if (code == CmdWaitKeyTime) {
         ScanNext();
-        if (ScanAccept(200108)) {
+        if (ScanAccept(CmdInfinity)) {
             text = W(315);
-        } else if (ScanAccept(200117)) {
+        } else if (ScanAccept(Stopwatch)) {
             text = W(117);
         } else {
             Back();
             DescribeWaitStatement(text);
         }
-    } else if (code == 200032 || code == 200033) {
+    } else if (code == KbdInputChar || code == KbdReadChar) {
         DescribeReadKeyStatement(text);
-    } else if (OneOf(code, {200029, 200090, 200228, 200229})) {
+    } else if (OneOf(code, {Screen, CmdPicture, BankPicture, BuildScene})) {
         ShortString picture;
         DescribePictureCommand(picture);
         r.ArgumentText = picture;
         text += picture;
-    } else if (code == 200210) {
+    } else if (code == PaintObject) {
         DescribePaintObjectStatement(text);
-    } else if (code == 200048) {
+    } else if (code == CmdCallHelper) {
         DescribeHelperCall(text);
-    } else if (code == 200047) {
+    } else if (code == HelperHeader) {
         DescribeHelperDefinition(text);
-    } else if (code == 200057) {
+    } else if (code == ForCycle) {
         DescribeForStatement(text);
     } else if (IsShapeCode(code)) {
         DescribeShapeCommand(text);
-    } else if (code == 200140) {
+    } else if (code == Freeze) {
         RenderFreezeStatementText(text);
-    } else if (code == 200111) {
+    } else if (code == CmdTransparent) {
         if (RenderTransparencyStatementText(text)) {
             r.StatementPrefixText = text;
             r.DirectPrefix = true;
             text.clear();
             return true;
         }
-    } else if (OneOf(code, {200085, 200094, 200095, 200110})) {
+    } else if (OneOf(code, {AssignOp, IncreaseOp, DecreaseOp, CommaSeparator})) {
         SetBad(text);
         ScanNext();
-    } else if (code == 200051) {
+    } else if (code == BlockCommentEnd) {
         text += NameOfToken();
         const int32_t end = s.ScanPos;
         int level = 0;
         int32_t at = end - 1;
         for (; at >= 0; --at) {
             const TIconCode c = EffectiveCommandCode(ProgramBuffer().at(at));
-            if (c == 200051) {
+            if (c == BlockCommentEnd) {
                 ++level;
-            } else if (c == 200050) {
+            } else if (c == BlockCommentBegin) {
                 if (level == 0)
                     break;
                 --level;
@@ -158,7 +161,7 @@ bool RenderCommandTable(ShortString &text, ShortString &result)
         }
         s.ScanPos = end + 1;
         ScanIcon();
-    } else if (code == 200061 || code == 200066 || code == 200081) {
+    } else if (code == AniIDDef || code == CmdAniEnd || code == CmdAniStart) {
         RenderAnimatedItemStatement(text, result);
     } else {
         text += NameOfToken();
@@ -171,19 +174,19 @@ void RenderPositionHead(ShortString &text)
 {
     TTokenState &s = S();
     const TIconCode code = s.TokenCode;
-    if (code == 200236) {
+    if (code == CmdTamrie) {
         DescribeCharacterSettings(text);
-    } else if (code == 200238) {
+    } else if (code == MousePointer) {
         DescribePointerPosition(text);
-    } else if (code == 200237) {
+    } else if (code == OutText) {
         DescribeCursorStatement(text);
     } else if (IsOutputOriginAssignment()) {
         DescribeOutputOrigin(text);
     } else if (InBanks(code, 203, 299)) {
         AssignmentStatementText(text);
-    } else if (code >= 200102 && code <= 200107) {
+    } else if (code >= MouseLeftButton && code <= TheMouse) {
         ScanNext();
-        if (ScanAccept(200085)) {
+        if (ScanAccept(AssignOp)) {
             ShortString value;
             DescribeMousePointerStatement(value);
             s.ValueText = value;
@@ -201,15 +204,15 @@ void RenderTextHead(ShortString &text)
 {
     TTokenState &s = S();
     const TIconCode code = s.TokenCode;
-    if (code == 200148) {
+    if (code == KbdChar) {
         ScanNext();
-        if (ScanAccept(200085))
+        if (ScanAccept(AssignOp))
             RenderCharacterSetStatementText(text);
         else
             DescribeCharacterValue(text, true, false);
-    } else if (code == 200116 || code == 200120) {
+    } else if (code == Files || code == Folders) {
         DescribeFilesStatement(text);
-    } else if (code == 200118 || code == 200122) {
+    } else if (code == MultimediaTable || code == FFAtributes) {
         DescribeTextAssignment(text);
     } else {
         uint8_t format = 0;
@@ -235,30 +238,30 @@ void RenderComment(ShortString &text)
 bool DispatchCommand(TTokenClass cls, ShortString &text, ShortString &result)
 {
     switch (cls) {
-    case 2:
-    case 4:
+    case TokenStateQuery:
+    case TokenItem:
         RenderCharacterStatement(text, result);
         break;
-    case 3:
-    case 12:
+    case TokenCommand:
+    case TokenLiteralCommand:
         return RenderCommandTable(text, result);
-    case 6:
+    case TokenPosition:
         RenderPositionHead(text);
         break;
-    case 7:
+    case TokenLineEnd:
         RenderComment(text);
         break;
-    case 8:
+    case TokenFlowStatement:
         RenderAnimationStatement(text);
         break;
-    case 10:
+    case TokenElse:
         text += NameOfToken();
         ScanNext();
         break;
-    case 19:
+    case TokenComparison:
         DescribeCaseCondition(text);
         break;
-    case 21:
+    case TokenText:
         RenderTextHead(text);
         break;
     default:
@@ -274,31 +277,31 @@ bool RenderAssignment(ShortString &text)
     TStatementTextState &r = R();
     ScanIcon();
     const TIconCode code = s.TokenCode;
-    if (code == 200216)
+    if (code == KbdEsc)
         return DescribeEscStatement(text);
-    if (code == 200119 || code == 200121)
+    if (code == FileLength || code == FileCount)
         return DescribeCompoundAssignment(text);
     const int item = static_cast<int>(code % 1000);
-    if (item >= 121 && item <= 135 && PeekCode() == 200082) {
+    if (item >= 121 && item <= 135 && PeekCode() == CmdEqual) {
         ShortString name;
         IndexSuffixText(name, item, ShortString(), static_cast<int>(code / 1000));
         ScanNext();
         ScanNext();
-        const bool opened = ScanAccept(200267);
+        const bool opened = ScanAccept(IndexOpen);
         ShortString list;
         for (int guard = 0; guard < MaxWalk; ++guard) {
             const int32_t before = s.ScanPos;
             const TReadValue v = ReadValue(false);
-            if (s.TokenCode == 200110 || v.moved) {
+            if (s.TokenCode == CommaSeparator || v.moved) {
                 if (!list.empty())
                     list.append(",");
                 list += v.text;
             }
-            ScanAccept(200110);
+            ScanAccept(CommaSeparator);
             if (s.ScanPos == before)
                 break;
         }
-        if (opened && !ScanAccept(200268))
+        if (opened && !ScanAccept(IndexClose))
             SetBad(list);
         text = name + " = " + list;
         return true;
@@ -314,15 +317,15 @@ bool RenderAssignment(ShortString &text)
     text += targets;
     ScanIcon();
     const TIconCode op = s.TokenCode;
-    if (!OneOf(op, {200085, 200094, 200095, 200042, 200043, 200026, 200086, 200087}))
+    if (!OneOf(op, {AssignOp, IncreaseOp, DecreaseOp, PlusOp, MinusOp, TimesOp, DivideOp, ModuloOp}))
         return false;
-    if (IsPlainOperator(op) && PeekCode() != 200085)
+    if (IsPlainOperator(op) && PeekCode() != AssignOp)
         return false;
     text.append(" = ");
     ScanNext();
     if (IsPlainOperator(op))
         ScanNext();
-    if (op != 200085)
+    if (op != AssignOp)
         text += targets + OperatorPiece(op);
     const int count = components == 2 ? 2 : components == 4 ? 4 : 1;
     ShortString value;
@@ -335,10 +338,10 @@ bool RenderAssignment(ShortString &text)
 void RenderCondition(ShortString &text)
 {
     TTokenState &s = S();
-    if (s.TokenCode == 200291) {
+    if (s.TokenCode == WhileAfterBlock) {
         const int32_t at = s.ScanPos;
         Back();
-        if (!ScanAccept(200028)) {
+        if (!ScanAccept(BlockClose)) {
             SetBad(text);
             // At the program's start there is no icon before it: the condition itself is
             // the faulty one.
@@ -348,11 +351,11 @@ void RenderCondition(ShortString &text)
         }
         ScanIcon();
     }
-    if (s.TokenCode == 200036 || s.TokenCode == 200291)
-        s.TokenCode = 200290;
+    if (s.TokenCode == WhileCycle || s.TokenCode == WhileAfterBlock)
+        s.TokenCode = WhileGroup;
     text = NameOfToken();
     ScanNext();
-    if (s.TokenCode == 200034) {
+    if (s.TokenCode == CmdIf) {
         DescribeSwitchStatement(text);
         return;
     }
@@ -399,7 +402,7 @@ void RenderStatementText(int32_t pos, ShortString &text)
             break;
         switch (r.RenderState) {
         case TRenderState::Command: {
-            if (DispatchCommand(cls, body, result) && s.TokenClass != 9) {
+            if (DispatchCommand(cls, body, result) && s.TokenClass != TokenEnd) {
                 classify = true;
                 break;
             }
@@ -425,13 +428,13 @@ void RenderStatementText(int32_t pos, ShortString &text)
                 break;
             }
             r.StatementPrefixText = r.ArgumentText;
-            if (s.TokenCode == 200027) {
+            if (s.TokenCode == BlockOpen) {
                 ScanNext();
                 body = W(78);
                 done = true;
                 break;
             }
-            if (s.TokenClass == 9) {
+            if (s.TokenClass == TokenEnd) {
                 done = true;
                 break;
             }
@@ -451,7 +454,7 @@ void RenderStatementText(int32_t pos, ShortString &text)
             s.ScanPos = at;
             s.FirstBadPos = -1;
             ScanIcon();
-            r.RenderState = s.TokenClass == 21 ? TRenderState::Command : TRenderState::Repeat;
+            r.RenderState = s.TokenClass == TokenText ? TRenderState::Command : TRenderState::Repeat;
             cls = s.TokenClass;
             body.clear();
             break;

@@ -68,8 +68,9 @@ void RenderCoordinatesStatementText(ShortString &text);
 bool RenderTransparencyStatementText(ShortString &text);
 void RenderOutputItemsText(uint8_t &format, ShortString &text);
 
-// The character, conjuring and animation statements (token classes 2, 4 and 8, and the
-// animated item heads 200061, 200066, 200081); `result` gets the text a form writes itself.
+// The character, conjuring and animation statements (token classes TokenStateQuery, TokenItem
+// and TokenFlowStatement, and the animated item heads AniIDDef, CmdAniEnd, CmdAniStart);
+// `result` gets the text a form writes itself.
 void RenderCharacterStatement(ShortString &text, ShortString &result);
 void RenderAnimationStatement(ShortString &text);
 void RenderAnimatedItemStatement(ShortString &text, ShortString &result);

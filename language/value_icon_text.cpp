@@ -14,7 +14,7 @@ using describe::PeekCode;
 
 namespace {
 
-// "number of" 200059 and what it counts. ScanPos ends on the last icon taken.
+// "number of" NumberOfObject and what it counts. ScanPos ends on the last icon taken.
 void NumberOfText(ShortString &text)
 {
     TTokenState &s = TokenState();
@@ -25,20 +25,20 @@ void NumberOfText(ShortString &text)
     };
     ScanNext();
     const TIconCode what = s.TokenCode;
-    if (what != 200010 && what != 200120 && what != 200111 && what != 200130 && what != 200059)
+    if (what != CmdSpeed && what != Folders && what != CmdTransparent && what != OTFont && what != NumberOfObject)
         text += GetCommandWord(47);
-    if (what == 200111) {
+    if (what == CmdTransparent) {
         text += GetCommandWord(380);
-    } else if (what == 200059) {
+    } else if (what == NumberOfObject) {
         ScanNext();
         text += ShortString(std::to_string(s.TokenCode));
-    } else if (what == 200052) {
+    } else if (what == TamriesDirection) {
         text += GetCommandWord(357);
-    } else if (what == 200061 || what == 200097) {
+    } else if (what == AniIDDef || what == Area) {
         DescribeCollisionValue(piece, true);
         text += piece;
         stepBack();
-    } else if (what == 200130) {
+    } else if (what == OTFont) {
         ScanNext();
         DescribeTextExpression(piece, false, 0);
         text += GetCommandWord(328) + piece;
@@ -47,13 +47,13 @@ void NumberOfText(ShortString &text)
         DescribeColourArgument(piece, false);
         text += piece;
         stepBack();
-    } else if (what == 200120) {
+    } else if (what == Folders) {
         DescribeTextExpression(piece, false, 0);
         text += GetCommandWord(262) + piece;
         stepBack();
-    } else if (what == 200045) {
+    } else if (what == AnyObject) {
         ScanNext();
-        if (s.TokenClass == 6) {
+        if (s.TokenClass == TokenPosition) {
             PositionExpressionTextPast(piece, true);
             text += GetCommandWord(56) + GetCommandWord(6) + piece;
             stepBack();
@@ -63,24 +63,24 @@ void NumberOfText(ShortString &text)
             text += GetCommandWord(56) + GetCommandWord(13);
             stepBack();
         }
-    } else if (what == 200105) {
+    } else if (what == MouseAnyButton) {
         text += GetCommandWord(67);
-    } else if (what == 200147) {
+    } else if (what == CmdKey) {
         text += GetCommandWord(66);
-    } else if (what == 200148) {
+    } else if (what == KbdChar) {
         text += GetCommandWord(138);
     } else if (what / 1000 == 201) {
         CommandNameText(piece);
         text += piece;
-    } else if (what / 1000 < 200 && s.TokenClass == 4) {
+    } else if (what / 1000 < CommandBank && s.TokenClass == TokenItem) {
         text += ShortString(std::to_string(what));
-    } else if (what == 200010) {
+    } else if (what == CmdSpeed) {
         text += GetCommandWord(89);
-    } else if (s.TokenClass == 6) {
+    } else if (s.TokenClass == TokenPosition) {
         PositionText(piece, false);
         text += GetCommandWord(56) + GetCommandWord(6) + piece;
         stepBack();
-    } else if ((what >= 200112 && what <= 200115) || what == 200117) {
+    } else if ((what >= Time && what <= DateOf) || what == Stopwatch) {
         text.append(" <- ");
         stepBack();
     } else if (IsValueStart(false)) {
@@ -102,26 +102,26 @@ bool DescribedValueIconText(ShortString &text, TIconCode code)
         ScanIcon();
     };
     switch (code) {
-    case 200260:
+    case MathFunctions:
         DescribeInverseFunction(piece);
         text += piece;
         return true;
-    case 200145:
+    case StrPos:
         DescribeStringPosition(piece);
         text += piece;
         return true;
-    case 200149:
+    case DateTime:
         DescribeDateTimeValue(piece);
         text += piece;
         return true;
-    case 200272:
+    case Num2DateTime:
         DescribeDateTimeConversion(piece);
         text += piece;
         return true;
-    case 200117: {
+    case Stopwatch: {
         text += GetCommandWord(102);
         const TIconCode next = PeekCode();
-        if (next == 200054 || next == 200055 || next == 200226) {
+        if (next == MediaWave || next == MediaMidi || next == AVIFiles) {
             ScanNext();
             DescribeTextExpression(piece, false, 0);
             text += ", " + piece;
@@ -131,9 +131,9 @@ bool DescribedValueIconText(ShortString &text, TIconCode code)
         }
         return true;
     }
-    case 200109: {
+    case CmdDelta: {
         ScanNext();
-        if (!IsValueStart(false) && s.TokenClass != 6) {
+        if (!IsValueStart(false) && s.TokenClass != TokenPosition) {
             text += GetCommandWord(357);
             stepBack();
             return true;
@@ -143,7 +143,7 @@ bool DescribedValueIconText(ShortString &text, TIconCode code)
             const int32_t start = s.ScanPos;
             const TValueKind kind = ScanValueArgument();
             const double value = s.ScanValue;
-            if (NumericKinds(kind) || kind == 1) {
+            if (NumericKinds(kind) || kind == KindNone) {
                 text += GetCommandWord(value == 0 ? 106 : 107);
             } else {
                 RenderExpressionText(piece, kind, start, value);
@@ -168,10 +168,10 @@ bool DescribedValueIconText(ShortString &text, TIconCode code)
         stepBack();
         return true;
     }
-    case 200127: {
+    case ShapePoint: {
         ScanNext();
         if (IsTextColourCode(s.TokenCode)) {
-            if (s.TokenCode != 200078)
+            if (s.TokenCode != TextPaletteColour)
                 text += GetCommandWord(202);
             DescribeColourArgument(piece, false);
         }
@@ -185,16 +185,16 @@ bool DescribedValueIconText(ShortString &text, TIconCode code)
         stepBack();
         return true;
     }
-    case 200119:
-    case 200121: {
+    case FileLength:
+    case FileCount: {
         ScanNext();
         const bool doubled = ScanAccept(code);
         const ShortString doubling = doubled ? GetCommandWord(264) : ShortString();
         ScanIcon();
-        if (s.TokenCode == 200120) {
+        if (s.TokenCode == Folders) {
             ShortString chain, properties;
             int word = 259;
-            if (code == 200121) {
+            if (code == FileCount) {
                 bool minus = false;
                 const uint8_t result = DescribeFolderChain(chain, true, true, minus);
                 word = result == 2 ? 263 : chain.view().find(", ") != std::string_view::npos ? 261 : 262;
@@ -205,12 +205,12 @@ bool DescribedValueIconText(ShortString &text, TIconCode code)
             text += GetCommandWord(word) + chain + doubling + properties;
         } else {
             DescribeOperandValue(piece, false, true);
-            text += GetCommandWord(code == 200119 ? 258 : 260) + piece + doubling;
+            text += GetCommandWord(code == FileLength ? 258 : 260) + piece + doubling;
         }
         stepBack();
         return true;
     }
-    case 200059:
+    case NumberOfObject:
         NumberOfText(text);
         return true;
     default:

@@ -12,16 +12,16 @@ TValueKind ReadValueAt(bool stopAtOperand)
     TTokenState &s = TokenState();
     ScanIcon();
     if (StackLow())
-        return 1;
+        return KindNone;
     const TTokenClass cls = s.TokenClass;
-    if (cls == 0 || cls == 22 || cls == 13 || cls == 15) {
+    if (cls == TokenNumberPart || cls == TokenOperator || cls == TokenOpenParen || cls == TokenNumeric) {
         double value = 0;
         TValueKind kind = ExpressionToText(s.ValueText, ShortString::MaxLength, stopAtOperand, 1, value);
         s.ScanValue = value;
         return kind;
     }
     s.ScanValue = 0;
-    return 1;
+    return KindNone;
 }
 
 } // namespace tamrie

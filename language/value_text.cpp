@@ -58,28 +58,29 @@ TValueKind ValueArgumentAfter()
     return kind;
 }
 
-// Items 121-135: index arguments in 200267 ... 200268 after the icon at ScanPos, ScanPos ending
-// on the 200268 (or on the icon when no list follows). false when the list is not closed.
+// Items 121-135: index arguments in IndexOpen ... IndexClose after the icon at ScanPos, ScanPos
+// ending on the IndexClose (or on the icon when no list follows). false when the list is not
+// closed.
 bool PassIndexList()
 {
     TTokenState &s = S();
-    if (PeekNext() != 200267)
+    if (PeekNext() != IndexOpen)
         return true;
     ScanNext();
     ScanNext();
     for (;;) {
-        if (s.TokenCode == 200268)
+        if (s.TokenCode == IndexClose)
             return true;
-        if (s.TokenClass == 9 || IsLineEnd(s.ScanPos))
+        if (s.TokenClass == TokenEnd || IsLineEnd(s.ScanPos))
             return false;
         const int32_t before = s.ScanPos;
         ScanValueArgument();
         ScanIcon();
-        if (s.TokenCode == 200110) {
+        if (s.TokenCode == CommaSeparator) {
             ScanNext();
             continue;
         }
-        if (s.TokenCode == 200268)
+        if (s.TokenCode == IndexClose)
             return true;
         if (s.ScanPos == before)
             return false;
@@ -115,16 +116,16 @@ bool PassUnitArgument()
     TTokenState &s = S();
     const int32_t head = s.ScanPos;
     ScanNext();
-    if (s.TokenClass == 13) {
+    if (s.TokenClass == TokenOpenParen) {
         const TValueKind kind = ScanValueArgument();
         s.ScanPos -= 1;
         ScanIcon();
-        return kind != 2;
+        return kind != KindBad;
     }
-    if (s.TokenClass == 0) {
+    if (s.TokenClass == TokenNumberPart) {
         while (s.ScanPos + 1 < ProgramBuffer().count) {
             ScanNext();
-            if (s.TokenClass != 0) {
+            if (s.TokenClass != TokenNumberPart) {
                 s.ScanPos -= 1;
                 break;
             }
@@ -132,8 +133,8 @@ bool PassUnitArgument()
         ScanIcon();
         return true;
     }
-    if (s.TokenClass == 15 && !IsVariableOfBanks(s.TokenCode, 203, 299))
-        return ClassifyValueAt() != 2;
+    if (s.TokenClass == TokenNumeric && !IsVariableOfBanks(s.TokenCode, 203, 299))
+        return ClassifyValueAt() != KindBad;
     if (IsVariableOfBanks(s.TokenCode, 203, 299))
         return true;
     s.ScanPos = head;
@@ -147,86 +148,86 @@ TValueKind ClassifyRow(bool &digits)
     const TIconCode code = s.TokenCode;
     const int item = static_cast<int>(code % 1000);
     switch (code) {
-    case 200269:
-    case 200289:
-        return 3;
-    case 200231:
-    case 200232:
-    case 200234:
-    case 200235: {
+    case KbdCharCode:
+    case SystemError:
+        return KindRunTime;
+    case ObjectCellX:
+    case ObjectCellY:
+    case ObjectPixelX:
+    case ObjectPixelY: {
         ScanNext();
-        TValueKind kind = 3;
+        TValueKind kind = KindRunTime;
         switch (s.TokenCode) {
-        case 200061:
-        case 200097:
+        case AniIDDef:
+        case Area:
             ScanNext();
-            if (ScanValueArgument() == 2)
-                kind = 2;
+            if (ScanValueArgument() == KindBad)
+                kind = KindBad;
             break;
-        case 200236: case 200237: case 200238: case 200102: case 200103:
-        case 200052: case 200104: case 200105: case 200106:
+        case CmdTamrie: case OutText: case MousePointer: case MouseLeftButton: case MouseMiddleButton:
+        case TamriesDirection: case MouseRightButton: case MouseAnyButton: case MouseNoButton:
             ScanNext();
             break;
-        case 200090: {
+        case CmdPicture: {
             ScanNext();
             ShortString operand;
             DescribeOperandValue(operand, false, false);
             break;
         }
         default:
-            kind = 2;
+            kind = KindBad;
             break;
         }
         s.ScanPos -= 1;
         ScanIcon();
         return kind;
     }
-    case 200060: {
+    case CmdKbdInput: {
         ShortString options;
         DescribeInputBoxOptions(options);
         s.ScanPos -= 1;
         ScanIcon();
-        return 3;
+        return KindRunTime;
     }
-    case 200284:
+    case KbdAscii:
         return CheckTextArgumentValue();
-    case 200272: {
+    case Num2DateTime: {
         ShortString unused;
         return DescribeDateTimeConversion(unused);
     }
-    case 200145: {
+    case StrPos: {
         ShortString unused;
         return DescribeStringPosition(unused);
     }
-    case 200053:
+    case RandomNumber:
         return CheckRandomValue();
-    case 200149: {
+    case DateTime: {
         ShortString unused;
         return DescribeDateTimeValue(unused);
     }
-    case 200092: {
+    case StrLen: {
         ScanNext();
         ShortString unused;
-        TValueKind kind = 3;
-        if (s.TokenCode == 200068) {
+        TValueKind kind = KindRunTime;
+        if (s.TokenCode == ParenOpen) {
             ScanNext();
             DescribeTextExpression(unused, false, 0);
-            if (!ScanAccept(200069))
-                kind = 2;
-        } else if (s.TokenClass == 21) {
+            if (!ScanAccept(ParenClose))
+                kind = KindBad;
+        } else if (s.TokenClass == TokenText) {
             DescribeTextExpression(unused, false, 0);
         } else {
-            kind = 2;
+            kind = KindBad;
         }
         s.ScanPos -= 1;
         ScanIcon();
         return kind;
     }
-    case 200119:
-    case 200121: {
+    case FileLength:
+    case FileCount: {
         ScanNext();
-        if (s.TokenClass == 21 || s.TokenCode == 200054 || s.TokenCode == 200055 || s.TokenCode == 200226 ||
-            s.TokenCode == 200090) {
+        if (s.TokenClass == TokenText || s.TokenCode == MediaWave || s.TokenCode == MediaMidi ||
+            s.TokenCode == AVIFiles || s.TokenCode == CmdPicture) {
             ShortString unused;
             DescribeTextExpression(unused, false, 2);
         } else {
@@ -234,9 +235,9 @@ TValueKind ClassifyRow(bool &digits)
         }
         s.ScanPos -= 1;
         ScanIcon();
-        return 3;
+        return KindRunTime;
     }
-    case 200127: {
+    case ShapePoint: {
         ScanNext();
         ShortString unused;
         if (IsTextColourCode(s.TokenCode))
@@ -245,35 +246,36 @@ TValueKind ClassifyRow(bool &digits)
         PositionExpressionTextPast(unused, true);
         s.ScanPos -= 1;
         ScanIcon();
-        return 3;
+        return KindRunTime;
     }
-    case 200109: {
+    case CmdDelta: {
         ScanNext();
         const TValueKind kind = ScanValueArgument();
         ShortString unused;
         DescribeAreaArgument(unused);
         s.ScanPos -= 1;
         ScanIcon();
-        return kind == 2 ? 2 : 3;
+        return kind == KindBad ? KindBad : KindRunTime;
     }
-    case 200059: {
+    case NumberOfObject: {
         ScanNext();
         ShortString unused;
         const TIconCode what = s.TokenCode;
-        if (what == 200059 || what == 200052 || what == 200111 || what == 200010 || what == 200147 ||
-            what == 200148 || what == 200283 || (what / 1000 < 200 && s.TokenClass == 4)) {
+        if (what == NumberOfObject || what == TamriesDirection || what == CmdTransparent || what == CmdSpeed ||
+            what == CmdKey || what == KbdChar || what == KbdCode2Char ||
+            (what / 1000 < CommandBank && s.TokenClass == TokenItem)) {
             ScanNext();
-        } else if (what == 200097 || what == 200061) {
+        } else if (what == Area || what == AniIDDef) {
             DescribeCollisionValue(unused, false);
-        } else if (what == 200130) {
+        } else if (what == OTFont) {
             ScanNext();
             DescribeTextExpression(unused, false, 0);
         } else if (IsTextColourCode(what) || IsBackColourCode(what)) {
             DescribeColourArgument(unused, false);
-        } else if (what == 200045 || (what >= 200112 && what <= 200115) || what == 200117) {
+        } else if (what == AnyObject || (what >= Time && what <= DateOf) || what == Stopwatch) {
             ScanNext();
             ScanValueArgument();
-        } else if (s.TokenClass == 21) {
+        } else if (s.TokenClass == TokenText) {
             DescribeTextExpression(unused, false, 0);
         } else if (IsValueStart(false)) {
             ScanValueArgument();
@@ -282,20 +284,20 @@ TValueKind ClassifyRow(bool &digits)
         }
         s.ScanPos -= 1;
         ScanIcon();
-        return 3;
+        return KindRunTime;
     }
-    case 200072: case 200073: case 200112: case 200113: case 200114: case 200115: case 200117: {
+    case AnimatedItemX: case AnimatedItemY: case Time: case TimeOf: case Date: case DateOf: case Stopwatch: {
         bool good = PassUnitArgument();
         const TIconCode next = PeekNext();
-        if ((code == 200112 || code == 200114) && next == 200110) {
+        if ((code == Time || code == Date) && next == CommaSeparator) {
             ScanNext();
-            good = ValueArgumentAfter() != 2 && good;
-        } else if ((code == 200113 || code == 200115) && next == 200110) {
+            good = ValueArgumentAfter() != KindBad && good;
+        } else if ((code == TimeOf || code == DateOf) && next == CommaSeparator) {
             const int32_t at = s.ScanPos;
             ScanNext();
             const TIconCode operand = PeekNext();
-            const bool file = operand == 200116 || operand == 200120 ||
-                              (code == 200113 && (operand == 200054 || operand == 200055 || operand == 200226));
+            const bool file = operand == Files || operand == Folders ||
+                              (code == TimeOf && (operand == MediaWave || operand == MediaMidi || operand == AVIFiles));
             if (file) {
                 ScanNext();
                 ShortString unused;
@@ -306,16 +308,16 @@ TValueKind ClassifyRow(bool &digits)
                 s.ScanPos = at;
                 ScanIcon();
             }
-        } else if (code == 200117 && (next == 200054 || next == 200055 || next == 200226)) {
+        } else if (code == Stopwatch && (next == MediaWave || next == MediaMidi || next == AVIFiles)) {
             ScanNext();
             ShortString unused;
             DescribeTextExpression(unused, false, 0);
             s.ScanPos -= 1;
             ScanIcon();
         }
-        return good ? 3 : 2;
+        return good ? KindRunTime : KindBad;
     }
-    case 200091: {
+    case Heap: {
         const TValueKind kind = ValueArgumentAfter();
         const TIconCode next = PeekNext();
         if (IsVariableOfBanks(next, 202, 299) && !IsConstantBank(static_cast<int>(next / 1000))) {
@@ -326,75 +328,75 @@ TValueKind ClassifyRow(bool &digits)
         }
         return kind;
     }
-    case 200137: {
+    case FceFunctionSet: {
         ShortString unused;
         const TValueKind kind = RealFunctionText(unused, false);
         s.ScanPos -= 1;
         ScanIcon();
         return kind;
     }
-    case 200052: {
+    case TamriesDirection: {
         const TIconCode next = PeekNext();
-        if (next == 200070 || next == 200071)
+        if (next == TamriesX || next == TamriesY)
             ScanNext();
-        return 3;
+        return KindRunTime;
     }
-    case 200088:
-    case 200089: {
+    case MouseX:
+    case MouseY: {
         const TIconCode next = PeekNext();
-        if (next >= 200102 && next <= 200107)
+        if (next >= MouseLeftButton && next <= TheMouse)
             ScanNext();
         const int32_t at = s.ScanPos;
         ScanNext();
-        if (s.TokenClass == 21) {
+        if (s.TokenClass == TokenText) {
             ShortString unused;
             DescribeTextExpression(unused, false, 0);
         }
         s.ScanPos = s.ScanPos > at + 1 ? s.ScanPos - 1 : at;
         ScanIcon();
-        return 3;
+        return KindRunTime;
     }
     default:
         break;
     }
-    if (IsMathFunctionCode(code) || code == 200260)
+    if (IsMathFunctionCode(code) || code == MathFunctions)
         return CheckMathFunction();
     const int bank = static_cast<int>(code / 1000);
     if (IsConstantBank(bank))
-        return 3;
-    if (bank >= 202 && bank <= 210 && s.TokenClass != 6 && s.TokenClass != 21) {
+        return KindRunTime;
+    if (bank >= 202 && bank <= 210 && s.TokenClass != TokenPosition && s.TokenClass != TokenText) {
         if (item == 120)
-            return ValueArgumentAfter() == 2 ? 2 : 3;
+            return ValueArgumentAfter() == KindBad ? KindBad : KindRunTime;
         if (item >= 121 && item <= 135)
-            return PassIndexList() ? 3 : 2;
-        return 3;
+            return PassIndexList() ? KindRunTime : KindBad;
+        return KindRunTime;
     }
-    if (s.TokenClass == 0) {
+    if (s.TokenClass == TokenNumberPart) {
         digits = true;
         return ClassifyNumberPart();
     }
-    return 3;
+    return KindRunTime;
 }
 
 ShortString OperatorText(TIconCode code)
 {
     switch (code) {
-    case 200026: return " * ";
-    case 200086: return " / ";
-    case 200087: return " % ";
-    case 200042: case 200223: return " + ";
-    case 200043: case 200222: return " - ";
-    case 200039: return " !";
-    case 200037: return " &&&& ";
-    case 200038: return " || ";
-    case 200288: return " ^^ ";
-    case 200241: return " ~";
-    case 200239: return " && ";
-    case 200240: return " | ";
-    case 200287: return " ^ ";
-    case 200242: return " << ";
-    case 200243: return " >> ";
-    case 200244: return " >>> ";
+    case TimesOp: return " * ";
+    case DivideOp: return " / ";
+    case ModuloOp: return " % ";
+    case PlusOp: case UnaryPlus: return " + ";
+    case MinusOp: case UnaryMinus: return " - ";
+    case CmdNot: return " !";
+    case CmdAnd: return " &&&& ";
+    case CmdOr: return " || ";
+    case CmdExclusiveOr: return " ^^ ";
+    case BitNot: return " ~";
+    case BitAnd: return " && ";
+    case BitOr: return " | ";
+    case BitXor: return " ^ ";
+    case ShiftLeft: return " << ";
+    case ShiftRight: return " >> ";
+    case ShiftRightLogical: return " >>> ";
     default: return {};
     }
 }
@@ -402,8 +404,8 @@ ShortString OperatorText(TIconCode code)
 int MouseWord(TIconCode code)
 {
     static const int words[] = {61, 62, 63, 64, 79, 82};
-    if (code >= 200102 && code <= 200107)
-        return words[code - 200102];
+    if (code >= MouseLeftButton && code <= TheMouse)
+        return words[code - MouseLeftButton];
     return 82;
 }
 
@@ -417,7 +419,7 @@ void ValueIconText(ShortString &text, bool afterValue, int32_t end)
     const int bank = static_cast<int>(code / 1000);
     if (DescribedValueIconText(text, code))
         return;
-    if (code == 200091) {
+    if (code == Heap) {
         text += GetCommandWord(169);
         ScanNext();
         const int32_t start = s.ScanPos;
@@ -431,7 +433,7 @@ void ValueIconText(ShortString &text, bool afterValue, int32_t end)
         ScanIcon();
         return;
     }
-    if (code == 200137) {
+    if (code == FceFunctionSet) {
         ShortString inner;
         RealFunctionText(inner, true);
         text += inner;
@@ -445,18 +447,18 @@ void ValueIconText(ShortString &text, bool afterValue, int32_t end)
             text += Document().IconNames.entry(bank, item).text;
         return;
     }
-    if ((code == 200113 || code == 200115 || code == 200149) && afterValue) {
+    if ((code == TimeOf || code == DateOf || code == DateTime) && afterValue) {
         const TLocaleSettings &locale = LocaleSettings();
-        if (code == 200113)
+        if (code == TimeOf)
             text += locale.TimeSeparator;
-        else if (code == 200115)
+        else if (code == DateOf)
             text += locale.DateSeparator;
         else
             text.append("-");
         return;
     }
-    if (code >= 200112 && code <= 200115) {
-        const bool time = code <= 200113;
+    if (code >= Time && code <= DateOf) {
+        const bool time = code <= TimeOf;
         static const int timeWords[] = {102, 94, 95, 96, 97};
         static const int dateWords[] = {103, 98, 99, 100, 101};
         const int32_t head = s.ScanPos;
@@ -473,16 +475,16 @@ void ValueIconText(ShortString &text, bool afterValue, int32_t end)
         }
         ScanIcon();
         const TIconCode next = PeekNext();
-        const bool file = next == 200116 || next == 200120 ||
-                          (time && (next == 200054 || next == 200055 || next == 200226));
+        const bool file = next == Files || next == Folders ||
+                          (time && (next == MediaWave || next == MediaMidi || next == AVIFiles));
         if (file && s.ScanPos + 1 < end) {
-            text += GetCommandWord(next == 200120 ? 251 : 327);
+            text += GetCommandWord(next == Folders ? 251 : 327);
             ScanNext();
         }
         return;
     }
     switch (code) {
-    case 200060: {
+    case CmdKbdInput: {
         text += GetCommandWord(87);
         ShortString options;
         DescribeInputBoxOptions(options);
@@ -491,48 +493,48 @@ void ValueIconText(ShortString &text, bool afterValue, int32_t end)
         ScanIcon();
         return;
     }
-    case 200070: text += GetCommandWord(15); return;
-    case 200071: text += GetCommandWord(16); return;
-    case 200072: text += GetCommandWord(19); return;
-    case 200073: text += GetCommandWord(20); return;
-    case 200052: {
+    case TamriesX: text += GetCommandWord(15); return;
+    case TamriesY: text += GetCommandWord(16); return;
+    case AnimatedItemX: text += GetCommandWord(19); return;
+    case AnimatedItemY: text += GetCommandWord(20); return;
+    case TamriesDirection: {
         const TIconCode next = PeekNext();
-        if (next == 200070 || next == 200071) {
+        if (next == TamriesX || next == TamriesY) {
             ScanNext();
-            text.append(next == 200070 ? "X " : "Y");
+            text.append(next == TamriesX ? "X " : "Y");
             text += GetCommandWord(21);
         } else {
             text += GetCommandWord(137);
         }
         return;
     }
-    case 200053:
+    case RandomNumber:
         text += GetCommandWord(32);
         return;
-    case 200088:
-    case 200089: {
-        text.append(code == 200088 ? " x " : " y ");
+    case MouseX:
+    case MouseY: {
+        text.append(code == MouseX ? " x " : " y ");
         const TIconCode next = PeekNext();
-        if (next >= 200102 && next <= 200107)
+        if (next >= MouseLeftButton && next <= TheMouse)
             ScanNext();
         text += GetCommandWord(MouseWord(next));
         return;
     }
-    case 200231: case 200232: case 200234: case 200235: {
+    case ObjectCellX: case ObjectCellY: case ObjectPixelX: case ObjectPixelY: {
         ShortString name;
         CommandNameText(name);
         text += name;
         ScanNext();
         switch (s.TokenCode) {
-        case 200052: text += GetCommandWord(13); break;
-        case 200061: text += GetCommandWord(80); break;
-        case 200097: text += GetCommandWord(356); break;
-        case 200102: case 200103: case 200104: case 200105: case 200106:
+        case TamriesDirection: text += GetCommandWord(13); break;
+        case AniIDDef: text += GetCommandWord(80); break;
+        case Area: text += GetCommandWord(356); break;
+        case MouseLeftButton: case MouseMiddleButton: case MouseRightButton: case MouseAnyButton: case MouseNoButton:
             text += GetCommandWord(MouseWord(s.TokenCode));
             break;
-        case 200236: text += GetCommandWord(81); break;
-        case 200237: text += GetCommandWord(324); break;
-        case 200090: {
+        case CmdTamrie: text += GetCommandWord(81); break;
+        case OutText: text += GetCommandWord(324); break;
+        case CmdPicture: {
             ShortString coordinates;
             DescribeCoordinatesOf(coordinates);
             text += coordinates;
@@ -540,7 +542,7 @@ void ValueIconText(ShortString &text, bool afterValue, int32_t end)
             ScanIcon();
             break;
         }
-        case 200238: text += GetCommandWord(82); break;
+        case MousePointer: text += GetCommandWord(82); break;
         default:
             text.append("???");
             s.ScanPos -= 1;
@@ -549,9 +551,9 @@ void ValueIconText(ShortString &text, bool afterValue, int32_t end)
         }
         return;
     }
-    case 200269: text += GetCommandWord(363); return;
-    case 200284: text += GetCommandWord(362); return;
-    case 200214: case 200216: case 200289: case 200092: {
+    case KbdCharCode: text += GetCommandWord(363); return;
+    case KbdAscii: text += GetCommandWord(362); return;
+    case KbdScanCode: case KbdEsc: case SystemError: case StrLen: {
         ShortString name;
         CommandNameText(name);
         text += name;
@@ -592,17 +594,17 @@ TValueKind ClassifyValueAt()
     bool digits = false;
     TValueKind kind = ClassifyRow(digits);
     const TIconCode next = PeekNext();
-    if ((next == 200113 || next == 200115 || next == 200149) &&
-        (NumericKinds(kind) || kind == 1 || kind == 3)) {
+    if ((next == TimeOf || next == DateOf || next == DateTime) &&
+        (NumericKinds(kind) || kind == KindNone || kind == KindRunTime)) {
         ScanNext();
         const TValueKind part = ReadValueAt(true);
         s.ScanPos -= 1;
         ScanIcon();
-        kind = part == 2 ? 2 : 3;
+        kind = part == KindBad ? KindBad : KindRunTime;
         digits = false;
     }
-    if (kind != 2 && !digits)
-        kind = 3;
+    if (kind != KindBad && !digits)
+        kind = KindRunTime;
     return kind;
 }
 
@@ -613,15 +615,15 @@ void RenderExpressionText(ShortString &text, TValueKind kind, int32_t start, dou
     if (StackLow())
         return;
     switch (kind) {
-    case 0:
-    case 1:
+    case KindInteger:
+    case KindNone:
         text = WholeNumberText(value);
         return;
-    case 2:
+    case KindBad:
         text = "???";
         s.FirstBadPos = s.ScanPos;
         return;
-    case 15:
+    case KindReal:
         text = RealToText(value);
         return;
     default:
@@ -635,18 +637,18 @@ void RenderExpressionText(ShortString &text, TValueKind kind, int32_t start, dou
         ScanIcon();
         TTokenClass cls = s.TokenClass;
         const TIconCode code = s.TokenCode;
-        if (pos == start && code == 200061)
-            cls = 2;
+        if (pos == start && code == AniIDDef)
+            cls = TokenStateQuery;
         bool valueDone = false;
         switch (cls) {
-        case 0:
+        case TokenNumberPart:
             if (code >= DigitZero && code <= DigitNine)
                 text += static_cast<char>('0' + (code - DigitZero));
-            else if (code == 200131)
+            else if (code == DecimalPointIcon)
                 text.append(".");
-            else if (code == 200132)
+            else if (code == ExponentIcon)
                 text += GetCommandWord(217);
-            else if (code == 200013) {
+            else if (code == LiteralIcon) {
                 const ShortString &literal =
                     TextTableEntry(TextKeyOf(ProgramBuffer()[s.ScanPos] & CodeMask)).text;
                 text.append(" ");
@@ -655,9 +657,9 @@ void RenderExpressionText(ShortString &text, TValueKind kind, int32_t start, dou
             }
             valueDone = true;
             break;
-        case 2:
-        case 4:
-        case 6: {
+        case TokenStateQuery:
+        case TokenItem:
+        case TokenPosition: {
             PassConditionOperand();
             const int32_t last = s.ScanPos > pos ? s.ScanPos : pos;
             ShortString condition;
@@ -669,7 +671,7 @@ void RenderExpressionText(ShortString &text, TValueKind kind, int32_t start, dou
             valueDone = true;
             break;
         }
-        case 21: {
+        case TokenText: {
             ShortString words;
             DescribeTextExpression(words, false, 0);
             text += words;
@@ -678,27 +680,27 @@ void RenderExpressionText(ShortString &text, TValueKind kind, int32_t start, dou
             valueDone = true;
             break;
         }
-        case 3:
-            if (code == 200096)
+        case TokenCommand:
+            if (code == CmdInterval)
                 text.append("....");
-            else if (code == 200110)
+            else if (code == CommaSeparator)
                 text.append(", ");
             break;
-        case 13:
+        case TokenOpenParen:
             text.append("(");
             break;
-        case 14:
+        case TokenCloseParen:
             text.append(")");
             valueDone = true;
             break;
-        case 15:
+        case TokenNumeric:
             ValueIconText(text, afterValue, end);
             valueDone = true;
             break;
-        case 19:
-            text.append(code == 200082 ? "=" : code == 200083 ? "<" : ">");
+        case TokenComparison:
+            text.append(code == CmdEqual ? "=" : code == CmdLess ? "<" : ">");
             break;
-        case 22:
+        case TokenOperator:
             text += OperatorText(code);
             break;
         default:
@@ -723,17 +725,17 @@ void CommandNameText(ShortString &text)
     if (!hint.empty())
         text = hint;
     switch (code) {
-    case 200054: text = GetCommandWord(301); break;
-    case 200055: text = GetCommandWord(302); break;
-    case 200027: text = GetCommandWord(293); break;
-    case 200028: text = GetCommandWord(294); break;
-    case 200050: text = GetCommandWord(295); break;
-    case 200051: text = GetCommandWord(296); break;
+    case MediaWave: text = GetCommandWord(301); break;
+    case MediaMidi: text = GetCommandWord(302); break;
+    case BlockOpen: text = GetCommandWord(293); break;
+    case BlockClose: text = GetCommandWord(294); break;
+    case BlockCommentBegin: text = GetCommandWord(295); break;
+    case BlockCommentEnd: text = GetCommandWord(296); break;
     default: break;
     }
-    if (code >= 200102 && code <= 200106)
-        code = 201076 + (code - 200102);
-    else if (code == 200147)
+    if (code >= MouseLeftButton && code <= MouseNoButton)
+        code = 201076 + (code - MouseLeftButton);
+    else if (code == CmdKey)
         code = 201070;
     if (code >= 201001 && code <= 201080)
         text = GetKeyName(static_cast<int>(code - 201001));
@@ -746,13 +748,13 @@ TValueKind RealFunctionText(ShortString &text, bool describe)
     TTokenState &s = S();
     text.clear();
     ScanNext();
-    if (s.TokenCode == 200236) {
+    if (s.TokenCode == CmdTamrie) {
         ScanNext();
         if (describe)
             text = GetCommandWord(335);
-        return 3;
+        return KindRunTime;
     }
-    const bool bracket = ScanAccept(200068);
+    const bool bracket = ScanAccept(ParenOpen);
     auto readValue = [&](int32_t &start, double &value) {
         start = s.ScanPos;
         const TValueKind kind = bracket ? ReadValueAt(false) : ScanValueArgument();
@@ -774,8 +776,8 @@ TValueKind RealFunctionText(ShortString &text, bool describe)
             } else {
                 selectorText = GetCommandWord(500 + n % 1000);
             }
-        } else if (selector == 3) {
-            s.TokenCode = 200137;
+        } else if (selector == KindRunTime) {
+            s.TokenCode = FceFunctionSet;
             CommandNameText(selectorText);
             ShortString expression;
             RenderExpressionText(expression, selector, start, value);
@@ -786,16 +788,16 @@ TValueKind RealFunctionText(ShortString &text, bool describe)
         }
     }
     bool closed = !bracket;
-    if (bracket && ScanAccept(200069))
+    if (bracket && ScanAccept(ParenClose))
         closed = true;
     ShortString secondText;
-    if (ScanAccept(200110)) {
+    if (ScanAccept(CommaSeparator)) {
         int32_t secondStart = 0;
         double second = 0;
         const TValueKind kind = readValue(secondStart, second);
         if (describe) {
             int64_t whole = 0;
-            if (n % 1000 == 8 && kind == 0 && TruncToInt64(second, whole) && whole > -10 && whole < 10) {
+            if (n % 1000 == 8 && kind == KindInteger && TruncToInt64(second, whole) && whole > -10 && whole < 10) {
                 const std::string zeros(static_cast<size_t>(whole < 0 ? -whole : whole), '0');
                 secondText = whole > 0 ? ShortString("." + zeros) : ShortString(zeros + ".");
             } else {
@@ -803,11 +805,11 @@ TValueKind RealFunctionText(ShortString &text, bool describe)
             }
         }
     }
-    if (bracket && !closed && ScanAccept(200069))
+    if (bracket && !closed && ScanAccept(ParenClose))
         closed = true;
     if (describe)
         text = selectorText + " (" + secondText + ")";
-    return closed ? 3 : 2;
+    return closed ? KindRunTime : KindBad;
 }
 
 } // namespace tamrie

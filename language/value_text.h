@@ -21,9 +21,9 @@ void RenderExpressionText(ShortString &text, TValueKind kind, int32_t start, dou
 // The name of the icon whose code is in TokenCode.
 void CommandNameText(ShortString &text);
 
-// The real-function value at ScanPos (200137): reads the selector and the second value and,
-// with describe, writes their text. ScanPos ends behind the value. 3, or 2 when a bracket
-// opened before the selector is not closed.
+// The real-function value at ScanPos (FceFunctionSet): reads the selector and the second value
+// and, with describe, writes their text. ScanPos ends behind the value. KindRunTime, or KindBad
+// when a bracket opened before the selector is not closed.
 TValueKind RealFunctionText(ShortString &text, bool describe);
 
 // A whole number in decimal, its true value also at 2^32 and beyond.
