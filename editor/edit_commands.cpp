@@ -214,8 +214,8 @@ void UndoLastEdit()
     } else if (s.UndeleteCount > 0 || s.UninsertCount > 0) {
         SetSelection(0, 0);
         TProgramBuffer &p = ProgramBuffer();
-        if (s.UninsertCount > 0)
-            RemoveCells(std::min<int32_t>(s.UninsertPosition, p.count - s.UninsertCount), s.UninsertCount);
+        if (s.UninsertCount > 0 && s.UninsertCount <= p.count)
+            RemoveCells(std::clamp<int32_t>(s.UninsertPosition, 0, p.count - s.UninsertCount), s.UninsertCount);
         if (s.UndeleteCount > 0 && p.count + s.UndeleteCount <= MaxProgramWords)
             InsertCells(std::min<int32_t>(s.UndeletePosition, p.count),
                         std::vector<TIconCode>(s.UndeleteBuffer.begin(), s.UndeleteBuffer.begin() + s.UndeleteCount));

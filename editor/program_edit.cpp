@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "core/text_table.h"
 #include "editor/editor_helpers.h"
+#include "editor/program_view_model.h"
 
 namespace tamrie {
 
@@ -30,6 +31,23 @@ void FreeProgramEditorState()
 {
     ProgramWords().ChequerOverlay = TRaster();
     std::vector<TIconCode>().swap(ProgramEditState().UndeleteBuffer);
+}
+
+void ResetProgramEditState()
+{
+    TProgramEditState &s = ProgramEditState();
+    s.Undo.Clear();
+    s.UndeleteCount = 0;
+    s.UninsertCount = 0;
+    s.UndoTopCell = 0;
+    s.BackPosition = -1;
+    s.MarkedPosition = -1;
+    s.MarkedColumn = 0;
+    RenameUndoClear();
+    TProgramViewControl &control = ProgramViewControl();
+    control.MovingCell = -1;
+    control.DragSelecting = false;
+    control.BlockModeArmed = false;
 }
 
 void RenameUndoCreate() { ProgramEditState().RenameUndo = TRenameUndo(); }

@@ -59,6 +59,10 @@ inline TProgramEditState &ProgramEditState() { return Current<TProgramEditState>
 void InitProgramEditorState();
 void FreeProgramEditorState();
 
+// Another program was opened, loaded or closed: nothing that undoes, returns to or drags the
+// cells of the old one survives.
+void ResetProgramEditState();
+
 void RenameUndoCreate();
 void RenameUndoClear();
 void RenameUndoAddPosition(int32_t position);

@@ -64,4 +64,11 @@ void TProgramEditorServices::PreviewLiteralWidth(int32_t cells)
 
 void TProgramEditorServices::InsertBufferFree() { tamrie::InsertBufferFree(); }
 
+void TProgramEditorServices::ResetRunViewState()
+{
+    ResetProgramEditState();
+    if (view_)
+        emit view_->editStateChanged();
+}
+
 } // namespace tamrie

@@ -30,6 +30,9 @@ public:
     void InvertProgramViewCell(int32_t column, int32_t row) override;
     void PreviewLiteralWidth(int32_t cells) override;
     void InsertBufferFree() override;
+    // Called after every open, load and close of a program: the undo stores and the places to
+    // return to belong to the old program and are dropped.
+    void ResetRunViewState() override;
 
 private:
     TProgramViewWidget *view_ = nullptr;

@@ -4,7 +4,11 @@
 
 namespace tamrie {
 
-void TMainEditorServices::ResetRunViewState() { ResetWatchPanelState(); }
+void TMainEditorServices::ResetRunViewState()
+{
+    TProgramEditorServices::ResetRunViewState();
+    ResetWatchPanelState();
+}
 
 void TMainEditorServices::SetProgramModified(bool modified)
 {

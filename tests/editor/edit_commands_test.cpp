@@ -225,3 +225,49 @@ TEST_F(EditCommands, EditItem_OnlyForATextElement)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditCommands, Back_ReturnsToTheStoredRowAndThenToWhereItCameFrom)
+{
+    ProgramBuilder builder;
+    for (int i = 0; i < 40; ++i)
+        builder.add({A, E});
+    program(builder);
+    SetBackPosition(10);
+    ReturnToBackPosition();
+    EXPECT_EQ(ProgramViewState().TopLine, 10);
+    EXPECT_EQ(ProgramEditState().BackPosition, 0);
+    ReturnToBackPosition();
+    EXPECT_EQ(ProgramViewState().TopLine, 0);
+    EXPECT_EQ(ProgramEditState().BackPosition, 10);
+}
+
+TEST_F(EditCommands, UndoAfterTheProgramWasReplaced_NeverReadsOutsideIt)
+{
+    program({A, B, C, E});
+    select(0, 2);
+    ProgramViewControl().InsertPosition = 4;
+    ASSERT_TRUE(CopyBlockHere());
+    program({A});
+    UndoLastEdit();
+    EXPECT_LE(ProgramBuffer().count, 1);
+}
+
+TEST_F(EditCommands, LoadingAnotherProgram_DropsTheOldProgramsUndo)
+{
+    program({A, B, C, E});
+    select(0, 2);
+    DeleteSelectedBlock(TDeleteSender::DeleteItem);
+    IndentLines(0, 1, 1, true);
+    ProgramEditState().MarkedPosition = 3;
+    ASSERT_TRUE(CanUndoLastEdit());
+    program({D});
+    EditorServices().ResetRunViewState();
+    EXPECT_FALSE(CanUndoLastEdit());
+    EXPECT_EQ(ProgramEditState().MarkedPosition, -1);
+    UndoLastEdit();
+    EXPECT_EQ(cells(), (std::vector<TIconCode>{D}));
+}
+
+} // namespace
