@@ -167,6 +167,48 @@ TEST_F(CanvasWidget, ASprayHeldDownRunsTheRepeatTimer)
     EXPECT_FALSE(widget.RepeatTimerActive());
 }
 
+TEST_F(CanvasWidget, ASelectionDraggedByMouseAtZoomTwoMovesThePictureAndShowsItsFrame)
+{
+    widget.resize(420, 260);
+    widget.show();
+    widget.Canvas().SetPaper(&paper);
+    widget.Canvas().SetZoom(2);
+    QCoreApplication::processEvents();
+    SetBackColor(*ctx, PaletteIndexWord(7));
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 40; ++x)
+            paper.Picture.setPixel(x, y, PalettePixel(12));
+    widget.Canvas().InvalidateAll();
+    PaintTools().Tool(SelectionTool)->Activate(*ctx);
+    QWidget *v = widget.viewport();
+    Stroke(v, {{20, 20}, {50, 40}, {80, 60}});                       // paper (10, 10) to (40, 30)
+    EXPECT_EQ(QRect(ctx->ShapeLeft, ctx->ShapeTop, ctx->ShapeWidth, ctx->ShapeHeight), QRect(10, 10, 30, 20));
+    EXPECT_EQ(widget.Canvas().CursorAt(50, 40), -22) << "inside: the move cursor";
+    Stroke(v, {{50, 40}, {90, 60}, {130, 80}});                      // by (40, 20) paper pixels
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 40; ++x) {
+            ASSERT_TRUE(SameColour(paper.Picture.pixel(x, y), PalettePixel(7))) << x << "," << y;
+        }
+    EXPECT_TRUE(SameColour(paper.Picture.pixel(50, 30), PalettePixel(12)));
+    EXPECT_TRUE(SameColour(paper.Picture.pixel(79, 49), PalettePixel(12)));
+    // The dotted frame: every other pixel of the border inverted on the screen.
+    const TRaster &screen = widget.Canvas().Screen();
+    EXPECT_TRUE(SameColour(screen.pixel(100, 60), PalettePixel(12) ^ 0x00FFFFFFu));
+    EXPECT_TRUE(SameColour(screen.pixel(101, 60), PalettePixel(12)));
+    if (const QByteArray out = qgetenv("TAMRIE_PAINT_GRAB_DIR"); !out.isEmpty())
+        widget.grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/canvas_selection.png"));
+
+    // The transparency tool shows the item grid and a marker in each item with a colour.
+    paper.TransColorTable[0] = 12;
+    paper.TransColorTable[16] = 3;
+    PaintTools().Tool(TransparencyTool)->Activate(*ctx);
+    widget.Canvas().InvalidateAll();
+    EXPECT_TRUE(SameColour(screen.pixel(8, 4), PalettePixel(12))) << "the marker";
+    EXPECT_TRUE(SameColour(screen.pixel(2 * 39, 10), PalettePixel(0) ^ 0x00FFFFFFu)) << "the grid";
+    if (const QByteArray out = qgetenv("TAMRIE_PAINT_GRAB_DIR"); !out.isEmpty())
+        widget.grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/canvas_transparency.png"));
+}
+
 TEST(PaintCursors, EditorCursorsAndStandardShapes)
 {
     EXPECT_EQ(PaintCursor(0).shape(), Qt::ArrowCursor);

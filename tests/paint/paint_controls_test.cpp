@@ -24,7 +24,7 @@ namespace {
 
 void SaveGrab(QWidget &w, const char *name)
 {
-    if (const QByteArray out = qgetenv("TAMRIE_PAINT_GRAB"); !out.isEmpty())
+    if (const QByteArray out = qgetenv("TAMRIE_PAINT_GRAB_DIR"); !out.isEmpty())
         w.grab().save(QString::fromLocal8Bit(out) + QLatin1Char('/') + QLatin1String(name));
 }
 

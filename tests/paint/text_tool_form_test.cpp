@@ -109,7 +109,7 @@ TEST(TextToolForm, ABadSizeIsRefusedAndCtrlEnterGivesTheTextAndFont)
     EXPECT_TRUE(form.MemoFont().bold);
     EXPECT_TRUE(form.Memo()->font().bold());
 
-    if (const QByteArray out = qgetenv("TAMRIE_PAINT_GRAB"); !out.isEmpty())
+    if (const QByteArray out = qgetenv("TAMRIE_PAINT_GRAB_DIR"); !out.isEmpty())
         form.grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/text_tool_form.png"));
 
     Key(form.Memo(), Qt::Key_Return, Qt::ControlModifier);
