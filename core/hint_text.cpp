@@ -14,16 +14,4 @@ QString LongHint(const QString &hint)
     return bar < 0 ? hint : hint.mid(bar + 1);
 }
 
-QString TextAfterTab(const QString &text)
-{
-    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
-    return tab < 0 ? text : text.mid(tab + 1);
-}
-
-QString TextBeforeTab(const QString &text)
-{
-    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
-    return tab < 0 ? QString() : text.left(tab);
-}
-
 } // namespace tamrie

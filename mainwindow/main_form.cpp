@@ -25,6 +25,7 @@
 #include "core/settings.h"
 #include "core/text_table.h"
 #include "core/ui_text.h"
+#include "editor/editor_helpers.h"
 #include "editor/inplace_edit_box.h"
 #include "interpreter/run_messages.h"
 #include "interpreter/run_window.h"
@@ -636,9 +637,9 @@ void TMainForm::ShowHintInStatusBar()
         const int text = InlineEditState().EntryKindColour == CommentEntryColour ? 2981 : 2980;
         statusBar()->showMessage(QStringLiteral(" ") + ToQString(GetUiText(text)));
     } else {
-        statusBar()->showMessage(QStringLiteral(" ") + TextAfterTab(hint_));
+        statusBar()->showMessage(QStringLiteral(" ") + ToQString(TextAfterTab(ToShortString(hint_))));
     }
-    positionPanel_->setText(TextBeforeTab(hint_));
+    positionPanel_->setText(ToQString(TextBeforeTab(ToShortString(hint_))));
 }
 
 void TMainForm::SetStatusText(const ShortString &text) { statusBar()->showMessage(ToQString(text)); }

@@ -293,7 +293,10 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     // A key goes first to the focus widget (the window itself when none has the focus); the
     // window previews it there, once.
     const QWidget *first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
-    if (event->type() == QEvent::KeyPress && watched == first && first->window() == this) {
+    // Text typed into an edit of the window (other than the scene number, whose keys the table
+    // knows) stays the edit's.
+    const bool textEdit = qobject_cast<const QLineEdit *>(first) && first->objectName() != QLatin1String("SceneNumberEdit");
+    if (event->type() == QEvent::KeyPress && watched == first && first->window() == this && !textEdit) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (!key->isAutoRepeat() || key->key() != Qt::Key_Control)
             return FormKeyDown(key->key(), key->modifiers());

@@ -241,15 +241,11 @@ TEST(MenuTables, EveryCaptionAndHintIsInTheStringTable)
     }
 }
 
-TEST(HintText, SplitsAtTheBarAndTheTab)
+TEST(HintText, SplitsAtTheBar)
 {
     EXPECT_EQ(ShortHint(QStringLiteral("Start|Uruchom program")), QStringLiteral("Start"));
     EXPECT_EQ(LongHint(QStringLiteral("Start|Uruchom program")), QStringLiteral("Uruchom program"));
     EXPECT_EQ(LongHint(QStringLiteral("bez kreski")), QStringLiteral("bez kreski"));
-    EXPECT_EQ(TextAfterTab(QStringLiteral("3,5\tidź")), QStringLiteral("idź"));
-    EXPECT_EQ(TextBeforeTab(QStringLiteral("3,5\tidź")), QStringLiteral("3,5"));
-    EXPECT_EQ(TextAfterTab(QStringLiteral("idź")), QStringLiteral("idź"));
-    EXPECT_EQ(TextBeforeTab(QStringLiteral("idź")), QString());
 }
 
 } // namespace
