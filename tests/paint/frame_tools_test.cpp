@@ -242,6 +242,61 @@ TEST_F(Selection, TheCursorShowsWhatADragWouldDo)
         EXPECT_EQ(canvas->CursorAt(c.at.x(), c.at.y()), c.cursor) << c.at.x() << "," << c.at.y();
 }
 
+TEST_F(Selection, ASecondButtonCancelsABandButNotAMove)
+{
+    Down(5, 5);
+    Move(15, 15, ssLeft);
+    Down(15, 15, TMouseButton::mbRight);
+    Up(15, 15);
+    EXPECT_FALSE(HasFrame());
+    EXPECT_FALSE(canvas->ButtonDown());
+
+    Select({10, 10}, {20, 20});
+    Down(15, 15);
+    Move(18, 15, ssLeft);
+    Down(18, 15, TMouseButton::mbRight);
+    EXPECT_TRUE(canvas->ButtonDown()) << "the move goes on";
+    Up(18, 15, TMouseButton::mbRight, ssLeft);
+    Move(25, 15, ssLeft);
+    Up(25, 15);
+    EXPECT_EQ(Frame(), QRect(20, 10, 10, 10));
+}
+
+TEST_F(Selection, SelectingARectangleLiftsThatPartHeldToThePaper)
+{
+    canvas->SelectRect(QRect(-5, -5, 100, 100));
+    EXPECT_EQ(Frame(), QRect(0, 0, 40, 30));
+    EXPECT_EQ(ctx().FrameOrigin, QPoint(0, 0));
+    canvas->DeleteSelection();
+    EXPECT_TRUE(AllOf(paper, QRect(0, 0, 40, 30), 3));
+}
+
+TEST_F(Selection, AnotherPaperTakesTheFloatingPictureAlong)
+{
+    Select({10, 10}, {20, 20});
+    Drag({{15, 15}, {25, 15}});
+    TPaper second;
+    InitPaper(second, {40, 30});
+    canvas->SetPaper(&second);
+    EXPECT_TRUE(AllOf(paper, QRect(20, 10, 10, 10), 0)) << "the old paper without it";
+    EXPECT_TRUE(AllOf(second, QRect(20, 10, 10, 10), 12));
+    Drag({{25, 15}, {30, 15}});
+    EXPECT_TRUE(AllOf(second, QRect(20, 10, 5, 10), 0));
+    EXPECT_TRUE(AllOf(paper, QRect(20, 10, 10, 10), 0));
+    canvas->SetPaper(&paper);
+}
+
+TEST_F(Selection, WithTheItemGridOnAFrameIsNotHeldToTheItem)
+{
+    canvas->SetItemCell({39, 29});
+    FillBox(paper, QRect(30, 20, 10, 10), 12);
+    Move(31, 21);
+    Select({30, 20}, {40, 30});
+    EXPECT_EQ(Frame(), QRect(30, 20, 10, 10)) << "past the item's edge at 39";
+    Drag({{35, 25}, {30, 20}});
+    EXPECT_TRUE(AllOf(paper, QRect(25, 15, 10, 10), 12)) << "moved across the item's edge";
+}
+
 // ---- Text ----
 
 struct ScriptedTextDialog : TTextToolDialogs {
