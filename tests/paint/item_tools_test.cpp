@@ -228,6 +228,25 @@ TEST_F(Items, TheZoomToolAsksForTheItemSizedAreaAroundTheClick)
     EXPECT_EQ(listener.area.Context, &ctx());
 }
 
+TEST_F(Items, TheZoomToolOutlinesWhatTheZoomedViewWouldShowAndTakesItAwayAgain)
+{
+    Use(ZoomTool);
+    static_cast<TZoomTool *>(Tool(ZoomTool))->ZoomFactor = 4;
+    const TRaster before = canvas->Screen();
+    Move(100, 50);
+    // 600 x 300 at a quarter: 150 x 75 round the mouse.
+    EXPECT_FALSE(SameColour(canvas->Screen().pixel(25, 13), before.pixel(25, 13)));
+    EXPECT_FALSE(SameColour(canvas->Screen().pixel(174, 87), before.pixel(174, 87)));
+    EXPECT_TRUE(SameColour(canvas->Screen().pixel(100, 50), before.pixel(100, 50)));
+    Move(300, 150);
+    Move(100, 50);
+    Move(100, 50);
+    Move(300, 150);
+    port.over = false;
+    canvas->HoverTimerTick();
+    EXPECT_EQ(canvas->Screen(), before);
+}
+
 TEST_F(Items, TheCellUnderTheMouseIsWhatThePositionShows)
 {
     EXPECT_EQ(Tool(ItemTool)->MapPoint(100, 50), QPoint(2, 1));
