@@ -167,7 +167,7 @@ bool TFrameTool::FinishFrameDrag(TPaintContext &ctx, bool alternate)
         return false;
     DrawBand(ctx);
     EdgeFlags = 0;
-    if (ctx.Cancelled || !ctx.UnderFrame.Exists)
+    if (ctx.Cancelled || !ctx.UnderFrame.Exists || !ctx.Paper)
         return true;
     const int oldWidth = ctx.ShapeWidth, oldHeight = ctx.ShapeHeight;
     // The alternate button leaves the first picture where it was and makes a resized copy.

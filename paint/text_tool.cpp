@@ -69,6 +69,8 @@ QSize MeasureText(const ShortString &text, const TFontSpec &font, QSize limit)
 
 bool TTextTool::BeginNewFrame(TPaintContext &ctx, QPoint point)
 {
+    if (!ctx.Paper)
+        return false;
     if (HasFrame(ctx)) {
         // A click beside the text leaves it in the picture and starts nothing else.
         DropFrame(ctx);
