@@ -96,7 +96,15 @@ TPaintCanvasWidget::TPaintCanvasWidget(QWidget *parent) : QAbstractScrollArea(pa
         canvas_.Scroll(true, SB_THUMBPOSITION, verticalScrollBar()->sliderPosition());
         ScrollBarsChanged();
     });
-    PaintContext().OnCursorRefresh = [this] { UpdateCursor(CursorPos()); };
+    PaintContext().OnCursorRefresh = [this] {
+        // A tool chosen afresh: the old tool's marks (a frame's outline, the item grid) go and
+        // the new tool's come.
+        if (PaintContext().Tool != shownTool_) {
+            shownTool_ = PaintContext().Tool;
+            canvas_.InvalidateAll();
+        }
+        UpdateCursor(CursorPos());
+    };
     canvas_.Resize(viewport()->width(), viewport()->height());
 }
 

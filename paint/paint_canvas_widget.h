@@ -62,6 +62,7 @@ private:
     QTimer repeat_;
     QTimer hover_;
     bool syncing_ = false;
+    const TPaintTool *shownTool_ = nullptr;
 };
 
 } // namespace tamrie

@@ -202,7 +202,7 @@ TEST_F(CanvasWidget, ASelectionDraggedByMouseAtZoomTwoMovesThePictureAndShowsIts
     paper.TransColorTable[0] = 12;
     paper.TransColorTable[16] = 3;
     PaintTools().Tool(TransparencyTool)->Activate(*ctx);
-    widget.Canvas().InvalidateAll();
+    EXPECT_TRUE(SameColour(screen.pixel(100, 60), PalettePixel(12))) << "the old frame's outline went";
     EXPECT_TRUE(SameColour(screen.pixel(8, 4), PalettePixel(12))) << "the marker";
     EXPECT_TRUE(SameColour(screen.pixel(2 * 39, 10), PalettePixel(0) ^ 0x00FFFFFFu)) << "the grid";
     if (const QByteArray out = qgetenv("TAMRIE_PAINT_GRAB_DIR"); !out.isEmpty())
