@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <initializer_list>
 
 namespace tamrie {
 
@@ -404,11 +405,12 @@ void TPaintCanvas::SetPaper(TPaper *paper)
 {
     if (paper != paper_) {
         TPaintContext &ctx = Ctx();
-        if (TPaintTool *tool = Tool()) {
-            // The tool takes floating content along while the context still shows the old paper.
-            ctx.Paper = paper_;
-            tool->PaperChanging(ctx, paper);
-        }
+        // The tools take floating content along while the context still shows the old paper
+        // (a tool suspended by the zoom tool keeps its frame too).
+        ctx.Paper = paper_;
+        for (TPaintTool *tool : {Tool(), ctx.PreviousTool})
+            if (tool)
+                tool->PaperChanging(ctx, paper);
         ctx.Paper = paper;
         paper_ = paper;
         Modified = false;
@@ -436,11 +438,16 @@ bool TPaintCanvas::CopyPaperTo(TPaper &target)
         return false;
     TPaintContext &ctx = Ctx();
     ctx.Paper = paper_;
+    TPaintTool *suspended = ctx.PreviousTool;
     tool->PaperChanging(ctx, nullptr);
+    if (suspended)
+        suspended->PaperChanging(ctx, nullptr);
     target.Width = paper_->Width;
     target.Height = paper_->Height;
     target.Picture = paper_->Picture;
     target.TransColorTable = paper_->TransColorTable;
+    if (suspended)
+        suspended->PaperChanging(ctx, paper_);
     tool->PaperChanging(ctx, paper_);
     return true;
 }

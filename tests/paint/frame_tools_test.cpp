@@ -227,6 +227,19 @@ TEST_F(Selection, TheUndoCopyLeavesTheFloatingPictureOut)
     EXPECT_TRUE(HasFrame());
 }
 
+TEST_F(Selection, TheUndoCopyLeavesOutTheFrameOfASelectionSuspendedByTheZoomTool)
+{
+    Select({10, 10}, {20, 20});
+    Drag({{15, 15}, {25, 15}});
+    Use(ZoomTool);
+    TPaper copy;
+    ASSERT_TRUE(canvas->CopyPaperTo(copy));
+    EXPECT_TRUE(AllOf(copy, QRect(20, 10, 10, 10), 0));
+    Use(SelectionTool);
+    EXPECT_TRUE(HasFrame()) << "back from the zoom tool, the frame is still there";
+    EXPECT_TRUE(AllOf(paper, QRect(20, 10, 10, 10), 12));
+}
+
 TEST_F(Selection, TheCursorShowsWhatADragWouldDo)
 {
     Select({10, 10}, {30, 25});
