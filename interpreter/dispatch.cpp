@@ -69,6 +69,21 @@ TTokenClass ClassOfFetched()
 
 bool IsCaseMark(TIconCode code) { return code >= CmdEqual && code <= CmdGreater; }
 
+// The helper-result word stands where an assignment's variable would, so its assignment
+// operator follows it at once. Looks without moving.
+bool IsResultAssignmentAhead()
+{
+    TTokenReaderState &r = TokenReaderState();
+    const int32_t pos = r.RunPos;
+    const int32_t left = r.RunItemsLeft;
+    FetchToken();
+    const bool result = links::ReadAssignmentOperator() >= 0;
+    r.RunPos = pos;
+    r.RunItemsLeft = left;
+    FetchToken();
+    return result;
+}
+
 // The wait stopwatch starts and is marked running (a later timed wait deducts its time).
 void StartWaitStopwatch()
 {
@@ -519,7 +534,7 @@ again:
         case HelperResultReal:
         case HelperResultText: {
             const TCallFrame *frame = TopCallFrame();
-            if (frame && frame->CallKind != 0 && links::IsAssignmentAhead()) {
+            if (frame && frame->CallKind != 0 && IsResultAssignmentAhead()) {
                 SetHelperResult(cc);
                 s.CurrentCommand = NoCommand;
                 return false;

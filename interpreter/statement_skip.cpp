@@ -313,6 +313,16 @@ void SkipCommand(TIconCode code)
     case HelperHeader:
         RunItemsLeft() = 0;
         return;
+    case HelperResultInteger:
+    case HelperResultReal:
+    case HelperResultText:
+        // A helper's result statement (a then-branch not taken, say): the value it would assign.
+        FetchToken();
+        if (links::ReadAssignmentOperator() >= 0) {
+            SkipArguments(1);
+            return;
+        }
+        break;
     case CmdCallHelper:
         FetchToken();
         if (t.TokenCode >= 0 && t.TokenCode / 1000 < CommandBank)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/ui_text.h"
 #include "interpreter/run_scene.h"
@@ -36,6 +37,50 @@ TEST(HelperCalls, ArgumentsReachTheLocalsOfEveryCall)
     EXPECT_EQ(h.errorText(), "") << "at " << h.errorPos();
     EXPECT_EQ(h.number(Global(1)), 5 + 10 + 7 + 10);
     EXPECT_EQ(h.number(Global(2)), 32);
+}
+
+TEST(HelperCalls, AHelperCalledForAValueReturnsWhatItsResultStatementAssigns)
+{
+    // helper 1 doubles its argument; helper 2 is the factorial of its argument and calls itself.
+    const std::vector<TIconCode> doubling = {HelperHeader, Digit(1), EndOfLine,
+                                             HelperResultInteger, AssignOp, Local(1), TimesOp, Digit(2), EndOfLine};
+    const std::vector<TIconCode> factorial = {
+        HelperHeader, Digit(2), EndOfLine,
+        CmdIf, Local(1), CmdLess, Digit(2), HelperResultInteger, AssignOp, Digit(1), EndOfLine,
+        CmdIf, Local(1), CmdGreater, Digit(1), HelperResultInteger, AssignOp, Local(1), TimesOp,
+        HelperResultInteger, Digit(2), ParenOpen, Local(1), AssignOp, Local(1), MinusOp, Digit(1), ParenClose,
+        EndOfLine};
+    struct Case {
+        const char *name;
+        std::vector<TIconCode> call;
+        double expected;
+    };
+    const std::vector<Case> cases = {
+        {"a value", {HelperResultInteger, Digit(1), ParenOpen, Local(1), AssignOp, Digit(5), ParenClose}, 10},
+        {"inside an expression",
+         {Digit(3), PlusOp, HelperResultInteger, Digit(1), ParenOpen, Local(1), AssignOp, Digit(4), ParenClose},
+         11},
+        {"a helper that calls itself",
+         {HelperResultInteger, Digit(2), ParenOpen, Local(1), AssignOp, Digit(5), ParenClose}, 120},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramBuilder p;
+        p.add({Global(1), AssignOp});
+        for (const std::vector<TIconCode> *part : {&c.call, &doubling, &factorial}) {
+            if (part == &doubling)
+                p.add({EndOfLine, Global(2), AssignOp, Digit(1), EndOfLine});
+            for (const TIconCode code : *part)
+                p.add(code);
+        }
+        TRunHarness h;
+        h.start(p);
+        h.run(1000);
+        EXPECT_FALSE(h.running());
+        EXPECT_EQ(h.errorText(), "") << "at " << h.errorPos();
+        EXPECT_EQ(h.number(Global(1)), c.expected);
+        EXPECT_EQ(h.number(Global(2)), 1);
+    }
 }
 
 TEST(HelperCalls, ALocalOutsideAHelperStopsTheRun)
