@@ -42,7 +42,7 @@ bool HasRoot(const ShortString &path)
     return path.length() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
 }
 
-ShortString CurrentFolder() { return ToShortString(QDir::currentPath()); }
+ShortString RunFolder() { return ToShortString(CurrentFolder()); }
 
 // The path with "." and ".." components resolved, as making a path full does. The root (a
 // drive, a leading separator) stays; ".." never climbs above it.
@@ -114,11 +114,11 @@ bool IsPathText()
            token.TokenCode != FFAtributes;
 }
 
-// Puts the process's current folder back when the chain has been read, however it ends.
+// Puts the run's current folder back when the chain has been read, however it ends.
 class TCurrentFolderGuard {
 public:
-    TCurrentFolderGuard() : saved_(QDir::currentPath()) {}
-    ~TCurrentFolderGuard() { QDir::setCurrent(saved_); }
+    TCurrentFolderGuard() : saved_(Current<TFileSystemSettings>().CurrentFolder) {}
+    ~TCurrentFolderGuard() { SetCurrentFolder(saved_); }
     TCurrentFolderGuard(const TCurrentFolderGuard &) = delete;
     TCurrentFolderGuard &operator=(const TCurrentFolderGuard &) = delete;
 
@@ -224,7 +224,7 @@ ShortString ExpandPathArgument(const ShortString &path, bool relativeToProgram)
     else if (relativeToProgram && !p.empty() && !HasRoot(p))
         p = Document().ProgramFolder + p;
     if (!HasRoot(p)) {
-        ShortString folder = CurrentFolder();
+        ShortString folder = RunFolder();
         if (!folder.empty() && !IsSeparator(folder[folder.length() - 1]))
             folder += '/';
         p = folder + p;
@@ -264,7 +264,7 @@ bool ReadFolderPathArgument(TStringValue &path, bool allowFile)
     TCurrentFolderGuard guard;
     const bool effects = Effects();
     bool minus = false;
-    ShortString folder = effects ? CurrentFolder() : ShortString();
+    ShortString folder = effects ? RunFolder() : ShortString();
     bool first = true;
     FetchToken();
     while (Token().TokenCode == Folders) {
@@ -295,7 +295,7 @@ bool ReadFolderPathArgument(TStringValue &path, bool allowFile)
         }
         CloseChainBracket(bracket);
         if (effects)
-            QDir::setCurrent(ResolvePath(folder));
+            SetCurrentFolder(ResolvePath(folder));
         first = false;
         FetchToken();
     }

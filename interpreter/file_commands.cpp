@@ -1,6 +1,5 @@
 #include "interpreter/file_commands.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <cctype>
 
@@ -242,8 +241,11 @@ void ExecuteFolderCommand()
             if (!IsTextToken())
                 return;
             const ShortString text = ReadText();
-            if (Effects() && !QDir::setCurrent(ResolvePath(Unquoted(ExpandPathArgument(text, false))))) {
-                RaiseCodedError(13);
+            if (Effects()) {
+                const QString folder = ResolvePath(Unquoted(ExpandPathArgument(text, false)));
+                if (!DirectoryExists(folder))
+                    RaiseCodedError(13);
+                SetCurrentFolder(folder);
             }
             return;
         }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/document.h"
+#include "platform/file_system.h"
 #include "core/icon_codes.h"
 #include "core/interfaces/editor_services.h"
 #include "core/interfaces/editor_state.h"
@@ -376,6 +377,8 @@ void RunRestoreOnEnd()
 {
     TRunState &s = RunState();
     RestoreProgramBackup();
+    // The run's current folder ends with it: the windows take relative paths from the process's.
+    SetCurrentFolder({});
     s.RunIndexMap.clear();
     s.RunIndexMap.shrink_to_fit();
     s.IndexMapHeld = false;

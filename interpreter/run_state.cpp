@@ -1,6 +1,8 @@
 #include "interpreter/run_state.h"
 
 #include "core/document.h"
+#include "platform/codepage.h"
+#include "platform/file_system.h"
 #include "core/interfaces/editor_services.h"
 #include "core/interfaces/run_host.h"
 #include "core/run_flags.h"
@@ -87,6 +89,13 @@ void InitRunState()
     // The watch panel's run flag: it comes with the variables panel.
     s.SceneCursor = 0;
     RunHost().SetSceneCursor(0);
+    // Relative paths of a run start from its program's folder, whichever folder Tamrie was
+    // started from and wherever the run before moved it; a program not saved yet keeps the
+    // process's folder.
+    SetCurrentFolder({});
+    const QString programFolder = ToQString(Document().ProgramFolder);
+    if (!programFolder.isEmpty() && DirectoryExists(programFolder))
+        SetCurrentFolder(ResolvePath(programFolder));
     // The real function's precision, with the numeric trees' operand reader.
     InitNumbersRunState();
     // The text layers, the output fonts and their settings.

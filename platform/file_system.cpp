@@ -108,6 +108,14 @@ QString DriveRoot()
 
 void SetDriveRoot(const QString &folder) { Current<TFileSystemSettings>().DriveRoot = folder; }
 
+QString CurrentFolder()
+{
+    const QString &folder = Current<TFileSystemSettings>().CurrentFolder;
+    return folder.isEmpty() ? QDir::currentPath() : folder;
+}
+
+void SetCurrentFolder(const QString &folder) { Current<TFileSystemSettings>().CurrentFolder = folder; }
+
 QString MapStoredPath(const QString &stored)
 {
     QString p = stored;
@@ -136,9 +144,9 @@ QString ResolvePath(const QString &stored)
 {
     QString p = MapStoredPath(stored);
     if (p.isEmpty())
-        return QDir::currentPath();
+        return CurrentFolder();
     if (!p.startsWith('/'))
-        p = QDir::currentPath() + "/" + p;
+        p = CurrentFolder() + "/" + p;
     const QStringList parts = p.split('/', Qt::SkipEmptyParts);
     QString result;
     bool found = true;
@@ -503,7 +511,7 @@ bool RenameFile(const QString &fromStored, const QString &toStored)
     if (StatPath(to, st) && from != to)
         return false;
     const QString target = (from == to) ? MapStoredPath(toStored) : to;
-    const QString absTarget = target.startsWith('/') ? target : QDir::currentPath() + "/" + target;
+    const QString absTarget = target.startsWith('/') ? target : CurrentFolder() + "/" + target;
     // Keep the resolved folder, the name as asked for.
     const QString finalTarget = to.left(to.lastIndexOf('/') + 1) + absTarget.mid(absTarget.lastIndexOf('/') + 1);
     return ::rename(Native(from).constData(), Native(finalTarget).constData()) == 0;

@@ -5,7 +5,7 @@
 // - a drive letter ("X:\" or "X:") and a leading "\" resolve against one root folder of our own
 //   (DriveRoot(), by default the user's home folder), never against "/";
 // - a path that begins with "/" is absolute as it stands; any other path is relative to the
-//   process's current folder;
+//   current folder (CurrentFolder());
 // - an existing file or folder is found regardless of letter case in every component (projects
 //   made on Windows mix PROG.B05 and prog.b05); when two names differ only in case, the exact
 //   spelling wins; a name that does not exist keeps the spelling asked for.
@@ -27,9 +27,18 @@ namespace tamrie {
 // (HOME at the moment of the call).
 struct TFileSystemSettings {
     QString DriveRoot;
+    // The current folder of a run (see CurrentFolder); empty when none is set.
+    QString CurrentFolder;
 };
 QString DriveRoot();
 void SetDriveRoot(const QString &folder);
+
+// The folder that relative paths start from. A run keeps its own here: it starts in its
+// program's folder and a folder statement moves it, while the process's current folder, which
+// the windows and the command line rely on, is never changed. Without one set, the process's
+// current folder. SetCurrentFolder takes an absolute native path; an empty one clears it.
+QString CurrentFolder();
+void SetCurrentFolder(const QString &folder);
 
 // The stored path in native form, spelled as given: separators turned and the root applied; no
 // look-up on disk. A relative path stays relative.

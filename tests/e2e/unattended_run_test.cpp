@@ -13,6 +13,7 @@
 #include "core/ui_text.h"
 #include "mainwindow/single_instance.h"
 #include "platform/codepage.h"
+#include "support/program_builder.h"
 #include "support/temp_dir.h"
 
 using namespace tamrie;
@@ -96,6 +97,29 @@ TEST_F(UnattendedRun, RelativeProgramNameIsFoundInTheWorkingFolder)
     writeProgram("REL", {CmdNeMrak, BlockCommentEnd});
     ASSERT_TRUE(run({"REL.TPR", "/R", "/E", file("err"), file("stamp")}, dir.path() + "/proj"));
     EXPECT_FALSE(dir.read("err").isEmpty());
+}
+
+TEST_F(UnattendedRun, RelativeNamesOfARunLandBesideTheProgram)
+{
+    QString program;
+    {
+        // folder "made\deep" = ; folder = "made" ; folder "inner" =
+        TCurrent<TDocument>::Scoped document;
+        ProgramBuilder()
+            .add(Folders).literal("\"made\\deep").add({AssignOp, EndOfLine})
+            .add({Folders, CmdEqual}).literal("\"made").add(EndOfLine)
+            .add(Folders).literal("\"inner").add(AssignOp)
+            .install();
+        program = dir.path() + "/proj/FOLDERS.TPR";
+        ASSERT_TRUE(WriteProgramFile(ToShortString(program)));
+    }
+    // Started from another folder, by an absolute name.
+    ASSERT_TRUE(run({program, "/R", "/E", file("err"), file("stamp")}, dir.path() + "/home"));
+    EXPECT_TRUE(dir.read("err").isEmpty()) << dir.read("err").toStdString();
+    EXPECT_TRUE(QFileInfo(dir.path() + "/proj/made/deep").isDir());
+    EXPECT_TRUE(QFileInfo(dir.path() + "/proj/made/inner").isDir());
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/home/made"));
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/home/inner"));
 }
 
 TEST_F(UnattendedRun, UnattendedCopyRunsItselfEvenWhenACopyRuns)

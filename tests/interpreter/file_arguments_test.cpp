@@ -33,7 +33,8 @@ protected:
     }
     void TearDown() override { QDir::setCurrent(saved); }
 
-    ShortString cwd() const { return S(QDir::currentPath()); }
+    // The folder relative paths start from (the process's, while no run has set its own).
+    ShortString cwd() const { return S(CurrentFolder()); }
 
     TempDir dir;
     QString saved;

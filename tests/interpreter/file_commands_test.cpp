@@ -63,6 +63,7 @@ protected:
     {
         FileStatementsSlot::install(nullptr);
         QDir::setCurrent(saved);
+        SetCurrentFolder({});
     }
     void run(const ProgramBuilder &program)
     {
@@ -138,6 +139,25 @@ TEST_F(FileRuns, FolderCommandsCreateCopyAndDelete)
     // - folder "copy" (freeze)
     run(ProgramBuilder().add(Folders).add(MinusOp).literal("\"copy").add(Freeze).add(CmdStep));
     EXPECT_FALSE(QDir(dir.path() + "/copy").exists());
+}
+
+TEST_F(FileRuns, RelativePathsStartFromTheProgramFolderInEveryRun)
+{
+    // Tamrie started from another folder, which no run changes.
+    const QString elsewhere = dir.path() + "/elsewhere";
+    QDir().mkpath(elsewhere);
+    QDir().mkpath(dir.path() + "/sub");
+    QDir::setCurrent(elsewhere);
+    // folder = "sub" ; folder "a" =
+    run(ProgramBuilder().add({Folders, CmdEqual}).literal("\"sub").add(EndOfLine)
+            .add(Folders).literal("\"a").add(AssignOp));
+    EXPECT_TRUE(QDir(dir.path() + "/sub/a").exists());
+    // The next run starts from the program's folder again.
+    run(ProgramBuilder().add(Folders).literal("\"b").add(AssignOp));
+    EXPECT_TRUE(QDir(dir.path() + "/b").exists());
+    EXPECT_FALSE(QDir(dir.path() + "/sub/b").exists());
+    EXPECT_FALSE(QDir(elsewhere + "/a").exists());
+    EXPECT_EQ(QDir::currentPath(), elsewhere);
 }
 
 TEST_F(FileRuns, CopyingAFolderIntoItself_IsTheFolderError)

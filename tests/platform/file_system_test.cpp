@@ -100,6 +100,24 @@ TEST_F(FileSystemTest, ResolvePath_RelativePathUsesCurrentFolder)
     QDir::setCurrent(old);
 }
 
+TEST_F(FileSystemTest, ARunsCurrentFolderTakesThePlaceOfTheProcesss)
+{
+    mkdir("Work/Dane");
+    mkdir("Run/Dane");
+    touch("Run/Dane/x.txt");
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(root_ + "/Work");
+    SetCurrentFolder(root_ + "/Run");
+    EXPECT_EQ(CurrentFolder(), root_ + "/Run");
+    EXPECT_TRUE(FileExists("DANE\\X.TXT"));
+    EXPECT_EQ(ResolvePath(QString("Dane\\new.txt")), root_ + "/Run/Dane/new.txt");
+    EXPECT_EQ(QDir::currentPath(), root_ + "/Work");
+    SetCurrentFolder({});
+    EXPECT_EQ(CurrentFolder(), root_ + "/Work");
+    EXPECT_FALSE(FileExists("DANE\\X.TXT"));
+    QDir::setCurrent(old);
+}
+
 TEST_F(FileSystemTest, ForceDirectories_CreatesParentsFirst)
 {
     EXPECT_EQ(ForceDirectoriesShort("C:\\a\\b\\c"), 0);
