@@ -347,10 +347,14 @@ void DelayNextStep()
 
 void ScheduleNextStep()
 {
-    if (StepLoopState().EffectiveSpeed == 0)
+    if (StepLoopState().EffectiveSpeed == 0) {
+        // At speed 0 every step waits for a key, which nobody presses in the unattended mode.
+        if (RunFlags().UnattendedMode)
+            RaiseNeedsPerson();
         InputWaitSet() = 1u << 1;
-    else
+    } else {
         DelayNextStep();
+    }
 }
 
 void StepLoop()

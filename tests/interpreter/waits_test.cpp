@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/run_flags.h"
+#include "core/ui_text.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/blocks.h"
 #include "support/fake_run_host.h"
 #include "support/flow_fixture.h"
+#include "support/run_harness.h"
 
 namespace tamrie {
 namespace {
@@ -230,6 +233,30 @@ TEST_F(Waits, KeyTimeWaitForEver_PausesTheRun_UnattendedItEndsIt)
     EXPECT_FALSE(window.pauseDown);
     Load({CmdStep});
     EXPECT_THROW(ExecuteWaitKeyTime(), ERuntimeError) << "a key wait without a time";
+}
+
+TEST(UnattendedWaits, StatementsThatWaitForAPersonEndTheRun)
+{
+    struct Case {
+        const char *name;
+        ProgramBuilder program;
+    };
+    const std::vector<Case> cases = {
+        {"steps at speed 0", ProgramBuilder().add({CmdSpeed, EndOfLine, CmdStep, EndOfLine, CmdStep})},
+        {"a wait for ever", ProgramBuilder().add({CmdWaitKeyTime, CmdInfinity, EndOfLine, CmdStep})},
+        {"a key wait", ProgramBuilder().add({KbdInputChar, EndOfLine, CmdStep})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TCurrent<TRunFlags>::Scoped flags;
+        RunFlags().UnattendedMode = true;
+        test::TRunHarness h;
+        h.start(c.program);
+        h.run(1000);
+        EXPECT_FALSE(h.running());
+        EXPECT_EQ(h.errorClass(), "ERuntimeError");
+        EXPECT_EQ(h.errorText(), std::string(GetUiText(2290).view()));
+    }
 }
 
 TEST_F(Waits, WrapDirection_GivesOneOfTheFourDirections)
