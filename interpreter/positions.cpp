@@ -416,6 +416,14 @@ struct TPoint {
     double x, y;
 };
 
+// The remainder of the whole parts (the divisor's is not 0). By -1 it is 0, as in the numeric
+// expressions, which also keeps the lowest int32 from overflowing the division.
+int32_t WholeRemainder(double a, double b)
+{
+    const int32_t divisor = TruncSafe(b);
+    return divisor == -1 ? 0 : TruncSafe(a) % divisor;
+}
+
 // P := P op T for the products; false when the step was refused (P unchanged).
 void MultiplyPointTerms(TPoint &p, TIconCode op, const TPoint &t)
 {
@@ -442,8 +450,8 @@ void MultiplyPointTerms(TPoint &p, TIconCode op, const TPoint &t)
             r.x = p.x / t.x;
             r.y = p.y / t.y;
         } else {
-            r.x = TruncSafe(p.x) % TruncSafe(t.x);
-            r.y = TruncSafe(p.y) % TruncSafe(t.y);
+            r.x = WholeRemainder(p.x, t.x);
+            r.y = WholeRemainder(p.y, t.y);
         }
         p = r;
     }

@@ -129,6 +129,22 @@ TEST_F(PositionsTest, PointExpression_DivisionAndModuloOfWholePoints)
     EvaluatePointExpression(0, x, y, 0, 0);
     EXPECT_DOUBLE_EQ(x, 3.0);
     EXPECT_DOUBLE_EQ(y, 4.0);
+
+    // 2^31 and 2^32 - 1 are the lowest int32 and -1 in whole 32-bit parts: a remainder by -1 is
+    // 0, and the lowest int32 divided by -1 does not overflow.
+    std::vector<TIconCode> words = {PixelX};
+    auto digits = [&words](const char *n) {
+        for (const char *c = n; *c; ++c)
+            words.push_back(Digit(*c - '0'));
+    };
+    digits("2147483648");
+    words.insert(words.end(), {PixelY, Digit(9), ModuloOp, PixelX});
+    digits("4294967295");
+    words.insert(words.end(), {PixelY, Digit(5)});
+    program(words);
+    EvaluatePointExpression(0, x, y, 0, 0);
+    EXPECT_DOUBLE_EQ(x, 0.0);
+    EXPECT_DOUBLE_EQ(y, 4.0);
 }
 
 TEST_F(PositionsTest, CellAhead_IsNotClippedToTheScene)
