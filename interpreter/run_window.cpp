@@ -104,6 +104,8 @@ struct TRunFormHolder {
 
 TRunForm::TRunForm(QWidget *parent) : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint)
 {
+    // Once per window, so that the dice differ from one start of Tamrie to the next.
+    Randomize();
     setFixedSize(ClientWidth, ClientHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
