@@ -36,8 +36,26 @@ TMediaRepeat &RepeatOf(int32_t channel) { return MediaChannelState().MediaRepeat
 
 void ResetMediaRepeats()
 {
-    for (TMediaRepeat &r : MediaChannelState().MediaRepeats)
+    for (TMediaRepeat &r : MediaChannelState().MediaRepeats) {
         r.count = 0;
+        r.heldByPause = false;
+    }
+}
+
+void PauseMediaChannels(bool paused)
+{
+    TMediaDevice &device = MediaDevice();
+    for (int32_t channel = 0; channel < MediaChannelCount; ++channel) {
+        TMediaRepeat &r = RepeatOf(channel);
+        if (paused && device.MediaChannelOpen(channel) && !device.MediaChannelPaused(channel)) {
+            device.PauseMediaChannel(channel);
+            r.heldByPause = true;
+        } else if (!paused && r.heldByPause) {
+            r.heldByPause = false;
+            if (device.MediaChannelOpen(channel) && device.MediaChannelPaused(channel))
+                device.ResumeMediaChannel(channel);
+        }
+    }
 }
 
 void InitMediaRunState()

@@ -21,6 +21,8 @@ struct TMediaRepeat {
     int32_t count = 0;
     // The cell being played (for CD audio the 0-based track number as digits).
     ShortString cell;
+    // Paused by the run window's pause, not by the program: the pause's end resumes it.
+    bool heldByPause = false;
 };
 
 struct TMediaChannelState {
@@ -45,6 +47,9 @@ ShortString CdTrackCell(int32_t track);
 // stops it; -1: no more repetitions, the channel stopped; otherwise pause or resume. Nothing
 // while program sounds are off.
 void MediaChannelCommand(int32_t channel, int32_t op);
+// The run window's pause: down pauses every channel that plays; up resumes those it paused
+// and leaves alone the ones the program paused itself.
+void PauseMediaChannels(bool paused);
 void ResetMediaRepeats();
 // The device's end notice for a channel: one repetition less, and the cell again while any are
 // left. A replay that fails ends the repetitions.

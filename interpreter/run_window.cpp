@@ -18,6 +18,7 @@
 #include "core/run_flags.h"
 #include "core/ui_text.h"
 #include "interpreter/dispatch.h"
+#include "interpreter/media_channels.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/run_state.h"
 #include "interpreter/run_support.h"
@@ -565,8 +566,9 @@ void TRunForm::PauseButtonClick()
     ApplyTimePause(down);
     PauseButton->setToolTip(HintText(2992 + (down ? 1 : 0)));
     EditorServices().SetVideoPaused(down);
-    // The program's own video pauses with it.
+    // The program's own video and media channels pause with it.
     SetVideoPaused(down);
+    PauseMediaChannels(down);
     if (!down)
         ScheduleNextStep(0);
 }

@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_scene.h"
+#include "interpreter/run_window.h"
 #include "support/fake_media_device.h"
 #include "support/fake_run_host.h"
 #include "support/run_harness.h"
@@ -54,6 +55,28 @@ TEST_F(MediaChannels, StartMediaChannel_PlaysTheCellAndRepeatsItOnEachEndNotice)
     EXPECT_EQ(device.count("PlayMediaCell"), 3) << "played three times, no more";
     EXPECT_EQ(device.calls.front(), "ResetMediaChannels()");
     EXPECT_EQ(device.calls[1], "PlayMediaCell(0, \"\"bell.wav\" 10 20\")");
+    FreeMediaRunState();
+}
+
+TEST_F(MediaChannels, ThePauseOfTheRunWindowPausesThePlayingChannelsAndResumesOnlyThose)
+{
+    test::TFakeMediaDevice device;
+    InitMediaRunState();
+    StartMediaChannel(0, Cell, 1);
+    StartMediaChannel(1, Cell, 1);
+    MediaChannelCommand(1, 0); // the program pauses MIDI itself
+    ASSERT_TRUE(device.MediaChannelPaused(1));
+    {
+        TRunForm form;
+        form.SetPauseButton(true);
+        EXPECT_TRUE(device.MediaChannelPaused(0));
+        EXPECT_TRUE(device.MediaChannelPaused(1));
+        EXPECT_FALSE(IsMediaChannelOpen(2));
+        form.SetPauseButton(false);
+    }
+    EXPECT_FALSE(device.MediaChannelPaused(0));
+    EXPECT_TRUE(device.MediaChannelPaused(1)) << "the program's own pause stays";
+    EXPECT_EQ(device.count("ResumeMediaChannel"), 1);
     FreeMediaRunState();
 }
 
