@@ -211,12 +211,12 @@ bool IsFileReadAhead(bool advance)
                 if (RunPos() == before)
                     break;
             }
-            if (AcceptToken(IndexOpenIcon)) {
+            if (AcceptToken(IndexOpen)) {
                 SkipIntegerExpression(0);
-                AcceptToken(IndexCloseIcon);
+                AcceptToken(IndexClose);
             }
             const TIconCode after = Token().TokenCode;
-            result = after != AssignIcon && after != IncreaseIcon && after != DecreaseIcon;
+            result = after != AssignOp && after != IncreaseOp && after != DecreaseOp;
         }
     }
     RunPos() = pos;
@@ -258,7 +258,7 @@ void ExecuteFolderCommand()
     const int32_t targetMask = ReadAttributeMask();
     const ShortString target = StringValueToShort(targetText);
     const bool effects = Effects();
-    if (!AcceptToken(AssignIcon)) {
+    if (!AcceptToken(AssignOp)) {
         const bool noConfirm = AcceptToken(Freeze);
         if (effects && targetMinus)
             DeleteTree(target, targetMask, noConfirm);
@@ -326,7 +326,7 @@ void ExecuteFileAssignment(int32_t fileNo)
     }
     if (AcceptToken(CmdEqual) || AcceptToken(CmdLess))
         return;
-    if (!AcceptToken(AssignIcon)) {
+    if (!AcceptToken(AssignOp)) {
         EvaluationErrors().ProgramErrorCode = 0;
         throw ESyntaxError(TUiText{CodedErrorText});
     }
@@ -433,7 +433,7 @@ void SetFileDate(TIconCode &command)
         return;
     }
     const ShortString text = ReadText();
-    if (!AcceptToken(AssignIcon)) {
+    if (!AcceptToken(AssignOp)) {
         restore();
         return;
     }
@@ -568,7 +568,7 @@ void SetTableCell()
 {
     int32_t column = 0, row = 0;
     ReadTableCellRef(column, row);
-    if (!AcceptToken(AssignIcon))
+    if (!AcceptToken(AssignOp))
         throw ESyntaxError(TUiText{2120});
     const ShortString text = ReadText();
     if (!Effects())

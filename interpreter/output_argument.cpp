@@ -76,7 +76,7 @@ TValueKind OutputFileValue(TOutputStyle &style)
         return kind;
     out.OutputTextLength = PutOutputText(record.view(), 0);
     FetchToken();
-    if (TokenState().TokenCode == IndexOpenIcon) {
+    if (TokenState().TokenCode == IndexOpen) {
         const TStringValue source = record;
         TStringValue part;
         if (EvalStringIndexing(part, source) == 14) {

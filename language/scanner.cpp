@@ -18,14 +18,6 @@ namespace tamrie {
 
 namespace {
 
-bool IsOneOf(TIconCode code, std::initializer_list<TIconCode> codes)
-{
-    for (TIconCode c : codes)
-        if (c == code)
-            return true;
-    return false;
-}
-
 bool InValueBanks(TIconCode code) { return code / 1000 >= 202 && code / 1000 <= 299; }
 
 // The class of a code that is neither a comment nor a literal; CmdKbdInput needs the look-ahead

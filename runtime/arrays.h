@@ -15,9 +15,6 @@ namespace tamrie {
 
 using TIndexVector = std::array<int32_t, MaxArrayDimensions>;
 
-inline constexpr TIconCode IndexOpenIcon = IndexOpen; // ALIAS
-inline constexpr TIconCode IndexCloseIcon = IndexClose; // ALIAS
-
 // The most elements one declaration may make, whatever their type: beyond it the declaration
 // fails as running out of memory would, instead of exhausting it.
 inline constexpr int64_t MaxArrayBytes = int64_t(512) * 1024 * 1024;

@@ -22,10 +22,6 @@ enum TAssignOperator : int {
     OpRemainder = 5,
 };
 
-inline constexpr TIconCode AssignIcon = AssignOp; // ALIAS
-inline constexpr TIconCode IncreaseIcon = IncreaseOp; // ALIAS
-inline constexpr TIconCode DecreaseIcon = DecreaseOp; // ALIAS
-
 // Like every reader here, these take the token at RunPos as current (TokenCode and TokenClass
 // describe it) and leave the token at the new RunPos current.
 //
