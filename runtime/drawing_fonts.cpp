@@ -90,6 +90,7 @@ TFontArguments ReadOrSkipFontArguments(TOutputStyle *style)
                 int32_t n = args.size;
                 ReadIntArgument(0, n);
                 args.size = n;
+                args.sizeGiven = true;
             }
             args.anyGiven = true;
             continue;
@@ -100,7 +101,10 @@ TFontArguments ReadOrSkipFontArguments(TOutputStyle *style)
     }
 
     if (style && effects) {
-        style->size = static_cast<int16_t>(std::clamp(std::abs(static_cast<int64_t>(args.size)), int64_t{0}, int64_t{32767}));
+        // Without a number the items keep the size of a scene cell, whatever the font's size.
+        style->size = args.sizeGiven ? static_cast<int16_t>(std::clamp(std::abs(static_cast<int64_t>(args.size)),
+                                                                       int64_t{0}, int64_t{32767}))
+                                     : TOutputStyle().size;
         style->itemFontOn = args.itemFont ? 1 : 0;
         style->fontGiven = 1;
         style->itemFont = args.itemFont ? args.itemCode : 0;

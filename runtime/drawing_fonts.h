@@ -21,6 +21,7 @@ struct TFontArguments {
     bool itemFont = false;   // an item (or AnyObject) was named
     int32_t itemCode = 0;
     int32_t size = 10;       // the number as written
+    bool sizeGiven = false;  // a number was written
     uint8_t style = 0;       // bits 1 bold, 2 italic, 4 underline, 8 strike-out
     TColorWord textColour = PaletteIndexWord(15);
     TColorWord backColour = PaletteIndexWord(0);

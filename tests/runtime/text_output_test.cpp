@@ -172,6 +172,32 @@ TEST_F(TextOutputRun, FontStatement_GivesLaterOutputsItsBackground)
     EXPECT_TRUE(Is(scene, 10, 26, 0));
 }
 
+TEST_F(TextOutputRun, FontStatement_KeepsItemsInTheirCellsUnlessItGivesASize)
+{
+    struct Case {
+        const char *name;
+        std::vector<TIconCode> font;
+        int16_t size;
+        int fontSize;
+    };
+    const std::vector<Case> cases = {
+        {"a colour only", {OTFont, BackPaletteColour, Digit(9)}, 39, 10},
+        {"a size", {OTFont, BackPaletteColour, Digit(9), CommaSeparator, Digit(2), Digit(0)}, 20, 20},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TRunHarness h;
+        ProgramBuilder p;
+        for (const TIconCode code : c.font)
+            p.add(code);
+        h.start(p);
+        h.run(100);
+        EXPECT_EQ(h.errorText(), "");
+        EXPECT_EQ(TextOutputState().OutputStyleDefaults.size, c.size);
+        EXPECT_EQ(TextOutputState().DefaultOutputFont.spec.size, c.fontSize);
+    }
+}
+
 TEST_F(TextOutputRun, LongTexts_WrapAfterTheLastSpaceOrAtTheRightEdge)
 {
     struct Case {
