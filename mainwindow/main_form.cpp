@@ -12,7 +12,6 @@
 
 #include "core/command_banks.h"
 #include "core/document.h"
-#include "core/hint_text.h"
 #include "core/icon_name_table.h"
 #include "core/named_icon_bank.h"
 #include "core/interfaces/editor_services.h"

@@ -11,7 +11,6 @@
 #include <QStatusTipEvent>
 
 #include "core/document.h"
-#include "core/hint_text.h"
 #include "core/named_icon_bank.h"
 #include "core/program_words.h"
 #include "core/run_flags.h"
