@@ -8,7 +8,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
+#include <QVBoxLayout>
 
 #include "core/command_banks.h"
 #include "core/document.h"
@@ -26,6 +28,10 @@
 #include "core/ui_text.h"
 #include "editor/editor_helpers.h"
 #include "editor/inplace_edit_box.h"
+#include "editor/edit_commands.h"
+#include "editor/program_edit.h"
+#include "editor/program_view_model.h"
+#include "editor/program_view_widget.h"
 #include "interpreter/run_messages.h"
 #include "interpreter/run_window.h"
 #include "language/exp_tree.h"
@@ -168,6 +174,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     ProjectCommandHooksSlot::install(&commandHooks_);
     EditorServicesSlot::install(&editorServices_);
     SceneWindowSlot::install(&sceneWindow_);
+    BuildProgramView();
     inlineBox_ = std::make_unique<TValueBoxInlineEditor>(pages_[ProgrammingPage]->ProgramPanel());
     InlineEditBoxSlot::install(inlineBox_.get());
     housekeeping_.setInterval(HousekeepingIntervalMs);
@@ -184,6 +191,7 @@ TMainForm::~TMainForm()
         RunProgramCallsSlot::install(nullptr);
     if (&ProjectCommandHooks() == &commandHooks_)
         ProjectCommandHooksSlot::install(nullptr);
+    editorServices_.AttachView(nullptr);
     if (&EditorServices() == &editorServices_)
         EditorServicesSlot::install(nullptr);
     if (&SceneWindow() == &sceneWindow_)
@@ -191,6 +199,63 @@ TMainForm::~TMainForm()
     if (&InlineEditBoxSlot::get() == inlineBox_.get())
         InlineEditBoxSlot::install(nullptr);
 }
+
+void TMainForm::BuildProgramView()
+{
+    QWidget *panel = pages_[ProgrammingPage]->ProgramPanel();
+    programView_ = new TProgramViewWidget(panel);
+    programView_->setObjectName(QStringLiteral("ProgramView"));
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(programView_);
+    editorServices_.AttachView(programView_);
+    connect(programView_, &TProgramViewWidget::hintChanged, this, [this](const QString &hint) { ShowHint(hint); });
+    connect(programView_, &TProgramViewWidget::editStateChanged, this, [this] { RefreshEditItems(); });
+    for (QMenu *menu : menus_->Menus(ProgrammingPage))
+        connect(menu, &QMenu::aboutToShow, this, [this] { RefreshEditItems(); });
+    RefreshEditItems();
+}
+
+namespace {
+
+struct TEditItem {
+    TMainCommand Item;
+    TEditCommand Command;
+};
+
+// The Edit menu's items that the program editor carries out.
+constexpr TEditItem EditItems[] = {
+    {TMainCommand::Undo, TEditCommand::Undo},           {TMainCommand::SelectBlock, TEditCommand::SelectBlock},
+    {TMainCommand::SelectLines, TEditCommand::SelectRows}, {TMainCommand::SelectAll, TEditCommand::SelectAll},
+    {TMainCommand::Delete, TEditCommand::Delete},
+};
+
+} // namespace
+
+bool TMainForm::RunEditItem(TMainCommand item)
+{
+    for (const TEditItem &e : EditItems)
+        if (e.Item == item) {
+            if (programView_)
+                programView_->RunCommand(e.Command);
+            RefreshEditItems();
+            return true;
+        }
+    return false;
+}
+
+void TMainForm::RefreshEditItems()
+{
+    if (!menus_)
+        return;
+    const bool idle = !RunFlags().RunActive;
+    for (const TEditItem &e : EditItems)
+        menus_->SetEnabled(e.Item, idle && EditCommandEnabled(e.Command));
+}
+
+void TMainForm::CreateRenameUndo() { RenameUndoCreate(); }
+
+void TMainForm::CreateUndoAndMacros() { InitProgramEditorState(); }
 
 void TMainForm::InitializeMainWindow(const QStringList &arguments)
 {
@@ -619,6 +684,8 @@ void TMainForm::HousekeepingTimerTick()
     }
     // An in-place edit the person accepted or cancelled.
     CommitFinishedTextEdit();
+    // Loads, runs and the panels change what can be edited without the view saying so.
+    RefreshEditItems();
 }
 
 void TMainForm::UpdateCaption()

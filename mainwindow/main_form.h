@@ -32,6 +32,7 @@ namespace tamrie {
 
 class TIniFile;
 class TMainMenus;
+class TProgramViewWidget;
 class TMainPageWidget;
 class TStartupWindows;
 class TValueBoxInlineEditor;
@@ -183,9 +184,9 @@ private:
     void ShowStartMenuItems(bool shown) { (void)shown; }
     void ConnectPaintSaveSequence() {}
     void LoadDefaultObjectPicture() {}
-    void CreateRenameUndo() {}
+    void CreateRenameUndo();
     void SetUpBankPanels() {}
-    void CreateUndoAndMacros() {}
+    void CreateUndoAndMacros();
     void SetUpTextOutputDefaults() {}
     void ReadPaintPlacement(const TIniFile &file);
     void LoadScreenCursors() {}
@@ -257,6 +258,13 @@ private:
     TMainEditorServices editorServices_;
     TMainSceneWindow sceneWindow_;
     std::unique_ptr<TValueBoxInlineEditor> inlineBox_;
+    TProgramViewWidget *programView_ = nullptr;
+
+    // The program view on the Programming page, with its Edit items.
+    void BuildProgramView();
+    // True when the item is one of the editor's Edit commands (then it has been carried out).
+    bool RunEditItem(TMainCommand item);
+    void RefreshEditItems();
 };
 
 } // namespace tamrie

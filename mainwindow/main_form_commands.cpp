@@ -30,6 +30,10 @@ void TMainForm::HandleCommand(TMainCommand command, QAction *action)
 {
     // No exception leaves a menu item or a button: a failed command leaves the window as it was.
     try {
+        if (RunEditItem(command)) {
+            RefreshModeMarks();
+            return;
+        }
         switch (command) {
         case TMainCommand::NewScene: NewSceneClick(); break;
         case TMainCommand::OpenScene: OpenSceneClick(); break;

@@ -16,6 +16,7 @@
 #include "core/run_flags.h"
 #include "core/scene_file.h"
 #include "core/settings.h"
+#include "editor/program_view_model.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_menus_widget.h"
 #include "mainwindow/main_pages_widget.h"
@@ -187,6 +188,7 @@ void TMainForm::ProgrammingModeClick(int level)
     }
     CancelPendingEdit();
     place_.CommandPanelLevel = level >= 1 ? 1 : 0;
+    ProgramViewControl().AdvancedLevel = place_.CommandPanelLevel == 1;
     const int rows = place_.CommandPanelLevel == 0 ? 2 : 9;
     if (rows != place_.CommandPanelRows) {
         SetCommandPaletteRows(rows);

@@ -211,6 +211,11 @@ bool CommandAvailable(TMainCommand command)
     case C::SortByTag:
     case C::PreviousScene:
     case C::NextScene:
+    case C::Undo:
+    case C::SelectBlock:
+    case C::SelectLines:
+    case C::SelectAll:
+    case C::Delete:
         return true;
     default:
         return false;

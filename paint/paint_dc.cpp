@@ -161,19 +161,9 @@ void TRasterDC::ThinEllipse(const QRect &box)
     const int64_t l = box.left(), t = box.top(), r = l + box.width(), b = t + box.height();
     if (r - l <= 0 || b - t <= 0)
         return;
-    const double cx = (l + r - 1) / 2.0, cy = (t + b - 1) / 2.0;
-    const double ax = (r - l - 1) / 2.0, ay = (b - t - 1) / 2.0;
-    auto inEllipse = [&](int64_t x, int64_t y) {
-        if (x < l || x >= r || y < t || y >= b)
-            return false;
-        const double nx = ax > 0 ? (x - cx) / ax : 0.0;
-        const double ny = ay > 0 ? (y - cy) / ay : 0.0;
-        if (ax <= 0 && x != static_cast<int64_t>(std::lround(cx)))
-            return false;
-        if (ay <= 0 && y != static_cast<int64_t>(std::lround(cy)))
-            return false;
-        return nx * nx + ny * ny <= 1.0 + 1e-9;
-    };
+    const TEllipsePixels shape(l, t, r, b);
+    const double cx = shape.cx, cy = shape.cy, ax = shape.ax, ay = shape.ay;
+    auto inEllipse = [&shape](int64_t x, int64_t y) { return shape.contains(x, y); };
     // The run of a row inside the ellipse (empty: first > last).
     auto span = [&](int64_t y) -> std::pair<int64_t, int64_t> {
         if (y < t || y >= b)

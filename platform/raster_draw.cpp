@@ -6,6 +6,25 @@
 
 namespace tamrie {
 
+TEllipsePixels::TEllipsePixels(int64_t left, int64_t top, int64_t right, int64_t bottom)
+    : l(left), t(top), r(right), b(bottom), cx((left + right - 1) / 2.0), cy((top + bottom - 1) / 2.0),
+      ax((right - left - 1) / 2.0), ay((bottom - top - 1) / 2.0)
+{
+}
+
+bool TEllipsePixels::contains(int64_t x, int64_t y) const
+{
+    if (x < l || x >= r || y < t || y >= b)
+        return false;
+    const double nx = ax > 0 ? (x - cx) / ax : 0.0;
+    const double ny = ay > 0 ? (y - cy) / ay : 0.0;
+    if (ax <= 0 && x != static_cast<int64_t>(std::lround(cx)))
+        return false;
+    if (ay <= 0 && y != static_cast<int64_t>(std::lround(cy)))
+        return false;
+    return nx * nx + ny * ny <= 1.0 + 1e-9;
+}
+
 // A set of target pixels, limited to the target.
 struct TCanvas::TCover {
     TCover(int w, int h) : width(w), height(h), bits(static_cast<size_t>(w) * static_cast<size_t>(h), 0) {}
@@ -332,20 +351,8 @@ void TCanvas::ellipse(int left, int top, int right, int bottom)
     }
     if (r - l <= 0 || b - t <= 0)
         return;
-    // Pixel centres l..r-1 by t..b-1 inside the ellipse that touches the box's outer pixels.
-    const double cx = (l + r - 1) / 2.0, cy = (t + b - 1) / 2.0;
-    const double ax = (r - l - 1) / 2.0, ay = (b - t - 1) / 2.0;
-    auto inEllipse = [&](int64_t x, int64_t y) {
-        if (x < l || x >= r || y < t || y >= b)
-            return false;
-        const double nx = ax > 0 ? (x - cx) / ax : 0.0;
-        const double ny = ay > 0 ? (y - cy) / ay : 0.0;
-        if (ax <= 0 && x != static_cast<int64_t>(std::lround(cx)))
-            return false;
-        if (ay <= 0 && y != static_cast<int64_t>(std::lround(cy)))
-            return false;
-        return nx * nx + ny * ny <= 1.0 + 1e-9;
-    };
+    const TEllipsePixels shape(l, t, r, b);
+    auto inEllipse = [&shape](int64_t x, int64_t y) { return shape.contains(x, y); };
     TCover outline(target_->width(), target_->height());
     TCover inside(target_->width(), target_->height());
     const int64_t margin = penMargin();

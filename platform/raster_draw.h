@@ -52,6 +52,18 @@ enum class TPenStyle { Solid, Clear, InsideFrame };
 enum class TBackMode { Transparent = 1, Opaque = 2 };
 enum class TFloodKind { Border, Surface }; // FLOODFILLBORDER, FLOODFILLSURFACE
 
+// The pixel centres l..r-1 by t..b-1 that lie inside the ellipse touching the box's outer
+// pixels. The canvas's ellipses and the picture editor's quick thin outline both take their
+// pixels from it, so a band and the drawn ellipse cover the same pixels.
+struct TEllipsePixels {
+    TEllipsePixels(int64_t left, int64_t top, int64_t right, int64_t bottom);
+    bool contains(int64_t x, int64_t y) const;
+
+    int64_t l, t, r, b;
+    double cx, cy; // the centre
+    double ax, ay; // the half axes between pixel centres
+};
+
 struct TPen {
     QRgb color = MakePixel(0, 0, 0);
     int width = 1; // 0 draws like 1

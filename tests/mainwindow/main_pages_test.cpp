@@ -23,6 +23,10 @@
 #include "core/settings.h"
 #include "core/ui_text.h"
 #include "core/interfaces/editor_state.h"
+#include "editor/inplace_edit.h"
+#include "editor/program_edit.h"
+#include "editor/program_view_model.h"
+#include "editor/program_view_widget.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_menus_widget.h"
 #include "mainwindow/main_pages_widget.h"
@@ -32,6 +36,7 @@
 #include "platform/host.h"
 #include "platform/ini_file.h"
 #include "support/fake_editor_services.h"
+#include "support/program_builder.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -71,6 +76,9 @@ protected:
     TCurrent<TProgramWordState>::Scoped words;
     TCurrent<TNamedIconBankState>::Scoped named;
     TCurrent<TProgramViewState>::Scoped view;
+    TCurrent<TProgramViewControl>::Scoped viewControl;
+    TCurrent<TProgramEditState>::Scoped editState;
+    TCurrent<TInlineEditState>::Scoped inlineEdit;
 };
 
 // The items of a menu in order, submenus opened in place; separators and recent files left out.
@@ -364,3 +372,35 @@ TEST_F(MainPages, PagesShowTheirToolbarsAndPanels)
 }
 
 } // namespace
+
+TEST_F(MainPages, ProgramViewFillsTheProgramPanelAndTheEditItemsEditIt)
+{
+    TMainForm form;
+    form.InitializeMainWindow({});
+    form.SetPage(ProgrammingPage);
+    form.resize(800, 600);
+    form.show();
+    QApplication::processEvents();
+    auto *view = form.findChild<TProgramViewWidget *>(QStringLiteral("ProgramView"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->parentWidget()->objectName(), QStringLiteral("ProgramPanel"));
+
+    ProgramBuilder().add({CmdStep, CmdLeft, EndOfLine, CmdStep}).install();
+    RecomputeProgramLayout();
+    EXPECT_GT(view->height(), 29 * 2) << "the program's rows are in view, so Delete asks nothing";
+    // The Edit menu sets its items' state as it opens.
+    QMenu *edit = form.Menus().Menus(ProgrammingPage)[1];
+    auto trigger = [&](TMainCommand command) {
+        emit edit->aboutToShow();
+        QAction *action = form.Menus().Actions(command).first();
+        ASSERT_TRUE(action->isEnabled()) << static_cast<int>(command);
+        action->trigger();
+    };
+    trigger(TMainCommand::SelectAll);
+    trigger(TMainCommand::Delete);
+    EXPECT_EQ(ProgramBuffer().count, 0);
+    EXPECT_TRUE(Document().ProgramModified);
+    trigger(TMainCommand::Undo);
+    ASSERT_EQ(ProgramBuffer().count, 4);
+    EXPECT_EQ(ProgramBuffer()[1], CmdLeft);
+}
