@@ -2,6 +2,7 @@
 
 #include "core/bank_slots.h"
 #include "core/command_banks.h"
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "core/icon_name_table.h"
 #include "core/item_drawing.h"
@@ -156,7 +157,7 @@ TEST(UserValueIcons, WhichIconsTheUserDefines)
     } cases[] = {
         {-5, true},      {202105, true},  {202106, false}, {205120, true}, {205121, false},
         {208120, true},  {203030, false}, {203031, true},  {203119, true}, {203120, false},
-        {203135, true},  {203136, false}, {210121, true},  {201001, false}, {200005, false},
+        {203135, true},  {203136, false}, {210121, true},  {201001, false}, {CmdUnhide, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(IsUserValueIcon(c.code), c.user) << c.code;
