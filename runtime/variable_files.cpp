@@ -614,6 +614,7 @@ void LoadVariablesFromStack(int32_t n)
     FreeVariableBlock(globals);
     FreeVariableBlock(locals);
     WriteVariableFile(n, result);
+    WatchPanel().RefreshWatchPanel(-1);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/document.h"
+#include "interpreter/dispatch.h"
 #include "interpreter/run_errors.h"
 #include "platform/codepage.h"
 #include "runtime/assignment.h"
@@ -227,6 +228,29 @@ TEST_F(VariableFiles, StackStatement_SavesLoadsRemovesAndDeletes)
     load(ProgramBuilder().add(MinusOp).number(4).add(CmdStep));
     ExecuteStackCommand(notHandled);
     EXPECT_FALSE(VariableFileExists(4));
+}
+
+// A variables panel that counts how often it is asked to show everything again.
+class TCountingWatchPanel : public TWatchPanelService {
+public:
+    void RefreshWatchPanel(int32_t index) override { wholePanel += index == -1 ? 1 : 0; }
+    int wholePanel = 0;
+};
+
+TEST_F(VariableFiles, StackStatement_AssignFormRefreshesTheVariablesPanel)
+{
+    ClearVariableBlock(*GlobalVariables());
+    intVar(1) = {10, 1};
+    load(ProgramBuilder().number(4).add(AssignOp).add(CmdStep));
+    bool notHandled = false;
+    ExecuteStackCommand(notHandled);
+    TCountingWatchPanel panel;
+    WatchPanelServiceSlot::Scoped installed(panel);
+    // stack 4 A = 99
+    load(ProgramBuilder().number(4).add({203001, AssignOp}).number(99).add(CmdStep));
+    ExecuteStackCommand(notHandled);
+    EXPECT_EQ(read("hra.V04"), FileStart(1).i32(203001).i32(0).i32(0).i32(99).data());
+    EXPECT_EQ(panel.wholePanel, 1);
 }
 
 // A stack that holds one variable of every kind that a value can read back.
