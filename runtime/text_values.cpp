@@ -20,6 +20,7 @@
 #include "interpreter/run_errors.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
+#include "language/stack_guard.h"
 #include "platform/codepage.h"
 #include "runtime/arrays.h"
 #include "interpreter/file_arguments.h"
@@ -514,6 +515,15 @@ bool ReadTerm(TStringValue &term)
 void EvalStringExpression(TStringValue &value, bool inParentheses, bool singleTerm, bool stopAtFolder)
 {
     StringValueClear(value);
+    // Each nested text (upper case, lower case, bracketed text) takes a step of the budget the
+    // numeric trees use, so thousands of nested words end the run with an error, not the stack.
+    if (StackLow()) {
+        if (Effects())
+            CodedError(3);
+        NextToken();
+        return;
+    }
+    TStackStep step;
     TStringValue term;
     bool first = true;
     for (;;) {
