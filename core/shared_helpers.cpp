@@ -48,6 +48,8 @@ int32_t TruncSafe(double x)
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wide)));
 }
 
+int32_t WrappingDecrement(int32_t n) { return static_cast<int32_t>(static_cast<uint32_t>(n) - 1u); }
+
 ShortString RealToText(double x) { return FormatRealWidth(10, 5, x); }
 
 ShortString GetCommaField(const ShortString &text, int n)

@@ -20,6 +20,10 @@ void SwapInt(int32_t &a, int32_t &b);
 // no 64-bit truncation (not a number, infinite, out of range). Never raises.
 int32_t TruncSafe(double x);
 
+// n - 1 in the same 32-bit word arithmetic as TruncSafe: the lowest int32 (what a number from
+// 2^31 on truncates to) gives the highest, which lies outside every index and position range.
+int32_t WrappingDecrement(int32_t n);
+
 // FormatRealWidth with width 10 and 5 decimals.
 ShortString RealToText(double x);
 

@@ -445,7 +445,7 @@ TValueKind OptionalArgumentFunction(uint8_t mode, double &value, TIconCode code,
     case AnimatedItemY: {
         const int32_t n = given ? TruncSafe(argument) : AnimatedItemState().CurrentAnimItem + 1;
         const TRunAnimatedItem &item =
-            AnimatedItemState().AnimatedItems[static_cast<size_t>(std::clamp(n - 1, 0, AnimatedItemCount - 1))];
+            AnimatedItemState().AnimatedItems[static_cast<size_t>(std::clamp(WrappingDecrement(n), 0, AnimatedItemCount - 1))];
         value = FloorDiv(code == AnimatedItemX ? item.x : item.y, NumberState().ResultScale);
         break;
     }
@@ -743,7 +743,8 @@ TValueKind ComputeRealFunction(int32_t selector, double x, TValueKind xKind, dou
             return kind;
         }
         const int32_t precision = state.RoundPrecision;
-        const int32_t digits = std::min(precision < 0 ? -precision : precision, 10);
+        // The magnitude in 64 bits: the lowest int32 has no negation in 32, and is clamped alike.
+        const auto digits = static_cast<int32_t>(std::min<int64_t>(std::abs(int64_t{precision}), 10));
         const double p = std::pow(10.0, digits);
         const double r = precision >= 0 ? std::nearbyint(x * p) / p : std::nearbyint(x / p) * p;
         if (!std::isfinite(r))

@@ -5,6 +5,7 @@
 
 #include "core/interfaces/run_host.h"
 #include "core/run_flags.h"
+#include "core/shared_helpers.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/numbers.h"
 #include "interpreter/run_errors.h"
@@ -260,7 +261,7 @@ uint8_t ReadIndexList(TIndexVector &vector, int dimensionCount, int &given)
         const int32_t before = RunPos();
         int32_t index = previous;
         if (ReadInteger(0, number) != 0 || RunPos() != before) {
-            index = number - 1;
+            index = WrappingDecrement(number);
             if (index < 0 && effects && !bad) {
                 EvaluationErrors().ProgramErrorCode = 9;
                 NumberState().NumberStartPos = before;

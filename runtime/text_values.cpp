@@ -260,7 +260,9 @@ int32_t StringValueFind(const TStringValue &string, const TStringValue &pattern,
     // Backward: the match may end at `start` at the latest.
     int32_t lastEnd = std::min(start < 0 ? len - 1 : start, len - 1);
     int32_t found = -1;
-    for (int32_t k = 0; k < -n; ++k) {
+    // Counted in 64 bits: the lowest int32 has no negation in 32. Each step moves back by at
+    // least one character, so a count beyond the text's length ends at the start.
+    for (int64_t k = 0; k < -int64_t{n}; ++k) {
         int32_t latestStart = lastEnd - m + 1;
         if (latestStart < 0)
             return -1;
@@ -581,7 +583,7 @@ TValueKind EvalStringIndexing(TStringValue &value, const TStringValue &source)
             int32_t b = a;
             if (AcceptToken(CmdInterval))
                 ReadElementNumber(b, length + 1);
-            StringValueSubstring(piece, src, a - 1, b - 1);
+            StringValueSubstring(piece, src, WrappingDecrement(a), WrappingDecrement(b));
             StringValueConcat(result, piece);
         }
         if (!AcceptToken(CommaSeparator))
@@ -615,7 +617,7 @@ TValueKind EvalStrPos(double &position)
     if (AcceptSeparator()) {
         int32_t v = 0;
         if (ReadInteger(0, v) != 0) {
-            start = v - 1;
+            start = WrappingDecrement(v);
             startGiven = true;
         }
         if (AcceptSeparator()) {

@@ -42,6 +42,19 @@ TEST(SharedHelpers, TruncSafe_Table)
         EXPECT_EQ(TruncSafe(c.x), c.r) << c.x;
 }
 
+TEST(SharedHelpers, WrappingDecrement_TheLowestWordGivesTheHighest)
+{
+    constexpr int32_t Lowest = std::numeric_limits<int32_t>::min();
+    constexpr int32_t Highest = std::numeric_limits<int32_t>::max();
+    struct { int32_t n; int32_t r; } cases[] = {
+        {1, 0}, {0, -1}, {-5, -6}, {Highest, Highest - 1}, {Lowest, Highest},
+        // A number of 2^31 as an index or position, after TruncSafe.
+        {TruncSafe(2147483648.0), Highest},
+    };
+    for (auto c : cases)
+        EXPECT_EQ(WrappingDecrement(c.n), c.r) << c.n;
+}
+
 TEST(SharedHelpers, GetCommaField_Table)
 {
     struct { const char *text; int n; const char *field; } cases[] = {
