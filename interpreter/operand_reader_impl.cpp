@@ -31,12 +31,22 @@ TValueKind TInterpreterOperandReader::ReadTreeToken(uint8_t mode, TExpValue &tok
     uint8_t leafKind = 0;
     TIconCode code = 0;
     double position = 0;
-    const TValueKind kind =
-        tamrie::ReadNumericTreeToken(mode, nodeClass, leafKind, code, position, startPos, startItemsLeft);
+    double passedValue = 0;
+    const TValueKind kind = tamrie::ReadNumericTreeToken(mode, nodeClass, leafKind, code, position, startPos,
+                                                         startItemsLeft, passedValue);
     token.code = code;
     token.operatorFlag = nodeClass;
     token.leafKind = nodeClass == 0 ? leafKind : 0;
     token.value = nodeClass == 0 ? position : 0;
+    if (nodeClass == 0 && EvaluationErrors().EffectsEnabled == 0) {
+        // A tree read with effects off would compute the leaf exactly as the pass just did, and
+        // a leaf that holds an expression would read its inner expression once more for every
+        // level of nesting: the leaf keeps what the pass read instead, so passing over stays
+        // linear in the program's words.
+        token.leafKind = 0;
+        token.value = passedValue;
+        token.valueKind = kind;
+    }
     return kind;
 }
 

@@ -188,23 +188,25 @@ bool IsStepCountOverridden(int32_t &value, bool wasRead)
 namespace {
 
 // A file value or a condition atom inside a number, passed over in scan mode: the tree computes
-// it at its position later. Its kind says whether it could be read.
-TValueKind PassConditionOperand()
+// it at its position later. Its kind says whether it could be read; value is what the pass read.
+TValueKind PassConditionOperand(double &value)
 {
     const TScanPass scan;
-    if (TokenState().TokenCode == Files && IsFileReadAhead(true)) {
-        double ignored = 0;
-        return FileOperandValue(ignored);
-    }
+    if (TokenState().TokenCode == Files && IsFileReadAhead(true))
+        return FileOperandValue(value);
     uint8_t truth = 0;
-    return EvaluateConditionAtom(truth);
+    const TValueKind kind = EvaluateConditionAtom(truth);
+    value = truth;
+    return kind;
 }
 
 } // namespace
 
 TValueKind ReadNumericTreeToken(uint8_t mode, uint8_t &nodeClass, uint8_t &leafKind, TIconCode &code,
-                                double &position, int32_t &savedRunPos, int32_t &savedItemsLeft)
+                                double &position, int32_t &savedRunPos, int32_t &savedItemsLeft,
+                                double &passedValue)
 {
+    passedValue = 0;
     NextToken();
     savedRunPos = RunPos();
     savedItemsLeft = RunItemsLeft();
@@ -219,8 +221,7 @@ TValueKind ReadNumericTreeToken(uint8_t mode, uint8_t &nodeClass, uint8_t &leafK
         leafKind = 15;
         // The leaf is only passed over now; the tree computes it at its position later.
         const TScanPass scan;
-        double ignored = 0;
-        return EvalNumericOperand(mode, ignored);
+        return EvalNumericOperand(mode, passedValue);
     }
     case TokenStateQuery:
     case TokenItem:
@@ -230,7 +231,7 @@ TValueKind ReadNumericTreeToken(uint8_t mode, uint8_t &nodeClass, uint8_t &leafK
         code = token.TokenCode;
         position = RunPos();
         leafKind = 2;
-        return PassConditionOperand();
+        return PassConditionOperand(passedValue);
     case TokenOpenParen:
     case TokenCloseParen:
         code = token.TokenCode;

@@ -81,9 +81,11 @@ bool IsStepCountOverridden(int32_t &value, bool wasRead);
 // numeric operand, 2 condition or file value); the leaf is passed over (RunPos ends on its last
 // word) and computed later at its position. savedRunPos and savedItemsLeft are the reader's place
 // at the token. Gives 1 for a word that is no part of a numeric expression, otherwise the passed
-// leaf's kind (0 for operators and brackets).
+// leaf's kind (0 for operators and brackets). passedValue is the leaf's value as the pass read
+// it, with effects off.
 TValueKind ReadNumericTreeToken(uint8_t mode, uint8_t &nodeClass, uint8_t &leafKind, TIconCode &code,
-                                double &position, int32_t &savedRunPos, int32_t &savedItemsLeft);
+                                double &position, int32_t &savedRunPos, int32_t &savedItemsLeft,
+                                double &passedValue);
 
 // One operand at RunPos (the leaf of a tree), with the tree's mode; gives its kind.
 TValueKind EvalNumericOperand(uint8_t mode, double &value);

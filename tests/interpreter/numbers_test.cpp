@@ -1,5 +1,6 @@
 #include "interpreter/numbers.h"
 
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -304,6 +305,37 @@ TEST_F(Numbers, AndOrBeforeAComparisonEndTheNumber)
             Load(ProgramBuilder().add({CmdLess, Digit(1), CmdOr, CmdGreater, Digit(2), CmdStep}));
         EXPECT_EQ(CaseLineMatches(), c.matches) << c.switchValue;
         EXPECT_EQ(TokenState().TokenCode, CmdStep);
+    }
+}
+
+TEST_F(Numbers, NestedOperands_PassedOverInScanModeEndWhereTheRunEnds)
+{
+    // Every level is an operand whose argument is the next level: a pass over the expression
+    // reads each level once, so forty levels end at once.
+    for (int depth : {1, 3, 40}) {
+        SCOPED_TRACE(testing::Message() << depth << " levels");
+        ProgramBuilder program;
+        for (int i = 0; i < depth; ++i)
+            program.add(FceSin);
+        program.add({Digit(0), PlusOp, Digit(1), EndOfLine});
+        Load(program);
+        // Each sine takes all that follows it as its argument.
+        double expected = 1;
+        for (int i = 0; i < depth; ++i)
+            expected = std::sin(expected);
+        double value = -1;
+        EXPECT_EQ(ReadNumericExpression(0, value, 0, 1, 1, false), KindReal);
+        EXPECT_DOUBLE_EQ(value, expected);
+        const int32_t runEnd = RunPos();
+        for (bool shortPaths : {true, false}) {
+            NumberState().ShortPathsOn = shortPaths;
+            Load(program);
+            EvaluationErrors().EffectsEnabled = 0;
+            ReadNumericExpression(0, value, 0, 1, 1, false);
+            EXPECT_EQ(RunPos(), runEnd);
+            EXPECT_EQ(EvaluationErrors().EffectsEnabled, 0);
+        }
+        NumberState().ShortPathsOn = true;
     }
 }
 

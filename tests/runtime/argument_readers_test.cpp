@@ -131,7 +131,8 @@ TEST_F(ArgumentReaders, TreeTokensFoldComparisonsAndPassOverLeaves)
         double position = -1;
         int32_t savedPos = -1;
         int32_t savedLeft = -1;
-        EXPECT_EQ(ReadNumericTreeToken(0, nodeClass, leafKind, code, position, savedPos, savedLeft), c.status)
+        double passed = 0;
+        EXPECT_EQ(ReadNumericTreeToken(0, nodeClass, leafKind, code, position, savedPos, savedLeft, passed), c.status)
             << testing::PrintToString(c.words);
         EXPECT_EQ(nodeClass, c.nodeClass) << testing::PrintToString(c.words);
         EXPECT_EQ(code, c.code) << testing::PrintToString(c.words);
@@ -152,11 +153,12 @@ TEST_F(ArgumentReaders, TreeTokenLeafKeepsScanMode)
     TIconCode code = 0;
     double position = 0;
     int32_t savedPos = 0, savedLeft = 0;
-    ReadNumericTreeToken(0, nodeClass, leafKind, code, position, savedPos, savedLeft);
+    double passed = 0;
+    ReadNumericTreeToken(0, nodeClass, leafKind, code, position, savedPos, savedLeft, passed);
     EXPECT_EQ(EvaluationErrors().EffectsEnabled, 0);
     EvaluationErrors().EffectsEnabled = 1;
     load(ProgramBuilder().add(EndOfLine).number(5));
-    ReadNumericTreeToken(0, nodeClass, leafKind, code, position, savedPos, savedLeft);
+    ReadNumericTreeToken(0, nodeClass, leafKind, code, position, savedPos, savedLeft, passed);
     EXPECT_EQ(EvaluationErrors().EffectsEnabled, 1);
 }
 
