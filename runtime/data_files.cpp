@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -301,12 +302,64 @@ void UndoCrAtLineEnd(int32_t n, uint8_t ch)
         slot.Position -= 1;
 }
 
+// The byte length of a field letter of fixed size; 0 for a text field (S, T), whose length the
+// data decides, and -1 for a letter that is no field.
+int32_t FixedFieldLength(int letter)
+{
+    switch (letter) {
+    case 'B': return 1;
+    case 'I': case 'W': return 2;
+    case 'L': return 4;
+    case 'R': return 8;
+    case 'S': case 'T': return 0;
+    default: return -1;
+    }
+}
+
+// The byte size of every record of the format: -1 when a text field makes it depend on the
+// data, 0 for a format without fields.
+int32_t FixedRecordSize(const ShortString &format)
+{
+    int32_t size = 0;
+    for (int i = 0; i < format.length(); ++i) {
+        const int32_t length = FixedFieldLength(std::toupper(static_cast<uint8_t>(format[i])));
+        if (length == 0)
+            return -1;
+        size += std::max(length, 0);
+    }
+    return size;
+}
+
 bool SkipFileRecords(int32_t n, int32_t count)
 {
     TFileSlot &slot = FileSlot(n);
-    bool extended = false;
+    if (count <= 0)
+        return false;
     const ShortString format = slot.Format;
+    const int32_t fixedSize = FixedRecordSize(format);
+    if (fixedSize == 0)
+        return false;
+    if (fixedSize > 0) {
+        // Every record moves the position by the same size, so the walk is one step, and a
+        // file too short grows by everything missing in one write.
+        const int64_t total = int64_t{count} * fixedSize;
+        return AdvanceFilePos(n, total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total), false);
+    }
+    // Positioning that only reads leaves the file as it is: its size is read once.
+    const bool readOnly = slot.ReadOnlyPositioning != 0;
+    const int64_t readOnlySize = readOnly ? std::max<int64_t>(SizeOfFile(FileNameOfNumber(n)), 0) : 0;
+    bool extended = false;
     for (int32_t r = 0; r < count; ++r) {
+        // Reading past the end stops there: the records left would all end at the end.
+        if (readOnly && slot.Position >= readOnlySize) {
+            slot.Position = ClampSize(readOnlySize);
+            return true;
+        }
+        if (r % 256 == 255) {
+            RunHost().ProcessMessages();
+            if (!RunFlags().RunActive)
+                throw ERunAborted();
+        }
         for (int i = 0; i < format.length(); ++i) {
             const int letter = std::toupper(static_cast<uint8_t>(format[i]));
             const int32_t start = slot.Position;

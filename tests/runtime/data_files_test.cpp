@@ -193,6 +193,55 @@ TEST_F(DataFiles, PositioningPastTheEnd_ExtendsWithZerosOrLines)
     EXPECT_EQ(read("ro.bin"), QByteArray());
 }
 
+TEST_F(DataFiles, FarRecordOfFixedFormat_ExtendsAsRecordByRecordDoes)
+{
+    // One seek of record 300 grows the file as 300 seeks of one record each.
+    write("far.bin", Bytes().i32(7).raw(QByteArray("\x01", 1)).data());
+    write("near.bin", Bytes().i32(7).raw(QByteArray("\x01", 1)).data());
+    entry(0, "far.bin LB");
+    entry(1, "near.bin LB");
+    EXPECT_TRUE(SeekFileRecord(0, 300, 0, 0));
+    bool extended = false;
+    for (int32_t r = 1; r <= 300; ++r)
+        extended = SeekFileRecord(1, r, 0, 0) || extended;
+    EXPECT_TRUE(extended);
+    EXPECT_EQ(FileSlot(0).Position, 1500);
+    EXPECT_EQ(FileSlot(1).Position, 1500);
+    EXPECT_EQ(read("far.bin"), read("near.bin"));
+    EXPECT_EQ(read("far.bin").size(), 1500);
+}
+
+TEST_F(DataFiles, ReadingTheLastRecordNumber_StopsAtTheEndOfTheFile)
+{
+    struct Case {
+        const char *entry;
+        QByteArray bytes;
+    };
+    const std::vector<Case> cases = {
+        {"l.bin L", Bytes().i32(7).i32(7).i32(7).data()},
+        {"s.bin SL", Bytes().raw(QByteArray("ab", 3)).i32(7).data()},
+        {"t.txt", QByteArray("a\r\nb\r\n")},
+    };
+    for (const Case &c : cases) {
+        ResetFileSlot(0);
+        const QString name = QString::fromLatin1(c.entry).section(' ', 0, 0);
+        write(name.toLatin1().constData(), c.bytes);
+        entry(0, c.entry);
+        FileSlot(0).ReadOnlyPositioning = 1;
+        EXPECT_TRUE(SeekFileRecord(0, INT32_MAX, 0, 0)) << c.entry;
+        EXPECT_EQ(FileSlot(0).Position, c.bytes.size()) << c.entry;
+        EXPECT_EQ(read(name.toLatin1().constData()), c.bytes) << c.entry;
+    }
+}
+
+TEST_F(DataFiles, LongRecordWalk_StoppedRun_IsAborted)
+{
+    write("t.txt", "a\r\n");
+    entry(0, "t.txt");
+    RunFlags().RunActive = false;
+    EXPECT_THROW(SeekFileRecord(0, 100000, 0, 0), ERunAborted);
+}
+
 TEST_F(DataFiles, FieldsAndOffsetsInsideRecords)
 {
     // Records of a 2-byte, a text and a 4-byte field.
