@@ -105,8 +105,9 @@ TEST_F(MainPages, EveryMenuItemHasItsTextHintShortcutAndHiddenState)
         ASSERT_EQ(menus.size(), static_cast<qsizetype>(specs.size())) << page;
         for (size_t m = 0; m < specs.size(); ++m) {
             QMenu *menu = menus[static_cast<qsizetype>(m)];
-            if (specs[m].Caption)
+            if (specs[m].Caption) {
                 EXPECT_EQ(menu->title(), Ui(specs[m].Caption));
+            }
             EXPECT_EQ(menu->menuAction()->isVisible(), !specs[m].Hidden) << specs[m].Caption;
             std::vector<QAction *> actions;
             CollectActions(menu, actions);
@@ -122,8 +123,9 @@ TEST_F(MainPages, EveryMenuItemHasItsTextHintShortcutAndHiddenState)
                 EXPECT_EQ(a->statusTip(), item.Hint ? Ui(item.Hint) : QString()) << item.Caption;
                 EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(item.Shortcut))) << item.Caption;
                 EXPECT_EQ(a->isVisible(), !item.Hidden) << item.Caption;
-                if (!CommandAvailable(item.Command))
+                if (!CommandAvailable(item.Command)) {
                     EXPECT_FALSE(a->isEnabled()) << item.Caption;
+                }
             }
         }
     }
