@@ -12,6 +12,7 @@
 #include "core/ui_text.h"
 #include "interpreter/run_errors.h"
 #include "support/temp_dir.h"
+#include "support/unattended_process.h"
 
 using namespace tamrie;
 using tamrie::test::TempDir;
@@ -50,11 +51,7 @@ TEST_P(DamagedProgramReplay, EndsByItselfWithItsResultOrARunError)
     }
 
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", dir.path() + "/home");
-    env.insert("XDG_DATA_HOME", dir.path() + "/share");
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(tamrie::test::UnattendedEnvironment(dir.path()));
     process.setWorkingDirectory(proj);
     process.start(Binary, {program, "/R", "/E", dir.file("err"), dir.file("stamp")});
     ASSERT_TRUE(process.waitForFinished(-1));

@@ -20,6 +20,7 @@
 #include "support/editor_fixture.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
+#include "support/unattended_process.h"
 
 using namespace tamrie;
 
@@ -51,11 +52,7 @@ struct EditorBuiltProgram : test::EditorFixture {
         QDir(dir.path()).mkpath("home");
         QDir(dir.path()).mkpath("share");
         QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HOME", dir.path() + "/home");
-        env.insert("XDG_DATA_HOME", dir.path() + "/share");
-        process.setProcessEnvironment(env);
+        process.setProcessEnvironment(tamrie::test::UnattendedEnvironment(dir.path()));
         process.start(Binary, {program, "/R", "/E", dir.file("err"), dir.file("stamp")});
         if (!process.waitForFinished(60000)) {
             process.kill();

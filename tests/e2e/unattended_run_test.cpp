@@ -15,6 +15,7 @@
 #include "platform/codepage.h"
 #include "support/program_builder.h"
 #include "support/temp_dir.h"
+#include "support/unattended_process.h"
 
 using namespace tamrie;
 using tamrie::test::TempDir;
@@ -47,11 +48,7 @@ protected:
     bool run(const QStringList &arguments, const QString &workingFolder = QString())
     {
         QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HOME", dir.path() + "/home");
-        env.insert("XDG_DATA_HOME", dir.path() + "/share");
-        process.setProcessEnvironment(env);
+        process.setProcessEnvironment(tamrie::test::UnattendedEnvironment(dir.path()));
         if (!workingFolder.isEmpty())
             process.setWorkingDirectory(workingFolder);
         process.start(Binary, arguments);
