@@ -18,22 +18,7 @@ namespace {
 
 TShiftState ShiftOf(Qt::KeyboardModifiers m, Qt::MouseButtons b, bool doubleClick = false)
 {
-    TShiftState s = 0;
-    if (m & Qt::ShiftModifier)
-        s |= ssShift;
-    if (m & Qt::AltModifier)
-        s |= ssAlt;
-    if (m & Qt::ControlModifier)
-        s |= ssCtrl;
-    if (b & Qt::LeftButton)
-        s |= ssLeft;
-    if (b & Qt::RightButton)
-        s |= ssRight;
-    if (b & Qt::MiddleButton)
-        s |= ssMiddle;
-    if (doubleClick)
-        s |= ssDouble;
-    return s;
+    return static_cast<TShiftState>(ShiftStateOf(m, b) | (doubleClick ? ssDouble : 0));
 }
 
 bool ButtonOf(Qt::MouseButton b, TMouseButton &out)

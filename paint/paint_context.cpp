@@ -181,11 +181,9 @@ TMsgAnswer PaintMessageBox(const QString &text, const QString &caption, TMsgButt
     return answer;
 }
 
-TShiftState GetMouseKeyState()
+TShiftState ShiftStateOf(Qt::KeyboardModifiers m, Qt::MouseButtons b)
 {
     TShiftState s = 0;
-    const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
-    const Qt::MouseButtons b = QGuiApplication::mouseButtons();
     if (m & Qt::ShiftModifier)
         s |= ssShift;
     if (m & Qt::AltModifier)
@@ -199,6 +197,11 @@ TShiftState GetMouseKeyState()
     if (b & Qt::MiddleButton)
         s |= ssMiddle;
     return s;
+}
+
+TShiftState GetMouseKeyState()
+{
+    return ShiftStateOf(QGuiApplication::queryKeyboardModifiers(), QGuiApplication::mouseButtons());
 }
 
 QRect NormalisedRect(int x1, int y1, int x2, int y2)

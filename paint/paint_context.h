@@ -14,6 +14,7 @@
 #include "platform/state.h"
 
 #include <QPoint>
+#include <QtCore/qnamespace.h>
 #include <QRect>
 #include <array>
 #include <cstdint>
@@ -137,6 +138,8 @@ void ShowToolHint(TPaintContext &ctx, int32_t hint);
 void BroadcastPaperChanged(TPaintContext &ctx, int flag);
 // A message box of the editor, bracketed by PM_MODALBOX so tool windows keep still meanwhile.
 TMsgAnswer PaintMessageBox(const QString &text, const QString &caption, TMsgButtons buttons, TMsgIcon icon);
+// The keys and buttons of a mouse or key event as the tools read them.
+TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 // Shift, Alt, Ctrl and the mouse buttons as they are now.
 TShiftState GetMouseKeyState();
 
