@@ -18,6 +18,7 @@
 #include "core/program_layout.h"
 #include "core/text_table.h"
 #include "editor/editor_helpers.h"
+#include "editor/icon_drag_form.h"
 #include "editor/inplace_edit.h"
 #include "editor/program_edit.h"
 #include "editor/program_view_model.h"
@@ -32,14 +33,6 @@ namespace {
 
 constexpr int BlockCursor = 30511;
 constexpr int CommandCursor = 30514;
-
-QCursor ProgramCursor(int number)
-{
-    const TCursorPicture picture = LoadCursorPicture(number);
-    if (picture.isNull())
-        return QCursor(Qt::ArrowCursor);
-    return QCursor(QPixmap::fromImage(picture.image), picture.hotSpot.x(), picture.hotSpot.y());
-}
 
 // Moves the raster's pixels by (dx, dy); what comes into view keeps its old pixels until it
 // is painted.
@@ -315,9 +308,9 @@ void TProgramViewWidget::updateCursor(bool offCells)
 {
     const TProgramViewControl &control = ProgramViewControl();
     if (control.AdvancedLevel && offCells && !ProgramViewState().hasSelection() && !control.BlockModeArmed)
-        canvas_->setCursor(ProgramCursor(CommandCursor));
+        canvas_->setCursor(ProgramCursorShape(CommandCursor));
     else if (control.BlockModeArmed || control.DragSelecting)
-        canvas_->setCursor(ProgramCursor(BlockCursor));
+        canvas_->setCursor(ProgramCursorShape(BlockCursor));
     else
         canvas_->unsetCursor();
 }
