@@ -37,6 +37,7 @@
 #include "language/exp_tree.h"
 #include "mainwindow/main_menus_widget.h"
 #include "mainwindow/main_pages_widget.h"
+#include "mainwindow/save_changes.h"
 #include "platform/app_paths.h"
 #include "platform/codepage.h"
 #include "platform/file_system.h"
@@ -728,17 +729,7 @@ void TMainForm::AddRecentFile(const ShortString &path)
 
 int TMainForm::RunSaveChangesForm(const ShortString &line1, const ShortString &line2, bool withCancel, bool forced)
 {
-    (void)forced;
-    TMessageRequest request;
-    request.Text = ToQString(line1) + QLatin1Char('\n') + ToQString(line2);
-    request.Caption = ToQString(GetUiText(1));
-    request.Buttons = withCancel ? TMsgButtons::YesNoCancel : TMsgButtons::YesNo;
-    request.Icon = TMsgIcon::Question;
-    switch (CurrentHost().Message(request)) {
-    case TMsgAnswer::Yes: return SaveChangesYes;
-    case TMsgAnswer::No: return SaveChangesNo;
-    default: return withCancel ? SaveChangesCancel : SaveChangesYes;
-    }
+    return tamrie::RunSaveChangesForm(line1, line2, withCancel, forced);
 }
 
 void TMainForm::HideToolWindows() {}

@@ -9,6 +9,12 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "core/interfaces/main_window_services.h"
+#include "core/message_box_dialog.h"
+#include "interpreter/run_state.h"
+#include "interpreter/run_window.h"
+#include "mainwindow/save_changes_form.h"
+
 namespace tamrie {
 
 namespace {
@@ -23,6 +29,7 @@ QMessageBox::StandardButtons ButtonsOf(TMsgButtons b)
     case TMsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
     case TMsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
     case TMsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case TMsgButtons::YesCancel: return QMessageBox::Yes | QMessageBox::Cancel;
     case TMsgButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
     case TMsgButtons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
     }
@@ -73,8 +80,55 @@ QStringList QtNameFilters(const QString &windowsFilter)
     return filters;
 }
 
+TQtHost::TQtHost() = default;
+TQtHost::~TQtHost() = default;
+
+TMessageBoxForm &TQtHost::MessageBoxForm()
+{
+    if (!messageBox_)
+        messageBox_ = std::make_unique<TMessageBoxForm>();
+    return *messageBox_;
+}
+
+TSaveChangesForm &TQtHost::SaveChangesForm()
+{
+    if (!saveChanges_)
+        saveChanges_ = std::make_unique<TSaveChangesForm>();
+    return *saveChanges_;
+}
+
+QRect BlinkingIconScreenRect()
+{
+    const TRunForm *run = RunFormIfAny();
+    if (!run || !run->BlinkRunning())
+        return {};
+    for (QWidget *w : QApplication::allWidgets())
+        if (w->objectName() == QLatin1String("ProgramView") && w->isVisible())
+            return QRect(w->mapToGlobal(QPoint(RunState().BlinkX, RunState().BlinkY)), QSize(39, 29));
+    return {};
+}
+
 TMsgAnswer TQtHost::Message(const TMessageRequest &request)
 {
+    if (request.SaveChangesBox) {
+        const qsizetype cut = request.Text.indexOf(QLatin1Char('\n'));
+        const QString line1 = cut < 0 ? request.Text : request.Text.left(cut);
+        const QString line2 = cut < 0 ? QString() : request.Text.mid(cut + 1);
+        const bool withCancel = request.Buttons == TMsgButtons::YesNoCancel;
+        switch (SaveChangesForm().Execute(line1, line2, withCancel, request.Buttons == TMsgButtons::YesCancel)) {
+        case SaveChangesYes: return TMsgAnswer::Yes;
+        case SaveChangesNo: return TMsgAnswer::No;
+        default: return TMsgAnswer::Cancel;
+        }
+    }
+    // The own box knows Yes and No or a lone OK; other buttons take the standard box.
+    if (request.OwnBox && (request.Buttons == TMsgButtons::Ok || request.Buttons == TMsgButtons::YesNo)) {
+        const bool yesNo = request.Buttons == TMsgButtons::YesNo;
+        const bool chosen = MessageBoxForm().Execute(request.Text, request.Caption, yesNo, BlinkingIconScreenRect());
+        if (!yesNo)
+            return TMsgAnswer::Ok;
+        return chosen ? TMsgAnswer::Yes : TMsgAnswer::No;
+    }
     QMessageBox box(IconOf(request.Icon), request.Caption, request.Text, ButtonsOf(request.Buttons),
                     QApplication::activeWindow());
     return AnswerOf(box.exec(), request.Buttons);

@@ -21,6 +21,7 @@ TMsgAnswer DecliningAnswer(TMsgButtons buttons)
     case TMsgButtons::YesNoCancel: return TMsgAnswer::No;
     case TMsgButtons::AbortRetryIgnore: return TMsgAnswer::Abort;
     case TMsgButtons::OkCancel:
+    case TMsgButtons::YesCancel:
     case TMsgButtons::RetryCancel: return TMsgAnswer::Cancel;
     }
     return TMsgAnswer::Cancel;

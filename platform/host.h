@@ -11,7 +11,7 @@
 
 namespace tamrie {
 
-enum class TMsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class TMsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, YesCancel };
 enum class TMsgIcon { None, Information, Warning, Error, Question };
 enum class TMsgAnswer { None, Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 
@@ -27,6 +27,9 @@ struct TMessageRequest {
     // True for the program's own message box (wrapped labels, kept clear of the blinking icon);
     // false for the platform's standard box.
     bool OwnBox = false;
+    // True for the save-changes window: Text holds its two lines, parted by the first line
+    // break; YesCancel puts Cancel where No stands.
+    bool SaveChangesBox = false;
     // The answer the unattended host gives to a general question; None = the declining answer
     // of the buttons (Ok for Ok, else No or Cancel).
     TMsgAnswer UnattendedAnswer = TMsgAnswer::None;

@@ -37,10 +37,10 @@ public:
     // entries.
     virtual void AddRecentFile(const ShortString &path) { (void)path; }
 
-    // The modal save-changes window with two text lines: SaveChangesYes, SaveChangesNo or,
-    // only when withCancel is set, SaveChangesCancel. forced tells the window that the question
-    // comes from a close that cannot be refused. Without a window nothing can be asked, so the
-    // answer keeps the person's work: Cancel where allowed, else Yes.
+    // The modal save-changes window with two text lines: SaveChangesYes, SaveChangesNo or
+    // SaveChangesCancel (the Cancel button shown with withCancel, and Esc, which answers Cancel
+    // even without it). forced puts Cancel in the place of No. Without a window nothing can be
+    // asked, so the answer keeps the person's work: Cancel where allowed, else Yes.
     virtual int RunSaveChangesForm(const ShortString &line1, const ShortString &line2, bool withCancel, bool forced)
     {
         (void)line1;

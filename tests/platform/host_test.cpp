@@ -28,6 +28,7 @@ TEST(HostTest, UnattendedHostNeverBlocksAndDeclines)
                  {TMsgButtons::OkCancel, TMsgAnswer::Cancel},
                  {TMsgButtons::YesNo, TMsgAnswer::No},
                  {TMsgButtons::YesNoCancel, TMsgAnswer::No},
+                 {TMsgButtons::YesCancel, TMsgAnswer::Cancel},
                  {TMsgButtons::RetryCancel, TMsgAnswer::Cancel},
                  {TMsgButtons::AbortRetryIgnore, TMsgAnswer::Abort}};
     for (const Case &c : cases)
