@@ -66,10 +66,6 @@ void RunProgram(const TRunProgramRequest &request)
     EnsureBankLoaded(ProgramTable, 100);
     RunProgramCalls().HideToolWindows();
 
-    // A message of an earlier run never stays in the error file of this one.
-    if (RunFlags().UnattendedMode)
-        UnattendedState().ErrorFileCode = 0;
-
     form.ExecuteRun();
 
     EditorServices().SetRunMenuState(true);
