@@ -17,8 +17,10 @@
 #include "interpreter/animated_items.h"
 #include "interpreter/positions.h"
 #include "runtime/argument_readers.h"
+#include "runtime/assignment.h"
 #include "runtime/coordinates.h"
 #include "interpreter/file_arguments.h"
+#include "interpreter/file_commands.h"
 #include "interpreter/file_selection.h"
 #include "interpreter/helper_calls.h"
 #include "interpreter/lookups.h"
@@ -81,6 +83,35 @@ bool IsResultAssignmentAhead()
     r.RunPos = pos;
     r.RunItemsLeft = left;
     FetchToken();
+    return result;
+}
+
+// The attribute statement is an assignment of =, += or -= after its file; without one the
+// attribute letters are a text like any other, written in front of the character. Looks
+// without moving.
+bool IsAttributeAssignmentAhead()
+{
+    TTokenReaderState &r = TokenReaderState();
+    const int32_t pos = r.RunPos;
+    const int32_t left = r.RunItemsLeft;
+    auto restore = [&] {
+        r.RunPos = pos;
+        r.RunItemsLeft = left;
+        FetchToken();
+    };
+    bool result = false;
+    try {
+        FetchToken();
+        SkipFileSlotArgument();
+        const int op = links::ReadAssignmentOperator();
+        result = op == OpAssign || op == OpAdd || op == OpSubtract;
+    } catch (const ERunAborted &) {
+        restore();
+        throw;
+    } catch (const EProgramError &) {
+        result = false;
+    }
+    restore();
     return result;
 }
 
@@ -762,6 +793,8 @@ again:
                 return false;
             break;
         case FFAtributes:
+            if (!IsAttributeAssignmentAhead())
+                break;
             FileStatements().SetFileAttributes(ReadFileSlotArgument());
             s.CurrentCommand = NoCommand;
             return false;

@@ -200,6 +200,17 @@ TEST_F(FileRuns, AttributesSetAndReadBack)
     EXPECT_EQ(FileAttributesText(ToShortString(dir.path() + "/f.txt")).str(), "R.S..");
 }
 
+TEST_F(FileRuns, AttributesWithoutAnAssignment_AreATextNotAStatement)
+{
+    Document().ResourceTable.cell(ColumnFiles, 0) = "f.txt";
+    WriteAll(dir.path() + "/f.txt", "x");
+    ASSERT_TRUE(SetFileAttributes(dir.path() + "/f.txt", AttributeLetterBits[0]));
+    // file 1 attribute, as a statement of its own: the letters are written in front of the
+    // character, and the file keeps its attributes
+    run(ProgramBuilder().add({FFAtributes, Digit(1), EndOfLine, CmdStep}));
+    EXPECT_EQ(FileAttributesText(ToShortString(dir.path() + "/f.txt")).str(), "R....");
+}
+
 TEST_F(FileRuns, DateStatementSetsTheFileDateKeepingItsTime)
 {
     WriteAll(dir.path() + "/d.txt", "x");
