@@ -82,7 +82,7 @@ QRect OrderedInclusive(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 }
 
 void DrawOnCanvas(TCanvas &canvas, int32_t shape, const TShapeOptions &o, int32_t x1, int32_t y1, int32_t x2,
-                  int32_t y2, int32_t fillColour)
+                  int32_t y2, TColorWord fillColour)
 {
     const QRgb colour = NearestPalettePixel(ColorWordToPixel(o.colour));
     const int32_t penWidth = o.width < 0 ? (o.width == INT32_MIN ? INT32_MAX : -o.width) : o.width;
@@ -131,13 +131,19 @@ void DrawOnCanvas(TCanvas &canvas, int32_t shape, const TShapeOptions &o, int32_
         break;
     case FillShape: {
         canvas.setBrush(TBrush::solid(colour));
-        if (fillColour >= 0) {
-            canvas.floodFill(x1, y1, PaletteIndexWord(fillColour), o.fill ? TFloodKind::Surface : TFloodKind::Border);
-        } else {
-            // The region of the colour under the point: only a surface fill can take it.
+        if (!IsNoColorWord(fillColour)) {
+            // The scene holds palette colours only, so the colour is the nearest of them.
+            const TColorWord nearest = PixelToColorWord(NearestPalettePixel(ColorWordToPixel(fillColour)));
+            canvas.floodFill(x1, y1, nearest, o.fill ? TFloodKind::Surface : TFloodKind::Border);
+        } else if (o.fill) {
+            // The region of the colour under the point.
             const TColorWord under = canvas.getPixel(x1, y1);
             if (under != kInvalidColorWord)
                 canvas.floodFill(x1, y1, under, TFloodKind::Surface);
+        } else {
+            // A border of the colour under the point would stop the fill where it starts, so
+            // the border is the fill's own colour: the fill goes up to what was drawn in it.
+            canvas.floodFill(x1, y1, PixelToColorWord(colour), TFloodKind::Border);
         }
         break;
     }
@@ -165,7 +171,7 @@ int32_t NearestBankColor(int32_t rgb)
 }
 
 void DrawShape(TRaster &target, int32_t shape, const TShapeOptions &options, int32_t x1, int32_t y1, int32_t x2,
-               int32_t y2, int32_t fillColour)
+               int32_t y2, TColorWord fillColour)
 {
     if (options.mode != 6 || options.fill || shape == FillShape) {
         TCanvas canvas(target);
@@ -225,9 +231,10 @@ void ExecuteShapeCommand(int32_t shape)
         o.mode = std::clamp(o.mode, 0, 15);
     }
 
-    int32_t fillColour = -1;
+    // A fill's number is a palette index or, past the palette, a colour word of its own.
+    TColorWord fillColour = kInvalidColorWord;
     if (shape == FillShape && o.width >= 0) {
-        fillColour = std::min(o.width, 16);
+        fillColour = o.width < kPaletteEntryCount ? PaletteIndexWord(o.width) : o.width;
         o.width = 1;
     }
     DrawShape(RunSceneState().SceneBackground, shape, o, x1, y1, x2, y2, fillColour);

@@ -41,9 +41,11 @@ struct TShapeOptions {
 
 // One shape drawn on a picture in the standard palette. The rectangle's corners are inclusive
 // and may come in any order; a line runs from (x1, y1) to (x2, y2) and a dot sits at (x1, y1).
-// A fill with fillColour >= 0 fills up to (border) or over (surface) that palette colour.
+// A fill with a fill colour word fills up to (border) or over (surface) that colour; without
+// one (kInvalidColorWord) the fill option chooses the surface under the point or a border of
+// the pen's own colour.
 void DrawShape(TRaster &target, int32_t shape, const TShapeOptions &options, int32_t x1, int32_t y1,
-               int32_t x2, int32_t y2, int32_t fillColour);
+               int32_t x2, int32_t y2, TColorWord fillColour);
 
 // The shape statement with RunPos on the word after its icon (shape = the code mod 1000).
 void ExecuteShapeCommand(int32_t shape);

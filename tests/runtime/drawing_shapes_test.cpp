@@ -47,6 +47,10 @@ protected:
         for (const auto &part : parts)
             for (TIconCode c : part)
                 program.add(c);
+        return RunProgram(program, startScene);
+    }
+    TRaster RunProgram(const ProgramBuilder &program, const TRaster *startScene = nullptr)
+    {
         TRunHarness h;
         h.start(program);
         // The scene of an earlier run stays: every run starts from its own picture.
@@ -177,20 +181,56 @@ TEST_F(DrawingRun, RasterModes_CombinePenAndScenePixels)
     }
 }
 
-TEST_F(DrawingRun, Fill_FillsUpToTheBorderColourOrTheRegionUnderThePoint)
+TEST_F(DrawingRun, Fill_TheFillOptionChoosesSurfaceOrBorderFill)
 {
-    TRaster start = Black();
-    for (int i = 10; i <= 20; ++i) {
-        Set(start, i, 10, 12); Set(start, i, 20, 12); Set(start, 10, i, 12); Set(start, 20, i, 12);
+    // A square outline of `border` on black with a spot of colour 4 inside; the fills start in
+    // its middle and paint colour 9. Border fills cover the spot, surface fills go round it.
+    auto square = [](int border) {
+        TRaster r = Black();
+        Set(r, 13, 13, 4);
+        for (int i = 10; i <= 20; ++i) {
+            Set(r, i, 10, border); Set(r, i, 20, border); Set(r, 10, i, border); Set(r, 20, i, border);
+        }
+        return r;
+    };
+    auto inside = [](TRaster r) {
+        for (int y = 11; y <= 19; ++y)
+            for (int x = 11; x <= 19; ++x)
+                Set(r, x, y, 9);
+        return r;
+    };
+    const TColorWord red = RgbWord(StandardColors[12].red, StandardColors[12].green, StandardColors[12].blue);
+    struct Case {
+        const char *name;
+        std::function<void(ProgramBuilder &)> options;
+        int border;
+        bool surface;
+    } cases[] = {
+        {"numbered border colour", [](ProgramBuilder &p) { p.add({Digit(1), Digit(2)}); }, 12, false},
+        {"numbered surface colour", [](ProgramBuilder &p) { p.add({Digit(0), ShapeFill}); }, 12, true},
+        {"a number past the palette is a colour word",
+         [&](ProgramBuilder &p) { p.number(red); }, 12, false},
+        {"no number, the fill option on: the surface under the point",
+         [](ProgramBuilder &p) { p.add(ShapeFill); }, 12, true},
+        {"no number, the fill option off: up to a border of the fill's own colour",
+         [](ProgramBuilder &) {}, 9, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramBuilder program;
+        program.add(ShapeFill);
+        c.options(program);
+        program.add({TextPaletteColour, Digit(9)});
+        for (TIconCode code : Point(15, 15))
+            program.add(code);
+        const TRaster start = square(c.border);
+        TRaster expected = inside(start);
+        if (c.surface)
+            Set(expected, 13, 13, 4);
+        TRaster scene = RunProgram(program, &start);
+        EXPECT_EQ(error, "");
+        ExpectSame(scene, expected);
     }
-    TRaster expected = start;
-    for (int y = 11; y <= 19; ++y)
-        for (int x = 11; x <= 19; ++x)
-            Set(expected, x, y, 9);
-    SCOPED_TRACE("border colour 12");
-    ExpectSame(Run({{ShapeFill, Digit(1), Digit(2), TextPaletteColour, Digit(9)}, Point(15, 15)}, &start), expected);
-    SCOPED_TRACE("the region of the colour under the point");
-    ExpectSame(Run({{ShapeFill, TextPaletteColour, Digit(9)}, Point(15, 15)}, &start), expected);
 }
 
 TEST_F(DrawingRun, RectangularSpray_SetsRandomPixelsInsideTheRectangle)
