@@ -9,6 +9,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "core/command_codes.h"
+#include "mainwindow/item_bank_window.h"
 #include "core/interfaces/main_window_services.h"
 #include "core/message_box_dialog.h"
 #include "interpreter/run_state.h"
@@ -205,7 +207,15 @@ bool TQtHost::PrintDialog(TPrintDialogRequest &request)
 }
 
 // waits for the item bank window: until it exists nothing can be chosen.
-int TQtHost::ChooseItem(const TItemChooserRequest &) { return -1; }
+int TQtHost::ChooseItem(const TItemChooserRequest &request)
+{
+    int tag = 0;
+    if (!request.KeepLastBank)
+        tag = request.StartBank + 1 + (request.StartBank > 200 ? SpecialBanksFlag : 0);
+    const int chosen = ItemBankForm().Choose(tag, !request.SceneBanks);
+    // A prepared bank command is the program editor's; other callers take items only.
+    return chosen == PreparedDragTag ? NothingChosen : chosen;
+}
 
 TValueBoxResult TQtHost::ValueBox(const TValueBoxRequest &request)
 {

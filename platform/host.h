@@ -76,6 +76,10 @@ struct TItemChooserRequest {
     int StartBank = 0;
     QString BankFileBase; // base name of the bank files
     QString BankFolder;
+    // The pages of the main window: the tab shown last instead of StartBank, and the banks of
+    // the Building page's scene instead of the program's.
+    bool KeepLastBank = false;
+    bool SceneBanks = false;
 };
 
 // The value box of a running program.

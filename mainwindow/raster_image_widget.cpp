@@ -1,0 +1,48 @@
+#include "mainwindow/raster_image_widget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace tamrie {
+
+TRasterImageWidget::TRasterImageWidget(int width, int height, QWidget *parent)
+    : QWidget(parent), raster_(width, height, MakePixel(0, 0, 0))
+{
+    setFixedSize(width, height);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TRasterImageWidget::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const QImage image = raster_.wrap();
+    painter.drawImage(event->rect().topLeft(), image, event->rect());
+}
+
+void TRasterImageWidget::mousePressEvent(QMouseEvent *event)
+{
+    if (OnMouseDown)
+        OnMouseDown(event->button(), event->position().toPoint().x(), event->position().toPoint().y());
+}
+
+void TRasterImageWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (OnMouseUp)
+        OnMouseUp(event->button(), event->position().toPoint().x(), event->position().toPoint().y());
+}
+
+void TRasterImageWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    if (OnMouseMove)
+        OnMouseMove(event->position().toPoint().x(), event->position().toPoint().y());
+}
+
+void TRasterImageWidget::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    if (OnMouseLeave)
+        OnMouseLeave();
+}
+
+} // namespace tamrie

@@ -1,0 +1,38 @@
+// A picture of our raster layer shown at its real size: the owner draws into Raster() and calls
+// UpdateRect for what changed; the widget only copies the raster to the screen and hands the
+// mouse on in picture pixels.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "platform/raster.h"
+
+namespace tamrie {
+
+class TRasterImageWidget : public QWidget {
+public:
+    TRasterImageWidget(int width, int height, QWidget *parent = nullptr);
+
+    TRaster &Raster() { return raster_; }
+    const TRaster &Raster() const { return raster_; }
+    void UpdateRect(const QRect &rect) { update(rect); }
+    void UpdateAll() { update(); }
+
+    std::function<void(Qt::MouseButton button, int x, int y)> OnMouseDown;
+    std::function<void(Qt::MouseButton button, int x, int y)> OnMouseUp;
+    std::function<void(int x, int y)> OnMouseMove;
+    std::function<void()> OnMouseLeave;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    TRaster raster_;
+};
+
+} // namespace tamrie

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include "core/bank_slots.h"
+#include "core/command_codes.h"
+#include "core/document.h"
+#include "core/icon_name_table.h"
+#include "core/item_drawing.h"
+#include "core/settings.h"
+#include "core/ui_text.h"
+#include "editor/program_edit.h"
+#include "mainwindow/item_bank_window.h"
+#include "mainwindow/qt_host.h"
+#include "mainwindow/raster_image_widget.h"
+#include "platform/codepage.h"
+#include "runtime/event_queue.h"
+#include "support/temp_dir.h"
+
+using namespace tamrie;
+
+namespace {
+
+class ItemBankWindow : public ::testing::Test {
+protected:
+    void SetUp() override { CreateIconNameTable(Document().IconNames); }
+
+    static void Press(QWidget &target, Qt::MouseButton button, QPoint at)
+    {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), target.mapToGlobal(QPointF(at)), button, button,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&target, &press);
+    }
+    static void Move(QWidget &target, QPoint at)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), target.mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&target, &move);
+    }
+
+    tamrie::test::ScopedUserFolders folders;
+    TCurrent<TSettings>::Scoped settings;
+    TCurrent<TDocument>::Scoped document;
+    TCurrent<TBankState>::Scoped banks;
+    TCurrent<TItemDrawingState>::Scoped drawing;
+    TCurrent<TProgramEditState>::Scoped edit;
+};
+
+TEST_F(ItemBankWindow, ShowsTheBuiltInBankAndChoosesByClick)
+{
+    TItemBankForm form;
+    form.Prepare(0, ProgramTable);
+    ASSERT_EQ(form.Tabs().count(), 1);
+    EXPECT_EQ(form.Tabs().tabText(0), QStringLiteral("0"));
+    EXPECT_EQ(form.windowTitle(), ToQString(GetUiText(12)).section(QLatin1Char('|'), 0, 0));
+    EXPECT_TRUE(form.DrawButton().isVisibleTo(&form));
+    // The page shows bank 0's picture.
+    ASSERT_TRUE(EnsureBankLoaded(ProgramTable, 0));
+    const TRaster &bank = *ProgramBanks()[0].Picture;
+    EXPECT_EQ(form.Page().Raster().pixel(20, 60) & 0xFFFFFF, bank.pixel(20, 60) & 0xFFFFFF);
+
+    // Hovering frames the item in green and shows its hint.
+    Move(form.Page(), QPoint(39 * 6 + 10, 29 * 0 + 10));
+    EXPECT_EQ(form.StatusPanel().text(), QStringLiteral(" przedmiot 7"));
+    EXPECT_EQ(form.Page().Raster().pixel(39 * 6, 0) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(form.Page().Raster().pixel(39 * 6 + 1, 1) & 0xFFFFFF, 0x00FF00u);
+    // Moving on restores the cell.
+    Move(form.Page(), QPoint(39 * 8 + 10, 29 * 2 + 10));
+    EXPECT_EQ(form.Page().Raster().pixel(39 * 6, 0) & 0xFFFFFF, bank.pixel(39 * 6, 0) & 0xFFFFFF);
+
+    Press(form.Page(), Qt::RightButton, QPoint(39 * 8 + 10, 29 * 2 + 10));
+    EXPECT_EQ(form.Tag(), 39);
+    EXPECT_EQ(form.ChosenButton(), Qt::RightButton) << "a right click chooses for copying";
+}
+
+TEST_F(ItemBankWindow, SpecialBanks_RightClickOnAValueIconOpensItsDefinitionOnly)
+{
+    int opened = 0;
+    TItemBankForm::EditVariableDefinition() = [&](int code) { opened = code; };
+    TItemBankForm form;
+    form.Prepare(SpecialBanksFlag + 207 + 1, ProgramTable);
+    EXPECT_EQ(form.Tabs().count(), 10);
+    EXPECT_EQ(form.Tabs().currentIndex(), 6);
+    EXPECT_FALSE(form.DrawButton().isVisibleTo(&form));
+    EXPECT_FALSE(form.BankButton().isVisibleTo(&form));
+    Press(form.Page(), Qt::RightButton, QPoint(39 * 2 + 5, 5));
+    EXPECT_EQ(opened, -207003);
+    EXPECT_EQ(form.Tag(), NothingChosen);
+    TItemBankForm::EditVariableDefinition() = nullptr;
+}
+
+TEST_F(ItemBankWindow, EscapeClosesWithNothingChosen_BankButtonPreparesTheCommand)
+{
+    TItemBankForm form;
+    form.Prepare(1, ProgramTable);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &esc);
+    EXPECT_EQ(form.Tag(), NothingChosen);
+    form.Prepare(1, ProgramTable);
+    form.BankButton().click();
+    EXPECT_EQ(form.Tag(), PreparedDragTag);
+    EXPECT_EQ(ProgramEditState().InsertBuffer.size(), 2u);
+}
+
+TEST_F(ItemBankWindow, TheRunsItemChooserGetsTheWindowsChoice)
+{
+    TQtHost host;
+    TItemChooserRequest request;
+    request.StartBank = 0;
+    // The window runs modally; a click on item 12 of bank 0 ends it.
+    QTimer::singleShot(0, [] {
+        TItemBankForm &form = ItemBankForm();
+        ASSERT_TRUE(form.isVisible());
+        Press(form.Page(), Qt::LeftButton, QPoint(39 * 11 + 3, 3));
+    });
+    EXPECT_EQ(host.ChooseItem(request), 12);
+    // Closing it without a choice is the chooser's "nothing chosen".
+    QTimer::singleShot(0, [] {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&ItemBankForm(), &esc);
+    });
+    EXPECT_EQ(host.ChooseItem(request), NothingChosen);
+}
+
+TEST_F(ItemBankWindow, Grab)
+{
+    TItemBankForm form;
+    form.Prepare(1, ProgramTable);
+    form.show();
+    Move(form.Page(), QPoint(39 * 3 + 10, 29 * 4 + 10));
+    form.grab().save(QStringLiteral("/tmp/tamrie_item_bank_window.png"));
+    form.hide();
+}
+
+} // namespace
