@@ -223,18 +223,25 @@ void PeekCommand()
     }
 }
 
-void TryStackStatement()
+bool TryStackStatement()
 {
     TStepLoopState &s = StepLoopState();
     if (s.CurrentCommand != Heap)
-        return;
+        return false;
+    TTokenReaderState &r = TokenReaderState();
+    const int32_t pos = r.RunPos;
+    const int32_t left = r.RunItemsLeft;
     FetchToken();
     if (bool declined = false; !FileStatements().ExecuteStackCommand(declined)) {
-        // A declined stack statement is passed over as a statement.
-        StepBack();
-        SkipStackStatement();
+        // Not a stack statement (a stored value, a point or an area): the statement is the
+        // value's, as every other value at the start of a statement is.
+        r.RunPos = pos;
+        r.RunItemsLeft = left;
+        FetchToken();
+        return false;
     }
     s.CurrentCommand = NoCommand;
+    return true;
 }
 
 } // namespace tamrie

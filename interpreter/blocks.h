@@ -117,6 +117,8 @@ void InfinityLookAhead();
 // Small steps of the character and media statements.
 void AdvanceCommand();
 void PeekCommand();
-void TryStackStatement();
+// The stack statement when CurrentCommand is the stack icon; false, with nothing moved, when
+// the icon stands for a value that the rest of the chain takes.
+bool TryStackStatement();
 
 } // namespace tamrie

@@ -747,8 +747,9 @@ again:
             s.CurrentCommand = NoCommand;
             return false;
         case Heap:
-            TryStackStatement();
-            return false;
+            if (TryStackStatement())
+                return false;
+            break;
         case Folders:
             FetchToken();
             FileStatements().ExecuteFolderCommand();

@@ -45,37 +45,6 @@ bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
 bool IsVariableCode(TIconCode code) { return IsVariableBank(BankOf(code)); }
 
-// The plain slots that make up a compound slot, and its flags.
-int CompoundParts(int slot, std::array<int, 4> &parts, uint8_t &flags)
-{
-    switch (slot) {
-    case 144:
-        parts = {136, 137, 0, 0};
-        flags = NodePoint | NodeInCells;
-        return 2;
-    case 145:
-        parts = {138, 139, 0, 0};
-        flags = NodePoint;
-        return 2;
-    case 146:
-        parts = {140, 141, 0, 0};
-        flags = NodePoint;
-        return 2;
-    case 147:
-        parts = {142, 143, 0, 0};
-        flags = NodePoint;
-        return 2;
-    case 149:
-        parts = {140, 141, 142, 143};
-        flags = NodeArea;
-        return 4;
-    default:
-        parts = {slot, 0, 0, 0};
-        flags = 0;
-        return 1;
-    }
-}
-
 // The component count a code's reference has, without reading it.
 int ComponentsOfCode(TIconCode code)
 {
@@ -482,6 +451,37 @@ int PlainAssignmentOperator(int32_t pos, int &words)
 }
 
 } // namespace
+
+int CompoundParts(int slot, std::array<int, 4> &parts, uint8_t &flags)
+{
+    switch (slot) {
+    case 144:
+        parts = {136, 137, 0, 0};
+        flags = NodePoint | NodeInCells;
+        return 2;
+    case 145:
+        parts = {138, 139, 0, 0};
+        flags = NodePoint;
+        return 2;
+    case 146:
+        parts = {140, 141, 0, 0};
+        flags = NodePoint;
+        return 2;
+    case 147:
+        parts = {142, 143, 0, 0};
+        flags = NodePoint;
+        return 2;
+    case 149:
+        parts = {140, 141, 142, 143};
+        flags = NodeArea;
+        return 4;
+    default:
+        parts = {slot, 0, 0, 0};
+        flags = 0;
+        return 1;
+    }
+}
+
 
 bool ExecutePlainAssignment()
 {

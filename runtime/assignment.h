@@ -5,6 +5,7 @@
 // parameter links of helper frames.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "core/command_codes.h"
@@ -36,6 +37,9 @@ void ReadTargetList(TVariableNodeList &list, int64_t &total, TVariableBlock *glo
 // Passes over the variable references at RunPos; gives the component count of the last one
 // (0 when none). With stopOnKindChange it stops before a reference whose count differs.
 int SkipVariableReference(bool stopOnKindChange);
+// The plain slots that make up a slot (the compounds 144-147 and 149 take two or four of
+// 136-143; any other slot is itself) and the node flags of their kind; gives their count.
+int CompoundParts(int slot, std::array<int, 4> &parts, uint8_t &flags);
 // Whether an assignment operator follows the variable references at RunPos; nothing moves.
 bool IsAssignmentAhead();
 // The operator at RunPos, consumed (=, increase, decrease, or +, -, *, /, % followed by =): an

@@ -478,10 +478,97 @@ void StoreVariableRecord(const TVarFileRecord &r, TVariableBlock *globals, TVari
         if (!cell)
             throw ESyntaxError(TUiText{2141});
         StoreCell(cell, type, r.values[0], r.text);
+    } else {
+        std::array<int, 4> parts{};
+        uint8_t flags = 0;
+        const int count = CompoundParts(slot, parts, flags);
+        if (count < 2)
+            return;
+        // A text compound keeps its text in the first component, as the writer stores it.
+        for (int k = 0; k < count && !(type == TextType && k > 0); ++k)
+            StoreCell(VariableSlotAddress(*block, bank, parts[static_cast<size_t>(k)]), type,
+                      r.values[static_cast<size_t>(k)], r.text);
     }
 }
 
 namespace {
+
+// The cells of the variable a record names, in the given blocks; false when the blocks do not
+// hold it (an element that is not there, a bank without its block).
+bool RecordCells(const TVarFileRecord &r, TVariableBlock *globals, TVariableBlock *locals, std::array<void *, 4> &cells,
+                 uint8_t &flags)
+{
+    const int bank = BankOf(r.code);
+    const int slot = SlotOf(r.code);
+    TVariableBlock *block = IsLocalBank(bank) ? locals : globals;
+    cells = {};
+    flags = 0;
+    if (!block || !IsVariableBank(bank))
+        return false;
+    const uint8_t type = TypeOfBank(bank);
+    if (IsIndexedSlot(slot)) {
+        const TIndexedElement e = FindIndexedElement(*block, type, slot, r.index);
+        cells = e.components;
+        flags = slot == IndexedSlot ? 0 : (slot == IndexedPointSlot ? NodePoint : NodeArea);
+        return cells[0] != nullptr;
+    }
+    if (IsArraySlot(slot)) {
+        cells[0] = ArrayElementAddress(*block, r.code, r.index);
+        return cells[0] != nullptr;
+    }
+    std::array<int, 4> parts{};
+    const int count = CompoundParts(slot, parts, flags);
+    for (int k = 0; k < count; ++k)
+        cells[static_cast<size_t>(k)] = VariableSlotAddress(*block, bank, parts[static_cast<size_t>(k)]);
+    return cells[0] != nullptr;
+}
+
+bool IsCompoundSlot(int slot) { return (slot >= 144 && slot <= 147) || slot == 149; }
+
+// The record of a point or area variable as it stands in the blocks; false when none of its
+// components is defined.
+bool CompoundRecord(TIconCode code, TVariableBlock *globals, TVariableBlock *locals, std::vector<TVarFileRecord> &out)
+{
+    TVarFileRecord probe;
+    probe.code = code;
+    std::array<void *, 4> cells{};
+    uint8_t flags = 0;
+    if (!RecordCells(probe, globals, locals, cells, flags))
+        return false;
+    const uint8_t type = TypeOfBank(BankOf(code));
+    const int count = (flags & NodeArea) == NodeArea ? 4 : 2;
+    bool defined = false;
+    for (int k = 0; k < count; ++k) {
+        void *cell = cells[static_cast<size_t>(k)];
+        defined = defined || (type == TextType   ? static_cast<TStringValue *>(cell)->defined != 0
+                              : type == RealType ? static_cast<TRealCell *>(cell)->defined != 0
+                                                 : static_cast<TIntCell *>(cell)->defined != 0);
+    }
+    if (!defined)
+        return false;
+    AddValueRecord(out, code, 0, count == 4 ? VarKindArea : VarKindPoint, cells, count, type);
+    return true;
+}
+
+// The variable a record names becomes undefined in the blocks.
+void UndefineRecord(const TVarFileRecord &r, TVariableBlock *globals, TVariableBlock *locals)
+{
+    std::array<void *, 4> cells{};
+    uint8_t flags = 0;
+    if (!RecordCells(r, globals, locals, cells, flags))
+        return;
+    const uint8_t type = TypeOfBank(BankOf(r.code));
+    for (void *cell : cells) {
+        if (!cell)
+            continue;
+        if (type == TextType)
+            static_cast<TStringValue *>(cell)->defined = 0;
+        else if (type == RealType)
+            static_cast<TRealCell *>(cell)->defined = 0;
+        else
+            static_cast<TIntCell *>(cell)->defined = 0;
+    }
+}
 
 bool IsVariableToken()
 {
@@ -516,7 +603,9 @@ std::vector<TVarFileRecord> StackContent(int32_t n)
 bool SameVariable(const TVarFileRecord &a, const TVarFileRecord &b) { return a.code == b.code && a.index == b.index; }
 
 // The records named by the variable references at RunPos: a whole array names all its elements.
-std::vector<TVarFileRecord> SelectListed(const std::vector<TVarFileRecord> &source)
+// The live variables list no points and areas of their own, so a listed one is taken from them
+// (live is set for the live variables).
+std::vector<TVarFileRecord> SelectListed(const std::vector<TVarFileRecord> &source, bool live)
 {
     std::vector<std::pair<TIconCode, int32_t>> wanted;
     while (IsVariableBank(BankOf(TokenState().TokenCode))) {
@@ -536,6 +625,11 @@ std::vector<TVarFileRecord> SelectListed(const std::vector<TVarFileRecord> &sour
                 out.push_back(r);
                 break;
             }
+    if (live && EvaluationErrors().EffectsEnabled != 0)
+        for (const auto &[code, index] : wanted)
+            if (IsCompoundSlot(SlotOf(code)) &&
+                std::none_of(out.begin(), out.end(), [&](const TVarFileRecord &r) { return r.code == code; }))
+                CompoundRecord(code, GlobalVariables(), CurrentLocals(), out);
     return out;
 }
 
@@ -567,29 +661,52 @@ std::vector<TVarFileRecord> ReadSource()
     }
     const bool effects = EvaluationErrors().EffectsEnabled != 0;
     std::vector<TVarFileRecord> all = effects ? StackContent(m) : std::vector<TVarFileRecord>{};
-    return SelectListed(all);
+    return SelectListed(all, m == -1);
 }
 
 // "stack n targets op values": the assignment made on the variables stored in stack n, which is
-// written back whole; targets the stack does not hold are dropped.
+// written back whole; targets the stack does not hold are dropped. Infinity names every
+// variable of the stack.
 void LoadVariablesFromStack(int32_t n)
 {
-    if (n == -1 || EvaluationErrors().EffectsEnabled == 0) {
+    const bool effects = EvaluationErrors().EffectsEnabled != 0;
+    FetchToken();
+    const bool all = TokenState().TokenCode == CmdInfinity;
+    if (!effects || (n == -1 && !all)) {
+        if (all)
+            NextToken();
         ExecuteAssignment();
         return;
     }
-    const std::vector<TVarFileRecord> stored = ReadVariableFile(n);
-    std::unique_ptr<TVariableBlock> globals = NewVariableBlock();
-    std::unique_ptr<TVariableBlock> locals = NewVariableBlock();
-    for (const TVarFileRecord &r : stored)
-        StoreVariableRecord(r, globals.get(), locals.get());
+    std::vector<TVarFileRecord> stored;
+    std::unique_ptr<TVariableBlock> fileGlobals, fileLocals;
+    TVariableBlock *globals = GlobalVariables();
+    TVariableBlock *locals = CurrentLocals();
+    if (n == -1) {
+        ListVariables(globals, locals, stored);
+    } else {
+        stored = ReadVariableFile(n);
+        fileGlobals = NewVariableBlock();
+        fileLocals = NewVariableBlock();
+        globals = fileGlobals.get();
+        locals = fileLocals.get();
+        for (const TVarFileRecord &r : stored)
+            StoreVariableRecord(r, globals, locals);
+    }
     TVariableNodeList targets;
     int64_t total = 0;
     int components = 0;
-    if (AcceptToken(CmdInfinity)) {
+    if (all) {
+        NextToken();
         components = 4;
+        for (const TVarFileRecord &r : stored) {
+            std::array<void *, 4> cells{};
+            uint8_t flags = 0;
+            if (RecordCells(r, globals, locals, cells, flags))
+                SetVariableNode(targets.append(), r.code, r.index, cells, flags);
+        }
     } else {
-        ReadTargetList(targets, total, globals.get(), locals.get(), components);
+        ReadTargetList(targets, total, globals, locals, components);
     }
     const TIconCode opIcon = TokenState().TokenCode;
     const int op = ReadAssignmentOperator();
@@ -600,41 +717,109 @@ void LoadVariablesFromStack(int32_t n)
     TVariableNode sliceSource;
     int count = components;
     const bool pixel = EvalValueComponents(values, sliceSource, count);
+    if (all && count == 1) {
+        // One value for every variable: each component of a point or an area takes it.
+        TRunValueBuffer &buffer = RunValueBuffer();
+        for (size_t k = 1; k < 4; ++k) {
+            values.cells[k] = values.cells[0];
+            if (values.textMask & 1) {
+                buffer.texts[k] = buffer.texts[0];
+                values.textMask |= static_cast<uint8_t>(1u << k);
+            }
+        }
+        count = 4;
+    }
     if (count < components && !(increment && count == 0)) {
         StepBack();
         throw ESyntaxError(TUiText{2143});
     }
     for (size_t i = 0; i < targets.size(); ++i)
         StoreVariableValue(targets[i], values, op, (values.flags & NodeSlice) ? &sliceSource : nullptr, pixel);
-    std::vector<TVarFileRecord> result;
-    ListVariables(globals.get(), locals.get(), result);
-    std::erase_if(result, [&](const TVarFileRecord &x) {
-        return std::none_of(stored.begin(), stored.end(), [&](const TVarFileRecord &r) { return SameVariable(x, r); });
-    });
-    FreeVariableBlock(globals);
-    FreeVariableBlock(locals);
-    WriteVariableFile(n, result);
+    if (n != -1) {
+        std::vector<TVarFileRecord> result;
+        ListVariables(globals, locals, result);
+        std::erase_if(result, [&](const TVarFileRecord &x) {
+            return std::none_of(stored.begin(), stored.end(), [&](const TVarFileRecord &r) { return SameVariable(x, r); });
+        });
+        // Points and areas are not among the listed variables: they go back as they now stand.
+        for (const TVarFileRecord &r : stored)
+            if (IsCompoundSlot(SlotOf(r.code)))
+                CompoundRecord(r.code, globals, locals, result);
+        FreeVariableBlock(fileGlobals);
+        FreeVariableBlock(fileLocals);
+        WriteVariableFile(n, result);
+    }
     WatchPanel().RefreshWatchPanel(-1);
 }
 
+// What the stack statement at RunPos (behind the stack icon) is; nothing moves. The number and
+// the variables are passed over without effect.
+enum TStackForm : int { StackSave = 1, StackAssign = 2, StackOther = 4, StackValue = 5 };
+
 } // namespace
 
-bool ExecuteStackCommand(bool &notHandled)
+int ClassifyStackCommand()
 {
-    notHandled = false;
+    TTokenReaderState &r = TokenReaderState();
+    const int32_t pos = r.RunPos;
+    const int32_t left = r.RunItemsLeft;
+    // The stack icon reads as a point or an area when a compound variable follows it.
+    bool compound = false;
+    if (pos >= 1 && pos <= ProgramBuffer().count && ProgramBuffer()[pos - 1] == Heap) {
+        StepBack();
+        compound = TokenState().TokenClass == TokenPosition;
+        NextToken();
+    }
+    auto restore = [&] {
+        r.RunPos = pos;
+        r.RunItemsLeft = left;
+        FetchToken();
+    };
+    int form = StackOther;
+    {
+        TEvaluationErrors &errors = EvaluationErrors();
+        const uint8_t effects = errors.EffectsEnabled;
+        errors.EffectsEnabled = 0;
+        try {
+            FetchToken();
+            ReadStackNumber();
+            if (IsVariableToken()) {
+                while (IsVariableToken()) {
+                    if (TokenState().TokenCode == CmdInfinity)
+                        NextToken();
+                    else if (SkipVariableReference(false) <= 0)
+                        break;
+                }
+                const int op = ReadAssignmentOperator();
+                if (op == OpAssign || op == OpAdd || op == OpSubtract)
+                    form = StackAssign;
+            } else if (ReadAssignmentOperator() >= 0) {
+                form = StackSave;
+            }
+        } catch (const ERunAborted &) {
+            errors.EffectsEnabled = effects;
+            restore();
+            throw;
+        } catch (const EProgramError &) {
+            form = StackOther;
+        }
+        errors.EffectsEnabled = effects;
+    }
+    restore();
+    if (form == StackOther && compound)
+        form = StackValue;
+    return form;
+}
+
+namespace {
+
+// "stack n op sources": the variables of the sources copied into, added to or removed from stack
+// n (the live variables for none or 0).
+void SaveVariablesToStack()
+{
     const bool effects = EvaluationErrors().EffectsEnabled != 0;
-    bool deleted = false;
-    const int32_t n = ReadStackNumber(&deleted);
-    if (IsVariableToken()) {
-        LoadVariablesFromStack(n);
-        return true;
-    }
+    const int32_t n = ReadStackNumber();
     const int op = ReadAssignmentOperator();
-    if (op < 0) {
-        if (effects && deleted)
-            DeleteVariableFile(n);
-        return true;
-    }
     std::vector<TVarFileRecord> source = ReadSource();
     if (AcceptToken(CmdAnd)) {
         const std::vector<TVarFileRecord> second = ReadSource();
@@ -645,7 +830,8 @@ bool ExecuteStackCommand(bool &notHandled)
         Merge(source, ReadSource());
     }
     if (!effects)
-        return true;
+        return;
+    const bool removes = op != OpAssign && op != OpAdd;
     std::vector<TVarFileRecord> result;
     if (op == OpAssign) {
         result = std::move(source);
@@ -659,10 +845,40 @@ bool ExecuteStackCommand(bool &notHandled)
     if (n == -1) {
         for (const TVarFileRecord &r : result)
             StoreVariableRecord(r, GlobalVariables(), CurrentLocals());
+        // Removed from the live variables, they are no longer defined.
+        if (removes)
+            for (const TVarFileRecord &r : source)
+                UndefineRecord(r, GlobalVariables(), CurrentLocals());
     } else {
         WriteVariableFile(n, result);
     }
     WatchPanel().RefreshWatchPanel(-1);
+}
+
+} // namespace
+
+bool ExecuteStackCommand(bool &notHandled)
+{
+    notHandled = false;
+    switch (ClassifyStackCommand()) {
+    case StackSave:
+        SaveVariablesToStack();
+        return true;
+    case StackAssign:
+        LoadVariablesFromStack(ReadStackNumber());
+        return true;
+    case StackValue:
+        notHandled = true;
+        return false;
+    default:
+        break;
+    }
+    bool deleted = false;
+    const int32_t n = ReadStackNumber(&deleted);
+    if (IsVariableToken())
+        return false;
+    if (deleted && EvaluationErrors().EffectsEnabled != 0)
+        DeleteVariableFile(n);
     return true;
 }
 

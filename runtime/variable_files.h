@@ -78,6 +78,10 @@ TStackBlocks LoadStackBlocks(int32_t n);
 // RunPos ends on the reference's last icon. In scan mode no file is read.
 TValueKind EvalStackVariable(TStringValue &text, int32_t n, double &value);
 
+// The form of the stack statement, RunPos behind the stack icon; nothing moves: 1 save ("stack n
+// op sources"), 2 assign inside a stack ("stack n targets op values"), 4 delete or not a stack
+// statement, 5 a point or area value.
+int ClassifyStackCommand();
 // The stack statement, RunPos behind the stack icon. False when it is not one (notHandled is
 // set when the icon stands for a value).
 bool ExecuteStackCommand(bool &notHandled);

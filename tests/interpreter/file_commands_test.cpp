@@ -457,5 +457,16 @@ TEST_F(FileRuns, StackValueReadsTheVariableAsTheFileHoldsIt)
     EXPECT_EQ(h.number(203003), 0) << "a variable right after the stack icon is its number: no stack 1";
 }
 
+TEST_F(FileRuns, StackValueAtTheStartOfAStatement_IsARepeatCount)
+{
+    // A = 3; stack 4 =; B = 0; stack 4 A { B += 1 }: the stored A repeats the block after it
+    run(ProgramBuilder()
+            .add({203001, AssignOp, Digit(3), EndOfLine})
+            .add({Heap, Digit(4), AssignOp, EndOfLine})
+            .add({203002, AssignOp, Digit(0), EndOfLine})
+            .add({Heap, Digit(4), 203001, BlockOpen, 203002, IncreaseOp, Digit(1), BlockClose, EndOfLine}));
+    EXPECT_EQ(h.number(203002), 3);
+}
+
 } // namespace
 } // namespace tamrie

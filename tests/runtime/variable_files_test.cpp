@@ -230,6 +230,105 @@ TEST_F(VariableFiles, StackStatement_SavesLoadsRemovesAndDeletes)
     EXPECT_FALSE(VariableFileExists(4));
 }
 
+TEST_F(VariableFiles, ClassifyStackCommand_TellsTheFormsApartWithoutMoving)
+{
+    struct Case {
+        const char *what;
+        std::vector<TIconCode> words;
+        int form;
+    } cases[] = {
+        {"stack 4 =", {Digit(4), AssignOp}, 1},
+        {"stack *=", {TimesOp, AssignOp}, 1},
+        {"stack 4 A =", {Digit(4), 203001, AssignOp}, 2},
+        {"stack 4 A B -=", {Digit(4), 203001, 203002, DecreaseOp}, 2},
+        {"stack 4 infinity =", {Digit(4), CmdInfinity, AssignOp}, 2},
+        {"stack 4 A *= is not its own", {Digit(4), 203001, TimesOp, AssignOp}, 4},
+        {"stack 4 A alone is a value", {Digit(4), 203001}, 4},
+        {"stack -4", {MinusOp, Digit(4)}, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramBuilder p;
+        for (TIconCode w : c.words)
+            p.add(w);
+        load(p.add(CmdStep));
+        const int32_t pos = RunPos();
+        EXPECT_EQ(ClassifyStackCommand(), c.form);
+        EXPECT_EQ(RunPos(), pos);
+    }
+    // A value the statement is not: declined, for the caller to take.
+    load(ProgramBuilder().add({Digit(4), 203001, CmdStep}));
+    bool notHandled = true;
+    EXPECT_FALSE(ExecuteStackCommand(notHandled));
+    EXPECT_FALSE(notHandled);
+}
+
+TEST_F(VariableFiles, StackStatement_InfinityAssignsEveryVariableOfTheFile)
+{
+    ClearVariableBlock(*GlobalVariables());
+    intVar(1) = {10, 1};
+    intVar(2) = {20, 1};
+    load(ProgramBuilder().number(4).add(AssignOp).add(CmdStep));
+    bool notHandled = false;
+    ExecuteStackCommand(notHandled);
+    // stack 4 infinity = 7
+    load(ProgramBuilder().number(4).add({CmdInfinity, AssignOp, Digit(7), CmdStep}));
+    EXPECT_TRUE(ExecuteStackCommand(notHandled));
+    EXPECT_EQ(read("hra.V04"), FileStart(2).i32(203001).i32(0).i32(0).i32(7).i32(203002).i32(0).i32(0).i32(7).data());
+    EXPECT_EQ(intVar(1).value, 10) << "the live variables stay";
+    // stack infinity += 1: the live ones
+    load(ProgramBuilder().add({CmdInfinity, IncreaseOp, Digit(1), CmdStep}));
+    EXPECT_TRUE(ExecuteStackCommand(notHandled));
+    EXPECT_EQ(intVar(1).value, 11);
+    EXPECT_EQ(intVar(2).value, 21);
+}
+
+TEST_F(VariableFiles, StackStatement_PointsAndAreasGoWithAListAndComeBack)
+{
+    ClearVariableBlock(*GlobalVariables());
+    // The point of slot 145 is made of slots 138 and 139, the area of 149 of 140 to 143.
+    intVar(138) = {3, 1};
+    intVar(139) = {4, 1};
+    for (int k = 0; k < 4; ++k)
+        intVar(140 + k) = {10 + k, 1};
+    // stack 4 = P Q
+    load(ProgramBuilder().number(4).add({AssignOp, 203145, 203149, CmdStep}));
+    bool notHandled = false;
+    ExecuteStackCommand(notHandled);
+    EXPECT_EQ(read("hra.V04"), FileStart(2).i32(203145).i32(0).i32(8).i32(3).i32(4)
+                                   .i32(203149).i32(0).i32(24).i32(10).i32(11).i32(12).i32(13).data());
+    ClearVariableBlock(*GlobalVariables());
+    // stack = stack 4
+    load(ProgramBuilder().add({AssignOp, Heap}).number(4).add(CmdStep));
+    ExecuteStackCommand(notHandled);
+    EXPECT_EQ(intVar(138).value, 3);
+    EXPECT_EQ(intVar(139).value, 4);
+    EXPECT_EQ(intVar(139).defined, 1);
+    EXPECT_EQ(intVar(143).value, 13);
+    // stack 4 P = 5 6: inside the file, the area kept
+    load(ProgramBuilder().number(4).add({203145, AssignOp, Digit(5), CommaSeparator, Digit(6), CmdStep}));
+    ExecuteStackCommand(notHandled);
+    EXPECT_EQ(read("hra.V04"), FileStart(2).i32(203145).i32(0).i32(8).i32(5).i32(6)
+                                   .i32(203149).i32(0).i32(24).i32(10).i32(11).i32(12).i32(13).data());
+}
+
+TEST_F(VariableFiles, StackStatement_DecreaseOfTheLiveVariablesMakesThemUndefined)
+{
+    ClearVariableBlock(*GlobalVariables());
+    intVar(1) = {10, 1};
+    intVar(2) = {20, 1};
+    TRealCell &real = *static_cast<TRealCell *>(VariableSlotAddress(*GlobalVariables(), 206, 1));
+    real = {2.5, 1};
+    // stack decrease A, real A
+    load(ProgramBuilder().add({DecreaseOp, 203001, 206001, CmdStep}));
+    bool notHandled = false;
+    EXPECT_TRUE(ExecuteStackCommand(notHandled));
+    EXPECT_EQ(intVar(1).defined, 0);
+    EXPECT_EQ(real.defined, 0);
+    EXPECT_EQ(intVar(2).defined, 1);
+    EXPECT_EQ(intVar(2).value, 20);
+}
+
 // A variables panel that counts how often it is asked to show everything again.
 class TCountingWatchPanel : public TWatchPanelService {
 public:
