@@ -8,6 +8,7 @@
 #include "devices/lock_key_leds.h"
 #include "devices/media_devices.h"
 #include "interpreter/run_window.h"
+#include "mainwindow/about_form.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/qt_host.h"
 #include "mainwindow/single_instance.h"
@@ -49,6 +50,10 @@ int main(int argc, char **argv)
     TStartupWindows windows;
     windows.Create(WindowsBeforeInit);
     mainForm.SetStartupWindows(&windows);
+    // The about box stands as the splash while the main window loads (nobody sees an
+    // unattended run).
+    if (!line.Unattended)
+        ShowAboutSplash();
     mainForm.InitializeMainWindow(arguments);
     windows.Create(WindowsAfterInit);
 
@@ -61,6 +66,7 @@ int main(int argc, char **argv)
     const int result = QApplication::exec();
     // Windows that live beyond main are freed while the application still exists.
     FreeRunForm();
+    FreeAboutForm();
     SetCurrentHost(nullptr);
     return result;
 }

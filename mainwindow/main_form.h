@@ -127,6 +127,8 @@ public:
     void ContextHelpClick();
     void HelpContentsClick();
     void TutorialClick();
+    void AboutClick();
+    void EnvironmentClick();
     // The windows created around the main window (the find window vetoes a page change).
     void SetStartupWindows(const TStartupWindows *windows) { startupWindows_ = windows; }
     TMainMenus &Menus() { return *menus_; }
@@ -202,7 +204,7 @@ private:
     void InitInlineEdit() { InitInlineEditState(); }
     void InitProgramEditorState() {}
     void LoadShadeBitmaps() {}
-    void CloseAboutSplash() {}
+    void CloseAboutSplash();
     void CreateCommandPalette() {}
     void EnableSceneDrawing() {}
     // FormShow

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 
+#include "core/command_banks.h"
 #include "core/document.h"
 #include "core/help_window.h"
 #include "core/icon_name_table.h"
@@ -17,6 +18,8 @@
 #include "core/ui_text.h"
 #include "core/interfaces/editor_services.h"
 #include "core/interfaces/editor_state.h"
+#include "mainwindow/about_form.h"
+#include "mainwindow/environment_options_form.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_menus_widget.h"
 #include "platform/app_paths.h"
@@ -51,6 +54,8 @@ void TMainForm::HandleCommand(TMainCommand command, QAction *action)
         case TMainCommand::Tutorial: TutorialClick(); break;
         case TMainCommand::ContextHelp: ContextHelpClick(); break;
         case TMainCommand::HelpContents: HelpContentsClick(); break;
+        case TMainCommand::About: AboutClick(); break;
+        case TMainCommand::Environment: EnvironmentClick(); break;
         case TMainCommand::NewProgram: CloseProgram(); break;
         case TMainCommand::OpenProgram: OpenProgramDialog(); break;
         case TMainCommand::SaveProgram: SaveProgram(); break;
@@ -136,6 +141,39 @@ void TMainForm::HelpContentsClick()
     CancelPendingEdit();
     HelpBinding().ShowHelpContext(0);
 }
+
+void TMainForm::AboutClick()
+{
+    CancelPendingEdit();
+    TAboutForm &about = AboutForm();
+    RemoveCaptionBar(about);
+    about.ShowOver(this);
+}
+
+void TMainForm::EnvironmentClick()
+{
+    CancelPendingEdit();
+    class TMainOptionsEffects final : public TOptionsEffects {
+    public:
+        explicit TMainOptionsEffects(TMainForm &form) : form_(form) {}
+        void ShowPositionPanel(bool shown) override { form_.ShowPositionPanel(shown); }
+        void ReloadCommandBanks() override { LoadCommandBanks(-1); }
+        void RedrawEditorBanks() override
+        {
+            LoadEditorBankCells();
+            form_.DrawCommandPalette();
+        }
+        void RepaintProgramView() override { EditorServices().RepaintProgramView(); }
+        void RebuildRecentList() override { form_.AddRecentFile(ShortString()); }
+
+    private:
+        TMainForm &form_;
+    } effects(*this);
+    TEnvironmentOptionsForm form(this);
+    form.Execute(effects);
+}
+
+void TMainForm::CloseAboutSplash() { tamrie::CloseAboutSplash(); }
 
 void TMainForm::TutorialClick()
 {

@@ -201,6 +201,8 @@ bool CommandAvailable(TMainCommand command)
     case C::Tutorial:
     case C::ContextHelp:
     case C::HelpContents:
+    case C::About:
+    case C::Environment:
     case C::NewProgram:
     case C::OpenProgram:
     case C::SaveProgram:
