@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(KeptPrograms, DamagedProgramReplay,
                                            Case{"M02_FUZZMIN_ARRAYINDEX", 2141}, Case{"R03_TEXTINDEXMIN", 0},
                                            Case{"M01_FUZZMIN_TEXTINDEX", 2144}, Case{"R04_STRPOSMIN", 0},
                                            Case{"R05_STRPOSDIRMIN", 0}, Case{"R06_PRECISIONMIN", 0},
-                                           Case{"H03_RECORDSEEK", 0}, Case{"H04_RECORDEXTEND", 0}),
+                                           Case{"H01_INDEXNEST", 0}, Case{"H02_LENGTHNEST", 0}, Case{"H03_RECORDSEEK", 0},
+                                           Case{"H04_RECORDEXTEND", 0}),
                          CaseName);
 
 } // namespace
