@@ -146,7 +146,8 @@ void DeleteSelectedBlock(TDeleteSender sender)
     const int32_t to = std::min<int32_t>(view.SelectionTo, p.count);
     if (from >= to)
         return;
-    if (sender == TDeleteSender::DeleteItem && !ConfirmDeleteHiddenBlock(TBlockRemoval::Delete))
+    if (sender != TDeleteSender::ClearProgram &&
+        !ConfirmDeleteHiddenBlock(sender == TDeleteSender::Cut ? TBlockRemoval::Cut : TBlockRemoval::Delete))
         return;
     const int32_t rows = RowsBefore(from);
     const int32_t n = to - from;

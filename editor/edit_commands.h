@@ -34,9 +34,9 @@ struct TEditCommandInfo {
 // items from it.
 std::span<const TEditCommandInfo> EditCommandTable();
 
-// Who takes a block out: the Delete item asks before removing cells it does not show; clearing
-// the program never asks.
-enum class TDeleteSender { DeleteItem, ClearProgram };
+// Who takes a block out: the Delete item and Cut ask (each its own question) before removing
+// cells they do not show; clearing the program never asks.
+enum class TDeleteSender { DeleteItem, Cut, ClearProgram };
 
 void DeleteSelectedBlock(TDeleteSender sender);
 // At the insert position the context menu remembered (with a line break first when it was
