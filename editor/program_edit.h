@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/program_buffer.h"
+#include "editor/macros.h"
 #include "editor/undo_store.h"
 #include "platform/short_string.h"
 #include "platform/state.h"
@@ -43,6 +44,7 @@ struct TProgramEditState {
     int32_t UndoTopCell = 0;
 
     tUndo Undo;
+    tMacros Macros;
     TRenameUndo RenameUndo;
 
     // The program row the Back button returns to (-1: none).

@@ -274,6 +274,26 @@ void TProgramViewWidget::InvertProgramViewCell(int32_t column, int32_t row)
     canvas_->update(cell);
 }
 
+void TProgramViewWidget::XorOutline(const QRect &rect)
+{
+    const QRect r = rect.normalized();
+    auto flip = [this](int x, int y) {
+        if (raster_.contains(x, y))
+            raster_.setPixel(x, y, ~raster_.pixel(x, y) & 0x00FFFFFFu);
+    };
+    for (int x = r.left(); x <= r.right(); ++x) {
+        flip(x, r.top());
+        if (r.bottom() != r.top())
+            flip(x, r.bottom());
+    }
+    for (int y = r.top() + 1; y < r.bottom(); ++y) {
+        flip(r.left(), y);
+        if (r.right() != r.left())
+            flip(r.right(), y);
+    }
+    canvas_->update(r.adjusted(0, 0, 1, 1));
+}
+
 void TProgramViewWidget::PreviewLiteralWidth(int32_t cells)
 {
     const TProgramBuffer &p = ProgramBuffer();
@@ -396,7 +416,9 @@ void TProgramViewWidget::HandleMouseDown(Qt::MouseButton button, Qt::KeyboardMod
         control.LastClickRow = hit.Row;
         control.LastClickIndex = hit.Index;
         const int32_t tag = view.hasSelection() && inSelection ? SelectedBlockTag : p[hit.Index] & CodeMask;
-        emit dragRequested(tag, hit.Index, copy);
+        emit dragRequested(tag, hit.Index, copy, canvas_->mapToGlobal(point), button == Qt::RightButton);
+        if (!view.hasSelection())
+            RepaintProgramView();
     }
     emit editStateChanged();
     HandleMouseMove(point, QApplication::mouseButtons());

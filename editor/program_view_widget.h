@@ -41,6 +41,8 @@ public:
     // into view.
     void FollowScroll();
     void InvertProgramViewCell(int32_t column, int32_t row);
+    // Draws (a second call erases) a rectangle's outline in XOR over the view (view pixels).
+    void XorOutline(const QRect &rect);
     void PreviewLiteralWidth(int32_t cells);
 
     // The double click: the block around the cell under the point becomes the selection.
@@ -73,8 +75,9 @@ signals:
     // A left press beside the cells with nothing selected in the Advanced level.
     void paletteDropDownRequested();
     // A press that picks up a cell or the selection: tag is SelectedBlockTag or the cell's
-    // code; copy for a right press or Ctrl.
-    void dragRequested(int32_t tag, int32_t index, bool copy);
+    // code; copy for a right press or Ctrl; the press's global point, and whether it was the
+    // right button (whose click without a move is reported back).
+    void dragRequested(int32_t tag, int32_t index, bool copy, QPoint globalPoint, bool rightPress);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,0 +1,148 @@
+// Dragging on the Programming page, offscreen: icons picked up in the program view move or
+// copy by the mouse, and new commands drop into the program.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "core/command_codes.h"
+#include "editor/icon_drag_form.h"
+#include "editor/program_drag_widget.h"
+#include "editor/program_view_widget.h"
+#include "support/editor_fixture.h"
+#include "support/fake_clock.h"
+
+using namespace tamrie;
+
+namespace {
+
+constexpr TIconCode A = CmdStep, B = CmdLeft, C = CmdRight, E = EndOfLine;
+
+class Script {
+public:
+    explicit Script(std::vector<std::function<void()>> steps) : steps_(steps.begin(), steps.end())
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (steps_.empty()) {
+                timer_.stop();
+                return;
+            }
+            auto step = steps_.front();
+            steps_.pop_front();
+            step();
+        });
+        timer_.start(0);
+    }
+
+private:
+    std::deque<std::function<void()>> steps_;
+    QTimer timer_;
+};
+
+struct ProgramDragTest : test::EditorFixture {
+    test::FakeClock clock;
+    std::unique_ptr<QWidget> page;
+    TProgramViewWidget *view = nullptr;
+    TProgramDragger *dragger = nullptr;
+
+    void open(const ProgramBuilder &builder)
+    {
+        program(builder);
+        page = std::make_unique<QWidget>();
+        view = new TProgramViewWidget(page.get());
+        services.AttachView(view);
+        view->resize(10 * 39 + view->VerticalBar()->sizeHint().width(), 6 * 29 + view->HorizontalBar()->sizeHint().height());
+        page->resize(view->size() + QSize(0, 40));
+        view->move(0, 40);
+        page->show();
+        QApplication::processEvents();
+        dragger = new TProgramDragger(view, page.get());
+        RecomputeProgramLayout();
+        view->RepaintProgramView();
+    }
+    ~ProgramDragTest() override { services.AttachView(nullptr); }
+
+    QPoint global(QPoint viewPoint) const { return view->Canvas()->mapToGlobal(viewPoint); }
+    void press(QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(at), QPointF(global(at)), button, button, modifiers);
+        QCoreApplication::sendEvent(view->Canvas(), &event);
+    }
+    // To the drag window, at a point of the view.
+    static void toDrag(QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        TIconDragForm *drag = TIconDragForm::Active();
+        ASSERT_NE(drag, nullptr);
+        QMouseEvent event(type, QPointF(drag->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(drag, &event);
+    }
+};
+
+TEST_F(ProgramDragTest, AnIconDraggedToAnotherRow_Moves)
+{
+    open(ProgramBuilder().add({A, B, E, C}));
+    const QPoint target = global(QPoint(39 + 10, 29 + 14)); // after C, on the second row
+    Script script({
+        [&] { toDrag(QEvent::MouseMove, target, Qt::NoButton, Qt::LeftButton); },
+        [&] { toDrag(QEvent::MouseButtonRelease, target, Qt::LeftButton, Qt::NoButton); },
+    });
+    press(QPoint(45, 10), Qt::LeftButton);
+    EXPECT_EQ(cells(), (std::vector<TIconCode>{A, E, C, B}));
+    UndoLastEdit();
+    EXPECT_EQ(cells(), (std::vector<TIconCode>{A, B, E, C}));
+}
+
+TEST_F(ProgramDragTest, WithCtrl_TheIconIsCopied)
+{
+    open(ProgramBuilder().add({A, B, E, C}));
+    const QPoint target = global(QPoint(10, 29 + 14)); // before C
+    Script script({
+        [&] { toDrag(QEvent::MouseButtonRelease, global(QPoint(45, 10)), Qt::LeftButton, Qt::NoButton); },
+        [&] { toDrag(QEvent::MouseMove, target, Qt::NoButton, Qt::NoButton); },
+        [&] { toDrag(QEvent::MouseButtonPress, target, Qt::LeftButton, Qt::LeftButton); },
+    });
+    press(QPoint(45, 10), Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(cells(), (std::vector<TIconCode>{A, B, E, B, C}));
+}
+
+TEST_F(ProgramDragTest, ACommandDroppedFromThePalette_GoesIn_AndAPairDragsItsClosingHalf)
+{
+    open(ProgramBuilder().add({A, E, B}));
+    const QPoint first = global(QPoint(39 + 10, 14));  // after A
+    const QPoint second = global(QPoint(78 + 10, 14)); // after the opening bracket
+    Script script({
+        [&] { toDrag(QEvent::MouseMove, first, Qt::NoButton, Qt::NoButton); },
+        [&] { toDrag(QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton); },
+        [&] { toDrag(QEvent::MouseMove, second, Qt::NoButton, Qt::NoButton); },
+        [&] { toDrag(QEvent::MouseButtonPress, second, Qt::LeftButton, Qt::LeftButton); },
+    });
+    const TDragResult result = dragger->BeginCommandDrag(BlockPair, global(QPoint(5, 5)), false);
+    EXPECT_TRUE(result.Dropped);
+    EXPECT_EQ(cells(), (std::vector<TIconCode>{A, BlockOpen, BlockClose, E, B}));
+}
+
+TEST_F(ProgramDragTest, WholeRowsDraggedSideways_ShowTheirOutline_AndAreIndented)
+{
+    open(ProgramBuilder().add({A, E, B, E, C}));
+    SetSelection(0, 4);
+    view->RepaintProgramView();
+    const QPoint pick(10, 14);
+    const QPoint moved = global(pick + QPoint(78, 0));
+    Script script({
+        [&] {
+            toDrag(QEvent::MouseMove, moved, Qt::NoButton, Qt::LeftButton);
+            EXPECT_TRUE(dragger->OutlineShown());
+        },
+        [&] { toDrag(QEvent::MouseButtonRelease, moved, Qt::LeftButton, Qt::NoButton); },
+    });
+    press(pick, Qt::LeftButton);
+    EXPECT_FALSE(dragger->OutlineShown());
+    EXPECT_EQ(cells(), (std::vector<TIconCode>{EmptyField, EmptyField, A, E, EmptyField, EmptyField, B, E, C}));
+}
+
+} // namespace
