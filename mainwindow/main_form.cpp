@@ -214,6 +214,7 @@ void TMainForm::BuildProgramView()
     connect(programView_, &TProgramViewWidget::editStateChanged, this, [this] { RefreshEditItems(); });
     for (QMenu *menu : menus_->Menus(ProgrammingPage))
         connect(menu, &QMenu::aboutToShow, this, [this] { RefreshEditItems(); });
+    BuildProgramEditing();
     RefreshEditItems();
 }
 
@@ -235,6 +236,10 @@ constexpr TEditItem EditItems[] = {
 
 bool TMainForm::RunEditItem(TMainCommand item)
 {
+    if (RunClipboardItem(item)) {
+        RefreshEditItems();
+        return true;
+    }
     for (const TEditItem &e : EditItems)
         if (e.Item == item) {
             if (programView_)
@@ -252,6 +257,7 @@ void TMainForm::RefreshEditItems()
     const bool idle = !RunFlags().RunActive;
     for (const TEditItem &e : EditItems)
         menus_->SetEnabled(e.Item, idle && EditCommandEnabled(e.Command));
+    RefreshClipboardItems(idle);
 }
 
 void TMainForm::CreateRenameUndo() { RenameUndoCreate(); }

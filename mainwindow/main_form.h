@@ -32,6 +32,7 @@ namespace tamrie {
 
 class TIniFile;
 class TMainMenus;
+class TProgramDragger;
 class TProgramViewWidget;
 class TMainPageWidget;
 class TStartupWindows;
@@ -267,6 +268,12 @@ private:
     // True when the item is one of the editor's Edit commands (then it has been carried out).
     bool RunEditItem(TMainCommand item);
     void RefreshEditItems();
+
+    // Dragging, the program clipboard and the command palette of the Programming page.
+    void BuildProgramEditing();
+    bool RunClipboardItem(TMainCommand item);
+    void RefreshClipboardItems(bool idle);
+    TProgramDragger *dragger_ = nullptr;
 };
 
 } // namespace tamrie

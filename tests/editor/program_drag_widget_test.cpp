@@ -11,7 +11,10 @@
 #include <memory>
 
 #include "core/command_codes.h"
+#include "core/icon_codes.h"
+#include "core/text_table.h"
 #include "editor/icon_drag_form.h"
+#include "editor/program_clipboard.h"
 #include "editor/program_drag_widget.h"
 #include "editor/program_view_widget.h"
 #include "support/editor_fixture.h"
@@ -143,6 +146,38 @@ TEST_F(ProgramDragTest, WholeRowsDraggedSideways_ShowTheirOutline_AndAreIndented
     press(pick, Qt::LeftButton);
     EXPECT_FALSE(dragger->OutlineShown());
     EXPECT_EQ(cells(), (std::vector<TIconCode>{EmptyField, EmptyField, A, E, EmptyField, EmptyField, B, E, C}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProgramDragTest, ABlockCopiedInOneView_IsPastedInASecond)
+{
+    open(ProgramBuilder().add({A, B, E}).comment("z pierwszego"));
+    SetSelection(0, 4);
+    ASSERT_TRUE(CopySelectedBlock());
+    services.AttachView(nullptr);
+    page.reset();
+
+    // A second program in a view of its own, as in a second running copy.
+    TCurrent<TDocument>::Scoped second;
+    TCurrent<TProgramViewState>::Scoped secondView;
+    TCurrent<TProgramEditState>::Scoped secondEdit;
+    InitProgramEditorState();
+    open(ProgramBuilder().add({C, E, C}));
+    const QPoint target = global(QPoint(10, 29 + 14)); // before the second C
+    Script script({
+        [&] { toDrag(QEvent::MouseMove, target, Qt::NoButton, Qt::NoButton); },
+        [&] { toDrag(QEvent::MouseButtonPress, target, Qt::LeftButton, Qt::LeftButton); },
+    });
+    dragger->PasteByDrag(global(QPoint(5, 5)));
+    const std::vector<TIconCode> c = cells();
+    ASSERT_EQ(c.size(), 7u);
+    EXPECT_EQ(std::vector<TIconCode>(c.begin(), c.begin() + 5), (std::vector<TIconCode>{C, E, A, B, E}));
+    EXPECT_TRUE(IsCommentCode(c[5]));
+    EXPECT_EQ(TextTableEntry(TextKeyOf(c[5])).text, ShortString("z pierwszego"));
+    EXPECT_EQ(c[6], C);
 }
 
 } // namespace
