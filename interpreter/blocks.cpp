@@ -163,13 +163,18 @@ void EndRepeatBlock(int32_t statementStart)
     }
 
     --b.RepeatDepth;
-    if (StepLoopState().InSwitch && StepLoopState().SwitchDepth > 0) {
-        while (StepLoopState().SwitchDepth > 0 && StepLoopState().SwitchStack[static_cast<size_t>(StepLoopState().SwitchDepth - 1)] > b.RepeatDepth)
-            --StepLoopState().SwitchDepth;
-        if (StepLoopState().SwitchDepth > 0 && StepLoopState().SwitchStack[static_cast<size_t>(StepLoopState().SwitchDepth - 1)] == b.RepeatDepth) {
-            // The switch of this level goes on: its next case line is dealt with by the
-            // switch continuation of the next step.
+    if (s.InSwitch && s.SwitchDepth > 0) {
+        auto topLevel = [&] { return s.SwitchStack[static_cast<size_t>(s.SwitchDepth - 1)]; };
+        // Switches opened inside the finished block end with it.
+        bool reached = topLevel() >= b.RepeatDepth;
+        while (s.SwitchDepth > 0 && topLevel() > b.RepeatDepth)
+            --s.SwitchDepth;
+        if (reached) {
+            // A case body that was a block: the switch of this level goes on only when another
+            // case line follows, which the next step's switch continuation passes over.
             SkipLineEnds();
+            const TIconCode next = RunItemsLeft() > 0 ? ProgramBuffer().at(RunPos()) : NoCommand;
+            s.CaseMatched = next >= CmdEqual && next <= CmdGreater ? 1 : 0;
         }
     }
     if (s.CurrentCommand != LoopReentered)

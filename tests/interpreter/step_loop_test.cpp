@@ -212,6 +212,55 @@ TEST(StepLoop, WaitingForInput_StepsNothingUntilTheEventComes)
     EXPECT_EQ(Column(), 2);
 }
 
+TEST(StepLoop, SwitchCasesWithBlockBodies_RunTheSelectedCaseAndGoOnAfterTheSwitch)
+{
+    // switch on v; case 1: { step }; case 2: { step step }; then one step after the switch
+    auto cases12 = [](int v, bool blocks) {
+        ProgramBuilder p;
+        p.add({CmdIf, CmdIf, Digit(v), EndOfLine, CmdEqual, Digit(1)});
+        if (blocks)
+            p.add({BlockOpen, CmdStep, BlockClose});
+        else
+            p.add(CmdStep);
+        p.add({EndOfLine, CmdEqual, Digit(2)});
+        if (blocks)
+            p.add({BlockOpen, CmdStep, CmdStep, BlockClose});
+        else
+            p.add(CmdStep);
+        p.add({EndOfLine, CmdStep});
+        return p;
+    };
+    struct Case {
+        const char *name;
+        ProgramBuilder program;
+        int column;
+        // Whether the switch has ended by the end of the program. A plain body of the last case
+        // ran in the switch's own step, so its switch ends only at the statement after the next.
+        bool ended;
+    } cases[] = {
+        {"plain bodies, first case", cases12(1, false), 3, true},
+        {"plain bodies, second case", cases12(2, false), 3, false},
+        {"block bodies, first case, another case after the block", cases12(1, true), 3, true},
+        {"block bodies, second case", cases12(2, true), 4, true},
+        {"block bodies, no case", cases12(3, true), 2, true},
+        {"a block body, then a statement that is not a case",
+         Program({CmdIf, CmdIf, Digit(1), EndOfLine, CmdEqual, Digit(1), BlockOpen, CmdStep, BlockClose, EndOfLine,
+                  CmdStep}),
+         3, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TRunHarness h;
+        h.start(c.program);
+        h.run(1000);
+        EXPECT_EQ(h.errorText(), "");
+        EXPECT_EQ(Column(), c.column);
+        if (c.ended) {
+            EXPECT_EQ(StepLoopState().SwitchDepth, 0) << "the switch ends before the statement after it";
+        }
+    }
+}
+
 // n switches nested in the selected case of the one before, then a step.
 ProgramBuilder NestedSwitches(int n)
 {
