@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/shared_helpers.h"
+#include "interpreter/file_arguments.h"
 #include "interpreter/file_commands.h"
 #include "interpreter/numbers.h"
 #include "interpreter/positions.h"
@@ -155,10 +156,27 @@ void ReadOutputArgument(TOutputStyle &style, int32_t &x, int32_t &y)
     } else if (t.TokenCode == Files && IsFileReadAhead(true)) {
         kind = OutputFileValue(style);
     } else if (t.TokenCode == Files) {
-        // The text output writes onto the scene and the page only: output into a data file
-        // stops the run as a command the program cannot give here.
-        Unavailable();
-        return;
+        // The file itself is the output's subject: its current record, as text.
+        out.OutputToFile = 1;
+        style.value = 0;
+        StepOver();
+        const int32_t slot = ReadFileSlotArgument();
+        out.OutputChars[OutputFileSlotCell] = {slot, 0};
+        TDataFileState &files = DataFileState();
+        const int32_t lastRead = files.LastFileRead;
+        if (slot >= 0 && slot <= NamedFileSlot)
+            files.LastFileRead = slot;
+        const ShortString record = FormatFileRecordText();
+        files.LastFileRead = lastRead;
+        for (int i = 0; i < record.length(); ++i)
+            out.OutputChars[static_cast<size_t>(i)] = {static_cast<uint8_t>(record[i]), 1};
+        out.OutputChars[static_cast<size_t>(record.length())] = {0, 1};
+        out.OutputCharsLength = record.length() + 1;
+        kind = KindText;
+        out.OutputItems[0] = 0;
+        out.OutputItemCount = 1;
+        FetchToken();
+        out.OutputTextLength = 0;
     } else {
         kind = ReadNumericExpression(1, style.value, 0, 1, 1, false, -1);
         if (kind == KindBad) {
@@ -208,8 +226,10 @@ void ReadOutputArgument(TOutputStyle &style, int32_t &x, int32_t &y)
     FetchToken();
     if (style.kind == OutputKindText) {
         FetchToken();
-        if (out.OutputTextLength > 0) {
-            const int n = std::min(out.OutputTextLength - 1, 255);
+        // The record text of a file is kept apart from the text read, in OutputCharsLength.
+        const int32_t cells = out.OutputTextLength > 0 ? out.OutputTextLength : (out.OutputToFile ? out.OutputCharsLength : 0);
+        if (cells > 0) {
+            const int n = std::min(cells - 1, 255);
             std::string bytes(static_cast<size_t>(std::max(n, 0)), '\0');
             for (int i = 0; i < n; ++i)
                 bytes[static_cast<size_t>(i)] = static_cast<char>(out.OutputChars[static_cast<size_t>(i)].ch & 0xFF);

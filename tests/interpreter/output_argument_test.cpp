@@ -17,6 +17,8 @@
 #include "interpreter/token_reader.h"
 #include "platform/codepage.h"
 #include "runtime/arrays.h"
+#include "runtime/data_file_statements.h"
+#include "runtime/data_files.h"
 #include "runtime/assignment.h"
 #include "support/numbers_fixture.h"
 #include "support/run_harness.h"
@@ -220,14 +222,30 @@ TEST_F(OutputFileValue, TheTextOutputShowsAFileLineInARun)
     EXPECT_EQ(cells(), "one");
 }
 
-TEST_F(OutputFileValue, OutputIntoAFileStopsTheRun)
+TEST_F(OutputFileValue, AFileWithoutARecordNumberShowsItsCurrentRecordAsText)
 {
-    // Without a position the file is the output's target, which the text output cannot write.
+    // Without a record number the file is the output's subject: its current record, formatted.
     h.start(ProgramBuilder().add({Files, Digit(1), EndOfLine}));
+    DataFileState().LastFileRead = 1;
+    FileSlot(0).Position = 7;
     RunPos() = 0;
     RunItemsLeft() = ProgramBuffer().count;
     FetchToken();
-    EXPECT_THROW(ReadOutputArgument(style, x, y), ESyntaxError);
+    ReadOutputArgument(style, x, y);
+    EXPECT_EQ(h.errorText(), "");
+    const TOutputBuffers &out = OutputBuffers();
+    EXPECT_EQ(out.OutputToFile, 1);
+    EXPECT_EQ(out.OutputChars[OutputFileSlotCell].ch, 0) << "the slot of file 1";
+    EXPECT_EQ(style.kind, 4);
+    EXPECT_EQ(out.OutputTextLength, 0);
+    EXPECT_EQ(DataFileState().LastFileRead, 1) << "the last file read stays";
+    DataFileState().LastFileRead = 0;
+    const std::string second = FormatFileRecordText().str();
+    EXPECT_NE(second.find("600"), std::string::npos) << "the second record: " << second;
+    EXPECT_EQ(style.text.str(), second);
+    EXPECT_EQ(out.OutputCharsLength, static_cast<int32_t>(second.size()) + 1);
+    EXPECT_EQ(out.OutputChars[0].flag, 1);
+    EXPECT_EQ(TokenState().TokenCode, EndOfLine);
 }
 
 } // namespace
