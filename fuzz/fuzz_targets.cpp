@@ -1,12 +1,29 @@
 #include "fuzz/fuzz_targets.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "core/bank_file.h"
+#include "core/bank_slots.h"
+#include "core/bmp_file.h"
 #include "core/document.h"
 #include "core/program_file.h"
+#include "core/scene.h"
+#include "core/scene_file.h"
+#include "core/scene_preview.h"
+#include "core/settings.h"
+#include "core/zip_archive.h"
+#include "paint/picture_clipboard.h"
+#include "platform/codepage.h"
+#include "platform/ini_file.h"
+#include "runtime/picture_files.h"
 #include "runtime/variable_files.h"
 
 namespace tamrie::fuzz {
@@ -20,6 +37,33 @@ void Require(bool condition)
 {
     if (!condition)
         std::abort();
+}
+
+// One folder for the files the readers that take a file name are given; it lives as long as
+// the process.
+const QTemporaryDir &Scratch()
+{
+    static const QTemporaryDir dir;
+    Require(dir.isValid());
+    return dir;
+}
+
+// The bytes written as the file `name` of the scratch folder; its path.
+QString WriteScratch(const QString &name, const uint8_t *data, size_t size)
+{
+    const QString path = Scratch().filePath(name);
+    QFile file(path);
+    Require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    Require(file.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size)) == static_cast<qint64>(size));
+    return path;
+}
+
+ShortString Short(const QString &path) { return ToShortString(path); }
+
+QByteArray ReadWhole(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -41,6 +85,115 @@ void VariableFile(const uint8_t *data, size_t size)
     std::vector<TVarFileRecord> again;
     Require(DecodeVariableFile(BlockVariableStream(EncodeVariableRecords(records)), again));
     Require(again.size() == records.size());
+}
+
+void BankFile(const uint8_t *data, size_t size)
+{
+    const QString path = WriteScratch(QStringLiteral("fuzz.B01"), data, size);
+    for (int mode = 0; mode <= 2; ++mode) {
+        TPaper paper;
+        try {
+            ReadBankFile(paper, Short(path), mode, [] { return 0; });
+        } catch (const EImageFileError &) {
+        }
+        Require(paper.Picture.width() == BankWidth && paper.Picture.height() == BankHeight);
+    }
+    TBankSlot slot;
+    LoadBankBitmap(Short(Scratch().filePath(QStringLiteral("fuzz"))), 1, slot);
+    if (slot.Picture)
+        Require(slot.Picture->width() == BankWidth && slot.Picture->height() == BankHeight);
+}
+
+void BmpFile(const uint8_t *data, size_t size)
+{
+    const QString path = WriteScratch(QStringLiteral("fuzz.bmp"), data, size);
+    TPaper paper;
+    try {
+        ImportBmpIntoPaper(paper, Short(path), true);
+    } catch (const EImageFileError &) {
+    }
+    Require(paper.Picture.width() == BankWidth && paper.Picture.height() == BankHeight);
+    TLoadedPicture picture;
+    if (LoadPictureFile(Short(path), picture) == TPictureLoadResult::Ok)
+        Require(picture.Picture.width() <= MaxPictureSide && picture.Picture.height() <= MaxPictureSide);
+}
+
+void SceneFile(const uint8_t *data, size_t size)
+{
+    TCurrent<TDocument>::Scoped document;
+    const QString path = WriteScratch(QStringLiteral("fuzz.S01"), data, size);
+    TSceneRecord record;
+    if (ReadSceneFile(Short(path).view(), record) == TSceneFileResult::Ok) {
+        for (TIconCode cell : record.cells)
+            Require(cell == EmptySceneCell || (cell >= 0 && cell < 200000));
+    }
+    TRaster canvas;
+    try {
+        Require(LoadScenePreview(Short(path), canvas));
+        Require(canvas.width() == SceneColumns * BankItemWidth && canvas.height() == SceneRows * BankItemHeight);
+    } catch (const EScenePreviewNotFound &) {
+    }
+}
+
+void SettingsFile(const uint8_t *data, size_t size)
+{
+    const QString path = WriteScratch(QStringLiteral("fuzz.ini"), data, size);
+    const ShortString folder("/opt/tamrie/");
+    TSettings first;
+    ReadSettings(first, TIniFile(path), folder);
+    // What was read, written and read again is what was read.
+    const QString written = Scratch().filePath(QStringLiteral("written.ini"));
+    const QString again = Scratch().filePath(QStringLiteral("again.ini"));
+    QFile::remove(written);
+    QFile::remove(again);
+    {
+        TIniFile file(written);
+        WriteSettings(file, first, folder);
+    }
+    TSettings second;
+    ReadSettings(second, TIniFile(written), folder);
+    {
+        TIniFile file(again);
+        WriteSettings(file, second, folder);
+    }
+    Require(ReadWhole(written) == ReadWhole(again));
+}
+
+void ZipPackage(const uint8_t *data, size_t size)
+{
+    const QString path = WriteScratch(QStringLiteral("fuzz.zip"), data, size);
+    // The target lies one folder deep, so that an entry that climbs out of it is seen.
+    QDir box(Scratch().filePath(QStringLiteral("box")));
+    box.removeRecursively();
+    Require(QDir().mkpath(box.filePath(QStringLiteral("target"))));
+    {
+        TUnzipFile archive(path);
+        for (int i = 0; i < archive.Count(); ++i) {
+            Require(archive.Items(i).index == i);
+            archive.Extract(i, box.filePath(QStringLiteral("target")), true);
+            archive.Extract(i, box.filePath(QStringLiteral("target")), false);
+        }
+        archive.Close();
+    }
+    const QStringList outside = box.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    Require(outside == QStringList{QStringLiteral("target")});
+    QDirIterator inside(box.filePath(QStringLiteral("target")), QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                                       QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+    while (inside.hasNext()) {
+        inside.next();
+        // Links could lead out of the target; an archive never makes one.
+        Require(!inside.fileInfo().isSymLink());
+    }
+    box.removeRecursively();
+}
+
+void ClipboardItem(const uint8_t *data, size_t size)
+{
+    const QByteArray block(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const std::optional<TClipboardItem> item = DecodeItemBlock(block);
+    if (item)
+        Require(item->Picture.width() == BankItemWidth && item->Picture.height() == BankItemHeight);
 }
 
 } // namespace tamrie::fuzz

@@ -15,4 +15,26 @@ void ProgramFile(const uint8_t *data, size_t size);
 // which must give the same records.
 void VariableFile(const uint8_t *data, size_t size);
 
+// The bytes as an item bank file: read into a paper in every palette mode, and loaded into a
+// bank slot as a bank file of a project.
+void BankFile(const uint8_t *data, size_t size);
+
+// The bytes as a BMP file: imported into a bank-sized paper, loaded as a picture file of a
+// run, and read at the size its own header gives.
+void BmpFile(const uint8_t *data, size_t size);
+
+// The bytes as a scene file: read into a scene record, and drawn as a scene preview.
+void SceneFile(const uint8_t *data, size_t size);
+
+// The bytes as the settings file: every setting read from it, written back and read again,
+// which must give the same settings.
+void SettingsFile(const uint8_t *data, size_t size);
+
+// The bytes as a project package: every entry listed and unpacked with its folders; nothing
+// may land outside the target folder.
+void ZipPackage(const uint8_t *data, size_t size);
+
+// The bytes as the picture editor's clipboard block of one item.
+void ClipboardItem(const uint8_t *data, size_t size);
+
 } // namespace tamrie::fuzz

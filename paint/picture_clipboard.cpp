@@ -78,9 +78,14 @@ std::optional<TClipboardItem> DecodeItemBlock(const QByteArray &block)
                 return false;
             if (kind == 3)
                 return true;
-            std::memcpy(buffer, bytes + at, count);
-            at += count;
-            return true;
+            // The header may announce a longer colour table than the block holds: what lies
+            // beyond the block reads as zeros, and the lines end where the block ends.
+            const size_t size = static_cast<size_t>(block.size());
+            const size_t have = at < size ? std::min(count, size - at) : 0;
+            std::memcpy(buffer, bytes + at, have);
+            std::memset(buffer + have, 0, count - have);
+            at += have;
+            return kind != 4 || have == count;
         });
     } catch (const EImageFileError &) {
         return std::nullopt;

@@ -53,7 +53,13 @@ TEST_P(FuzzCorpusReplay, EverySeedIsReadWithoutAFault)
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzCorpusReplay,
                          ::testing::Values(Target{"program_file", tamrie::fuzz::ProgramFile, "tests/data/reliability",
                                                   "*.TPR"},
-                                           Target{"variable_file", tamrie::fuzz::VariableFile, nullptr, nullptr}),
+                                           Target{"variable_file", tamrie::fuzz::VariableFile, nullptr, nullptr},
+                                           Target{"bank_file", tamrie::fuzz::BankFile, nullptr, nullptr},
+                                           Target{"bmp_file", tamrie::fuzz::BmpFile, "resources/bitmaps", "*.bmp"},
+                                           Target{"scene_file", tamrie::fuzz::SceneFile, nullptr, nullptr},
+                                           Target{"settings_file", tamrie::fuzz::SettingsFile, nullptr, nullptr},
+                                           Target{"zip_package", tamrie::fuzz::ZipPackage, nullptr, nullptr},
+                                           Target{"clipboard_item", tamrie::fuzz::ClipboardItem, nullptr, nullptr}),
                          TargetName);
 
 } // namespace

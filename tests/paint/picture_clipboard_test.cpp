@@ -108,6 +108,18 @@ TEST(ItemBlock, ShortOrForeignBlocksAreRefused)
     EXPECT_TRUE(DecodeItemBlock(good + QByteArray(13, '\0')));
 }
 
+TEST(ItemBlock, AColourTableLongerThanTheBlockReadsNothingBeyondIt)
+{
+    QByteArray block = EncodeItemBlock(PageWithPattern(), 39, 29, 3);
+    // 256 colours announced in a block that holds 16 and the lines.
+    block[ItemBlockHeaderOffset + 32] = 0;
+    block[ItemBlockHeaderOffset + 33] = 1;
+    const std::optional<TClipboardItem> item = DecodeItemBlock(block);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->Picture.width(), 39);
+    EXPECT_EQ(item->Picture.height(), 29);
+}
+
 TEST(StandardImage, AnyImageComesBackInTheSixteenColoursCutToTheLimit)
 {
     QImage image(700, 20, QImage::Format_ARGB32);
