@@ -406,6 +406,26 @@ bool SceneFileExists(int number)
     return FileExistsShort(SceneFilePath(st.SceneFolder.view(), name.view(), number));
 }
 
+bool SceneFileCaption(bool ofProgram, int number, ShortString &text)
+{
+    const TSceneState &st = SceneState();
+    const TDocument &doc = Document();
+    ShortString base = ofProgram ? (doc.ProgramName.empty() ? st.SceneName : doc.ProgramName) : st.SceneName;
+    const ShortString &folder = ofProgram ? doc.ProgramFolder : st.SceneFolder;
+    std::string lower(base.view());
+    for (char &c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string ext = ".s" + TwoDigits(WrapSceneNumber(number)).str();
+    if (!lower.empty() && FileExistsShort(Concat({folder.view(), base.view(), ".S", TwoDigits(WrapSceneNumber(number)).view()}))) {
+        if (lower.size() > 8)
+            lower = lower.substr(0, 7) + "~";
+        text = ShortString(lower + ext);
+        return true;
+    }
+    text = ShortString("???" + ext);
+    return false;
+}
+
 void LoadProjectScenes()
 {
     TSceneState &st = SceneState();

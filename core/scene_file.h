@@ -118,6 +118,12 @@ TSceneFileResult SceneNumberEntered(std::string_view text);
 // Whether SceneFolder + (SceneName, else the program's name, else "TAMRIE") + ".Snn" exists.
 bool SceneFileExists(int number);
 
+// The short name a scene button shows for scene `number`: the base name in lower case (longer
+// than 8 letters: the first 7 and "~") and ".s" + two digits, or "???" + the extension when the
+// file does not exist. ofProgram: the program's folder and name (else the scene's name), else
+// the Building page's scene folder and name. The result tells whether the file exists.
+bool SceneFileCaption(bool ofProgram, int number, ShortString &text);
+
 // The project's scenes into SceneState().SceneCache: base is the document's ProgramFolder +
 // ProgramName, or ProgramFolder + SceneName when the program has no name; with neither nothing
 // happens. The document calls this after opening, creating or renaming a program.

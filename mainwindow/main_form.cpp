@@ -31,6 +31,7 @@
 #include "editor/edit_commands.h"
 #include "editor/program_edit.h"
 #include "editor/program_view_model.h"
+#include "mainwindow/scene_pages.h"
 #include "editor/program_view_widget.h"
 #include "interpreter/run_messages.h"
 #include "interpreter/run_window.h"

@@ -34,6 +34,7 @@ class TIniFile;
 class TMainMenus;
 class TProgramDragger;
 class TProgramViewWidget;
+class TScenePages;
 class TMainPageWidget;
 class TStartupWindows;
 class TValueBoxInlineEditor;
@@ -59,6 +60,24 @@ public:
     {
         if (OnModified)
             OnModified(modified);
+    }
+    std::function<void()> OnRedraw;
+    std::function<void()> OnCaptions;
+    std::function<void(const ShortString &)> OnWriteFailed;
+    void RedrawScene() override
+    {
+        if (OnRedraw)
+            OnRedraw();
+    }
+    void RefreshSceneButtonCaptions() override
+    {
+        if (OnCaptions)
+            OnCaptions();
+    }
+    void ReportSceneWriteFailed(const ShortString &path) override
+    {
+        if (OnWriteFailed)
+            OnWriteFailed(path);
     }
 };
 
@@ -146,6 +165,11 @@ public:
     // The character's sounds: the option of the window and the switch of the sounds player.
     void SetSoundEffects(bool on);
     bool SoundEffects() const { return soundEffects_; }
+    // The Building and Conjuring pages at work.
+    TScenePages &ScenePages() { return *scenePages_; }
+    // The Building page's scene-editing mode (see switcherTag_) and the last cell of the edited
+    // argument.
+    void SetSceneEditingMode(int argumentStart, int argumentEnd);
     // The box of the in-place edits, over the Programming page until the program view exists.
     TValueBoxInlineEditor &InlineEditBox() { return *inlineBox_; }
 
@@ -182,7 +206,7 @@ private:
     void SelectPaletteIconSet(int level) { (void)level; }
     void BuildUserFontsMenu();
     void ShowPositionPanel(bool shown);
-    void LoadCharacterSheet() {}
+    void LoadCharacterSheet();
     void CreateSmallFonts();
     void ShowStartMenuItems(bool shown) { (void)shown; }
     void ConnectPaintSaveSequence() {}
@@ -194,9 +218,9 @@ private:
     void ReadPaintPlacement(const TIniFile &file);
     void LoadScreenCursors() {}
     void AlignProgramView() {}
-    void ResetConjureState() {}
+    void ResetConjureState();
     void ResetProgramViewScroll() {}
-    void CreateSceneImages() {}
+    void CreateSceneImages();
     void LoadCommandBankSlots();
     void DrawCommandPalette() {}
     void SetCommandPaletteRows(int rows);
@@ -207,7 +231,7 @@ private:
     void LoadShadeBitmaps() {}
     void CloseAboutSplash();
     void CreateCommandPalette() {}
-    void EnableSceneDrawing() {}
+    void EnableSceneDrawing();
     // FormShow
     void EnableSaveItems();
     void HideOnlineMenus();
@@ -218,6 +242,10 @@ private:
 
     void FreeMainResources();
     void BuildPages();
+    void BuildScenePages();
+    // The scene commands of the Building and Conjuring pages; false for any other command.
+    bool HandleSceneCommand(TMainCommand command);
+    void UseSceneClick(bool use);
     void HandleCommand(TMainCommand command, QAction *action);
     void SetCommandEnabled(TMainCommand command, bool enabled);
     void RefreshModeMarks();
@@ -262,6 +290,8 @@ private:
     TMainSceneWindow sceneWindow_;
     std::unique_ptr<TValueBoxInlineEditor> inlineBox_;
     TProgramViewWidget *programView_ = nullptr;
+    std::unique_ptr<TScenePages> scenePages_;
+    int sceneArgumentEnd_ = -1;
 
     // The program view on the Programming page, with its Edit items.
     void BuildProgramView();

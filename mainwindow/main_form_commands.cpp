@@ -33,7 +33,7 @@ void TMainForm::HandleCommand(TMainCommand command, QAction *action)
 {
     // No exception leaves a menu item or a button: a failed command leaves the window as it was.
     try {
-        if (RunEditItem(command)) {
+        if (RunEditItem(command) || HandleSceneCommand(command)) {
             RefreshModeMarks();
             return;
         }
@@ -118,6 +118,11 @@ bool TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         break;
     case TKeyCommand::HideCommandPalette: EditorServices().HideCommandPalette(); break;
     case TKeyCommand::DeleteBlock: EditorServices().DeleteSelectedBlock(); break;
+    case TKeyCommand::TurnLeft: HandleSceneCommand(TMainCommand::TurnLeft); break;
+    case TKeyCommand::TurnRight: HandleSceneCommand(TMainCommand::TurnRight); break;
+    case TKeyCommand::Go: HandleSceneCommand(TMainCommand::Go); break;
+    case TKeyCommand::Conjure: HandleSceneCommand(TMainCommand::Conjure); break;
+    case TKeyCommand::ChooseAndConjure: HandleSceneCommand(TMainCommand::ChooseAndConjure); break;
     default: break;
     }
     return result.Consumed;

@@ -73,6 +73,7 @@ void TMainForm::BuildPages()
             number->setText(ToQString(digits));
     };
     sceneWindow_.OnModified = [this](bool) { EnableSaveItems(); };
+    BuildScenePages();
     qApp->installEventFilter(this);
     ApplyPageMenus();
 }

@@ -213,6 +213,14 @@ bool CommandAvailable(TMainCommand command)
     case C::SortByTag:
     case C::PreviousScene:
     case C::NextScene:
+    case C::Items:
+    case C::Go:
+    case C::TurnLeft:
+    case C::TurnRight:
+    case C::ChooseAndConjure:
+    case C::Conjure:
+    case C::UseScene:
+    case C::CancelScene:
     case C::Undo:
     case C::SelectBlock:
     case C::SelectLines:

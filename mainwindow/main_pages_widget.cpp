@@ -8,6 +8,7 @@
 #include "core/hint_text.h"
 #include "core/ui_text.h"
 #include "mainwindow/main_form_model.h"
+#include "mainwindow/raster_image_widget.h"
 #include "platform/codepage.h"
 
 namespace tamrie {
@@ -62,7 +63,8 @@ TMainPageWidget::TMainPageWidget(int page, TCommandHandler onCommand, QWidget *p
     BuildToolbar(this, std::move(onCommand));
     auto *panel = BlackPanel(this, page == BuildingPage ? "BuildScenePanel" : "ConjureScenePanel", ScenePanelWidth,
                              ScenePanelHeight);
-    BlackPanel(panel, page == BuildingPage ? "BuildSceneImage" : "ConjureSceneImage", ScenePanelWidth, ScenePanelHeight);
+    sceneImage_ = new TRasterImageWidget(ScenePanelWidth, ScenePanelHeight, panel);
+    sceneImage_->setObjectName(QLatin1String(page == BuildingPage ? "BuildSceneImage" : "ConjureSceneImage"));
     content_ = panel;
 }
 

@@ -16,6 +16,8 @@ class QLineEdit;
 
 namespace tamrie {
 
+class TRasterImageWidget;
+
 inline constexpr int ScenePanelWidth = 585;
 inline constexpr int ScenePanelHeight = 290;
 inline constexpr int ToolbarHeight = 41;
@@ -33,6 +35,8 @@ public:
     // Building and Conjuring: the scene's black panel and image; Programming: the command
     // palette.
     QWidget *ContentPanel() const { return content_; }
+    // Building and Conjuring: the scene picture.
+    TRasterImageWidget *SceneImage() const { return sceneImage_; }
     // Programming: the place of the program view.
     QWidget *ProgramPanel() const { return programPanel_; }
     // Building: the two-digit number edit of the scene.
@@ -56,6 +60,7 @@ private:
     QWidget *top_ = nullptr;
     QWidget *programPanel_ = nullptr;
     QLineEdit *numberEdit_ = nullptr;
+    TRasterImageWidget *sceneImage_ = nullptr;
     std::vector<std::pair<TMainCommand, QAbstractButton *>> buttons_;
 };
 

@@ -18,6 +18,7 @@
 #include "interpreter/token_reader.h"
 #include "platform/codepage.h"
 #include "platform/state.h"
+#include "runtime/media_sounds.h"
 
 namespace tamrie {
 
@@ -67,6 +68,9 @@ void RunProgram(const TRunProgramRequest &request)
     RunProgramCalls().HideToolWindows();
 
     form.ExecuteRun();
+    // A run switches the character's sounds off; the Conjuring page has them again as the
+    // sound-effects option says.
+    TamSounds().SoundsOn = Settings().TamrieSounds;
 
     EditorServices().SetRunMenuState(true);
     if (st.ReturnProject.view() != " ") {

@@ -1,0 +1,91 @@
+// The main window's side of the Building and Conjuring pages: it builds the scene pages, lets
+// the scene operations redraw them and report a scene that could not be saved, and hands the
+// pages' commands and the Use and Cancel buttons of the scene-editing mode to them.
+#include <QAbstractButton>
+
+#include "core/item_drawing.h"
+#include "core/interfaces/editor_services.h"
+#include "core/scene_file.h"
+#include "core/ui_text.h"
+#include "editor/inplace_edit.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/main_pages_widget.h"
+#include "mainwindow/scene_pages.h"
+#include "platform/codepage.h"
+#include "platform/file_system.h"
+#include "platform/host.h"
+
+namespace tamrie {
+
+void TMainForm::BuildScenePages()
+{
+    scenePages_ = std::make_unique<TScenePages>(*pages_[BuildingPage], *pages_[ConjuringPage]);
+    scenePages_->ShowHint = [this](const QString &hint) { ShowHint(hint); };
+    sceneWindow_.OnRedraw = [this] { scenePages_->RedrawScene(); };
+    sceneWindow_.OnCaptions = [this] { scenePages_->RefreshSceneButtonCaptions(); };
+    sceneWindow_.OnWriteFailed = [this](const ShortString &path) {
+        // The scene stays modified, so the person knows it is not in the file and may save it
+        // elsewhere.
+        ShowHostMessage(ToQString(GetUiText(3140)).replace(QStringLiteral("%s"), ResolvePath(path)),
+                        ToQString(GetUiText(1)), TMsgIcon::Error);
+    };
+    // The Programming page's Items button belongs to the program editor.
+    for (QAbstractButton *b : pages_[ProgrammingPage]->Buttons(TMainCommand::Items))
+        b->setEnabled(false);
+}
+
+void TMainForm::LoadCharacterSheet()
+{
+    TRaster &sheet = ItemDrawing().CharacterSheet;
+    if (sheet.isNull())
+        sheet = LoadPaletteBitmap(ShortString("BNK100BITMAP"));
+}
+
+void TMainForm::ResetConjureState() { scenePages_->ResetConjureState(); }
+
+void TMainForm::CreateSceneImages() {}
+
+void TMainForm::EnableSceneDrawing() { scenePages_->EnableSceneDrawing(); }
+
+void TMainForm::SetSceneEditingMode(int argumentStart, int argumentEnd)
+{
+    switcherTag_ = argumentStart;
+    sceneArgumentEnd_ = argumentEnd;
+}
+
+bool TMainForm::HandleSceneCommand(TMainCommand command)
+{
+    if (place_.Page == ProgrammingPage && command == TMainCommand::Items)
+        return false;
+    TScenePages &pages = *scenePages_;
+    const bool conjuring = place_.Page == ConjuringPage;
+    switch (command) {
+    case TMainCommand::Items: pages.ItemsClick(); return true;
+    case TMainCommand::UseScene: UseSceneClick(true); return true;
+    case TMainCommand::CancelScene: UseSceneClick(false); return true;
+    default: break;
+    }
+    if (!conjuring)
+        return false;
+    switch (command) {
+    case TMainCommand::Go: pages.GoClick(); return true;
+    case TMainCommand::TurnLeft: pages.TurnLeftClick(); return true;
+    case TMainCommand::TurnRight: pages.TurnRightClick(); return true;
+    case TMainCommand::Conjure: pages.ConjureClick(); return true;
+    case TMainCommand::ChooseAndConjure: pages.ChooseAndConjureItem(); return true;
+    default: return false;
+    }
+}
+
+void TMainForm::UseSceneClick(bool use)
+{
+    if (use && switcherTag_ >= 0)
+        TScenePages::UseSceneInProgram(switcherTag_, sceneArgumentEnd_, SceneState().SceneNumber);
+    switcherTag_ = -1;
+    sceneArgumentEnd_ = -1;
+    SetPage(ProgrammingPage);
+    ApplyPageMenus();
+    EditorServices().RepaintProgramView();
+}
+
+} // namespace tamrie

@@ -1,0 +1,335 @@
+#include "mainwindow/scene_pages.h"
+
+#include <QAbstractButton>
+#include <QCursor>
+#include <QLineEdit>
+#include <string>
+
+#include "core/bank_slots.h"
+#include "core/help_window.h"
+#include "core/hint_text.h"
+#include "core/item_drawing.h"
+#include "core/program_file.h"
+#include "core/scene_file.h"
+#include "core/text_table.h"
+#include "core/ui_text.h"
+#include "core/command_codes.h"
+#include "core/interfaces/editor_services.h"
+#include "core/interfaces/paint_services.h"
+#include "editor/inplace_edit.h"
+#include "editor/program_edit.h"
+#include "mainwindow/main_pages_widget.h"
+#include "mainwindow/raster_image_widget.h"
+#include "platform/codepage.h"
+#include "platform/host.h"
+#include "runtime/media_sounds.h"
+
+namespace tamrie {
+
+namespace {
+
+constexpr int AnimationInterval = 55;
+
+QString ItemHint(TIconCode item)
+{
+    return ToQString(ShortString("|") + GetUiText(316) + std::string_view(std::to_string(item)));
+}
+
+// The item window on the Building page's scene banks; -1 when nothing was chosen.
+int ChooseSceneItem(int startBank)
+{
+    TItemChooserRequest request;
+    request.KeepLastBank = startBank < 0;
+    request.StartBank = startBank < 0 ? 0 : startBank;
+    request.SceneBanks = true;
+    const TSceneState &st = SceneState();
+    request.BankFileBase = ToQString(st.SceneName.empty() ? GetProgramBaseName() : st.SceneName);
+    request.BankFolder = ToQString(st.SceneFolder);
+    return CurrentHost().ChooseItem(request);
+}
+
+} // namespace
+
+// The drop side of a drag on the Building page.
+class TScenePages::TDropTarget final : public TIconDragTarget {
+public:
+    explicit TDropTarget(TScenePages &pages) : pages_(pages) {}
+
+    TDragLook Track(QPoint global) override
+    {
+        const QPoint p = pages_.buildImage_->mapFromGlobal(global);
+        TDragLook look;
+        look.Droppable = pages_.buildImage_->rect().contains(p) || pages_.ToolbarHit(global) != TSceneToolbarHit::None;
+        return look;
+    }
+
+    TDropReply Drop(QPoint global, const TIconDragModel &drag) override
+    {
+        TDropReply reply;
+        if (drag.Tag < 0)
+            return reply;
+        TScenePick &pick = pages_.pick_;
+        pick.Item = drag.Tag;
+        const QPoint p = pages_.buildImage_->mapFromGlobal(global);
+        const bool onToolbar = p.x() < 0 || p.y() < 0;
+        const TSceneToolbarHit hit = onToolbar ? pages_.ToolbarHit(global) : TSceneToolbarHit::None;
+        const TSceneDrop drop = DropSceneItem(SceneState().SceneRecord, pick, p.x(), p.y(), hit);
+        if (drop.Changed) {
+            SetSceneModified(true);
+            pages_.DrawSceneCell(SceneState().SceneRecord.cell(drop.Column, drop.Row), drop.Column, drop.Row);
+        }
+        switch (drop.Hit) {
+        case TSceneToolbarHit::DrawButton:
+            PaintServices().OpenPictureEditorOnBank(TPaintBankKind::Scene, pick.Item / 1000, pick.Item % 1000, false);
+            break;
+        case TSceneToolbarHit::ItemsButton: reply.OpenItemWindowBank = pick.Item / 1000; break;
+        case TSceneToolbarHit::HelpButton:
+            try {
+                HelpBinding().ShowHelpTopic(QStringLiteral("Objects"));
+            } catch (const std::exception &) {
+                // Without a help file the drop only puts the item back.
+            }
+            break;
+        case TSceneToolbarHit::None: break;
+        }
+        return reply;
+    }
+
+    void Cancelled(const TIconDragModel &) override
+    {
+        // A cancelled move gives the item back to its cell rather than losing it.
+        TScenePick &pick = pages_.pick_;
+        if (pick.Row >= 0 && !pick.Copy) {
+            SceneState().SceneRecord.cell(pick.Column, pick.Row) = pick.Item;
+            pages_.DrawSceneCell(pick.Item, pick.Column, pick.Row);
+        }
+    }
+
+    int32_t ChooseFromItemWindow(int32_t bank) override
+    {
+        const int chosen = ChooseSceneItem(bank);
+        if (chosen >= 0) {
+            pages_.pick_ = TScenePick{chosen, -1, -1, false};
+            pages_.conjure_.CurrentConjureItem = chosen;
+            EditorServices().SetCurrentItemGlyph(chosen);
+        }
+        return chosen;
+    }
+
+private:
+    TScenePages &pages_;
+};
+
+TScenePages::TScenePages(TMainPageWidget &building, TMainPageWidget &conjuring)
+    : building_(building), conjuring_(conjuring), buildImage_(building.SceneImage()),
+      conjureImage_(conjuring.SceneImage())
+{
+    animation_.setInterval(AnimationInterval);
+    QObject::connect(&animation_, &QTimer::timeout, [this] { AnimationTimerTick(); });
+    const auto hover = [this](bool buildingPage) {
+        return [this, buildingPage](int x, int y) {
+            if (ShowHint)
+                ShowHint(ToQString(SceneHoverHint(SceneState().SceneRecord, x, y, buildingPage)));
+        };
+    };
+    buildImage_->OnMouseMove = hover(true);
+    conjureImage_->OnMouseMove = hover(false);
+    buildImage_->OnMouseDown = [this](Qt::MouseButton b, int x, int y) { SceneMouseDown(b, x, y); };
+    buildImage_->OnMouseUp = [this](Qt::MouseButton, int x, int y) {
+        if (ShowHint)
+            ShowHint(ToQString(SceneHoverHint(SceneState().SceneRecord, x, y, true)));
+    };
+}
+
+void TScenePages::DrawSceneCell(TIconCode item, int column0, int row0)
+{
+    DrawSceneItem(buildImage_->Raster(), item, column0, row0);
+    DrawSceneItem(conjureImage_->Raster(), item, column0, row0);
+    const QRect cell = SceneCellRect(column0, row0);
+    buildImage_->UpdateRect(cell);
+    conjureImage_->UpdateRect(cell);
+}
+
+void TScenePages::RedrawScene()
+{
+    if (!drawingEnabled_)
+        return;
+    TSceneRecord &scene = SceneState().SceneRecord;
+    for (int column = 0; column < SceneColumns; ++column)
+        for (int row = 0; row < SceneRows; ++row)
+            DrawSceneItem(buildImage_->Raster(), scene.cell(column, row), column, row);
+    conjureImage_->Raster() = buildImage_->Raster();
+    buildImage_->UpdateAll();
+    conjureImage_->UpdateAll();
+    conjure_.DrawCharacter(scene, *this);
+    char digits[4];
+    std::snprintf(digits, sizeof digits, "%02d", SceneState().SceneNumber % 100);
+    if (QLineEdit *number = building_.NumberEdit())
+        number->setText(QString::fromLatin1(digits));
+    RefreshSceneButtonCaptions();
+}
+
+void TScenePages::RefreshSceneButtonCaptions()
+{
+    ShortString caption;
+    SceneFileCaption(false, SceneState().SceneNumber, caption);
+    const QString shown = ToQString(caption);
+    // The Building page's number edit stands over the end of its button's name.
+    for (QAbstractButton *b : building_.Buttons(TMainCommand::MoveSceneToProgram))
+        b->setText(shown.left(std::max<int>(0, static_cast<int>(shown.size()) - 2)));
+    for (QAbstractButton *b : conjuring_.Buttons(TMainCommand::MoveSceneToProgram))
+        b->setText(shown);
+}
+
+TSceneToolbarHit TScenePages::ToolbarHit(QPoint global) const
+{
+    const auto over = [&](TMainCommand command) {
+        for (QAbstractButton *b : building_.Buttons(command))
+            if (b->isVisible() && b->rect().contains(b->mapFromGlobal(global)))
+                return true;
+        return false;
+    };
+    if (over(TMainCommand::DrawBank))
+        return TSceneToolbarHit::DrawButton;
+    if (over(TMainCommand::Items))
+        return TSceneToolbarHit::ItemsButton;
+    if (over(TMainCommand::ContextHelp))
+        return TSceneToolbarHit::HelpButton;
+    return TSceneToolbarHit::None;
+}
+
+void TScenePages::RunItemDrag(QPoint global, int cursor)
+{
+    TDropTarget target(*this);
+    TDragStart start;
+    start.Tag = pick_.Item;
+    start.GlobalPosition = global;
+    start.Cursor = cursor;
+    start.UseProgramBanks = false;
+    start.Hint = LongHint(ItemHint(pick_.Item));
+    if (ShowHint)
+        ShowHint(ItemHint(pick_.Item) + QLatin1Char(' ') + ToQString(GetUiText(pick_.Copy ? 324 : 323)));
+    RunDrag(&building_, target, start);
+    pick_ = TScenePick{};
+    if (ShowHint)
+        ShowHint(QString());
+}
+
+void TScenePages::SceneMouseDown(Qt::MouseButton button, int x, int y)
+{
+    TScenePick pick;
+    if (!PickSceneItem(SceneState().SceneRecord, button == Qt::RightButton, x, y, pick))
+        return;
+    pick_ = pick;
+    if (!pick.Copy) {
+        SetSceneModified(true);
+        DrawSceneCell(EmptySceneCell, pick.Column, pick.Row);
+    }
+    RunItemDrag(buildImage_->mapToGlobal(QPoint(x, y)), pick.Copy ? HandPlusCursor : HandHoldCursor);
+}
+
+void TScenePages::ItemsClick()
+{
+    CancelPendingEdit();
+    const int chosen = ChooseSceneItem(-1);
+    if (chosen < 0)
+        return;
+    pick_ = TScenePick{chosen, -1, -1, false};
+    conjure_.CurrentConjureItem = chosen;
+    EditorServices().SetCurrentItemGlyph(chosen);
+    RunItemDrag(QCursor::pos(), HandPlusCursor);
+}
+
+void TScenePages::TurnLeftClick()
+{
+    CancelPendingEdit();
+    conjure_.TurnLeft(SceneState().SceneRecord, *this);
+}
+
+void TScenePages::TurnRightClick()
+{
+    CancelPendingEdit();
+    conjure_.TurnRight(SceneState().SceneRecord, *this);
+}
+
+void TScenePages::GoClick()
+{
+    CancelPendingEdit();
+    conjure_.Go(SceneState().SceneRecord, *this);
+}
+
+void TScenePages::ConjureClick()
+{
+    CancelPendingEdit();
+    conjure_.Conjure(SceneState().SceneRecord, *this);
+}
+
+void TScenePages::ChooseAndConjureItem()
+{
+    CancelPendingEdit();
+    if (!conjure_.Request(ConjureKeyEnter))
+        return;
+    const int chosen = ChooseSceneItem(-1);
+    if (chosen < 0)
+        return;
+    conjure_.CurrentConjureItem = chosen;
+    EditorServices().SetCurrentItemGlyph(chosen);
+    ConjureClick();
+}
+
+void TScenePages::RunKey(int key)
+{
+    switch (key) {
+    case ConjureKeyLeft: TurnLeftClick(); break;
+    case ConjureKeyRight: TurnRightClick(); break;
+    case ConjureKeyUp: GoClick(); break;
+    case ConjureKeyDown: ConjureClick(); break;
+    case ConjureKeyEnter: ChooseAndConjureItem(); break;
+    default: break;
+    }
+}
+
+void TScenePages::AnimationTimerTick() { conjure_.Tick(SceneState().SceneRecord, *this); }
+
+void TScenePages::PlaySound(int sound) { TamSounds().Play(static_cast<uint8_t>(sound)); }
+
+void TScenePages::SceneModified() { SetSceneModified(true); }
+
+void TScenePages::DrawCell(int column0, int row0)
+{
+    DrawSceneCell(SceneState().SceneRecord.cell(column0, row0), column0, row0);
+}
+
+void TScenePages::DrawGlyph(int glyph, int x, int y)
+{
+    TRaster &sheet = ItemDrawing().CharacterSheet;
+    if (sheet.isNull())
+        sheet = LoadPaletteBitmap(ShortString("BNK100BITMAP"));
+    DrawBankItem(conjureImage_->Raster(), nullptr, x, y, ProgramBanks(), 1000, glyph, -2, 5, QPoint(0, 28));
+    conjureImage_->UpdateRect(QRect(x, y, SceneCellWidth, SceneCellHeight));
+}
+
+void TScenePages::EnableTimer(bool on)
+{
+    if (on)
+        animation_.start();
+    else
+        animation_.stop();
+}
+
+void TScenePages::UseSceneInProgram(int from, int to, int sceneNumber)
+{
+    TIconCode literal = LiteralIcon;
+    if (!AllocateTextCode(literal))
+        return;
+    TextTableEntry(literal % 100000).text = ShortString("0") + std::string_view(std::to_string(sceneNumber));
+    if (to >= from)
+        DeleteCells(from, to - from + 1, false);
+    InsertBufferCreate(1);
+    ProgramEditState().InsertBuffer[0] = literal;
+    InsertBufferIntoProgram(from);
+    SetProgramModified(true);
+    RecomputeProgramLayout();
+}
+
+} // namespace tamrie

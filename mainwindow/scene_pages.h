@@ -1,0 +1,81 @@
+// The Building and Conjuring pages at work: the two scene pictures drawn from the scene record
+// and the scene banks, the hints over them, picking and dropping items with the drag window,
+// the item window, the character steered by keys and buttons with its 55 ms animation, and the
+// scene chosen for a scene command of the program.
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+#include "editor/icon_drag_form.h"
+#include "mainwindow/scene_page_model.h"
+
+class QWidget;
+
+namespace tamrie {
+
+class TMainPageWidget;
+class TRasterImageWidget;
+
+class TScenePages final : public TConjureHost {
+public:
+    TScenePages(TMainPageWidget &building, TMainPageWidget &conjuring);
+
+    // The window's hint dispatcher ("short|status").
+    std::function<void(const QString &hint)> ShowHint;
+
+    // Nothing is drawn until the start-up has set up the banks.
+    void EnableSceneDrawing() { drawingEnabled_ = true; }
+    void RedrawScene();
+    // An item into a cell of both pictures.
+    void DrawSceneCell(TIconCode item, int column0, int row0);
+    void RefreshSceneButtonCaptions();
+
+    // Building page.
+    void SceneMouseDown(Qt::MouseButton button, int x, int y);
+    void ItemsClick();
+    // Conjuring page (buttons, menu items and keys).
+    void TurnLeftClick();
+    void TurnRightClick();
+    void GoClick();
+    void ConjureClick();
+    void ChooseAndConjureItem();
+    // A key the character remembered while busy, as the window's key table maps it.
+    void RunKey(int key) override;
+    // The 55 ms tick (tests call it directly).
+    void AnimationTimerTick();
+    void ResetConjureState() { conjure_.Reset(); }
+
+    // The scene chosen for the program's scene command: the edited argument [from, to] becomes
+    // an integer literal of the scene number.
+    static void UseSceneInProgram(int from, int to, int sceneNumber);
+
+    TConjureModel &Conjure() { return conjure_; }
+    QTimer &AnimationTimer() { return animation_; }
+    const TScenePick &Pick() const { return pick_; }
+
+    // TConjureHost
+    void PlaySound(int sound) override;
+    void SceneModified() override;
+    void DrawCell(int column0, int row0) override;
+    void DrawGlyph(int glyph, int x, int y) override;
+    void EnableTimer(bool on) override;
+
+private:
+    class TDropTarget;
+    void RunItemDrag(QPoint global, int cursor);
+    TSceneToolbarHit ToolbarHit(QPoint global) const;
+
+    TMainPageWidget &building_;
+    TMainPageWidget &conjuring_;
+    TRasterImageWidget *buildImage_ = nullptr;
+    TRasterImageWidget *conjureImage_ = nullptr;
+    TConjureModel conjure_;
+    TScenePick pick_;
+    QTimer animation_;
+    bool drawingEnabled_ = false;
+};
+
+} // namespace tamrie

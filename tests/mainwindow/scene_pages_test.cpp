@@ -1,0 +1,351 @@
+// The Building and Conjuring pages in the main window: a scene built with the mouse and the
+// character, saved, and read back by a fresh process; the item window's choice; the scene file
+// commands' questions and their failures.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QTimer>
+#include <deque>
+#include <functional>
+
+#include "core/bank_slots.h"
+#include "core/command_banks.h"
+#include "core/document.h"
+#include "core/icon_codes.h"
+#include "core/text_table.h"
+#include "core/item_drawing.h"
+#include "core/named_icon_bank.h"
+#include "core/program_words.h"
+#include "core/run_flags.h"
+#include "core/scene_file.h"
+#include "core/settings.h"
+#include "core/ui_text.h"
+#include "core/interfaces/editor_state.h"
+#include "editor/icon_drag_form.h"
+#include "interpreter/run_window.h"
+#include "editor/inplace_edit.h"
+#include "editor/program_edit.h"
+#include "editor/program_view_model.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/main_menus_widget.h"
+#include "mainwindow/main_pages_widget.h"
+#include "mainwindow/raster_image_widget.h"
+#include "mainwindow/run_program.h"
+#include "mainwindow/scene_pages.h"
+#include "platform/app_paths.h"
+#include "platform/codepage.h"
+#include "runtime/media_sounds.h"
+#include "support/program_builder.h"
+#include "support/scripted_host.h"
+#include "support/temp_dir.h"
+#include "support/unattended_process.h"
+
+using namespace tamrie;
+using tamrie::test::ScopedUserFolders;
+using tamrie::test::ScriptedHost;
+
+namespace {
+
+// Steps run one per turn of whichever event loop runs, so they reach the drag's nested one.
+class Script {
+public:
+    explicit Script(std::vector<std::function<void()>> steps) : steps_(steps.begin(), steps.end())
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (steps_.empty()) {
+                timer_.stop();
+                return;
+            }
+            auto step = steps_.front();
+            steps_.pop_front();
+            step();
+        });
+        timer_.start(0);
+    }
+    bool done() const { return steps_.empty(); }
+
+private:
+    std::deque<std::function<void()>> steps_;
+    QTimer timer_;
+};
+
+void ToDrag(QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    TIconDragForm *drag = TIconDragForm::Active();
+    ASSERT_NE(drag, nullptr);
+    QMouseEvent event(type, QPointF(drag->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(drag, &event);
+}
+
+void PressOn(QWidget &widget, QPoint local, Qt::MouseButton button)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), QPointF(widget.mapToGlobal(local)), button, button,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &press);
+}
+
+// A key as the window's key preview receives it.
+void Key(TMainForm &form, int key) { EXPECT_TRUE(form.FormKeyDown(key, Qt::NoModifier)); }
+
+class ScenePages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(DataFolder());
+        QDir().mkpath(folder());
+    }
+    QString folder() const { return users.dir().path() + "/scenes/"; }
+
+    TRasterImageWidget &buildImage(TMainForm &form) { return *form.PageWidget(BuildingPage).SceneImage(); }
+    // The centre of a cell of the Building picture, on the screen.
+    QPoint cellOnScreen(TMainForm &form, int column, int row)
+    {
+        return buildImage(form).mapToGlobal(QPoint(column * 39 + 19, row * 29 + 14));
+    }
+    // The person picks an item in the item window and clicks it into a cell.
+    void placeFromItemWindow(TMainForm &form, ScriptedHost &host, int item, int column, int row)
+    {
+        host.answerItem(item);
+        Script script({
+            [&] { ToDrag(QEvent::MouseButtonRelease, QCursor::pos(), Qt::LeftButton, Qt::NoButton); },
+            [&] { ToDrag(QEvent::MouseMove, cellOnScreen(form, column, row), Qt::NoButton, Qt::NoButton); },
+            [&] { ToDrag(QEvent::MouseButtonPress, cellOnScreen(form, column, row), Qt::LeftButton, Qt::LeftButton); },
+        });
+        form.PageWidget(BuildingPage).Buttons(TMainCommand::Items).front()->click();
+        EXPECT_TRUE(script.done());
+    }
+    // Drags the item of one cell to another with the button held.
+    void dragCell(TMainForm &form, Qt::MouseButton button, int fromColumn, int fromRow, int toColumn, int toRow)
+    {
+        Script script({
+            [&] { ToDrag(QEvent::MouseMove, cellOnScreen(form, toColumn, toRow), Qt::NoButton, button); },
+            [&] { ToDrag(QEvent::MouseButtonRelease, cellOnScreen(form, toColumn, toRow), button, Qt::NoButton); },
+        });
+        PressOn(buildImage(form), QPoint(fromColumn * 39 + 19, fromRow * 29 + 14), button);
+        EXPECT_TRUE(script.done());
+    }
+    void tickUntilIdle(TMainForm &form)
+    {
+        for (int i = 0; i < 20 && form.ScenePages().AnimationTimer().isActive(); ++i)
+            form.ScenePages().AnimationTimerTick();
+    }
+    static QByteArray Bytes(const TSceneRecord &record)
+    {
+        const auto b = record.toBytes();
+        return QByteArray(reinterpret_cast<const char *>(b.data()), static_cast<qsizetype>(b.size()));
+    }
+
+    ScopedUserFolders users;
+    TCurrent<TSettings>::Scoped settings;
+    TCurrent<TDocument>::Scoped document;
+    TCurrent<TSceneState>::Scoped scene;
+    TCurrent<TRunFlags>::Scoped runFlags;
+    TCurrent<TApplicationFlags>::Scoped appFlags;
+    TCurrent<TBankState>::Scoped banks;
+    TCurrent<TCommandSheetState>::Scoped sheets;
+    TCurrent<TProgramWordState>::Scoped words;
+    TCurrent<TNamedIconBankState>::Scoped named;
+    TCurrent<TProgramViewState>::Scoped view;
+    TCurrent<TProgramViewControl>::Scoped viewControl;
+    TCurrent<TProgramEditState>::Scoped editState;
+    TCurrent<TInlineEditState>::Scoped inlineEdit;
+    TCurrent<TItemDrawingState>::Scoped drawing;
+    TCurrent<tTamSounds>::Scoped sounds;
+};
+
+TEST_F(ScenePages, ASceneBuiltByClicksIsSavedAndAFreshProcessReadsItBack)
+{
+    ScriptedHost host;
+    TScopedHost scoped(host);
+    TMainForm form;
+    form.InitializeMainWindow({});
+    form.resize(700, 480);
+    form.show();
+    QApplication::processEvents();
+
+    placeFromItemWindow(form, host, 5, 3, 2);
+    placeFromItemWindow(form, host, 12, 14, 9);
+    TSceneRecord &scene = SceneState().SceneRecord;
+    EXPECT_EQ(scene.cell(3, 2), 5);
+    EXPECT_EQ(scene.cell(14, 9), 12);
+    EXPECT_TRUE(SceneState().SceneModified);
+    EXPECT_TRUE(form.Menus().Actions(TMainCommand::SaveScene).first()->isEnabled());
+    // The picture shows bank 0's item 5 in its cell.
+    ASSERT_TRUE(EnsureBankLoaded(SceneTable, 0));
+    EXPECT_EQ(buildImage(form).Raster().pixel(3 * 39 + 10, 2 * 29 + 10) & 0xFFFFFF,
+              SceneBanks()[0].Picture->pixel(4 * 39 + 10, 10) & 0xFFFFFF);
+
+    // Moved with the left button, copied with the right one.
+    dragCell(form, Qt::LeftButton, 3, 2, 0, 0);
+    EXPECT_EQ(scene.cell(0, 0), 5);
+    EXPECT_EQ(scene.cell(3, 2), EmptySceneCell);
+    dragCell(form, Qt::RightButton, 14, 9, 6, 4);
+    EXPECT_EQ(scene.cell(14, 9), 12);
+    EXPECT_EQ(scene.cell(6, 4), 12);
+
+    // On the Conjuring page the character walks one cell and conjures the item chosen last in
+    // front of it.
+    ASSERT_TRUE(form.ChangePage(ConjuringPage));
+    Key(form, Qt::Key_Up);
+    tickUntilIdle(form);
+    EXPECT_EQ(scene.column, 2);
+    Key(form, Qt::Key_Down);
+    tickUntilIdle(form);
+    EXPECT_EQ(scene.cell(2, 9), 12);
+
+    const QString path = folder() + "budowa.S03";
+    host.answerFile(path);
+    form.Menus().Actions(TMainCommand::SaveSceneAs).first()->trigger();
+    EXPECT_FALSE(SceneState().SceneModified);
+    EXPECT_EQ(SceneState().SceneNumber, 3);
+
+    TSceneRecord expected;
+    expected.cell(0, 0) = 5;
+    expected.cell(14, 9) = 12;
+    expected.cell(6, 4) = 12;
+    expected.cell(2, 9) = 12;
+    expected.column = 2;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), Bytes(expected));
+    file.close();
+
+    // A fresh process opens the file and saves it again under another name.
+    QProcess child;
+    QProcessEnvironment env = test::UnattendedEnvironment(users.dir().path() + "/child");
+    env.insert("TAMRIE_REOPEN_SCENE", path);
+    env.insert("TAMRIE_RESAVE_SCENE", folder() + "kopia.S07");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=FreshProcess.ReopensASceneAndSavesItAgain")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QByteArray out = child.readAllStandardOutput();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    QFile copy(folder() + "kopia.S07");
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), Bytes(expected));
+
+    form.PageWidget(BuildingPage).grab().save(QStringLiteral("/tmp/tamrie_building_page.png"));
+    form.grab().save(QStringLiteral("/tmp/tamrie_conjuring_window.png"));
+    form.ChangePage(BuildingPage);
+    QApplication::processEvents();
+    form.grab().save(QStringLiteral("/tmp/tamrie_building_window.png"));
+}
+
+// The child of the test above: started with the two paths in its environment.
+TEST(FreshProcess, ReopensASceneAndSavesItAgain)
+{
+    const QString from = qEnvironmentVariable("TAMRIE_REOPEN_SCENE");
+    const QString to = qEnvironmentVariable("TAMRIE_RESAVE_SCENE");
+    if (from.isEmpty())
+        GTEST_SKIP() << "started by the test that builds the scene";
+    QDir().mkpath(DataFolder());
+    ScriptedHost host;
+    TScopedHost scoped(host);
+    TMainForm form;
+    form.InitializeMainWindow({});
+    host.answerFile(from);
+    form.Menus().Actions(TMainCommand::OpenScene).first()->trigger();
+    EXPECT_EQ(SceneState().SceneRecord.cell(0, 0), 5);
+    EXPECT_EQ(SceneState().SceneRecord.column, 2);
+    host.answerFile(to);
+    form.Menus().Actions(TMainCommand::SaveSceneAs).first()->trigger();
+    EXPECT_TRUE(host.scriptDone());
+}
+
+TEST_F(ScenePages, AFailedSaveIsReportedAndTheSceneStaysModified)
+{
+    ScriptedHost host;
+    TScopedHost scoped(host);
+    TMainForm form;
+    form.InitializeMainWindow({});
+    SceneState().SceneRecord.cell(1, 1) = 7;
+    SetSceneModified(true);
+    host.answerFile(folder() + "no/such/folder/x.S01");
+    host.answer(TMsgAnswer::Ok);
+    form.Menus().Actions(TMainCommand::SaveSceneAs).first()->trigger();
+    EXPECT_TRUE(SceneState().SceneModified);
+    EXPECT_TRUE(SceneState().SceneName.empty()) << "the scene is not named after the unwritten file";
+    ASSERT_FALSE(host.messageTexts().empty());
+    EXPECT_TRUE(host.messageTexts().back().contains(QStringLiteral("x.S01"))) << host.messageTexts().back().toStdString();
+    EXPECT_TRUE(form.Menus().Actions(TMainCommand::SaveScene).first()->isEnabled());
+}
+
+TEST_F(ScenePages, ChangedSceneAsksBeforeTheNextOne)
+{
+    ScriptedHost host;
+    TScopedHost scoped(host);
+    TMainForm form;
+    form.InitializeMainWindow({});
+    SceneState().SceneRecord.cell(1, 1) = 7;
+    SetSceneModified(true);
+    // Cancel keeps everything; No moves on without saving.
+    host.answer(TMsgAnswer::Cancel);
+    form.PageWidget(BuildingPage).Buttons(TMainCommand::NextScene).front()->click();
+    EXPECT_EQ(SceneState().SceneNumber, 0);
+    EXPECT_EQ(SceneState().SceneRecord.cell(1, 1), 7);
+    host.answer(TMsgAnswer::No);
+    form.PageWidget(BuildingPage).Buttons(TMainCommand::NextScene).front()->click();
+    EXPECT_EQ(SceneState().SceneNumber, 1);
+    EXPECT_EQ(SceneState().SceneRecord.cell(1, 1), EmptySceneCell);
+    EXPECT_EQ(form.PageWidget(BuildingPage).NumberEdit()->text(), QStringLiteral("01"));
+    EXPECT_TRUE(host.scriptDone());
+}
+
+TEST_F(ScenePages, ConjuringChoosesAnItemAndConjuresItInFront)
+{
+    ScriptedHost host;
+    TScopedHost scoped(host);
+    TMainForm form;
+    form.InitializeMainWindow({});
+    ASSERT_TRUE(form.ChangePage(ConjuringPage));
+    host.answerItem(33);
+    Key(form, Qt::Key_Return);
+    ASSERT_EQ(host.asked().size(), 1u);
+    EXPECT_TRUE(host.asked()[0].item.SceneBanks);
+    tickUntilIdle(form);
+    EXPECT_EQ(SceneState().SceneRecord.cell(1, 9), 33);
+    EXPECT_EQ(form.ScenePages().Conjure().CurrentConjureItem, 33);
+    // Nothing chosen: nothing conjured.
+    host.answerItem(-1);
+    form.ScenePages().TurnLeftClick();
+    Key(form, Qt::Key_Return);
+    EXPECT_FALSE(form.ScenePages().AnimationTimer().isActive());
+}
+
+TEST_F(ScenePages, AfterARunTheCharacterSoundsFollowTheOption)
+{
+    Settings().TamrieSounds = true;
+    TamSounds().SoundsOn = false;
+    ProgramBuilder().add({CmdNeMrak}).install();
+    RunFlags().UnattendedMode = true;
+    RunProgram();
+    EXPECT_TRUE(TamSounds().SoundsOn);
+    Settings().TamrieSounds = false;
+    RunProgram();
+    EXPECT_FALSE(TamSounds().SoundsOn);
+    FreeRunForm();
+}
+
+TEST_F(ScenePages, UseWritesTheSceneNumberIntoTheProgram)
+{
+    ProgramBuilder().add({CmdNeMrak, BuildScene, Digit(1), Digit(2), CmdNeMrak}).install();
+    TScenePages::UseSceneInProgram(2, 3, 12);
+    const TProgramBuffer &program = Document().Program;
+    ASSERT_EQ(program.count, 4);
+    EXPECT_EQ(program[1], BuildScene);
+    ASSERT_TRUE(IsLiteralCode(program[2]));
+    EXPECT_EQ(std::string(TextTableEntry(program[2] % 100000).text.view()), "012");
+    EXPECT_EQ(program[3], CmdNeMrak);
+}
+
+} // namespace
