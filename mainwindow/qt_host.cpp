@@ -1,5 +1,7 @@
 #include "mainwindow/qt_host.h"
 
+#include "paint/save_target_dialog.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -226,5 +228,10 @@ TValueBoxResult TQtHost::ValueBox(const TValueBoxRequest &request)
 }
 
 void TQtHost::Beep(int) { QApplication::beep(); }
+
+int TQtHost::ChooseSaveTarget(const QString &first, const QString &second)
+{
+    return tamrie::ChooseSaveTarget(first, second, QApplication::activeWindow());
+}
 
 } // namespace tamrie

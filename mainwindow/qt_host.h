@@ -28,6 +28,7 @@ public:
     int ChooseItem(const TItemChooserRequest &request) override;
     TValueBoxResult ValueBox(const TValueBoxRequest &request) override;
     void Beep(int type) override;
+    int ChooseSaveTarget(const QString &first, const QString &second) override;
 
     // The program's own windows the host shows, made on first use and kept to the end.
     TMessageBoxForm &MessageBoxForm();

@@ -107,8 +107,14 @@ void TPaintCanvasWidget::ScrollBarsChanged()
         return;
     syncing_ = true;
     // The bars' signals stay on: the scroll area shows and hides a bar by its range.
-    auto sync = [](QScrollBar *bar, const TScrollBarState &s) {
-        bar->setRange(0, s.Visible ? s.Max : 0);
+    // The bars take room from the picture: when the whole picture fits the window without
+    // them, neither is needed, even if the viewport is narrower while they are still shown.
+    const QSize room = maximumViewportSize();
+    const TPaper *paper = canvas_.Paper();
+    const bool fits = paper && paper->Picture.width() * canvas_.Zoom() <= room.width() &&
+                      paper->Picture.height() * canvas_.Zoom() <= room.height();
+    auto sync = [fits](QScrollBar *bar, const TScrollBarState &s) {
+        bar->setRange(0, s.Visible && !fits ? s.Max : 0);
         bar->setPageStep(std::max(1, s.Page));
         bar->setSingleStep(1);
         if (!bar->isSliderDown())

@@ -111,6 +111,9 @@ struct TPictureEditorGlobals {
     TPictureEditor *PictureEditorForm = nullptr;
     // Installed by the editor window's unit; without it no editor opens.
     TPictureEditorFactory Factory;
+    // Stands in for the person while the window is shown modally (a scripted editor);
+    // null: the window's own modal loop.
+    std::function<void(TPictureEditor &)> RunModal;
 };
 TPictureEditorGlobals &PictureEditorGlobals();
 inline TPictureEditor *PictureEditorForm() { return PictureEditorGlobals().PictureEditorForm; }

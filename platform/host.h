@@ -109,6 +109,14 @@ public:
     virtual TValueBoxResult ValueBox(const TValueBoxRequest &request) = 0;
     // MessageBeep with its sound type (0 = MB_OK).
     virtual void Beep(int type = 0) = 0;
+    // The picture editor's question which of two files a Save writes: 0 the first, 1 the
+    // second, 2 neither. Without a person it is neither.
+    virtual int ChooseSaveTarget(const QString &first, const QString &second)
+    {
+        (void)first;
+        (void)second;
+        return 2;
+    }
 };
 
 // Answers as the unattended mode: never blocks.

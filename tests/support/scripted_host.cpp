@@ -88,6 +88,18 @@ int ScriptedHost::ChooseItem(const TItemChooserRequest &request)
     return -1;
 }
 
+int ScriptedHost::ChooseSaveTarget(const QString &first, const QString &second)
+{
+    Asked a;
+    a.what = "target";
+    a.first = first;
+    a.second = second;
+    asked_.push_back(a);
+    if (auto v = next<SaveTargetAnswer>("target"))
+        return v->choice;
+    return 2;
+}
+
 TValueBoxResult ScriptedHost::ValueBox(const TValueBoxRequest &request)
 {
     Asked a;

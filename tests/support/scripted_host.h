@@ -18,7 +18,8 @@ class ScriptedHost : public THost {
 public:
     // One recorded interaction.
     struct Asked {
-        std::string what; // "message", "file", "color", "font", "print", "item", "value"
+        std::string what; // "message", "file", "color", "font", "print", "item", "value", "target"
+        QString first, second; // the save target's files
         TMessageRequest message;
         TFileDialogRequest file;
         TItemChooserRequest item;
@@ -46,6 +47,8 @@ public:
         return *this;
     }
 
+    ScriptedHost &answerSaveTarget(int choice) { script_.push_back(SaveTargetAnswer{choice}); return *this; }
+
     const std::vector<Asked> &asked() const { return asked_; }
     // The texts of the messages asked, in order.
     std::vector<QString> messageTexts() const;
@@ -61,14 +64,16 @@ public:
     int ChooseItem(const TItemChooserRequest &request) override;
     TValueBoxResult ValueBox(const TValueBoxRequest &request) override;
     void Beep(int type) override;
+    int ChooseSaveTarget(const QString &first, const QString &second) override;
 
 private:
+    struct SaveTargetAnswer { int choice; };
     struct ColorAnswer { std::optional<int> color; };
     struct FontAnswer { bool ok; TFontDialogRequest font; };
     struct PrintAnswer { bool ok; };
     struct ItemAnswer { int code; };
     using Answer = std::variant<TMsgAnswer, TFileDialogResult, ColorAnswer, FontAnswer,
-                                PrintAnswer, ItemAnswer, TValueBoxResult>;
+                                PrintAnswer, ItemAnswer, TValueBoxResult, SaveTargetAnswer>;
 
     template <class T>
     std::optional<T> next(const char *what);
