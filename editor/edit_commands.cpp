@@ -12,6 +12,7 @@
 #include "editor/editor_helpers.h"
 #include "editor/inplace_edit.h"
 #include "editor/program_edit.h"
+#include "editor/value_rename.h"
 #include "editor/program_view_model.h"
 
 namespace tamrie {
@@ -227,6 +228,8 @@ void UndoLastEdit()
         view.LeftColumn = 0;
         RecountTopLine();
         AfterCellsChanged();
+    } else if (s.RenameUndo.Active) {
+        UndoVariableDefinition();
     }
     RenameUndoClear();
     EditorServices().SetSelection(ProgramViewState().SelectionFrom, ProgramViewState().SelectionTo);

@@ -57,6 +57,7 @@ void RenameUndoClear()
     TRenameUndo &r = ProgramEditState().RenameUndo;
     r.Active = false;
     r.Positions.clear();
+    r.ProgramAfter.clear();
 }
 
 void RenameUndoAddPosition(int32_t position)

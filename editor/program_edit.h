@@ -23,12 +23,14 @@ namespace tamrie {
 // saved names, and the program positions it changed (newest first).
 struct TRenameUndo {
     bool Active = false;
-    TIconCode OldCode = -1; // -2: a number stood there, -1: none
+    TIconCode OldCode = -1; // -2: a number stood there (OldNumberText), -1: none
     TIconCode NewCode = -1;
-    ShortString OldEntry;
-    ShortString NewEntry;
-    ShortString OldNumber;
+    ShortString OldEntryOfOld; // the entries of both codes before the change
+    ShortString OldEntryOfNew;
+    ShortString OldNumberText;
     std::vector<int32_t> Positions;
+    // The program as the renaming left it: the positions hold only while it is unchanged.
+    std::vector<TIconCode> ProgramAfter;
 };
 
 struct TProgramEditState {
