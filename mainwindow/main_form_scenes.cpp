@@ -3,6 +3,7 @@
 // pages' commands and the Use and Cancel buttons of the scene-editing mode to them.
 #include <QAbstractButton>
 
+#include "core/document.h"
 #include "core/item_drawing.h"
 #include "core/interfaces/editor_services.h"
 #include "core/scene_file.h"
@@ -61,6 +62,14 @@ bool TMainForm::HandleSceneCommand(TMainCommand command)
     const bool conjuring = place_.Page == ConjuringPage;
     switch (command) {
     case TMainCommand::Items: pages.ItemsClick(); return true;
+    case TMainCommand::SceneForProgram:
+        // The scene editor opened from the Programming page: a scene of the program's folder,
+        // with Cancel to go back.
+        CancelPendingEdit();
+        SceneState().SceneFolder = Document().ProgramFolder;
+        switcherTag_ = -2;
+        ChangePage(BuildingPage);
+        return true;
     case TMainCommand::UseScene: UseSceneClick(true); return true;
     case TMainCommand::CancelScene: UseSceneClick(false); return true;
     default: break;

@@ -221,6 +221,7 @@ bool CommandAvailable(TMainCommand command)
     case C::Conjure:
     case C::UseScene:
     case C::CancelScene:
+    case C::SceneForProgram:
     case C::Undo:
     case C::SelectBlock:
     case C::SelectLines:

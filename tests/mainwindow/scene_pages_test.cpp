@@ -43,6 +43,7 @@
 #include "platform/app_paths.h"
 #include "platform/codepage.h"
 #include "runtime/media_sounds.h"
+#include "support/fake_paint_services.h"
 #include "support/program_builder.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
@@ -260,6 +261,92 @@ TEST(FreshProcess, ReopensASceneAndSavesItAgain)
     host.answerFile(to);
     form.Menus().Actions(TMainCommand::SaveSceneAs).first()->trigger();
     EXPECT_TRUE(host.scriptDone());
+}
+
+TEST_F(ScenePages, DropsOnTheToolbarButtons)
+{
+    ScriptedHost host;
+    TScopedHost scoped(host);
+    test::TFakePaintServices paint;
+    TMainForm form;
+    form.InitializeMainWindow({});
+    form.resize(700, 480);
+    form.show();
+    QApplication::processEvents();
+    TSceneRecord &scene = SceneState().SceneRecord;
+    scene.cell(2, 3) = 5;
+    form.RedrawScene();
+    const auto buttonCentre = [&](TMainCommand command) {
+        QAbstractButton *b = form.PageWidget(BuildingPage).Buttons(command).front();
+        return b->mapToGlobal(b->rect().center());
+    };
+    // A moved item dropped on Draw opens the picture editor on its bank and item and goes back.
+    const QPoint draw = buttonCentre(TMainCommand::DrawBank);
+    Script script({
+        [&] { ToDrag(QEvent::MouseMove, draw, Qt::NoButton, Qt::LeftButton); },
+        [&] { ToDrag(QEvent::MouseButtonRelease, draw, Qt::LeftButton, Qt::NoButton); },
+    });
+    PressOn(buildImage(form), QPoint(2 * 39 + 5, 3 * 29 + 5), Qt::LeftButton);
+    ASSERT_EQ(paint.count("OpenPictureEditorOnBank"), 1);
+    EXPECT_NE(paint.calls[0].find(", 0, 5, "), std::string::npos) << paint.calls[0];
+    EXPECT_EQ(scene.cell(2, 3), 5);
+    // An item of the item window dropped on Help changes no cell.
+    host.answerItem(7);
+    const QPoint help = buttonCentre(TMainCommand::ContextHelp);
+    Script second({
+        [&] { ToDrag(QEvent::MouseButtonRelease, QCursor::pos(), Qt::LeftButton, Qt::NoButton); },
+        [&] { ToDrag(QEvent::MouseMove, help, Qt::NoButton, Qt::NoButton); },
+        [&] { ToDrag(QEvent::MouseButtonPress, help, Qt::LeftButton, Qt::LeftButton); },
+    });
+    form.PageWidget(BuildingPage).Buttons(TMainCommand::Items).front()->click();
+    int items = 0;
+    for (TIconCode cell : scene.cells)
+        items += cell != EmptySceneCell;
+    EXPECT_EQ(items, 1);
+}
+
+TEST_F(ScenePages, TheProgrammingPagesSceneButtonOpensTheSceneEditorWithCancel)
+{
+    TMainForm form;
+    form.InitializeMainWindow({});
+    form.SetPage(ProgrammingPage);
+    form.ApplyPageMenus();
+    form.PageWidget(ProgrammingPage).Buttons(TMainCommand::SceneForProgram).front()->click();
+    EXPECT_EQ(form.Page(), BuildingPage);
+    TMainPageWidget &building = form.PageWidget(BuildingPage);
+    EXPECT_TRUE(building.Buttons(TMainCommand::CancelScene).front()->isVisibleTo(&building));
+    EXPECT_FALSE(building.Buttons(TMainCommand::Exit).front()->isVisibleTo(&building));
+    building.Buttons(TMainCommand::CancelScene).front()->click();
+    EXPECT_EQ(form.Page(), ProgrammingPage);
+}
+
+TEST_F(ScenePages, GrabOfBothPagesWithABuiltScene)
+{
+    TMainForm form;
+    form.InitializeMainWindow({});
+    form.resize(642, 453);
+    TSceneRecord &scene = SceneState().SceneRecord;
+    // Grass everywhere, a path across, a house, trees and a lake: items of the built-in bank.
+    for (int c = 0; c < SceneColumns; ++c)
+        for (int r = 0; r < SceneRows; ++r)
+            scene.cell(c, r) = 1;
+    for (int c = 0; c < SceneColumns; ++c)
+        scene.cell(c, 6) = 6;
+    scene.cell(3, 3) = 106;
+    scene.cell(4, 3) = 107;
+    scene.cell(8, 2) = 91;
+    scene.cell(9, 2) = 92;
+    scene.cell(12, 4) = 121;
+    scene.cell(1, 8) = 132;
+    scene.column = 6;
+    scene.row = 7;
+    form.show();
+    form.RedrawScene();
+    QApplication::processEvents();
+    form.grab().save(QStringLiteral("/tmp/tamrie_grab_building.png"));
+    ASSERT_TRUE(form.ChangePage(ConjuringPage));
+    QApplication::processEvents();
+    form.grab().save(QStringLiteral("/tmp/tamrie_grab_conjuring.png"));
 }
 
 TEST_F(ScenePages, AFailedSaveIsReportedAndTheSceneStaysModified)
