@@ -2,9 +2,17 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
+
+#include "core/help_pictures.h"
+#include "core/ui_text.h"
 
 #include "platform/codepage.h"
 #include "platform/file_system.h"
@@ -53,10 +61,128 @@ std::optional<QString> FindHelpTopic(const QString &indexFile, const QString &ke
     return std::nullopt;
 }
 
-THelpWindow::THelpWindow(QWidget *parent) : QTextBrowser(parent)
+std::vector<THelpIndexEntry> ReadHelpIndex(const QString &indexFile)
+{
+    std::vector<THelpIndexEntry> entries;
+    std::string bytes;
+    if (!ReadFileBytes(indexFile, bytes))
+        return entries;
+    for (QString line : DecodeCodePage(bytes).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const qsizetype bar = line.indexOf(QLatin1Char('|'));
+        if (bar <= 0)
+            continue;
+        entries.push_back({line.left(bar), line.mid(bar + 1).toLower()});
+    }
+    return entries;
+}
+
+QVariant THelpBrowser::loadResource(int type, const QUrl &name)
+{
+    if (type == QTextDocument::ImageResource && name.scheme() == QLatin1String(HelpIconScheme)) {
+        std::vector<TIconCode> codes;
+        if (ParseHelpIcons(name.path(), codes))
+            return DrawHelpIcons(codes);
+        return QImage();
+    }
+    return QTextBrowser::loadResource(type, name);
+}
+
+namespace {
+
+QString HelpText(int n)
+{
+    try {
+        return ToQString(GetUiText(n));
+    } catch (...) {
+        return {};
+    }
+}
+
+} // namespace
+
+THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("HelpWindow"));
-    resize(600, 450);
+    setWindowTitle(HelpText(5600));
+    resize(760, 520);
+    auto *layout = new QVBoxLayout(this);
+    auto *buttons = new QHBoxLayout;
+    BackButton = new QPushButton(HelpText(5601), this);
+    ForwardButton = new QPushButton(HelpText(5602), this);
+    ContentsButton = new QPushButton(HelpText(5603), this);
+    IndexButton = new QPushButton(HelpText(5604), this);
+    IndexButton->setCheckable(true);
+    IndexButton->setChecked(true);
+    for (QPushButton *b : {BackButton, ForwardButton, ContentsButton, IndexButton})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    auto *body = new QHBoxLayout;
+    IndexList = new QListWidget(this);
+    IndexList->setFixedWidth(190);
+    Browser = new THelpBrowser(this);
+    body->addWidget(IndexList);
+    body->addWidget(Browser, 1);
+    layout->addLayout(body, 1);
+    connect(BackButton, &QPushButton::clicked, Browser, &QTextBrowser::backward);
+    connect(ForwardButton, &QPushButton::clicked, Browser, &QTextBrowser::forward);
+    connect(ContentsButton, &QPushButton::clicked, this,
+            [this] { ShowPage(folder_ + QLatin1String("index.html"), QString()); });
+    connect(IndexButton, &QPushButton::toggled, IndexList, &QWidget::setVisible);
+    connect(IndexList, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { OpenIndexEntry(IndexList->row(item)); });
+    connect(IndexList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { OpenIndexEntry(IndexList->row(item)); });
+    connect(Browser, &QTextBrowser::sourceChanged, this, [this](const QUrl &url) {
+        if (url.isLocalFile())
+            page_ = url.toLocalFile();
+        RefreshButtons();
+    });
+    connect(Browser, &QTextBrowser::historyChanged, this, [this] { RefreshButtons(); });
+    RefreshButtons();
+}
+
+void THelpWindow::RefreshButtons()
+{
+    BackButton->setEnabled(Browser->isBackwardAvailable());
+    ForwardButton->setEnabled(Browser->isForwardAvailable());
+}
+
+void THelpWindow::SetIndex(const QString &indexFile)
+{
+    folder_ = QFileInfo(ResolvePath(indexFile)).absolutePath() + QLatin1Char('/');
+    // The index shows each page under the title it gives itself, in alphabetical order.
+    std::vector<std::pair<QString, THelpIndexEntry>> titled;
+    for (const THelpIndexEntry &e : ReadHelpIndex(indexFile)) {
+        QString title = e.Keyword;
+        std::string bytes;
+        if (ReadFileBytes(folder_ + e.Topic, bytes)) {
+            const QString page = QString::fromUtf8(bytes);
+            const qsizetype open = page.indexOf(QLatin1String("<title>"));
+            const qsizetype close = page.indexOf(QLatin1String("</title>"));
+            if (open >= 0 && close > open)
+                title = page.mid(open + 7, close - open - 7).trimmed();
+        }
+        titled.emplace_back(title, e);
+    }
+    std::stable_sort(titled.begin(), titled.end(),
+                     [](const auto &a, const auto &b) { return QString::localeAwareCompare(a.first, b.first) < 0; });
+    index_.clear();
+    IndexList->clear();
+    for (const auto &[title, entry] : titled) {
+        index_.push_back(entry);
+        IndexList->addItem(title);
+    }
+}
+
+void THelpWindow::OpenIndexEntry(int row)
+{
+    if (row < 0 || static_cast<size_t>(row) >= index_.size())
+        return;
+    const THelpIndexEntry &e = index_[static_cast<size_t>(row)];
+    ShowPage(folder_ + e.Topic, e.Keyword.toLower());
 }
 
 bool THelpWindow::ShowPage(const QString &pageFile, const QString &anchor)
@@ -64,10 +190,15 @@ bool THelpWindow::ShowPage(const QString &pageFile, const QString &anchor)
     const QString real = ResolvePath(pageFile);
     if (!QFileInfo(real).isFile())
         return false;
-    page_ = real;
-    setSource(QUrl::fromLocalFile(real));
+    if (folder_.isEmpty())
+        folder_ = QFileInfo(real).absolutePath() + QLatin1Char('/');
+    QUrl url = QUrl::fromLocalFile(real);
     if (!anchor.isEmpty())
-        scrollToAnchor(anchor);
+        url.setFragment(anchor);
+    Browser->setSource(url);
+    page_ = real;
+    if (!anchor.isEmpty())
+        Browser->scrollToAnchor(anchor);
     show();
     raise();
     return true;
@@ -80,8 +211,11 @@ QString THelpBinding::PageFolder(const QString &helpFile) const
 
 THelpWindow &THelpBinding::EnsureWindow()
 {
-    if (!window_)
+    if (!window_) {
         window_ = std::make_unique<THelpWindow>();
+        if (!helpFile_.isEmpty())
+            window_->SetIndex(HelpIndexFileName(MapStoredPath(helpFile_)));
+    }
     return *window_;
 }
 
@@ -106,6 +240,14 @@ int THelpBinding::HtmlHelpCall(int command, const QString &data, const QString &
     case HelpDisplayTopic:
         return EnsureWindow().ShowPage(PageFolder(file) + (topic.isEmpty() ? QString::fromLatin1(ContentsPage) : topic), anchor) ? 1 : 0;
     case HelpDisplayContents:
+        // The viewer opens on its contents; a page already shown stays, so the way back
+        // through the pages seen is not broken by every keyword asked.
+        if (window_ && !window_->CurrentPage().isEmpty()) {
+            window_->show();
+            window_->raise();
+            return 1;
+        }
+        [[fallthrough]];
     case HelpContext:
         return EnsureWindow().ShowPage(PageFolder(file) + QString::fromLatin1(ContentsPage), QString()) ? 1 : 0;
     case HelpSyncContents:

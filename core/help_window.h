@@ -6,7 +6,13 @@
 
 #include <QString>
 #include <QTextBrowser>
+#include <QWidget>
+#include <memory>
 #include <optional>
+#include <vector>
+
+class QListWidget;
+class QPushButton;
 
 namespace tamrie {
 
@@ -24,15 +30,46 @@ QString HelpIndexFileName(const QString &helpFile);
 // or unreadable index.
 std::optional<QString> FindHelpTopic(const QString &indexFile, const QString &keyword, bool *readFailed = nullptr);
 
-class THelpWindow : public QTextBrowser {
+// The keywords of an index file in their order, each with its topic.
+struct THelpIndexEntry {
+    QString Keyword;
+    QString Topic;
+};
+std::vector<THelpIndexEntry> ReadHelpIndex(const QString &indexFile);
+
+// The page view: links and history as a browser has them, and the pictures of program words
+// (help_pictures.h) drawn for the pages.
+class THelpBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+    QVariant loadResource(int type, const QUrl &name) override;
+};
+
+// The help window: the page, back and forward through the pages seen, the contents, and an
+// index of every keyword.
+class THelpWindow : public QWidget {
 public:
     explicit THelpWindow(QWidget *parent = nullptr);
     // The page file (absolute) at the anchor; false when the page does not exist.
     bool ShowPage(const QString &pageFile, const QString &anchor);
     const QString &CurrentPage() const { return page_; }
+    // The index beside the pages, read from the index file.
+    void SetIndex(const QString &indexFile);
+
+    THelpBrowser *Browser = nullptr;
+    QPushButton *BackButton = nullptr;
+    QPushButton *ForwardButton = nullptr;
+    QPushButton *ContentsButton = nullptr;
+    QPushButton *IndexButton = nullptr;
+    QListWidget *IndexList = nullptr;
 
 private:
+    void RefreshButtons();
+    void OpenIndexEntry(int row);
+
     QString page_;
+    QString folder_;
+    std::vector<THelpIndexEntry> index_;
 };
 
 // The application's help.
