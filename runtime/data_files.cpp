@@ -330,6 +330,36 @@ int32_t FixedRecordSize(const ShortString &format)
     return size;
 }
 
+namespace {
+
+// Appends `count` records of the format made of empty fields, as positioning past the end
+// makes them one by one (zero bytes for B, I, W, L, R and S, an empty line for T), in one write;
+// the file grows at most to the largest position. The position goes behind them.
+bool AppendEmptyRecords(int32_t n, const ShortString &format, int32_t count)
+{
+    TFileSlot &slot = FileSlot(n);
+    std::string record;
+    for (int i = 0; i < format.length(); ++i) {
+        const int letter = std::toupper(static_cast<uint8_t>(format[i]));
+        if (letter == 'T')
+            record += "\r\n";
+        else if (letter == 'S')
+            record += '\0';
+        else if (FixedFieldLength(letter) > 0)
+            record.append(static_cast<size_t>(FixedFieldLength(letter)), '\0');
+    }
+    if (record.empty() || count <= 0 || slot.ReadOnlyPositioning)
+        return false;
+    const int64_t room = (INT32_MAX - int64_t(slot.Position)) / static_cast<int64_t>(record.size());
+    const int64_t records = std::min<int64_t>(count, room);
+    AppendPattern(n, records, record.data(), static_cast<int>(record.size()));
+    slot.Position = static_cast<int32_t>(slot.Position + records * static_cast<int64_t>(record.size()));
+    slot.Stale = 1;
+    return true;
+}
+
+} // namespace
+
 bool SkipFileRecords(int32_t n, int32_t count)
 {
     TFileSlot &slot = FileSlot(n);
@@ -345,15 +375,22 @@ bool SkipFileRecords(int32_t n, int32_t count)
         const int64_t total = int64_t{count} * fixedSize;
         return AdvanceFilePos(n, total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total), false);
     }
-    // Positioning that only reads leaves the file as it is: its size is read once.
+    // The file's path is resolved once for the walk; its size changes only where the walk
+    // extends it.
+    const ShortString name = FileNameOfNumber(n);
     const bool readOnly = slot.ReadOnlyPositioning != 0;
-    const int64_t readOnlySize = readOnly ? std::max<int64_t>(SizeOfFile(FileNameOfNumber(n)), 0) : 0;
+    int64_t size = std::max<int64_t>(SizeOfFile(name), 0);
     bool extended = false;
     for (int32_t r = 0; r < count; ++r) {
-        // Reading past the end stops there: the records left would all end at the end.
-        if (readOnly && slot.Position >= readOnlySize) {
-            slot.Position = ClampSize(readOnlySize);
-            return true;
+        if (slot.Position >= size) {
+            // Reading past the end stops there: the records left would all end at the end.
+            if (readOnly) {
+                slot.Position = ClampSize(size);
+                return true;
+            }
+            // Every record left is made of empty fields: the file grows by all of them at once.
+            if (slot.Position == size)
+                return AppendEmptyRecords(n, format, count - r) || extended;
         }
         if (r % 256 == 255) {
             RunHost().ProcessMessages();
@@ -400,8 +437,13 @@ bool SkipFileRecords(int32_t n, int32_t count)
             default:
                 continue;
             }
+            if (int64_t(start) + length <= size) {
+                slot.Position = start + length;
+                continue;
+            }
             slot.Position = start;
             extended = AdvanceFilePos(n, length, text) || extended;
+            size = std::max<int64_t>(SizeOfFile(name), 0);
         }
     }
     return extended;

@@ -211,6 +211,35 @@ TEST_F(DataFiles, FarRecordOfFixedFormat_ExtendsAsRecordByRecordDoes)
     EXPECT_EQ(read("far.bin").size(), 1500);
 }
 
+TEST_F(DataFiles, FarRecordOfTextFormat_GrowsTheFileByEveryEmptyRecordAtOnce)
+{
+    struct Case {
+        const char *entry;
+        QByteArray bytes;
+        int32_t record;
+        QByteArray grown;
+    };
+    const std::vector<Case> cases = {
+        // Record r stands behind r records. Past the end each S field is one zero byte, each T field an empty line, the others
+        // their zero bytes; letters that are no field add nothing.
+        {"s.bin SL", QByteArray("ab\0\7\0\0\0", 7), 4, QByteArray("\0\0\0\0\0", 5).repeated(3)},
+        {"t.txt T", QByteArray("a\r\n"), 5, QByteArray("\r\n").repeated(4)},
+        {"m.txt Tx-B", QByteArray("a\r\n\5"), 3, QByteArray("\r\n\0", 3).repeated(2)},
+        // A last record cut short is completed first.
+        {"c.bin ST", QByteArray("ab\0c", 4), 3, QByteArray("\0\r\n", 3).repeated(2)},
+        {"g.bin SW", QByteArray("ab\0\1", 4), 3, QByteArray("\0", 1) + QByteArray("\0\0\0", 3).repeated(2)},
+    };
+    for (const Case &c : cases) {
+        const QString name = QString::fromLatin1(c.entry).section(' ', 0, 0);
+        write(name.toLatin1().constData(), c.bytes);
+        entry(0, c.entry);
+        EXPECT_TRUE(SeekFileRecord(0, c.record, 0, 0)) << c.entry;
+        const QByteArray expected = c.bytes + c.grown;
+        EXPECT_EQ(read(name.toLatin1().constData()), expected) << c.entry;
+        EXPECT_EQ(FileSlot(0).Position, expected.size()) << c.entry;
+    }
+}
+
 TEST_F(DataFiles, ReadingTheLastRecordNumber_StopsAtTheEndOfTheFile)
 {
     struct Case {
@@ -236,10 +265,10 @@ TEST_F(DataFiles, ReadingTheLastRecordNumber_StopsAtTheEndOfTheFile)
 
 TEST_F(DataFiles, LongRecordWalk_StoppedRun_IsAborted)
 {
-    write("t.txt", "a\r\n");
+    write("t.txt", QByteArray("a\r\n").repeated(1000));
     entry(0, "t.txt");
     RunFlags().RunActive = false;
-    EXPECT_THROW(SeekFileRecord(0, 100000, 0, 0), ERunAborted);
+    EXPECT_THROW(SeekFileRecord(0, 900, 0, 0), ERunAborted);
 }
 
 TEST_F(DataFiles, FieldsAndOffsetsInsideRecords)
