@@ -628,7 +628,8 @@ std::vector<TVarFileRecord> SelectListed(const std::vector<TVarFileRecord> &sour
     if (live && EvaluationErrors().EffectsEnabled != 0)
         for (const auto &[code, index] : wanted)
             if (IsCompoundSlot(SlotOf(code)) &&
-                std::none_of(out.begin(), out.end(), [&](const TVarFileRecord &r) { return r.code == code; }))
+                std::none_of(out.begin(), out.end(),
+                             [wantedCode = code](const TVarFileRecord &r) { return r.code == wantedCode; }))
                 CompoundRecord(code, GlobalVariables(), CurrentLocals(), out);
     return out;
 }
