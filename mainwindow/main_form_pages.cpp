@@ -128,8 +128,9 @@ void TMainForm::ShowBuildingButtons()
 {
     const bool editing = switcherTag_ >= 0 || switcherTag_ == -2;
     TMainPageWidget &building = *pages_[BuildingPage];
+    // A scene chosen from the Programming page's button has no argument to write it into.
     for (QAbstractButton *b : building.Buttons(TMainCommand::UseScene))
-        b->setVisible(editing);
+        b->setVisible(switcherTag_ >= 0);
     for (QAbstractButton *b : building.Buttons(TMainCommand::CancelScene))
         b->setVisible(editing);
     for (QAbstractButton *b : building.Buttons(TMainCommand::Exit))

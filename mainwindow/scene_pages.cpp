@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <string>
 
@@ -47,6 +48,33 @@ int ChooseSceneItem(int startBank)
     request.BankFolder = ToQString(st.SceneFolder);
     return CurrentHost().ChooseItem(request);
 }
+
+// The scene number edit: a click selects the whole number, Esc puts back the number shown.
+class TNumberEditKeys final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (!edit)
+            return false;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            edit->selectAll();
+            return false;
+        }
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            char digits[4];
+            std::snprintf(digits, sizeof digits, "%02d", SceneState().SceneNumber % 100);
+            edit->setText(QString::fromLatin1(digits));
+            edit->setModified(false);
+            edit->clearFocus();
+            return true;
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -135,6 +163,8 @@ TScenePages::TScenePages(TMainPageWidget &building, TMainPageWidget &conjuring)
     buildImage_->OnMouseMove = hover(true);
     conjureImage_->OnMouseMove = hover(false);
     buildImage_->OnMouseDown = [this](Qt::MouseButton b, int x, int y) { SceneMouseDown(b, x, y); };
+    if (QLineEdit *number = building.NumberEdit())
+        number->installEventFilter(new TNumberEditKeys(number));
     buildImage_->OnMouseUp = [this](Qt::MouseButton, int x, int y) {
         if (ShowHint)
             ShowHint(ToQString(SceneHoverHint(SceneState().SceneRecord, x, y, true)));

@@ -315,6 +315,7 @@ TEST_F(ScenePages, TheProgrammingPagesSceneButtonOpensTheSceneEditorWithCancel)
     EXPECT_EQ(form.Page(), BuildingPage);
     TMainPageWidget &building = form.PageWidget(BuildingPage);
     EXPECT_TRUE(building.Buttons(TMainCommand::CancelScene).front()->isVisibleTo(&building));
+    EXPECT_FALSE(building.Buttons(TMainCommand::UseScene).front()->isVisibleTo(&building));
     EXPECT_FALSE(building.Buttons(TMainCommand::Exit).front()->isVisibleTo(&building));
     building.Buttons(TMainCommand::CancelScene).front()->click();
     EXPECT_EQ(form.Page(), ProgrammingPage);
@@ -386,6 +387,31 @@ TEST_F(ScenePages, ChangedSceneAsksBeforeTheNextOne)
     EXPECT_EQ(SceneState().SceneRecord.cell(1, 1), EmptySceneCell);
     EXPECT_EQ(form.PageWidget(BuildingPage).NumberEdit()->text(), QStringLiteral("01"));
     EXPECT_TRUE(host.scriptDone());
+}
+
+TEST_F(ScenePages, TheNumberEditOpensTheProjectsSceneAndEscPutsTheNumberBack)
+{
+    ScriptedHost host;
+    TScopedHost scoped(host);
+    TMainForm form;
+    form.InitializeMainWindow({});
+    Document().ProgramFolder = ToShortString(folder());
+    Document().ProgramName = ShortString("gra");
+    TSceneRecord stored;
+    stored.cell(4, 4) = 9;
+    ASSERT_EQ(WriteSceneFile(ToShortString(folder() + "gra.S07").view(), stored), TSceneFileResult::Ok);
+    QLineEdit &number = *form.PageWidget(BuildingPage).NumberEdit();
+    number.setText(QStringLiteral("4"));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&number, &esc);
+    EXPECT_EQ(number.text(), QStringLiteral("00"));
+    number.setText(QStringLiteral("7"));
+    number.setModified(true);
+    emit number.editingFinished();
+    EXPECT_EQ(SceneState().SceneNumber, 7);
+    EXPECT_EQ(std::string(SceneState().SceneName.view()), "gra");
+    EXPECT_EQ(SceneState().SceneRecord.cell(4, 4), 9);
+    EXPECT_EQ(number.text(), QStringLiteral("07"));
 }
 
 TEST_F(ScenePages, ConjuringChoosesAnItemAndConjuresItInFront)
