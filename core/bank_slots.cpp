@@ -17,6 +17,7 @@ ShortString LowerCase(const ShortString &s) { return ToShortString(ToQString(s).
 
 TBankTable ProgramBanks() { return TBankTable(Banks().ProgramBanks); }
 TBankTable SceneBanks() { return TBankTable(Banks().SceneBanks); }
+std::array<bool, FileBankCount> &BanksChangedByRun() { return Banks().ChangedByRun; }
 
 bool IsValidBank(bool selector, int bank) { return bank >= 0 && bank < FileBankCount + 11 * (selector ? 1 : 0); }
 

@@ -49,10 +49,14 @@ struct TBankState {
     // Index table*200 + bank (table 0 = scene, 1 = program): 1 when the picture came from the
     // file beside the program or scene, 0 when from the executable's folder.
     std::array<uint8_t, 2 * FileBankCount> OwnBankFlags{};
+    // Program banks 0..199 whose files a run rewrote; the main window reloads exactly those
+    // after the run and clears the marks.
+    std::array<bool, FileBankCount> ChangedByRun{};
 };
 
 TBankTable ProgramBanks();
 TBankTable SceneBanks();
+std::array<bool, FileBankCount> &BanksChangedByRun();
 
 // Whether 0 <= bank < 200 + 11*selector.
 bool IsValidBank(bool selector, int bank);

@@ -159,11 +159,15 @@ int IdentifyBankFile(const ShortString &path, ShortString &baseName, int maxLen,
     baseName = UpperCase(text.substr(0, firstDot));
     baseName.truncate(maxLen);
 
+    return IsProgramBankBase(baseName) && bank >= 0 && EnsureBankLoaded(false, bank) ? 1 : 0;
+}
+
+bool IsProgramBankBase(const ShortString &baseName)
+{
     ShortString own = Document().ProgramFolder;
     own.append(Document().ProgramName.view());
-    const bool ownBank = !Document().ProgramName.empty() &&
-                         WithBackslashes(baseName).view() == WithBackslashes(UpperCase(own.view())).view();
-    return ownBank && bank >= 0 && EnsureBankLoaded(false, bank) ? 1 : 0;
+    return !Document().ProgramName.empty() &&
+           WithBackslashes(UpperCase(baseName.view())).view() == WithBackslashes(UpperCase(own.view())).view();
 }
 
 int32_t PopRepeatCount()

@@ -41,6 +41,9 @@ void ResolveCellFileName(const ShortString *cell, bool &transparent, ShortString
 // name up to the first '.', and the result 1 when that is the current program's own bank file
 // and the bank loads, else 0.
 int IdentifyBankFile(const ShortString &path, ShortString &baseName, int maxLen, int32_t &bank);
+// Whether a bank file's folder and name (as IdentifyBankFile gives them) are the current
+// program's.
+bool IsProgramBankBase(const ShortString &baseName);
 
 // Token stream.
 // The count of a pending single-statement repeat, taken as the command's own repeat argument

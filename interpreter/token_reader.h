@@ -35,6 +35,8 @@ struct TTokenReaderState {
     // The run is limited to the selected block, which ends (exclusive) at RunRangeEnd.
     uint8_t RunSelectionOnly = 0;
     int32_t RunRangeEnd = 0;
+    // The run's fast-forward line limit: 0, as every start from the main window sets it.
+    int32_t FastForwardLines = 0;
 };
 
 inline TTokenReaderState &TokenReaderState() { return Current<TTokenReaderState>(); }

@@ -13,6 +13,7 @@
 #include "core/scene_file.h"
 #include "core/settings.h"
 #include "core/ui_text.h"
+#include "editor/inplace_edit.h"
 #include "interpreter/run_messages.h"
 #include "interpreter/run_window.h"
 #include "interpreter/token_reader.h"
@@ -49,6 +50,7 @@ void RunProgram(const TRunProgramRequest &request)
 {
     if (RunFlags().RunActive)
         return;
+    CancelPendingEdit();
     TRunProgramState &st = RunProgramState();
     if (!request.FromTutorial)
         st.ReturnProject = ShortString(" ");
@@ -63,6 +65,7 @@ void RunProgram(const TRunProgramRequest &request)
 
     TRunForm &form = RunForm();
     form.setWindowTitle(DecodeCodePage(Document().ProgramName.view()));
+    TokenReaderState().FastForwardLines = 0;
     TokenReaderState().RunSelectionOnly = request.SelectionOnly ? 1 : 0;
     EnsureBankLoaded(ProgramTable, 100);
     RunProgramCalls().HideToolWindows();
@@ -81,14 +84,15 @@ void RunProgram(const TRunProgramRequest &request)
     EditorServices().ScrollProgramToLine(ProgramViewState().TopLine);
     MainWindowServices().SetBusyCursor(true);
 
-    const ShortString base = GetProgramBaseName();
+    const ShortString base = BankBaseName(ProgramTable);
     TBankTable banks = ProgramBanks();
-    for (int bank = 0; bank < 200; ++bank) {
-        if (!st.BankChangedByRun[bank])
+    std::array<bool, FileBankCount> &changed = BanksChangedByRun();
+    for (size_t bank = 0; bank < changed.size(); ++bank) {
+        if (!changed[bank])
             continue;
-        st.BankChangedByRun[bank] = false;
-        if (static_cast<size_t>(bank) < banks.size())
-            LoadBankBitmap(base, bank, banks[static_cast<size_t>(bank)]);
+        changed[bank] = false;
+        if (bank < banks.size())
+            LoadBankBitmap(base, static_cast<int>(bank), banks[bank]);
     }
 
     ShortString status = GetUiText(309);

@@ -40,8 +40,6 @@ inline TRunProgramCalls &RunProgramCalls() { return RunProgramCallsSlot::get(); 
 // A project to reopen after the run (one blank: none).
 struct TRunProgramState {
     ShortString ReturnProject{" "};
-    // Item banks 0..199 that the run changed; reloaded from their files after it.
-    bool BankChangedByRun[200] = {};
 };
 TRunProgramState &RunProgramState();
 

@@ -284,8 +284,9 @@ void SaveIntoBankFile(const TRaster &bitmap, QRect region, bool overwrite, const
 {
     ShortString base;
     int32_t bank = -1;
-    const bool own = IdentifyBankFile(name, base, 255, bank) == 1 && IsValidBank(ProgramTable, bank) &&
-                     EnsureBankLoaded(ProgramTable, bank);
+    const int identified = IdentifyBankFile(name, base, 255, bank);
+    const bool own = identified == 1 && IsValidBank(ProgramTable, bank) && EnsureBankLoaded(ProgramTable, bank);
+    const bool programBank = identified != 2 && bank >= 0 && bank < FileBankCount && IsProgramBankBase(base);
     TRaster picture(BankWidth, BankHeight, PalettePixel(0));
     TTransColorTable transparency;
     transparency.fill(NoTransparency);
@@ -307,6 +308,9 @@ void SaveIntoBankFile(const TRaster &bitmap, QRect region, bool overwrite, const
     }
     if (slot)
         *slot->Picture = picture;
+    // The bank as the program knows it comes from this file again after the run.
+    if (programBank)
+        BanksChangedByRun()[static_cast<size_t>(bank)] = true;
 }
 
 int LoadBankFilePicture(const ShortString &path, TRaster &target, TMask *mask, bool asScene)

@@ -199,6 +199,7 @@ TEST_F(PictureRun, PictureOverAnExistingFile_AsksOrRefuses)
 
 TEST_F(PictureRun, BankFromScreen_WritesTheBankFileOfTheScene)
 {
+    BanksChangedByRun().fill(false);
     run(ProgramBuilder().add({BuildScene}).number(1005).add({EndOfLine, BankPicture, Digit(7), AssignOp, Screen}));
     EXPECT_EQ(h.errorClass(), "");
 
@@ -212,6 +213,9 @@ TEST_F(PictureRun, BankFromScreen_WritesTheBankFileOfTheScene)
     SaveBankBitmapFile(expected, &none, nullptr, true, ToShortString(dir.file("expected.b07")));
     EXPECT_EQ(fileBytes("PLAN.B07").size(), BankFileSize);
     EXPECT_EQ(fileBytes("PLAN.B07"), fileBytes("expected.b07"));
+    // The main window reloads it from its file after the run, and only it.
+    for (int bank = 0; bank < FileBankCount; ++bank)
+        EXPECT_EQ(BanksChangedByRun()[static_cast<size_t>(bank)], bank == 7) << bank;
 }
 
 TEST_F(PictureRun, BankSaveThatFails_LeavesTheOldBankFile)
@@ -219,6 +223,7 @@ TEST_F(PictureRun, BankSaveThatFails_LeavesTheOldBankFile)
     const QByteArray old(BankFileSize, '\x11');
     dir.write("PLAN.B07", old);
     ASSERT_TRUE(SetFileAttributes(dir.file("PLAN.B07"), 1)); // read-only
+    BanksChangedByRun().fill(false);
 
     run(ProgramBuilder().add({BankPicture, Digit(7), AssignOp, CmdEqual, Screen}));
 
@@ -226,6 +231,7 @@ TEST_F(PictureRun, BankSaveThatFails_LeavesTheOldBankFile)
     EXPECT_NE(h.errorText().find("banku"), std::string::npos) << h.errorText();
     EXPECT_TRUE(QFile::exists(dir.file("PLAN.B07")));
     EXPECT_EQ(fileBytes("PLAN.B07"), old);
+    EXPECT_FALSE(BanksChangedByRun()[7]);
 }
 
 TEST_F(PictureRun, PictureOntoTheScene_DrawsItAndDeletesAColonSourceAsAsked)

@@ -1,0 +1,80 @@
+// The main window's start of a run: what it settles before the run and what it puts back after
+// it (a pending in-place edit ended, the fast-forward limit, exactly the banks the run rewrote).
+#include <gtest/gtest.h>
+
+#include "core/bank_file.h"
+#include "core/bank_slots.h"
+#include "core/command_codes.h"
+#include "core/document.h"
+#include "core/run_flags.h"
+#include "editor/inplace_edit.h"
+#include "interpreter/run_messages.h"
+#include "interpreter/run_window.h"
+#include "interpreter/token_reader.h"
+#include "mainwindow/run_program.h"
+#include "platform/codepage.h"
+#include "platform/palette.h"
+#include "support/fake_clock.h"
+#include "support/program_builder.h"
+#include "support/temp_dir.h"
+
+namespace tamrie {
+namespace {
+
+class RunProgramStart : public ::testing::Test {
+protected:
+    RunProgramStart()
+    {
+        RunFlags().UnattendedMode = true;
+        Document().ProgramFolder = ToShortString(dir.path() + "/");
+        Document().ProgramName = "PLAN";
+        ProgramBuilder().add({CmdNeMrak}).install();
+    }
+    ~RunProgramStart() override { FreeRunForm(); }
+
+    test::TempDir dir;
+    test::FakeClock clock;
+    TCurrent<TUnattendedState>::Scoped unattended;
+    TCurrent<TRunFlags>::Scoped flags;
+    TCurrent<TBankState>::Scoped banks;
+};
+
+// An edit box that is open with the person still typing.
+class OpenBox final : public TInlineEditBox {
+public:
+    bool Visible() const override { return true; }
+    bool ReadOnly() const override { return readOnly; }
+    void SetReadOnly(bool r) override { readOnly = r; }
+    bool readOnly = false;
+};
+
+TEST_F(RunProgramStart, EndsAPendingEditAndStartsWithoutAFastForwardLimit)
+{
+    OpenBox box;
+    InlineEditBoxSlot::Scoped installed(box);
+    TokenReaderState().FastForwardLines = 7;
+    RunProgram();
+    EXPECT_TRUE(box.readOnly) << "the edit was ended as if the person had pressed Enter";
+    EXPECT_EQ(TokenReaderState().FastForwardLines, 0);
+}
+
+TEST_F(RunProgramStart, ReloadsExactlyTheBanksTheRunRewrote)
+{
+    TTransColorTable none;
+    none.fill(NoTransparency);
+    for (const char *name : {"PLAN.B05", "PLAN.B06"})
+        SaveBankBitmapFile(TRaster(585, 290, PalettePixel(4)), &none, nullptr, true,
+                           ToShortString(dir.file(name)));
+    for (size_t bank : {5u, 6u}) {
+        ProgramBanks()[bank].Picture = std::make_unique<TRaster>(585, 290, PalettePixel(9));
+    }
+    BanksChangedByRun()[5] = true;
+    RunProgram();
+    ASSERT_TRUE(ProgramBanks()[5].Picture);
+    EXPECT_EQ(ProgramBanks()[5].Picture->pixel(10, 10), PalettePixel(4)) << "bank 5 is its file's again";
+    EXPECT_EQ(ProgramBanks()[6].Picture->pixel(10, 10), PalettePixel(9)) << "bank 6 was not rewritten";
+    EXPECT_FALSE(BanksChangedByRun()[5]);
+}
+
+} // namespace
+} // namespace tamrie
