@@ -201,6 +201,7 @@ void TMainForm::TutorialClick()
     question.Text = ToQString(GetUiText(3113)).replace(QStringLiteral("%s"), ToQString(tutorial));
     question.Buttons = TMsgButtons::YesNo;
     question.Icon = TMsgIcon::Question;
+    question.OwnBox = true;
     bool opened = false;
     if (CurrentHost().Message(question) == TMsgAnswer::Yes) {
         TFileDialogRequest request;
