@@ -163,11 +163,7 @@ ShortString DefaultVariableCaption(int maxLen, TIconCode code)
     return caption.length() > maxLen ? ShortString(caption.view().substr(0, static_cast<size_t>(maxLen))) : caption;
 }
 
-bool IsLocalValueCode(TIconCode code)
-{
-    const int bank = code / 1000;
-    return bank == 204 || bank == 207 || bank == 210;
-}
+bool IsLocalValueCode(TIconCode code) { return IsLocalBank(code / 1000); }
 
 void ScanIconAtSearchCursor()
 {
