@@ -19,6 +19,7 @@
 #include "core/interfaces/editor_services.h"
 #include "core/interfaces/editor_state.h"
 #include "core/run_flags.h"
+#include "paint/picture_editor_form.h"
 #include "core/program_file.h"
 #include "core/project_commands.h"
 #include "core/project_package.h"
@@ -176,6 +177,10 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     ProjectCommandHooksSlot::install(&commandHooks_);
     EditorServicesSlot::install(&editorServices_);
     SceneWindowSlot::install(&sceneWindow_);
+    paintBinding_ = std::make_unique<TPaintBinding>();
+    paintBinding_->IsBeginner = [this] { return place_.CommandPanelLevel == 0; };
+    PaintServicesSlot::install(paintBinding_.get());
+    InstallPictureEditorFactory();
     BuildProgramView();
     inlineBox_ = std::make_unique<TValueBoxInlineEditor>(pages_[ProgrammingPage]->ProgramPanel());
     InlineEditBoxSlot::install(inlineBox_.get());
@@ -198,6 +203,8 @@ TMainForm::~TMainForm()
         EditorServicesSlot::install(nullptr);
     if (&SceneWindow() == &sceneWindow_)
         SceneWindowSlot::install(nullptr);
+    if (&PaintServices() == paintBinding_.get())
+        PaintServicesSlot::install(nullptr);
     if (&InlineEditBoxSlot::get() == inlineBox_.get())
         InlineEditBoxSlot::install(nullptr);
 }
@@ -434,6 +441,14 @@ void TMainForm::BuildUserFontsMenu()
 
 void TMainForm::ReadPaintPlacement(const TIniFile &file)
 {
+    // The picture editor component's own values are the defaults.
+    const QRect bounds = paintBinding_->PaintDialog.ActualSizeBounds;
+    place_.ThumbnailLeft = bounds.left();
+    place_.ThumbnailTop = bounds.top();
+    place_.ThumbnailRight = bounds.left() + bounds.width();
+    place_.ThumbnailBottom = bounds.top() + bounds.height();
+    place_.AnimatorLeft = paintBinding_->PaintDialog.AnimatorOrigin.x();
+    place_.AnimatorTop = paintBinding_->PaintDialog.AnimatorOrigin.y();
     place_.ThumbnailLeft = file.ReadInteger("Paint", "ThumbnailLeft", place_.ThumbnailLeft);
     place_.ThumbnailTop = file.ReadInteger("Paint", "ThumbnailTop", place_.ThumbnailTop);
     place_.ThumbnailRight = file.ReadInteger("Paint", "ThumbnailRight", place_.ThumbnailRight);
@@ -442,6 +457,11 @@ void TMainForm::ReadPaintPlacement(const TIniFile &file)
     CorrectThumbnailRect(place_, screen.width(), screen.height());
     place_.AnimatorLeft = file.ReadInteger("Paint", "AnimatorLeft", place_.AnimatorLeft);
     place_.AnimatorTop = file.ReadInteger("Paint", "AnimatorTop", place_.AnimatorTop);
+    if (place_.ThumbnailLeft + 10 < place_.ThumbnailRight && place_.ThumbnailTop + 10 < place_.ThumbnailBottom)
+        paintBinding_->PaintDialog.ActualSizeBounds =
+            QRect(place_.ThumbnailLeft, place_.ThumbnailTop, place_.ThumbnailRight - place_.ThumbnailLeft,
+                  place_.ThumbnailBottom - place_.ThumbnailTop);
+    paintBinding_->PaintDialog.AnimatorOrigin = QPoint(place_.AnimatorLeft, place_.AnimatorTop);
 }
 
 void TMainForm::LoadCommandBankSlots() { CommandBankPictures(); }
@@ -553,6 +573,13 @@ void TMainForm::WritePlacement(TIniFile &file)
 
 void TMainForm::WritePaintPlacement(TIniFile &file)
 {
+    const QRect bounds = paintBinding_->PaintDialog.ActualSizeBounds;
+    place_.ThumbnailLeft = bounds.left();
+    place_.ThumbnailTop = bounds.top();
+    place_.ThumbnailRight = bounds.left() + bounds.width();
+    place_.ThumbnailBottom = bounds.top() + bounds.height();
+    place_.AnimatorLeft = paintBinding_->PaintDialog.AnimatorOrigin.x();
+    place_.AnimatorTop = paintBinding_->PaintDialog.AnimatorOrigin.y();
     file.WriteInteger("Paint", "ThumbnailLeft", place_.ThumbnailLeft);
     file.WriteInteger("Paint", "ThumbnailTop", place_.ThumbnailTop);
     file.WriteInteger("Paint", "ThumbnailRight", place_.ThumbnailRight);

@@ -21,6 +21,7 @@
 #include "mainwindow/main_editor_services.h"
 #include "mainwindow/main_form_model.h"
 #include "mainwindow/main_menu_model.h"
+#include "mainwindow/paint_binding.h"
 #include "mainwindow/run_program.h"
 #include "mainwindow/single_instance.h"
 #include "platform/short_string.h"
@@ -241,6 +242,9 @@ private:
     void CancelPendingEdit();
 
     void FreeMainResources();
+    // The Draw items and buttons: the picture editor on the program's banks (Programming) or
+    // the scene's (Building, Conjuring), at the bank opened last.
+    void DrawBankClick();
     void BuildPages();
     void BuildScenePages();
     // The scene commands of the Building and Conjuring pages; false for any other command.
@@ -287,6 +291,7 @@ private:
 
     TInlineEditCommandHooks commandHooks_;
     TMainEditorServices editorServices_;
+    std::unique_ptr<TPaintBinding> paintBinding_;
     TMainSceneWindow sceneWindow_;
     std::unique_ptr<TValueBoxInlineEditor> inlineBox_;
     TProgramViewWidget *programView_ = nullptr;

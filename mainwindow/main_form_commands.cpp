@@ -39,6 +39,7 @@ void TMainForm::HandleCommand(TMainCommand command, QAction *action)
         }
         switch (command) {
         case TMainCommand::NewScene: NewSceneClick(); break;
+        case TMainCommand::DrawBank: DrawBankClick(); break;
         case TMainCommand::OpenScene: OpenSceneClick(); break;
         case TMainCommand::SaveScene: SaveSceneClick(); break;
         case TMainCommand::SaveSceneAs: SaveSceneAs(); break;
@@ -218,6 +219,20 @@ void TMainForm::TutorialClick()
     }
     if (!opened && hadProgram)
         tamrie::OpenProject(remembered + ShortString(".TPR"));
+}
+
+void TMainForm::DrawBankClick()
+{
+    if (place_.Page == ProgrammingPage) {
+        if (RunFlags().RunActive)
+            return;
+        CancelPendingEdit();
+        paintBinding_->OpenOnBank(TPaintBankKind::Program, -1, -1, -1, nullptr, false, 0);
+        EditorServices().RepaintProgramView();
+    } else {
+        paintBinding_->OpenOnBank(TPaintBankKind::Scene, -1, -1, -1, nullptr, false, 0);
+    }
+    RedrawScene();
 }
 
 } // namespace tamrie

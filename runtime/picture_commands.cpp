@@ -8,7 +8,9 @@
 #include "core/document.h"
 #include "core/file_confirm.h"
 #include "core/icon_codes.h"
+#include "core/interfaces/paint_services.h"
 #include "core/interfaces/run_host.h"
+#include "core/run_flags.h"
 #include "core/scene_file.h"
 #include "core/scene_preview.h"
 #include "core/ui_text.h"
@@ -23,12 +25,15 @@
 #include "interpreter/file_arguments.h"
 #include "interpreter/run_start.h"
 #include "interpreter/token_reader.h"
+#include "interpreter/waits.h"
 #include "language/evaluation_errors.h"
 #include "core/token_state.h"
 #include "platform/codepage.h"
 #include "platform/file_system.h"
 #include "platform/palette.h"
 #include "runtime/coordinates.h"
+#include "runtime/event_queue.h"
+#include "runtime/program_timers.h"
 #include "runtime/picture_files.h"
 #include "runtime/text_output.h"
 #include "runtime/text_values.h"
@@ -40,7 +45,6 @@ namespace {
 
 constexpr int32_t PictureRowsEnd = 2200;
 // The texts of the picture editor's statement while it cannot open.
-constexpr int PaintObjectUnavailableText = 4540;
 
 TIconCode Code() { return TokenState().TokenCode; }
 int Class() { return TokenState().TokenClass; }
@@ -735,7 +739,40 @@ int32_t TPictureStatementsImpl::ReadTransparencyArgument(int32_t &mode, QPoint &
 void TPictureEditorStatementsImpl::ExecutePaintObjectCommand()
 {
     FlushScene();
-    throw ESyntaxError(TUiText{PaintObjectUnavailableText});
+    ShortString fileName;
+    bool onFile = false;
+    int32_t bank = 0, item = 0;
+    if (Class() == TokenText) {
+        TStringValue text;
+        EvalStringExpression(text, false, false, false);
+        FetchToken();
+        StripQuotes(ExpandPathArgument(StringValueToShort(text), true), fileName);
+        onFile = true;
+    } else if (Code() == AnyObject || Class() == TokenItem) {
+        const TIconCode code = ReadKeyOrItemArgument();
+        bank = code / 1000;
+        item = code % 1000;
+        if (bank < 0 || bank >= FileBankCount || item < 1 || item > BankItemCount)
+            bank = item = 0;
+    } else {
+        ReadOptionalIntArg(0, bank, 0);
+        if (bank < 0 || bank >= FileBankCount)
+            bank = 0;
+    }
+    if (!EvaluationErrors().EffectsEnabled)
+        return;
+    // Only a person can draw and close the editor.
+    if (RunFlags().UnattendedMode)
+        RaiseNeedsPerson();
+    SetRunPaused(true);
+    struct TResume {
+        ~TResume() { SetRunPaused(false); }
+    } resume;
+    if (onFile)
+        PaintServices().OpenPictureEditorOnFile(fileName, false);
+    else
+        PaintServices().OpenPictureEditorOnBank(TPaintBankKind::Program, bank, item, false);
+    RunHost().ReleaseMouseButtons();
 }
 
 void InstallPictureStatements()

@@ -14,6 +14,7 @@
 #include "core/document.h"
 #include "core/run_flags.h"
 #include "core/scene_file.h"
+#include "core/ui_text.h"
 #include "interpreter/run_scene.h"
 #include "platform/codepage.h"
 #include "platform/file_system.h"
@@ -24,6 +25,7 @@
 #include "platform/palette.h"
 #include "runtime/picture_files.h"
 #include "runtime/text_output.h"
+#include "support/fake_paint_services.h"
 #include "support/fake_run_host.h"
 #include "support/arguments_number_fixture.h"
 #include "support/program_builder.h"
@@ -337,13 +339,50 @@ TEST_F(PictureRun, LoadBanks_LoadsTheBanksListed)
     EXPECT_EQ(ProgramBanks()[3].Picture->pixel(10, 10), Palette(4));
 }
 
-TEST_F(PictureRun, PaintObject_StopsTheRunWithItsMessage)
+TEST_F(PictureRun, PaintObject_OpensTheEditorOnTheBankItemOrFileWhileTheRunPauses)
 {
     TPictureEditorStatementsImpl editor;
     PictureEditorStatementsSlot::Scoped editorInstalled(editor);
+    const struct {
+        std::vector<TIconCode> args;
+        std::string call;
+    } cases[] = {
+        {{Digit(5)}, "OpenPictureEditorOnBank(0, 5, 0, false)"},
+        {{}, "OpenPictureEditorOnBank(0, 0, 0, false)"},
+        {{Digit(2), Digit(5), Digit(0)}, "OpenPictureEditorOnBank(0, 0, 0, false)"},
+        {{7003}, "OpenPictureEditorOnBank(0, 7, 3, false)"},
+    };
+    for (const auto &c : cases) {
+        test::TFakePaintServices paint;
+        bool paused = false;
+        paint.whileOpen = [this, &paused] { paused = h.host.pauseDown; };
+        ProgramBuilder program;
+        program.add(PaintObject);
+        for (TIconCode code : c.args)
+            program.add(code);
+        run(program);
+        EXPECT_EQ(h.errorClass(), "") << c.call;
+        EXPECT_EQ(paint.calls, std::vector<std::string>{c.call});
+        EXPECT_TRUE(paused) << c.call;
+        EXPECT_FALSE(h.host.pauseDown);
+    }
+    test::TFakePaintServices paint;
+    run(ProgramBuilder().add(PaintObject).literal("\"pics.B04"));
+    ASSERT_EQ(paint.calls.size(), 1u);
+    EXPECT_NE(paint.calls[0].find("OpenPictureEditorOnFile("), std::string::npos);
+    EXPECT_NE(paint.calls[0].find("pics.B04"), std::string::npos) << paint.calls[0];
+}
+
+TEST_F(PictureRun, PaintObject_EndsAnUnattendedRunWithItsMessage)
+{
+    TPictureEditorStatementsImpl editor;
+    PictureEditorStatementsSlot::Scoped editorInstalled(editor);
+    test::TFakePaintServices paint;
+    RunFlags().UnattendedMode = true;
     run(ProgramBuilder().add({PaintObject, Digit(5)}));
-    EXPECT_EQ(h.errorClass(), "ESyntaxError");
-    EXPECT_NE(h.errorText().find("edytor obrazk"), std::string::npos) << h.errorText();
+    RunFlags().UnattendedMode = false;
+    EXPECT_EQ(h.errorText(), std::string(GetUiText(2290).view()));
+    EXPECT_TRUE(paint.calls.empty());
 }
 
 TEST_F(PictureRun, IconFile_IsDrawnThroughItsTransparentPixels)
