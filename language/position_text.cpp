@@ -4,6 +4,8 @@
 #include "core/shared_helpers.h"
 #include "language/argument_text.h"
 #include "language/describer.h"
+#include "language/describer_support.h"
+#include "language/describers.h"
 #include "language/scanner.h"
 #include "core/token_state.h"
 #include "language/value_reader.h"
@@ -20,6 +22,15 @@ bool IsPointOrAreaVariable(TIconCode code)
     const int bank = static_cast<int>(code / 1000);
     const int item = static_cast<int>(code % 1000);
     return bank >= 202 && bank <= 299 && item >= 144 && item <= 150;
+}
+
+// The objects whose coordinates the XY forms name (the coordinates of the character, the
+// output cursor, the mouse, a picture ...).
+bool IsCoordinatesOfObject(TIconCode code)
+{
+    return code == ObjectPosition || code == ObjectCell || code == CmdTamrie || code == TamriesDirection ||
+           code == OutText || code == MousePointer || (code >= MouseLeftButton && code <= MouseNoButton) ||
+           code == CmdPicture;
 }
 
 int MouseWord(TIconCode code)
@@ -84,7 +95,17 @@ void PositionText(ShortString &text, bool several)
     if (code == PixelsPrefix || code == CellsPrefix) {
         ScanNext();
         const TIconCode next = s.TokenCode;
-        if (IsPointOrAreaVariable(next)) {
+        if (IsCoordinatesOfObject(next)) {
+            DescribeCoordinatesOf(text);
+        } else if (next == CommaSeparator || (next != AniIDDef && next != Area && IsValueStart(false))) {
+            // Explicit values: " współrzędne (x, y)", the current one for a value left out.
+            const describe::TReadValue x = next == CommaSeparator ? describe::TReadValue{} : describe::ReadArgument();
+            describe::TReadValue y;
+            if (ScanAccept(CommaSeparator) && IsValueStart(false))
+                y = describe::ReadArgument();
+            text = GetCommandWord(142) + GetCommandWord(10) + (x.none() ? GetCommandWord(17) : x.text) +
+                   GetCommandWord(11) + (y.none() ? GetCommandWord(18) : y.text) + GetCommandWord(12);
+        } else if (IsPointOrAreaVariable(next)) {
             if (next / 1000 == 203)
                 text = GetCommandWord(142);
             ShortString name;
@@ -93,9 +114,6 @@ void PositionText(ShortString &text, bool several)
             ScanNext();
         } else if (next >= MouseLeftButton && next <= TheMouse) {
             text = GetCommandWord(MouseWord(next));
-            ScanNext();
-        } else if (next == TamriesDirection) {
-            text = GetCommandWord(13);
             ScanNext();
         } else if (next == AniIDDef || next == Area) {
             text = GetCommandWord(next == AniIDDef ? 80 : 57);

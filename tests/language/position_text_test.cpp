@@ -41,6 +41,14 @@ TEST_F(PositionTextTest, PositionText_AxesAndPhrases)
         {{203144, CmdStep}, "XY p", 1},
         {{MouseLeftButton, CmdStep}, " współrzędne myszy, kiedy lewy przycisk naciśnięty ", 1},
         {{Heap, DigitIcon(2), CmdStep}, "stos 2 ", 2},
+        // The XY forms: explicit values, the current one for a value left out, and the
+        // coordinates of an object.
+        {{PixelsPrefix, DigitIcon(3), CommaSeparator, DigitIcon(4), CmdStep}, " współrzędne  (3, 4)", 4},
+        {{CellsPrefix, CommaSeparator, DigitIcon(4), CmdStep}, " współrzędne  ( bieżące X , 4)", 3},
+        {{PixelsPrefix, DigitIcon(3), CmdStep}, " współrzędne  (3,  bieżące Y )", 2},
+        {{PixelsPrefix, CmdTamrie, CmdStep}, " współrzędne Tamriego ", 2},
+        {{CellsPrefix, OutText, CmdStep}, " współrzędne kursora wyjścia ", 2},
+        {{PixelsPrefix, TamriesDirection, CmdStep}, " współrzędne  przed Tamriem", 2},
     };
     for (const Case &c : cases) {
         Install(c.codes);
