@@ -303,6 +303,47 @@ void NumberedFileText(int32_t number, const ShortString &letter, ShortString &te
     text = ShortString(" (" + name + "." + letter.str() + digits + ") ");
 }
 
+namespace {
+
+// The characters of a text target, ScanPos on the opening 200267: "[" + the indexes (ranges
+// with "....") + "]", ScanPos behind the closing 200268; "???" when it is missing.
+ShortString CharacterIndexText()
+{
+    TTokenState &s = S();
+    ScanNext();
+    ShortString index;
+    bool closed = false;
+    while (s.TokenClass != TokenEnd) {
+        if (s.TokenCode == IndexClose) {
+            closed = true;
+            break;
+        }
+        const int32_t before = s.ScanPos;
+        ShortString part;
+        ReadAndRender(part, false);
+        index += part;
+        ScanIcon();
+        if (s.TokenCode == CmdInterval || s.TokenCode == CommaSeparator) {
+            index.append(s.TokenCode == CmdInterval ? "...." : ", ");
+            ScanNext();
+            continue;
+        }
+        if (s.ScanPos == before && s.TokenCode != IndexClose)
+            break;
+    }
+    if (!closed) {
+        s.FirstBadPos = s.ScanPos;
+        return ShortString("???");
+    }
+    ScanNext();
+    ShortString out("[");
+    out += index;
+    out.append("]");
+    return out;
+}
+
+} // namespace
+
 uint8_t AssignmentTargetsText(ShortString &text, bool strict)
 {
     TTokenState &s = S();
@@ -334,7 +375,10 @@ uint8_t AssignmentTargetsText(ShortString &text, bool strict)
         text += name;
         lastKind = kind;
         any = true;
+        const bool textVariable = s.TokenClass == TokenText && item < 120;
         ScanNext();
+        if (textVariable && s.TokenCode == IndexOpen)
+            text += CharacterIndexText();
         rangeMark = s.TokenCode == CmdInterval;
         if (rangeMark) {
             text.append("....");

@@ -213,6 +213,7 @@ struct AssignmentTextTest : ArgumentTextTest {
         Document().IconNames.entry(203, 1).text = "a";
         Document().IconNames.entry(203, 2).text = "b";
         Document().IconNames.entry(203, 144).text = "p";
+        Document().IconNames.entry(209, 1).text = "t";
     }
 };
 
@@ -235,6 +236,11 @@ TEST_F(AssignmentTextTest, AssignmentStatementText_Forms)
         {{203001, PlusOp, DigitIcon(3), CmdStep}, "???", true},
         {{203001, CmdStep}, "???", true},
         {{203001, 203144, AssignOp, DigitIcon(1), CmdStep}, "??? = 1", true},
+        // Characters of a text variable: one, a range, and an index left open.
+        {{209001, IndexOpen, DigitIcon(2), IndexClose, AssignOp, DigitIcon(1), CmdStep}, "t[2] = 1", false},
+        {{209001, IndexOpen, DigitIcon(2), CmdInterval, DigitIcon(4), IndexClose, AssignOp, DigitIcon(1), CmdStep},
+         "t[2....4] = 1", false},
+        {{209001, IndexOpen, DigitIcon(2), AssignOp, DigitIcon(1), CmdStep}, "t??? = 1", true},
     };
     for (const Case &c : cases) {
         Install(c.codes);
