@@ -30,6 +30,12 @@ public:
     void InvertProgramViewCell(int32_t column, int32_t row) override;
     void PreviewLiteralWidth(int32_t cells) override;
     void InsertBufferFree() override;
+    void HideCommandPalette() override
+    {
+        if (OnHideCommandPalette)
+            OnHideCommandPalette();
+    }
+    std::function<void()> OnHideCommandPalette;
     // Called after every open, load and close of a program: the undo stores and the places to
     // return to belong to the old program and are dropped.
     void ResetRunViewState() override;

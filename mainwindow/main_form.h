@@ -33,6 +33,10 @@ namespace tamrie {
 
 class TIniFile;
 class TMainMenus;
+class TCommandPaletteDropDown;
+class TCommandPaletteWidget;
+class TCommandPickerForm;
+class TPaletteHandleWidget;
 class TProgramDragger;
 class TProgramViewWidget;
 class TScenePages;
@@ -203,8 +207,8 @@ private:
     void FillPaintSettingsDefaults() {}
     void AddStartToSystemMenu(const ShortString &text) { (void)text; }
     void PlaceAboutBox() {}
-    void SetProgramPanelCursor(int level) { (void)level; }
-    void SelectPaletteIconSet(int level) { (void)level; }
+    void SetProgramPanelCursor(int level);
+    void SelectPaletteIconSet(int level);
     void BuildUserFontsMenu();
     void ShowPositionPanel(bool shown);
     void LoadCharacterSheet();
@@ -223,7 +227,7 @@ private:
     void ResetProgramViewScroll() {}
     void CreateSceneImages();
     void LoadCommandBankSlots();
-    void DrawCommandPalette() {}
+    void DrawCommandPalette();
     void SetCommandPaletteRows(int rows);
     void EnableLevelItems(int level);
     void TickSoundEffects(bool on);
@@ -231,7 +235,7 @@ private:
     void InitProgramEditorState() {}
     void LoadShadeBitmaps() {}
     void CloseAboutSplash();
-    void CreateCommandPalette() {}
+    void CreateCommandPalette();
     void EnableSceneDrawing();
     // FormShow
     void EnableSaveItems();
@@ -308,7 +312,18 @@ private:
     void BuildProgramEditing();
     bool RunClipboardItem(TMainCommand item);
     void RefreshClipboardItems(bool idle);
+    bool PaletteDropDownShown() const;
     TProgramDragger *dragger_ = nullptr;
+    TCommandPaletteWidget *palette_ = nullptr;
+    TPaletteHandleWidget *paletteHandle_ = nullptr;
+    TCommandPaletteDropDown *dropDown_ = nullptr;
+    TCommandPickerForm *picker_ = nullptr;
+
+public:
+    TCommandPaletteWidget *Palette() const { return palette_; }
+    TCommandPaletteDropDown *PaletteDropDown() const { return dropDown_; }
+    TCommandPickerForm *CommandPicker() const { return picker_; }
+    TProgramDragger *Dragger() const { return dragger_; }
 };
 
 } // namespace tamrie

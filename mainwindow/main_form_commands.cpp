@@ -107,6 +107,7 @@ bool TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     context.LastLine = Document().ProgramLastLine;
     context.WidestLine = Document().ProgramWidestLine;
     context.DeleteEnabled = view.hasSelection() && !RunFlags().RunActive;
+    context.PaletteDropDownVisible = PaletteDropDownShown();
     const TKeyResult result = MainKeyAction(key, modifiers, context);
     switch (result.Command) {
     case TKeyCommand::Scroll:

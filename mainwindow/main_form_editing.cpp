@@ -1,12 +1,21 @@
 // The Programming page's dragging, program clipboard and command palette, as the main window
-// connects them: which toolbar button lies under a dragged icon, and the Edit menu's Cut, Copy
-// and Paste.
+// connects them: which toolbar button lies under a dragged icon, the Edit menu's Cut, Copy and
+// Paste, the palette with its bar and drop-down, and the command picker.
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
 
+#include <QVBoxLayout>
+
+#include "core/command_codes.h"
+#include "core/help_window.h"
 #include "core/interfaces/editor_state.h"
+#include "editor/command_palette.h"
+#include "editor/command_palette_widget.h"
+#include "editor/command_picker_form.h"
+#include "editor/program_view_model.h"
+#include "platform/codepage.h"
 #include "core/run_flags.h"
 #include "editor/program_clipboard.h"
 #include "editor/program_drag_widget.h"
@@ -46,6 +55,88 @@ void TMainForm::BuildProgramEditing()
     };
     // Another window or another running copy may put a block on the clipboard.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { RefreshEditItems(); });
+
+    auto showHelp = [](int32_t code) {
+        ShortString keyword;
+        HelpKeywordOfCode(code, keyword);
+        try {
+            HelpBinding().ShowHelpKeyword(DecodeCodePage(keyword.view()));
+        } catch (const std::exception &) {
+        }
+    };
+    auto fill = [](QWidget *place, QWidget *child) {
+        auto *layout = new QVBoxLayout(place);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(child);
+    };
+    palette_ = new TCommandPaletteWidget(dragger_, page->ContentPanel());
+    fill(page->ContentPanel(), palette_);
+    palette_->OnHelp = showHelp;
+    connect(palette_, &TCommandPaletteWidget::hintChanged, this, [this](const QString &h) { ShowHint(h); });
+
+    paletteHandle_ = new TPaletteHandleWidget(page->PaletteBar());
+    fill(page->PaletteBar(), paletteHandle_);
+    paletteHandle_->PaletteHeight = [this] { return place_.CommandPanelRows * PaletteCellHeight; };
+    // The program panel keeps two rows and its scroll bar.
+    paletteHandle_->Room = [page] { return page->ProgramPanel()->height() - 3 * PaletteCellHeight; };
+    connect(paletteHandle_, &TPaletteHandleWidget::rowsChanged, this, [this](int rows) {
+        SetCommandPaletteRows(rows);
+        EditorServices().UpdateProgramScrollBars();
+        EditorServices().RepaintProgramView();
+    });
+
+    dropDown_ = new TCommandPaletteDropDown(dragger_, this);
+    dropDown_->OnHelp = showHelp;
+    connect(dropDown_, &TCommandPaletteDropDown::hintChanged, this, [this](const QString &h) { ShowHint(h); });
+    dropDown_->OnHidden = [page] {
+        for (QAbstractButton *b : page->Buttons(TMainCommand::CommandsPanel))
+            b->setDown(false);
+    };
+    connect(programView_, &TProgramViewWidget::paletteDropDownRequested, this, [this] {
+        for (QAbstractButton *b : pages_[ProgrammingPage]->Buttons(TMainCommand::CommandsPanel))
+            b->setDown(true);
+        dropDown_->ShowOver(palette_);
+    });
+    editorServices_.OnHideCommandPalette = [this] { dropDown_->HideDropDown(); };
+
+    picker_ = new TCommandPickerForm(this);
+    connect(picker_, &TCommandPickerForm::hintChanged, this, [this](const QString &h) { ShowHint(h); });
+    picker_->OnClosed = [this](int32_t) { RefreshEditItems(); };
+    dragger_->OnPicker = [this](int group, int32_t index) {
+        int32_t column = 0, row = 0;
+        ViewCellOfIndex(index, column, row);
+        const QPoint cell(column * PaletteCellWidth + 2, (row + 1) * PaletteCellHeight + 16);
+        picker_->ShowGroup(this, index, group, programView_->Canvas()->mapToGlobal(cell));
+    };
+}
+
+bool TMainForm::PaletteDropDownShown() const { return dropDown_ && dropDown_->isVisible(); }
+
+void TMainForm::SelectPaletteIconSet(int level)
+{
+    tamrie::SelectPaletteIconSet(level);
+    DrawCommandPalette();
+}
+
+void TMainForm::SetProgramPanelCursor(int level)
+{
+    if (paletteHandle_)
+        paletteHandle_->SetResizable(level >= 1);
+}
+
+void TMainForm::DrawCommandPalette()
+{
+    if (palette_)
+        palette_->Redraw();
+    if (dropDown_)
+        dropDown_->Redraw();
+}
+
+void TMainForm::CreateCommandPalette()
+{
+    DrawCommandPalette();
+    if (dropDown_)
+        dropDown_->HideDropDown();
 }
 
 bool TMainForm::RunClipboardItem(TMainCommand item)
@@ -58,6 +149,15 @@ bool TMainForm::RunClipboardItem(TMainCommand item)
     case TMainCommand::Paste:
         if (dragger_ && ProgramClipboardHasBlock())
             dragger_->PasteByDrag(QCursor::pos());
+        return true;
+    case TMainCommand::CommandsPanel:
+        if (PaletteDropDownShown()) {
+            dropDown_->HideDropDown();
+        } else if (dropDown_) {
+            for (QAbstractButton *b : pages_[ProgrammingPage]->Buttons(TMainCommand::CommandsPanel))
+                b->setDown(true);
+            dropDown_->ShowOver(palette_);
+        }
         return true;
     default: return false;
     }

@@ -50,6 +50,9 @@ TMainPageWidget::TMainPageWidget(int page, TCommandHandler onCommand, QWidget *p
         // The palette image: one row of 29 pixels per palette row; the palette draws into it.
         content_ = new QWidget(top_);
         content_->setObjectName(QStringLiteral("CommandPalette"));
+        paletteBar_ = new QWidget(top_);
+        paletteBar_->setObjectName(QStringLiteral("PaletteBar"));
+        paletteBar_->setFixedSize(PaletteImageWidth, PaletteBarHeight);
         programPanel_ = new QWidget(this);
         programPanel_->setObjectName(QStringLiteral("ProgramPanel"));
         auto *layout = new QVBoxLayout(this);
@@ -124,7 +127,7 @@ void TMainPageWidget::SetPaletteRows(int rows)
 {
     if (!content_ || page_ != ProgrammingPage)
         return;
-    content_->setFixedSize(ScenePanelWidth, std::max(rows, 1) * PaletteRowHeight);
+    content_->setFixedSize(PaletteImageWidth, std::max(rows, 0) * PaletteRowHeight);
     LayOut();
 }
 
@@ -138,7 +141,8 @@ void TMainPageWidget::LayOut()
     if (page_ == ProgrammingPage) {
         toolbar_->move(CentredLeft(width(), toolbar_->width()), 0);
         content_->move(CentredLeft(width(), content_->width()), ToolbarHeight);
-        top_->setFixedHeight(ToolbarHeight + content_->height() + 2);
+        paletteBar_->move(content_->x(), ToolbarHeight + content_->height());
+        top_->setFixedHeight(ToolbarHeight + content_->height() + PaletteBarHeight + 2);
         return;
     }
     const TPagePlacement p = CentreScenePage(width(), height(), ScenePanelWidth, ScenePanelHeight, ToolbarHeight);

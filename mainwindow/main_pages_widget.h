@@ -22,6 +22,9 @@ inline constexpr int ScenePanelWidth = 585;
 inline constexpr int ScenePanelHeight = 290;
 inline constexpr int ToolbarHeight = 41;
 inline constexpr int PaletteRowHeight = 29;
+// The palette is 16 commands wide; the bar under it resizes it.
+inline constexpr int PaletteImageWidth = 16 * 39;
+inline constexpr int PaletteBarHeight = 10;
 
 // One page panel.
 class TMainPageWidget : public QWidget {
@@ -39,6 +42,8 @@ public:
     TRasterImageWidget *SceneImage() const { return sceneImage_; }
     // Programming: the place of the program view.
     QWidget *ProgramPanel() const { return programPanel_; }
+    // Programming: the place of the bar under the palette.
+    QWidget *PaletteBar() const { return paletteBar_; }
     // Building: the two-digit number edit of the scene.
     QLineEdit *NumberEdit() const { return numberEdit_; }
     // The toolbar's buttons of the command.
@@ -59,6 +64,7 @@ private:
     // Programming: the strip of the toolbar and the palette over the program panel.
     QWidget *top_ = nullptr;
     QWidget *programPanel_ = nullptr;
+    QWidget *paletteBar_ = nullptr;
     QLineEdit *numberEdit_ = nullptr;
     TRasterImageWidget *sceneImage_ = nullptr;
     std::vector<std::pair<TMainCommand, QAbstractButton *>> buttons_;

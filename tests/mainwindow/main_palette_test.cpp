@@ -1,0 +1,155 @@
+// The command palette on the Programming page, offscreen: its rows by level, its hints, a
+// command dragged from it into the program, and its drop-down.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+#include <deque>
+#include <functional>
+
+#include "core/bank_slots.h"
+#include "core/command_banks.h"
+#include "core/document.h"
+#include "core/named_icon_bank.h"
+#include "core/program_file.h"
+#include "core/program_words.h"
+#include "core/run_flags.h"
+#include "core/scene_file.h"
+#include "core/settings.h"
+#include "core/interfaces/editor_state.h"
+#include "editor/command_palette.h"
+#include "editor/command_palette_widget.h"
+#include "editor/icon_drag_form.h"
+#include "editor/inplace_edit.h"
+#include "editor/program_edit.h"
+#include "editor/program_view_model.h"
+#include "editor/program_view_widget.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/main_pages_widget.h"
+#include "platform/app_paths.h"
+#include "support/program_builder.h"
+#include "support/temp_dir.h"
+
+using namespace tamrie;
+
+namespace {
+
+class Script {
+public:
+    explicit Script(std::vector<std::function<void()>> steps) : steps_(steps.begin(), steps.end())
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (steps_.empty()) {
+                timer_.stop();
+                return;
+            }
+            auto step = steps_.front();
+            steps_.pop_front();
+            step();
+        });
+        timer_.start(0);
+    }
+
+private:
+    std::deque<std::function<void()>> steps_;
+    QTimer timer_;
+};
+
+void ToDrag(QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    TIconDragForm *drag = TIconDragForm::Active();
+    ASSERT_NE(drag, nullptr);
+    QMouseEvent event(type, QPointF(drag->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(drag, &event);
+}
+
+class MainPalette : public ::testing::Test {
+protected:
+    void SetUp() override { QDir().mkpath(DataFolder()); }
+    test::ScopedUserFolders users;
+    TCurrent<TSettings>::Scoped settings;
+    TCurrent<TDocument>::Scoped document;
+    TCurrent<TSceneState>::Scoped scene;
+    TCurrent<TRunFlags>::Scoped runFlags;
+    TCurrent<TApplicationFlags>::Scoped appFlags;
+    TCurrent<TBankState>::Scoped banks;
+    TCurrent<TCommandSheetState>::Scoped sheets;
+    TCurrent<TProgramWordState>::Scoped words;
+    TCurrent<TNamedIconBankState>::Scoped named;
+    TCurrent<TProgramViewState>::Scoped viewState;
+    TCurrent<TProgramViewControl>::Scoped control;
+    TCurrent<TProgramEditState>::Scoped editState;
+    TCurrent<TInlineEditState>::Scoped inlineEdit;
+    TCurrent<TCommandPaletteState>::Scoped palette;
+};
+
+TEST_F(MainPalette, TheLevelSetsTheRows_AndACommandDragsIntoTheProgram)
+{
+    TMainForm form;
+    form.InitializeMainWindow({});
+    form.FormShow();
+    form.ProgrammingModeClick(1);
+    form.show();
+    QApplication::processEvents();
+    TMainPageWidget &page = form.PageWidget(ProgrammingPage);
+    EXPECT_EQ(page.ContentPanel()->height(), 9 * PaletteRowHeight);
+    EXPECT_EQ(CommandPalette().Table[14], CmdTamrie);
+    form.ProgrammingModeClick(0);
+    QApplication::processEvents();
+    EXPECT_EQ(page.ContentPanel()->height(), 2 * PaletteRowHeight);
+    EXPECT_EQ(CommandPalette().Table[8], Screen);
+
+    ProgramBuilder().add({CmdStep, EndOfLine, CmdLeft}).install();
+    RecomputeProgramLayout();
+    EditorServices().RepaintProgramView();
+    TCommandPaletteWidget *palette = form.Palette();
+    ASSERT_NE(palette, nullptr);
+    // Hovering the first cell shows its hint.
+    palette->HandleMouseMove(QPoint(5, 5));
+    EXPECT_EQ(form.CurrentHint(), QStringLiteral("idź jedno pole do przodu"));
+
+    QWidget *canvas = form.findChild<TProgramViewWidget *>(QStringLiteral("ProgramView"))->Canvas();
+    const QPoint target = canvas->mapToGlobal(QPoint(39 + 10, 29 + 14)); // after CmdLeft
+    Script script({
+        [&] { ToDrag(QEvent::MouseButtonRelease, palette->mapToGlobal(QPoint(45, 5)), Qt::LeftButton, Qt::NoButton); },
+        [&] { ToDrag(QEvent::MouseMove, target, Qt::NoButton, Qt::NoButton); },
+        [&] { ToDrag(QEvent::MouseButtonPress, target, Qt::LeftButton, Qt::LeftButton); },
+    });
+    palette->HandleMouseDown(Qt::LeftButton, QPoint(45, 5)); // the second cell: turn left
+    const TProgramBuffer &p = ProgramBuffer();
+    ASSERT_EQ(p.count, 4);
+    EXPECT_EQ(p[3], CmdLeft);
+    // A right click in the Beginner level neither drags nor opens a menu.
+    palette->HandleMouseDown(Qt::RightButton, QPoint(45, 5));
+    EXPECT_EQ(TIconDragForm::Active(), nullptr);
+    EXPECT_FALSE(palette->CommandMenu()->isVisible());
+}
+
+TEST_F(MainPalette, TheDropDownShowsAllRows_AMiddleClickHidesIt_ARightClickOutsideDoesNothing)
+{
+    TMainForm form;
+    form.InitializeMainWindow({});
+    form.FormShow();
+    form.ProgrammingModeClick(1);
+    form.show();
+    QApplication::processEvents();
+    TCommandPaletteDropDown *drop = form.PaletteDropDown();
+    ASSERT_NE(drop, nullptr);
+    drop->ShowOver(form.Palette());
+    ASSERT_TRUE(drop->isVisible());
+    EXPECT_EQ(drop->size(), QSize(624 + 4, 261 + 4));
+    EXPECT_EQ(drop->mapToGlobal(QPoint(2, 2)), form.Palette()->mapToGlobal(QPoint(0, 0)));
+    drop->HandleMouseMove(QPoint(2 + 39 * 15 + 5, 2 + 29 * 8 + 5));
+    EXPECT_EQ(drop->Image().Framed(), QPoint(39 * 15, 29 * 8));
+    EXPECT_EQ(drop->Image().Raster().pixel(39 * 15, 29 * 8) & 0xFFFFFF, 0x00FF00u);
+    drop->HandleMouseDown(Qt::RightButton, QPoint(drop->width() + 10, 5));
+    EXPECT_TRUE(drop->isVisible());
+    drop->HandleMouseDown(Qt::MiddleButton, QPoint(20, 20));
+    EXPECT_FALSE(drop->isVisible());
+}
+
+} // namespace
