@@ -12,24 +12,7 @@
 
 namespace tamrie {
 
-namespace {
-
-// What the cells before a cell leave open: comments, block brackets and a line split.
-struct TCommentState {
-    bool LineComment = false;
-    int32_t BlockComment = 0;
-    int32_t Depth = 0;
-    bool AfterSplit = false;
-};
-
-struct TCellMarks {
-    bool Crossed = false;
-    int32_t Depth = 0;
-    bool UnopenedBlockEnd = false;
-};
-
-// Moves the state over the cell at i and tells how the cell itself is marked.
-TCellMarks Advance(TCommentState &s, TIconCode code, int32_t i)
+TCellMarks AdvanceCommentState(TCommentState &s, TIconCode code, int32_t i)
 {
     TCellMarks m;
     if (code == BlockCommentBegin && !s.LineComment) {
@@ -60,6 +43,8 @@ TCellMarks Advance(TCommentState &s, TIconCode code, int32_t i)
     }
     return m;
 }
+
+namespace {
 
 bool InRange(int32_t i, const TPaintRequest &r)
 {
@@ -116,7 +101,7 @@ void TProgramViewPainter::Paint(const TPaintRequest &request)
     const int32_t topCell = std::clamp<int32_t>(view.TopCell, 0, p.count);
     TCommentState state;
     for (int32_t i = 0; i < topCell; ++i)
-        Advance(state, p[i], i);
+        AdvanceCommentState(state, p[i], i);
 
     const int32_t leftPixels = view.LeftColumn * ViewCellWidth;
     const bool statements = settings.WholeCommands || settings.ShowErrors;
@@ -128,7 +113,7 @@ void TProgramViewPainter::Paint(const TPaintRequest &request)
     for (; i < p.count && row * ViewCellHeight < view_.height(); ++i) {
         const TIconCode code = p[i];
         const int32_t w = CellColumns(code);
-        const TCellMarks marks = Advance(state, code, i);
+        const TCellMarks marks = AdvanceCommentState(state, code, i);
         if (i > statementLast) {
             statementFirst = i;
             badPos = -1;

@@ -17,6 +17,26 @@ namespace tamrie {
 // Bits 8-11 of a cell's flags: the depth of the blocks around it.
 inline constexpr int BlockDepthShift = 8;
 
+// What the cells before a cell leave open: comments, block brackets and a line split.
+struct TCommentState {
+    bool LineComment = false;
+    int32_t BlockComment = 0;
+    int32_t Depth = 0;
+    bool AfterSplit = false;
+};
+
+// How one cell is marked: crossed out inside a comment, its bracket depth, and a block end
+// that no block opened.
+struct TCellMarks {
+    bool Crossed = false;
+    int32_t Depth = 0;
+    bool UnopenedBlockEnd = false;
+};
+
+// Moves the state over the cell at i and tells how the cell itself is marked; the printed
+// pages follow the program the same way.
+TCellMarks AdvanceCommentState(TCommentState &s, TIconCode code, int32_t i);
+
 // Which cells a paint draws: the indices in [First1, Last1] or [First2, Last2] (both ends
 // included) whose cell meets the clip (view pixels; empty = the whole view).
 struct TPaintRequest {
