@@ -175,6 +175,11 @@ inline constexpr TIconCode CommandCodeBase = 200000;
     X(SelectedBlockTag, 150, TokenCommand, TokenCommand, nullptr)                 \
     X(HelperCallIcon, 200, TokenCommand, TokenCommand, nullptr)                   \
     X(EmptyField, 201, TokenCommand, TokenLiteralCommand, "CmdSpace")             \
+    X(WaveTableIcon, 204, TokenCommand, TokenCommand, nullptr)                    \
+    X(MidiTableIcon, 205, TokenCommand, TokenCommand, nullptr)                    \
+    X(PictureTableIcon, 206, TokenCommand, TokenCommand, nullptr)                 \
+    X(FileTableIcon, 207, TokenCommand, TokenCommand, nullptr)                    \
+    X(AreaTableIcon, 208, TokenCommand, TokenCommand, nullptr)                    \
     X(Objects, 209, TokenItem, TokenItem, "Objects")                              \
     X(PaintObject, 210, TokenCommand, TokenCommand, "PaintObject")                \
     X(BlockPair, 211, TokenCommand, TokenCommand, "BlockMark")                    \
@@ -193,6 +198,7 @@ inline constexpr TIconCode CommandCodeBase = 200000;
     X(TextColourValue, 224, TokenCommand, TokenCommand, "Color")                  \
     X(TextColourRgb, 225, TokenCommand, TokenCommand, "Color")                    \
     X(AVIFiles, 226, TokenCommand, TokenCommand, "AVIFiles")                      \
+    X(VideoTableIcon, 227, TokenCommand, TokenCommand, nullptr)                   \
     X(BankPicture, 228, TokenCommand, TokenCommand, nullptr)                      \
     X(BuildScene, 229, TokenCommand, TokenCommand, "BuildScene")                  \
     X(ObjectCell, 230, TokenPosition, TokenCommand, "UnderConstruction")          \
