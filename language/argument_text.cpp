@@ -407,7 +407,7 @@ void AssignmentStatementText(ShortString &text)
     TTokenState &s = S();
     const int32_t start = s.ScanPos;
     ShortString targets;
-    AssignmentTargetsText(targets, true);
+    const uint8_t kind = AssignmentTargetsText(targets, true);
     ScanIcon();
     const TIconCode op = s.TokenCode;
     const char *spelling = nullptr;
@@ -440,9 +440,14 @@ void AssignmentStatementText(ShortString &text)
         ScanNext();
     }
     ShortString right;
-    s.LastValueKind = ReadAndRender(right, false);
-    if (s.LastValueKind == KindNone)
-        right = AssignmentOperandText(op % 1000);
+    if (kind == 2 || kind == 4) {
+        // A point takes two values or a position, an area four values or an area.
+        s.LastValueKind = DescribeArgumentList(right, kind, AssignmentOperandText(op % 1000));
+    } else {
+        s.LastValueKind = ReadAndRender(right, false);
+        if (s.LastValueKind == KindNone)
+            right = AssignmentOperandText(op % 1000);
+    }
     text = targets;
     text.append(" = ");
     if (spelling) {

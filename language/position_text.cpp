@@ -143,6 +143,14 @@ void PositionText(ShortString &text, bool several)
         ScanNext();
         return;
     }
+    // The coordinates icons alone stand for the item's own place, which the axes below read.
+    const TIconCode ahead = describe::PeekCode();
+    const bool objectAhead = (code != ObjectPosition && code != ObjectCell) ||
+                             (IsCoordinatesOfObject(ahead) && ahead != ObjectPosition && ahead != ObjectCell);
+    if (IsCoordinatesOfObject(code) && objectAhead) {
+        DescribeCoordinatesOf(text);
+        return;
+    }
     enum TPart { Current, Read, Empty };
     TPart state[2] = {Current, Current};
     ShortString part[2];

@@ -235,7 +235,8 @@ TEST_F(AssignmentTextTest, AssignmentStatementText_Forms)
         {{203001, CmdInterval, 203002, AssignOp, DigitIcon(1), CmdStep}, "a....b = 1", false},
         {{203001, PlusOp, DigitIcon(3), CmdStep}, "???", true},
         {{203001, CmdStep}, "???", true},
-        {{203001, 203144, AssignOp, DigitIcon(1), CmdStep}, "??? = 1", true},
+        // The value is read for the last target's kind: a point wants two values.
+        {{203001, 203144, AssignOp, DigitIcon(1), CmdStep}, "??? = ???", true},
         // Characters of a text variable: one, a range, and an index left open.
         {{209001, IndexOpen, DigitIcon(2), IndexClose, AssignOp, DigitIcon(1), CmdStep}, "t[2] = 1", false},
         {{209001, IndexOpen, DigitIcon(2), CmdInterval, DigitIcon(4), IndexClose, AssignOp, DigitIcon(1), CmdStep},

@@ -116,6 +116,20 @@ TEST_F(StatementTextTest, Assignments_ShowTargetOperatorAndValue)
     });
 }
 
+TEST_F(StatementTextTest, PointAndAreaAssignments_ReadTheirWholeValue)
+{
+    Document().IconNames.entry(203, 144).text = "p";
+    Document().IconNames.entry(203, 149).text = "q";
+    Check({
+        {{203144, AssignOp, DigitIcon(3), CommaSeparator, DigitIcon(4), EndOfLine}, "XY p = 3, 4", -1, 5},
+        {{203144, AssignOp, CellX, DigitIcon(3), CellY, DigitIcon(4), EndOfLine}, "XY p =  (3, 4)", -1, 6},
+        {{203144, AssignOp, CmdTamrie, EndOfLine}, "XY p = " + W(142) + W(81), -1, 3},
+        {{203149, AssignOp, DigitIcon(1), CommaSeparator, DigitIcon(2), CommaSeparator, DigitIcon(3), CommaSeparator,
+          DigitIcon(4), EndOfLine},
+         "x1y1x2y2 q = 1, 2, 3, 4", -1, 9},
+    });
+}
+
 TEST_F(StatementTextTest, SimpleCommands_UseTheirWords)
 {
     Check({
