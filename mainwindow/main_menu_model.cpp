@@ -214,6 +214,7 @@ bool CommandAvailable(TMainCommand command)
     case C::PreviousScene:
     case C::NextScene:
     case C::Items:
+    case C::DrawBank:
     case C::Go:
     case C::TurnLeft:
     case C::TurnRight:

@@ -50,7 +50,7 @@ constexpr int ToolColumnWidth = 40;
 constexpr int ToolPitch = 28;
 constexpr int ToolButtonSize = 26;
 constexpr int FlyoutButtonSize = 26;
-constexpr int TitleText = 1000, SecondTitleText = 1001, CanvasHintText = 1222;
+constexpr int TitleText = 1000, SecondTitleText = 1001;
 
 // One button of a fly-out: its tag (or command) and hint.
 struct TFlyoutEntry {
@@ -168,7 +168,6 @@ TPictureEditorForm::TPictureEditorForm(TPaintDlg &owner, QWidget *parent)
     canvas.OnItemNumber = [this](TPaintCanvas &, bool none, int v) { ShowItemNumber(none, v); };
     canvas.OnToolChange = [this](TPaintCanvas &, TPaintTool *tool) { ToolChangedByCanvas(tool); };
     canvas.OnHint = [this](TPaintCanvas &c) { ShowHint(StatusPart(DecodeCodePage(c.Hint))); };
-    canvasWidget_->setStatusTip(StatusPart(Text(CanvasHintText)));
     files_.ShowTitle(QString(), QString(), false);
     NewUndoBuffer();
     canvas.SetPaper(paper_);

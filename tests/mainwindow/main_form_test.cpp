@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QAction>
 
 #include "core/command_codes.h"
 #include "core/document.h"
@@ -13,6 +14,8 @@
 #include "core/settings.h"
 #include "interpreter/run_messages.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/main_menus_widget.h"
+#include "paint/paint_dlg.h"
 #include "platform/app_paths.h"
 #include "platform/codepage.h"
 #include "platform/host.h"
@@ -220,3 +223,37 @@ TEST_F(MainFormStart, HandOverOfAMissingFileChangesNothingAndALaterOneWorks)
 }
 
 } // namespace
+
+// The Draw item of the Conjuring page opens the picture editor on the scene bank opened last,
+// with the actual-size window where the settings file put it, and the settings keep it.
+TEST_F(MainFormStart, DrawItemOpensTheEditorWhereTheSettingsPutIt)
+{
+    {
+        TIniFile file(SettingsPath());
+        file.WriteInteger("Paint", "ThumbnailLeft", 30);
+        file.WriteInteger("Paint", "ThumbnailTop", 40);
+        file.WriteInteger("Paint", "ThumbnailRight", 230);
+        file.WriteInteger("Paint", "ThumbnailBottom", 140);
+        file.UpdateFile();
+    }
+    TCurrent<TPictureEditorGlobals>::Scoped editors;
+    TCurrent<TPaintBankNumbers>::Scoped numbers;
+    std::string opened;
+    QRect bounds;
+    editors->RunModal = [&](TPictureEditor &e) {
+        opened = e.CurrentFileName().str();
+        bounds = e.ActualSizeBounds();
+    };
+    TMainForm form;
+    form.InitializeMainWindow({});
+    PaintBankNumbers().SceneBank = 7;
+    form.SetPage(ConjuringPage);
+    form.Menus().Actions(TMainCommand::DrawBank).first()->trigger();
+    EXPECT_NE(opened.find("TAMRIE.B07"), std::string::npos) << opened;
+    EXPECT_EQ(bounds, QRect(30, 40, 200, 100));
+    form.FormHide();
+    TIniFile file(SettingsPath());
+    EXPECT_EQ(file.ReadInteger("Paint", "ThumbnailLeft", -1), 30);
+    EXPECT_EQ(file.ReadInteger("Paint", "ThumbnailRight", -1), 230);
+    EXPECT_EQ(file.ReadInteger("Paint", "ThumbnailBottom", -1), 140);
+}

@@ -11,6 +11,7 @@
 #include "core/bank_file.h"
 #include "core/bmp_file.h"
 #include "paint/item_tools.h"
+#include "paint/paint_about_form.h"
 #include "paint/paint_canvas_widget.h"
 #include "paint/paint_context.h"
 #include "paint/paint_messages.h"
@@ -462,6 +463,20 @@ TEST_F(EditorForm, StoredToolTagsNameToolsOnlyNotCommands)
     form->ClickToolButton(TFlyoutPanel::Zoom, 2);
     EXPECT_EQ(form->CurrentToolTag(), 1039);
     EXPECT_EQ(static_cast<TZoomTool *>(PaintTools().Tool(ZoomTool))->ZoomFactor, 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PaintAbout, ShowsItsPictureUntilAKey)
+{
+    TPaintAboutForm about;
+    EXPECT_EQ(about.Picture().size(), QSize(240, 100));
+    about.show();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QCoreApplication::sendEvent(&about, &key);
+    EXPECT_FALSE(about.isVisible());
 }
 
 } // namespace
