@@ -481,6 +481,8 @@ uint8_t PassConditionOperand()
     const TIconCode code = s.TokenCode;
     const TTokenClass cls = s.TokenClass;
     if (code == AniIDDef) {
+        // The item's number follows the icon.
+        ScanNext();
         if (!PassValue())
             return 2;
         return PassAreaAfter() ? 0 : 2;

@@ -166,6 +166,10 @@ TEST_F(ArgumentTextTest, PassConditionOperand_EndsOnTheOperandsLastIcon)
         {{DigitIcon(1), CmdLess, CmdEqual, DigitIcon(2), DigitIcon(3), CmdStep}, 0, 4},
         {{DigitIcon(1), CmdLess, CmdStep}, 2, -1},
         {{Area, DigitIcon(4), CmdStep}, 0, 1},
+        // An animated item: its number after the head, then an area or another animated item.
+        {{AniIDDef, DigitIcon(2), CmdStep}, 0, 1},
+        {{AniIDDef, DigitIcon(2), Area, DigitIcon(3), CmdStep}, 0, 3},
+        {{AniIDDef, DigitIcon(2), AniIDDef, DigitIcon(5), CmdStep}, 0, 3},
         {{CmdPressed, 201013, CmdStep}, 0, 1},
         {{CmdPressed, CmdStep}, 2, -1},
         {{CmdKey, CmdStep}, 0, 0},
