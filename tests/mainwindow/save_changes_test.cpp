@@ -14,7 +14,9 @@
 #include "core/scene_file.h"
 #include "core/settings.h"
 #include "interpreter/run_messages.h"
+#include "core/message_box_dialog.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/qt_host.h"
 #include "mainwindow/save_changes.h"
 #include "mainwindow/save_changes_form.h"
 #include "platform/app_paths.h"
@@ -118,6 +120,35 @@ TEST(SaveChangesForm, ButtonsKeysAndLines)
         f.YesButton->click();
     };
     EXPECT_EQ(form.Execute("a", "b", false, true), SaveChangesYes);
+}
+
+TEST(QtHostWindows, SaveChangesAndOwnMessagesShowTheProgramsOwnWindows)
+{
+    TQtHost host;
+    host.SaveChangesForm().AnswerForTest = [](TSaveChangesForm &f) {
+        EXPECT_EQ(f.Line1->text(), QStringLiteral("a"));
+        EXPECT_EQ(f.Line2->text(), QStringLiteral("b"));
+        EXPECT_FALSE(f.NoButton->isVisible());
+        f.CancelButton->click();
+    };
+    EXPECT_EQ(host.Message(SaveChangesRequest("a", "b", false, true)), TMsgAnswer::Cancel);
+    host.SaveChangesForm().AnswerForTest = [](TSaveChangesForm &f) { f.YesButton->click(); };
+    EXPECT_EQ(host.Message(SaveChangesRequest("a", "b", true, false)), TMsgAnswer::Yes);
+
+    TMessageRequest own;
+    own.Text = QStringLiteral("Tekst");
+    own.Caption = QStringLiteral("Tytuł");
+    own.Buttons = TMsgButtons::YesNo;
+    own.OwnBox = true;
+    host.MessageBoxForm().AnswerForTest = [](TMessageBoxForm &b) {
+        EXPECT_EQ(b.windowTitle(), QStringLiteral("Tytuł"));
+        EXPECT_EQ(b.LastLines, QStringList{QStringLiteral("Tekst")});
+        return false;
+    };
+    EXPECT_EQ(host.Message(own), TMsgAnswer::No);
+    own.Buttons = TMsgButtons::Ok;
+    host.MessageBoxForm().AnswerForTest = [](TMessageBoxForm &) { return true; };
+    EXPECT_EQ(host.Message(own), TMsgAnswer::Ok);
 }
 
 class SaveChangesOnClose : public ::testing::Test {

@@ -188,8 +188,8 @@ PAGES = {
     'CmdDelta': ('Odległość', ['Ta ikona podaje odległość w polach albo w pikselach.'],
         ['203.1', 'AssignOp', 'CmdDelta', '0.61'], 'Zmienna dostaje odległość od drzewa.'),
     'Literal': ('Literał',
-        ['Literał to wpisana liczba albo tekst. Kliknij go, wpisz, co chcesz, a tekst sam w programie pokaże '
-         'się na scenie przed Tamriem.'],
+        ['Literał to ramka, w którą wpisujesz liczbę albo tekst. Tekst postawiony sam w wierszu programu '
+         'Tamrie napisze na scenie w polu przed sobą.'],
         ['LiteralIcon'], 'Ikona literału.'),
     'CmdLiteral': ('Literał w programie',
         ['W programie literał to ramka z wpisanym tekstem albo liczbą. Tekst postawiony sam w wierszu '
@@ -222,7 +222,7 @@ PAGES = {
         'Tamrie stoi między kolumną 2 a 9.'),
     'Procedures': ('Pomocnicy',
         ['Pomocnik to mały program z własną nazwą. Układasz go raz, a potem wołasz, ile razy chcesz. '
-         'Pomocniki zaczynają się swoją ikoną na końcu programu.'],
+         'Każdy pomocnik zaczyna się swoją ikoną na końcu programu.'],
         ['HelperHeader'], 'Początek pomocnika.'),
     'CmdCallHelper': ('Zawołaj pomocnika', ['To polecenie uruchamia pomocnika i potem wraca do programu.'],
         ['CmdCallHelper'], 'Wołanie pomocnika.'),
@@ -306,7 +306,7 @@ PAGES = {
     'CmdXor': ('Tryb xor', ['Rysuje, odwracając kolory. Drugi raz narysowany kształt znika.'],
         ['CmdXor', 'DigitOne'], 'Od teraz rysowanie odwraca kolory.'),
     'OutText': ('Kursor wyjścia', ['Mówi, w którym miejscu sceny pojawi się tekst.'],
-        ['OutText'], 'Ikona kursora wyjścia.'),
+        ['OutText', 'CmdEqual', 'DigitThree', 'CommaSeparator', 'DigitFour'], 'Tekst pojawi się w miejscu 3, 4.'),
     'OTFont': ('Czcionka', ['Wybiera czcionkę i jej wielkość dla tekstu na scenie.'],
         ['OTFont', 'DigitTwo', 'DigitZero'], 'Tekst na scenie będzie miał wielkość 20.'),
     'Coordinates': ('Współrzędne', ['Kolumna i wiersz w polach albo miejsce na scenie w pikselach.'],
