@@ -17,6 +17,8 @@
 #include "paint/paint_messages.h"
 #include "paint/paint_tools.h"
 #include "paint/picture_editor_form.h"
+#include "paint/tool_flyout_widget.h"
+#include "core/glyph_button_widget.h"
 #include "platform/codepage.h"
 #include "platform/message_bus.h"
 #include "support/scripted_host.h"
@@ -477,6 +479,55 @@ TEST(PaintAbout, ShowsItsPictureUntilAKey)
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
     QCoreApplication::sendEvent(&about, &key);
     EXPECT_FALSE(about.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+class EditorFlyouts : public EditorForm {};
+
+void ClickWidget(QWidget *w, Qt::MouseButton button = Qt::LeftButton)
+{
+    const QPoint p(w->width() / 2, w->height() / 2);
+    SendMouse(w, QEvent::MouseButtonPress, p, button, button);
+    SendMouse(w, QEvent::MouseButtonRelease, p, button, Qt::NoButton);
+}
+
+// The tool column: a group button opens its fly-out, a button in it chooses the tool and
+// closes it; a right click takes the fly-out's chosen tool at once, or beeps when it has none.
+TEST_F(EditorFlyouts, GroupButtonsOpenFlyoutsAndChooseTools)
+{
+    // The column's own buttons: glyph buttons of a child of the window, left of the canvas.
+    QList<TGlyphButton *> column;
+    for (QWidget *w : form->findChildren<QWidget *>())
+        if (auto *b = dynamic_cast<TGlyphButton *>(w); b && b->parentWidget() != form.get() &&
+                                                       b->parentWidget()->parentWidget() == form.get() &&
+                                                       !dynamic_cast<TToolFlyout *>(b->parentWidget()))
+            column.push_back(b);
+    std::sort(column.begin(), column.end(), [](auto *a, auto *b) { return a->y() < b->y(); });
+    ASSERT_GE(column.size(), 5);
+    TGlyphButton *drawingGroup = column[1];
+    ClickWidget(drawingGroup);
+    TToolFlyout *open = OpenFlyout();
+    ASSERT_NE(open, nullptr);
+    QList<TGlyphButton *> tools;
+    for (QWidget *w : open->findChildren<QWidget *>())
+        if (auto *b = dynamic_cast<TGlyphButton *>(w))
+            tools.push_back(b);
+    std::sort(tools.begin(), tools.end(), [](auto *a, auto *b) { return a->x() < b->x(); });
+    ASSERT_EQ(tools.size(), 8);
+    ClickWidget(tools[3]); // the line
+    EXPECT_EQ(form->CurrentToolTag(), LineTool);
+    EXPECT_FALSE(open->isVisible());
+
+    form->SelectToolByTag(FillTool);
+    const int beeps = host.beeps();
+    ClickWidget(drawingGroup, Qt::RightButton);
+    EXPECT_EQ(form->CurrentToolTag(), LineTool);
+    ClickWidget(column[3], Qt::RightButton); // nothing chosen in the selection fly-out yet
+    EXPECT_EQ(host.beeps(), beeps + 1);
+    EXPECT_EQ(form->CurrentToolTag(), LineTool);
 }
 
 } // namespace
