@@ -1,5 +1,6 @@
 #include "core/help_window.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -199,6 +200,14 @@ bool THelpWindow::ShowPage(const QString &pageFile, const QString &anchor)
     page_ = real;
     if (!anchor.isEmpty())
         Browser->scrollToAnchor(anchor);
+    // Asked from a modal dialog (its Help button), the window would be blocked by that dialog:
+    // then it stands over the dialog until it is closed.
+    QWidget *modal = QApplication::activeModalWidget();
+    const bool overModal = modal != nullptr;
+    if (modal != this && overModal != (windowModality() == Qt::ApplicationModal)) {
+        hide();
+        setWindowModality(overModal ? Qt::ApplicationModal : Qt::NonModal);
+    }
     show();
     raise();
     return true;
@@ -240,13 +249,11 @@ int THelpBinding::HtmlHelpCall(int command, const QString &data, const QString &
     case HelpDisplayTopic:
         return EnsureWindow().ShowPage(PageFolder(file) + (topic.isEmpty() ? QString::fromLatin1(ContentsPage) : topic), anchor) ? 1 : 0;
     case HelpDisplayContents:
-        // The viewer opens on its contents; a page already shown stays, so the way back
-        // through the pages seen is not broken by every keyword asked.
-        if (window_ && !window_->CurrentPage().isEmpty()) {
-            window_->show();
-            window_->raise();
+        // The viewer opens on its contents; a page already shown stays (the lookup that follows
+        // shows the window), so the way back through the pages seen is not broken by every
+        // keyword asked.
+        if (window_ && !window_->CurrentPage().isEmpty())
             return 1;
-        }
         [[fallthrough]];
     case HelpContext:
         return EnsureWindow().ShowPage(PageFolder(file) + QString::fromLatin1(ContentsPage), QString()) ? 1 : 0;

@@ -2,6 +2,8 @@
 // and every picture of a page resolves, and the help window moves through them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
@@ -128,6 +130,28 @@ TEST(HelpWindow, BackForwardContentsAndIndex)
     ASSERT_EQ(found.size(), 1);
     emit w.IndexList->itemClicked(found.first());
     EXPECT_EQ(QFileInfo(w.CurrentPage()).fileName(), QStringLiteral("cmdstep.html"));
+    help.CloseWindow();
+}
+
+} // namespace
+
+namespace {
+
+TEST(HelpWindow, AskedFromAModalDialogItStandsOverIt)
+{
+    THelpBinding help;
+    help.SetHelpFile(HelpFile);
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    help.ShowHelpKeyword(QStringLiteral("Environment"));
+    EXPECT_EQ(help.Window()->windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(help.Window()->isVisible());
+    help.Window()->hide();
+    dialog.hide();
+    help.ShowHelpKeyword(QStringLiteral("Programming"));
+    EXPECT_EQ(help.Window()->windowModality(), Qt::NonModal);
     help.CloseWindow();
 }
 
