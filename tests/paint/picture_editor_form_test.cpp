@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "paint/paint_messages.h"
 #include "paint/paint_tools.h"
 #include "paint/picture_editor_form.h"
+#include "paint/save_target_dialog.h"
 #include "paint/tool_flyout_widget.h"
 #include "core/glyph_button_widget.h"
 #include "platform/codepage.h"
@@ -528,6 +530,26 @@ TEST_F(EditorFlyouts, GroupButtonsOpenFlyoutsAndChooseTools)
     ClickWidget(column[3], Qt::RightButton); // nothing chosen in the selection fly-out yet
     EXPECT_EQ(host.beeps(), beeps + 1);
     EXPECT_EQ(form->CurrentToolTag(), LineTool);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SaveTarget, ChoiceAndCloseBox)
+{
+    const QString longPath = QStringLiteral("/home/dziecko/") + QString(80, QLatin1Char('x')) + QStringLiteral("/moj.b05");
+    TSaveTargetForm form(QStringLiteral("/a/tamrie.b05"), longPath);
+    EXPECT_EQ(form.Option(0)->text(), QStringLiteral("/a/tamrie.b05"));
+    EXPECT_TRUE(form.Option(1)->text().startsWith(QStringLiteral("...")));
+    EXPECT_TRUE(form.Option(1)->text().endsWith(QStringLiteral("/moj.b05")));
+    EXPECT_TRUE(form.Option(0)->isChecked());
+    form.show();
+    form.close(); // the close box
+    EXPECT_EQ(form.Choice(), 2);
+    form.Option(1)->setChecked(true);
+    form.accept();
+    EXPECT_EQ(form.Choice(), 1);
 }
 
 } // namespace
