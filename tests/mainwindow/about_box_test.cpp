@@ -5,7 +5,19 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include <QAction>
+#include <QDir>
+
+#include "core/document.h"
 #include "core/item_drawing.h"
+#include "core/run_flags.h"
+#include "core/scene_file.h"
+#include "core/settings.h"
+#include "interpreter/run_messages.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/main_menus_widget.h"
+#include "platform/app_paths.h"
+#include "support/temp_dir.h"
 #include "core/shared_helpers.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/about_form.h"
@@ -80,6 +92,32 @@ TEST(AboutForm, ShowsTheTitleAndClosesOnAnyKeyOrPress)
     EXPECT_FALSE(about.isVisible());
     FreeAboutForm();
     EXPECT_EQ(AboutFormIfAny(), nullptr);
+}
+
+TEST(AboutForm, TheHelpMenusAboutItemShowsIt)
+{
+    tamrie::test::ScopedUserFolders users;
+    QDir().mkpath(DataFolder());
+    TCurrent<TSettings>::Scoped settings;
+    TCurrent<TDocument>::Scoped document;
+    TCurrent<TSceneState>::Scoped scene;
+    TCurrent<TRunFlags>::Scoped runFlags;
+    TCurrent<TApplicationFlags>::Scoped appFlags;
+    TCurrent<TUnattendedState>::Scoped unattended;
+    {
+        TMainForm form;
+        form.InitializeMainWindow({});
+        for (QAction *about : form.Menus().Actions(TMainCommand::About)) {
+            ASSERT_TRUE(about->isEnabled());
+            CloseAboutSplash();
+            about->trigger();
+            ASSERT_NE(AboutFormIfAny(), nullptr);
+            EXPECT_TRUE(AboutFormIfAny()->isVisible());
+        }
+        EXPECT_EQ(form.Menus().Actions(TMainCommand::About).size(), 3);
+        EXPECT_TRUE(form.Menus().Actions(TMainCommand::Environment).first()->isEnabled());
+    }
+    FreeAboutForm();
 }
 
 } // namespace
