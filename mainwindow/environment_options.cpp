@@ -23,6 +23,30 @@ void TEnvironmentOptions::SetDefaultDebugColors()
     DebugColors = {DefaultDebugColors[0], DefaultDebugColors[1], DefaultDebugColors[2]};
 }
 
+namespace {
+
+// The check boxes that stand for one option of the settings each, the same both ways (the
+// prompt before saving has its own rule).
+struct TCheckOption {
+    bool TEnvironmentOptions::*Dialog;
+    bool TSettings::*Setting;
+};
+constexpr TCheckOption CheckOptions[] = {
+    {&TEnvironmentOptions::ShowTransparent, &TSettings::ShowTransparent},
+    {&TEnvironmentOptions::WholeCommands, &TSettings::WholeCommands},
+    {&TEnvironmentOptions::ShowErrors, &TSettings::ShowErrors},
+    {&TEnvironmentOptions::AutoIndent, &TSettings::AutoIndent},
+    {&TEnvironmentOptions::AutoPopup, &TSettings::AutoPopup},
+    {&TEnvironmentOptions::ShowPosition, &TSettings::ShowPosition},
+    {&TEnvironmentOptions::MinimizeAtRun, &TSettings::MinimizeAtRun},
+    {&TEnvironmentOptions::SaveProgramAtRun, &TSettings::SaveProgramAtRun},
+    {&TEnvironmentOptions::AutoOpenLast, &TSettings::AutoOpenLast},
+    {&TEnvironmentOptions::ProgramSounds, &TSettings::ProgramSounds},
+    {&TEnvironmentOptions::ExitPrompt, &TSettings::ExitPrompt},
+};
+
+} // namespace
+
 int LimitOptionsCount(int value) { return std::clamp(value, 0, OptionsCountLimit); }
 
 int ReadOptionsCount(const QString &text, int previous)
@@ -41,18 +65,9 @@ bool CountDownEnabled(int value) { return value > 0; }
 TEnvironmentOptions OptionsFromSettings(const TSettings &s)
 {
     TEnvironmentOptions o;
-    o.ShowTransparent = s.ShowTransparent;
-    o.WholeCommands = s.WholeCommands;
-    o.ShowErrors = s.ShowErrors;
-    o.AutoIndent = s.AutoIndent;
-    o.AutoPopup = s.AutoPopup;
-    o.ShowPosition = s.ShowPosition;
-    o.MinimizeAtRun = s.MinimizeAtRun;
-    o.SaveProgramAtRun = s.SaveProgramAtRun;
+    for (const TCheckOption &c : CheckOptions)
+        o.*c.Dialog = s.*c.Setting;
     o.PromptBeforeSaving = s.PromptBeforeSaving && s.SaveProgramAtRun;
-    o.AutoOpenLast = s.AutoOpenLast;
-    o.ProgramSounds = s.ProgramSounds;
-    o.ExitPrompt = s.ExitPrompt;
     o.HistoryCount = LimitOptionsCount(s.HistoryCount);
     o.TabsAsSpaces = s.SpacesInTab >= 0;
     // The lowest int has no magnitude of its own: it is out of range either way.
@@ -66,18 +81,9 @@ void StoreEnvironmentOptions(const TEnvironmentOptions &o, TSettings &s, int com
                              TOptionsEffects &effects)
 {
     const int commentBackgroundBefore = s.CommentBackgroundColor;
-    s.ShowTransparent = o.ShowTransparent;
-    s.WholeCommands = o.WholeCommands;
-    s.ShowErrors = o.ShowErrors;
-    s.AutoIndent = o.AutoIndent;
-    s.AutoPopup = o.AutoPopup;
-    s.ShowPosition = o.ShowPosition;
-    s.MinimizeAtRun = o.MinimizeAtRun;
-    s.SaveProgramAtRun = o.SaveProgramAtRun;
+    for (const TCheckOption &c : CheckOptions)
+        s.*c.Setting = o.*c.Dialog;
     s.PromptBeforeSaving = o.PromptBeforeSaving && o.SaveProgramAtRun;
-    s.AutoOpenLast = o.AutoOpenLast;
-    s.ProgramSounds = o.ProgramSounds;
-    s.ExitPrompt = o.ExitPrompt;
     s.CommentTextColor = o.ItemColors[CommentTextItemColor];
     s.CommentBackgroundColor = o.ItemColors[CommentBackgroundItemColor];
     s.CommandColor = o.ItemColors[CommandItemColor];

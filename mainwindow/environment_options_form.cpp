@@ -222,23 +222,25 @@ void TEnvironmentOptionsForm::FreeSampleComment()
     sampleComment_ = 0;
 }
 
+std::vector<std::pair<QCheckBox *, bool TEnvironmentOptions::*>> TEnvironmentOptionsForm::Checks() const
+{
+    return {{ShowTransparent, &TEnvironmentOptions::ShowTransparent}, {WholeCommands, &TEnvironmentOptions::WholeCommands},
+            {ShowErrors, &TEnvironmentOptions::ShowErrors},           {AutoIndent, &TEnvironmentOptions::AutoIndent},
+            {AutoPopup, &TEnvironmentOptions::AutoPopup},             {ShowPosition, &TEnvironmentOptions::ShowPosition},
+            {MinimizeAtRun, &TEnvironmentOptions::MinimizeAtRun},     {SaveProgramAtRun, &TEnvironmentOptions::SaveProgramAtRun},
+            {AutoOpenLast, &TEnvironmentOptions::AutoOpenLast},       {ProgramSounds, &TEnvironmentOptions::ProgramSounds},
+            {ExitPrompt, &TEnvironmentOptions::ExitPrompt}};
+}
+
 void TEnvironmentOptionsForm::LoadControls()
 {
     const TEnvironmentOptions o = options_;
-    ShowTransparent->setChecked(o.ShowTransparent);
-    WholeCommands->setChecked(o.WholeCommands);
-    ShowErrors->setChecked(o.ShowErrors);
-    AutoIndent->setChecked(o.AutoIndent);
-    AutoPopup->setChecked(o.AutoPopup);
-    ShowPosition->setChecked(o.ShowPosition);
-    MinimizeAtRun->setChecked(o.MinimizeAtRun);
-    SaveProgramAtRun->setChecked(o.SaveProgramAtRun);
+    // Ticking the save before a run changes the prompt: the prompt is shown after it.
+    for (const auto &[box, option] : Checks())
+        box->setChecked(o.*option);
     options_.PromptBeforeSaving = o.PromptBeforeSaving;
     PromptBeforeSaving->setChecked(o.PromptBeforeSaving);
     PromptBeforeSaving->setEnabled(o.PromptEnabled());
-    AutoOpenLast->setChecked(o.AutoOpenLast);
-    ProgramSounds->setChecked(o.ProgramSounds);
-    ExitPrompt->setChecked(o.ExitPrompt);
     TabsAsSpaces->setChecked(o.TabsAsSpaces);
     options_.TabsAsSpaces = o.TabsAsSpaces;
     SetCount(History, o.HistoryCount);
@@ -249,18 +251,9 @@ void TEnvironmentOptionsForm::LoadControls()
 
 void TEnvironmentOptionsForm::ReadChecks()
 {
-    options_.ShowTransparent = ShowTransparent->isChecked();
-    options_.WholeCommands = WholeCommands->isChecked();
-    options_.ShowErrors = ShowErrors->isChecked();
-    options_.AutoIndent = AutoIndent->isChecked();
-    options_.AutoPopup = AutoPopup->isChecked();
-    options_.ShowPosition = ShowPosition->isChecked();
-    options_.MinimizeAtRun = MinimizeAtRun->isChecked();
-    options_.SetSaveProgramAtRun(SaveProgramAtRun->isChecked());
+    for (const auto &[box, option] : Checks())
+        options_.*option = box->isChecked();
     options_.PromptBeforeSaving = options_.SaveProgramAtRun && PromptBeforeSaving->isChecked();
-    options_.AutoOpenLast = AutoOpenLast->isChecked();
-    options_.ProgramSounds = ProgramSounds->isChecked();
-    options_.ExitPrompt = ExitPrompt->isChecked();
     options_.TabsAsSpaces = TabsAsSpaces->isChecked();
     // A count still being typed counts as left.
     SetCount(History, ReadOptionsCount(History.Edit->text(), History.Value));

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "core/program_buffer.h"
 #include "mainwindow/environment_options.h"
@@ -72,6 +74,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Every check box that stands for one option alone (the prompt before saving has its rule).
+    std::vector<std::pair<QCheckBox *, bool TEnvironmentOptions::*>> Checks() const;
     void LoadControls();
     void ReadChecks();
     void ShowCount(TCountEdit &count);
