@@ -807,6 +807,17 @@ bool TPictureEditorForm::CommandEnabled(TPaintCommand command) const
 
 void TPictureEditorForm::Run(TPaintCommand command)
 {
+    // The commands run from menus, buttons and keys: no exception may leave them. What the
+    // file handling does not answer itself is told here, and the editor stays as it is.
+    try {
+        RunCommand(command);
+    } catch (const std::exception &e) {
+        PaintMessageBox(QString::fromLocal8Bit(e.what()), Text(1005), TMsgButtons::Ok, TMsgIcon::Error);
+    }
+}
+
+void TPictureEditorForm::RunCommand(TPaintCommand command)
+{
     TPaintCanvas &c = Canvas();
     auto busy = [this](auto &&f) {
         SetBusy(true);

@@ -170,6 +170,7 @@ private:
     void ToolChangedByCanvas(TPaintTool *tool);
     void ShowArea(int zoom, const TShowAreaRecord &record);
     void ToolDrawingSelected();
+    void RunCommand(TPaintCommand command);
     int CurrentTool() const;
 
     TPaintDlg &owner_;
