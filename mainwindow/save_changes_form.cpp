@@ -48,6 +48,9 @@ TSaveChangesForm::TSaveChangesForm(QWidget *parent) : QDialog(parent)
     YesButton = button(1780, SaveChangesYes);
     NoButton = button(1782, SaveChangesNo);
     CancelButton = button(1784, SaveChangesCancel);
+    YesButton->setIcon(style()->standardIcon(QStyle::SP_DialogYesButton));
+    NoButton->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
+    CancelButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     CancelButton->setToolTip(ShortHint(Text(1785)));
     CancelButton->setStatusTip(LongHint(Text(1785)));
 }
