@@ -12,6 +12,8 @@
 #include "interpreter/step_loop.h"
 #include "interpreter/token_reader.h"
 #include "core/token_state.h"
+#include "interpreter/conditions.h"
+#include "interpreter/lookups.h"
 
 namespace tamrie {
 
@@ -74,7 +76,7 @@ bool BeginRepeat(int32_t statementStart)
     bool timesSeen = false;
     while (IsValueStart(false)) {
         double value = 0;
-        const uint8_t r = links::ReadNumberArgument(1, true, value);
+        const uint8_t r = ReadNumberArgument(1, true, value);
         if (r == 0) {
             product = 1;
             break;
@@ -93,7 +95,7 @@ bool BeginRepeat(int32_t statementStart)
 
     const int32_t count = ClampedProduct(product);
     s.CurrentCommand = count;
-    if (links::CanFollowRepeatCount()) {
+    if (CanFollowRepeatCount()) {
         if (count > 0) {
             if (b.RepeatDepth >= MaxRepeatDepth) {
                 RunPos() = statementStart;
@@ -145,7 +147,7 @@ void EndRepeatBlock(int32_t statementStart)
         if (kind != RepeatPlainBlock)
             again = true;
         else if (AcceptToken(WhileAfterBlock))
-            again = links::ConditionHolds();
+            again = ConditionHolds();
     }
     if (again) {
         RunPos() = b.RepeatSavedPos[top];
@@ -153,7 +155,7 @@ void EndRepeatBlock(int32_t statementStart)
         FetchToken();
         // The for loop's next test steps its variable instead of starting it again.
         if (kind == RepeatForLoop)
-            links::ClearForStart();
+            ForLoopState().ForStartPending = 0;
         if (count < 0)
             --b.RepeatDepth; // the loop's head pushes it again
         else if (s.StatementRepeatState > 0)

@@ -38,6 +38,9 @@
 #include "runtime/event_queue.h"
 #include "runtime/program_timers.h"
 #include "runtime/text_values.h"
+#include "interpreter/conditions.h"
+#include "interpreter/switch_statement.h"
+#include "runtime/arrays.h"
 
 namespace tamrie {
 
@@ -79,7 +82,7 @@ bool IsResultAssignmentAhead()
     const int32_t pos = r.RunPos;
     const int32_t left = r.RunItemsLeft;
     FetchToken();
-    const bool result = links::ReadAssignmentOperator() >= 0;
+    const bool result = ReadAssignmentOperator() >= 0;
     r.RunPos = pos;
     r.RunItemsLeft = left;
     FetchToken();
@@ -103,7 +106,7 @@ bool IsAttributeAssignmentAhead()
     try {
         FetchToken();
         SkipFileSlotArgument();
-        const int op = links::ReadAssignmentOperator();
+        const int op = ReadAssignmentOperator();
         result = op == OpAssign || op == OpAdd || op == OpSubtract;
     } catch (const ERunAborted &) {
         restore();
@@ -202,7 +205,7 @@ bool IfStatement(TStepContext &ctx)
     TTokenState &t = TokenState();
     FetchToken();
     if (t.TokenCode == CmdIf) {
-        if (links::ExecuteSwitch()) {
+        if (ExecuteSwitch()) {
             StepLoopState().InSwitch = 1;
             StepLoopState().CaseMatched = 1;
             // The switch that would be the 2500th open one is refused.
@@ -211,7 +214,7 @@ bool IfStatement(TStepContext &ctx)
             ++StepLoopState().SwitchDepth;
             StepLoopState().SwitchStack[static_cast<size_t>(StepLoopState().SwitchDepth - 1)] = BlockState().RepeatDepth;
         }
-    } else if (links::ConditionHolds()) {
+    } else if (ConditionHolds()) {
         SkipLineEnds();
     } else {
         SkipLineEnds();
@@ -233,7 +236,7 @@ void CaseMarkStatement()
     StepBack();
     if (t.TokenClass == TokenComparison)
         NextToken();
-    links::SkipCaseValues();
+    SkipCaseValues();
     SkipLineEnds();
     SkipStatements();
     SkipLineEnds();
@@ -252,9 +255,9 @@ void LoopEntry(TStepContext &ctx, TIconCode code)
     FetchToken();
     bool enter = true;
     if (code == WhileCycle)
-        enter = links::ConditionHolds();
+        enter = ConditionHolds();
     else if (code == ForCycle)
-        enter = links::ForLoopTest();
+        enter = ForLoopTest();
     if (!enter) {
         SkipLineEnds();
         SkipStatements();
@@ -287,7 +290,7 @@ void TimedWait(int32_t multiplier, bool fromRepeat)
 {
     const int32_t remembered = RunPos();
     int32_t n = 0;
-    const bool given = links::ReadIntArgument(0, n);
+    const bool given = ReadIntArgument(0, n);
     TStopwatch &sw = ProgramTimerState().WaitStopwatch;
     if (!given && !fromRepeat) {
         StartWaitStopwatch();
@@ -331,13 +334,13 @@ void FreezeStatement()
 {
     if (AcceptToken(Freeze)) {
         int32_t hide = 1;
-        links::ReadOptionalIntArg(0, hide, 1);
+        ReadOptionalIntArg(0, hide, 1);
         SetWatchPanelFrozenTo(hide);
         WatchPanel().RefreshWatchPanel(-1);
         return;
     }
     int32_t v = 1;
-    links::ReadOptionalIntArg(0, v, 1);
+    ReadOptionalIntArg(0, v, 1);
     TStepLoopState &s = StepLoopState();
     if (v != 0) {
         s.GraphicsFrozen = 1;
@@ -352,7 +355,7 @@ void FreezeStatement()
 void BeepStatement()
 {
     int32_t n = 0;
-    if (links::ReadIntArgument(0, n))
+    if (ReadIntArgument(0, n))
         CurrentHost().Beep(n);
     else
         CurrentHost().Beep(0);
@@ -382,15 +385,15 @@ bool VariableStatement(TIconCode code)
     TTokenReaderState &r = TokenReaderState();
     --r.RunPos;
     ++r.RunItemsLeft;
-    if (links::ExecutePlainAssignment())
+    if (ExecutePlainAssignment())
         return true;
     FetchToken();
     if (slot >= 121 && slot <= 135 && ProgramBuffer().at(RunPos() + 1) == CmdEqual) {
-        links::DimensionArray(code);
+        DimensionArray(code);
         return true;
     }
-    if (links::IsAssignmentAhead()) {
-        links::ExecuteAssignment();
+    if (IsAssignmentAhead()) {
+        ExecuteAssignment();
         return true;
     }
     NextToken();
@@ -415,7 +418,7 @@ void ConjureStatement(TIconCode cc, bool prefixed, bool minusPrefix)
     } else if (cc == AnyObject) {
         if (AcceptToken(TamriesDirection))
             number = FirstItemAhead(false);
-        else if (!links::ReadIntArgument(0, number))
+        else if (!ReadIntArgument(0, number))
             ReadItemAtPosition(number, false);
     }
     int32_t x = tc * SceneCellWidth;
@@ -544,14 +547,14 @@ again:
         switch (cc) {
         case SystemError: {
             int32_t v = 1;
-            links::ReadOptionalIntArg(0, v, 1);
+            ReadOptionalIntArg(0, v, 1);
             SetErrorTrappingTo(v);
             s.CurrentCommand = NoCommand;
             return false;
         }
         case KbdNoKey: {
             int32_t v = 1;
-            links::ReadOptionalIntArg(0, v, 1);
+            ReadOptionalIntArg(0, v, 1);
             RunState().InputEnabled = v == 0 ? 1 : 0;
             s.CurrentCommand = NoCommand;
             return false;
@@ -626,13 +629,13 @@ again:
             if (AcceptToken(Stopwatch)) {
                 StartWaitStopwatch();
             } else {
-                links::ExecuteWaitKeyTime();
+                ExecuteWaitKeyTime();
             }
             s.CurrentCommand = NoCommand;
             return false;
         case KbdInputChar:
         case KbdReadChar:
-            links::ExecuteWaitForInput(cc == KbdInputChar);
+            ExecuteWaitForInput(cc == KbdInputChar);
             s.CurrentCommand = NoCommand;
             return false;
         case ShapePoint:
@@ -689,11 +692,11 @@ again:
             s.CurrentCommand = NoCommand;
             return false;
         case CmdBreak:
-            links::ExecuteBreak();
+            ExecuteBreak();
             s.CurrentCommand = NoCommand;
             return false;
         case CmdExit:
-            links::ExecuteExit();
+            ExecuteExit();
             s.CurrentCommand = NoCommand;
             return false;
         case PaintObject:
@@ -713,7 +716,7 @@ again:
             s.CurrentCommand = NoCommand;
             return false;
         case MousePointer:
-            links::SetMousePointer();
+            SetMousePointer();
             s.CurrentCommand = NoCommand;
             return false;
         case CmdTamrie:
@@ -789,7 +792,7 @@ again:
             }
             break;
         case TamriesDirection:
-            links::SetCharacterDirection(s.CurrentCommand);
+            SetCharacterDirection(s.CurrentCommand);
             if (s.CurrentCommand == NoCommand)
                 return false;
             break;
@@ -969,176 +972,6 @@ void DispatchStatement(TStepContext &ctx, bool synthesized)
     ctx.FollowsIf = false;
     while (RunChain(ctx)) {
     }
-}
-
-} // namespace tamrie
-// ---- links: generated ----
-#include "interpreter/conditions.h"
-#include "interpreter/error_handler.h"
-#include "interpreter/lookups.h"
-#include "interpreter/media_channels.h"
-#include "interpreter/numbers.h"
-#include "interpreter/switch_statement.h"
-#include "interpreter/waits.h"
-#include "runtime/argument_readers.h"
-#include "runtime/arrays.h"
-#include "runtime/assignment.h"
-
-namespace tamrie {
-
-bool links::ConditionHolds()
-{
-    return tamrie::ConditionHolds();
-}
-
-bool links::ForLoopTest()
-{
-    return tamrie::ForLoopTest();
-}
-
-void links::ClearForStart()
-{
-    ForLoopState().ForStartPending = 0;
-}
-
-bool links::ExecuteSwitch()
-{
-    return tamrie::ExecuteSwitch();
-}
-
-void links::SkipCaseValues()
-{
-    tamrie::SkipCaseValues();
-}
-
-void links::SkipSwitch()
-{
-    tamrie::SkipSwitch();
-}
-
-TValueKind links::ReadComparisonOperand(double &value)
-{
-    return tamrie::ReadComparisonOperand(value);
-}
-
-bool links::IsAssignmentAhead()
-{
-    return tamrie::IsAssignmentAhead();
-}
-
-void links::ExecuteAssignment()
-{
-    tamrie::ExecuteAssignment();
-}
-
-bool links::ExecutePlainAssignment()
-{
-    return tamrie::ExecutePlainAssignment();
-}
-
-void links::BindHelperArguments()
-{
-    tamrie::BindHelperArguments();
-}
-
-int links::SkipVariableReference(bool stopOnKindChange)
-{
-    return tamrie::SkipVariableReference(stopOnKindChange);
-}
-
-int links::ReadAssignmentOperator()
-{
-    return tamrie::ReadAssignmentOperator();
-}
-
-void links::DimensionArray(TIconCode code)
-{
-    tamrie::DimensionArray(code);
-}
-
-void links::EndHelperCallWait()
-{
-    tamrie::EndHelperCallWait();
-}
-
-void links::ReadMediaRangeArgs(THeapShortString &cell, bool &owned)
-{
-    tamrie::ReadMediaRangeArgs(cell, owned);
-}
-
-int32_t links::StartMediaChannel(int32_t channel, const ShortString &cell, int32_t repeats)
-{
-    return tamrie::StartMediaChannel(channel, cell, repeats);
-}
-
-ShortString links::CdTrackCell(int32_t track)
-{
-    return tamrie::CdTrackCell(track);
-}
-
-void links::MediaChannelCommand(int32_t channel, int32_t op)
-{
-    tamrie::MediaChannelCommand(channel, op);
-}
-
-void links::ReadOptionalIntArg(uint8_t mode, int32_t &value, int32_t defaultValue)
-{
-    tamrie::ReadOptionalIntArg(mode, value, defaultValue);
-}
-
-bool links::ReadIntArgument(uint8_t mode, int32_t &value)
-{
-    return tamrie::ReadIntArgument(mode, value);
-}
-
-uint8_t links::ReadNumberArgument(uint8_t mode, bool allowTimes, double &value)
-{
-    return tamrie::ReadNumberArgument(mode, allowTimes, value);
-}
-
-bool links::CanFollowRepeatCount()
-{
-    return tamrie::CanFollowRepeatCount();
-}
-
-uint8_t links::SkipIntegerExpression(uint8_t mode)
-{
-    return tamrie::SkipIntegerExpression(mode);
-}
-
-void links::ExecuteWaitForInput(bool withTime)
-{
-    tamrie::ExecuteWaitForInput(withTime);
-}
-
-void links::ExecuteWaitKeyTime()
-{
-    tamrie::ExecuteWaitKeyTime();
-}
-
-void links::ExecuteBreak()
-{
-    tamrie::ExecuteBreak();
-}
-
-void links::ExecuteExit()
-{
-    tamrie::ExecuteExit();
-}
-
-void links::SetCharacterDirection(TIconCode &command)
-{
-    tamrie::SetCharacterDirection(command);
-}
-
-void links::RunErrorHandler(std::exception_ptr error)
-{
-    tamrie::RunErrorHandler(error);
-}
-
-void links::SetMousePointer()
-{
-    tamrie::SetMousePointer();
 }
 
 } // namespace tamrie

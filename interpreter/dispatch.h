@@ -232,47 +232,6 @@ inline TVideoStatements &VideoStatements() { return VideoStatementsSlot::get(); 
 inline TPictureEditorStatements &PictureEditorStatements() { return PictureEditorStatementsSlot::get(); }
 inline TWatchPanelService &WatchPanel() { return WatchPanelServiceSlot::get(); }
 
-// The routines of the other parts of the interpreter and of the run-time library that the step
-// loop, the block machinery and the skipper call, gathered in one place: each calls the routine
-// of its name, or, where that routine is not part of the program yet, stops the run as an
-// unavailable statement (a query answers as if its statement form were absent).
-namespace links {
-bool ConditionHolds();
-bool ForLoopTest();
-// The for loop's start flag is cleared when a for loop goes round again.
-void ClearForStart();
-bool ExecuteSwitch();
-void SkipCaseValues();
-void SkipSwitch();
-TValueKind ReadComparisonOperand(double &value);
-bool IsAssignmentAhead();
-void ExecuteAssignment();
-// The plain form of the assignment, carried out; false (nothing moved) for every other form.
-bool ExecutePlainAssignment();
-void BindHelperArguments();
-int SkipVariableReference(bool stopOnKindChange);
-int ReadAssignmentOperator();
-void DimensionArray(TIconCode code);
-void EndHelperCallWait();
-void ReadMediaRangeArgs(THeapShortString &cell, bool &owned);
-int32_t StartMediaChannel(int32_t channel, const ShortString &cell, int32_t repeats);
-ShortString CdTrackCell(int32_t track);
-void MediaChannelCommand(int32_t channel, int32_t op);
-void ReadOptionalIntArg(uint8_t mode, int32_t &value, int32_t defaultValue);
-bool ReadIntArgument(uint8_t mode, int32_t &value);
-uint8_t ReadNumberArgument(uint8_t mode, bool allowTimes, double &value);
-bool CanFollowRepeatCount();
-uint8_t SkipIntegerExpression(uint8_t mode);
-void ExecuteWaitForInput(bool withTime);
-void ExecuteWaitKeyTime();
-void ExecuteBreak();
-void ExecuteExit();
-void SetCharacterDirection(TIconCode &command);
-void SetMousePointer();
-// The error handler of the run: shows the error, and ends the run unless it may go on.
-void RunErrorHandler(std::exception_ptr error);
-} // namespace links
-
 // Carries out CurrentCommand. synthesized: the command is a block end the fetch made up.
 void DispatchStatement(TStepContext &ctx, bool synthesized);
 

@@ -11,6 +11,8 @@
 #include "interpreter/token_reader.h"
 #include "core/token_state.h"
 #include "runtime/variables.h"
+#include "interpreter/switch_statement.h"
+#include "runtime/assignment.h"
 
 namespace tamrie {
 
@@ -33,7 +35,7 @@ TCallLabel ReadCallLabel()
     const TIconCode word = ProgramBuffer().at(RunPos());
     double value = 0;
     // The operand reader ends behind the label value, where the arguments begin.
-    TValueKind kind = links::ReadComparisonOperand(value);
+    TValueKind kind = ReadComparisonOperand(value);
     if (itemWord && kind != KindText && kind != KindBad)
         kind = KindRunTime;
     if (kind == KindNone) {
@@ -121,7 +123,7 @@ void CallHelper(uint8_t callKind)
         throw ERuntimeError(TUiText{2132});
 
     const TCallLabel call = ReadCallLabel();
-    links::BindHelperArguments();
+    BindHelperArguments();
     TCallFrame &f = b.CallStack[b.CallDepth];
     f.ReturnPos = r.RunPos;
     f.ItemsLeft = r.RunItemsLeft;

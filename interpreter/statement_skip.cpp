@@ -18,6 +18,10 @@
 #include "runtime/event_queue.h"
 #include "runtime/program_timers.h"
 #include "runtime/variables.h"
+#include "interpreter/conditions.h"
+#include "interpreter/numbers.h"
+#include "interpreter/switch_statement.h"
+#include "runtime/assignment.h"
 
 namespace tamrie {
 
@@ -56,7 +60,7 @@ bool IsPositionStatement(TIconCode c)
 void SkipRepeatCount()
 {
     StepBack();
-    links::SkipIntegerExpression(1);
+    SkipIntegerExpression(1);
     FetchToken();
     SkipStatements();
 }
@@ -125,7 +129,7 @@ void SkipAnimatedItemRange()
 // not end it, so that the whole statement written is skipped.
 void SkipAnimatedItemStatement()
 {
-    links::SkipIntegerExpression(0);
+    SkipIntegerExpression(0);
     FetchToken();
     bool block = false;
     if (T().TokenCode == BlockOpen) {
@@ -155,13 +159,13 @@ void SkipAnimatedItemStatement()
             playSeen = true;
             NextToken();
             AcceptToken(MinusOp);
-            links::SkipIntegerExpression(0);
+            SkipIntegerExpression(0);
             if (c == CmdAniPlay)
                 SkipAnimatedItemTransparency();
         } else if (c == CmdAniNumber || c == CmdAniTime || c == CmdAniVisibility || c == CmdAniTrail ||
                    c == CmdAniStyle || c == CmdAniPhase) {
             NextToken();
-            links::SkipIntegerExpression(0);
+            SkipIntegerExpression(0);
         } else if (c == CmdTransparent) {
             SkipAnimatedItemTransparency();
         } else if (block && c == EmptyField) {
@@ -229,7 +233,7 @@ void SkipCommand(TIconCode code)
         return;
     case CmdSpeed:
         if (!AcceptToken(CmdInfinity))
-            links::SkipIntegerExpression(0);
+            SkipIntegerExpression(0);
         return;
     case LineCommentIcon:
         FetchToken();
@@ -262,7 +266,7 @@ void SkipCommand(TIconCode code)
     case BlockOpen:
         SkipToBlockEnd();
         if (AcceptToken(WhileAfterBlock)) {
-            links::ConditionHolds();
+            ConditionHolds();
         }
         return;
     case Screen:
@@ -274,7 +278,7 @@ void SkipCommand(TIconCode code)
     case CmdBreak:
     case CmdExit:
     case Freeze:
-        links::SkipIntegerExpression(0);
+        SkipIntegerExpression(0);
         return;
     case KbdInputChar:
     case KbdReadChar:
@@ -283,10 +287,10 @@ void SkipCommand(TIconCode code)
     case CmdIf:
         FetchToken();
         if (t.TokenCode == CmdIf) {
-            links::SkipSwitch();
+            SkipSwitch();
             return;
         }
-        links::ConditionHolds();
+        ConditionHolds();
         SkipLineEnds();
         if (t.TokenCode != CmdElse)
             SkipStatements();
@@ -298,7 +302,7 @@ void SkipCommand(TIconCode code)
         SkipStatements();
         return;
     case WhileCycle:
-        links::ConditionHolds();
+        ConditionHolds();
         SkipLineEnds();
         SkipStatements();
         return;
@@ -318,7 +322,7 @@ void SkipCommand(TIconCode code)
     case HelperResultText:
         // A helper's result statement (a then-branch not taken, say): the value it would assign.
         FetchToken();
-        if (links::ReadAssignmentOperator() >= 0) {
+        if (ReadAssignmentOperator() >= 0) {
             SkipArguments(1);
             return;
         }
@@ -377,7 +381,7 @@ void SkipCommand(TIconCode code)
     case MouseLeftButton: case MouseMiddleButton: case MouseRightButton:
     case MouseAnyButton: case MouseNoButton: case TheMouse:
         if (AcceptToken(AssignOp)) {
-            links::SkipIntegerExpression(0);
+            SkipIntegerExpression(0);
         } else {
             StepBack();
             MeasurePositionExpression();
@@ -394,7 +398,7 @@ void SkipCommand(TIconCode code)
         return;
     case Stopwatch:
         if (AcceptToken(AssignOp)) {
-            links::SkipIntegerExpression(0);
+            SkipIntegerExpression(0);
             return;
         }
         SkipRepeatCount();
@@ -413,8 +417,8 @@ void SkipCommand(TIconCode code)
         return;
     case FFAtributes:
         FileStatements().SkipFileSlotArgument();
-        if (links::IsAssignmentAhead()) {
-            links::ReadAssignmentOperator();
+        if (IsAssignmentAhead()) {
+            ReadAssignmentOperator();
             FileStatements().SkipTextExpression();
         }
         return;
@@ -530,7 +534,7 @@ void SkipArguments(int32_t count)
         } else if (t.TokenClass == TokenText) {
             FileStatements().SkipTextExpression();
         } else {
-            links::SkipIntegerExpression(0);
+            SkipIntegerExpression(0);
             if (AcceptToken(KbdChar))
                 SkipItemNumberArgument();
         }
@@ -546,15 +550,15 @@ void SkipPointArgument(bool withIndex)
     for (int i = 0; i < 3; ++i) {
         FetchToken();
         if (IsValueStart(false)) {
-            links::SkipIntegerExpression(0);
+            SkipIntegerExpression(0);
         } else if (AcceptSeparator()) {
-            links::SkipIntegerExpression(0);
+            SkipIntegerExpression(0);
         } else {
             break;
         }
     }
     if (withIndex && AcceptToken(IndexOpen)) {
-        links::SkipIntegerExpression(0);
+        SkipIntegerExpression(0);
         AcceptToken(IndexClose);
     }
 }
@@ -579,9 +583,9 @@ bool SkipAssignmentStatement()
     }
     const int32_t pos = r.RunPos;
     const int32_t left = r.RunItemsLeft;
-    if (links::IsAssignmentAhead()) {
-        const int32_t components = links::SkipVariableReference(false);
-        links::ReadAssignmentOperator();
+    if (IsAssignmentAhead()) {
+        const int32_t components = SkipVariableReference(false);
+        ReadAssignmentOperator();
         SkipArguments(components < 1 ? 1 : components);
         return true;
     }
@@ -593,9 +597,9 @@ bool SkipAssignmentStatement()
 
 void SkipStackStatement()
 {
-    links::SkipVariableReference(false);
-    if (links::IsAssignmentAhead()) {
-        links::ReadAssignmentOperator();
+    SkipVariableReference(false);
+    if (IsAssignmentAhead()) {
+        ReadAssignmentOperator();
         SkipArguments(1);
     }
 }
@@ -612,9 +616,9 @@ void SkipFileStatement()
     }
     files.SkipFileSlotArgument();
     while (AcceptSeparator())
-        links::SkipIntegerExpression(0);
-    if (links::IsAssignmentAhead()) {
-        links::ReadAssignmentOperator();
+        SkipIntegerExpression(0);
+    if (IsAssignmentAhead()) {
+        ReadAssignmentOperator();
         SkipArguments(1);
         return;
     }

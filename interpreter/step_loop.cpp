@@ -20,6 +20,8 @@
 #include "interpreter/waits.h"
 #include "platform/clock.h"
 #include "runtime/event_queue.h"
+#include "interpreter/error_handler.h"
+#include "runtime/argument_readers.h"
 
 namespace tamrie {
 
@@ -54,7 +56,7 @@ TStepOutcome EndOfRange()
         if (f.CallKind != 0) {
             if (b.ValueCallNesting > 0)
                 --b.ValueCallNesting;
-            links::EndHelperCallWait();
+            EndHelperCallWait();
             s.HelperReturnPending = 1;
             return TStepOutcome::HelperReturned;
         }
@@ -99,11 +101,11 @@ TStepOutcome FetchAndRun()
             return EndOfRange();
         TWaitState &ws = WaitState();
         if (ws.BreakPending) {
-            links::ExecuteBreak();
+            ExecuteBreak();
             continue;
         }
         if (ws.ExitPending) {
-            links::ExecuteExit();
+            ExecuteExit();
             continue;
         }
         break;
@@ -227,7 +229,7 @@ const char *ClassNameOf(const EProgramError &e)
 void HandleError(std::exception_ptr error, bool recoverable)
 {
     try {
-        links::RunErrorHandler(error);
+        RunErrorHandler(error);
     } catch (...) {
         RunHost().CloseRunWindow();
     }
