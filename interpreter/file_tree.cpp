@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/file_confirm.h"
+#include "core/run_flags.h"
 #include "interpreter/file_arguments.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_support.h"
@@ -60,8 +61,17 @@ void SplitPattern(const QString &path, QString &folder, QString &pattern)
     pattern = cut < 0 ? p : p.mid(cut + 1);
 }
 
-int64_t SizeOf(const QString &path, bool withSubfolders, int32_t mask, int depth)
+// A walk over a large tree takes long: one that a running program started stops at any entry
+// when the person stops the run.
+void StopCheck(bool stoppable)
 {
+    if (stoppable)
+        PumpOrAbort();
+}
+
+int64_t SizeOf(const QString &path, bool withSubfolders, int32_t mask, int depth, bool stoppable)
+{
+    StopCheck(stoppable);
     if (DirectoryExists(path)) {
         if (depth > MaxTreeDepth)
             return 0;
@@ -70,9 +80,9 @@ int64_t SizeOf(const QString &path, bool withSubfolders, int32_t mask, int depth
             const QString child = Join(path, e.Name);
             if (e.Attributes & faDirectory) {
                 if (withSubfolders)
-                    sum += SizeOf(child, true, mask, depth + 1);
+                    sum += SizeOf(child, true, mask, depth + 1, stoppable);
             } else {
-                sum += SizeOf(child, false, mask, depth + 1);
+                sum += SizeOf(child, false, mask, depth + 1, stoppable);
             }
         }
         return sum;
@@ -88,8 +98,9 @@ int64_t SizeOf(const QString &path, bool withSubfolders, int32_t mask, int depth
     return 0;
 }
 
-int32_t CountEntries(const QString &path, bool withSubfolders, int what, int32_t mask, int depth)
+int32_t CountEntries(const QString &path, bool withSubfolders, int what, int32_t mask, int depth, bool stoppable)
 {
+    StopCheck(stoppable);
     const int attributes = GetFileAttributes(path);
     if (attributes >= 0 && (attributes & faDirectory)) {
         int32_t count = (what & 2) && AttributesMatch(attributes, mask) ? 1 : 0;
@@ -98,9 +109,9 @@ int32_t CountEntries(const QString &path, bool withSubfolders, int what, int32_t
         for (const TFoundEntry &e : ListFolder(path, "*", SearchAttributes)) {
             const QString child = Join(path, e.Name);
             if (!(e.Attributes & faDirectory))
-                count += CountEntries(child, withSubfolders, what, mask, depth + 1);
+                count += CountEntries(child, withSubfolders, what, mask, depth + 1, stoppable);
             else if (withSubfolders)
-                count += CountEntries(child, true, what, mask, depth + 1);
+                count += CountEntries(child, true, what, mask, depth + 1, stoppable);
             else if (what & 2)
                 count += 1;
         }
@@ -111,14 +122,15 @@ int32_t CountEntries(const QString &path, bool withSubfolders, int what, int32_t
     return (what & 1) && AttributesMatch(attributes, mask) ? 1 : 0;
 }
 
-void DeleteTreeAt(const QString &path, int32_t mask, bool noConfirm, int depth)
+void DeleteTreeAt(const QString &path, int32_t mask, bool noConfirm, int depth, bool stoppable)
 {
+    StopCheck(stoppable);
     if (depth > MaxTreeDepth)
         return;
     const int attributes = GetFileAttributes(path);
     if (attributes >= 0 && (attributes & faDirectory)) {
         for (const TFoundEntry &e : ListFolder(path, "*", SearchAttributes))
-            DeleteTreeAt(Join(path, e.Name), mask, noConfirm, depth + 1);
+            DeleteTreeAt(Join(path, e.Name), mask, noConfirm, depth + 1, stoppable);
         if (AttributesMatch(attributes, mask)) {
             try {
                 DeleteEmptyFolder(ToShortString(path), noConfirm);
@@ -134,7 +146,7 @@ void DeleteTreeAt(const QString &path, int32_t mask, bool noConfirm, int depth)
         if (pattern.isEmpty() || !DirectoryExists(folder))
             return;
         for (const TFoundEntry &e : ListFolder(folder, pattern, SearchAttributes))
-            DeleteTreeAt(Join(folder, e.Name), mask, noConfirm, depth + 1);
+            DeleteTreeAt(Join(folder, e.Name), mask, noConfirm, depth + 1, stoppable);
         return;
     }
     if (AttributesMatch(attributes, mask))
@@ -149,8 +161,10 @@ bool IsInside(const QString &path, const QString &folder)
     return a == b || a.startsWith(b + "/");
 }
 
-void CopyTreeAt(const QString &target, const QString &source, int32_t mask, bool noConfirm, int depth)
+void CopyTreeAt(const QString &target, const QString &source, int32_t mask, bool noConfirm, int depth,
+                bool stoppable)
 {
+    StopCheck(stoppable);
     if (depth > MaxTreeDepth)
         return;
     const int attributes = GetFileAttributes(source);
@@ -160,7 +174,7 @@ void CopyTreeAt(const QString &target, const QString &source, int32_t mask, bool
             const QString to = Join(target, e.Name);
             if (AttributesMatch(e.Attributes, mask))
                 ForceDirectories(to);
-            CopyTreeAt(to, from, mask, noConfirm, depth + 1);
+            CopyTreeAt(to, from, mask, noConfirm, depth + 1, stoppable);
         } else {
             CopyFileContents(ToShortString(Join(target, e.Name)), ToShortString(from), noConfirm);
         }
@@ -211,12 +225,12 @@ ShortString FileAttributesText(const ShortString &path)
 
 int64_t FolderSize(const ShortString &path, bool withSubfolders, int32_t mask)
 {
-    return SizeOf(TreePath(path), withSubfolders, mask, 0);
+    return SizeOf(TreePath(path), withSubfolders, mask, 0, RunFlags().RunActive);
 }
 
 int32_t CountFolderEntries(const ShortString &path, bool withSubfolders, int what, int32_t mask)
 {
-    return CountEntries(TreePath(path), withSubfolders, what, mask, 0);
+    return CountEntries(TreePath(path), withSubfolders, what, mask, 0, RunFlags().RunActive);
 }
 
 void DeleteFileConfirmed(const ShortString &path, bool noConfirm)
@@ -243,7 +257,7 @@ void DeleteEmptyFolder(const ShortString &path, bool noConfirm)
 
 void DeleteTree(const ShortString &path, int32_t mask, bool noConfirm)
 {
-    DeleteTreeAt(TreePath(path), mask, noConfirm, 0);
+    DeleteTreeAt(TreePath(path), mask, noConfirm, 0, RunFlags().RunActive);
 }
 
 void CopyTree(const ShortString &target, const ShortString &source, int32_t mask, bool noConfirm)
@@ -253,7 +267,7 @@ void CopyTree(const ShortString &target, const ShortString &source, int32_t mask
     // A copy into the folder itself or below it would copy its own copies without end.
     if (DirectoryExists(from) && IsInside(to, from))
         RaiseCodedError(13);
-    CopyTreeAt(to, from, mask, noConfirm, 0);
+    CopyTreeAt(to, from, mask, noConfirm, 0, RunFlags().RunActive);
 }
 
 void CopyFileContents(const ShortString &target, const ShortString &source, bool noConfirm)

@@ -1,5 +1,7 @@
 #include "interpreter/run_errors.h"
 
+#include "core/interfaces/run_host.h"
+#include "core/run_flags.h"
 #include "core/ui_text.h"
 
 namespace tamrie {
@@ -12,6 +14,13 @@ TAMRIE_USES_TEXTS(4140, 4141)
 TAMRIE_USES_TEXTS(4144, 4160)
 TAMRIE_USES_TEXTS(4100, 4105)
 TAMRIE_USES_TEXTS(4107, 4111)
+
+void PumpOrAbort()
+{
+    RunHost().ProcessMessages();
+    if (!RunFlags().RunActive)
+        throw ERunAborted();
+}
 
 EProgramError::EProgramError(TUiText text) : std::runtime_error(GetUiText(text.number).str()) {}
 

@@ -23,6 +23,10 @@ public:
     ERunAborted() : std::runtime_error("run aborted") {}
 };
 
+// Inside a statement that takes long: lets the window handle its messages (Esc, the stop
+// button, closing) and ends the statement with ERunAborted when they stopped the run.
+void PumpOrAbort();
+
 // A UI text number for the constructors that take their message from the string table.
 struct TUiText {
     int number;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#include "core/interfaces/run_host.h"
-#include "core/run_flags.h"
 #include "core/shared_helpers.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/numbers.h"
@@ -38,13 +36,6 @@ template <>
 TArrayOf<TStringValue> *TypedArray<TStringValue>(TVariableBlock &block, TIconCode code)
 {
     return &block.textArrays[static_cast<size_t>(SlotOf(code) - FirstArraySlot)];
-}
-
-void PumpOrAbort()
-{
-    RunHost().ProcessMessages();
-    if (!RunFlags().RunActive)
-        throw ERunAborted();
 }
 
 template <class Cell>

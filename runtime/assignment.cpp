@@ -6,8 +6,6 @@
 
 #include "core/document.h"
 #include "core/icon_codes.h"
-#include "core/interfaces/run_host.h"
-#include "core/run_flags.h"
 #include "interpreter/blocks.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/lookups.h"
@@ -33,13 +31,6 @@ constexpr int64_t StoresPerPump = 256;
 constexpr int64_t MaxRangeElements = int64_t(1) << 22;
 
 TTokenState &Tok() { return TokenState(); }
-
-void PumpOrAbort()
-{
-    RunHost().ProcessMessages();
-    if (!RunFlags().RunActive)
-        throw ERunAborted();
-}
 
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 

@@ -80,11 +80,16 @@ void AppendPattern(int32_t n, int64_t count, const char *pattern, int patternSiz
     const int per = FileBlockSize / patternSize;
     for (int i = 0; i < per; ++i)
         std::memcpy(chunk + i * patternSize, pattern, static_cast<size_t>(patternSize));
-    while (count > 0) {
+    const bool stoppable = RunFlags().RunActive;
+    for (int64_t chunks = 1; count > 0; ++chunks) {
         const int64_t items = count < per ? count : per;
         if (file.write(chunk, items * patternSize) != items * patternSize)
             RaiseCreateError(name, n);
         count -= items;
+        // Growing a file by hundreds of megabytes takes seconds: a stop ends it between
+        // chunks, with the file grown as far as it got.
+        if (stoppable && chunks % 256 == 0 && count > 0)
+            PumpOrAbort();
     }
 }
 
@@ -392,11 +397,8 @@ bool SkipFileRecords(int32_t n, int32_t count)
             if (slot.Position == size)
                 return AppendEmptyRecords(n, format, count - r) || extended;
         }
-        if (r % 256 == 255) {
-            RunHost().ProcessMessages();
-            if (!RunFlags().RunActive)
-                throw ERunAborted();
-        }
+        if (r % 256 == 255)
+            PumpOrAbort();
         for (int i = 0; i < format.length(); ++i) {
             const int letter = std::toupper(static_cast<uint8_t>(format[i]));
             const int32_t start = slot.Position;
@@ -473,9 +475,7 @@ int32_t CountFileRecords(int32_t n, bool inRecords, bool toEnd)
             const int32_t before = slot.Position;
             SkipFileRecords(n, 1);
             ++count;
-            RunHost().ProcessMessages();
-            if (!RunFlags().RunActive)
-                throw ERunAborted();
+            PumpOrAbort();
             // A format without field letters moves nothing: every record would be empty.
             if (slot.Position <= before)
                 break;
@@ -687,14 +687,21 @@ void RewriteFileViaTemp(int32_t n, const uint8_t *data, int32_t count, bool reco
         return;
     }
     char chunk[FileBlockSize];
+    const bool stoppable = RunFlags().RunActive;
+    bool stopped = false;
+    int64_t chunks = 0;
     auto copy = [&](int64_t bytes) {
-        while (ok && bytes > 0) {
+        while (ok && !stopped && bytes > 0) {
             const int64_t want = bytes < FileBlockSize ? bytes : FileBlockSize;
             const int64_t got = old.read(chunk, want);
             if (got <= 0)
                 break;
             ok = temp.write(chunk, got) == got;
             bytes -= got;
+            if (stoppable && ++chunks % 256 == 0) {
+                RunHost().ProcessMessages();
+                stopped = !RunFlags().RunActive;
+            }
         }
     };
     if (haveOld)
@@ -708,6 +715,11 @@ void RewriteFileViaTemp(int32_t n, const uint8_t *data, int32_t count, bool reco
     ok = ok && temp.flush();
     temp.close();
     old.close();
+    if (stopped) {
+        // Stopped while copying a large file: the old file stays as it was.
+        QFile::remove(tempPath);
+        throw ERunAborted();
+    }
     if (!ok) {
         // Nothing of the old file has been touched.
         QFile::remove(tempPath);

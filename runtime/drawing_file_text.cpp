@@ -2,8 +2,6 @@
 
 #include <cctype>
 
-#include "core/interfaces/run_host.h"
-#include "core/run_flags.h"
 #include "interpreter/output_argument.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_scene.h"
@@ -83,9 +81,7 @@ void DrawFileText(TRaster &target, int32_t n, int32_t left, int32_t top, int32_t
                 AddDirtyRect(left, lineTop, clip ? right : SceneWidth, y);
                 FlushScene();
             }
-            RunHost().ProcessMessages();
-            if (!RunFlags().RunActive)
-                throw ERunAborted();
+            PumpOrAbort();
             // A format without field letters reads nothing: every line would be the same.
             if (slot.Position <= before)
                 break;

@@ -25,6 +25,7 @@
 #include "runtime/data_files.h"
 #include "runtime/variables.h"
 #include "support/arguments_number_fixture.h"
+#include "support/fake_run_host.h"
 #include "support/run_harness.h"
 #include "support/temp_dir.h"
 
@@ -373,6 +374,32 @@ TEST(FileTree, DeleteEmptyFolderLeavesAFolderThatHoldsAFile)
     DeleteEmptyFolder(ToShortString(dir.path() + "/empty"), true);
     EXPECT_TRUE(QDir(dir.path() + "/full").exists());
     EXPECT_FALSE(QDir(dir.path() + "/empty").exists());
+}
+
+TEST(FileTree, WalksOfARunStopWhenThePersonStopsIt)
+{
+    TempDir dir;
+    for (int i = 0; i < 5; ++i)
+        WriteAll(dir.path() + QStringLiteral("/src/sub%1/f.txt").arg(i), "x");
+    TCurrent<TRunFlags>::Scoped flags;
+    test::TFakeRunHost host;
+    const std::vector<std::function<void()>> walks = {
+        [&] { FolderSize(ToShortString(dir.path() + "/src"), true, AnyAttributes); },
+        [&] { CountFolderEntries(ToShortString(dir.path() + "/src"), true, 3, AnyAttributes); },
+        [&] { CopyTree(ToShortString(dir.path() + "/copy"), ToShortString(dir.path() + "/src"), AnyAttributes, true); },
+        [&] { DeleteTree(ToShortString(dir.path() + "/src"), AnyAttributes, true); },
+    };
+    for (const auto &walk : walks) {
+        // Esc arrives while the walk lets the window handle its messages.
+        RunFlags().RunActive = true;
+        host.post([] { RunFlags().RunActive = false; });
+        EXPECT_THROW(walk(), ERunAborted);
+    }
+    // Stopped at its first entry, the deletion left the tree whole.
+    EXPECT_EQ(ReadAll(dir.path() + "/src/sub4/f.txt"), "x");
+    // Outside a run nothing stops a walk.
+    RunFlags().RunActive = false;
+    EXPECT_EQ(FolderSize(ToShortString(dir.path() + "/src"), true, AnyAttributes), 5);
 }
 
 TEST(FileTree, FolderSizePast2GiB_IsTheTrueSize)

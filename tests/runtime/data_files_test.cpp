@@ -14,6 +14,7 @@
 #include "runtime/data_file_services.h"
 #include "runtime/variables.h"
 #include "support/arguments_fixture.h"
+#include "support/fake_run_host.h"
 #include "support/temp_dir.h"
 
 namespace tamrie {
@@ -269,6 +270,20 @@ TEST_F(DataFiles, LongRecordWalk_StoppedRun_IsAborted)
     entry(0, "t.txt");
     RunFlags().RunActive = false;
     EXPECT_THROW(SeekFileRecord(0, 900, 0, 0), ERunAborted);
+}
+
+TEST_F(DataFiles, LongRewrite_StoppedRun_IsAbortedAndLeavesTheFileWhole)
+{
+    // Inserting into a file of several megabytes copies it; Esc during the copy ends it.
+    const QByteArray whole = QByteArray("0123456789abcdef").repeated(256 * 1024);
+    write("big.bin", whole);
+    entry(0, "big.bin B");
+    test::TFakeRunHost host;
+    host.post([] { RunFlags().RunActive = false; });
+    const uint8_t byte = 7;
+    EXPECT_THROW(RewriteFileViaTemp(0, &byte, 1, false, RewriteInsert), ERunAborted);
+    EXPECT_EQ(read("big.bin"), whole);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"big.bin"});
 }
 
 TEST_F(DataFiles, FieldsAndOffsetsInsideRecords)
