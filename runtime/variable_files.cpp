@@ -288,6 +288,12 @@ std::string EncodeVariableRecords(const std::vector<TVarFileRecord> &records)
             out += r.text;
             continue;
         }
+        // A kind read from another file may be missing from the kind table: its size then
+        // goes in front of the payload, as the reader expects, or the file could not be read back.
+        const bool listed = std::any_of(KindTable.begin(), KindTable.end(),
+                                        [&r](const std::pair<int32_t, int32_t> &k) { return k.first == r.kind; });
+        if (!listed)
+            PutInt(out, (element ? 40 : 0) + r.components() * ((r.kind & VarKindReal) ? 8 : 4));
         if (element)
             for (int32_t s : r.sizes)
                 PutInt(out, s);

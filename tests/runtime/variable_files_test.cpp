@@ -128,6 +128,25 @@ TEST_F(VariableFiles, LongText_ReadsBackWholeAndTheNextRecordStays)
     EXPECT_EQ(back[1].values[0], 12);
 }
 
+TEST_F(VariableFiles, KindsMissingFromTheKindTable_AreWrittenSoThatTheyReadBack)
+{
+    // A point element (kind 10) and a real point element (14) come from another writer's file,
+    // whose records carry their own sizes; written again, each keeps its place and values.
+    std::vector<TVarFileRecord> records(3);
+    records[0] = {203148, 1, 10, {3, -1, -1, -1, -1, -1, -1, -1, -1, -1}, {5, 6}, {}};
+    records[1] = {206148, 2, 14, {3, -1, -1, -1, -1, -1, -1, -1, -1, -1}, {1.5, -2.5}, {}};
+    records[2] = {203001, 0, 0, {}, {12}, {}};
+    WriteVariableFile(1, records);
+    const std::vector<TVarFileRecord> back = ReadVariableFile(1);
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[0].kind, 10);
+    EXPECT_EQ(back[0].values[1], 6);
+    EXPECT_EQ(back[1].values[0], 1.5);
+    EXPECT_EQ(back[1].values[1], -2.5);
+    EXPECT_EQ(back[1].sizes[0], 3);
+    EXPECT_EQ(back[2].values[0], 12);
+}
+
 TEST_F(VariableFiles, DamagedOrForeignFiles)
 {
     write("hra.V07", Bytes().i32(20).str("Another file format!").u8(0).i32(1).data());
