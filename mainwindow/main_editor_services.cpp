@@ -23,4 +23,10 @@ void TMainEditorServices::SetRunMenuState(bool enabled)
         OnRunMenuState(enabled);
 }
 
+void TMainEditorServices::SetCurrentItemGlyph(int32_t itemCode)
+{
+    if (OnCurrentItemGlyph)
+        OnCurrentItemGlyph(itemCode);
+}
+
 } // namespace tamrie

@@ -15,10 +15,12 @@ class TMainEditorServices final : public TProgramEditorServices {
 public:
     std::function<void(bool)> OnProgramModified;
     std::function<void(bool)> OnRunMenuState;
+    std::function<void(int32_t)> OnCurrentItemGlyph;
 
     void ResetRunViewState() override;
     void SetProgramModified(bool modified) override;
     void SetRunMenuState(bool enabled) override;
+    void SetCurrentItemGlyph(int32_t itemCode) override;
 };
 
 } // namespace tamrie

@@ -23,6 +23,7 @@ void TMainForm::BuildScenePages()
     scenePages_ = std::make_unique<TScenePages>(*pages_[BuildingPage], *pages_[ConjuringPage]);
     scenePages_->ShowHint = [this](const QString &hint) { ShowHint(hint); };
     sceneWindow_.OnRedraw = [this] { scenePages_->RedrawScene(); };
+    editorServices_.OnCurrentItemGlyph = [this](int32_t code) { scenePages_->SetCurrentItemGlyph(code); };
     sceneWindow_.OnCaptions = [this] { scenePages_->RefreshSceneButtonCaptions(); };
     sceneWindow_.OnWriteFailed = [this](const ShortString &path) {
         // The scene stays modified, so the person knows it is not in the file and may save it

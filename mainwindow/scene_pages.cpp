@@ -2,6 +2,9 @@
 
 #include <QAbstractButton>
 #include <QCursor>
+#include <QIcon>
+#include <QPixmap>
+#include <QToolButton>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <string>
@@ -23,6 +26,7 @@
 #include "mainwindow/raster_image_widget.h"
 #include "platform/codepage.h"
 #include "platform/host.h"
+#include "platform/raster_ops.h"
 #include "runtime/media_sounds.h"
 
 namespace tamrie {
@@ -209,6 +213,29 @@ void TScenePages::RefreshSceneButtonCaptions()
         b->setText(shown.left(std::max<int>(0, static_cast<int>(shown.size()) - 2)));
     for (QAbstractButton *b : conjuring_.Buttons(TMainCommand::MoveSceneToProgram))
         b->setText(shown);
+}
+
+void TScenePages::SetCurrentItemGlyph(TIconCode itemCode)
+{
+    QIcon icon;
+    const int k = itemCode;
+    if (itemCode >= 0 && k / 1000 < SceneBankCount && k % 1000 >= 1 && k % 1000 <= 150 &&
+        EnsureBankLoaded(SceneTable, k / 1000)) {
+        TRaster glyph(SceneCellWidth + 1, SceneCellHeight, MakePixel(192, 192, 192));
+        const int index = k % 1000 - 1;
+        BitBlt(glyph, 1, 0, SceneCellWidth, SceneCellHeight, *SceneBanks()[static_cast<size_t>(k / 1000)].Picture,
+               (index % 15) * SceneCellWidth, (index / 15) * SceneCellHeight, SRCCOPY);
+        icon = QIcon(QPixmap::fromImage(glyph.toImage()));
+    }
+    for (QAbstractButton *b : conjuring_.Buttons(TMainCommand::Conjure)) {
+        b->setIcon(icon);
+        b->setIconSize(QSize(SceneCellWidth + 1, SceneCellHeight));
+        if (auto *tool = qobject_cast<QToolButton *>(b))
+            tool->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+        b->setVisible(itemCode >= 0);
+        b->setEnabled(itemCode >= 0);
+    }
+    conjuring_.LayOut();
 }
 
 TSceneToolbarHit TScenePages::ToolbarHit(QPoint global) const

@@ -32,6 +32,9 @@ public:
     // An item into a cell of both pictures.
     void DrawSceneCell(TIconCode item, int column0, int row0);
     void RefreshSceneButtonCaptions();
+    // The Conjuring page's conjure button shows the item conjuring writes; it is there only
+    // while an item is chosen.
+    void SetCurrentItemGlyph(TIconCode itemCode);
 
     // Building page.
     void SceneMouseDown(Qt::MouseButton button, int x, int y);

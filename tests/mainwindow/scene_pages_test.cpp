@@ -346,6 +346,7 @@ TEST_F(ScenePages, GrabOfBothPagesWithABuiltScene)
     QApplication::processEvents();
     form.grab().save(QStringLiteral("/tmp/tamrie_grab_building.png"));
     ASSERT_TRUE(form.ChangePage(ConjuringPage));
+    form.ScenePages().SetCurrentItemGlyph(121);
     QApplication::processEvents();
     form.grab().save(QStringLiteral("/tmp/tamrie_grab_conjuring.png"));
 }
@@ -421,6 +422,8 @@ TEST_F(ScenePages, ConjuringChoosesAnItemAndConjuresItInFront)
     TMainForm form;
     form.InitializeMainWindow({});
     ASSERT_TRUE(form.ChangePage(ConjuringPage));
+    TMainPageWidget &conjuring = form.PageWidget(ConjuringPage);
+    EXPECT_FALSE(conjuring.Buttons(TMainCommand::Conjure).front()->isVisibleTo(&conjuring)) << "no item yet";
     host.answerItem(33);
     Key(form, Qt::Key_Return);
     ASSERT_EQ(host.asked().size(), 1u);
@@ -428,6 +431,10 @@ TEST_F(ScenePages, ConjuringChoosesAnItemAndConjuresItInFront)
     tickUntilIdle(form);
     EXPECT_EQ(SceneState().SceneRecord.cell(1, 9), 33);
     EXPECT_EQ(form.ScenePages().Conjure().CurrentConjureItem, 33);
+    // The conjure button shows the item now.
+    TMainPageWidget &page = form.PageWidget(ConjuringPage);
+    EXPECT_TRUE(page.Buttons(TMainCommand::Conjure).front()->isVisibleTo(&page));
+    EXPECT_FALSE(page.Buttons(TMainCommand::Conjure).front()->icon().isNull());
     // Nothing chosen: nothing conjured.
     host.answerItem(-1);
     form.ScenePages().TurnLeftClick();
