@@ -267,9 +267,10 @@ TEST_F(ScenePages, DropsOnTheToolbarButtons)
 {
     ScriptedHost host;
     TScopedHost scoped(host);
-    test::TFakePaintServices paint;
     TMainForm form;
     form.InitializeMainWindow({});
+    // Installed after the window, so it stands in for the window's picture editor.
+    test::TFakePaintServices paint;
     form.resize(700, 480);
     form.show();
     QApplication::processEvents();
