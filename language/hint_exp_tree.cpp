@@ -365,6 +365,8 @@ TValueKind ExpressionToText(ShortString &text, int maxLength, bool stopAtOperand
         // Only where the nesting budget cannot run out on the way does it read the same again.
         if (found != memo.Readings.end() && budget.Depth + found->second.depthUsed < budget.Limit) {
             GiveBack(found->second, s);
+            // The readings around this one went as deep as it did the first time.
+            budget.Deepest = std::max(budget.Deepest, budget.Depth + found->second.depthUsed);
             text = found->second.text;
             value = found->second.value;
             return found->second.kind;

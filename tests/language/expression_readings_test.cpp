@@ -99,6 +99,20 @@ TEST_F(ExpressionReadings, NestedOperandsRenderAsWhenEveryPlaceIsReadAgain)
     }
 }
 
+TEST_F(ExpressionReadings, ANestingBudgetSpentOnTheWayReadsAsWhenEveryPlaceIsReadAgain)
+{
+    // Where the budget runs out, a remembered reading must not stand in for one that would be
+    // cut short at a deeper place.
+    for (int32_t limit = 2; limit <= 40; ++limit) {
+        StackBudget().Limit = limit;
+        for (const auto &codes : {NestedIndices(6), NestedLengths(5)}) {
+            Install(codes);
+            const TRendered again = Render(0, false);
+            EXPECT_EQ(Render(0, true), again) << "limit " << limit;
+        }
+    }
+}
+
 TEST_F(ExpressionReadings, FortyLevelsOfNestingRenderWithinTheTestsTime)
 {
     // Read again at every level, these would take days; the test's timeout catches that.
