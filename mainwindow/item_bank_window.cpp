@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -13,6 +14,7 @@
 #include "core/command_codes.h"
 #include "core/document.h"
 #include "core/help_window.h"
+#include "core/item_drawing.h"
 #include "core/hint_text.h"
 #include "core/program_words.h"
 #include "core/ui_text.h"
@@ -70,6 +72,22 @@ void FrameRect(TRaster &raster, int left, int top, int right, int bottom, QRgb c
     }
 }
 
+// The tab picture of a special bank, its top-left colour transparent.
+QIcon TabPicture(int bank)
+{
+    const ShortString name(bank == 201 ? std::string("TABKEYBITMAP") : "TABBITMAP" + std::to_string(bank - 202));
+    const TRaster picture = LoadPaletteBitmap(name);
+    if (picture.isNull())
+        return {};
+    QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == key)
+                image.setPixel(x, y, qRgba(0, 0, 0, 0));
+    return QIcon(QPixmap::fromImage(image));
+}
+
 } // namespace
 
 std::function<void(int negativeCode)> &TItemBankForm::EditVariableDefinition()
@@ -99,6 +117,7 @@ TItemBankForm::TItemBankForm(QWidget *parent) : QDialog(parent)
     QFont small = tabs_->font();
     small.setPixelSize(10);
     tabs_->setFont(small);
+    tabs_->setIconSize(QSize(24, 10));
     tabs_->setToolTip(ShortHint(ToQString(GetUiText(1740))));
     tabs_->setMouseTracking(true);
     tabs_->installEventFilter(this);
@@ -159,8 +178,12 @@ void TItemBankForm::Prepare(int tag, bool programTable)
     while (tabs_->count() > 0)
         tabs_->removeTab(0);
     for (int bank : model_.Tabs) {
-        const int index = tabs_->addTab(ToQString(ItemBankTabText(bank)));
+        const QIcon picture = bank > 200 ? TabPicture(bank) : QIcon();
+        // A special bank's tab shows its picture; its text stays for those who cannot see it.
+        const int index = picture.isNull() ? tabs_->addTab(ToQString(ItemBankTabText(bank)))
+                                           : tabs_->addTab(picture, QString());
         tabs_->setTabToolTip(index, LongHint(ToQString(ItemBankTabHint(bank))));
+        tabs_->setAccessibleTabName(index, ToQString(ItemBankTabText(bank)));
     }
     tabs_->setCurrentIndex(model_.CurrentTab);
     filling_ = false;

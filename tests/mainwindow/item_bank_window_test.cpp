@@ -12,6 +12,7 @@
 #include "core/command_codes.h"
 #include "core/document.h"
 #include "core/icon_name_table.h"
+#include "core/named_icon_bank.h"
 #include "core/item_drawing.h"
 #include "core/settings.h"
 #include "core/ui_text.h"
@@ -135,6 +136,15 @@ TEST_F(ItemBankWindow, Grab)
     form.show();
     Move(form.Page(), QPoint(39 * 3 + 10, 29 * 4 + 10));
     form.grab().save(QStringLiteral("/tmp/tamrie_item_bank_window.png"));
+    form.hide();
+    // The special banks: their tabs show pictures.
+    CommandBankPictures();
+    form.Prepare(SpecialBanksFlag + 203 + 1, ProgramTable);
+    EXPECT_FALSE(form.Tabs().tabIcon(0).isNull());
+    EXPECT_EQ(form.Tabs().accessibleTabName(2), QStringLiteral("Spec3"));
+    form.show();
+    Move(form.Page(), QPoint(39 * 1 + 10, 10));
+    form.grab().save(QStringLiteral("/tmp/tamrie_item_bank_window_special.png"));
     form.hide();
 }
 
