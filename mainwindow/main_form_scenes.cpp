@@ -63,6 +63,7 @@ bool TMainForm::HandleSceneCommand(TMainCommand command)
     const bool conjuring = place_.Page == ConjuringPage;
     switch (command) {
     case TMainCommand::Items: pages.ItemsClick(); return true;
+    case TMainCommand::MoveSceneToProgram: pages.MoveSceneIntoProgramClick(); return true;
     case TMainCommand::SceneForProgram:
         // The scene editor opened from the Programming page: a scene of the program's folder,
         // with Cancel to go back.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/bank_slots.h"
+#include "core/document.h"
 #include "core/help_window.h"
 #include "core/hint_text.h"
 #include "core/item_drawing.h"
@@ -283,6 +284,27 @@ void TScenePages::SceneMouseDown(Qt::MouseButton button, int x, int y)
         DrawSceneCell(EmptySceneCell, pick.Column, pick.Row);
     }
     RunItemDrag(buildImage_->mapToGlobal(QPoint(x, y)), pick.Copy ? HandPlusCursor : HandHoldCursor);
+}
+
+bool TScenePages::MoveSceneIntoProgramClick()
+{
+    const TSceneState &st = SceneState();
+    const auto upper = [](const ShortString &folder, const ShortString &name) {
+        return ToQString(folder + name).toUpper();
+    };
+    if (upper(st.SceneFolder, st.SceneName) != upper(Document().ProgramFolder, Document().ProgramName)) {
+        TMessageRequest question;
+        question.Caption = ToQString(GetUiText(3117));
+        question.Text = ToQString(GetUiText(3118));
+        question.Buttons = TMsgButtons::YesNo;
+        question.Icon = TMsgIcon::Information;
+        if (CurrentHost().Message(question) != TMsgAnswer::Yes)
+            return false;
+    }
+    if (!StartSceneCommandDrag)
+        return false;
+    StartSceneCommandDrag(st.SceneNumber);
+    return true;
 }
 
 void TScenePages::ItemsClick()

@@ -36,6 +36,13 @@ public:
     // while an item is chosen.
     void SetCurrentItemGlyph(TIconCode itemCode);
 
+    // The move-scene buttons: a scene-load command of the current scene number is put under the
+    // mouse for the person to drop into the program, after a question when the scene is not
+    // the program's. False when nothing was started.
+    bool MoveSceneIntoProgramClick();
+    // Puts the scene-load command under the mouse; set by the program editor once it has one.
+    std::function<void(int sceneNumber)> StartSceneCommandDrag;
+
     // Building page.
     void SceneMouseDown(Qt::MouseButton button, int x, int y);
     void ItemsClick();

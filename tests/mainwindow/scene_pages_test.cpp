@@ -352,6 +352,31 @@ TEST_F(ScenePages, GrabOfBothPagesWithABuiltScene)
     form.grab().save(QStringLiteral("/tmp/tamrie_grab_conjuring.png"));
 }
 
+TEST_F(ScenePages, MovingASceneOfAnotherProjectIntoTheProgramAsksFirst)
+{
+    ScriptedHost host;
+    TScopedHost scoped(host);
+    TMainForm form;
+    form.InitializeMainWindow({});
+    std::vector<int> started;
+    form.ScenePages().StartSceneCommandDrag = [&](int number) { started.push_back(number); };
+    Document().ProgramFolder = ToShortString(folder());
+    Document().ProgramName = ShortString("Gra");
+    SceneState().SceneFolder = ToShortString(folder());
+    SceneState().SceneName = ShortString("GRA");
+    SceneState().SceneNumber = 4;
+    EXPECT_TRUE(form.ScenePages().MoveSceneIntoProgramClick()) << "the program's own scene: no question";
+    EXPECT_TRUE(host.asked().empty());
+    SceneState().SceneName = ShortString("inna");
+    host.answer(TMsgAnswer::No);
+    EXPECT_FALSE(form.ScenePages().MoveSceneIntoProgramClick());
+    ASSERT_EQ(host.asked().size(), 1u);
+    EXPECT_EQ(host.asked()[0].message.Caption, QStringLiteral("Przenoszę scenę"));
+    host.answer(TMsgAnswer::Yes);
+    EXPECT_TRUE(form.ScenePages().MoveSceneIntoProgramClick());
+    EXPECT_EQ(started, (std::vector<int>{4, 4}));
+}
+
 TEST_F(ScenePages, AFailedSaveIsReportedAndTheSceneStaysModified)
 {
     ScriptedHost host;
