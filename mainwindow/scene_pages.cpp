@@ -54,6 +54,9 @@ int ChooseSceneItem(int startBank)
     return CurrentHost().ChooseItem(request);
 }
 
+// The scene number as the number edit shows it: two digits.
+QString SceneNumberText() { return QStringLiteral("%1").arg(SceneState().SceneNumber % 100, 2, 10, QLatin1Char('0')); }
+
 // The scene number edit: a click selects the whole number, Esc puts back the number shown.
 class TNumberEditKeys final : public QObject {
 public:
@@ -70,9 +73,7 @@ protected:
             return false;
         }
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-            char digits[4];
-            std::snprintf(digits, sizeof digits, "%02d", SceneState().SceneNumber % 100);
-            edit->setText(QString::fromLatin1(digits));
+            edit->setText(SceneNumberText());
             edit->setModified(false);
             edit->clearFocus();
             return true;
@@ -197,10 +198,8 @@ void TScenePages::RedrawScene()
     buildImage_->UpdateAll();
     conjureImage_->UpdateAll();
     conjure_.DrawCharacter(scene, *this);
-    char digits[4];
-    std::snprintf(digits, sizeof digits, "%02d", SceneState().SceneNumber % 100);
     if (QLineEdit *number = building_.NumberEdit())
-        number->setText(QString::fromLatin1(digits));
+        number->setText(SceneNumberText());
     RefreshSceneButtonCaptions();
 }
 

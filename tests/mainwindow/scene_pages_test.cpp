@@ -43,6 +43,7 @@
 #include "platform/app_paths.h"
 #include "platform/codepage.h"
 #include "runtime/media_sounds.h"
+#include "support/drag_script.h"
 #include "support/fake_paint_services.h"
 #include "support/program_builder.h"
 #include "support/scripted_host.h"
@@ -55,35 +56,11 @@ using tamrie::test::ScriptedHost;
 
 namespace {
 
-// Steps run one per turn of whichever event loop runs, so they reach the drag's nested one.
-class Script {
-public:
-    explicit Script(std::vector<std::function<void()>> steps) : steps_(steps.begin(), steps.end())
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (steps_.empty()) {
-                timer_.stop();
-                return;
-            }
-            auto step = steps_.front();
-            steps_.pop_front();
-            step();
-        });
-        timer_.start(0);
-    }
-    bool done() const { return steps_.empty(); }
-
-private:
-    std::deque<std::function<void()>> steps_;
-    QTimer timer_;
-};
+using Script = tamrie::test::DragScript;
 
 void ToDrag(QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held)
 {
-    TIconDragForm *drag = TIconDragForm::Active();
-    ASSERT_NE(drag, nullptr);
-    QMouseEvent event(type, QPointF(drag->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(drag, &event);
+    tamrie::test::SendToDragWindow(type, global, button, held);
 }
 
 void PressOn(QWidget &widget, QPoint local, Qt::MouseButton button)
