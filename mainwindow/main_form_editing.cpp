@@ -8,6 +8,7 @@
 
 #include <QVBoxLayout>
 
+#include "core/bank_slots.h"
 #include "core/command_codes.h"
 #include "core/help_window.h"
 #include "core/interfaces/editor_state.h"
@@ -19,6 +20,7 @@
 #include "core/run_flags.h"
 #include "editor/program_clipboard.h"
 #include "editor/program_drag_widget.h"
+#include "mainwindow/item_bank_window.h"
 #include "editor/program_view_widget.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_menus_widget.h"
@@ -46,6 +48,8 @@ void TMainForm::BuildProgramEditing()
 {
     TMainPageWidget *page = pages_[ProgrammingPage];
     dragger_ = new TProgramDragger(programView_, page);
+    // A drop on a bank button opens the item window on that bank of the program's banks.
+    dragger_->ChooseItem = [](int32_t bank) { return ItemBankForm().Choose(bank + 1, ProgramTable); };
     dragger_->SpotAt = [page](QPoint global) {
         for (const TButtonSpot &b : ButtonSpots)
             for (QAbstractButton *button : page->Buttons(b.Command))
