@@ -22,6 +22,7 @@
 #include "mainwindow/raster_image_widget.h"
 #include "platform/codepage.h"
 #include "runtime/event_queue.h"
+#include "support/fake_paint_services.h"
 #include "support/temp_dir.h"
 
 using namespace tamrie;
@@ -93,6 +94,10 @@ TEST_F(ItemBankWindow, SpecialBanks_RightClickOnAValueIconOpensItsDefinitionOnly
     Press(form.Page(), Qt::RightButton, QPoint(39 * 2 + 5, 5));
     EXPECT_EQ(opened, -207003);
     EXPECT_EQ(form.Tag(), NothingChosen);
+    // The bank's picture is not loaded here, so the page is black; a left click still chooses.
+    EXPECT_EQ(form.Page().Raster().pixel(39 * 2 + 5, 5) & 0xFFFFFF, 0u);
+    Press(form.Page(), Qt::LeftButton, QPoint(39 * 2 + 5, 5));
+    EXPECT_EQ(form.Tag(), 207003);
     TItemBankForm::EditVariableDefinition() = nullptr;
 }
 
@@ -104,6 +109,13 @@ TEST_F(ItemBankWindow, EscapeClosesWithNothingChosen_BankButtonPreparesTheComman
     QCoreApplication::sendEvent(&form, &esc);
     EXPECT_EQ(form.Tag(), NothingChosen);
     form.Prepare(1, ProgramTable);
+    {
+        // Draw opens the picture editor on the whole bank shown.
+        test::TFakePaintServices paint;
+        form.DrawButton().click();
+        ASSERT_EQ(paint.calls.size(), 1u);
+        EXPECT_NE(paint.calls[0].find(", 0, 0, "), std::string::npos) << paint.calls[0];
+    }
     form.BankButton().click();
     EXPECT_EQ(form.Tag(), PreparedDragTag);
     EXPECT_EQ(ProgramEditState().InsertBuffer.size(), 2u);
