@@ -25,12 +25,9 @@ TIconCode Code() { return TokenState().TokenCode; }
 // A number argument passed over without effects.
 void SkipNumberArg()
 {
-    TEvaluationErrors &errors = EvaluationErrors();
-    const uint8_t effects = errors.EffectsEnabled;
-    errors.EffectsEnabled = 0;
+    TEffectsOff scan;
     double ignored = 0.0;
     ReadNumberArgument(0, false, ignored);
-    errors.EffectsEnabled = effects;
 }
 
 bool IsItemWord(TIconCode code)

@@ -34,18 +34,6 @@ namespace {
 TTokenState &Token() { return TokenState(); }
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
-// Effects off for a scan form, put back afterwards.
-class TScanScope {
-public:
-    TScanScope() : saved_(EvaluationErrors().EffectsEnabled) { EvaluationErrors().EffectsEnabled = 0; }
-    ~TScanScope() { EvaluationErrors().EffectsEnabled = saved_; }
-    TScanScope(const TScanScope &) = delete;
-    TScanScope &operator=(const TScanScope &) = delete;
-
-private:
-    uint8_t saved_;
-};
-
 bool IsTextToken() { return Token().TokenClass == TokenText && Token().TokenCode != MultimediaTable; }
 
 ShortString ReadText()
@@ -121,34 +109,34 @@ void InstallFileStatements()
 
 void SkipFileSlotArgument()
 {
-    TScanScope scan;
+    TEffectsOff scan;
     ReadFileSlotArgument();
 }
 
 void SkipNumberArgument()
 {
-    TScanScope scan;
+    TEffectsOff scan;
     double value = 0;
     ReadNumberArgument(0, false, value);
 }
 
 void SkipTextExpression()
 {
-    TScanScope scan;
+    TEffectsOff scan;
     TStringValue text;
     EvalStringExpression(text, false, false, false);
 }
 
 void SkipTableCellRef()
 {
-    TScanScope scan;
+    TEffectsOff scan;
     int32_t column = 0, row = 0;
     ReadTableCellRef(column, row);
 }
 
 void SkipFileAttributeStatement()
 {
-    TScanScope scan;
+    TEffectsOff scan;
     TStringValue path;
     if (Token().TokenCode == Folders) {
         ReadFolderPathArgument(path, true);
@@ -171,7 +159,7 @@ void SkipFileAttributeStatement()
 
 void SkipAssignmentTail()
 {
-    TScanScope scan;
+    TEffectsOff scan;
     const int32_t start = RunPos();
     const int32_t left = RunItemsLeft();
     double value = 0;
@@ -193,7 +181,7 @@ bool IsFileReadAhead(bool advance)
     const int32_t left = RunItemsLeft();
     bool result = false;
     {
-        TScanScope scan;
+        TEffectsOff scan;
         if (advance)
             NextToken();
         FetchToken();

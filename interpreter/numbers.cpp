@@ -458,14 +458,8 @@ uint8_t ReadInteger(uint8_t mode, int32_t &value)
 
 uint8_t SkipIntegerExpression(uint8_t mode)
 {
-    TEvaluationErrors &errors = EvaluationErrors();
     // Put back what was set before, so that a skip inside a skipped block keeps scan mode.
-    struct Restore {
-        uint8_t &flag;
-        uint8_t saved;
-        ~Restore() { flag = saved; }
-    } restore{errors.EffectsEnabled, errors.EffectsEnabled};
-    errors.EffectsEnabled = 0;
+    TEffectsOff scan;
     int32_t value = 0;
     return ReadInteger(mode, value);
 }

@@ -31,19 +31,8 @@ TTokenState &T() { return TokenState(); }
 
 // A skipped statement is read in scan mode whatever mode its caller is in (the branch of an if
 // not taken is met with effects on): its readers only pass over its words, so that it asks
-// nothing, raises no run-time error of its values and changes nothing. The caller's mode comes
-// back afterwards.
-class TSkipScanMode {
-public:
-    TSkipScanMode() : errors_(EvaluationErrors()), saved_(errors_.EffectsEnabled) { errors_.EffectsEnabled = 0; }
-    ~TSkipScanMode() { errors_.EffectsEnabled = saved_; }
-    TSkipScanMode(const TSkipScanMode &) = delete;
-    TSkipScanMode &operator=(const TSkipScanMode &) = delete;
-
-private:
-    TEvaluationErrors &errors_;
-    uint8_t saved_;
-};
+// nothing, raises no run-time error of its values and changes nothing (TEffectsOff). The
+// caller's mode comes back afterwards.
 
 [[noreturn]] void UnexpectedWord()
 {
@@ -480,7 +469,7 @@ void SkipStatements()
     if (StackLow())
         throw ERuntimeError(TUiText{2130});
     TStackStep step;
-    TSkipScanMode scan;
+    TEffectsOff scan;
     FetchToken();
     while (RunItemsLeft() > 0 && IsEmptyLiteral(ProgramBuffer().at(RunPos())))
         NextToken();
@@ -546,7 +535,7 @@ void SkipPointArgument(bool withIndex)
 {
     // The caller's mode comes back afterwards, also after an error (a skipped statement stays in
     // scan mode).
-    TSkipScanMode scan;
+    TEffectsOff scan;
     for (int i = 0; i < 3; ++i) {
         FetchToken();
         if (IsValueStart(false)) {

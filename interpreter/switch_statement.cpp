@@ -46,13 +46,6 @@ TIconCode ItemAtPosition()
     return item;
 }
 
-// Effects off for the lifetime of the object: what is read is only passed over.
-struct TScanMode {
-    uint8_t saved = EvaluationErrors().EffectsEnabled;
-    TScanMode() { EvaluationErrors().EffectsEnabled = 0; }
-    ~TScanMode() { EvaluationErrors().EffectsEnabled = saved; }
-};
-
 // The case text at RunPos (empty when no text stands there).
 void ReadCaseText(TStringValue &text)
 {
@@ -273,7 +266,7 @@ bool ExecuteSwitch()
         }
         SwitchSkipLineEnds();
         {
-            TScanMode scan;
+            TEffectsOff scan;
             SwitchSkipStatements();
         }
         SwitchSkipLineEnds();
@@ -286,7 +279,7 @@ bool ExecuteSwitch()
 
 void SkipCaseValues()
 {
-    TScanMode scan;
+    TEffectsOff scan;
     for (;;) {
         FetchToken();
         if (Tok().TokenClass == TokenText) {
@@ -319,7 +312,7 @@ void SkipCaseValues()
 
 void SkipSwitch()
 {
-    TScanMode scan;
+    TEffectsOff scan;
     NextToken();
     if (Tok().TokenClass == TokenText) {
         TStringValue skipped;

@@ -81,13 +81,6 @@ void LoopSkipLineEnds() { SkipLineEnds(); }
 
 void LoopSkipStatements() { SkipStatements(); }
 
-// Effects off for the lifetime of the object.
-struct TScanMode {
-    uint8_t saved = EvaluationErrors().EffectsEnabled;
-    TScanMode() { EvaluationErrors().EffectsEnabled = 0; }
-    ~TScanMode() { EvaluationErrors().EffectsEnabled = saved; }
-};
-
 } // namespace
 
 void InitWaitRunState() { WaitState() = TWaitState(); }
@@ -275,7 +268,7 @@ void ExecuteBreak()
     if (b.RepeatKind[e] == RepeatCountedBlock) {
         StepBack();
     } else {
-        TScanMode scan;
+        TEffectsOff scan;
         if (Tok().TokenCode == WhileCycle) {
             NextToken();
             uint8_t ignored = 0;
@@ -293,7 +286,7 @@ void ExecuteBreak()
     }
     b.RepeatDepth = entry;
     {
-        TScanMode scan;
+        TEffectsOff scan;
         LoopSkipStatements();
     }
     if (w.BreakCount != MaxCount)
@@ -519,7 +512,7 @@ void ReadAreaArgument(int32_t &x1, int32_t &y1, int32_t &x2, int32_t &y2)
 
 void SkipCharacterDirection()
 {
-    TScanMode scan;
+    TEffectsOff scan;
     FetchToken();
     if (Tok().TokenCode == TamriesX || Tok().TokenCode == TamriesY)
         return;
@@ -528,7 +521,7 @@ void SkipCharacterDirection()
 
 void SkipTypedCharStatement()
 {
-    TScanMode scan;
+    TEffectsOff scan;
     if (AcceptToken(AssignOp)) {
         SkipIntegerExpression(0);
         FetchToken();
@@ -552,7 +545,7 @@ void SkipTypedCharStatement()
 
 void SkipLocalAssignments()
 {
-    TScanMode scan;
+    TEffectsOff scan;
     if (!AcceptToken(ParenOpen))
         return;
     for (;;) {
@@ -576,7 +569,7 @@ void SkipLocalAssignments()
 
 void SkipItemNumberArgument()
 {
-    TScanMode scan;
+    TEffectsOff scan;
     FetchToken();
     if (Tok().TokenCode == MinusOp || Tok().TokenCode == UnaryMinus || Tok().TokenCode == PlusOp ||
         Tok().TokenCode == UnaryPlus)

@@ -20,4 +20,17 @@ struct TEvaluationErrors {
 
 inline TEvaluationErrors &EvaluationErrors() { return Current<TEvaluationErrors>(); }
 
+// Effects off while the guard lives: what is read meanwhile is only passed over (scan mode),
+// and the mode before comes back however the scope is left.
+class TEffectsOff {
+public:
+    TEffectsOff() : saved_(EvaluationErrors().EffectsEnabled) { EvaluationErrors().EffectsEnabled = 0; }
+    ~TEffectsOff() { EvaluationErrors().EffectsEnabled = saved_; }
+    TEffectsOff(const TEffectsOff &) = delete;
+    TEffectsOff &operator=(const TEffectsOff &) = delete;
+
+private:
+    uint8_t saved_;
+};
+
 } // namespace tamrie

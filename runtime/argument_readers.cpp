@@ -30,18 +30,6 @@ namespace {
 
 TTokenState &Token() { return TokenState(); }
 
-// Switches effects off for a pass over words and puts back what was there before.
-class TScanPass {
-public:
-    TScanPass() : saved_(EvaluationErrors().EffectsEnabled) { EvaluationErrors().EffectsEnabled = 0; }
-    ~TScanPass() { EvaluationErrors().EffectsEnabled = saved_; }
-    TScanPass(const TScanPass &) = delete;
-    TScanPass &operator=(const TScanPass &) = delete;
-
-private:
-    uint8_t saved_;
-};
-
 bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
 bool IsTreeOperator(TIconCode code)
@@ -191,7 +179,7 @@ namespace {
 // it at its position later. Its kind says whether it could be read; value is what the pass read.
 TValueKind PassConditionOperand(double &value)
 {
-    const TScanPass scan;
+    const TEffectsOff scan;
     if (TokenState().TokenCode == Files && IsFileReadAhead(true))
         return FileOperandValue(value);
     uint8_t truth = 0;
@@ -220,7 +208,7 @@ TValueKind ReadNumericTreeToken(uint8_t mode, uint8_t &nodeClass, uint8_t &leafK
         position = RunPos();
         leafKind = 15;
         // The leaf is only passed over now; the tree computes it at its position later.
-        const TScanPass scan;
+        const TEffectsOff scan;
         return EvalNumericOperand(mode, passedValue);
     }
     case TokenStateQuery:

@@ -280,17 +280,10 @@ uint8_t ReadIndexList(TIndexVector &vector, int dimensionCount, int &given)
 
 void SkipIndexList()
 {
-    const uint8_t saved = EvaluationErrors().EffectsEnabled;
-    EvaluationErrors().EffectsEnabled = 0;
+    TEffectsOff scan;
     TIndexVector v;
     int given = 0;
-    try {
-        ReadIndexList(v, MaxArrayDimensions, given);
-    } catch (...) {
-        EvaluationErrors().EffectsEnabled = saved;
-        throw;
-    }
-    EvaluationErrors().EffectsEnabled = saved;
+    ReadIndexList(v, MaxArrayDimensions, given);
 }
 
 void *LocateArrayElement(TVariableBlock *globals, TVariableBlock *locals, TIconCode code, int32_t &number,

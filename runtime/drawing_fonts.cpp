@@ -157,16 +157,8 @@ TFontArguments ReadFontArguments(TOutputStyle &style) { return ReadOrSkipFontArg
 
 void SkipFontArguments()
 {
-    TEvaluationErrors &e = EvaluationErrors();
-    const uint8_t saved = e.EffectsEnabled;
-    e.EffectsEnabled = 0;
-    try {
-        ReadOrSkipFontArguments(nullptr);
-    } catch (...) {
-        e.EffectsEnabled = saved;
-        throw;
-    }
-    e.EffectsEnabled = saved;
+    TEffectsOff scan;
+    ReadOrSkipFontArguments(nullptr);
 }
 
 void TakeFontDefaults(const TOutputStyle &style)

@@ -256,20 +256,12 @@ void ExecuteShapeCommand(int32_t shape)
 
 void SkipShapeCommand()
 {
-    TEvaluationErrors &e = EvaluationErrors();
-    const uint8_t saved = e.EffectsEnabled;
-    e.EffectsEnabled = 0;
-    try {
-        // RunPos is on the word after the shape's icon.
-        const int32_t at = RunPos() - 1;
-        const TProgramBuffer &program = ProgramBuffer();
-        const int32_t shape = at >= 0 && at < program.count ? (program[at] & 0xFFFFFF) % 1000 : 0;
-        ExecuteShapeCommand(shape);
-    } catch (...) {
-        e.EffectsEnabled = saved;
-        throw;
-    }
-    e.EffectsEnabled = saved;
+    TEffectsOff scan;
+    // RunPos is on the word after the shape's icon.
+    const int32_t at = RunPos() - 1;
+    const TProgramBuffer &program = ProgramBuffer();
+    const int32_t shape = at >= 0 && at < program.count ? (program[at] & 0xFFFFFF) % 1000 : 0;
+    ExecuteShapeCommand(shape);
 }
 
 void ExecuteShowFileCommand(int32_t n)

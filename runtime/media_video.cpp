@@ -165,16 +165,13 @@ void ExecuteVideoCommand(bool areaGiven, int32_t count, const QRect &area, bool 
 
 void SkipVideoCommand()
 {
-    TEvaluationErrors &e = EvaluationErrors();
-    const uint8_t effects = e.EffectsEnabled;
-    e.EffectsEnabled = 0;
+    TEffectsOff scan;
     THeapShortString cell;
     bool owned = false;
     if (ReadVideoCell(cell, owned)) {
         int32_t x1 = 0, y1 = 0, x2 = VideoMaxX, y2 = VideoMaxY;
         ReadAreaArgsInt(0, x1, y1, x2, y2, 0, 0, VideoMaxX, VideoMaxY);
     }
-    e.EffectsEnabled = effects;
 }
 
 void WaitOrStopVideo(int32_t mode)

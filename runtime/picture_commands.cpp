@@ -704,10 +704,8 @@ void ExecuteLoadBanksCommand()
 void SkipLoadBanksCommand()
 {
     if (AcceptToken(CmdEqual)) {
-        const uint8_t effects = EvaluationErrors().EffectsEnabled;
-        EvaluationErrors().EffectsEnabled = 0;
+        TEffectsOff scan;
         ExecuteLoadBanksCommand();
-        EvaluationErrors().EffectsEnabled = effects;
         return;
     }
     FetchToken();

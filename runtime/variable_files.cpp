@@ -783,34 +783,28 @@ int ClassifyStackCommand()
         FetchToken();
     };
     int form = StackOther;
-    {
-        TEvaluationErrors &errors = EvaluationErrors();
-        const uint8_t effects = errors.EffectsEnabled;
-        errors.EffectsEnabled = 0;
-        try {
-            FetchToken();
-            ReadStackNumber();
-            if (IsVariableToken()) {
-                while (IsVariableToken()) {
-                    if (TokenState().TokenCode == CmdInfinity)
-                        NextToken();
-                    else if (SkipVariableReference(false) <= 0)
-                        break;
-                }
-                const int op = ReadAssignmentOperator();
-                if (op == OpAssign || op == OpAdd || op == OpSubtract)
-                    form = StackAssign;
-            } else if (ReadAssignmentOperator() >= 0) {
-                form = StackSave;
+    try {
+        TEffectsOff scan;
+        FetchToken();
+        ReadStackNumber();
+        if (IsVariableToken()) {
+            while (IsVariableToken()) {
+                if (TokenState().TokenCode == CmdInfinity)
+                    NextToken();
+                else if (SkipVariableReference(false) <= 0)
+                    break;
             }
-        } catch (const ERunAborted &) {
-            errors.EffectsEnabled = effects;
-            restore();
-            throw;
-        } catch (const EProgramError &) {
-            form = StackOther;
+            const int op = ReadAssignmentOperator();
+            if (op == OpAssign || op == OpAdd || op == OpSubtract)
+                form = StackAssign;
+        } else if (ReadAssignmentOperator() >= 0) {
+            form = StackSave;
         }
-        errors.EffectsEnabled = effects;
+    } catch (const ERunAborted &) {
+        restore();
+        throw;
+    } catch (const EProgramError &) {
+        form = StackOther;
     }
     restore();
     if (form == StackOther && compound)
