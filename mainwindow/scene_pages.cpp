@@ -163,7 +163,7 @@ TScenePages::TScenePages(TMainPageWidget &building, TMainPageWidget &conjuring)
     const auto hover = [this](bool buildingPage) {
         return [this, buildingPage](int x, int y) {
             if (ShowHint)
-                ShowHint(ToQString(SceneHoverHint(SceneState().SceneRecord, x, y, buildingPage)));
+                ShowHint(LongHint(ToQString(SceneHoverHint(SceneState().SceneRecord, x, y, buildingPage))));
         };
     };
     buildImage_->OnMouseMove = hover(true);
@@ -173,7 +173,7 @@ TScenePages::TScenePages(TMainPageWidget &building, TMainPageWidget &conjuring)
         number->installEventFilter(new TNumberEditKeys(number));
     buildImage_->OnMouseUp = [this](Qt::MouseButton, int x, int y) {
         if (ShowHint)
-            ShowHint(ToQString(SceneHoverHint(SceneState().SceneRecord, x, y, true)));
+            ShowHint(LongHint(ToQString(SceneHoverHint(SceneState().SceneRecord, x, y, true))));
     };
 }
 
@@ -265,7 +265,7 @@ void TScenePages::RunItemDrag(QPoint global, int cursor)
     start.UseProgramBanks = false;
     start.Hint = LongHint(ItemHint(pick_.Item));
     if (ShowHint)
-        ShowHint(ItemHint(pick_.Item) + QLatin1Char(' ') + ToQString(GetUiText(pick_.Copy ? 324 : 323)));
+        ShowHint(LongHint(ItemHint(pick_.Item)) + QLatin1Char(' ') + ToQString(GetUiText(pick_.Copy ? 324 : 323)));
     RunDrag(&building_, target, start);
     pick_ = TScenePick{};
     if (ShowHint)

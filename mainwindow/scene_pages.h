@@ -23,7 +23,7 @@ class TScenePages final : public TConjureHost {
 public:
     TScenePages(TMainPageWidget &building, TMainPageWidget &conjuring);
 
-    // The window's hint dispatcher ("short|status").
+    // The window's hint dispatcher: the status line's text.
     std::function<void(const QString &hint)> ShowHint;
 
     // Nothing is drawn until the start-up has set up the banks.

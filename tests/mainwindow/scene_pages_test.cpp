@@ -58,6 +58,8 @@ namespace {
 
 using Script = tamrie::test::DragScript;
 
+QString Ui(int n) { return ToQString(GetUiText(n)); }
+
 void ToDrag(QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held)
 {
     tamrie::test::SendToDragWindow(type, global, button, held);
@@ -322,6 +324,11 @@ TEST_F(ScenePages, GrabOfBothPagesWithABuiltScene)
     form.show();
     form.RedrawScene();
     QApplication::processEvents();
+    // The hint over an item names it; the status line shows what follows the bar.
+    QMouseEvent move(QEvent::MouseMove, QPointF(3 * 39 + 5, 3 * 29 + 5), QPointF(), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&buildImage(form), &move);
+    EXPECT_EQ(form.CurrentHint(), QStringLiteral(" przedmiot 106 ") + Ui(319));
     form.grab().save(QStringLiteral("/tmp/tamrie_grab_building.png"));
     ASSERT_TRUE(form.ChangePage(ConjuringPage));
     form.ScenePages().SetCurrentItemGlyph(121);
