@@ -205,7 +205,7 @@ void TItemBankForm::TabClick(int index)
     CancelPendingEdit();
     model_.SelectTab(index);
     bankButton_->setVisible(model_.ItemBankShown());
-    status_->setText(ToQString(ItemBankCaption(model_.Bank())));
+    setWindowTitle(ToQString(ItemBankCaption(model_.Bank())));
     RefreshPage();
 }
 

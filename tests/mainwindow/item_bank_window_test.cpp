@@ -60,7 +60,7 @@ TEST_F(ItemBankWindow, ShowsTheBuiltInBankAndChoosesByClick)
     form.Prepare(0, ProgramTable);
     ASSERT_EQ(form.Tabs().count(), 1);
     EXPECT_EQ(form.Tabs().tabText(0), QStringLiteral("0"));
-    EXPECT_EQ(form.windowTitle(), ToQString(GetUiText(12)).section(QLatin1Char('|'), 0, 0));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Przedmioty"));
     EXPECT_TRUE(form.DrawButton().isVisibleTo(&form));
     // The page shows bank 0's picture.
     ASSERT_TRUE(EnsureBankLoaded(ProgramTable, 0));
@@ -89,6 +89,7 @@ TEST_F(ItemBankWindow, SpecialBanks_RightClickOnAValueIconOpensItsDefinitionOnly
     form.Prepare(SpecialBanksFlag + 207 + 1, ProgramTable);
     EXPECT_EQ(form.Tabs().count(), 10);
     EXPECT_EQ(form.Tabs().currentIndex(), 6);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Rzeczywiste  zmienne lokalne"));
     EXPECT_FALSE(form.DrawButton().isVisibleTo(&form));
     EXPECT_FALSE(form.BankButton().isVisibleTo(&form));
     Press(form.Page(), Qt::RightButton, QPoint(39 * 2 + 5, 5));
