@@ -243,6 +243,10 @@ void TItemBankForm::RefreshBankButton()
     if (model_.ItemBankShown())
         BankFileName(programTable_, model_.Bank(), name);
     bankButton_->setText(ToQString(name));
+    const QIcon glyph = GlyphWithCaption("BTNBANKBITMAP", bankButton_->width() - 7, bankButton_->height() - 12, name);
+    bankButton_->setIcon(glyph);
+    bankButton_->setIconSize(bankButton_->size());
+    bankButton_->setToolButtonStyle(glyph.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
 }
 
 void TItemBankForm::Highlight(int index)

@@ -2,6 +2,10 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+
+#include "core/item_drawing.h"
+#include "editor/glyph_caption.h"
 
 namespace tamrie {
 
@@ -43,6 +47,15 @@ void TRasterImageWidget::leaveEvent(QEvent *event)
     QWidget::leaveEvent(event);
     if (OnMouseLeave)
         OnMouseLeave();
+}
+
+QIcon GlyphWithCaption(const char *bitmapName, int x, int y, const ShortString &text)
+{
+    TRaster glyph = LoadPaletteBitmap(ShortString(bitmapName));
+    if (glyph.isNull())
+        return {};
+    DrawCaptionOnGlyph(glyph, x, y, text);
+    return QIcon(QPixmap::fromImage(glyph.toImage()));
 }
 
 } // namespace tamrie

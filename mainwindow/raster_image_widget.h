@@ -3,10 +3,12 @@
 // mouse on in picture pixels.
 #pragma once
 
+#include <QIcon>
 #include <QWidget>
 #include <functional>
 
 #include "platform/raster.h"
+#include "platform/short_string.h"
 
 namespace tamrie {
 
@@ -34,5 +36,9 @@ protected:
 private:
     TRaster raster_;
 };
+
+// A button picture of the compiled-in resources with a file name written into it (its right end
+// at x, on the base line y); a null icon when there is no such picture.
+QIcon GlyphWithCaption(const char *bitmapName, int x, int y, const ShortString &text);
 
 } // namespace tamrie

@@ -35,6 +35,9 @@ namespace tamrie {
 namespace {
 
 constexpr int AnimationInterval = 55;
+// The buttons that move the scene into the program.
+constexpr int SceneButtonWidth = 125;
+constexpr int SceneButtonHeight = 33;
 
 QString ItemHint(TIconCode item)
 {
@@ -207,12 +210,23 @@ void TScenePages::RefreshSceneButtonCaptions()
 {
     ShortString caption;
     SceneFileCaption(false, SceneState().SceneNumber, caption);
-    const QString shown = ToQString(caption);
-    // The Building page's number edit stands over the end of its button's name.
+    // The Building page's number edit shows the number, so its button leaves the extension's
+    // digits out.
+    const ShortString shortName = caption.mid(0, std::max(0, caption.length() - 2));
+    const auto show = [](QAbstractButton *b, const ShortString &text, const QIcon &icon) {
+        b->setText(ToQString(text));
+        b->setIcon(icon);
+        b->setIconSize(QSize(SceneButtonWidth, SceneButtonHeight));
+        if (auto *tool = qobject_cast<QToolButton *>(b))
+            tool->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    };
+    const int baseLine = SceneButtonHeight - 12;
     for (QAbstractButton *b : building_.Buttons(TMainCommand::MoveSceneToProgram))
-        b->setText(shown.left(std::max<int>(0, static_cast<int>(shown.size()) - 2)));
+        show(b, shortName, GlyphWithCaption("BTNSCENE2BITMAP", SceneButtonWidth - 4, baseLine, shortName));
     for (QAbstractButton *b : conjuring_.Buttons(TMainCommand::MoveSceneToProgram))
-        b->setText(shown);
+        show(b, caption, GlyphWithCaption("BTNSCENEBITMAP", SceneButtonWidth - 5, baseLine, caption));
+    building_.LayOut();
+    conjuring_.LayOut();
 }
 
 void TScenePages::SetCurrentItemGlyph(TIconCode itemCode)
