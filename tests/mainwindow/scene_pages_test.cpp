@@ -283,6 +283,24 @@ TEST_F(ScenePages, DropsOnTheToolbarButtons)
     for (TIconCode cell : scene.cells)
         items += cell != EmptySceneCell;
     EXPECT_EQ(items, 1);
+
+    // An item of the scene dropped on Items goes back and the item window opens on its bank;
+    // the item chosen there follows the pointer into a cell.
+    host.answerItem(9);
+    const QPoint itemsButton = buttonCentre(TMainCommand::Items);
+    Script third({
+        [&] { ToDrag(QEvent::MouseMove, itemsButton, Qt::NoButton, Qt::LeftButton); },
+        [&] { ToDrag(QEvent::MouseButtonRelease, itemsButton, Qt::LeftButton, Qt::NoButton); },
+        [&] { ToDrag(QEvent::MouseMove, cellOnScreen(form, 5, 5), Qt::NoButton, Qt::NoButton); },
+        [&] { ToDrag(QEvent::MouseButtonPress, cellOnScreen(form, 5, 5), Qt::LeftButton, Qt::LeftButton); },
+    });
+    PressOn(buildImage(form), QPoint(2 * 39 + 5, 3 * 29 + 5), Qt::LeftButton);
+    EXPECT_TRUE(third.done());
+    EXPECT_EQ(scene.cell(2, 3), 5);
+    EXPECT_EQ(scene.cell(5, 5), 9);
+    ASSERT_FALSE(host.asked().empty());
+    EXPECT_EQ(host.asked().back().item.StartBank, 0);
+    EXPECT_FALSE(host.asked().back().item.KeepLastBank);
 }
 
 TEST_F(ScenePages, TheProgrammingPagesSceneButtonOpensTheSceneEditorWithCancel)
