@@ -201,7 +201,8 @@ void ToggleBlockMode(bool rows)
 bool CanUndoLastEdit()
 {
     const TProgramEditState &s = ProgramEditState();
-    return s.Undo.CanUndo() || s.UndeleteCount > 0 || s.UninsertCount > 0 || s.RenameUndo.Active;
+    return s.Undo.CanUndo() || s.UndeleteCount > 0 || s.UninsertCount > 0 || s.RenameUndo.Active ||
+           s.TextUndo.Active;
 }
 
 void UndoLastEdit()
@@ -230,8 +231,13 @@ void UndoLastEdit()
         AfterCellsChanged();
     } else if (s.RenameUndo.Active) {
         UndoVariableDefinition();
+    } else if (s.TextUndo.Active) {
+        UndoTextEdit();
+        RecomputeProgramLayout();
+        EditorServices().RepaintProgramView();
     }
     RenameUndoClear();
+    s.TextUndo = TTextEditUndo();
     EditorServices().SetSelection(ProgramViewState().SelectionFrom, ProgramViewState().SelectionTo);
 }
 

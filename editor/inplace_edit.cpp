@@ -9,6 +9,7 @@
 #include "core/program_layout.h"
 #include "core/settings.h"
 #include "core/text_table.h"
+#include "editor/program_edit.h"
 
 namespace tamrie {
 
@@ -206,6 +207,8 @@ void CommitTextEdit(const ShortString &text)
             committed = true;
         }
         if (committed) {
+            if (IsCommentCode(word) || IsLiteralCode(word))
+                RecordTextEditUndo(word, edit.PreviousText);
             SetProgramModified(true);
             if (inProgram && index == program.count && program.count < MaxProgramWords)
                 ++program.count;

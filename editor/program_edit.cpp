@@ -44,6 +44,8 @@ void ResetProgramEditState()
     s.MarkedPosition = -1;
     s.MarkedColumn = 0;
     RenameUndoClear();
+    s.TextUndo = TTextEditUndo();
+    s.ValueIconsSortedByName = false;
     TProgramViewControl &control = ProgramViewControl();
     control.MovingCell = -1;
     control.DragSelecting = false;
@@ -64,6 +66,26 @@ void RenameUndoAddPosition(int32_t position)
 {
     TRenameUndo &r = ProgramEditState().RenameUndo;
     r.Positions.insert(r.Positions.begin(), position);
+}
+
+void RecordTextEditUndo(TIconCode code, const ShortString &oldText)
+{
+    TTextEditUndo &u = ProgramEditState().TextUndo;
+    u.Active = true;
+    u.Code = code;
+    u.OldText = oldText;
+}
+
+void UndoTextEdit()
+{
+    TTextEditUndo &u = ProgramEditState().TextUndo;
+    if (!u.Active)
+        return;
+    if (IsTextCode(u.Code)) {
+        TextTableEntry(TextKeyOf(u.Code)).text = u.OldText;
+        SetProgramModified(true);
+    }
+    u = TTextEditUndo();
 }
 
 void SetSelection(int32_t from, int32_t to)

@@ -33,6 +33,13 @@ struct TRenameUndo {
     std::vector<TIconCode> ProgramAfter;
 };
 
+// The one-step undo of the last in-place text edit: the element and its text before it.
+struct TTextEditUndo {
+    bool Active = false;
+    TIconCode Code = 0;
+    ShortString OldText;
+};
+
 struct TProgramEditState {
     std::vector<TIconCode> InsertBuffer;
 
@@ -48,6 +55,9 @@ struct TProgramEditState {
     tUndo Undo;
     tMacros Macros;
     TRenameUndo RenameUndo;
+    TTextEditUndo TextUndo;
+    // The sort command left the value icons ordered by name (cleared for every program).
+    bool ValueIconsSortedByName = false;
 
     // The program row the Back button returns to (-1: none).
     int32_t BackPosition = -1;
@@ -70,6 +80,10 @@ void ResetProgramEditState();
 void RenameUndoCreate();
 void RenameUndoClear();
 void RenameUndoAddPosition(int32_t position);
+// After a committed in-place edit of a comment or literal.
+void RecordTextEditUndo(TIconCode code, const ShortString &oldText);
+// Puts the edited element's old text back.
+void UndoTextEdit();
 
 // Stores the selection and tells the window (Cut, Copy and Delete follow it).
 void SetSelection(int32_t from, int32_t to);

@@ -192,6 +192,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 TMainForm::~TMainForm()
 {
     FormDestroy();
+    UninstallEditingHooks();
     if (&MainWindowServices() == this)
         MainWindowServicesSlot::install(nullptr);
     if (&RunProgramCalls() == this)

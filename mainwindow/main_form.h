@@ -32,6 +32,8 @@ class QLabel;
 namespace tamrie {
 
 class TIniFile;
+class TInlineEditHooks;
+class TProgramFileHooks;
 class TMainMenus;
 class TCommandPaletteDropDown;
 class TCommandPaletteWidget;
@@ -313,6 +315,10 @@ private:
     bool RunClipboardItem(TMainCommand item);
     void RefreshClipboardItems(bool idle);
     bool PaletteDropDownShown() const;
+    void UninstallEditingHooks();
+    // What the in-place edit and the program file ask of the editor's windows.
+    std::unique_ptr<TInlineEditHooks> inlineHooks_;
+    std::unique_ptr<TProgramFileHooks> fileHooks_;
     TProgramDragger *dragger_ = nullptr;
     TCommandPaletteWidget *palette_ = nullptr;
     TPaletteHandleWidget *paletteHandle_ = nullptr;

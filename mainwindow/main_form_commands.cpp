@@ -20,6 +20,7 @@
 #include "core/interfaces/editor_state.h"
 #include "mainwindow/about_form.h"
 #include "mainwindow/environment_options_form.h"
+#include "editor/program_edit.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_menus_widget.h"
 #include "platform/app_paths.h"
@@ -85,6 +86,7 @@ void TMainForm::SortValueIcons(bool byName)
     SetBusyCursor(true);
     SetStatusText(GetUiText(3010));
     SortAllValueIconBanks(Document().IconNames, ProgramBuffer(), byName);
+    ProgramEditState().ValueIconsSortedByName = byName;
     for (int bank = FirstValueBank; bank <= LastValueBank; ++bank)
         RedrawNamedIconBank(bank, -1);
     SetProgramModified(true);

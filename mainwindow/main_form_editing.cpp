@@ -10,7 +10,16 @@
 
 #include "core/bank_slots.h"
 #include "core/command_codes.h"
+#include "core/document.h"
 #include "core/help_window.h"
+#include "core/icon_codes.h"
+#include "core/icon_name_table.h"
+#include "core/named_icon_bank.h"
+#include "core/program_file.h"
+#include "core/program_layout.h"
+#include "editor/inplace_edit.h"
+#include "editor/macros.h"
+#include "editor/program_edit.h"
 #include "core/interfaces/editor_state.h"
 #include "editor/command_palette.h"
 #include "editor/command_palette_widget.h"
@@ -30,6 +39,41 @@ namespace tamrie {
 
 namespace {
 
+class TMainInlineHooks final : public TInlineEditHooks {
+public:
+    explicit TMainInlineHooks(TMainForm &form) : form_(form) {}
+    bool CommandPaletteDropDownOpen() const override
+    {
+        return form_.PaletteDropDown() && form_.PaletteDropDown()->isVisible();
+    }
+    bool CommandPickerOpen() const override { return form_.CommandPicker() && form_.CommandPicker()->isVisible(); }
+    void CloseCommandPicker() override { form_.CommandPicker()->Cancel(); }
+    void RecomputeProgramLayout() override { tamrie::RecomputeProgramLayout(); }
+    void RecordTextEdit(bool committed) override
+    {
+        // A macro waiting for its text goes on.
+        if (committed)
+            Macros().ResumeOrStop();
+    }
+
+private:
+    TMainForm &form_;
+};
+
+class TEditorFileHooks final : public TProgramFileHooks {
+public:
+    bool ValueIconsSortedByName() const override { return ProgramEditState().ValueIconsSortedByName; }
+    // A program is saved with its value icons in tag order.
+    void SortValueIconsByTag() override
+    {
+        SortAllValueIconBanks(Document().IconNames, ProgramBuffer(), false);
+        for (int bank = FirstValueBank; bank <= LastValueBank; ++bank)
+            RedrawNamedIconBank(bank, -1);
+        ProgramEditState().ValueIconsSortedByName = false;
+        EditorServices().RepaintProgramView();
+    }
+};
+
 struct TButtonSpot {
     TMainCommand Command;
     TDropSpot Spot;
@@ -47,6 +91,10 @@ constexpr TButtonSpot ButtonSpots[] = {
 void TMainForm::BuildProgramEditing()
 {
     TMainPageWidget *page = pages_[ProgrammingPage];
+    inlineHooks_ = std::make_unique<TMainInlineHooks>(*this);
+    InlineEditHooksSlot::install(inlineHooks_.get());
+    fileHooks_ = std::make_unique<TEditorFileHooks>();
+    SetProgramFileHooks(fileHooks_.get());
     dragger_ = new TProgramDragger(programView_, page);
     // A drop on a bank button opens the item window on that bank of the program's banks.
     dragger_->ChooseItem = [](int32_t bank) { return ItemBankForm().Choose(bank + 1, ProgramTable); };
@@ -112,6 +160,14 @@ void TMainForm::BuildProgramEditing()
         const QPoint cell(column * PaletteCellWidth + 2, (row + 1) * PaletteCellHeight + 16);
         picker_->ShowGroup(this, index, group, programView_->Canvas()->mapToGlobal(cell));
     };
+}
+
+void TMainForm::UninstallEditingHooks()
+{
+    if (inlineHooks_ && &InlineEditHooksSlot::get() == inlineHooks_.get())
+        InlineEditHooksSlot::install(nullptr);
+    if (fileHooks_ && &ProgramFileHooks() == fileHooks_.get())
+        SetProgramFileHooks(nullptr);
 }
 
 bool TMainForm::PaletteDropDownShown() const { return dropDown_ && dropDown_->isVisible(); }

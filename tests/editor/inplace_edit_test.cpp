@@ -11,7 +11,9 @@
 #include "core/project_commands.h"
 #include "core/settings.h"
 #include "core/text_table.h"
+#include "editor/edit_commands.h"
 #include "editor/inplace_edit.h"
+#include "editor/program_edit.h"
 #include "platform/fonts.h"
 #include "support/fixed_measure.h"
 #include "support/fake_editor_services.h"
@@ -242,6 +244,19 @@ TEST_F(InplaceEditFixture, Commit_ExistingComment_OwnEntryChanged)
     EXPECT_EQ(textOf(7), "new, text");
     EXPECT_EQ(CurrentTextTable().size(), 1u);
     EXPECT_EQ(ProgramBuffer()[0], 300007 | PlainIconFlag);
+}
+
+TEST_F(InplaceEditFixture, UndoAfterACommittedEdit_PutsTheOldTextBack)
+{
+    TCurrent<TProgramEditState>::Scoped editState;
+    TextTableAdd(7, "old");
+    program({300007});
+    ASSERT_TRUE(BeginTextEdit(0, 0, 0));
+    finish("new", settings->CommentBackgroundColor);
+    ASSERT_TRUE(CanUndoLastEdit());
+    UndoLastEdit();
+    EXPECT_EQ(textOf(7), "old");
+    EXPECT_FALSE(CanUndoLastEdit());
 }
 
 TEST_F(InplaceEditFixture, Commit_AtEndOfProgram_CountGrows)

@@ -150,6 +150,23 @@ TEST_F(MainPalette, TheDropDownShowsAllRows_AMiddleClickHidesIt_ARightClickOutsi
     EXPECT_TRUE(drop->isVisible());
     drop->HandleMouseDown(Qt::MiddleButton, QPoint(20, 20));
     EXPECT_FALSE(drop->isVisible());
+    // Every editing command ends it first.
+    drop->ShowOver(form.Palette());
+    CancelPendingEdit();
+    EXPECT_FALSE(drop->isVisible());
+}
+
+TEST_F(MainPalette, AProgramIsSavedWithItsValueIconsInTagOrder)
+{
+    TMainForm form;
+    form.InitializeMainWindow({});
+    ProgramEditState().ValueIconsSortedByName = true;
+    EXPECT_TRUE(ProgramFileHooks().ValueIconsSortedByName());
+    ProgramFileHooks().SortValueIconsByTag();
+    EXPECT_FALSE(ProgramEditState().ValueIconsSortedByName);
+    ProgramEditState().ValueIconsSortedByName = true;
+    EditorServices().ResetRunViewState(); // another program: the mark goes
+    EXPECT_FALSE(ProgramEditState().ValueIconsSortedByName);
 }
 
 } // namespace
