@@ -202,7 +202,6 @@ TDragResult TProgramDragger::run(const TDragStart &first)
 
 TDragResult TProgramDragger::DragFromView(int32_t tag, int32_t index, bool copy, QPoint globalPoint, bool rightPress)
 {
-    (void)index;
     const TProgramViewState &view = ProgramViewState();
     target_->Copy = copy;
     target_->PickPoint = view_->Canvas()->mapFromGlobal(globalPoint);
@@ -220,7 +219,14 @@ TDragResult TProgramDragger::DragFromView(int32_t tag, int32_t index, bool copy,
     if (hint.empty() && tag != SelectedBlockTag)
         hint = ShortString(GetUiText(316).str() + std::to_string(tag));
     start.Hint = DecodeCodePage(hint.view());
-    return run(start);
+    const TDragResult result = run(start);
+    if (result.RightClick) {
+        // A right click without a move: the menu of what was clicked.
+        ProgramViewControl().InsertPosition = index;
+        if (ProgramViewState().hasSelection())
+            emit view_->blockMenuRequested(globalPoint, true);
+    }
+    return result;
 }
 
 TDragResult TProgramDragger::BeginCommandDrag(int32_t tag, QPoint globalPoint, bool rightClickReport, const QString &hint)

@@ -24,6 +24,7 @@
 #include "editor/command_palette.h"
 #include "editor/command_palette_widget.h"
 #include "editor/command_picker_form.h"
+#include "editor/program_view_menus_widget.h"
 #include "editor/program_view_model.h"
 #include "platform/codepage.h"
 #include "core/run_flags.h"
@@ -98,6 +99,7 @@ void TMainForm::BuildProgramEditing()
     dragger_ = new TProgramDragger(programView_, page);
     // A drop on a bank button opens the item window on that bank of the program's banks.
     dragger_->ChooseItem = [](int32_t bank) { return ItemBankForm().Choose(bank + 1, ProgramTable); };
+    new TProgramViewMenus(programView_);
     dragger_->SpotAt = [page](QPoint global) {
         for (const TButtonSpot &b : ButtonSpots)
             for (QAbstractButton *button : page->Buttons(b.Command))

@@ -16,7 +16,9 @@
 #include "editor/icon_drag_form.h"
 #include "editor/program_clipboard.h"
 #include "editor/program_drag_widget.h"
+#include "editor/program_view_menus_widget.h"
 #include "editor/program_view_widget.h"
+#include <QMenu>
 #include "support/editor_fixture.h"
 #include "support/fake_clock.h"
 
@@ -178,6 +180,41 @@ TEST_F(ProgramDragTest, ABlockCopiedInOneView_IsPastedInASecond)
     EXPECT_TRUE(IsCommentCode(c[5]));
     EXPECT_EQ(TextTableEntry(TextKeyOf(c[5])).text, ShortString("z pierwszego"));
     EXPECT_EQ(c[6], C);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProgramDragTest, TheBlockMenus_PasteHereAndReplaceTheSelection)
+{
+    open(ProgramBuilder().add({A, B, E, C}));
+    TProgramViewMenus menus(view);
+    SetSelection(0, 1);
+    ASSERT_TRUE(CopySelectedBlock());
+    SetSelection(0, 0);
+    // A right press below the program: the insert menu, its paste enabled.
+    press(QPoint(20, 5 * 29 + 5), Qt::RightButton);
+    QMenu *insert = menus.Menu(TViewMenu::Insert);
+    ASSERT_TRUE(insert->isVisible());
+    QAction *paste = insert->actions().back();
+    EXPECT_TRUE(paste->isEnabled());
+    EXPECT_EQ(paste->text(), QStringLiteral("&Wklej tu"));
+    paste->trigger();
+    insert->hide();
+    EXPECT_EQ(cells(), (std::vector<TIconCode>{A, B, E, C, E, A}));
+    // A right press inside a selection: the selection menu, whose paste replaces it.
+    SetSelection(0, 2);
+    view->RepaintProgramView();
+    Script script({[&] { toDrag(QEvent::MouseButtonRelease, global(QPoint(10, 10)), Qt::RightButton, Qt::NoButton); }});
+    press(QPoint(10, 10), Qt::RightButton);
+    QMenu *selection = menus.Menu(TViewMenu::Selection);
+    ASSERT_TRUE(selection->isVisible());
+    for (QAction *a : selection->actions())
+        if (a->data().toInt() == static_cast<int>(TViewMenuItem::PasteOverSelection))
+            a->trigger();
+    selection->hide();
+    EXPECT_EQ(cells(), (std::vector<TIconCode>{A, E, C, E, A}));
 }
 
 } // namespace
