@@ -44,8 +44,6 @@ namespace {
 constexpr int CellW = 39;
 constexpr int CellH = 29;
 
-TTokenState &Tok() { return TokenState(); }
-
 // ---- Readers of the other parts of the interpreter that conditions use ----
 
 // The point expression at RunPos in pixels (defaults dx, dy) and whether it was given in exact
@@ -102,8 +100,6 @@ bool AnimatedItemHits(int32_t item, int32_t other, int32_t l, int32_t t, int32_t
     return true;
 }
 
-bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
-
 void MoveTo(int32_t pos)
 {
     RunItemsLeft() += RunPos() - pos;
@@ -125,10 +121,10 @@ int KeyOfConstant(int32_t n) { return n >= 1 && n <= 80 ? KeyConstantTable[stati
 bool AreaFollows()
 {
     FetchToken();
-    return Tok().TokenCode == Area || IsAreaVariableCode(Tok().TokenCode);
+    return TokenState().TokenCode == Area || IsAreaVariableCode(TokenState().TokenCode);
 }
 
-bool AreaOrAnimationFollows() { return AreaFollows() || Tok().TokenCode == AniIDDef; }
+bool AreaOrAnimationFollows() { return AreaFollows() || TokenState().TokenCode == AniIDDef; }
 
 int FloorDivide(int32_t a, int32_t b)
 {
@@ -198,7 +194,7 @@ bool ReadRect(TRect &rect)
 TValueKind HeldAtom(uint8_t &truth)
 {
     NextToken();
-    TIconCode code = Tok().TokenCode;
+    TIconCode code = TokenState().TokenCode;
     if (code == Stopwatch) {
         truth = ProgramTimerState().ProgramStopwatch.running ? 1 : 0;
         return KindInteger;
@@ -324,13 +320,13 @@ TValueKind PositionAtom(uint8_t &truth)
         FetchToken();
         bool notEqual = false;
         bool compare = false;
-        if (Tok().TokenCode == CmdEqual) {
+        if (TokenState().TokenCode == CmdEqual) {
             NextToken();
             compare = true;
         } else if (AcceptNotEqualPair()) {
             notEqual = true;
             compare = true;
-        } else if (Tok().TokenClass == TokenPosition) {
+        } else if (TokenState().TokenClass == TokenPosition) {
             compare = true;
         }
         if (compare) {
@@ -477,8 +473,8 @@ TValueKind EvaluateConditionAtom(uint8_t &truth)
     truth = 0;
     EvaluationErrors().ProgramErrorCode = 8;
     FetchToken();
-    const TIconCode code = Tok().TokenCode;
-    const TTokenClass cls = Tok().TokenClass;
+    const TIconCode code = TokenState().TokenCode;
+    const TTokenClass cls = TokenState().TokenClass;
 
     if (code == Files) {
         if (IsFileReadAhead(true)) {
@@ -497,7 +493,7 @@ TValueKind EvaluateConditionAtom(uint8_t &truth)
     if (code == CmdKey) {
         NextToken();
         int32_t n = 0;
-        if (Tok().TokenClass == TokenOpenParen && ReadIntArgument(0, n)) {
+        if (TokenState().TokenClass == TokenOpenParen && ReadIntArgument(0, n)) {
             const int key = KeyOfConstant(n % 1000);
             truth = key >= 0 && LastKey() == key;
         } else {
@@ -632,12 +628,12 @@ bool TextCondition(const TStringValue *given)
         ReadTextExpression(left);
     FetchToken();
     bool truth = false;
-    if (Tok().TokenClass == TokenComparison) {
+    if (TokenState().TokenClass == TokenComparison) {
         bool eq = false, less = false, greater = false;
-        for (int i = 0; i < 2 && Tok().TokenClass == TokenComparison; ++i) {
-            eq = eq || Tok().TokenCode == CmdEqual;
-            less = less || Tok().TokenCode == CmdLess;
-            greater = greater || Tok().TokenCode == CmdGreater;
+        for (int i = 0; i < 2 && TokenState().TokenClass == TokenComparison; ++i) {
+            eq = eq || TokenState().TokenCode == CmdEqual;
+            less = less || TokenState().TokenCode == CmdLess;
+            greater = greater || TokenState().TokenCode == CmdGreater;
             NextToken();
         }
         TStringValue right;
@@ -655,7 +651,7 @@ bool ForLoopTest()
 {
     const bool bracket = AcceptToken(ParenOpen);
     FetchToken();
-    const TIconCode code = Tok().TokenCode;
+    const TIconCode code = TokenState().TokenCode;
     const int32_t bank = code / 1000, slot = code % 1000;
     const bool numericVariable = bank >= 203 && bank <= 207 && bank != 205 && slot >= 1 && slot < 144;
     if (!numericVariable)

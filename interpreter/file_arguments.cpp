@@ -27,9 +27,6 @@ namespace {
 // Every entry of a folder: read-only, hidden, system, folder, archive.
 constexpr int SearchAttributes = 55;
 
-TTokenState &Token() { return TokenState(); }
-bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
-
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // A path that names its own root: a leading separator or a drive letter and a colon.
@@ -109,7 +106,7 @@ void CloseChainBracket(bool bracket)
 
 bool IsPathText()
 {
-    const TTokenState &token = Token();
+    const TTokenState &token = TokenState();
     return token.TokenClass == TokenText && token.TokenCode != Files && token.TokenCode != Folders &&
            token.TokenCode != FFAtributes;
 }
@@ -159,8 +156,8 @@ int32_t ReadFileSlotArgument()
     const bool bracket = AcceptToken(ParenOpen);
     bool minus = AcceptToken(UnaryMinus) || AcceptToken(MinusOp);
     int32_t slot = 0;
-    const TIconCode code = Token().TokenCode;
-    if ((Token().TokenClass == TokenText && code != MultimediaTable) || code == MediaWave || code == MediaMidi ||
+    const TIconCode code = TokenState().TokenCode;
+    if ((TokenState().TokenClass == TokenText && code != MultimediaTable) || code == MediaWave || code == MediaMidi ||
         code == AVIFiles || code == CmdPicture) {
         slot = NamedFileSlot;
         TStringValue text;
@@ -267,7 +264,7 @@ bool ReadFolderPathArgument(TStringValue &path, bool allowFile)
     ShortString folder = effects ? RunFolder() : ShortString();
     bool first = true;
     FetchToken();
-    while (Token().TokenCode == Folders) {
+    while (TokenState().TokenCode == Folders) {
         NextToken();
         const bool bracket = AcceptToken(ParenOpen);
         if (AcceptToken(MinusOp) || AcceptToken(UnaryMinus))

@@ -31,10 +31,7 @@ namespace tamrie {
 
 namespace {
 
-TTokenState &Token() { return TokenState(); }
-bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
-
-bool IsTextToken() { return Token().TokenClass == TokenText && Token().TokenCode != MultimediaTable; }
+bool IsTextToken() { return TokenState().TokenClass == TokenText && TokenState().TokenCode != MultimediaTable; }
 
 ShortString ReadText()
 {
@@ -138,7 +135,7 @@ void SkipFileAttributeStatement()
 {
     TEffectsOff scan;
     TStringValue path;
-    if (Token().TokenCode == Folders) {
+    if (TokenState().TokenCode == Folders) {
         ReadFolderPathArgument(path, true);
         ReadAttributeMask();
     } else {
@@ -146,7 +143,7 @@ void SkipFileAttributeStatement()
     }
     if (!AcceptToken(CmdEqual) && ReadAssignmentOperator() < 0)
         return;
-    if (Token().TokenCode == Folders) {
+    if (TokenState().TokenCode == Folders) {
         ReadFolderPathArgument(path, true);
         ReadAttributeMask();
     } else if (AcceptToken(Files)) {
@@ -187,13 +184,13 @@ bool IsFileReadAhead(bool advance)
         FetchToken();
         ReadFileSlotArgument();
         FetchToken();
-        const TIconCode code = Token().TokenCode;
+        const TIconCode code = TokenState().TokenCode;
         if (code == TimeOf || code == DateOf || code == DateTime) {
             result = true;
-        } else if (code == CommaSeparator || Token().TokenClass == TokenNumberPart ||
-                   Token().TokenClass == TokenOpenParen) {
-            while (AcceptToken(CommaSeparator) || Token().TokenClass == TokenNumberPart ||
-                   Token().TokenClass == TokenOpenParen) {
+        } else if (code == CommaSeparator || TokenState().TokenClass == TokenNumberPart ||
+                   TokenState().TokenClass == TokenOpenParen) {
+            while (AcceptToken(CommaSeparator) || TokenState().TokenClass == TokenNumberPart ||
+                   TokenState().TokenClass == TokenOpenParen) {
                 const int32_t before = RunPos();
                 SkipIntegerExpression(0);
                 if (RunPos() == before)
@@ -203,7 +200,7 @@ bool IsFileReadAhead(bool advance)
                 SkipIntegerExpression(0);
                 AcceptToken(IndexClose);
             }
-            const TIconCode after = Token().TokenCode;
+            const TIconCode after = TokenState().TokenCode;
             result = after != AssignOp && after != IncreaseOp && after != DecreaseOp;
         }
     }
@@ -218,7 +215,7 @@ bool IsFileReadAhead(bool advance)
 void ExecuteFolderCommand()
 {
     StepBack();
-    if (Token().TokenCode != Folders)
+    if (TokenState().TokenCode != Folders)
         return;
     // "folder = text": the current folder.
     {
@@ -252,7 +249,7 @@ void ExecuteFolderCommand()
             DeleteTree(target, targetMask, noConfirm);
         return;
     }
-    if (Token().TokenCode == Folders) {
+    if (TokenState().TokenCode == Folders) {
         TStringValue sourceText;
         const bool sourceMinus = ReadFolderPathArgument(sourceText, true);
         const int32_t sourceMask = ReadAttributeMask();
@@ -308,7 +305,7 @@ void ExecuteFolderCommand()
 void ExecuteFileAssignment(int32_t fileNo)
 {
     const int32_t n = CheckedSlot(fileNo);
-    if (Token().TokenCode == Area || Token().TokenClass == TokenPosition) {
+    if (TokenState().TokenCode == Area || TokenState().TokenClass == TokenPosition) {
         int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         ReadAreaArgsInt(0, x1, y1, x2, y2, 0, 0, 0, 0);
     }
@@ -518,7 +515,7 @@ void ReadTableCellRef(int32_t &column, int32_t &row)
 {
     const bool bracket = AcceptToken(ParenOpen);
     int32_t c = 1;
-    switch (Token().TokenCode) {
+    switch (TokenState().TokenCode) {
     case Area: c = 1; NextToken(); break;
     case Files: c = 2; NextToken(); break;
     case MediaWave: c = 3; NextToken(); break;

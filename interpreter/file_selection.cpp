@@ -16,8 +16,6 @@ namespace {
 
 constexpr int UnexpectedCommandText = 2120;
 
-bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
-
 // Whether an optional number and then an assignment operator stand at RunPos; nothing moves
 // and nothing is evaluated.
 bool IsSizeAssignmentAhead()

@@ -49,8 +49,6 @@ void Carry(std::array<int64_t, N> &parts, size_t i, int64_t size)
     parts[i - 1] += carry;
 }
 
-TTokenState &Token() { return TokenState(); }
-
 ShortString NumberText(int64_t n) { return ShortString(std::to_string(n)); }
 
 } // namespace
@@ -60,15 +58,15 @@ ShortString NumberText(int64_t n) { return ShortString(std::to_string(n)); }
 uint8_t ReadNumberArgument(uint8_t mode, bool allowTimes, double &value)
 {
     FetchToken();
-    const TTokenClass tokenClass = Token().TokenClass;
-    const TIconCode code = Token().TokenCode;
+    const TTokenClass tokenClass = TokenState().TokenClass;
+    const TIconCode code = TokenState().TokenCode;
     double number = 0;
     TValueKind kind = KindNone;
     if (tokenClass == TokenOpenParen) {
         NextToken();
         kind = ReadNumericExpression(mode, number, mode, 1, 1, false, -1);
         FetchToken();
-        if (Token().TokenClass == TokenCloseParen) {
+        if (TokenState().TokenClass == TokenCloseParen) {
             NextToken();
         } else {
             NumberState().NumberStartPos = RunPos();
@@ -130,8 +128,8 @@ void ReadOptionalIntArg(uint8_t mode, int32_t &value, int32_t defaultValue)
 bool CanFollowRepeatCount()
 {
     FetchToken();
-    TIconCode code = Token().TokenCode;
-    if (code == 0 && Token().TokenClass == TokenEnd)
+    TIconCode code = TokenState().TokenCode;
+    if (code == 0 && TokenState().TokenClass == TokenEnd)
         code = PlusOp;
     if (code / 1000 != CommandBank)
         return true;
@@ -420,7 +418,7 @@ double DateTimeOf(const QDateTime &moment)
 char ReadUnitLetter()
 {
     AcceptSeparator();
-    const TTokenState &token = Token();
+    const TTokenState &token = TokenState();
     if (token.TokenClass != TokenText || token.TokenCode == Files || token.TokenCode == Folders)
         return '&';
     TStringValue unit;
@@ -432,7 +430,7 @@ char ReadUnitLetter()
 
 TValueKind ComposeDateTimeSuffix(double &value, double first)
 {
-    const TIconCode icon = Token().TokenCode;
+    const TIconCode icon = TokenState().TokenCode;
     const bool isTime = icon == TimeOf;
     const size_t maxParts = isTime ? 4 : 3;
     std::array<int64_t, 4> parts{TruncSafe(first), 0, 0, 0};
@@ -442,7 +440,7 @@ TValueKind ComposeDateTimeSuffix(double &value, double first)
         const int32_t itemsLeft = RunItemsLeft();
         NextToken();
         int32_t n = 0;
-        if (!ReadIntArgument(1, n) || Token().TokenCode != icon) {
+        if (!ReadIntArgument(1, n) || TokenState().TokenCode != icon) {
             RunPos() = iconPos;
             RunItemsLeft() = itemsLeft;
             FetchToken();
@@ -484,12 +482,12 @@ TValueKind ComposeDateTimeSuffix(double &value, double first)
         const int32_t datePos = RunPos();
         const int32_t itemsLeft = RunItemsLeft();
         NextToken();
-        const TIconCode joiner = Token().TokenCode;
+        const TIconCode joiner = TokenState().TokenCode;
         bool joined = false;
         if (joiner == TimeOf || joiner == DateTime) {
             NextToken();
             int32_t hours = 0;
-            if (ReadIntArgument(1, hours) && Token().TokenCode == TimeOf) {
+            if (ReadIntArgument(1, hours) && TokenState().TokenCode == TimeOf) {
                 double time = 0;
                 const TValueKind timeKind = ComposeDateTimeSuffix(time, hours);
                 if (timeKind == KindBad) {
@@ -518,7 +516,7 @@ TValueKind EvalDateTimeValue(double &value)
     const char letter = ReadUnitLetter();
     FetchToken();
     double dateTime = effects ? DateTimeOf(LocalNow()) : 0;
-    const TIconCode code = Token().TokenCode;
+    const TIconCode code = TokenState().TokenCode;
     if (code == Files || code == Folders) {
         NextToken();
         TStringValue path;
@@ -615,7 +613,7 @@ int32_t ExecuteAreaAssignment(int32_t areaNo, TAreaList &table)
     if (n < 1 || n > AreaCount)
         throw EAreaError(n);
     FetchToken();
-    const TIconCode op = Token().TokenCode;
+    const TIconCode op = TokenState().TokenCode;
     if (op != AssignOp && op != IncreaseOp && op != DecreaseOp)
         throw ESyntaxError(TUiText{2120});
     NextToken();
@@ -660,7 +658,7 @@ int32_t ExecuteAreaAssignment(int32_t areaNo, TAreaList &table)
 void SkipAreaAssignment()
 {
     FetchToken();
-    const TIconCode op = Token().TokenCode;
+    const TIconCode op = TokenState().TokenCode;
     if (op != AssignOp && op != IncreaseOp && op != DecreaseOp)
         return;
     NextToken();

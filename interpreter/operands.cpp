@@ -51,13 +51,10 @@ namespace tamrie {
 
 namespace {
 
-TTokenState &Token() { return TokenState(); }
-
 // One word on, as NextToken does.
 void StepOver() { NextToken(); }
 
 // One word back: RunPos - 1, RunItemsLeft + 1, and the word there read again.
-bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
 // A malformed operand: the error code and the word where the problem was found.
 TValueKind Malformed(int32_t code)
@@ -119,18 +116,18 @@ TValueKind TextLength(double &value)
     StepOver();
     TValueKind kind = KindInteger;
     value = 0;
-    if (Token().TokenClass == TokenText) {
+    if (TokenState().TokenClass == TokenText) {
         TStringValue text;
         EvalStringExpression(text, false, false, false);
         value = text.length();
         StringValueClear(text);
-    } else if (Token().TokenCode == ParenOpen) {
+    } else if (TokenState().TokenCode == ParenOpen) {
         StepOver();
         TStringValue text;
         EvalStringExpression(text, false, false, false);
         value = text.length();
         StringValueClear(text);
-        if (Token().TokenCode == ParenClose)
+        if (TokenState().TokenCode == ParenClose)
             StepOver();
         else
             kind = Malformed(4);
@@ -145,9 +142,9 @@ TValueKind TextLength(double &value)
 TValueKind Distance(double &value)
 {
     StepOver();
-    if (Token().TokenCode == CmdTamrie) {
+    if (TokenState().TokenCode == CmdTamrie) {
         StepOver();
-        if (Token().TokenCode == AnyObject) {
+        if (TokenState().TokenCode == AnyObject) {
             value = FirstItemAhead(true);
             return KindInteger;
         }
@@ -156,7 +153,7 @@ TValueKind Distance(double &value)
     int32_t unit = 0;
     const bool given = ReadIntArgument(0, unit);
     FetchToken();
-    if (!given && Token().TokenClass != TokenPosition) {
+    if (!given && TokenState().TokenClass != TokenPosition) {
         value = FirstItemAhead(true);
         StepBack();
         return KindInteger;
@@ -185,7 +182,7 @@ TValueKind MousePosition(double &value, TIconCode code)
 {
     StepOver();
     int record = MousePointerRecord;
-    switch (Token().TokenCode) {
+    switch (TokenState().TokenCode) {
     case MouseLeftButton: record = MouseLeftRecord; break;
     case MouseMiddleButton: record = MouseMiddleRecord; break;
     case MouseRightButton: record = MouseRightRecord; break;
@@ -236,7 +233,7 @@ TValueKind DirectionValue(double &value)
     const TSceneRecord &scene = RunSceneRecord();
     const int32_t cellScale = NumberState().CellScale;
     StepOver();
-    const TIconCode next = Token().TokenCode;
+    const TIconCode next = TokenState().TokenCode;
     if (next == TamriesX || next == TamriesY) {
         int32_t column = 0;
         int32_t row = 0;
@@ -337,7 +334,7 @@ bool SelectorInRange(int32_t n)
 TValueKind OptionalArgumentFunction(uint8_t mode, double &value, TIconCode code, bool &suppress)
 {
     StepOver();
-    const TTokenState &t = Token();
+    const TTokenState &t = TokenState();
     const int bank = t.TokenCode / 1000;
     const int slot = t.TokenCode % 1000;
     double argument = 0;
@@ -429,7 +426,7 @@ TValueKind OptionalArgumentFunction(uint8_t mode, double &value, TIconCode code,
         int32_t column = 0;
         int32_t row = 0;
         CellAhead(column, row);
-        if (Token().TokenClass == TokenPosition) {
+        if (TokenState().TokenClass == TokenPosition) {
             EvaluateCellPointExpression(0, column, row, column, row);
             FetchToken();
         }
@@ -451,7 +448,7 @@ TValueKind OptionalArgumentFunction(uint8_t mode, double &value, TIconCode code,
     }
     case Heap: {
         const int32_t n = TruncSafe(argument);
-        const int nextBank = Token().TokenCode / 1000;
+        const int nextBank = TokenState().TokenCode / 1000;
         if (nextBank < 202 || nextBank > 210 || IsConstantCodeBank(nextBank)) {
             value = Effects() && VariableFileExists(n) ? 1 : 0;
             break;
@@ -476,7 +473,7 @@ TValueKind OptionalArgumentFunction(uint8_t mode, double &value, TIconCode code,
             const uint8_t read = ReadNumberArgument(mode, false, time);
             ms = read == 1 ? time : (read == 2 ? (time - std::trunc(time)) * 86400000.0 : NowMs());
         } else if (code == TimeOf) {
-            if (IsFileOrFolderIcon(Token().TokenCode)) {
+            if (IsFileOrFolderIcon(TokenState().TokenCode)) {
                 const double d = FileDateTimeFollowing();
                 ms = (d - std::trunc(d)) * 86400000.0;
             } else {
@@ -502,7 +499,7 @@ TValueKind OptionalArgumentFunction(uint8_t mode, double &value, TIconCode code,
             int32_t date = 0;
             if (ReadIntArgument(mode, date))
                 days = std::fabs(static_cast<double>(date));
-        } else if (IsFileOrFolderIcon(Token().TokenCode)) {
+        } else if (IsFileOrFolderIcon(TokenState().TokenCode)) {
             days = std::trunc(FileDateTimeFollowing());
         }
         if (!SelectorInRange(n)) {
@@ -533,13 +530,13 @@ TValueKind OptionalArgumentFunction(uint8_t mode, double &value, TIconCode code,
 TValueKind NumberOf(uint8_t mode, double &value)
 {
     StepOver();
-    const TTokenState &t = Token();
+    const TTokenState &t = TokenState();
     const TIconCode next = t.TokenCode;
     value = next;
     TValueKind kind = KindInteger;
     if (next == NumberOfObject) {
         StepOver();
-        value = Token().TokenCode;
+        value = TokenState().TokenCode;
         return KindInteger;
     }
     if (next == AniIDDef || next == Area)
@@ -607,7 +604,7 @@ TValueKind NumberOf(uint8_t mode, double &value)
     }
     if (next == AnyObject) {
         StepOver();
-        if (Token().TokenCode == TamriesDirection) {
+        if (TokenState().TokenCode == TamriesDirection) {
             value = FirstItemAhead(false);
             return KindInteger;
         }
@@ -636,7 +633,7 @@ TValueKind NumberOf(uint8_t mode, double &value)
     }
     if (next == ParenOpen) {
         StepOver();
-        const TTokenClass cls = Token().TokenClass;
+        const TTokenClass cls = TokenState().TokenClass;
         if (cls == TokenNumberPart || cls == TokenNumeric || cls == TokenOpenParen) {
             kind = EvaluateExpressionAt(mode, value, false);
             if (kind == KindInteger || (kind >= KindHours && kind <= KindMilliseconds) ||
@@ -686,12 +683,12 @@ TValueKind UnitSuffix(uint8_t mode, double &value, TValueKind kind)
     if (raw != TimeOf && raw != DateOf)
         return kind;
     StepOver();
-    const TIconCode next = Token().TokenCode;
+    const TIconCode next = TokenState().TokenCode;
     if ((next == TimeOf || next == DateOf) && mode == 0) {
         // The composition ends on the last word of the unit it read.
         kind = ComposeDateTimeSuffix(value, std::trunc(value));
         StepOver();
-        if (Token().TokenCode == TimeOf || Token().TokenCode == DateOf)
+        if (TokenState().TokenCode == TimeOf || TokenState().TokenCode == DateOf)
             kind = KindBad;
     }
     StepBack();
@@ -783,7 +780,7 @@ TValueKind RealFunction(double &value)
 {
     StepOver();
     TValueKind kind = KindReal;
-    if (Token().TokenCode == CmdTamrie) {
+    if (TokenState().TokenCode == CmdTamrie) {
         value = PackCharacterState();
         return KindInteger;
     }
@@ -818,8 +815,8 @@ TValueKind RealFunction(double &value)
 TValueKind EvaluateOperand(uint8_t mode, double &value)
 {
     FetchToken();
-    const TIconCode code = Token().TokenCode;
-    const TTokenClass cls = Token().TokenClass;
+    const TIconCode code = TokenState().TokenCode;
+    const TTokenClass cls = TokenState().TokenClass;
     const int bank = code / 1000;
     const int slot = code % 1000;
     const bool valueBank = bank >= FirstValueBank && bank <= LastValueBank;

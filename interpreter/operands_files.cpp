@@ -21,8 +21,6 @@ namespace tamrie {
 
 namespace {
 
-bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
-
 // The file named at run time (slot 200) is only good for the one value it was named for.
 void ReleaseNamedFileOf(int32_t n)
 {

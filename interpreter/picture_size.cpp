@@ -18,8 +18,6 @@ namespace tamrie {
 
 namespace {
 
-bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
-
 // The file named after the icon: a text (expanded, quotes and a leading ':' taken off) or a
 // row of the column. Empty when neither names one. transparent: the ':' mark.
 ShortString ReadNamedFile(int column, bool &transparent)

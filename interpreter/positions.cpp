@@ -34,7 +34,6 @@ constexpr int32_t NotGiven = 2147483647;
 
 TIconCode Code() { return TokenState().TokenCode; }
 uint8_t Class() { return TokenState().TokenClass; }
-bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
 // Pixel to cell, toward minus infinity (for every int32, the lowest included).
 int32_t FloorCell(int32_t pixel, int32_t size) { return FloorDiv(pixel, size); }

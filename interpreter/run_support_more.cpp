@@ -20,8 +20,6 @@ namespace {
 
 constexpr int32_t NamedFileSlot = 200;
 
-bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
-
 // One word back: RunPos - 1, RunItemsLeft + 1, and the word there read again.
 void StepBack(int32_t words)
 {

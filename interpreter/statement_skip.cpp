@@ -27,8 +27,6 @@ namespace tamrie {
 
 namespace {
 
-TTokenState &T() { return TokenState(); }
-
 // A skipped statement is read in scan mode whatever mode its caller is in (the branch of an if
 // not taken is met with effects on): its readers only pass over its words, so that it asks
 // nothing, raises no run-time error of its values and changes nothing (TEffectsOff). The
@@ -59,7 +57,7 @@ void SkipConjuring()
 {
     MeasurePositionExpression();
     FetchToken();
-    if (T().TokenCode == CmdXor || T().TokenCode == CmdTransparent)
+    if (TokenState().TokenCode == CmdXor || TokenState().TokenCode == CmdTransparent)
         PictureStatements().SkipDrawModeOptions();
 }
 
@@ -68,8 +66,8 @@ void SkipToBlockEnd()
 {
     int32_t depth = 1;
     FetchToken();
-    while (RunItemsLeft() > 0 && T().TokenClass != TokenEnd) {
-        const TIconCode c = T().TokenCode;
+    while (RunItemsLeft() > 0 && TokenState().TokenClass != TokenEnd) {
+        const TIconCode c = TokenState().TokenCode;
         NextToken();
         if (c == BlockOpen)
             ++depth;
@@ -83,7 +81,7 @@ void SkipToCommentEnd()
 {
     int32_t depth = 1;
     FetchToken();
-    while (RunItemsLeft() > 0 && T().TokenClass != TokenEnd) {
+    while (RunItemsLeft() > 0 && TokenState().TokenClass != TokenEnd) {
         const TIconCode c = ProgramBuffer().at(RunPos()) & CodeMask;
         NextToken();
         if (c == BlockCommentBegin)
@@ -109,7 +107,7 @@ void SkipAnimatedItemRange()
     auto startsItem = [](TIconCode c) { return c == AnyObject || c == Objects || (c >= 1 && c < CommandCodeBase); };
     ReadKeyOrItemArgument();
     FetchToken();
-    if (RunItemsLeft() > 0 && T().TokenClass != TokenEnd && startsItem(T().TokenCode))
+    if (RunItemsLeft() > 0 && TokenState().TokenClass != TokenEnd && startsItem(TokenState().TokenCode))
         ReadKeyOrItemArgument();
 }
 
@@ -121,28 +119,28 @@ void SkipAnimatedItemStatement()
     SkipIntegerExpression(0);
     FetchToken();
     bool block = false;
-    if (T().TokenCode == BlockOpen) {
+    if (TokenState().TokenCode == BlockOpen) {
         block = true;
         NextToken();
     }
     bool playSeen = false;
     for (;;) {
         FetchToken();
-        if (RunItemsLeft() <= 0 || T().TokenClass == TokenEnd) {
+        if (RunItemsLeft() <= 0 || TokenState().TokenClass == TokenEnd) {
             if (block)
                 throw ESyntaxError(TUiText{2271});
             return;
         }
-        const TIconCode c = T().TokenCode;
+        const TIconCode c = TokenState().TokenCode;
         const int bank = c / 1000;
         if (c == AnyObject || c == Objects || (!playSeen && c >= 1 && bank < CommandBank)) {
             SkipAnimatedItemRange();
         } else if (c == CmdAniStart || c == CmdAniEnd) {
             NextToken();
             FetchToken();
-            if ((c == CmdAniStart && T().TokenCode == CmdAniEnd) || (c == CmdAniEnd && T().TokenCode == CmdAniStart))
+            if ((c == CmdAniStart && TokenState().TokenCode == CmdAniEnd) || (c == CmdAniEnd && TokenState().TokenCode == CmdAniStart))
                 NextToken();
-        } else if (T().TokenClass == TokenPosition) {
+        } else if (TokenState().TokenClass == TokenPosition) {
             MeasurePositionExpression();
         } else if (c == CmdAniPlay || c == CmdAniHidePlay) {
             playSeen = true;
@@ -160,7 +158,7 @@ void SkipAnimatedItemStatement()
         } else if (block && c == EmptyField) {
             NextToken();
         } else if (c == LineCommentIcon) {
-            while (RunItemsLeft() > 0 && T().TokenClass != TokenEnd && T().TokenCode != EndOfLine)
+            while (RunItemsLeft() > 0 && TokenState().TokenClass != TokenEnd && TokenState().TokenCode != EndOfLine)
                 NextToken();
         } else if (c == BlockCommentBegin) {
             NextToken();
@@ -190,7 +188,7 @@ void SkipVariableStatement()
     StepBack();
     if (SkipAssignmentStatement())
         return;
-    const TTokenClass cls = T().TokenClass;
+    const TTokenClass cls = TokenState().TokenClass;
     NextToken();
     if (cls == TokenPosition) {
         StepBack();
@@ -206,7 +204,7 @@ void SkipVariableStatement()
 // The command word (passed) and its arguments.
 void SkipCommand(TIconCode code)
 {
-    TTokenState &t = T();
+    TTokenState &t = TokenState();
     switch (code) {
     case CmdStep:
         if (AcceptToken(AssignOp))
@@ -463,7 +461,7 @@ void SkipCommand(TIconCode code)
 
 void SkipStatements()
 {
-    TTokenState &t = T();
+    TTokenState &t = TokenState();
     // Skipping nests with the program (blocks in blocks, ifs in ifs); a program nested deeper
     // than the budget is cut there rather than overflowing the machine stack.
     if (StackLow())
@@ -506,7 +504,7 @@ void SkipStatements()
 
 void SkipArguments(int32_t count)
 {
-    TTokenState &t = T();
+    TTokenState &t = TokenState();
     int32_t done = 0;
     do {
         FetchToken();
@@ -634,7 +632,7 @@ void SkipTextOutputArguments()
 
 void SkipForStatement()
 {
-    TTokenState &t = T();
+    TTokenState &t = TokenState();
     const bool bracket = AcceptToken(ParenOpen);
     FetchToken();
     const int bank = t.TokenCode / 1000;

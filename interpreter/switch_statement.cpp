@@ -21,8 +21,6 @@ namespace tamrie {
 
 namespace {
 
-TTokenState &Tok() { return TokenState(); }
-
 void SwitchSkipLineEnds() { SkipLineEnds(); }
 
 void SwitchSkipStatements() { SkipStatements(); }
@@ -51,7 +49,7 @@ void ReadCaseText(TStringValue &text)
 {
     StringValueClear(text);
     FetchToken();
-    if (Tok().TokenClass == TokenText)
+    if (TokenState().TokenClass == TokenText)
         ReadTextExpression(text);
 }
 
@@ -86,10 +84,10 @@ TValueKind ReadComparisonOperand(double &value)
         return kind;
 
     FetchToken();
-    const TIconCode code = Tok().TokenCode;
+    const TIconCode code = TokenState().TokenCode;
     tMessageQueue *q = EventQueueState().EventQueue.get();
     const uint16_t key = q ? q->KeyCode() : 0;
-    if (Tok().TokenClass == TokenText) {
+    if (TokenState().TokenClass == TokenText) {
         s.ComparisonFormat = 's';
         ReadTextExpression(s.ComparisonText);
         value = StringValueCharAt(s.ComparisonText, 0);
@@ -120,10 +118,10 @@ TValueKind ReadComparisonOperand(double &value)
         }
         return KindInteger;
     }
-    const bool atEnd = Tok().TokenClass == TokenEnd;
+    const bool atEnd = TokenState().TokenClass == TokenEnd;
     NextToken();
     if (code == AnyObject) {
-        if (Tok().TokenCode == TamriesDirection) {
+        if (TokenState().TokenCode == TamriesDirection) {
             NextToken();
             value = ItemInFront();
             return KindInteger;
@@ -145,17 +143,17 @@ void ReadCaseComparison(bool &less, bool &equal, bool &greater)
 {
     less = equal = greater = false;
     FetchToken();
-    if (Tok().TokenClass != TokenComparison)
+    if (TokenState().TokenClass != TokenComparison)
         return;
     auto add = [&](TIconCode code) {
         equal = equal || code == CmdEqual;
         less = less || code == CmdLess;
         greater = greater || code == CmdGreater;
     };
-    add(Tok().TokenCode);
+    add(TokenState().TokenCode);
     NextToken();
-    if (Tok().TokenClass == TokenComparison)
-        add(Tok().TokenCode);
+    if (TokenState().TokenClass == TokenComparison)
+        add(TokenState().TokenCode);
     else
         StepBack();
 }
@@ -194,7 +192,7 @@ bool CaseLineMatches()
         }
         match = caseMissing ? !equal : Matches(lower, less, equal, greater);
         FetchToken();
-        if ((exactEqual || exactNotEqual) && Tok().TokenCode == CmdInterval) {
+        if ((exactEqual || exactNotEqual) && TokenState().TokenCode == CmdInterval) {
             NextToken();
             int upper = 0;
             if (textSwitch) {
@@ -216,22 +214,22 @@ bool CaseLineMatches()
         }
         result = equal ? (result || match) : (result && match);
         FetchToken();
-        if (Tok().TokenCode != CommaSeparator || !(exactEqual || exactNotEqual))
+        if (TokenState().TokenCode != CommaSeparator || !(exactEqual || exactNotEqual))
             break;
     }
 
     FetchToken();
-    if (Tok().TokenCode == CmdAnd) {
+    if (TokenState().TokenCode == CmdAnd) {
         NextToken();
-        if (Tok().TokenClass == TokenComparison) {
+        if (TokenState().TokenClass == TokenComparison) {
             const bool more = CaseLineMatches();
             result = result && more;
         } else {
             result = false;
         }
-    } else if (Tok().TokenCode == CmdOr) {
+    } else if (TokenState().TokenCode == CmdOr) {
         NextToken();
-        if (Tok().TokenClass == TokenComparison) {
+        if (TokenState().TokenClass == TokenComparison) {
             const bool more = CaseLineMatches();
             result = result || more;
         } else {
@@ -245,7 +243,7 @@ bool ExecuteSwitch()
 {
     TSwitchValueState &s = SwitchValueState();
     NextToken();
-    if (Tok().TokenClass == TokenText) {
+    if (TokenState().TokenClass == TokenText) {
         s.SwitchKind = KindText;
         ReadTextExpression(s.SwitchText);
     } else {
@@ -254,8 +252,8 @@ bool ExecuteSwitch()
     }
     SwitchSkipLineEnds();
     bool selected = false;
-    while (Tok().TokenClass == TokenComparison || Tok().TokenCode == CmdElse) {
-        if (Tok().TokenCode == CmdElse) {
+    while (TokenState().TokenClass == TokenComparison || TokenState().TokenCode == CmdElse) {
+        if (TokenState().TokenCode == CmdElse) {
             NextToken();
             selected = true;
             break;
@@ -282,7 +280,7 @@ void SkipCaseValues()
     TEffectsOff scan;
     for (;;) {
         FetchToken();
-        if (Tok().TokenClass == TokenText) {
+        if (TokenState().TokenClass == TokenText) {
             TStringValue skipped;
             ReadTextExpression(skipped);
         } else {
@@ -290,7 +288,7 @@ void SkipCaseValues()
             ReadComparisonOperand(ignored);
         }
         FetchToken();
-        const TIconCode code = Tok().TokenCode;
+        const TIconCode code = TokenState().TokenCode;
         if (code == CommaSeparator || code == CmdInterval) {
             NextToken();
             continue;
@@ -298,7 +296,7 @@ void SkipCaseValues()
         // A further case line joined with and or or.
         if (code == CmdAnd || code == CmdOr) {
             NextToken();
-            if (Tok().TokenClass == TokenComparison) {
+            if (TokenState().TokenClass == TokenComparison) {
                 bool less = false, equal = false, greater = false;
                 ReadCaseComparison(less, equal, greater);
                 NextToken();
@@ -314,7 +312,7 @@ void SkipSwitch()
 {
     TEffectsOff scan;
     NextToken();
-    if (Tok().TokenClass == TokenText) {
+    if (TokenState().TokenClass == TokenText) {
         TStringValue skipped;
         ReadTextExpression(skipped);
     } else {
@@ -322,8 +320,8 @@ void SkipSwitch()
         ReadComparisonOperand(ignored);
     }
     SwitchSkipLineEnds();
-    while (Tok().TokenClass == TokenComparison || Tok().TokenCode == CmdElse) {
-        if (Tok().TokenCode == CmdElse) {
+    while (TokenState().TokenClass == TokenComparison || TokenState().TokenCode == CmdElse) {
+        if (TokenState().TokenCode == CmdElse) {
             NextToken();
         } else {
             bool less = false, equal = false, greater = false;

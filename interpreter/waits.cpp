@@ -43,8 +43,6 @@ constexpr int32_t MaxCount = std::numeric_limits<int32_t>::max();
 // The texts that name event kinds: D pressed, U released, C character, T named timer.
 constexpr char EventLetters[] = "DUCT";
 
-TTokenState &Tok() { return TokenState(); }
-
 void MoveTo(int32_t pos, int32_t itemsLeft)
 {
     RunPos() = pos;
@@ -63,7 +61,7 @@ bool IsKeyIcon(TIconCode code)
 int32_t ReadLevelCount()
 {
     FetchToken();
-    if (Tok().TokenCode == CmdInfinity) {
+    if (TokenState().TokenCode == CmdInfinity) {
         NextToken();
         return MaxCount;
     }
@@ -117,12 +115,12 @@ void BuildAwaitedKeyList(std::vector<int32_t> &list, uint16_t &waitSet)
         FetchToken();
         bool isKey = false;
         int32_t low = 0;
-        if (IsKeyIcon(Tok().TokenCode)) {
+        if (IsKeyIcon(TokenState().TokenCode)) {
             isKey = true;
-            low = MouseButtonToKeyCode(Tok().TokenCode);
+            low = MouseButtonToKeyCode(TokenState().TokenCode);
             addKey(low);
             NextToken();
-        } else if (Tok().TokenClass == TokenText) {
+        } else if (TokenState().TokenClass == TokenText) {
             TStringValue text;
             ReadTextExpression(text);
             if (text.length() == 0)
@@ -135,16 +133,16 @@ void BuildAwaitedKeyList(std::vector<int32_t> &list, uint16_t &waitSet)
             return;
         }
         FetchToken();
-        if (Tok().TokenCode != CmdInterval)
+        if (TokenState().TokenCode != CmdInterval)
             continue;
         NextToken();
         bool upperIsKey = isKey;
         int32_t high = low + 255;
-        if (IsKeyIcon(Tok().TokenCode)) {
+        if (IsKeyIcon(TokenState().TokenCode)) {
             upperIsKey = true;
-            high = MouseButtonToKeyCode(Tok().TokenCode);
+            high = MouseButtonToKeyCode(TokenState().TokenCode);
             NextToken();
-        } else if (Tok().TokenClass == TokenText) {
+        } else if (TokenState().TokenClass == TokenText) {
             TStringValue text;
             ReadTextExpression(text);
             if (text.length() > 0) {
@@ -169,13 +167,13 @@ void ExecuteWaitForInput(bool withTime)
     TEventQueueState &s = EventQueueState();
     uint16_t set = 0;
     FetchToken();
-    if (Tok().TokenCode == KbdChar) {
+    if (TokenState().TokenCode == KbdChar) {
         set |= WaitCharacter;
         NextToken();
-    } else if (Tok().TokenCode == CmdKey) {
+    } else if (TokenState().TokenCode == CmdKey) {
         set |= WaitKeyPressed;
         NextToken();
-    } else if (Tok().TokenClass == TokenText) {
+    } else if (TokenState().TokenClass == TokenText) {
         TStringValue text;
         ReadTextExpression(text);
         for (unsigned char c : text.chars) {
@@ -217,7 +215,7 @@ void ExecuteWaitKeyTime()
 {
     TEventQueueState &s = EventQueueState();
     FetchToken();
-    if (Tok().TokenCode == CmdInfinity) {
+    if (TokenState().TokenCode == CmdInfinity) {
         NextToken();
         if (RunFlags().UnattendedMode)
             RaiseNeedsPerson();
@@ -269,16 +267,16 @@ void ExecuteBreak()
         StepBack();
     } else {
         TEffectsOff scan;
-        if (Tok().TokenCode == WhileCycle) {
+        if (TokenState().TokenCode == WhileCycle) {
             NextToken();
             uint8_t ignored = 0;
             ReadCondition(ignored);
             LoopSkipLineEnds();
-        } else if (Tok().TokenCode == CmdInfinity) {
+        } else if (TokenState().TokenCode == CmdInfinity) {
             NextToken();
-        } else if (Tok().TokenCode == DigitZero) {
+        } else if (TokenState().TokenCode == DigitZero) {
             NextToken();
-            if (Tok().TokenCode == DigitZero)
+            if (TokenState().TokenCode == DigitZero)
                 NextToken();
             else
                 StepBack();
@@ -324,7 +322,7 @@ int32_t WrapDirection(int64_t n)
 void SetCharacterDirection(TIconCode &command)
 {
     FetchToken();
-    if (Tok().TokenCode == TamriesX || Tok().TokenCode == TamriesY)
+    if (TokenState().TokenCode == TamriesX || TokenState().TokenCode == TamriesY)
         return;
     int32_t n = 0;
     if (!ReadIntArgument(0, n))
@@ -371,12 +369,12 @@ void SetCharItemMappingStatement()
     int32_t base = 0;
     bool enabled = true;
     FetchToken();
-    if (Tok().TokenCode == AnyObject) {
+    if (TokenState().TokenCode == AnyObject) {
         NextToken();
         if (!ReadIntArgument(0, base))
             ReadItemAtPosition(base, false);
-    } else if (Tok().TokenClass == TokenItem) {
-        base = Tok().TokenCode;
+    } else if (TokenState().TokenClass == TokenItem) {
+        base = TokenState().TokenCode;
         NextToken();
     } else {
         enabled = ReadIntArgument(0, base);
@@ -435,7 +433,7 @@ void ShowTypedCharacter()
     int32_t x = 0, y = 0;
     GetCellAheadPosition(x, y);
     FetchToken();
-    if (Tok().TokenClass == TokenPosition)
+    if (TokenState().TokenClass == TokenPosition)
         EvaluatePointExpressionInt(0, x, y, x, y);
     if (!EvaluationErrors().EffectsEnabled)
         return;
@@ -453,7 +451,7 @@ TValueKind TypedCharCondition(uint8_t &result)
     tMessageQueue *q = Queue();
     const uint8_t typed = q ? q->CharCode() : 0;
     FetchToken();
-    if (Tok().TokenClass == TokenComparison) {
+    if (TokenState().TokenClass == TokenComparison) {
         TStringValue left;
         const char c = static_cast<char>(given ? n : typed);
         StringValueFromView(left, std::string_view(&c, 1));
@@ -468,7 +466,7 @@ TValueKind TypedCharCondition(uint8_t &result)
 bool SetMousePointer()
 {
     FetchToken();
-    if (Tok().TokenClass == TokenPosition || Tok().TokenCode == Area || IsAreaVariableCode(Tok().TokenCode)) {
+    if (TokenState().TokenClass == TokenPosition || TokenState().TokenCode == Area || IsAreaVariableCode(TokenState().TokenCode)) {
         // The pointer goes to a scene point; where it stands now is the default.
         TMouseRecord &pointer = RunState().MousePositions[MousePointerRecord];
         int32_t x = pointer.DownX, y = pointer.DownY;
@@ -514,7 +512,7 @@ void SkipCharacterDirection()
 {
     TEffectsOff scan;
     FetchToken();
-    if (Tok().TokenCode == TamriesX || Tok().TokenCode == TamriesY)
+    if (TokenState().TokenCode == TamriesX || TokenState().TokenCode == TamriesY)
         return;
     SkipIntegerExpression(0);
 }
@@ -525,12 +523,12 @@ void SkipTypedCharStatement()
     if (AcceptToken(AssignOp)) {
         SkipIntegerExpression(0);
         FetchToken();
-        if (Tok().TokenCode == AnyObject) {
+        if (TokenState().TokenCode == AnyObject) {
             NextToken();
             int32_t n = 0;
             if (!ReadIntArgument(0, n))
                 SkipPositionArgument();
-        } else if (Tok().TokenClass == TokenItem) {
+        } else if (TokenState().TokenClass == TokenItem) {
             NextToken();
         } else {
             SkipIntegerExpression(0);
@@ -539,7 +537,7 @@ void SkipTypedCharStatement()
     }
     SkipIntegerExpression(0);
     FetchToken();
-    if (Tok().TokenClass == TokenPosition)
+    if (TokenState().TokenClass == TokenPosition)
         SkipPositionArgument();
 }
 
@@ -550,7 +548,7 @@ void SkipLocalAssignments()
         return;
     for (;;) {
         FetchToken();
-        const TIconCode code = Tok().TokenCode;
+        const TIconCode code = TokenState().TokenCode;
         const int32_t bank = code / 1000;
         if (bank != 204 && bank != 207 && bank != 210)
             break;
@@ -571,21 +569,21 @@ void SkipItemNumberArgument()
 {
     TEffectsOff scan;
     FetchToken();
-    if (Tok().TokenCode == MinusOp || Tok().TokenCode == UnaryMinus || Tok().TokenCode == PlusOp ||
-        Tok().TokenCode == UnaryPlus)
+    if (TokenState().TokenCode == MinusOp || TokenState().TokenCode == UnaryMinus || TokenState().TokenCode == PlusOp ||
+        TokenState().TokenCode == UnaryPlus)
         NextToken();
-    if (Tok().TokenCode == AnyObject) {
+    if (TokenState().TokenCode == AnyObject) {
         NextToken();
         int32_t n = 0;
         if (!ReadIntArgument(0, n))
             SkipPositionArgument();
-    } else if (Tok().TokenCode / 1000 == CommandBank && Tok().TokenClass == TokenCommand) {
+    } else if (TokenState().TokenCode / 1000 == CommandBank && TokenState().TokenClass == TokenCommand) {
         NextToken();
     }
     for (;;) {
         FetchToken();
-        const TTokenClass cls = Tok().TokenClass;
-        const TIconCode code = Tok().TokenCode;
+        const TTokenClass cls = TokenState().TokenClass;
+        const TIconCode code = TokenState().TokenCode;
         if (cls == TokenNumberPart || cls == TokenOpenParen || cls == TokenCloseParen || cls == TokenNumeric ||
             cls == TokenOperator || code == CmdAnd || code == AnyObject || code == KbdChar)
             NextToken();

@@ -19,6 +19,8 @@ struct TEvaluationErrors {
 };
 
 inline TEvaluationErrors &EvaluationErrors() { return Current<TEvaluationErrors>(); }
+// Whether the program runs for real here (not a scan).
+inline bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
 // Effects off while the guard lives: what is read meanwhile is only passed over (scan mode),
 // and the mode before comes back however the scope is left.

@@ -28,10 +28,6 @@ namespace tamrie {
 
 namespace {
 
-TTokenState &Token() { return TokenState(); }
-
-bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
-
 bool IsTreeOperator(TIconCode code)
 {
     switch (code) {
@@ -98,7 +94,7 @@ ShortString TrimLeadingSpaces(const ShortString &text)
 bool ReadReleaseOption()
 {
     FetchToken();
-    if (Token().TokenClass != TokenText)
+    if (TokenState().TokenClass != TokenText)
         return false;
     TStringValue text;
     EvalStringExpression(text, false, false, false);
@@ -136,10 +132,10 @@ void ReadMediaRangeArgs(THeapShortString &cell, bool &owned)
 void SkipAssignedArgument()
 {
     FetchToken();
-    if (Token().TokenCode != AssignOp && Token().TokenCode != CmdEqual)
+    if (TokenState().TokenCode != AssignOp && TokenState().TokenCode != CmdEqual)
         return;
     NextToken();
-    if (Token().TokenClass == TokenItem)
+    if (TokenState().TokenClass == TokenItem)
         SkipItemArgument();
     else
         SkipIntegerExpression(0);
@@ -199,7 +195,7 @@ TValueKind ReadNumericTreeToken(uint8_t mode, uint8_t &nodeClass, uint8_t &leafK
     savedRunPos = RunPos();
     savedItemsLeft = RunItemsLeft();
     nodeClass = 15;
-    const TTokenState &token = Token();
+    const TTokenState &token = TokenState();
     switch (token.TokenClass) {
     case TokenNumberPart:
     case TokenNumeric: {
@@ -231,7 +227,7 @@ TValueKind ReadNumericTreeToken(uint8_t mode, uint8_t &nodeClass, uint8_t &leafK
     if (code == CmdLess || code == CmdGreater) {
         const TIconCode first = code;
         NextToken();
-        const TIconCode second = Token().TokenCode;
+        const TIconCode second = TokenState().TokenCode;
         if (second == CmdEqual)
             code = first == CmdLess ? LessOrEqualOp : GreaterOrEqualOp;
         else if (first == CmdLess && second == CmdGreater)
@@ -244,7 +240,7 @@ TValueKind ReadNumericTreeToken(uint8_t mode, uint8_t &nodeClass, uint8_t &leafK
         // "and" or "or" before a comparison joins case comparisons ("> 1 and < 5"); no number
         // can stand on its right, so the expression ends before it.
         NextToken();
-        const bool comparisonFollows = Token().TokenClass == TokenComparison;
+        const bool comparisonFollows = TokenState().TokenClass == TokenComparison;
         StepBack();
         if (comparisonFollows)
             return KindNone;

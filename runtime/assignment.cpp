@@ -30,10 +30,6 @@ constexpr int64_t StoresPerPump = 256;
 // of memory would, instead of exhausting it.
 constexpr int64_t MaxRangeElements = int64_t(1) << 22;
 
-TTokenState &Tok() { return TokenState(); }
-
-bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
-
 bool IsVariableCode(TIconCode code) { return IsVariableBank(BankOf(code)); }
 
 // The component count a code's reference has, without reading it.
@@ -201,7 +197,7 @@ bool ArrayOperandAhead()
     const int32_t left = r.RunItemsLeft;
     NextToken();
     SkipIndexList();
-    const bool op = Tok().TokenClass == TokenOperator;
+    const bool op = TokenState().TokenClass == TokenOperator;
     r.RunPos = pos;
     r.RunItemsLeft = left;
     FetchToken();
@@ -215,7 +211,7 @@ bool VariableOperandAhead()
     const int32_t pos = r.RunPos;
     const int32_t left = r.RunItemsLeft;
     SkipVariableReference(true);
-    const bool op = Tok().TokenClass == TokenOperator;
+    const bool op = TokenState().TokenClass == TokenOperator;
     r.RunPos = pos;
     r.RunItemsLeft = left;
     FetchToken();
@@ -250,7 +246,6 @@ TValueKind ReadValueOperand(double &value, TStringValue &text)
         StringValueAssign(text, SwitchValueState().ComparisonText);
     return kind;
 }
-
 
 // Copies the cell's new value into every cell linked to it in frames below `frame` (exclusive
 // upper bound), and on from there.
@@ -473,7 +468,6 @@ int CompoundParts(int slot, std::array<int, 4> &parts, uint8_t &flags)
     }
 }
 
-
 bool ExecutePlainAssignment()
 {
     TTokenReaderState &r = TokenReaderState();
@@ -493,7 +487,7 @@ bool ExecutePlainAssignment()
     r.RunPos = pos + 1 + words;
     r.RunItemsLeft = left - 1 - words;
     FetchToken();
-    const TTokenState &t = Tok();
+    const TTokenState &t = TokenState();
     const uint8_t cls = t.TokenClass;
     const bool number = cls == TokenNumberPart || cls == TokenOperator || cls == TokenOpenParen ||
                         (cls == TokenNumeric && !(IsVariableCode(t.TokenCode) && IsArraySlot(SlotOf(t.TokenCode))));
@@ -627,7 +621,7 @@ TValueKind EvalRandomNumber(double &value)
 
 int ReadAssignmentTarget(TVariableBlock &block, TVariableNode &node, int32_t &index, int &count)
 {
-    const TIconCode code = Tok().TokenCode;
+    const TIconCode code = TokenState().TokenCode;
     const int slot = SlotOf(code);
     int result = 0;
     index = 0;
@@ -659,7 +653,7 @@ void ReadTargetList(TVariableNodeList &list, int64_t &total, TVariableBlock *glo
     bool rangePending = false;
     FetchToken();
     for (;;) {
-        const TIconCode code = Tok().TokenCode;
+        const TIconCode code = TokenState().TokenCode;
         if (!IsVariableCode(code))
             break;
         const int bank = BankOf(code);
@@ -684,7 +678,7 @@ void ReadTargetList(TVariableNodeList &list, int64_t &total, TVariableBlock *glo
         rangePending = false;
         list.append() = node;
         total += (node.flags & NodeSlice) ? node.sliceLength : 1;
-        if (Tok().TokenCode == CmdInterval) {
+        if (TokenState().TokenCode == CmdInterval) {
             TTokenReaderState &r = TokenReaderState();
             const TIconCode after = ProgramBuffer().at(r.RunPos + 1);
             if (IsVariableCode(after) && BankOf(after) == bank) {
@@ -693,8 +687,8 @@ void ReadTargetList(TVariableNodeList &list, int64_t &total, TVariableBlock *glo
             }
         }
     }
-    if (!list.empty() && BankOf(Tok().TokenCode) >= 202 && BankOf(Tok().TokenCode) <= 210 &&
-        IsConstantBank(BankOf(Tok().TokenCode)))
+    if (!list.empty() && BankOf(TokenState().TokenCode) >= 202 && BankOf(TokenState().TokenCode) <= 210 &&
+        IsConstantBank(BankOf(TokenState().TokenCode)))
         PumpOrAbort();
 }
 
@@ -706,7 +700,7 @@ int SkipVariableReference(bool stopOnKindChange)
     try {
         FetchToken();
         for (;;) {
-            const TIconCode code = Tok().TokenCode;
+            const TIconCode code = TokenState().TokenCode;
             if (!IsVariableCode(code))
                 break;
             const int c = ComponentsOfCode(code);
@@ -720,7 +714,7 @@ int SkipVariableReference(bool stopOnKindChange)
             } else if (IsArraySlot(slot)) {
                 SkipIndexList();
             }
-            if (ValueTypeOfBank(BankOf(code)) == TextType && Tok().TokenCode == IndexOpen) {
+            if (ValueTypeOfBank(BankOf(code)) == TextType && TokenState().TokenCode == IndexOpen) {
                 NextToken();
                 int32_t ignored = 0;
                 ReadElementNumber(ignored, 0);
@@ -729,7 +723,7 @@ int SkipVariableReference(bool stopOnKindChange)
                 AcceptToken(IndexClose);
             }
             previous = c;
-            if (Tok().TokenCode == CmdInterval && IsVariableCode(ProgramBuffer().at(RunPos() + 1)))
+            if (TokenState().TokenCode == CmdInterval && IsVariableCode(ProgramBuffer().at(RunPos() + 1)))
                 NextToken();
         }
     } catch (...) {
@@ -768,7 +762,7 @@ bool IsAssignmentAhead()
 
 int ReadAssignmentOperator()
 {
-    const TIconCode code = Tok().TokenCode;
+    const TIconCode code = TokenState().TokenCode;
     if (code == AssignOp) {
         NextToken();
         return OpAssign;
@@ -803,8 +797,8 @@ bool EvalValueComponents(TValueComponents &values, TVariableNode &sliceSource, i
         }
     };
     while (filled < want) {
-        const TIconCode code = Tok().TokenCode;
-        const uint8_t cls = Tok().TokenClass;
+        const TIconCode code = TokenState().TokenCode;
+        const uint8_t cls = TokenState().TokenClass;
         if (code == ObjectPosition || code == ObjectCell) {
             double x = 0, y = 0;
             ReadObjectPosition(x, y);
@@ -967,7 +961,7 @@ void ExecuteAssignment()
     int components = 0;
     ReadTargetList(targets, total, GlobalVariables(), CurrentLocals(), components);
     const uint32_t epoch = VariablesState().StorageEpoch;
-    const TIconCode opIcon = Tok().TokenCode;
+    const TIconCode opIcon = TokenState().TokenCode;
     const int op = ReadAssignmentOperator();
     if (op < 0)
         throw ESyntaxError(TUiText{2120});
@@ -1042,12 +1036,12 @@ void BindHelperArguments()
     TCallFrame *caller = b.CallDepth > 0 ? &b.CallStack[b.CallDepth - 1u] : nullptr;
     AcceptSeparator();
     FetchToken();
-    const bool bracket = Tok().TokenClass == TokenOpenParen;
+    const bool bracket = TokenState().TokenClass == TokenOpenParen;
     if (bracket)
         NextToken();
     for (;;) {
         FetchToken();
-        const TIconCode code = Tok().TokenCode;
+        const TIconCode code = TokenState().TokenCode;
         if (!IsLocalBank(BankOf(code)))
             break;
         TVariableNode parameter;
@@ -1055,7 +1049,7 @@ void BindHelperArguments()
         int count = 0;
         ReadAssignmentTarget(*frame.Locals, parameter, index, count);
         FetchToken();
-        const TIconCode next = Tok().TokenCode;
+        const TIconCode next = TokenState().TokenCode;
         if (IsVariableCode(next) && !VariableOperandAhead()) {
             TVariableBlock *block = IsLocalBank(BankOf(next)) ? (caller ? caller->Locals : nullptr) : GlobalVariables();
             if (!block) {
@@ -1115,7 +1109,7 @@ void BindHelperArguments()
     }
     if (bracket) {
         FetchToken();
-        if (Tok().TokenClass != TokenCloseParen)
+        if (TokenState().TokenClass != TokenCloseParen)
             throw ESyntaxError(TUiText{2120});
         NextToken();
     }

@@ -38,9 +38,6 @@ constexpr int32_t MaxInt32 = 2147483647;
 constexpr int32_t CellPixelsX = 39;
 constexpr int32_t CellPixelsY = 29;
 
-TTokenState &Token() { return TokenState(); }
-bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
-
 int32_t SnapX(int32_t x) { return FloorDiv(x, CellPixelsX) * CellPixelsX; }
 int32_t SnapY(int32_t y) { return FloorDiv(y, CellPixelsY) * CellPixelsY; }
 
@@ -148,7 +145,7 @@ void ReadPointDefaulted(int32_t &x, int32_t &y)
 void GetObjectPosition(int32_t &x, int32_t &y)
 {
     FetchToken();
-    TIconCode code = Token().TokenCode;
+    TIconCode code = TokenState().TokenCode;
     const bool namesObject = code == CmdTamrie || code == TamriesDirection || code == AniIDDef || code == CmdPicture ||
                              code == Area || (code >= MouseLeftButton && code <= MouseNoButton) || code == OutText ||
                              code == MousePointer || code == Joystick;
@@ -238,7 +235,7 @@ void GetObjectPosition(int32_t &x, int32_t &y)
 void ReadPositionArg(double &x, double &y)
 {
     FetchToken();
-    const TIconCode entry = Token().TokenCode;
+    const TIconCode entry = TokenState().TokenCode;
     // Either coordinates icon may lead the phrase, as the program text shows it; left in place,
     // the cell form would name no object and stay to be read again after the phrase.
     if (!AcceptToken(ObjectPosition))
@@ -257,7 +254,7 @@ void ReadPositionArg(double &x, double &y)
 uint8_t EvalObjectCoordinate(bool &inCells, double &value)
 {
     FetchToken();
-    const TIconCode command = Token().TokenCode;
+    const TIconCode command = TokenState().TokenCode;
     NextToken();
     int32_t x = 0, y = 0;
     GetObjectPosition(x, y);
@@ -321,7 +318,7 @@ void ExecuteSetPositionCommand(TIconCode code)
                 SetInputCaret(n);
         }
         FetchToken();
-        if (Token().TokenClass == TokenPosition) {
+        if (TokenState().TokenClass == TokenPosition) {
             int32_t x = cursor.X, y = cursor.Y;
             ReadPointDefaulted(x, y);
             if (Effects()) {
@@ -373,11 +370,11 @@ void ExecuteCharacterCommand()
         for (;;) {
             const int32_t start = RunPos();
             FetchToken();
-            const TIconCode code = Token().TokenCode;
+            const TIconCode code = TokenState().TokenCode;
             if (code == CmdMrak) {
                 NextToken();
                 character.CloudEnabled = 1;
-                if (Token().TokenClass == TokenItem)
+                if (TokenState().TokenClass == TokenItem)
                     character.CloudGlyphBase = ReadKeyOrItemArgument();
             } else if (code == CmdNeMrak) {
                 NextToken();
@@ -388,9 +385,9 @@ void ExecuteCharacterCommand()
             } else if (code >= CmdTurnEast && code <= CmdTurnNorth) {
                 NextToken();
                 scene.direction = static_cast<int16_t>(code - CmdTurnEast + 1);
-            } else if (Token().TokenClass == TokenItem) {
+            } else if (TokenState().TokenClass == TokenItem) {
                 character.CharacterGlyphBase = ReadKeyOrItemArgument();
-            } else if (Token().TokenClass == TokenPosition) {
+            } else if (TokenState().TokenClass == TokenPosition) {
                 int32_t column = scene.column - 1;
                 int32_t row = scene.row - 1;
                 EvaluateCellPointExpression(0, column, row, column, row);
@@ -417,7 +414,7 @@ void SkipCharacterCommand()
              {CmdMrak, CmdNeMrak, CmdHide, CmdUnhide, CmdTurnEast, CmdTurnSouth, CmdTurnWest, CmdTurnNorth})
             AcceptToken(code);
         FetchToken();
-        if (Token().TokenClass == TokenItem)
+        if (TokenState().TokenClass == TokenItem)
             SkipItemArgument();
         MeasurePositionExpression();
         AcceptSeparator();
@@ -439,7 +436,7 @@ int ReadAreaArgs(uint8_t mode, double &x1, double &y1, double &x2, double &y2, d
     FetchToken();
     state.AreaInPixels = 1;
     bool snap = false;
-    TIconCode code = Token().TokenCode;
+    TIconCode code = TokenState().TokenCode;
     int count = -1;
     std::array<double, 4> corners{x1, y1, x2, y2};
     // The blocks of a stack file live until its area variable has been read.
@@ -448,9 +445,9 @@ int ReadAreaArgs(uint8_t mode, double &x1, double &y1, double &x2, double &y2, d
 
     if (code == PixelsPrefix || code == CellsPrefix) {
         NextToken();
-        if (IsAreaVariableCode(Token().TokenCode)) {
+        if (IsAreaVariableCode(TokenState().TokenCode)) {
             snap = code == CellsPrefix;
-            code = Token().TokenCode;
+            code = TokenState().TokenCode;
         } else {
             StepBack();
         }
@@ -477,12 +474,12 @@ int ReadAreaArgs(uint8_t mode, double &x1, double &y1, double &x2, double &y2, d
             ReadOptionalIntArg(0, stack, -1);
             EvaluationErrors().EffectsEnabled = effects;
         }
-        if (IsVariableAreaCode(Token().TokenCode)) {
+        if (IsVariableAreaCode(TokenState().TokenCode)) {
             fromStack = stack != -1;
             // In scan mode no file is read: the variable's words are only passed over.
             if (fromStack && Effects())
                 stacked = LoadStackBlocks(stack);
-            code = Token().TokenCode;
+            code = TokenState().TokenCode;
         } else {
             RunPos() = heapPos;
             RunItemsLeft() = heapLeft;
@@ -490,7 +487,7 @@ int ReadAreaArgs(uint8_t mode, double &x1, double &y1, double &x2, double &y2, d
         }
     }
 
-    if (count < 0 && IsVariableAreaCode(code) && Token().TokenCode == code) {
+    if (count < 0 && IsVariableAreaCode(code) && TokenState().TokenCode == code) {
         const int bank = code / 1000;
         const bool global = bank == 203 || bank == 206 || bank == 209;
         TVariableBlock *block = global ? GlobalVariables() : CurrentLocals();
@@ -504,7 +501,7 @@ int ReadAreaArgs(uint8_t mode, double &x1, double &y1, double &x2, double &y2, d
         SetAreaFlagsForStoredArea();
         count = 4;
     } else if (count < 0 && IsAreaVariableCode(code) && IsConstantBank(code / 1000) &&
-               Token().TokenCode == code) {
+               TokenState().TokenCode == code) {
         const int item = code % 1000;
         const ShortString value = IconEntryValue(Document().IconNames.entry(code / 1000, item));
         for (int i = 0; i < 4; ++i) {
@@ -524,11 +521,11 @@ int ReadAreaArgs(uint8_t mode, double &x1, double &y1, double &x2, double &y2, d
         y2 = corners[3];
     } else {
         FetchToken();
-        const bool notPos1 = Token().TokenClass != TokenPosition;
+        const bool notPos1 = TokenState().TokenClass != TokenPosition;
         int c1 = EvaluatePointExpression(mode, x1, y1, defaultX1, defaultY1);
         const bool p1 = PositionState().PositionInPixels != 0;
         FetchToken();
-        const bool notPos2 = Token().TokenClass != TokenPosition;
+        const bool notPos2 = TokenState().TokenClass != TokenPosition;
         double a = x2;
         double b = y2;
         const int c2 = EvaluatePointExpression(mode, a, b, defaultX2, defaultY2);

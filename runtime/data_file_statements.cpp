@@ -27,8 +27,6 @@ namespace tamrie {
 
 namespace {
 
-bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
-
 int UpperFirst(const ShortString &format) { return format.empty() ? 0 : std::toupper(static_cast<uint8_t>(format[0])); }
 bool IsTextField(int upper) { return upper == 'S' || upper == 'T'; }
 

@@ -20,8 +20,6 @@ namespace {
 
 constexpr int MaxFontPoints = 1000;
 
-bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
-
 ShortString ReadText()
 {
     TStringValue value;

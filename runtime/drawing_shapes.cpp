@@ -34,8 +34,6 @@ namespace {
 // The scratch picture of an inverted shape is never made larger than this many pixels.
 constexpr int64_t MaxScratchPixels = int64_t{1} << 26;
 
-bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
-
 bool IsColourStart(TIconCode code) { return IsTextColourCode(code) || IsBackColourCode(code); }
 
 // The options after the shape icon; with effects off they are only passed over.

@@ -251,8 +251,6 @@ bool IsKeyPressed(int32_t virtualKey) { return RunHost().IsKeyToggled(virtualKey
 
 namespace {
 
-TTokenState &Tok() { return TokenState(); }
-
 // The item of the cell at the position expression that follows (default the cell in front of
 // the character).
 TIconCode ItemAtFollowingPosition()
@@ -278,10 +276,10 @@ void SkipPositionExpression()
 TIconCode ReadKeyOrItemArgument()
 {
     FetchToken();
-    const TIconCode code = Tok().TokenCode;
+    const TIconCode code = TokenState().TokenCode;
     if (code == AnyObject) {
         NextToken();
-        if (Tok().TokenCode == TamriesDirection) {
+        if (TokenState().TokenCode == TamriesDirection) {
             NextToken();
             return ItemAhead();
         }
@@ -292,7 +290,7 @@ TIconCode ReadKeyOrItemArgument()
     }
     if (code == Objects)
         return ChooseItemDialog(true);
-    if (code / 1000 < 200 && Tok().TokenClass != TokenEnd) {
+    if (code / 1000 < 200 && TokenState().TokenClass != TokenEnd) {
         NextToken();
         return code;
     }
@@ -321,7 +319,7 @@ TIconCode ReadKeyOrItemArgument()
 void SkipItemArgument()
 {
     FetchToken();
-    const TIconCode code = Tok().TokenCode;
+    const TIconCode code = TokenState().TokenCode;
     if (code == AnyObject) {
         NextToken();
         int32_t n = 0;
@@ -330,7 +328,7 @@ void SkipItemArgument()
     } else if (code == Objects) {
         NextToken();
         SkipIntegerExpression(0);
-    } else if (Tok().TokenClass == TokenItem) {
+    } else if (TokenState().TokenClass == TokenItem) {
         NextToken();
     }
 }
@@ -342,7 +340,7 @@ TIconCode ChooseItemDialog(bool advance)
     else
         FetchToken();
     int32_t bank = 0;
-    if (Tok().TokenClass == TokenItem)
+    if (TokenState().TokenClass == TokenItem)
         bank = ReadKeyOrItemArgument() / 1000;
     else
         ReadOptionalIntArg(0, bank, 0);
@@ -370,7 +368,7 @@ TIconCode ChooseItemDialog(bool advance)
 bool ExecuteEscEnableCommand()
 {
     FetchToken();
-    if (Tok().TokenCode != AssignOp && !IsValueStart(false))
+    if (TokenState().TokenCode != AssignOp && !IsValueStart(false))
         return false;
     AcceptToken(AssignOp);
     double value = 0;
@@ -382,7 +380,7 @@ bool ExecuteEscEnableCommand()
 void SkipEscEnableCommand()
 {
     FetchToken();
-    if (Tok().TokenCode == AssignOp || IsValueStart(false)) {
+    if (TokenState().TokenCode == AssignOp || IsValueStart(false)) {
         AcceptToken(AssignOp);
         SkipIntegerExpression(0);
         SkipStatements();
@@ -394,7 +392,7 @@ void SkipEscEnableCommand()
 void SkipReadKeyArguments()
 {
     FetchToken();
-    const TIconCode code = Tok().TokenCode;
+    const TIconCode code = TokenState().TokenCode;
     if (code == KbdChar || code == CmdKey || code == CmdInfinity) {
         NextToken();
         return;

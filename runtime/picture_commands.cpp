@@ -40,7 +40,6 @@
 
 namespace tamrie {
 
-
 namespace {
 
 constexpr int32_t PictureRowsEnd = 2200;
@@ -48,7 +47,6 @@ constexpr int32_t PictureRowsEnd = 2200;
 
 TIconCode Code() { return TokenState().TokenCode; }
 int Class() { return TokenState().TokenClass; }
-bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
 
 bool IsSideKeyword(TIconCode c) { return c == Screen || c == CmdPicture || c == BankPicture || c == BuildScene; }
 

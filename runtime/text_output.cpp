@@ -33,8 +33,6 @@ namespace tamrie {
 
 namespace {
 
-bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
-
 bool IsSceneTarget(const TRaster &target) { return &target == &RunSceneState().SceneBackground; }
 
 QString Decode(std::string_view text) { return DecodeCodePage(text); }

@@ -322,8 +322,6 @@ namespace {
 
 constexpr TIconCode TimerNameConstant = 208131;
 
-bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
-
 [[noreturn]] void CodedError(int32_t code)
 {
     EvaluationErrors().ProgramErrorCode = code;

@@ -33,8 +33,6 @@ namespace {
 constexpr int BrowseTitleText = 2982;
 constexpr int AllFilesFilterText = 2983;
 
-bool Effects() { return EvaluationErrors().EffectsEnabled != 0; }
-
 // A path as the dialog wants it: expanded, without quotes.
 ShortString DialogPath(const ShortString &path)
 {
