@@ -105,6 +105,34 @@ bool PassValue()
     return true;
 }
 
+// The index arguments after the opening 200267 at ScanPos, each rendered, up to the closing
+// 200268 (ScanPos left on it): commas written as `comma`, and with ranges a range mark as
+// "....". False when the closing mark is missing.
+bool IndexArgumentsText(ShortString &index, const char *comma, bool ranges)
+{
+    TTokenState &s = S();
+    ScanNext();
+    while (s.TokenClass != TokenEnd) {
+        if (s.TokenCode == IndexClose)
+            return true;
+        const int32_t before = s.ScanPos;
+        ShortString argument;
+        ReadAndRender(argument, false);
+        index += argument;
+        ScanIcon();
+        if (s.TokenCode == CommaSeparator || (ranges && s.TokenCode == CmdInterval)) {
+            index.append(s.TokenCode == CommaSeparator ? comma : "....");
+            ScanNext();
+            continue;
+        }
+        if (s.TokenCode == IndexClose)
+            return true;
+        if (s.ScanPos == before)
+            return false;
+    }
+    return false;
+}
+
 // An area or animated item with its number, or an area variable, after ScanPos.
 bool PassAreaAfter()
 {
@@ -249,30 +277,7 @@ void ValueIconNameText(ShortString &text, TIconCode code)
             IndexSuffixText(text, item, index, bank);
             return;
         }
-        ScanNext();
-        bool closed = false;
-        while (s.TokenClass != TokenEnd) {
-            if (s.TokenCode == IndexClose) {
-                closed = true;
-                break;
-            }
-            const int32_t before = s.ScanPos;
-            ShortString argument;
-            ReadAndRender(argument, false);
-            index += argument;
-            ScanIcon();
-            if (s.TokenCode == CommaSeparator) {
-                index += ',';
-                ScanNext();
-                continue;
-            }
-            if (s.TokenCode == IndexClose) {
-                closed = true;
-                break;
-            }
-            if (s.ScanPos == before)
-                break;
-        }
+        const bool closed = IndexArgumentsText(index, ",", false);
         if (!closed) {
             index = "???";
             s.FirstBadPos = s.ScanPos;
@@ -310,28 +315,8 @@ namespace {
 ShortString CharacterIndexText()
 {
     TTokenState &s = S();
-    ScanNext();
     ShortString index;
-    bool closed = false;
-    while (s.TokenClass != TokenEnd) {
-        if (s.TokenCode == IndexClose) {
-            closed = true;
-            break;
-        }
-        const int32_t before = s.ScanPos;
-        ShortString part;
-        ReadAndRender(part, false);
-        index += part;
-        ScanIcon();
-        if (s.TokenCode == CmdInterval || s.TokenCode == CommaSeparator) {
-            index.append(s.TokenCode == CmdInterval ? "...." : ", ");
-            ScanNext();
-            continue;
-        }
-        if (s.ScanPos == before && s.TokenCode != IndexClose)
-            break;
-    }
-    if (!closed) {
+    if (!IndexArgumentsText(index, ", ", true)) {
         s.FirstBadPos = s.ScanPos;
         return ShortString("???");
     }
