@@ -1,5 +1,6 @@
 #include "editor/editor_helpers.h"
 
+#include <QGuiApplication>
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -10,6 +11,7 @@
 #include "core/text_table.h"
 #include "core/ui_text.h"
 #include "editor/program_view_model.h"
+#include "platform/key_codes.h"
 #include "platform/codepage.h"
 #include "platform/host.h"
 
@@ -148,6 +150,21 @@ bool ConfirmDeleteHiddenBlock(TBlockRemoval sender)
     r.Buttons = TMsgButtons::YesNo;
     r.OwnBox = true;
     return CurrentHost().Message(r) == TMsgAnswer::Yes;
+}
+
+bool IsKeyDown(int virtualKey)
+{
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
+    const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+    switch (virtualKey) {
+    case VK_SHIFT: return modifiers & Qt::ShiftModifier;
+    case VK_CONTROL: return modifiers & Qt::ControlModifier;
+    case VK_MENU: return modifiers & Qt::AltModifier;
+    case VK_LBUTTON: return buttons & Qt::LeftButton;
+    case VK_RBUTTON: return buttons & Qt::RightButton;
+    case VK_MBUTTON: return buttons & Qt::MiddleButton;
+    default: return false;
+    }
 }
 
 void EmptyFieldsToComments(int32_t index)

@@ -35,6 +35,10 @@ enum class TBlockRemoval { Delete, Cut };
 // the person's Yes.
 bool ConfirmDeleteHiddenBlock(TBlockRemoval sender);
 
+// Whether a key (a virtual-key code) is held down now. The window system tells this only for
+// Shift, Ctrl and Alt and the mouse buttons; any other key reads as up.
+bool IsKeyDown(int virtualKey);
+
 // From index on, every empty field becomes a new empty text comment.
 void EmptyFieldsToComments(int32_t index);
 

@@ -15,6 +15,7 @@
 #include "editor/program_view_model.h"
 #include "editor/program_view_widget.h"
 #include "platform/codepage.h"
+#include "platform/key_codes.h"
 
 namespace tamrie {
 
@@ -93,7 +94,7 @@ public:
         request.Point = viewPoint(global);
         request.Spot = spotAt(global);
         request.QuickClick = !drag.MovedFar; // the drag window's clock decides at its end
-        request.Alt = QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier;
+        request.Alt = IsKeyDown(VK_MENU);
         request.OutlineOffset = OutlineOffset;
         QuickCandidate = request;
         Pending = true;
@@ -132,6 +133,12 @@ TProgramDragger::TProgramDragger(TProgramViewWidget *view, QWidget *pagePanel)
 TProgramDragger::~TProgramDragger() { delete target_; }
 
 bool TProgramDragger::OutlineShown() const { return !target_->Outline.isNull(); }
+
+void TProgramDragger::showDragMode(std::optional<bool> copy)
+{
+    if (ShowDragMode)
+        ShowDragMode(copy ? DecodeCodePage(GetUiText(*copy ? 324 : 323).view()) : QString());
+}
 
 TDragResult TProgramDragger::run(const TDragStart &first)
 {
@@ -219,7 +226,9 @@ TDragResult TProgramDragger::DragFromView(int32_t tag, int32_t index, bool copy,
     if (hint.empty() && tag != SelectedBlockTag)
         hint = ShortString(GetUiText(316).str() + std::to_string(tag));
     start.Hint = DecodeCodePage(hint.view());
+    showDragMode(copy);
     const TDragResult result = run(start);
+    showDragMode(std::nullopt);
     if (result.RightClick) {
         // A right click without a move: the menu of what was clicked.
         ProgramViewControl().InsertPosition = index;
@@ -241,7 +250,10 @@ TDragResult TProgramDragger::BeginCommandDrag(int32_t tag, QPoint globalPoint, b
     start.CommandDrag = true;
     start.RightClickReport = rightClickReport;
     start.Hint = hint;
-    return run(start);
+    showDragMode(true);
+    const TDragResult result = run(start);
+    showDragMode(std::nullopt);
+    return result;
 }
 
 TDragResult TProgramDragger::PasteByDrag(QPoint globalPoint)

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "editor/icon_drag_form.h"
 #include "editor/program_drop.h"
@@ -33,6 +34,8 @@ public:
     std::function<void(int group, int32_t index)> OnPicker;
     // The item window on a bank (the value-bank marker added): the icon chosen, -1 for none.
     std::function<int32_t(int32_t bank)> ChooseItem;
+    // The status line's drag-mode text while a drag runs ("kopiuj" or "przesuń"), empty after.
+    std::function<void(const QString &)> ShowDragMode;
 
     // The view's press picked up a cell or the selection (tag SelectedBlockTag).
     TDragResult DragFromView(int32_t tag, int32_t index, bool copy, QPoint globalPoint, bool rightPress);
@@ -47,6 +50,7 @@ public:
 private:
     class Target;
     TDragResult run(const TDragStart &start);
+    void showDragMode(std::optional<bool> copy);
 
     TProgramViewWidget *view_;
     QWidget *page_;

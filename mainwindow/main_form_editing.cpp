@@ -100,6 +100,7 @@ void TMainForm::BuildProgramEditing()
     // A drop on a bank button opens the item window on that bank of the program's banks.
     dragger_->ChooseItem = [](int32_t bank) { return ItemBankForm().Choose(bank + 1, ProgramTable); };
     new TProgramViewMenus(programView_);
+    dragger_->ShowDragMode = [this](const QString &mode) { ShowHint(mode); };
     dragger_->SpotAt = [page](QPoint global) {
         for (const TButtonSpot &b : ButtonSpots)
             for (QAbstractButton *button : page->Buttons(b.Command))

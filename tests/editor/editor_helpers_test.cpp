@@ -4,6 +4,7 @@
 #include "core/icon_codes.h"
 #include "core/text_table.h"
 #include "editor/editor_helpers.h"
+#include "platform/key_codes.h"
 #include "support/editor_fixture.h"
 
 using namespace tamrie;
@@ -124,3 +125,10 @@ TEST_F(EditorHelpers, LayoutPointVisibility)
 }
 
 } // namespace
+
+TEST(IsKeyDown, NothingIsHeldInATest_AndOtherKeysReadAsUp)
+{
+    for (int key : std::initializer_list<int>{tamrie::VK_SHIFT, tamrie::VK_CONTROL, tamrie::VK_MENU, tamrie::VK_LBUTTON, tamrie::VK_RBUTTON,
+                    tamrie::VK_MBUTTON, tamrie::VK_SPACE, 0})
+        EXPECT_FALSE(tamrie::IsKeyDown(key)) << key;
+}

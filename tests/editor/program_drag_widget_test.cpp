@@ -91,6 +91,8 @@ struct ProgramDragTest : test::EditorFixture {
 TEST_F(ProgramDragTest, AnIconDraggedToAnotherRow_Moves)
 {
     open(ProgramBuilder().add({A, B, E, C}));
+    std::vector<QString> modes;
+    dragger->ShowDragMode = [&](const QString &mode) { modes.push_back(mode); };
     const QPoint target = global(QPoint(39 + 10, 29 + 14)); // after C, on the second row
     Script script({
         [&] { toDrag(QEvent::MouseMove, target, Qt::NoButton, Qt::LeftButton); },
@@ -98,6 +100,7 @@ TEST_F(ProgramDragTest, AnIconDraggedToAnotherRow_Moves)
     });
     press(QPoint(45, 10), Qt::LeftButton);
     EXPECT_EQ(cells(), (std::vector<TIconCode>{A, E, C, B}));
+    EXPECT_EQ(modes, (std::vector<QString>{QStringLiteral("przesuń"), QString()}));
     UndoLastEdit();
     EXPECT_EQ(cells(), (std::vector<TIconCode>{A, B, E, C}));
 }
