@@ -26,6 +26,7 @@
 #include "runtime/data_files.h"
 #include "runtime/text_values.h"
 #include "runtime/variable_files.h"
+#include "runtime/stack_statement.h"
 
 namespace tamrie {
 

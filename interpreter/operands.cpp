@@ -46,6 +46,7 @@
 #include "runtime/data_file_statements.h"
 #include "runtime/variable_files.h"
 #include "runtime/variables.h"
+#include "runtime/stack_statement.h"
 
 namespace tamrie {
 

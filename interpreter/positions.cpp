@@ -25,6 +25,7 @@
 #include "runtime/coordinates.h"
 #include "runtime/variable_files.h"
 #include "runtime/variables.h"
+#include "runtime/stack_statement.h"
 
 namespace tamrie {
 

@@ -29,6 +29,7 @@
 #include "runtime/event_queue.h"
 #include "runtime/variable_files.h"
 #include "runtime/variables.h"
+#include "runtime/stack_statement.h"
 
 namespace tamrie {
 

@@ -35,6 +35,7 @@
 #include "runtime/text_values_files.h"
 #include "runtime/variable_files.h"
 #include "runtime/variables.h"
+#include "runtime/stack_statement.h"
 
 namespace tamrie {
 

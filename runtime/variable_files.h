@@ -61,29 +61,11 @@ std::vector<TVarFileRecord> ReadVariableFile(int32_t n);
 
 // The defined variables of the blocks (locals may be null) as records, in the file's order.
 void ListVariables(TVariableBlock *globals, TVariableBlock *locals, std::vector<TVarFileRecord> &records);
+// One record of a variable's cells (count components of the bank's type; a text keeps the
+// first component's text only).
+void AddValueRecord(std::vector<TVarFileRecord> &records, TIconCode code, int32_t index, int32_t kind,
+                    const std::array<void *, 4> &cells, int count, uint8_t type);
 // Stores one record into the blocks, declaring an array when it is missing.
 void StoreVariableRecord(const TVarFileRecord &record, TVariableBlock *globals, TVariableBlock *locals);
-
-// The variables stored in stack n, in two blocks of their own (global and local banks), for the
-// values that read one variable out of a file. EStackFileError when the file cannot be read.
-struct TStackBlocks {
-    std::unique_ptr<TVariableBlock> globals;
-    std::unique_ptr<TVariableBlock> locals;
-};
-TStackBlocks LoadStackBlocks(int32_t n);
-
-// The value of the variable reference at RunPos as stored in stack n (0 or -1: the live
-// variables): 0 integer, 15 real, 14 text (into text), 2 when no variable stands there (the
-// error position is recorded). Slot 120 takes an element number, arrays their index list.
-// RunPos ends on the reference's last icon. In scan mode no file is read.
-TValueKind EvalStackVariable(TStringValue &text, int32_t n, double &value);
-
-// The form of the stack statement, RunPos behind the stack icon; nothing moves: 1 save ("stack n
-// op sources"), 2 assign inside a stack ("stack n targets op values"), 4 delete or not a stack
-// statement, 5 a point or area value.
-int ClassifyStackCommand();
-// The stack statement, RunPos behind the stack icon. False when it is not one (notHandled is
-// set when the icon stands for a value).
-bool ExecuteStackCommand(bool &notHandled);
 
 } // namespace tamrie

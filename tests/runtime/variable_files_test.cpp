@@ -12,6 +12,7 @@
 #include "runtime/variables.h"
 #include "support/arguments_number_fixture.h"
 #include "support/temp_dir.h"
+#include "runtime/stack_statement.h"
 
 namespace tamrie {
 namespace {
