@@ -568,6 +568,9 @@ bool TValueIconModel::ValueFieldsChanged() const
 
 bool TValueIconModel::ScopeCoversAllOccurrences() const
 {
+    // An icon the program does not use leaves no use behind.
+    if (TotalCount == 0)
+        return true;
     switch (Scope) {
     case TValueScope::OnlyThis: return TotalCount == 1;
     case TValueScope::InHelper: return CountByRole(Counts.helper) == TotalCount;

@@ -214,6 +214,18 @@ void ApplyVariableDefinition(const TVariableDefinition &d, const TReplaceQuestio
     EditorServices().RepaintProgramView();
 }
 
+std::function<bool(int32_t index)> &VariableDefinitionDialog()
+{
+    static std::function<bool(int32_t index)> dialog;
+    return dialog;
+}
+
+bool EditVariableDefinition(int32_t index)
+{
+    const std::function<bool(int32_t)> &dialog = VariableDefinitionDialog();
+    return dialog ? dialog(index) : false;
+}
+
 bool UndoVariableDefinition()
 {
     TRenameUndo &undo = ProgramEditState().RenameUndo;

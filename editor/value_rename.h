@@ -51,6 +51,15 @@ void ApplyVariableDefinition(const TVariableDefinition &definition, const TRepla
 // front of it stay empty. The bank picture follows.
 void SetCompositeComponent(int bank, int slot, int fieldIndex, const ShortString &text);
 
+// Opens the value icon dialog on the icon at program position index (a negative index: the
+// icon with code -index, not in the program) and applies its answer; a cancelled new icon
+// leaves the program again. The editor's icon commands, the drop of a value icon, macros and
+// the item window call it. False when cancelled, and without a dialog (the engine alone, the
+// unattended mode), where nothing opens.
+bool EditVariableDefinition(int32_t index);
+// The dialog EditVariableDefinition runs; the dialog installs itself here.
+std::function<bool(int32_t index)> &VariableDefinitionDialog();
+
 // Undoes the last definition when its record is pending and the program is as it left it;
 // false (and the record cleared) otherwise.
 bool UndoVariableDefinition();

@@ -32,6 +32,9 @@
 #include "editor/edit_commands.h"
 #include "editor/program_edit.h"
 #include "editor/program_view_model.h"
+#include "editor/value_icon_dialog.h"
+#include "editor/value_rename.h"
+#include "mainwindow/item_bank_window.h"
 #include "mainwindow/scene_pages.h"
 #include "editor/program_view_widget.h"
 #include "interpreter/run_messages.h"
@@ -271,6 +274,13 @@ void TMainForm::RefreshEditItems()
 
 void TMainForm::CreateRenameUndo() { RenameUndoCreate(); }
 
+void TMainForm::ConnectValueIconDialog()
+{
+    InstallValueIconDialog();
+    TValueIconForm::ChooseIcon() = [](int tag) { return ItemBankForm().Choose(tag, true); };
+    TItemBankForm::EditVariableDefinition() = [](int negativeCode) { EditVariableDefinition(negativeCode); };
+}
+
 void TMainForm::CreateUndoAndMacros() { InitProgramEditorState(); }
 
 void TMainForm::InitializeMainWindow(const QStringList &arguments)
@@ -339,6 +349,7 @@ void TMainForm::InitializeMainWindow(const QStringList &arguments)
         ConnectPaintSaveSequence();
         LoadDefaultObjectPicture();
         CreateRenameUndo();
+        ConnectValueIconDialog();
         InitInlineEdit();
         SetUpBankPanels();
         CreateUndoAndMacros();

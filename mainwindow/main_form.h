@@ -219,6 +219,9 @@ private:
     void ConnectPaintSaveSequence() {}
     void LoadDefaultObjectPicture() {}
     void CreateRenameUndo();
+    // The value icon dialog for the editor's icon commands, picking its icons in the item
+    // window, and the item window's right click on a value icon.
+    void ConnectValueIconDialog();
     void SetUpBankPanels() {}
     void CreateUndoAndMacros();
     void SetUpTextOutputDefaults() {}

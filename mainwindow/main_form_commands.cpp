@@ -20,6 +20,7 @@
 #include "core/interfaces/editor_state.h"
 #include "mainwindow/about_form.h"
 #include "mainwindow/environment_options_form.h"
+#include "editor/character_table_dialog.h"
 #include "editor/program_edit.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_menus_widget.h"
@@ -72,6 +73,10 @@ void TMainForm::HandleCommand(TMainCommand command, QAction *action)
             break;
         case TMainCommand::SortByName: SortValueIcons(true); break;
         case TMainCommand::SortByTag: SortValueIcons(false); break;
+        case TMainCommand::CharacterTable:
+            CancelPendingEdit();
+            CharacterTableForm().ShowTable();
+            break;
         default: break;
         }
     } catch (const std::exception &e) {

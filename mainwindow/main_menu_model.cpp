@@ -211,6 +211,7 @@ bool CommandAvailable(TMainCommand command)
     case C::RecentFile:
     case C::SortByName:
     case C::SortByTag:
+    case C::CharacterTable:
     case C::PreviousScene:
     case C::NextScene:
     case C::Items:

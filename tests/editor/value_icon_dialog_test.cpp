@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "core/bank_slots.h"
+#include "core/command_banks.h"
+#include "core/command_codes.h"
+#include "core/glyph_button_widget.h"
+#include "core/icon_name_table.h"
+#include "core/named_icon_bank.h"
+#include "core/program_words.h"
+#include "editor/character_table_dialog.h"
+#include "editor/edit_commands.h"
+#include "editor/replace_confirm_dialog.h"
+#include "editor/value_conflict_dialog.h"
+#include "editor/value_icon_dialog.h"
+#include "platform/codepage.h"
+#include "support/editor_fixture.h"
+#include "support/scripted_host.h"
+
+using namespace tamrie;
+using namespace tamrie::test;
+
+namespace {
+
+constexpr TIconCode V = 203031;
+constexpr TIconCode W = 203040;
+constexpr TIconCode L = 204031;
+constexpr TIconCode Skok = 208001;
+
+// Saves what a child sees when TAMRIE_GRAB_DIR names a folder.
+void Grab(QWidget &w, const char *name)
+{
+    const QByteArray dir = qgetenv("TAMRIE_GRAB_DIR");
+    if (!dir.isEmpty())
+        w.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
+
+void Type(QWidget *target, const QString &text)
+{
+    target->setFocus();
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(target, &press);
+    }
+}
+
+void Key(QWidget *target, int key, const QString &text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &press);
+}
+
+struct ValueIconDialog : EditorFixture {
+    TCurrent<TBankState>::Scoped banks;
+    TCurrent<TCommandSheetState>::Scoped sheets;
+    TCurrent<TProgramWordState>::Scoped words;
+    TCurrent<TNamedIconBankState>::Scoped named;
+    ScriptedHost host;
+    TScopedHost hostInstalled{host};
+
+    ValueIconDialog()
+    {
+        ResetBankTables();
+        CommandBankPictures();
+        CreateIconNameTable(Document().IconNames);
+        InstallValueIconDialog();
+    }
+    ~ValueIconDialog() override
+    {
+        ValueIconForm().AnswerForTest = nullptr;
+        InitialValueConflictForm().AnswerForTest = nullptr;
+        ReplaceConfirmForm().AnswerForTest = nullptr;
+        VariableDefinitionDialog() = nullptr;
+    }
+    static ShortString &Entry(TIconCode code) { return Document().IconNames.entry(code / 1000, code % 1000).text; }
+};
+
+TEST_F(ValueIconDialog, RenamesAVariableAcrossTheProgramAndUndoTakesItBack)
+{
+    Entry(V) = "Licznik=5";
+    program({V, AssignOp, V, PlusOp, Digit(1)});
+    bool okWasDisabled = false;
+    ValueIconForm().AnswerForTest = [&](TValueIconForm &f) {
+        EXPECT_EQ(f.NameEdit->text(), QStringLiteral("Licznik"));
+        EXPECT_EQ(f.ValueEdits[0]->text(), QStringLiteral("5"));
+        f.NameEdit->selectAll();
+        Type(f.NameEdit, QStringLiteral("Wynik"));
+        okWasDisabled = !f.OkButton->isEnabled();
+        f.WholeProgramRadio->click();
+        Grab(f, "value_icon_dialog");
+        f.OkButton->click();
+    };
+    EXPECT_TRUE(EditVariableDefinition(0));
+    EXPECT_TRUE(okWasDisabled) << "two uses and only this one chosen";
+    EXPECT_EQ(Entry(V), "Wynik=5");
+    UndoLastEdit();
+    EXPECT_EQ(Entry(V), "Licznik=5");
+}
+
+TEST_F(ValueIconDialog, ChangingTheKindMovesEveryUseToTheNewBank)
+{
+    Entry(V) = "Licznik=5";
+    program({V, AssignOp, V});
+    ValueIconForm().AnswerForTest = [](TValueIconForm &f) {
+        f.KindButtons[7]->OnClick(); // real global variable
+        f.WholeProgramRadio->click();
+        f.OkButton->click();
+    };
+    EXPECT_TRUE(EditVariableDefinition(2));
+    EXPECT_EQ(cells(), (std::vector<TIconCode>{206031, AssignOp, 206031}));
+    EXPECT_EQ(Entry(206031), "Licznik=5");
+    EXPECT_EQ(Entry(V), "") << "every use moved";
+}
+
+TEST_F(ValueIconDialog, CancelledNewIconLeavesTheProgram)
+{
+    program({V, AssignOp, Properties});
+    ValueIconForm().AnswerForTest = [](TValueIconForm &f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Nowa ikona"));
+        EXPECT_FALSE(f.OkButton->isEnabled());
+        f.CancelButton->click();
+    };
+    EXPECT_FALSE(EditVariableDefinition(2));
+    EXPECT_EQ(cells(), (std::vector<TIconCode>{V, AssignOp}));
+}
+
+TEST_F(ValueIconDialog, JoiningAnIconOfTheSameNameAsksWhichInitialValueStays)
+{
+    Entry(V) = "Licznik=5";
+    program({V, EndOfLine, W, AssignOp, Properties});
+    bool okDisabledBeforeChoice = false;
+    InitialValueConflictForm().AnswerForTest = [&](TInitialValueConflictForm &f) {
+        okDisabledBeforeChoice = !f.OkButton->isEnabled();
+        EXPECT_EQ(f.SecondValue->text(), QStringLiteral("=&5"));
+        Grab(f, "initial_value_conflict_dialog");
+        Key(&f, Qt::Key_5, QStringLiteral("5"));
+        EXPECT_TRUE(f.SecondChoice->isChecked());
+        f.OkButton->click();
+    };
+    ValueIconForm().AnswerForTest = [](TValueIconForm &f) {
+        Type(f.NameEdit, QStringLiteral("Licznik"));
+        Type(f.ValueEdits[0], QStringLiteral("7"));
+        f.OkButton->click();
+    };
+    EXPECT_TRUE(EditVariableDefinition(4));
+    EXPECT_TRUE(okDisabledBeforeChoice);
+    EXPECT_EQ(cells(), (std::vector<TIconCode>{V, EndOfLine, W, AssignOp, V}));
+    EXPECT_EQ(Entry(V), "Licznik=5");
+}
+
+TEST_F(ValueIconDialog, HelperScopeAsksForLocalsOfCallsThroughAVariable)
+{
+    Entry(Skok) = "Skok=abc";
+    Entry(L) = "L";
+    program({HelperHeader, Skok, EndOfLine, L, AssignOp, Digit(1), EndOfLine,    // 0-6
+             CmdCallHelper, V, L, AssignOp, Digit(2)});                         // 7-11
+    int asked = 0;
+    ReplaceConfirmForm().AnswerForTest = [&](TReplaceConfirmForm &f) {
+        ++asked;
+        EXPECT_EQ(selection(), (std::pair<int, int>{9, 10}));
+        Grab(f, "replace_confirm_dialog");
+        f.YesButton->click();
+    };
+    ValueIconForm().AnswerForTest = [](TValueIconForm &f) {
+        EXPECT_TRUE(f.InHelperRadio->isEnabled());
+        f.InHelperRadio->click();
+        f.KindButtons[8]->OnClick(); // local real variable
+        f.OkButton->click();
+    };
+    EXPECT_TRUE(EditVariableDefinition(3));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(ProgramBuffer()[3], 207031);
+    EXPECT_EQ(ProgramBuffer()[9], 207031);
+}
+
+TEST_F(ValueIconDialog, NothingOpensWithoutAPersonToAnswer)
+{
+    TUnattendedHost unattended;
+    TScopedHost installed(unattended);
+    program({Properties});
+    EXPECT_FALSE(EditVariableDefinition(0));
+    EXPECT_EQ(cells(), (std::vector<TIconCode>{Properties}));
+}
+
+TEST_F(ValueIconDialog, CharacterTableShowsEveryCode)
+{
+    TCharacterTableForm &form = CharacterTableForm();
+    form.ShowTable();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Tablica znaków i ich kodów"));
+    EXPECT_EQ(form.Grid->item(1, 2)->text(), QStringLiteral("A = 65"));
+    EXPECT_EQ(form.Grid->item(0, 2)->text(), QStringLiteral("@ = 64"));
+    EXPECT_EQ(form.Grid->item(26, 7)->text(), QStringLiteral("ú = 250"));
+    EXPECT_EQ(form.size(), QSize(458, 484));
+    Grab(form, "character_table_dialog");
+    form.hide();
+}
+
+} // namespace
