@@ -14,6 +14,7 @@
 #include "editor/program_edit.h"
 #include "editor/program_view_model.h"
 #include "editor/program_view_widget.h"
+#include "editor/value_rename.h"
 #include "platform/codepage.h"
 #include "platform/key_codes.h"
 
@@ -183,6 +184,7 @@ TDragResult TProgramDragger::run(const TDragStart &first)
                 }
                 break;
             case TDropFollowUpKind::StartMacro: Macros().Start(f.Code, 0, f.Index); break;
+            case TDropFollowUpKind::EditDefinition: EditVariableDefinition(f.Index); break;
             default:
                 if (OnFollowUp)
                     OnFollowUp(f);

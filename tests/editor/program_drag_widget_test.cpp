@@ -18,6 +18,7 @@
 #include "editor/program_drag_widget.h"
 #include "editor/program_view_menus_widget.h"
 #include "editor/program_view_widget.h"
+#include "editor/value_rename.h"
 #include <QMenu>
 #include "support/editor_fixture.h"
 #include "support/fake_clock.h"
@@ -221,3 +222,22 @@ TEST_F(ProgramDragTest, TheBlockMenus_PasteHereAndReplaceTheSelection)
 }
 
 } // namespace
+
+TEST_F(ProgramDragTest, ANewValueIconDropped_OpensItsDefinition)
+{
+    open(ProgramBuilder().add({A, E, B}));
+    int32_t opened = -1;
+    VariableDefinitionDialog() = [&](int32_t index) {
+        opened = index;
+        return true;
+    };
+    const QPoint first = global(QPoint(39 + 10, 14)); // after A
+    Script script({
+        [&] { toDrag(QEvent::MouseMove, first, Qt::NoButton, Qt::NoButton); },
+        [&] { toDrag(QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton); },
+    });
+    dragger->BeginCommandDrag(Properties, global(QPoint(5, 5)), false);
+    VariableDefinitionDialog() = nullptr;
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(cells(), (std::vector<TIconCode>{A, Properties, E, B}));
+}
