@@ -1,10 +1,7 @@
 #include "language/hint_exp_tree.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <string>
-#include <unordered_map>
 
 #include "core/document.h"
 #include "core/icon_name_table.h"
@@ -12,6 +9,7 @@
 #include "language/argument_text.h"
 #include "language/num_exp_tree.h"
 #include "language/operand_reader.h"
+#include "language/reading_memory.h"
 #include "language/scanner.h"
 #include "language/stack_guard.h"
 #include "core/token_state.h"
@@ -232,102 +230,6 @@ TExpValuePtr tHintExpTree::ApplyUnary(const TExpValue &op, const TExpValue *oper
 
 namespace {
 
-// One expression read inside the outermost reading: what it gave and what it left in the
-// token state. An operand is passed over and then rendered, and each does it for the operands
-// nested in it, so without remembering, a reading would take time exponential in the nesting.
-struct TRememberedReading {
-    ShortString text;
-    TValueKind kind = KindNone;
-    double value = 0;
-    // How much deeper than its start the reading went.
-    int32_t depthUsed = 0;
-    TTokenState after;
-    // Which fields the reading changed: only those are given back.
-    bool scanValue = false, scanText = false, valueText = false, firstBad = false, lastKind = false,
-         rangeEnd = false;
-};
-
-struct TReadingKey {
-    int32_t pos;
-    int32_t maxLength;
-    bool stopAtOperand;
-    uint8_t mode;
-    bool operator==(const TReadingKey &) const = default;
-};
-
-struct TReadingKeyHash {
-    size_t operator()(const TReadingKey &k) const
-    {
-        return std::hash<int64_t>()((int64_t(k.pos) << 20) ^ (int64_t(k.maxLength) << 2) ^ (k.stopAtOperand ? 2 : 0) ^
-                                    k.mode);
-    }
-};
-
-struct TExpressionReadings {
-    // Readings nested in the outermost one; the program cannot change while it lasts.
-    int32_t Nesting = 0;
-    std::unordered_map<TReadingKey, TRememberedReading, TReadingKeyHash> Readings;
-};
-
-TExpressionReadings &ExpressionReadings() { return Current<TExpressionReadings>(); }
-
-TRememberedReading Remember(const TTokenState &before, const TTokenState &after)
-{
-    TRememberedReading r;
-    r.after = after;
-    r.scanValue = after.ScanValue != before.ScanValue;
-    r.scanText = after.ScanText != before.ScanText;
-    r.valueText = after.ValueText != before.ValueText;
-    r.firstBad = after.FirstBadPos != before.FirstBadPos;
-    r.lastKind = after.LastValueKind != before.LastValueKind;
-    r.rangeEnd = after.TargetEndsWithRange != before.TargetEndsWithRange;
-    return r;
-}
-
-void GiveBack(const TRememberedReading &r, TTokenState &s)
-{
-    s.TokenCode = r.after.TokenCode;
-    s.TokenClass = r.after.TokenClass;
-    s.ScanPos = r.after.ScanPos;
-    if (r.scanValue)
-        s.ScanValue = r.after.ScanValue;
-    if (r.scanText)
-        s.ScanText = r.after.ScanText;
-    if (r.valueText)
-        s.ValueText = r.after.ValueText;
-    if (r.firstBad)
-        s.FirstBadPos = r.after.FirstBadPos;
-    if (r.lastKind)
-        s.LastValueKind = r.after.LastValueKind;
-    if (r.rangeEnd)
-        s.TargetEndsWithRange = r.after.TargetEndsWithRange;
-}
-
-// Keeps count of the readings nested in each other, and forgets what they read when the
-// outermost one ends.
-class TReadingNest {
-public:
-    TReadingNest(TExpressionReadings &memo, TStackBudget &budget)
-        : memo_(memo), budget_(budget), deepestBefore_(budget.Deepest)
-    {
-        ++memo_.Nesting;
-        budget_.Deepest = budget_.Depth;
-    }
-    ~TReadingNest()
-    {
-        budget_.Deepest = std::max(budget_.Deepest, deepestBefore_);
-        if (--memo_.Nesting == 0)
-            memo_.Readings.clear();
-    }
-    TReadingNest(const TReadingNest &) = delete;
-    TReadingNest &operator=(const TReadingNest &) = delete;
-
-private:
-    TExpressionReadings &memo_;
-    TStackBudget &budget_;
-    int32_t deepestBefore_;
-};
-
 TValueKind ReadExpression(ShortString &text, int maxLength, bool stopAtOperand, uint8_t mode, double &value)
 {
     TTokenState &s = TokenState();
@@ -355,38 +257,10 @@ TValueKind ReadExpression(ShortString &text, int maxLength, bool stopAtOperand, 
 TValueKind ExpressionToText(ShortString &text, int maxLength, bool stopAtOperand, uint8_t mode,
                             double &value)
 {
-    TTokenState &s = TokenState();
-    TStackBudget &budget = StackBudget();
-    TExpressionReadings &memo = ExpressionReadings();
-    const bool remember = ExpressionReadingOptions().Remember;
-    const TReadingKey key{s.ScanPos, maxLength, stopAtOperand, mode};
-    if (remember && memo.Nesting > 0) {
-        const auto found = memo.Readings.find(key);
-        // Only where the nesting budget cannot run out on the way does it read the same again.
-        if (found != memo.Readings.end() && budget.Depth + found->second.depthUsed < budget.Limit) {
-            GiveBack(found->second, s);
-            // The readings around this one went as deep as it did the first time.
-            budget.Deepest = std::max(budget.Deepest, budget.Depth + found->second.depthUsed);
-            text = found->second.text;
-            value = found->second.value;
-            return found->second.kind;
-        }
-    }
-    const TTokenState before = s;
-    const int32_t spentBefore = budget.SpentCount;
-    const int32_t start = budget.Depth;
-    const TReadingNest nest(memo, budget);
-    const TValueKind kind = ReadExpression(text, maxLength, stopAtOperand, mode, value);
-    // A reading cut short by the spent budget would read further from a shallower place.
-    if (remember && budget.SpentCount == spentBefore && memo.Nesting > 1) {
-        TRememberedReading r = Remember(before, s);
-        r.text = text;
-        r.kind = kind;
-        r.value = value;
-        r.depthUsed = budget.Deepest - start;
-        memo.Readings.insert_or_assign(key, std::move(r));
-    }
-    return kind;
+    const TReadingKey key{TReadingKind::Expression, TokenState().ScanPos, 0, maxLength, stopAtOperand ? 1 : 0, mode};
+    return RememberedReading(key, text, value, [&](ShortString &out, double &number) {
+        return ReadExpression(out, maxLength, stopAtOperand, mode, number);
+    });
 }
 
 } // namespace tamrie

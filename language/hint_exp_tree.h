@@ -6,7 +6,7 @@
 
 #include "language/prog_exp_tree.h"
 #include "platform/short_string.h"
-#include "platform/state.h"
+#include "language/reading_memory.h"
 #include "language/value_text.h"
 
 namespace tamrie {
@@ -28,13 +28,6 @@ private:
     uint8_t mode_;
     int32_t lastPosition_ = 0;
 };
-
-// Expressions nested in one outermost reading are read once each, and a second reading of the
-// same place gives back what the first gave; a test turns this off to compare both ways.
-struct TExpressionReadingOptions {
-    bool Remember = true;
-};
-inline TExpressionReadingOptions &ExpressionReadingOptions() { return Current<TExpressionReadingOptions>(); }
 
 // Reads the expression at ScanPos: its text (at most maxLength characters), its kind and, for a
 // constant, its value. ScanPos ends on the first icon behind the expression; an empty or

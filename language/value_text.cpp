@@ -14,6 +14,7 @@
 #include "language/describers.h"
 #include "language/position_text.h"
 #include "language/prog_exp_tree.h"
+#include "language/reading_memory.h"
 #include "language/scanner.h"
 #include "language/stack_guard.h"
 #include "core/token_state.h"
@@ -608,7 +609,9 @@ TValueKind ClassifyValueAt()
     return kind;
 }
 
-void RenderExpressionText(ShortString &text, TValueKind kind, int32_t start, double value)
+namespace {
+
+void RenderOnce(ShortString &text, TValueKind kind, int32_t start, double value)
 {
     TTokenState &s = S();
     text.clear();
@@ -713,6 +716,20 @@ void RenderExpressionText(ShortString &text, TValueKind kind, int32_t start, dou
     }
     s.ScanPos = end;
     ScanIcon();
+}
+
+} // namespace
+
+void RenderExpressionText(ShortString &text, TValueKind kind, int32_t start, double value)
+{
+    // Rendered once per place: the describers render an operand after passing over it, and
+    // each does it again for the operands inside.
+    const TReadingKey key{TReadingKind::Rendering, start, S().ScanPos, kind, 0, 0, value};
+    double unused = value;
+    RememberedReading(key, text, unused, [&](ShortString &out, double &) {
+        RenderOnce(out, kind, start, value);
+        return kind;
+    });
 }
 
 void CommandNameText(ShortString &text)

@@ -113,17 +113,23 @@ TEST_F(ExpressionReadings, ANestingBudgetSpentOnTheWayReadsAsWhenEveryPlaceIsRea
     }
 }
 
-TEST_F(ExpressionReadings, FortyLevelsOfNestingRenderWithinTheTestsTime)
+TEST_F(ExpressionReadings, DeepNestingRendersWithinTheTestsTime)
 {
-    // Read again at every level, these would take days; the test's timeout catches that.
-    Install(NestedIndices(40));
-    const TRendered indices = Render(0, true);
-    EXPECT_NE(indices.text, "");
-    EXPECT_EQ(indices.last, static_cast<int32_t>(NestedIndices(40).size()) - 2);
-    Install(NestedLengths(40));
-    const TRendered lengths = Render(0, true);
-    EXPECT_NE(lengths.text, "");
-    EXPECT_EQ(lengths.last, static_cast<int32_t>(NestedLengths(40).size()) - 2);
+    // Read again at every level, these would take days; the test's timeout catches that. At
+    // 160 levels the nesting budget runs out on the way.
+    for (int depth : {40, 160}) {
+        for (const auto &codes : {NestedIndices(depth), NestedLengths(depth)}) {
+            Install(codes);
+            const TRendered rendered = Render(0, true);
+            EXPECT_NE(rendered.text, "") << depth;
+            // Past the budget the check stops where the readers stopped.
+            if (depth == 40) {
+                EXPECT_EQ(rendered.last, static_cast<int32_t>(codes.size()) - 2);
+            } else {
+                EXPECT_GT(rendered.last, 0);
+            }
+        }
+    }
 }
 
 // Random nested expressions of the grammar the readers know, some of them damaged afterwards.
