@@ -142,8 +142,9 @@ void TProgramViewPainter::Paint(const TPaintRequest &request)
         const int32_t left = column * ViewCellWidth - leftPixels;
         const QRect cell(left, row * ViewCellHeight, w * ViewCellWidth, ViewCellHeight);
         if (InRange(i, request) && cell.right() >= 0 && cell.left() < view_.width() && cell.intersects(clip))
+            // The cell being moved out of the program shows crossed out while it is dragged.
             DrawProgramViewIcon(shown, column - view.LeftColumn, flags, i >= paintedFrom && i < paintedTo,
-                                marks.Crossed, row);
+                                marks.Crossed || i == ProgramViewControl().MovingCell, row);
         column += w;
         if (IsLineEnd(i)) {
             if (InRange(i, request))

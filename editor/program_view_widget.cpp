@@ -416,6 +416,8 @@ void TProgramViewWidget::HandleMouseDown(Qt::MouseButton button, Qt::KeyboardMod
         control.LastClickRow = hit.Row;
         control.LastClickIndex = hit.Index;
         const int32_t tag = view.hasSelection() && inSelection ? SelectedBlockTag : p[hit.Index] & CodeMask;
+        if (!copy && !view.hasSelection())
+            PaintProgramView(hit.Index, hit.Index, 0, -1);
         emit dragRequested(tag, hit.Index, copy, canvas_->mapToGlobal(point), button == Qt::RightButton);
         if (!view.hasSelection())
             RepaintProgramView();

@@ -96,7 +96,9 @@ TEST_F(ProgramDragTest, AnIconDraggedToAnotherRow_Moves)
     dragger->ShowDragMode = [&](const QString &mode) { modes.push_back(mode); };
     const QPoint target = global(QPoint(39 + 10, 29 + 14)); // after C, on the second row
     Script script({
-        [&] { toDrag(QEvent::MouseMove, target, Qt::NoButton, Qt::LeftButton); },
+        [&] {
+            toDrag(QEvent::MouseMove, target, Qt::NoButton, Qt::LeftButton);
+        },
         [&] { toDrag(QEvent::MouseButtonRelease, target, Qt::LeftButton, Qt::NoButton); },
     });
     press(QPoint(45, 10), Qt::LeftButton);
@@ -104,6 +106,29 @@ TEST_F(ProgramDragTest, AnIconDraggedToAnotherRow_Moves)
     EXPECT_EQ(modes, (std::vector<QString>{QStringLiteral("przesuń"), QString()}));
     UndoLastEdit();
     EXPECT_EQ(cells(), (std::vector<TIconCode>{A, B, E, C}));
+}
+
+TEST_F(ProgramDragTest, ThePickedCellShowsCrossedOutWhileItMoves)
+{
+    open(ProgramBuilder().add(A).comment("uwaga").add({E, C}));
+    bool differs = false;
+    int32_t moving = -2;
+    Script script({
+        [&] {
+            const TRaster during = view->ViewRaster();
+            moving = ProgramViewControl().MovingCell;
+            ProgramViewControl().MovingCell = -1;
+            view->RepaintProgramView();
+            differs = during != view->ViewRaster();
+            ProgramViewControl().MovingCell = moving;
+            toDrag(QEvent::MouseButtonRelease, global(QPoint(39 + 10, 10)), Qt::LeftButton, Qt::NoButton);
+        },
+        [&] { toDrag(QEvent::MouseButtonPress, global(QPoint(10, 5 * 29)), Qt::RightButton, Qt::RightButton); },
+    });
+    press(QPoint(39 + 10, 10), Qt::LeftButton);
+    EXPECT_EQ(moving, 1);
+    EXPECT_TRUE(differs);
+    EXPECT_EQ(cells().size(), 4u); // the right button cancelled: nothing moved
 }
 
 TEST_F(ProgramDragTest, WithCtrl_TheIconIsCopied)
