@@ -173,7 +173,9 @@ void ReadBmpMapped(TBmpTarget &target, int border, const TReadChunk &readChunk,
     // read and dropped. A top-down file (negative height) stores no lines here.
     const int placed = static_cast<int>(std::min<long long>(storedWidth > 0 ? storedWidth : 0,
                                                             targetWidth - border));
-    for (long long r = 0; r < storedHeight; ++r) {
+    // A header without width stores no bytes in its lines: however many it announces, none
+    // can be read.
+    for (long long r = 0; r < storedHeight && lineBytes > 0; ++r) {
         if (!readChunk(4, line.data(), line.size(), target))
             break;
         // The top stored line lands on line `border` from the top.

@@ -236,6 +236,16 @@ TEST(BmpFile, ReadBmp_HugeColourTableAndIndexesPastIt_AreClamped)
     EXPECT_EQ(Row(Read(two, 2, 1), 0), (std::vector<int>{14, 14}));
 }
 
+TEST(BmpFile, ReadBmp_NoWidthAndAHundredMillionLines_ReadsNoLines)
+{
+    // Lines of no bytes are always there in full: without the width check the reader would
+    // take a hundred million of them.
+    for (int width : {0, -4}) {
+        const QByteArray bmp = InfoBmp(width, 100000000, 8, 0, {}, {});
+        EXPECT_EQ(Row(Read(bmp, 2, 1), 0), (std::vector<int>{0, 0})) << width;
+    }
+}
+
 TEST(BmpFile, ReadBmp_FileEndingEarly_KeepsWhatWasRead)
 {
     QByteArray table;
