@@ -24,6 +24,7 @@
 #include "editor/program_edit.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_menus_widget.h"
+#include "mainwindow/send_project.h"
 #include "platform/app_paths.h"
 #include "platform/codepage.h"
 #include "platform/file_system.h"
@@ -62,6 +63,10 @@ void TMainForm::HandleCommand(TMainCommand command, QAction *action)
         case TMainCommand::NewProgram: CloseProgram(); break;
         case TMainCommand::OpenProgram: OpenProgramDialog(); break;
         case TMainCommand::SaveProgram: SaveProgram(); break;
+        case TMainCommand::MailProject:
+            CancelPendingEdit();
+            SendProjectByMail();
+            break;
         case TMainCommand::SaveProgramAs:
             CancelPendingEdit();
             SaveProgramAs();
