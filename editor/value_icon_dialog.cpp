@@ -452,7 +452,7 @@ bool TValueIconForm::ValueKey(int field, QKeyEvent *event)
         NameEdit->setFocus();
         return true;
     }
-    if (event->key() == Qt::Key_Space && model_.FieldCount > 1) {
+    if ((event->key() == Qt::Key_Space || event->text() == QLatin1String(" ")) && model_.FieldCount > 1) {
         ValueEdits[static_cast<size_t>((field + 1) % model_.FieldCount)]->setFocus();
         return true;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -125,6 +126,7 @@ TEST_F(ValueIconDialog, CancelledNewIconLeavesTheProgram)
     ValueIconForm().AnswerForTest = [](TValueIconForm &f) {
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Nowa ikona"));
         EXPECT_FALSE(f.OkButton->isEnabled());
+        Grab(f, "value_icon_dialog_new");
         f.CancelButton->click();
     };
     EXPECT_FALSE(EditVariableDefinition(2));
@@ -178,6 +180,50 @@ TEST_F(ValueIconDialog, HelperScopeAsksForLocalsOfCallsThroughAVariable)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(ProgramBuffer()[3], 207031);
     EXPECT_EQ(ProgramBuffer()[9], 207031);
+}
+
+TEST_F(ValueIconDialog, AnAreaIsTypedInFourFields)
+{
+    // A real area: its fields take decimal points.
+    Entry(206149) = "x1y1x2y2=1,2,3,4";
+    program({206149});
+    ValueIconForm().AnswerForTest = [](TValueIconForm &f) {
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(f.ValueEdits[static_cast<size_t>(i)]->isVisibleTo(&f)) << i;
+        f.ValueEdits[0]->setFocus();
+        f.ValueEdits[0]->selectAll();
+        Type(f.ValueEdits[0], QStringLiteral("1,5 "));
+        EXPECT_EQ(f.ValueEdits[0]->text(), QStringLiteral("1.5"));
+        EXPECT_EQ(f.focusWidget(), f.ValueEdits[1]);
+        Type(f.ValueEdits[1], QStringLiteral("7"));
+        Grab(f, "value_icon_dialog_area");
+        f.OkButton->click();
+    };
+    EXPECT_TRUE(EditVariableDefinition(0));
+    EXPECT_EQ(Entry(206149), "x1y1x2y2=1.5,27,3,4");
+    EXPECT_EQ(IconEntryValue(Document().IconNames.entry(206, 146)), "1.5,27");
+}
+
+TEST_F(ValueIconDialog, AnIconPickedInTheItemWindowBecomesTheNewIcon)
+{
+    Entry(V) = "Licznik=5";
+    Entry(206040) = "Waga=2.5";
+    program({V});
+    int askedTag = 0;
+    TValueIconForm::ChooseIcon() = [&](int tag) {
+        askedTag = tag;
+        return 206040;
+    };
+    ValueIconForm().AnswerForTest = [](TValueIconForm &f) {
+        f.KindButtons[7]->OnRightClick();
+        EXPECT_EQ(f.NameEdit->text(), QStringLiteral("Waga"));
+        EXPECT_EQ(f.ValueEdits[0]->text(), QStringLiteral("2.5"));
+        f.OkButton->click();
+    };
+    EXPECT_TRUE(EditVariableDefinition(0));
+    TValueIconForm::ChooseIcon() = nullptr;
+    EXPECT_EQ(askedTag, 206 + 1 + 65536);
+    EXPECT_EQ(cells(), (std::vector<TIconCode>{206040}));
 }
 
 TEST_F(ValueIconDialog, NothingOpensWithoutAPersonToAnswer)
