@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev libgl-dev qt6-multimedia-dev libfluidsynth-dev
-  zlib1g-dev libminizip-dev
+  zlib1g-dev libminizip-dev libcurl4-openssl-dev
   googletest libgtest-dev
   fonts-liberation fonts-dejavu-core
   python3
