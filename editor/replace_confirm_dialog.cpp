@@ -10,7 +10,6 @@
 #include "core/ui_text.h"
 #include "editor/value_icon_dialog.h"
 #include "platform/codepage.h"
-#include "platform/fonts.h"
 
 namespace tamrie {
 
@@ -27,12 +26,7 @@ QString Text(int id) { return ToQString(GetUiText(id - 2000)); }
 
 TReplaceConfirmForm::TReplaceConfirmForm(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("ReplaceConfirmForm"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(ClientWidth, ClientHeight);
-    QFont f(SubstituteFontFamily(QStringLiteral("Arial")));
-    f.setPixelSize(12);
-    setFont(f);
+    SetUpValueDialog(*this, "ReplaceConfirmForm", ClientWidth, ClientHeight, 12);
     Picture = new QLabel(this);
     Picture->setGeometry(20, 14, 40, 40);
     Picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(40, 40));
@@ -64,16 +58,9 @@ TReplaceAnswer TReplaceConfirmForm::Execute()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     setResult(ResultCancel);
-    int result = ResultCancel;
     YesButton->setFocus();
-    if (AnswerForTest) {
-        show();
-        AnswerForTest(*this);
-        result = isVisible() ? ResultCancel : this->result();
-        hide();
-    } else {
-        result = exec();
-    }
+    const int result = RunValueDialog(
+        *this, AnswerForTest ? std::function<void()>([this] { AnswerForTest(*this); }) : nullptr, ResultCancel);
     switch (result) {
     case ResultYes: return TReplaceAnswer::Yes;
     case ResultAll: return TReplaceAnswer::All;

@@ -9,8 +9,8 @@
 #include <QRadioButton>
 
 #include "core/ui_text.h"
+#include "editor/value_icon_dialog.h"
 #include "platform/codepage.h"
-#include "platform/fonts.h"
 
 namespace tamrie {
 
@@ -25,12 +25,7 @@ QString Text(int id) { return ToQString(GetUiText(id - 2000)); }
 
 TInitialValueConflictForm::TInitialValueConflictForm(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("InitialValueConflictForm"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(ClientWidth, ClientHeight);
-    QFont f(SubstituteFontFamily(QStringLiteral("Arial")));
-    f.setPixelSize(11);
-    setFont(f);
+    SetUpValueDialog(*this, "InitialValueConflictForm", ClientWidth, ClientHeight, 11);
 
     OldIconImage = new QLabel(this);
     OldIconImage->setGeometry(16, 12, 39, 29);
@@ -140,16 +135,10 @@ int TInitialValueConflictForm::Execute(const QString &typed, const QString &exis
     choices_ = ValueConflictChoices(ToShortString(typed), ToShortString(existing));
     FirstValue->setText(ToQString(choices_.First));
     SecondValue->setText(ToQString(choices_.Second));
-    int result = 0;
     CancelButton->setFocus();
-    if (AnswerForTest) {
-        show();
-        AnswerForTest(*this);
-        result = isVisible() ? QDialog::Rejected : this->result();
-        hide();
-    } else {
-        result = exec();
-    }
+    setResult(QDialog::Rejected);
+    const int result = RunValueDialog(
+        *this, AnswerForTest ? std::function<void()>([this] { AnswerForTest(*this); }) : nullptr, QDialog::Rejected);
     if (result != QDialog::Accepted)
         return 0;
     return FirstChoice->isChecked() ? 1 : SecondChoice->isChecked() ? 2 : 0;

@@ -105,14 +105,30 @@ std::function<int(int tag)> &TValueIconForm::ChooseIcon()
     return choose;
 }
 
+void SetUpValueDialog(QDialog &dialog, const char *name, int width, int height, int fontPixels)
+{
+    dialog.setObjectName(QLatin1String(name));
+    dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    dialog.setFixedSize(width, height);
+    QFont font(SubstituteFontFamily(QStringLiteral("Arial")));
+    font.setPixelSize(fontPixels);
+    dialog.setFont(font);
+}
+
+int RunValueDialog(QDialog &dialog, const std::function<void()> &answer, int stillOpen)
+{
+    if (!answer)
+        return dialog.exec();
+    dialog.show();
+    answer();
+    const int result = dialog.isVisible() ? stillOpen : dialog.result();
+    dialog.hide();
+    return result;
+}
+
 TValueIconForm::TValueIconForm(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("ValueIconForm"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(ClientWidth, ClientHeight);
-    QFont font(SubstituteFontFamily(QStringLiteral("Arial")));
-    font.setPixelSize(11);
-    setFont(font);
+    SetUpValueDialog(*this, "ValueIconForm", ClientWidth, ClientHeight, 11);
 
     auto glyphButton = [this](QWidget *parent, int x, int y) {
         auto *b = new TGlyphButton(parent);
@@ -315,16 +331,9 @@ bool TValueIconForm::Execute(int32_t index, bool newIconFlag, ShortString &text)
     NameEdit->setFocus();
     NameEdit->selectAll();
 
-    int result = QDialog::Rejected;
-    if (AnswerForTest) {
-        setResult(QDialog::Rejected);
-        show();
-        AnswerForTest(*this);
-        result = isVisible() ? QDialog::Rejected : this->result();
-        hide();
-    } else {
-        result = exec();
-    }
+    setResult(QDialog::Rejected);
+    const int result = RunValueDialog(
+        *this, AnswerForTest ? std::function<void()>([this] { AnswerForTest(*this); }) : nullptr, QDialog::Rejected);
     if (result != QDialog::Accepted) {
         model_.Answer(text);
         return false;

@@ -89,6 +89,14 @@ private:
 
 // The one value icon dialog, made on first use.
 TValueIconForm &ValueIconForm();
+// The frame the value icon dialogs share: a fixed client size, the dialog border and the
+// small Arial of the program's dialogs.
+void SetUpValueDialog(QDialog &dialog, const char *name, int width, int height, int fontPixels);
+// Shows the dialog modally; while a test answers it (answer set), shows it and runs the answer
+// in place of the modal loop. The result it was closed with; `stillOpen` when the answer left
+// it open.
+int RunValueDialog(QDialog &dialog, const std::function<void()> &answer, int stillOpen);
+
 class TInitialValueConflictForm;
 // The initial-value question the dialog asks, made on first use.
 TInitialValueConflictForm &InitialValueConflictForm();
