@@ -132,9 +132,10 @@ TItemBankForm::TItemBankForm(QWidget *parent) : QDialog(parent)
     bankButton_->setStatusTip(QString());
     previousButton_ = PanelButton(this, 1741, 245, 50);
     nextButton_ = PanelButton(this, 1742, 295, 50);
-    drawButton_ = PanelButton(this, 372, 435, 45);
-    helpButton_ = PanelButton(this, 1744, 480, 45);
-    closeButton_ = PanelButton(this, 1743, 525, 45);
+    // Our buttons carry words, not pictures: they get the width their words need.
+    drawButton_ = PanelButton(this, 372, 395, 55);
+    helpButton_ = PanelButton(this, 1744, 450, 55);
+    closeButton_ = PanelButton(this, 1743, 505, 75);
     previousButton_->setText(QStringLiteral("<"));
     nextButton_->setText(QStringLiteral(">"));
     connect(bankButton_, &QToolButton::clicked, this, [this] { BankButtonClick(); });

@@ -22,6 +22,8 @@
 #include "mainwindow/environment_options_form.h"
 #include "editor/character_table_dialog.h"
 #include "editor/program_edit.h"
+#include "editor/program_view_widget.h"
+#include "editor/resource_table_model.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_menus_widget.h"
 #include "mainwindow/send_project.h"
@@ -132,6 +134,12 @@ bool TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         break;
     case TKeyCommand::HideCommandPalette: EditorServices().HideCommandPalette(); break;
     case TKeyCommand::DeleteBlock: EditorServices().DeleteSelectedBlock(); break;
+    // The window previews F6 before the view sees it, so the jump is made here.
+    case TKeyCommand::JumpToMark:
+        if (programView_)
+            programView_->RunCommand(TEditCommand::JumpToMark);
+        break;
+    case TKeyCommand::StopMedia: StopAllMediaChannels(); break;
     case TKeyCommand::TurnLeft: HandleSceneCommand(TMainCommand::TurnLeft); break;
     case TKeyCommand::TurnRight: HandleSceneCommand(TMainCommand::TurnRight); break;
     case TKeyCommand::Go: HandleSceneCommand(TMainCommand::Go); break;

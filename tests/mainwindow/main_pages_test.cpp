@@ -36,6 +36,7 @@
 #include "platform/host.h"
 #include "platform/ini_file.h"
 #include "support/fake_editor_services.h"
+#include "support/fake_media_device.h"
 #include "support/program_builder.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
@@ -278,6 +279,27 @@ TEST_F(MainPages, KeysOfTheProgrammingPageScrollTheView)
     EditorServicesSlot::install(nullptr);
     EXPECT_EQ(editor.calls, (std::vector<std::string>{"ScrollProgramToLine(13)", "ScrollProgramToLine(0)",
                                                        "ScrollProgramToColumn(0)", "ScrollProgramToLine(4)"}));
+}
+
+// The window sees every key before the view does, so the keys whose work it keeps for itself
+// must be carried out there.
+TEST_F(MainPages, F6JumpsToTheMarkAndEscStopsTheMedia)
+{
+    TMainForm form;
+    form.InitializeMainWindow({});
+    form.SetPage(ProgrammingPage);
+    ProgramViewState().TopCell = 7;
+    ProgramEditState().MarkedPosition = 0;
+    EXPECT_TRUE(form.FormKeyDown(Qt::Key_F6, Qt::NoModifier));
+    EXPECT_EQ(ProgramEditState().MarkedPosition, 7) << "the jump keeps where the view stood";
+
+    tamrie::test::TFakeMediaDevice media;
+    MediaDeviceSlot::install(&media);
+    form.SetPage(BuildingPage);
+    EXPECT_FALSE(form.FormKeyDown(Qt::Key_Escape, Qt::NoModifier));
+    MediaDeviceSlot::install(nullptr);
+    EXPECT_EQ(media.calls, (std::vector<std::string>{"StopMediaChannel(2)", "StopMediaChannel(1)",
+                                                      "StopMediaChannel(0)"}));
 }
 
 TEST_F(MainPages, TutorialNotFoundAsksWhetherToLookForIt)
