@@ -1,0 +1,77 @@
+#include "editor/program_statistics_dialog.h"
+
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+
+#include "core/document.h"
+#include "core/ui_text.h"
+#include "platform/codepage.h"
+#include "platform/host.h"
+
+namespace tamrie {
+
+namespace {
+constexpr int ValueLeft = 152;
+constexpr int DesignWidth = 483;
+constexpr int DesignHeight = 211;
+} // namespace
+
+TProgramStatisticsForm::TProgramStatisticsForm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TProgramStatisticsForm"));
+    setWindowTitle(ToQString(GetUiText(4452)));
+    setFixedSize(DesignWidth, DesignHeight);
+    const int captions[6] = {4453, 4454, 4456, 4459, 4457, 4458};
+    for (int i = 0; i < 6; ++i) {
+        const int y = 12 + i * 26;
+        auto *caption = new QLabel(ToQString(GetUiText(captions[i])), this);
+        caption->move(8, y);
+        caption->adjustSize();
+        values_[i] = new QLabel(this);
+        values_[i]->move(ValueLeft, y);
+    }
+    ok_ = new QPushButton(ToQString(GetUiText(4002)), this);
+    ok_->setDefault(true);
+    ok_->resize(75, 25);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TProgramStatisticsForm::Fill(const QString &fullName, const TProgramStatistics &stats)
+{
+    const QString texts[6] = {
+        fullName,
+        QString::number(stats.FileSize) + ToQString(GetUiText(4455)),
+        QString::number(stats.Elements),
+        QString::number(stats.Cells),
+        QString::number(stats.Lines),
+        QString::number(stats.Helpers),
+    };
+    for (int i = 0; i < 6; ++i) {
+        values_[i]->setText(texts[i]);
+        values_[i]->adjustSize();
+    }
+    const int width = std::max(QFontMetrics(font()).horizontalAdvance(fullName) + ValueLeft + 20, 300);
+    setFixedSize(width, DesignHeight);
+    ok_->move(width - 20 - ok_->width(), DesignHeight - 12 - ok_->height());
+}
+
+void TProgramStatisticsForm::Execute()
+{
+    const TDocument &doc = Current<TDocument>();
+    const QString fullName = ToQString(doc.ProgramFolder) + ToQString(doc.ProgramName) + QStringLiteral(".TPR");
+    const QFileInfo file(fullName);
+    const int64_t size = !doc.ProgramName.empty() && file.isFile() ? file.size() : 0;
+    Fill(fullName, ComputeProgramStatistics(doc.Program, size));
+    if (AnswerForTest) {
+        show();
+        AnswerForTest(*this);
+        hide();
+    } else if (CurrentHost().Interactive()) {
+        exec();
+    }
+}
+
+} // namespace tamrie
