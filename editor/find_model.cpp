@@ -11,7 +11,9 @@
 #include "core/interfaces/editor_services.h"
 #include "core/interfaces/editor_state.h"
 #include "core/interfaces/main_window_services.h"
+#include "editor/program_clipboard.h"
 #include "editor/program_edit.h"
+#include "editor/program_fragment.h"
 #include "editor/program_view_model.h"
 #include "platform/codepage.h"
 #include "platform/host.h"
@@ -60,7 +62,7 @@ bool TextCellMatches(TIconCode code, const QString &upperText)
 // The occurrences a replace-all meets, in the order it meets them, on the unchanged program.
 // Each search starts past the cells the previous replacement put in, so the hits are the
 // occurrences of the program as it stands; the list is what the replacement loop will visit.
-std::vector<int32_t> OccurrencesFrom(const TProgramBuffer &p, const TFindState &state)
+std::vector<int32_t> OccurrencesFrom(const TFindState &state)
 {
     std::vector<int32_t> hits;
     const int32_t m = state.FindPattern.Count;
@@ -253,7 +255,7 @@ int32_t ReplaceAll(TFindState &state)
     TProgramBuffer &p = ProgramBuffer();
     const int32_t m = state.FindPattern.Count;
     const int32_t r = state.ReplacePattern.Count;
-    const std::vector<int32_t> hits = OccurrencesFrom(p, state);
+    const std::vector<int32_t> hits = OccurrencesFrom(state);
     const int32_t n = static_cast<int32_t>(hits.size());
     if (p.count + static_cast<int64_t>(n) * (r - m) > MaxProgramWords) {
         ReportReplaceTooLong();
@@ -290,6 +292,75 @@ int32_t ReplaceAll(TFindState &state)
     state.NoCurrentMatch = true;
     ReportReplacedCount(n);
     return n;
+}
+
+int32_t PatternInsert(TCodePattern &pattern, int32_t index, const TIconCode *codes, int32_t n)
+{
+    const int32_t count = std::clamp(pattern.Count, 0, MaxPatternCodes);
+    n = std::clamp(n, 0, MaxPatternCodes - count);
+    index = std::clamp(index, 0, count);
+    auto *first = pattern.Codes.data();
+    std::copy_backward(first + index, first + count, first + count + n);
+    std::copy(codes, codes + n, first + index);
+    pattern.Count = count + n;
+    return n;
+}
+
+void PatternRemove(TCodePattern &pattern, int32_t index)
+{
+    if (index < 0 || index >= pattern.Count)
+        return;
+    std::copy(pattern.Codes.begin() + index + 1, pattern.Codes.begin() + pattern.Count, pattern.Codes.begin() + index);
+    --pattern.Count;
+}
+
+TIconCode SplitPairedIcon(TIconCode code, TIconCode &closing)
+{
+    switch (code) {
+    case BlockPair: closing = BlockClose; return BlockOpen;
+    case ParenPair: closing = ParenClose; return ParenOpen;
+    case BlockCommentPair: closing = BlockCommentEnd; return BlockCommentBegin;
+    case IndexPair: closing = IndexClose; return IndexOpen;
+    default: closing = 0; return code;
+    }
+}
+
+std::vector<TIconCode> DroppedBlockCodes(int32_t max)
+{
+    const TProgramBuffer &p = ProgramBuffer();
+    const TProgramViewState &view = ProgramViewState();
+    std::vector<TIconCode> codes;
+    if (view.hasSelection()) {
+        const int32_t to = std::min<int32_t>(view.SelectionTo, p.count);
+        for (int32_t i = view.SelectionFrom; i < to && static_cast<int32_t>(codes.size()) < max; ++i)
+            codes.push_back(p[i]);
+        return codes;
+    }
+    const std::optional<std::vector<uint8_t>> block = ProgramClipboardBlock();
+    TProgramFragment fragment;
+    if (!block || !ParseClipboardBlock(*block, fragment))
+        return codes;
+    codes = fragment.Codes;
+    MapFragmentCodes(fragment, codes.data());
+    if (static_cast<int32_t>(codes.size()) > max)
+        codes.resize(static_cast<size_t>(std::max(max, 0)));
+    return codes;
+}
+
+std::vector<TIconCode> HelperCallCodes(int32_t nameFirst, int32_t nameEnd, int32_t max)
+{
+    const TProgramBuffer &p = ProgramBuffer();
+    nameFirst = std::clamp<int32_t>(nameFirst, 0, p.count);
+    nameEnd = std::clamp<int32_t>(nameEnd, nameFirst, p.count);
+    const int32_t n = std::clamp(std::min(nameEnd - nameFirst + 1, max), 0, MaxPatternCodes);
+    std::vector<TIconCode> codes;
+    if (n <= 0)
+        return codes;
+    codes.resize(static_cast<size_t>(n));
+    codes[0] = CmdCallHelper;
+    if (n > 1)
+        CopyCodesWithNewTexts(p.words.data() + nameFirst, codes.data() + 1, n - 1);
+    return codes;
 }
 
 void ReportNotFound()

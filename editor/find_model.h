@@ -30,6 +30,9 @@ struct TFindState {
     bool NoCurrentMatch = true;
     int32_t LastPosition = 0;
     int32_t CurrentMatch = 0;
+    // The name of a helper dragged as a call out of the helpers window: [first, end).
+    int32_t HelperNameFirst = -1;
+    int32_t HelperNameEnd = -1;
 };
 
 inline TFindState &FindState() { return Current<TFindState>(); }
@@ -63,6 +66,20 @@ TFindResult FindNext(TFindState &state, bool reverse, bool replace);
 // them all back. Refused whole, before anything changes, when the program would grow past its
 // limit. Returns the number replaced, or -1 when refused.
 int32_t ReplaceAll(TFindState &state);
+
+// Puts up to n codes into the pattern at index (clamped into it), as many as there is room
+// for; returns how many went in.
+int32_t PatternInsert(TCodePattern &pattern, int32_t index, const TIconCode *codes, int32_t n);
+void PatternRemove(TCodePattern &pattern, int32_t index);
+// A paired icon dropped into a strip goes in as its opening end; closing gets the other end
+// (the drop then starts a drag of it), or 0 for an icon that is no pair.
+TIconCode SplitPairedIcon(TIconCode code, TIconCode &closing);
+// The cells a dropped program block brings into a strip: the selection, or with none the
+// block on the clipboard, read into a buffer of its own so the program is never touched.
+std::vector<TIconCode> DroppedBlockCodes(int32_t max);
+// A call of the helper whose name occupies [nameFirst, nameEnd) of the program: the call
+// icon and copies of the name cells, comments and literals with texts of their own.
+std::vector<TIconCode> HelperCallCodes(int32_t nameFirst, int32_t nameEnd, int32_t max);
 
 // The window's reports (messages through the host).
 void ReportNotFound();

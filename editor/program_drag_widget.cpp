@@ -53,8 +53,12 @@ public:
 
     TDragLook Track(QPoint global) override
     {
-        const TDropSpot spot = spotAt(global);
         const int32_t tag = TIconDragForm::Active() ? TIconDragForm::Active()->Model().Tag : -1;
+        if (owner_.OtherWindow && owner_.OtherWindow(global, tag, false)) {
+            eraseOutline();
+            return {true, 0};
+        }
+        const TDropSpot spot = spotAt(global);
         const bool item = tag > 0 && tag < CommandCodeBase;
         const int bank = tag / 1000;
         TDragLook look;
@@ -90,6 +94,8 @@ public:
     TDropReply Drop(QPoint global, const TIconDragModel &drag) override
     {
         eraseOutline();
+        if (owner_.OtherWindow && owner_.OtherWindow(global, drag.Tag, true))
+            return {};
         TDropRequest request;
         request.Tag = drag.Tag;
         request.Point = viewPoint(global);

@@ -36,6 +36,9 @@ public:
     std::function<int32_t(int32_t bank)> ChooseItem;
     // The status line's drag-mode text while a drag runs ("kopiuj" or "przesuń"), empty after.
     std::function<void(const QString &)> ShowDragMode;
+    // A tool window over the page that takes icons of its own (the find window's strips):
+    // true when the global point lies over one of its targets; with drop set the icon goes in.
+    std::function<bool(QPoint globalPoint, int32_t tag, bool drop)> OtherWindow;
 
     // The view's press picked up a cell or the selection (tag SelectedBlockTag).
     TDragResult DragFromView(int32_t tag, int32_t index, bool copy, QPoint globalPoint, bool rightPress);

@@ -253,16 +253,21 @@ bool FragmentFitsProgram(const TProgramFragment &fragment)
 void InsertFragment(const TProgramFragment &fragment, int32_t position)
 {
     TProgramBuffer &p = ProgramBuffer();
-    const int32_t n = static_cast<int32_t>(fragment.Codes.size());
     std::copy(fragment.Codes.begin(), fragment.Codes.end(), p.words.begin() + position);
+    MapFragmentCodes(fragment, p.words.data() + position);
+}
+
+void MapFragmentCodes(const TProgramFragment &fragment, TIconCode *cells)
+{
+    const int32_t n = static_cast<int32_t>(fragment.Codes.size());
     auto entryOf = [&](TIconCode code) -> const TFragmentEntry * {
         for (const TFragmentEntry &e : fragment.Entries)
             if (e.Code == code)
                 return &e;
         return nullptr;
     };
-    for (int32_t i = position; i < position + n; ++i) {
-        const TIconCode code = p[i];
+    for (int32_t i = 0; i < n; ++i) {
+        const TIconCode code = cells[i];
         const TIconCode masked = code & CodeMask;
         if (IsTextCode(masked)) {
             // Every pasted comment and literal is an element of its own.
@@ -270,7 +275,7 @@ void InsertFragment(const TProgramFragment &fragment, int32_t position)
             TIconCode fresh = masked;
             if (AllocateTextCode(fresh)) {
                 TextTableEntry(TextKeyOf(fresh)).text = entry ? entry->Name : ShortString();
-                p[i] = fresh;
+                cells[i] = fresh;
             }
         } else if (IsMappedValueIcon(code)) {
             const TFragmentEntry *entry = entryOf(code);
@@ -279,7 +284,7 @@ void InsertFragment(const TProgramFragment &fragment, int32_t position)
             TIconCode target = 0;
             if (FindSlotForName(code, target, entry->Name) == 0 || target < 0)
                 continue;
-            p[i] = target;
+            cells[i] = target;
             Document().IconNames.entry(BankOf(target), ItemOf(target)).text = entry->Name;
             RedrawNamedIconBank(BankOf(target), ItemOf(target));
         }

@@ -62,6 +62,9 @@ int32_t CountFreeSlots(int kind);
 bool FragmentFitsProgram(const TProgramFragment &fragment);
 // Writes the codes from position on (the room is already there) and maps the names.
 void InsertFragment(const TProgramFragment &fragment, int32_t position);
+// The pasted form of the fragment's codes, already copied to cells: fresh texts for comments
+// and literals, value icons moved to the slots their names map to.
+void MapFragmentCodes(const TProgramFragment &fragment, TIconCode *cells);
 
 enum class TPasteRefusal { None, TooBig, NoRoomForNames };
 // Puts the fragment in at position (a line break first when asked, unless the block begins

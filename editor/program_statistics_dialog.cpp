@@ -25,13 +25,17 @@ TProgramStatisticsForm::TProgramStatisticsForm(QWidget *parent) : QDialog(parent
     setWindowTitle(ToQString(GetUiText(4452)));
     setFixedSize(DesignWidth, DesignHeight);
     const int captions[6] = {4453, 4454, 4456, 4459, 4457, 4458};
+    // The value column keeps clear of the widest caption in whatever font the system gives.
+    valueLeft_ = ValueLeft;
     for (int i = 0; i < 6; ++i) {
-        const int y = 12 + i * 26;
         auto *caption = new QLabel(ToQString(GetUiText(captions[i])), this);
-        caption->move(8, y);
+        caption->move(8, 12 + i * 26);
         caption->adjustSize();
+        valueLeft_ = std::max(valueLeft_, 8 + caption->width() + 8);
+    }
+    for (int i = 0; i < 6; ++i) {
         values_[i] = new QLabel(this);
-        values_[i]->move(ValueLeft, y);
+        values_[i]->move(valueLeft_, 12 + i * 26);
     }
     ok_ = new QPushButton(ToQString(GetUiText(4002)), this);
     ok_->setDefault(true);
@@ -53,7 +57,7 @@ void TProgramStatisticsForm::Fill(const QString &fullName, const TProgramStatist
         values_[i]->setText(texts[i]);
         values_[i]->adjustSize();
     }
-    const int width = std::max(QFontMetrics(font()).horizontalAdvance(fullName) + ValueLeft + 20, 300);
+    const int width = std::max(QFontMetrics(font()).horizontalAdvance(fullName) + valueLeft_ + 20, 300);
     setFixedSize(width, DesignHeight);
     ok_->move(width - 20 - ok_->width(), DesignHeight - 12 - ok_->height());
 }

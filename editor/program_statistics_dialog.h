@@ -35,6 +35,7 @@ public:
 private:
     QLabel *values_[6]{};
     QPushButton *ok_ = nullptr;
+    int valueLeft_ = 0;
 };
 
 } // namespace tamrie

@@ -227,6 +227,7 @@ void TMainForm::BuildProgramView()
     for (QMenu *menu : menus_->Menus(ProgrammingPage))
         connect(menu, &QMenu::aboutToShow, this, [this] { RefreshEditItems(); });
     BuildProgramEditing();
+    BuildFindWindows();
     RefreshEditItems();
 }
 

@@ -38,6 +38,8 @@ class TMainMenus;
 class TCommandPaletteDropDown;
 class TCommandPaletteWidget;
 class TCommandPickerForm;
+class TFindReplaceForm;
+class TProgramStatisticsForm;
 class TPaletteHandleWidget;
 class TProgramDragger;
 class TProgramViewWidget;
@@ -328,7 +330,15 @@ private:
     TCommandPaletteDropDown *dropDown_ = nullptr;
     TCommandPickerForm *picker_ = nullptr;
 
+    // The find and replace window and the statistics dialog of the Programming page.
+    void BuildFindWindows();
+    bool RunFindItem(TMainCommand item);
+    TFindReplaceForm *find_ = nullptr;
+    TProgramStatisticsForm *statistics_ = nullptr;
+
 public:
+    TFindReplaceForm *FindReplaceForm() const { return find_; }
+    TProgramStatisticsForm *StatisticsForm() const { return statistics_; }
     TCommandPaletteWidget *Palette() const { return palette_; }
     TCommandPaletteDropDown *PaletteDropDown() const { return dropDown_; }
     TCommandPickerForm *CommandPicker() const { return picker_; }

@@ -38,7 +38,7 @@ void TMainForm::HandleCommand(TMainCommand command, QAction *action)
 {
     // No exception leaves a menu item or a button: a failed command leaves the window as it was.
     try {
-        if (RunEditItem(command) || HandleSceneCommand(command)) {
+        if (RunEditItem(command) || RunFindItem(command) || HandleSceneCommand(command)) {
             RefreshModeMarks();
             return;
         }

@@ -17,6 +17,7 @@
 #include "core/scene_file.h"
 #include "core/settings.h"
 #include "editor/program_view_model.h"
+#include "editor/find_replace_form.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_menus_widget.h"
 #include "mainwindow/main_pages_widget.h"
@@ -96,13 +97,7 @@ bool TMainForm::ChangePage(int page)
     return place_.Page == page;
 }
 
-bool TMainForm::FindReplaceVisible() const
-{
-    if (!startupWindows_)
-        return false;
-    const QWidget *find = startupWindows_->Find(QStringLiteral("TFindReplaceForm"));
-    return find && find->isVisible();
-}
+bool TMainForm::FindReplaceVisible() const { return find_ && find_->isVisible(); }
 
 void TMainForm::PageSwitcherChange(int newPage, bool &allowChange)
 {

@@ -229,6 +229,10 @@ bool CommandAvailable(TMainCommand command)
     case C::SelectLines:
     case C::SelectAll:
     case C::Delete:
+    case C::Find:
+    case C::FindNext:
+    case C::FindPrevious:
+    case C::Statistics:
         return true;
     default:
         return false;

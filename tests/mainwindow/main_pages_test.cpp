@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 
 #include "core/bank_slots.h"
 #include "core/command_banks.h"
@@ -23,6 +24,10 @@
 #include "core/settings.h"
 #include "core/ui_text.h"
 #include "core/interfaces/editor_state.h"
+#include "core/interfaces/main_window_services.h"
+#include "editor/find_model.h"
+#include "editor/find_replace_form.h"
+#include "editor/program_statistics_dialog.h"
 #include "editor/inplace_edit.h"
 #include "editor/program_edit.h"
 #include "editor/program_view_model.h"
@@ -153,21 +158,64 @@ TEST_F(MainPages, MenuBarShowsThePagesOwnMenus)
 
 TEST_F(MainPages, PageChangeRefusedWhileTheFindWindowIsOpen)
 {
-    TStartupWindows windows;
-    windows.Create(WindowsBeforeInit);
     TMainForm form;
-    form.SetStartupWindows(&windows);
     form.InitializeMainWindow({});
-    windows.Find(QStringLiteral("TFindReplaceForm"))->show();
-    EXPECT_FALSE(form.ChangePage(ProgrammingPage));
+    form.SetPage(ProgrammingPage);
+    form.show();
+    form.Menus().Actions(TMainCommand::Find).first()->trigger();
+    ASSERT_TRUE(form.FindReplaceForm()->isVisible());
+    EXPECT_FALSE(form.ChangePage(BuildingPage));
     form.Menus().Actions(TMainCommand::ConjuringMode).first()->trigger();
-    form.Menus().Actions(TMainCommand::Advanced).first()->trigger();
-    EXPECT_EQ(form.Page(), BuildingPage);
-    EXPECT_TRUE(form.Menus().Actions(TMainCommand::BuildingMode).first()->isChecked());
-    EXPECT_TRUE(form.PageWidget(BuildingPage).isVisible() || !form.isVisible());
-    windows.Find(QStringLiteral("TFindReplaceForm"))->hide();
+    EXPECT_EQ(form.Page(), ProgrammingPage);
+    form.FindReplaceForm()->CancelButton()->click();
     EXPECT_TRUE(form.ChangePage(ConjuringPage));
     EXPECT_EQ(form.Page(), ConjuringPage);
+}
+
+TEST_F(MainPages, FindItemsSearchTheProgramAndStatisticsCountIt)
+{
+    TCurrent<TFindState>::Scoped find;
+    TMainForm form;
+    form.InitializeMainWindow({});
+    form.SetPage(ProgrammingPage);
+    form.show();
+    ProgramBuilder().add({CmdStep, CmdLeft, EndOfLine, CmdStep, HelperHeader, Digit(1)}).install();
+    RecomputeProgramLayout();
+    SetSelection(0, 1);
+    form.Menus().Actions(TMainCommand::Find).first()->trigger();
+    ASSERT_TRUE(form.FindReplaceForm()->isVisible());
+    EXPECT_EQ(find->FindPattern.Count, 1);
+    ScriptedHost host;
+    TScopedHost installed(host);
+    // From the selection the first search asks to go on from the start; the window answers Yes.
+    struct Yes : TMainWindowServices {
+        int RunSaveChangesForm(const ShortString &, const ShortString &, bool, bool) override { return SaveChangesYes; }
+    } yes;
+    MainWindowServicesSlot::Scoped yesInstalled{yes};
+    QAction *next = form.Menus().Actions(TMainCommand::FindNext).first();
+    EXPECT_TRUE(next->shortcuts().contains(QKeySequence(Qt::Key_F3)));
+    EXPECT_EQ(next->shortcut(), QKeySequence(QStringLiteral("Ctrl+F3")));
+    next->trigger();
+    EXPECT_EQ(find->CurrentMatch, 0);
+    next->trigger();
+    EXPECT_EQ(find->CurrentMatch, 3);
+    form.Menus().Actions(TMainCommand::FindPrevious).first()->trigger();
+    EXPECT_EQ(find->CurrentMatch, 0);
+    EXPECT_TRUE(find->Forwards);
+
+    bool shown = false;
+    form.StatisticsForm()->AnswerForTest = [&](TProgramStatisticsForm &dialog) {
+        shown = true;
+        EXPECT_EQ(dialog.LinesValue()->text(), QStringLiteral("3"));
+        EXPECT_EQ(dialog.HelpersValue()->text(), QStringLiteral("1"));
+        EXPECT_EQ(dialog.CellsValue()->text(), QStringLiteral("6"));
+        EXPECT_EQ(dialog.ElementsValue()->text(), QStringLiteral("5"));
+        EXPECT_EQ(dialog.SizeValue()->text(), QString::fromUtf8("0 bajtów"));
+        dialog.grab().save(QStringLiteral("/tmp/program_statistics.png"));
+        dialog.OkButton()->click();
+    };
+    form.Menus().Actions(TMainCommand::Statistics).first()->trigger();
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(MainPages, GoingToProgrammingWithAModifiedSceneAsksOnce)

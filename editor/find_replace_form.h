@@ -1,0 +1,137 @@
+// The find and replace window: a tool window over the Programming page with two strips of
+// icons (what to find, what to put in its place), a text to look for in comments and
+// literals, the direction and the origin of the search, and the Find, Replace, All and Cancel
+// buttons. The rules are in find_model.h; this window draws them and takes the icons dropped
+// into its strips.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+#include "editor/find_model.h"
+#include "editor/icon_drag_form.h"
+#include "platform/raster.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QGroupBox;
+
+namespace tamrie {
+
+inline constexpr int PatternStripWidth = 390;
+inline constexpr int PatternStripHeight = 29;
+
+// One strip: the codes of a pattern from its scroll position on.
+class TPatternStrip final : public QWidget {
+public:
+    TPatternStrip(TCodePattern &pattern, QWidget *parent);
+    TCodePattern &Pattern() { return *pattern_; }
+    int ScrollPosition() const { return scroll_; }
+    void SetScrollPosition(int position);
+    // Draws the pattern; true when it overflows the strip. When index was not drawn the scroll
+    // position moves on by one (so a new cell comes into view).
+    bool Redraw(int index = -1);
+    // The pattern index at x: the count (append) beyond the last cell.
+    int IndexAt(int x) const;
+    // The cell being dragged out is drawn marked.
+    int MarkedIndex = -1;
+    std::function<void(int index, Qt::MouseButton button)> OnPress;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    TCodePattern *pattern_;
+    int scroll_ = 0;
+    TRaster picture_;
+};
+
+class TFindReplaceForm final : public QWidget {
+public:
+    explicit TFindReplaceForm(QWidget *parent = nullptr);
+
+    // The Find commands: -1 from the menu and Ctrl+F, else the element or block start.
+    void OpenFind(int32_t index);
+    // F3 (reverse false) and Shift+F3 (reverse true).
+    void FindAgain(bool reverse);
+    // The drag window over this window: true when the global point is over a strip; with
+    // drop set the code goes into the strip under it.
+    bool AcceptDrop(QPoint globalPoint, int32_t tag, bool drop);
+    // A drop at a point in window coordinates.
+    void DropIntoPattern(int32_t code, QPoint point);
+    // Strip 1 (find), 2 (replacement) or 0 and the index under a window point.
+    void HitTestPattern(QPoint point, int &strip, int &index) const;
+    void HighlightLabel(int strip);
+    // Called by every drop target before it inserts: a cell dragged out of a strip (not
+    // copied) leaves it; 1 when index lay after it (the caller moves left by one).
+    int RemoveDragSource(int index);
+    void RedrawPatterns(int strip = 0, int index = -1);
+
+    // The Programming page gives the drags: a new icon following the pointer.
+    std::function<TDragResult(int32_t tag, bool rightButton)> StartCommandDrag;
+    // Where the replaced cells changed the program (the main window repaints and marks).
+    std::function<void()> OnProgramChanged;
+
+    QLineEdit *TextEdit() const { return textEdit_; }
+    TPatternStrip *FindStrip() const { return findStrip_; }
+    TPatternStrip *ReplaceStrip() const { return replaceStrip_; }
+    QScrollBar *FindScroll() const { return findScroll_; }
+    QScrollBar *ReplaceScroll() const { return replaceScroll_; }
+    QPushButton *FindButton() const { return findButton_; }
+    QPushButton *ReplaceButton() const { return replaceButton_; }
+    QPushButton *AllButton() const { return allButton_; }
+    QPushButton *CancelButton() const { return cancelButton_; }
+    QPushButton *SwapButton() const { return swapButton_; }
+    QPushButton *PreviousButton() const { return previousButton_; }
+    QPushButton *FindSweepButton() const { return findSweep_; }
+    QPushButton *ReplaceSweepButton() const { return replaceSweep_; }
+    QRadioButton *DirectionButton(int item) const { return direction_[item]; }
+    QRadioButton *OriginButton(int item) const { return origin_[item]; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void ReadRadios();
+    void WriteRadios();
+    void RefreshButtons();
+    void AfterSearch();
+    void FindClick(bool replace);
+    void AllClick();
+    void StripPress(int strip, int index, Qt::MouseButton button);
+    TPatternStrip *Strip(int strip) const { return strip == 1 ? findStrip_ : strip == 2 ? replaceStrip_ : nullptr; }
+
+    QLineEdit *textEdit_ = nullptr;
+    QLabel *findLabel_ = nullptr;
+    QLabel *replaceLabel_ = nullptr;
+    TPatternStrip *findStrip_ = nullptr;
+    TPatternStrip *replaceStrip_ = nullptr;
+    QScrollBar *findScroll_ = nullptr;
+    QScrollBar *replaceScroll_ = nullptr;
+    QPushButton *findSweep_ = nullptr;
+    QPushButton *replaceSweep_ = nullptr;
+    QPushButton *previousButton_ = nullptr;
+    QPushButton *swapButton_ = nullptr;
+    QGroupBox *directionBox_ = nullptr;
+    QGroupBox *originBox_ = nullptr;
+    QRadioButton *direction_[2]{};
+    QRadioButton *origin_[3]{};
+    QPushButton *findButton_ = nullptr;
+    QPushButton *replaceButton_ = nullptr;
+    QPushButton *allButton_ = nullptr;
+    QPushButton *cancelButton_ = nullptr;
+
+    // The cell being dragged out of a strip.
+    int dragStrip_ = 0;
+    int dragIndex_ = -1;
+    bool dragCopy_ = false;
+    bool updating_ = false;
+};
+
+} // namespace tamrie

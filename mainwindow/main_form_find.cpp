@@ -1,0 +1,64 @@
+// The Programming page's find and replace window and statistics dialog, as the main window
+// connects them: the Find items and their keys, drops into the find window's strips during
+// the page's drags, and the Statistics item.
+#include <QAction>
+#include <QCursor>
+
+#include "core/program_file.h"
+#include "core/interfaces/editor_services.h"
+#include "editor/find_replace_form.h"
+#include "editor/program_drag_widget.h"
+#include "editor/program_statistics_dialog.h"
+#include "editor/program_view_model.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/main_menus_widget.h"
+
+namespace tamrie {
+
+void TMainForm::BuildFindWindows()
+{
+    find_ = new TFindReplaceForm(this);
+    statistics_ = new TProgramStatisticsForm(this);
+    TProgramDragger *dragger = dragger_;
+    find_->StartCommandDrag = [dragger](int32_t tag, bool rightButton) {
+        (void)rightButton;
+        return dragger ? dragger->BeginCommandDrag(tag, QCursor::pos(), false) : TDragResult{};
+    };
+    find_->OnProgramChanged = [] {
+        EditorServices().UpdateProgramScrollBars();
+        EditorServices().RepaintProgramView();
+    };
+    TFindReplaceForm *find = find_;
+    if (dragger)
+        dragger->OtherWindow = [find](QPoint global, int32_t tag, bool drop) {
+            return find->AcceptDrop(global, tag, drop);
+        };
+    // F3 searches on as Ctrl+F3 does.
+    for (QAction *action : menus_->Actions(TMainCommand::FindNext))
+        action->setShortcuts({QKeySequence(QStringLiteral("Ctrl+F3")), QKeySequence(Qt::Key_F3)});
+}
+
+bool TMainForm::RunFindItem(TMainCommand item)
+{
+    switch (item) {
+    case TMainCommand::Find:
+        CancelPendingEdit();
+        find_->OpenFind(-1);
+        return true;
+    case TMainCommand::FindNext:
+        CancelPendingEdit();
+        find_->FindAgain(false);
+        return true;
+    case TMainCommand::FindPrevious:
+        CancelPendingEdit();
+        find_->FindAgain(true);
+        return true;
+    case TMainCommand::Statistics:
+        CancelPendingEdit();
+        statistics_->Execute();
+        return true;
+    default: return false;
+    }
+}
+
+} // namespace tamrie

@@ -1,0 +1,126 @@
+#include "editor/find_replace_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include "core/command_banks.h"
+#include "core/command_codes.h"
+#include "core/interfaces/main_window_services.h"
+#include "editor/program_clipboard.h"
+#include "support/editor_fixture.h"
+#include "support/scripted_host.h"
+
+namespace tamrie::test {
+namespace {
+
+struct FindFormTest : EditorFixture {
+    TCurrent<TFindState>::Scoped find;
+    ScriptedHost host;
+    TScopedHost hostInstalled{host};
+};
+
+TEST_F(FindFormTest, FindReplaceAndAllThroughTheButtons)
+{
+    program({CmdStep, CmdLeft, CmdStep, CmdLeft, CmdStep});
+    TFindReplaceForm form;
+    select(0, 1);
+    form.OpenFind(-1);
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_EQ(find->FindPattern.Count, 1);
+    EXPECT_TRUE(form.FindSweepButton()->isVisible());
+    EXPECT_FALSE(form.ReplaceButton()->isVisible());
+    // The replacement comes in by a drop onto the lower strip.
+    const QPoint replaceStrip = form.ReplaceStrip()->mapTo(&form, QPoint(5, 10));
+    form.DropIntoPattern(CmdRight, replaceStrip);
+    ASSERT_EQ(find->ReplacePattern.Count, 1);
+    EXPECT_EQ(find->ReplacePattern.Codes[0], CmdRight);
+
+    // The selection made the first search start before the program: it asks to go on.
+    struct Yes : TMainWindowServices {
+        int RunSaveChangesForm(const ShortString &, const ShortString &, bool, bool) override { return SaveChangesYes; }
+    } yes;
+    MainWindowServicesSlot::Scoped yesInstalled{yes};
+    form.FindButton()->click();
+    EXPECT_EQ(find->CurrentMatch, 0);
+    EXPECT_TRUE(form.ReplaceButton()->isVisible());
+    EXPECT_TRUE(form.AllButton()->isVisible());
+    form.ReplaceButton()->click();
+    EXPECT_EQ(cells()[0], CmdRight);
+    EXPECT_EQ(find->CurrentMatch, 2);
+    host.answer(TMsgAnswer::Ok);
+    form.AllButton()->click();
+    EXPECT_EQ(cells(), (std::vector<TIconCode>{CmdRight, CmdLeft, CmdRight, CmdLeft, CmdRight}));
+    EXPECT_FALSE(form.ReplaceButton()->isVisible());
+    form.CancelButton()->click();
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(FindFormTest, StripsSwapSweepAndSplitPairs)
+{
+    TFindReplaceForm form;
+    form.OpenFind(-1);
+    const QPoint findStrip = form.FindStrip()->mapTo(&form, QPoint(5, 10));
+    form.DropIntoPattern(IndexPair, findStrip);
+    ASSERT_EQ(find->FindPattern.Count, 1);
+    EXPECT_EQ(find->FindPattern.Codes[0], IndexOpen);
+    form.DropIntoPattern(Properties, findStrip);
+    EXPECT_EQ(find->FindPattern.Count, 1) << "the new-element icon is refused";
+    form.SwapButton()->click();
+    EXPECT_EQ(find->FindPattern.Count, 0);
+    EXPECT_EQ(find->ReplacePattern.Count, 1);
+    form.ReplaceSweepButton()->click();
+    EXPECT_EQ(find->ReplacePattern.Count, 0);
+    EXPECT_FALSE(form.SwapButton()->isVisible());
+    // A full strip takes nothing more.
+    for (int i = 0; i < MaxPatternCodes + 3; ++i)
+        form.DropIntoPattern(CmdStep, findStrip);
+    EXPECT_EQ(find->FindPattern.Count, MaxPatternCodes);
+    EXPECT_TRUE(form.FindScroll()->isVisible());
+}
+
+TEST_F(FindFormTest, ABlockFromTheClipboardNeverTouchesTheProgram)
+{
+    // A program long enough to reach the old scratch area at cell 31950.
+    ProgramBuilder b;
+    b.add({CmdStep, CmdRight, CmdStep});
+    for (int i = 3; i < 31990; ++i)
+        b.add(CmdLeft);
+    program(b);
+    select(0, 3);
+    ASSERT_TRUE(CopySelectedBlock());
+    select(0, 0);
+    TFindReplaceForm form;
+    form.OpenFind(-1);
+    const QPoint findStrip = form.FindStrip()->mapTo(&form, QPoint(5, 10));
+    form.DropIntoPattern(SelectedBlockTag, findStrip);
+    EXPECT_EQ(find->FindPattern.Count, 3);
+    EXPECT_EQ(ProgramBuffer().count, 31990);
+    EXPECT_EQ(ProgramBuffer()[31950], CmdLeft);
+    EXPECT_EQ(find->FindPattern.Codes[1], CmdRight);
+}
+
+TEST_F(FindFormTest, Grab)
+{
+    TCurrent<TCommandSheetState>::Scoped sheets;
+    LoadCommandBanks(-1);
+    program({CmdStep, CmdLeft, CmdStep, CmdLeft});
+    TFindReplaceForm form;
+    select(0, 2);
+    form.OpenFind(-1);
+    form.DropIntoPattern(CmdRight, form.ReplaceStrip()->mapTo(&form, QPoint(5, 10)));
+    struct Yes : TMainWindowServices {
+        int RunSaveChangesForm(const ShortString &, const ShortString &, bool, bool) override { return SaveChangesYes; }
+    } yes;
+    MainWindowServicesSlot::Scoped yesInstalled{yes};
+    form.FindButton()->click();
+    QApplication::processEvents();
+    form.grab().save(QStringLiteral("/tmp/find_replace_form.png"));
+}
+
+} // namespace
+} // namespace tamrie::test
