@@ -110,7 +110,11 @@ void TPatternStrip::mousePressEvent(QMouseEvent *event)
 TFindReplaceForm::TFindReplaceForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("TFindReplaceForm"));
-    TAMRIE_USES_TEXTS(6350, 6375);
+    TAMRIE_USES_TEXTS(6350, 6352);
+    TAMRIE_USES_TEXTS(6356, 6356);
+    TAMRIE_USES_TEXTS(6358, 6358);
+    TAMRIE_USES_TEXTS(6360, 6371);
+    TAMRIE_USES_TEXTS(6003, 6003);
     setWindowTitle(Ui(6350));
     setFixedSize(455, 285);
     setAttribute(Qt::WA_ShowWithoutActivating);
