@@ -20,6 +20,7 @@
 #include "core/scene_preview.h"
 #include "core/settings.h"
 #include "core/zip_archive.h"
+#include "editor/program_fragment.h"
 #include "paint/picture_clipboard.h"
 #include "platform/codepage.h"
 #include "platform/ini_file.h"
@@ -186,6 +187,20 @@ void ZipPackage(const uint8_t *data, size_t size)
         Require(!inside.fileInfo().isSymLink());
     }
     box.removeRecursively();
+}
+
+void ProgramClipboard(const uint8_t *data, size_t size)
+{
+    TCurrent<TDocument>::Scoped document;
+    TProgramFragment fragment;
+    if (!ParseClipboardBlock(std::span<const uint8_t>(data, size), fragment))
+        return;
+    Require(fragment.Codes.size() <= static_cast<size_t>(MaxProgramWords));
+    if (!FragmentFitsProgram(fragment))
+        return;
+    // The room the paste writes into.
+    ProgramBuffer().count = static_cast<int16_t>(fragment.Codes.size());
+    InsertFragment(fragment, 0);
 }
 
 void ClipboardItem(const uint8_t *data, size_t size)

@@ -34,6 +34,10 @@ void SettingsFile(const uint8_t *data, size_t size);
 // may land outside the target folder.
 void ZipPackage(const uint8_t *data, size_t size);
 
+// The bytes as the program editor's clipboard block: parsed, and pasted into an empty program
+// when its names find room.
+void ProgramClipboard(const uint8_t *data, size_t size);
+
 // The bytes as the picture editor's clipboard block of one item.
 void ClipboardItem(const uint8_t *data, size_t size);
 

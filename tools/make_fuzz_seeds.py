@@ -127,3 +127,21 @@ put('settings_file', 'settings.ini',
 put('settings_file', 'odd_lines.ini',
     b'; a comment\n[options]\nspacesintab = 2147483647\nAutoIndent=\n=no key\n[OPTIONS\nHistoryCount\n'
     b'[history]\ncount=-5\nfile1=\xb9\xe6\xea\n[FONTS]\nFont20=' + b'W' * 300 + b'\n')
+
+
+def program_block(codes, names):
+    image = struct.pack('<i', len(codes)) + b''.join(struct.pack('<i', c) for c in codes)
+    for code, name in names:
+        image += struct.pack('<i', code) + bytes((len(name),)) + name
+    image += struct.pack('<i', 0)
+    return struct.pack('<H', len(image) & 0xFFFF) + image
+
+
+put('program_clipboard', 'statement.blk',
+    program_block([203001, 200085, 200017, 200042, 203002, 200015, 310001, 300001],
+                  [(203001, b'licznik=5'), (203002, b'krok=1'), (310001, b'"Ala ma kota'), (300001, b'uwaga')]))
+put('program_clipboard', 'names_repeated.blk',
+    program_block([209001, 200085, 209001, 200042, 310002, 310002],
+                  [(209001, b'imi\xea=Ola'), (209001, b'imi\xea=Ola'), (310002, b'"x'), (310002, b'"y')]))
+put('program_clipboard', 'cut_short.blk',
+    program_block([203001, 200085, 200017], [(203001, b'a=1')])[:-6])

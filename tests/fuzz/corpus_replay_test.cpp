@@ -59,7 +59,9 @@ INSTANTIATE_TEST_SUITE_P(Readers, FuzzCorpusReplay,
                                            Target{"scene_file", tamrie::fuzz::SceneFile, nullptr, nullptr},
                                            Target{"settings_file", tamrie::fuzz::SettingsFile, nullptr, nullptr},
                                            Target{"zip_package", tamrie::fuzz::ZipPackage, nullptr, nullptr},
-                                           Target{"clipboard_item", tamrie::fuzz::ClipboardItem, nullptr, nullptr}),
+                                           Target{"clipboard_item", tamrie::fuzz::ClipboardItem, nullptr, nullptr},
+                                           Target{"program_clipboard", tamrie::fuzz::ProgramClipboard, nullptr,
+                                                  nullptr}),
                          TargetName);
 
 } // namespace
