@@ -1,0 +1,20 @@
+// The pictures of the resource table's, the area editor's and the print dialog's buttons, drawn
+// for a child to read at a glance in the standard colours: a command's own icon for the buttons
+// that put that command into the program, and plain signs (play, stop, record, arrows, a cross,
+// an eraser, a picture, an eye) for the others. Each is one state picture for TGlyphButton.
+#pragma once
+
+#include <QImage>
+#include <cstddef> // before program_buffer.h, which uses size_t
+
+#include "core/program_buffer.h"
+
+namespace tamrie {
+
+enum class TDialogGlyph { Play, Stop, Record, Delete, Use, Next, Previous, Background, ShowAll, Clear };
+
+QImage DialogGlyph(TDialogGlyph glyph);
+// The 39x29 icon of a program word (the grab buttons).
+QImage CommandGlyph(TIconCode code);
+
+} // namespace tamrie
