@@ -1,0 +1,908 @@
+#include "editor/resource_table_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <algorithm>
+
+#include "core/command_codes.h"
+#include "core/document.h"
+#include "core/glyph_button_widget.h"
+#include "core/help_window.h"
+#include "core/interfaces/paint_services.h"
+#include "core/item_drawing.h"
+#include "core/program_file.h"
+#include "core/ui_text.h"
+#include "editor/area_editor_form.h"
+#include "editor/dialog_glyphs.h"
+#include "editor/value_preview_window.h"
+#include "interpreter/file_arguments.h"
+#include "interpreter/run_start.h"
+#include "interpreter/run_support.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/file_system.h"
+#include "platform/host.h"
+
+namespace tamrie {
+
+namespace {
+
+constexpr int GrabButtonWidth = 43;
+constexpr int GrabButtonHeight = 33;
+constexpr int BottomButtonHeight = 27;
+constexpr int RowHeight = 17;
+
+QString Text(int n) { return ToQString(GetUiText(n)); }
+
+void SetHint(QWidget *w, int n)
+{
+    const QString hint = Text(n);
+    w->setToolTip(hint.section(QLatin1Char('|'), 0, 0));
+    w->setStatusTip(hint.section(QLatin1Char('|'), 1));
+}
+
+bool PreviewColumnOf(int column) { return column == ColumnAreas || column == ColumnPictures; }
+
+// The two frames of the recording animation: the named pictures, or a drawn microphone with
+// its light on and off when they are missing.
+QImage RecordingFrame(int frame)
+{
+    const TRaster named = LoadPaletteBitmap(ShortString(frame == 0 ? "MMEDIAANIREC0" : "MMEDIAANIREC1"));
+    if (!named.isNull())
+        return named.toImage();
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(QColor(192, 192, 192));
+    QPainter p(&image);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0));
+    p.drawRoundedRect(11, 3, 10, 17, 4, 4);
+    p.drawRect(15, 20, 2, 6);
+    p.drawRect(10, 26, 12, 2);
+    p.setBrush(frame == 0 ? QColor(255, 0, 0) : QColor(128, 0, 0));
+    p.drawEllipse(23, 3, 7, 7);
+    return image;
+}
+
+} // namespace
+
+TResourceTableForm::TResourceTableForm(QWidget *parent)
+    : QDialog(parent), areaEditor_(new TAreaEditorForm(this)), preview_(new TValuePreviewForm(this))
+{
+    setObjectName(QStringLiteral("ResourceTableForm"));
+    setWindowTitle(Text(5100));
+    resize(620, 439);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    setFont(font);
+
+    grid_ = new QTableWidget(ResourceRows, ResourceColumns, this);
+    grid_->setObjectName(QStringLiteral("TableGrid"));
+    grid_->verticalHeader()->setDefaultSectionSize(RowHeight);
+    grid_->verticalHeader()->setMinimumSectionSize(RowHeight);
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->horizontalHeader()->setHighlightSections(false);
+    grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid_->setWordWrap(false);
+    grid_->installEventFilter(this);
+    for (int c = 0; c < ResourceColumns; ++c) {
+        auto *title = new QTableWidgetItem(Text(5120 + c));
+        title->setToolTip(Text(ColumnSyntaxHint(c)).section(QLatin1Char('|'), 1));
+        grid_->setHorizontalHeaderItem(c, title);
+    }
+    for (int r = 0; r < ResourceRows; ++r) {
+        grid_->setVerticalHeaderItem(r, new QTableWidgetItem(QString::number(r + 1)));
+        for (int c = 0; c < ResourceColumns; ++c)
+            grid_->setItem(r, c, new QTableWidgetItem());
+    }
+    connect(grid_, &QTableWidget::currentCellChanged, this,
+            [this](int row, int column, int, int) { CellSelected(column, row); });
+    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (filling_)
+            return;
+        SetCellText(item->column(), item->row(), ToShortString(item->text()));
+    });
+    connect(grid_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        const QModelIndex index = grid_->indexAt(at);
+        if (!index.isValid())
+            return;
+        grid_->setCurrentCell(index.row(), index.column());
+        PrepareCellMenu();
+        cellMenu_->popup(grid_->viewport()->mapToGlobal(at));
+    });
+
+    static constexpr const char *grabNames[ResourceColumns] = {"AreaGrabButton",  "FileGrabButton",
+                                                               "WaveGrabButton",  "MidiGrabButton",
+                                                               "PictureGrabButton", "VideoGrabButton"};
+    for (int c = 0; c < ResourceColumns; ++c) {
+        auto *b = new TGlyphButton(this);
+        b->setObjectName(QLatin1String(grabNames[c]));
+        b->resize(GrabButtonWidth, GrabButtonHeight);
+        b->Options = boOpaque | boRightClicks;
+        b->SetGlyph(CommandGlyph(ColumnGrab(c).Command), 1);
+        SetHint(b, 5118);
+        b->OnClick = [this, c] { GrabClick(c); };
+        b->OnRightClick = [this, c, b] {
+            if (OnCommandMenu)
+                OnCommandMenu(ColumnGrab(c).Command, b->mapToGlobal(QPoint(0, b->height())));
+        };
+        grabButtons_[static_cast<size_t>(c)] = b;
+    }
+    tableGrabButton_ = new TGlyphButton(this);
+    tableGrabButton_->setObjectName(QStringLiteral("TableGrabButton"));
+    tableGrabButton_->resize(GrabButtonWidth, GrabButtonHeight);
+    tableGrabButton_->Options = boOpaque;
+    tableGrabButton_->SetGlyph(CommandGlyph(MultimediaTable), 1);
+    SetHint(tableGrabButton_, 378);
+    tableGrabButton_->OnClick = [this] { GrabClick(-1); };
+    rowLabel_ = new QLabel(this);
+    rowLabel_->setObjectName(QStringLiteral("RowNumberLabel"));
+    QFont bold = font;
+    bold.setBold(true);
+    bold.setPixelSize(14);
+    rowLabel_->setFont(bold);
+
+    auto glyphPush = [this](const char *name, TDialogGlyph glyph, int hint) {
+        auto *b = new QPushButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->resize(46, BottomButtonHeight);
+        b->setIcon(QIcon(QPixmap::fromImage(DialogGlyph(glyph))));
+        b->setIconSize(QSize(24, 20));
+        b->setAutoDefault(false);
+        SetHint(b, hint);
+        return b;
+    };
+    playButton_ = glyphPush("PlayButton", TDialogGlyph::Play, 5112);
+    stopButton_ = glyphPush("StopButton", TDialogGlyph::Stop, 5113);
+    recordButton_ = glyphPush("RecordButton", TDialogGlyph::Record, 5114);
+    connect(playButton_, &QPushButton::clicked, this, [this] { PlayClick(); });
+    connect(stopButton_, &QPushButton::clicked, this, [this] { StopClick(); });
+    connect(recordButton_, &QPushButton::clicked, this, [this] { RecordClick(); });
+    recordTimeLabel_ = new QLabel(this);
+    recordTimeLabel_->setObjectName(QStringLiteral("RecordTimeLabel"));
+    recordTimeLabel_->resize(44, BottomButtonHeight);
+    SetHint(recordTimeLabel_, 5119);
+    recordTimeLabel_->hide();
+    recordingImage_ = new QLabel(this);
+    recordingImage_->setObjectName(QStringLiteral("RecordingImage"));
+    recordingImage_->resize(32, 32);
+    recordingImage_->hide();
+
+    deleteButton_ = new TGlyphButton(this);
+    deleteButton_->setObjectName(QStringLiteral("DeleteButton"));
+    deleteButton_->resize(40, BottomButtonHeight);
+    deleteButton_->SetGlyph(DialogGlyph(TDialogGlyph::Delete), 1);
+    SetHint(deleteButton_, 5115);
+    deleteButton_->OnClick = [this] { DeleteBlock(); };
+
+    previewButton_ = new QPushButton(Text(5101), this);
+    previewButton_->setObjectName(QStringLiteral("PreviewButton"));
+    previewButton_->setCheckable(true);
+    previewButton_->setAutoDefault(false);
+    previewButton_->resize(85, BottomButtonHeight);
+    SetHint(previewButton_, 5117);
+    connect(previewButton_, &QPushButton::clicked, this, [this] { ShowPreview(); });
+    browseButton_ = new QPushButton(Text(5102), this);
+    browseButton_->setObjectName(QStringLiteral("BrowseButton"));
+    browseButton_->setAutoDefault(false);
+    browseButton_->resize(85, BottomButtonHeight);
+    SetHint(browseButton_, 5111);
+    connect(browseButton_, &QPushButton::clicked, this, [this] { BrowseClick(); });
+    useButton_ = new TGlyphButton(this);
+    useButton_->setObjectName(QStringLiteral("UseButton"));
+    useButton_->resize(40, BottomButtonHeight);
+    useButton_->SetGlyph(DialogGlyph(TDialogGlyph::Use), 1);
+    SetHint(useButton_, 5116);
+    useButton_->OnClick = [this] { UseClick(); };
+    useButton_->hide();
+
+    okButton_ = new QPushButton(Text(2008), this);
+    okButton_->setObjectName(QStringLiteral("OkButton"));
+    okButton_->setDefault(true);
+    okButton_->resize(70, BottomButtonHeight);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+    cancelButton_ = new QPushButton(Text(1784), this);
+    cancelButton_->setObjectName(QStringLiteral("CancelButton"));
+    cancelButton_->setAutoDefault(false);
+    cancelButton_->resize(70, BottomButtonHeight);
+    SetHint(cancelButton_, 1785);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+
+    cellMenu_ = new QMenu(this);
+    auto item = [this](int caption, int hint, auto slot) {
+        QAction *a = cellMenu_->addAction(Text(caption));
+        if (hint)
+            a->setStatusTip(Text(hint).section(QLatin1Char('|'), -1));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    browseItem_ = item(5102, 5111, [this] { BrowseClick(); });
+    editItem_ = item(5103, 5104, [this] { EditClick(); });
+    runItem_ = item(5105, 5106, [this] { EditClick(); });
+    playItem_ = item(5107, 5108, [this] { PlayClick(); });
+    previewItem_ = item(3082, 3084, [this] {
+        previewButton_->setChecked(!previewButton_->isChecked());
+        ShowPreview();
+    });
+    transparentItem_ = item(5109, 2017, [this] { TransparentClick(); });
+    transparentItem_->setCheckable(true);
+    useItem_ = item(3086, 0, [this] { UseClick(); });
+    grabItem_ = item(5110, 2045, [this] { GrabClick(column_); });
+    cellMenu_->addSeparator();
+    QAction *cut = item(192, 193, [this] { CutCell(); });
+    cut->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+    QAction *copy = item(194, 195, [this] { CopyCell(); });
+    copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    QAction *paste = item(196, 197, [this] { PasteCell(); });
+    paste->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
+    QAction *del = item(198, 199, [this] { DeleteCell(); });
+    del->setShortcut(QKeySequence(QStringLiteral("Ctrl+Del")));
+
+    recordTimer_.setInterval(400);
+    connect(&recordTimer_, &QTimer::timeout, this, [this] { RecordingTick(); });
+    previewTimer_.setInterval(500);
+    previewTimer_.setSingleShot(true);
+    connect(&previewTimer_, &QTimer::timeout, this, [this] { ShowPreview(); });
+
+    preview_->RealSizeWanted = [this] { return previewButton_->isChecked(); };
+    preview_->SmallAnchor = [this] { return SmallPreviewAnchor(); };
+    preview_->OnToggleSize = [this] {
+        previewButton_->setChecked(!previewButton_->isChecked());
+        ShowPreview();
+    };
+    preview_->OnEdit = [this] {
+        if (PrepareCellMenu().EditVisible && editItem_->isEnabled())
+            EditClick();
+    };
+    preview_->OnClosed = [this] { previewButton_->setChecked(false); };
+
+    ResetState();
+    LayOut();
+}
+
+TResourceTableForm::~TResourceTableForm()
+{
+    StopMedia();
+    MediaDevice().SetChannelEndNotification(nullptr);
+}
+
+TGlyphButton *TResourceTableForm::GrabButton(int column) const
+{
+    return column < 0 ? tableGrabButton_ : grabButtons_[static_cast<size_t>(std::clamp(column, 0, ResourceColumns - 1))];
+}
+
+void TResourceTableForm::ResetState()
+{
+    ResetResourceTableState();
+    column_ = 0;
+    row_ = 0;
+}
+
+// Execute ---------------------------------------------------------------------------------------
+
+void TResourceTableForm::Begin(int32_t elementStart, int32_t elementEnd, int column, int row)
+{
+    recordTimer_.stop();
+    elementStart_ = elementStart;
+    elementEnd_ = elementEnd;
+    grabResult_ = 0;
+    CopyTableToGrid(Document().ResourceTable, Document().Areas, cells_);
+    if (column >= 0 && column < ResourceColumns)
+        column_ = column;
+    if (row >= 0)
+        row_ = std::clamp(row, 0, ResourceRows - 1);
+    filling_ = true;
+    for (int c = 0; c < ResourceColumns; ++c)
+        for (int r = 0; r < ResourceRows; ++r)
+            RefreshCell(c, r);
+    filling_ = false;
+    useButton_->setVisible(elementStart_ >= 0);
+    areaEditor_->setWindowModality(Qt::ApplicationModal);
+    MediaDevice().SetChannelEndNotification([this](int32_t) { MediaEnded(); });
+    ResourceTableState().Playing = false;
+    grid_->setCurrentCell(row_, column_);
+    CellSelected(column_, row_);
+    LayOut();
+}
+
+void TResourceTableForm::End(bool accepted)
+{
+    preview_->ClosePreview();
+    if (accepted || grabResult_ != 0) {
+        CopyGridToTable(cells_, Document().ResourceTable, Document().Areas);
+        SetProgramModified(true);
+    }
+    elementStart_ = -1;
+    StopMedia();
+    MediaDevice().SetChannelEndNotification(nullptr);
+    ResetMainWindowZOrder();
+}
+
+int32_t TResourceTableForm::Execute(int32_t elementStart, int32_t elementEnd, int column, int row)
+{
+    if (QWidget *owner = parentWidget()) {
+        const QRect r = owner->frameGeometry();
+        resize(width(), std::max(150, r.height() - 70));
+        move(r.center() - QPoint(width() / 2, height() / 2));
+    }
+    Begin(elementStart, elementEnd, column, row);
+    const bool accepted = exec() == QDialog::Accepted;
+    End(accepted);
+    return grabResult_;
+}
+
+// Cells -----------------------------------------------------------------------------------------
+
+QString TResourceTableForm::ShownCellText(int column, int row) const
+{
+    const QTableWidgetItem *item = grid_->item(row, column);
+    return item ? item->text() : QString();
+}
+
+void TResourceTableForm::RefreshCell(int column, int row)
+{
+    QTableWidgetItem *item = grid_->item(row, column);
+    if (!item)
+        return;
+    const ShortString &full = cells_.at(column, row);
+    ShortString shown = full;
+    if (!(column == column_ && row == row_))
+        AbbreviatedCellText(full, shown);
+    const bool was = filling_;
+    filling_ = true;
+    item->setText(ToQString(shown));
+    filling_ = was;
+}
+
+void TResourceTableForm::SetCellText(int column, int row, const ShortString &text)
+{
+    if (column < 0 || column >= ResourceColumns || row < 0 || row >= ResourceRows)
+        return;
+    cells_.at(column, row) = text;
+    RefreshCell(column, row);
+    if (column == column_ && row == row_)
+        UpdateCaption();
+}
+
+void TResourceTableForm::SelectCell(int column, int row)
+{
+    grid_->setCurrentCell(std::clamp(row, 0, ResourceRows - 1), std::clamp(column, 0, ResourceColumns - 1));
+}
+
+void TResourceTableForm::CellSelected(int column, int row)
+{
+    if (column < 0 || row < 0)
+        return;
+    previewTimer_.stop();
+    const int oldColumn = column_, oldRow = row_;
+    const bool same = oldColumn == column && oldRow == row;
+    column_ = column;
+    row_ = row;
+    if (!same)
+        RefreshCell(oldColumn, oldRow);
+    RefreshCell(column, row);
+    ResourceTableState().PreviewColumn = PreviewColumnOf(column) ? 1 : 0;
+    if (!PreviewColumnOf(column) || same || cells_.at(column, row).empty())
+        preview_->ClosePreview();
+    if (PreviewColumnOf(column) && !same)
+        previewTimer_.start();
+    textAtSelection_ = cells_.at(column, row);
+    UpdateCaption();
+    UpdateButtons();
+    PlaceRowLabel();
+}
+
+void TResourceTableForm::UpdateCaption()
+{
+    QString caption = Text(5100);
+    const ShortString &full = cells_.at(column_, row_);
+    if (!full.empty())
+        caption += QStringLiteral(" - ") + ToQString(full);
+    setWindowTitle(caption);
+}
+
+void TResourceTableForm::UpdateButtons()
+{
+    const TResourceTableState &s = ResourceTableState();
+    const bool recording = s.Recording;
+    playButton_->setEnabled(!s.Playing && !recording && column_ != ColumnAreas && column_ != ColumnFiles);
+    stopButton_->setEnabled(s.Playing || recording);
+    recordButton_->setEnabled(column_ == ColumnWave && (!s.Playing || recording));
+    previewButton_->setEnabled(PreviewColumnOf(column_));
+    browseButton_->setEnabled(column_ != ColumnAreas && !recording);
+}
+
+void TResourceTableForm::PlaceRowLabel()
+{
+    const TGlyphButton *b = grabButtons_[static_cast<size_t>(column_)];
+    rowLabel_->setText(QString::number(std::clamp(row_ + 1, 1, ResourceRows)));
+    rowLabel_->adjustSize();
+    rowLabel_->move(b->x() + b->width() + 4, b->y() + (b->height() - rowLabel_->height()) / 2);
+}
+
+// Layout ----------------------------------------------------------------------------------------
+
+void TResourceTableForm::LayOut()
+{
+    const int w = width(), h = height();
+    const int bottomTop = h - 2 - BottomButtonHeight;
+    const int grabTop = bottomTop - 6 - GrabButtonHeight;
+    grid_->setGeometry(0, 0, w, std::max(grabTop - 2, 40));
+
+    // Columns 6 down to 2 take their share of what is left, column 1 the rest.
+    const int header = std::max(grid_->verticalHeader()->width(), grid_->verticalHeader()->sizeHint().width());
+    int rest = w - header - grid_->verticalScrollBar()->sizeHint().width() - 2 * grid_->frameWidth();
+    rest = std::max(rest - 16, 6 * 30);
+    for (int c = ResourceColumns - 1; c >= 1; --c) {
+        const int share = rest / (c + 1);
+        grid_->setColumnWidth(c, share);
+        rest -= share;
+    }
+    grid_->setColumnWidth(0, rest + 1);
+
+    const int gridLeft = header + grid_->frameWidth();
+    int x = gridLeft;
+    for (int c = 0; c < ResourceColumns; ++c) {
+        const int cw = grid_->columnWidth(c);
+        grabButtons_[static_cast<size_t>(c)]->move(x + (cw - GrabButtonWidth) / 2, grabTop);
+        x += cw;
+    }
+    tableGrabButton_->move(2, grabTop);
+    if (tableGrabButton_->geometry().intersects(grabButtons_[0]->geometry()))
+        tableGrabButton_->move(2, grabTop - GrabButtonHeight - 2);
+
+    playButton_->move(4, bottomTop);
+    stopButton_->move(52, bottomTop);
+    recordButton_->move(100, bottomTop);
+    recordTimeLabel_->move(150, bottomTop);
+    recordingImage_->move(196, h - 2 - 32);
+    deleteButton_->move(160, bottomTop);
+    const int shift = useButton_->isHidden() ? 0 : 44;
+    previewButton_->move(265 - shift, bottomTop);
+    browseButton_->move(354 - shift, bottomTop);
+    useButton_->move(354 - shift + 89, bottomTop);
+    cancelButton_->move(w - 4 - cancelButton_->width(), bottomTop);
+    okButton_->move(cancelButton_->x() - 6 - okButton_->width(), bottomTop);
+    PlaceRowLabel();
+}
+
+void TResourceTableForm::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    LayOut();
+}
+
+// Preview ---------------------------------------------------------------------------------------
+
+QPoint TResourceTableForm::SmallPreviewAnchor() const
+{
+    const QPoint local(grid_->verticalHeader()->width() + 2 + grid_->frameWidth(), grid_->height() - 2);
+    return grid_->mapToGlobal(local);
+}
+
+void TResourceTableForm::ShowPreview()
+{
+    previewTimer_.stop();
+    const ShortString &cell = cells_.at(column_, row_);
+    if (column_ == ColumnPictures) {
+        preview_->ShowValue(cell, 0, TAreaRecord{});
+    } else if (column_ == ColumnAreas) {
+        preview_->ShowValue(ShortString(), row_ + 1, ParseAreaText(cell));
+    }
+    grid_->setFocus();
+}
+
+void TResourceTableForm::PreviewClick() { ShowPreview(); }
+
+// Media -----------------------------------------------------------------------------------------
+
+void TResourceTableForm::StopMedia()
+{
+    TMediaDevice &device = MediaDevice();
+    device.StopMediaChannel(0);
+    device.StopMediaChannel(1);
+    if (video_ != NoMedia) {
+        device.Close(video_);
+        video_ = NoMedia;
+    }
+    videoPaused_ = false;
+    ResourceTableState().Playing = false;
+}
+
+void TResourceTableForm::PlayVideo(const ShortString &cell)
+{
+    int32_t from = -1, to = -1;
+    ShortString name;
+    ParseMediaCell(cell, from, to, name);
+    ShortString path;
+    StripQuotes(ExpandPathArgument(name, true), path);
+    TMediaDevice &device = MediaDevice();
+    if (video_ != NoMedia)
+        device.Close(video_);
+    video_ = device.Open(TMediaKind::Video, ResolvePath(path));
+    if (video_ == NoMedia)
+        return;
+    const int32_t length = device.LengthMs(video_);
+    int32_t start = -1, end = -1;
+    if (length > 0) {
+        start = from > 0 ? std::min(from, length - 1) : 0;
+        end = to > 0 ? std::min(to, length - 1) : length - 1;
+    }
+    device.SetEndNotification([this](TMediaId id) {
+        if (id == video_)
+            MediaEnded();
+    });
+    if (!device.Play(video_, start, end)) {
+        device.Close(video_);
+        video_ = NoMedia;
+    }
+}
+
+void TResourceTableForm::PlayClick()
+{
+    if (PreviewColumnOf(column_)) {
+        previewButton_->setChecked(!previewButton_->isChecked());
+        ShowPreview();
+        return;
+    }
+    TResourceTableState &s = ResourceTableState();
+    if (s.Playing) {
+        StopMedia();
+        UpdateButtons();
+        return;
+    }
+    const ShortString &cell = cells_.at(column_, row_);
+    if (cell.empty())
+        return;
+    TMediaDevice &device = MediaDevice();
+    bool started = false;
+    if (column_ == ColumnMidi)
+        started = device.PlayMediaCell(1, cell) == 0;
+    else if (column_ == ColumnWave)
+        started = device.PlayMediaCell(0, cell) == 0;
+    else if (column_ == ColumnVideos) {
+        PlayVideo(cell);
+        started = video_ != NoMedia;
+    }
+    if (!started)
+        return;
+    s.Playing = true;
+    UpdateButtons();
+}
+
+void TResourceTableForm::StopClick()
+{
+    if (ResourceTableState().Recording) {
+        FinishRecording();
+        return;
+    }
+    StopMedia();
+    grid_->viewport()->update();
+    UpdateButtons();
+}
+
+void TResourceTableForm::MediaEnded()
+{
+    if (ResourceTableState().Recording)
+        return;
+    StopMedia();
+    UpdateButtons();
+}
+
+void TResourceTableForm::RecordClick()
+{
+    TResourceTableState &s = ResourceTableState();
+    if (s.Recording) {
+        FinishRecording();
+        return;
+    }
+    if (!MediaDevice().StartRecording())
+        return;
+    s.Recording = true;
+    recordStart_ = GetTickCount();
+    recordFrame_ = 0;
+    recordingImage_->setPixmap(QPixmap::fromImage(RecordingFrame(0)));
+    recordTimeLabel_->setText(QStringLiteral("0:00"));
+    deleteButton_->hide();
+    useButton_->hide();
+    recordTimeLabel_->show();
+    recordingImage_->show();
+    recordTimer_.start();
+    UpdateButtons();
+}
+
+void TResourceTableForm::RecordingTick()
+{
+    recordFrame_ ^= 1;
+    recordingImage_->setPixmap(QPixmap::fromImage(RecordingFrame(recordFrame_)));
+    const uint32_t seconds = (GetTickCount() - recordStart_) / 1000;
+    recordTimeLabel_->setText(QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0')));
+}
+
+void TResourceTableForm::FinishRecording()
+{
+    recordTimer_.stop();
+    ResourceTableState().Recording = false;
+    recordTimeLabel_->hide();
+    recordingImage_->hide();
+    deleteButton_->show();
+    useButton_->setVisible(elementStart_ >= 0);
+
+    TFileDialogRequest request;
+    request.Save = true;
+    request.Title = Text(2028);
+    request.Filter = Text(2021);
+    request.DefaultExt = QStringLiteral("WAV");
+    request.OverwritePrompt = true;
+    const TDocument &document = Document();
+    if (!document.ProgramFolder.empty()) {
+        request.InitialDir = ResolvePath(document.ProgramFolder);
+    } else {
+        bool transparent = false;
+        ShortString path;
+        const ShortString cell = cells_.at(column_, row_);
+        ResolveCellFileName(&cell, transparent, path);
+        request.InitialDir = QFileInfo(ResolvePath(path)).path();
+    }
+    request.FileName = ToQString(document.ProgramName);
+    const TFileDialogResult chosen = CurrentHost().FileDialog(request);
+    ShortString fileName;
+    if (chosen.Accepted && !chosen.FileName.isEmpty()) {
+        QString name = chosen.FileName;
+        if (QFileInfo(name).suffix().isEmpty())
+            name += QStringLiteral(".WAV");
+        fileName = ToShortString(name);
+        SetCellText(column_, row_, BrowsedCellText(fileName));
+    }
+    if (MediaDevice().StopRecording(fileName) && !fileName.empty())
+        ShowHostMessage(ToQString(fileName), Text(5100), TMsgIcon::Error);
+    UpdateButtons();
+}
+
+void TResourceTableForm::SetVideoPaused(bool paused)
+{
+    if (video_ == NoMedia || videoPaused_ == paused)
+        return;
+    if (paused)
+        MediaDevice().Pause(video_);
+    else
+        MediaDevice().Resume(video_);
+    videoPaused_ = paused;
+}
+
+void TResourceTableForm::WaitOrStopVideo(int32_t mode)
+{
+    if (video_ == NoMedia)
+        return;
+    if (mode == -2) {
+        // The dialog's video plays only while the dialog is open, so nothing waits for it.
+        return;
+    }
+    if (mode == -1) {
+        MediaDevice().Close(video_);
+        video_ = NoMedia;
+        ResourceTableState().Playing = false;
+        return;
+    }
+    SetVideoPaused(!videoPaused_);
+}
+
+// Files -----------------------------------------------------------------------------------------
+
+void TResourceTableForm::BrowseClick()
+{
+    const TBrowseTexts texts = BrowseTexts(column_);
+    if (texts.Title == 0)
+        return;
+    preview_->hide();
+    TFileDialogRequest request;
+    request.Title = Text(texts.Title);
+    request.Filter = Text(texts.Filter);
+    request.FileMustExist = true;
+    bool transparent = false;
+    ShortString path;
+    const ShortString cell = cells_.at(column_, row_);
+    if (!cell.empty()) {
+        ResolveCellFileName(&cell, transparent, path);
+        request.InitialDir = QFileInfo(ResolvePath(path)).path();
+    } else if (!Document().ProgramFolder.empty()) {
+        request.InitialDir = ResolvePath(Document().ProgramFolder);
+    }
+    const TFileDialogResult chosen = CurrentHost().FileDialog(request);
+    if (chosen.Accepted && !chosen.FileName.isEmpty())
+        SetCellText(column_, row_, BrowsedCellText(ToShortString(chosen.FileName)));
+    SelectCell(column_, row_);
+    if (PreviewColumnOf(column_))
+        ShowPreview();
+}
+
+TCellMenuState TResourceTableForm::PrepareCellMenu()
+{
+    const TCellMenuState m =
+        CellMenuState(column_, cells_.at(column_, row_), !useButton_->isHidden(), previewButton_->isEnabled());
+    useItem_->setVisible(m.UseVisible);
+    transparentItem_->setVisible(m.TransparentVisible);
+    transparentItem_->setChecked(m.TransparentChecked);
+    editItem_->setVisible(m.EditVisible);
+    editItem_->setEnabled(m.EditEnabled);
+    runItem_->setVisible(m.RunVisible);
+    runItem_->setEnabled(m.RunEnabled);
+    playItem_->setVisible(m.PlayVisible);
+    browseItem_->setVisible(m.BrowseVisible);
+    previewItem_->setVisible(m.PreviewVisible);
+    previewItem_->setText(Text(previewButton_->isChecked() ? 3083 : 3082));
+    previewItem_->setStatusTip(Text(previewButton_->isChecked() ? 3085 : 3084));
+    return m;
+}
+
+void TResourceTableForm::EditClick()
+{
+    preview_->hide();
+    const ShortString cell = cells_.at(column_, row_);
+    if (column_ == ColumnAreas) {
+        TAreaList &areas = Document().Areas;
+        for (int r = 0; r < AreaCount; ++r)
+            areas[static_cast<size_t>(r)] = ParseAreaText(cells_.at(ColumnAreas, r));
+        const int result = areaEditor_->Execute(row_, !useButton_->isHidden());
+        for (int r = 0; r < AreaCount; ++r) {
+            if (result == 2)
+                areas[static_cast<size_t>(r)] = ParseAreaText(cells_.at(ColumnAreas, r));
+            else
+                cells_.at(ColumnAreas, r) = FormatAreaText(areas[static_cast<size_t>(r)]);
+            RefreshCell(ColumnAreas, r);
+        }
+        if (result == AreaEditorGrabbed) {
+            SelectCell(ColumnAreas, areaEditor_->CurrentAreaIndex());
+            UseClick();
+        } else if (result == 1) {
+            ShowPreview();
+        }
+        return;
+    }
+    if (column_ == ColumnPictures) {
+        bool transparent = false;
+        ShortString path;
+        ResolveCellFileName(&cell, transparent, path);
+        PaintServices().OpenPictureEditorOnFile(path, false);
+        return;
+    }
+    if (column_ == ColumnFiles)
+        OpenFileCell(cell);
+}
+
+void TResourceTableForm::TransparentClick()
+{
+    if (column_ != ColumnPictures)
+        return;
+    SetCellText(column_, row_, ToggleTransparentMarker(cells_.at(column_, row_)));
+    ShowPreview();
+}
+
+// Grab and Use ----------------------------------------------------------------------------------
+
+void TResourceTableForm::GrabClick(int column)
+{
+    if (column < 0) {
+        grabResult_ = MultimediaTable;
+    } else if (column == column_) {
+        if (!GrabCell(column_, row_ + 1))
+            return;
+        grabResult_ = PreparedDragTag;
+    } else {
+        grabResult_ = ColumnGrab(column).Command;
+    }
+    accept();
+}
+
+void TResourceTableForm::UseClick()
+{
+    if (elementStart_ < 0)
+        return;
+    if (!UseCell(column_, row_ + 1, elementStart_, std::max(elementEnd_, elementStart_)))
+        return;
+    grabResult_ = -1;
+    accept();
+}
+
+// Clipboard -------------------------------------------------------------------------------------
+
+void TResourceTableForm::CopyCell() { QGuiApplication::clipboard()->setText(ToQString(cells_.at(column_, row_))); }
+
+void TResourceTableForm::CutCell()
+{
+    CopyCell();
+    DeleteCell();
+}
+
+void TResourceTableForm::PasteCell()
+{
+    SetCellText(column_, row_, PastedCellText(column_, QGuiApplication::clipboard()->text()));
+}
+
+void TResourceTableForm::DeleteCell() { SetCellText(column_, row_, ShortString()); }
+
+void TResourceTableForm::DeleteBlock()
+{
+    const QList<QTableWidgetSelectionRange> ranges = grid_->selectedRanges();
+    if (ranges.isEmpty()) {
+        DeleteCell();
+        return;
+    }
+    for (const QTableWidgetSelectionRange &r : ranges)
+        for (int row = r.topRow(); row <= r.bottomRow(); ++row)
+            for (int column = r.leftColumn(); column <= r.rightColumn(); ++column)
+                SetCellText(column, row, ShortString());
+}
+
+// Keys ------------------------------------------------------------------------------------------
+
+bool TResourceTableForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // The cell's editor takes its own keys; these reach the grid outside editing.
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool ctrl = key->modifiers() & Qt::ControlModifier;
+        if (ctrl && key->key() == Qt::Key_A) {
+            grid_->selectAll();
+            return true;
+        }
+        if (ctrl && key->key() == Qt::Key_C) {
+            CopyCell();
+            return true;
+        }
+        if (ctrl && key->key() == Qt::Key_V) {
+            PasteCell();
+            return true;
+        }
+        if (ctrl && key->key() == Qt::Key_X) {
+            CutCell();
+            return true;
+        }
+        if (ctrl && key->key() == Qt::Key_Delete) {
+            DeleteBlock();
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            textAtSelection_ = cells_.at(column_, row_);
+            if (PreviewColumnOf(column_))
+                ShowPreview();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TResourceTableForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1) {
+        try {
+            HelpBinding().ShowHelpKeyword(QStringLiteral("MultimediaTable"));
+        } catch (const std::exception &) {
+        }
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TResourceTableForm::hideEvent(QHideEvent *event)
+{
+    preview_->ClosePreview();
+    previewButton_->setChecked(false);
+    if (video_ != NoMedia)
+        WaitOrStopVideo(-1);
+    QDialog::hideEvent(event);
+}
+
+} // namespace tamrie

@@ -1,0 +1,194 @@
+// The resource table window offscreen: the grid's short and full texts, OK and Cancel, the
+// grab, playing and recording through a fake device, choosing a file, and how it looks.
+#include "editor/resource_table_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "core/command_banks.h"
+#include "core/command_codes.h"
+#include "core/document.h"
+#include "core/icon_codes.h"
+#include "core/text_table.h"
+#include "core/glyph_button_widget.h"
+#include "editor/program_edit.h"
+#include "platform/codepage.h"
+#include "support/editor_fixture.h"
+#include "support/fake_media_device.h"
+#include "support/scripted_host.h"
+#include "support/temp_dir.h"
+
+namespace tamrie {
+namespace {
+
+struct ResourceTableWindow : test::EditorFixture {
+    TCurrent<TResourceTableState>::Scoped tableState;
+    test::TFakeMediaDevice device;
+    bool banks = (LoadCommandBanks(-1), true);
+    TResourceTableForm form;
+
+    ResourceTableWindow()
+    {
+        TResourceTable &t = Document().ResourceTable;
+        t.cell(ColumnWave, 6) = ShortString("\"C:\\dzwieki\\kot.wav\" 100 2000");
+        t.cell(ColumnFiles, 0) = ShortString("notatki.txt");
+        t.cell(ColumnPictures, 2) = ShortString(":obrazy\\pies.bmp");
+        Document().Areas[0] = {1, 10, 20, 300, 200};
+    }
+};
+
+TEST_F(ResourceTableWindow, PathCellsShowShortUntilSelected)
+{
+    form.Begin(-1, -1, ColumnFiles, 0);
+    EXPECT_EQ(form.ShownCellText(ColumnWave, 6), QStringLiteral("\"..\\kot.wav\" 100 2000"));
+    EXPECT_EQ(form.ShownCellText(ColumnAreas, 0), QStringLiteral("10,20,300,200"));
+    form.SelectCell(ColumnWave, 6);
+    EXPECT_EQ(form.ShownCellText(ColumnWave, 6), QStringLiteral("\"C:\\dzwieki\\kot.wav\" 100 2000"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Tablica - \"C:\\dzwieki\\kot.wav\" 100 2000"));
+    EXPECT_EQ(form.RowNumberLabel()->text(), QStringLiteral("7"));
+    form.SelectCell(ColumnMidi, 6);
+    EXPECT_EQ(form.ShownCellText(ColumnWave, 6), QStringLiteral("\"..\\kot.wav\" 100 2000"));
+    EXPECT_EQ(form.FullCellText(ColumnWave, 6).str(), "\"C:\\dzwieki\\kot.wav\" 100 2000");
+    form.End(false);
+}
+
+TEST_F(ResourceTableWindow, OkWritesTheGridBackAndCancelKeepsTheTable)
+{
+    form.Begin(-1, -1, ColumnMidi, 3);
+    form.Grid()->item(3, ColumnMidi)->setText(QStringLiteral("muzyka.mid"));
+    form.Grid()->item(1, ColumnAreas)->setText(QStringLiteral("1,2,3,4"));
+    form.End(false);
+    EXPECT_TRUE(Document().ResourceTable.cell(ColumnMidi, 3).empty());
+    EXPECT_FALSE(Document().Areas[1].defined);
+
+    form.Begin(-1, -1, ColumnMidi, 3);
+    form.Grid()->item(3, ColumnMidi)->setText(QStringLiteral("muzyka.mid"));
+    form.Grid()->item(1, ColumnAreas)->setText(QStringLiteral("1,2,3,4"));
+    form.End(true);
+    EXPECT_EQ(Document().ResourceTable.cell(ColumnMidi, 3).str(), "muzyka.mid");
+    EXPECT_EQ(Document().Areas[1], (TAreaRecord{1, 1, 2, 3, 4}));
+    EXPECT_EQ(Document().ResourceTable.cell(ColumnWave, 6).str(), "\"C:\\dzwieki\\kot.wav\" 100 2000");
+    EXPECT_TRUE(Document().ProgramModified);
+}
+
+TEST_F(ResourceTableWindow, GrabOfTheSelectedColumnPreparesTheCommandAndItsRow)
+{
+    QTimer::singleShot(0, &form, [this] {
+        form.SelectCell(ColumnWave, 6);
+        form.GrabButton(ColumnWave)->OnClick();
+    });
+    EXPECT_EQ(form.Execute(), PreparedDragTag);
+    const std::vector<TIconCode> &buffer = ProgramEditState().InsertBuffer;
+    ASSERT_EQ(buffer.size(), 2u);
+    EXPECT_EQ(buffer[0], MediaWave);
+    EXPECT_EQ(ResourceTableState().PreparedDragIcon, WaveTableIcon);
+    // Another column's button gives its command alone.
+    QTimer::singleShot(0, &form, [this] { form.GrabClick(ColumnVideos); });
+    EXPECT_EQ(form.Execute(), AVIFiles);
+}
+
+TEST_F(ResourceTableWindow, UseReplacesTheEditedElement)
+{
+    program({CmdStep, MediaWave, Digit(2), EndOfLine});
+    form.Begin(1, 3, ColumnWave, 6);
+    EXPECT_TRUE(form.UseButton()->isVisibleTo(&form));
+    form.UseClick();
+    EXPECT_EQ(form.GrabResult(), -1);
+    form.End(false);
+    ASSERT_EQ(cells().size(), 4u);
+    EXPECT_EQ(cells()[1], MediaWave);
+    EXPECT_EQ(TextTableEntry(TextKeyOf(cells()[2])).text.str(), "07");
+}
+
+TEST_F(ResourceTableWindow, PlayAndStopAWave)
+{
+    form.Begin(-1, -1, ColumnWave, 6);
+    EXPECT_TRUE(form.PlayButton()->isEnabled());
+    EXPECT_FALSE(form.StopButton()->isEnabled());
+    form.PlayClick();
+    EXPECT_EQ(device.count("PlayMediaCell"), 1);
+    EXPECT_TRUE(form.Playing());
+    EXPECT_FALSE(form.PlayButton()->isEnabled());
+    EXPECT_TRUE(form.StopButton()->isEnabled());
+    device.finishChannel(0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form.Playing());
+    EXPECT_TRUE(form.PlayButton()->isEnabled());
+    // Areas and files do not play.
+    form.SelectCell(ColumnFiles, 0);
+    EXPECT_FALSE(form.PlayButton()->isEnabled());
+    form.End(false);
+}
+
+TEST_F(ResourceTableWindow, RecordingIsSavedIntoTheChosenFileAndNamedInTheCell)
+{
+    test::TempDir dir;
+    Document().ProgramFolder = ToShortString(dir.path() + "/");
+    Document().ProgramName = ShortString("GRA");
+    device.canCapture = true;
+    device.captured = std::string(100, '\x80');
+    test::ScriptedHost host;
+    host.answerFile(dir.file("nagranie"));
+    TScopedHost scoped(host);
+    form.Begin(-1, -1, ColumnWave, 10);
+    ASSERT_TRUE(form.RecordButton()->isEnabled());
+    form.RecordClick();
+    ASSERT_TRUE(form.Recording());
+    EXPECT_TRUE(form.StopButton()->isEnabled());
+    form.StopClick();
+    EXPECT_FALSE(form.Recording());
+    ASSERT_EQ(host.asked().size(), 1u);
+    EXPECT_TRUE(host.asked()[0].file.Save);
+    EXPECT_EQ(host.asked()[0].file.FileName, QStringLiteral("GRA"));
+    EXPECT_EQ(form.FullCellText(ColumnWave, 10).str(), "nagranie.WAV");
+    EXPECT_TRUE(QFile::exists(dir.file("nagranie.WAV")));
+    form.End(true);
+}
+
+TEST_F(ResourceTableWindow, BrowseWritesTheChosenFile)
+{
+    test::TempDir dir;
+    Document().ProgramFolder = ToShortString(dir.path() + "/");
+    test::ScriptedHost host;
+    host.answerFile(dir.file("mój film.avi")).cancelFile();
+    TScopedHost scoped(host);
+    form.Begin(-1, -1, ColumnVideos, 0);
+    form.BrowseClick();
+    EXPECT_EQ(form.FullCellText(ColumnVideos, 0).str(), EncodeCodePage(QString::fromUtf8("\"mój film.avi\"")));
+    EXPECT_EQ(host.asked()[0].file.Title, QStringLiteral("Wybierz film AVI"));
+    form.BrowseClick();
+    EXPECT_EQ(form.FullCellText(ColumnVideos, 0).str(), EncodeCodePage(QString::fromUtf8("\"mój film.avi\"")));
+    form.End(false);
+}
+
+TEST_F(ResourceTableWindow, CellMenuFollowsTheCell)
+{
+    form.Begin(-1, -1, ColumnPictures, 2);
+    TCellMenuState m = form.PrepareCellMenu();
+    EXPECT_TRUE(m.TransparentChecked);
+    form.TransparentClick();
+    EXPECT_EQ(form.FullCellText(ColumnPictures, 2).str(), "obrazy\\pies.bmp");
+    m = form.PrepareCellMenu();
+    EXPECT_FALSE(m.TransparentChecked);
+    EXPECT_FALSE(m.EditEnabled);
+    form.End(false);
+}
+
+TEST_F(ResourceTableWindow, Grab_LooksRight)
+{
+    form.resize(620, 439);
+    form.Begin(2, 3, ColumnWave, 6);
+    form.show();
+    QCoreApplication::processEvents();
+    form.grab().save(QStringLiteral("/tmp/restable_resource_table.png"));
+    form.hide();
+    form.End(false);
+}
+
+} // namespace
+} // namespace tamrie
