@@ -1,0 +1,111 @@
+// The print dialog offscreen: the first page shown, the options and the scale, printing into
+// BMP files and into a PDF, and the whole program printed with the selection put back.
+#include "editor/print_program_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "core/command_banks.h"
+#include "core/slider_widget.h"
+#include "runtime/picture_print_dialog.h"
+#include "support/editor_fixture.h"
+#include "support/scripted_host.h"
+#include "support/temp_dir.h"
+
+namespace tamrie {
+namespace {
+
+struct PrintWindow : test::EditorFixture {
+    bool banks = (LoadCommandBanks(-1), true);
+    TProgramPrintForm form;
+
+    void rows(int n)
+    {
+        ProgramBuilder b;
+        for (int r = 0; r < n; ++r)
+            b.add({CmdStep, CmdLeft, EndOfLine});
+        program(b);
+    }
+};
+
+TEST_F(PrintWindow, FirstPageAndScale)
+{
+    rows(3);
+    form.Begin(0, ProgramBuffer().count);
+    EXPECT_EQ(form.PagePicture().width(), 3 * 39);
+    EXPECT_EQ(form.PagePicture().height(), 3 * 29);
+    EXPECT_EQ(form.ScaleLabel()->text(), QStringLiteral("100 %"));
+    EXPECT_EQ(form.SizeLabel()->text(), QStringLiteral("117x87"));
+    form.ScaleSlider()->SetValue(4);
+    EXPECT_EQ(form.PrintScale(), 200);
+    EXPECT_EQ(form.SizeLabel()->text(), QStringLiteral("234x174"));
+    form.Check(4610)->setChecked(true);
+    EXPECT_EQ(form.PagePicture().width(), 2 * 39) << "line ends take no room";
+    form.Check(4606)->setChecked(true);
+    EXPECT_EQ(form.PagePicture().width(), 2 * 39 + 2);
+    form.Check(4612)->setChecked(true);
+    EXPECT_FALSE(form.ScaleSlider()->isEnabled());
+    EXPECT_GT(form.PrintScale(), 500) << "a printer page is far wider than three icons";
+    form.Check(4612)->setChecked(false);
+    EXPECT_EQ(form.PrintScale(), 200);
+}
+
+TEST_F(PrintWindow, FilesAreWrittenPageByPage)
+{
+    rows(80);
+    test::TempDir dir;
+    test::ScriptedHost host;
+    host.answerFile(dir.file("ABCD.bmp")).answerFile(dir.file("AB00.bmp")).cancelFile();
+    TScopedHost scoped(host);
+    form.FileRadio()->setChecked(true);
+    form.Begin(0, ProgramBuffer().count);
+    form.PrintClick();
+    EXPECT_EQ(form.PagesPrinted(), 2);
+    ASSERT_EQ(host.asked().size(), 3u);
+    EXPECT_EQ(host.asked()[1].file.FileName, dir.file("AB00.bmp"));
+    EXPECT_EQ(host.asked()[2].file.FileName, dir.file("AB01.bmp"));
+    EXPECT_TRUE(QFile::exists(dir.file("ABCD.bmp")));
+    EXPECT_TRUE(QFile::exists(dir.file("AB00.bmp")));
+    EXPECT_FALSE(QFile::exists(dir.file("AB01.bmp")));
+}
+
+TEST_F(PrintWindow, WholeProgramToPdfPutsTheSelectionBack)
+{
+    rows(4);
+    select(3, 6);
+    test::TempDir dir;
+    test::ScriptedHost host;
+    host.answerPrint(true);
+    TScopedHost scoped(host);
+    TQtPrinterProvider provider(dir.file("program.pdf"));
+    PrinterProviderSlot::Scoped installed(provider);
+    QTimer::singleShot(0, &form, [this] {
+        EXPECT_EQ(form.PagePicture().height(), 4 * 29) << "the whole program";
+        form.PrintClick();
+    });
+    PrintProgramOrSelection(form, true);
+    EXPECT_EQ(form.Tag, 1);
+    EXPECT_EQ(form.PagesPrinted(), 1);
+    EXPECT_EQ(selection(), std::make_pair(3, 6));
+    EXPECT_TRUE(dir.read("program.pdf").startsWith("%PDF"));
+}
+
+TEST_F(PrintWindow, Grab_LooksRight)
+{
+    ProgramBuilder b;
+    for (int r = 0; r < 4; ++r)
+        b.add({CmdStep, CmdStep, CmdLeft, BlockOpen, EndOfLine, EmptyField, CmdRight, EndOfLine, BlockClose, EndOfLine});
+    program(b);
+    form.Check(4606)->setChecked(true);
+    form.Begin(0, ProgramBuffer().count);
+    form.show();
+    form.grab().save(QStringLiteral("/tmp/restable_print.png"));
+    form.hide();
+}
+
+} // namespace
+} // namespace tamrie
