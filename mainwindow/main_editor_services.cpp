@@ -1,5 +1,6 @@
 #include "mainwindow/main_editor_services.h"
 
+#include "editor/resource_table_model.h"
 #include "runtime/watch_panel.h"
 
 namespace tamrie {
@@ -27,6 +28,25 @@ void TMainEditorServices::SetCurrentItemGlyph(int32_t itemCode)
 {
     if (OnCurrentItemGlyph)
         OnCurrentItemGlyph(itemCode);
+}
+
+void TMainEditorServices::ResetResourceTableDialog()
+{
+    ResetResourceTableState();
+    if (OnResetResourceTable)
+        OnResetResourceTable();
+}
+
+void TMainEditorServices::SetVideoPaused(bool paused)
+{
+    if (OnVideoPaused)
+        OnVideoPaused(paused);
+}
+
+void TMainEditorServices::WaitOrStopVideo(int32_t mode)
+{
+    if (OnWaitOrStopVideo)
+        OnWaitOrStopVideo(mode);
 }
 
 } // namespace tamrie

@@ -16,11 +16,18 @@ public:
     std::function<void(bool)> OnProgramModified;
     std::function<void(bool)> OnRunMenuState;
     std::function<void(int32_t)> OnCurrentItemGlyph;
+    // The resource table dialog, once the main window has made it.
+    std::function<void()> OnResetResourceTable;
+    std::function<void(bool)> OnVideoPaused;
+    std::function<void(int32_t)> OnWaitOrStopVideo;
 
     void ResetRunViewState() override;
     void SetProgramModified(bool modified) override;
     void SetRunMenuState(bool enabled) override;
     void SetCurrentItemGlyph(int32_t itemCode) override;
+    void ResetResourceTableDialog() override;
+    void SetVideoPaused(bool paused) override;
+    void WaitOrStopVideo(int32_t mode) override;
 };
 
 } // namespace tamrie

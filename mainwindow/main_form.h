@@ -42,6 +42,8 @@ class TFindReplaceForm;
 class TProgramStatisticsForm;
 class TPaletteHandleWidget;
 class TProgramDragger;
+class TProgramPrintForm;
+class TResourceTableForm;
 class TProgramViewWidget;
 class TScenePages;
 class TMainPageWidget;
@@ -336,9 +338,17 @@ private:
     TFindReplaceForm *find_ = nullptr;
     TProgramStatisticsForm *statistics_ = nullptr;
 
+    // The resource table and print dialogs of the Programming page, made on first use.
+    void ResourceTableClick();
+    void PrintProgramClick(bool whole);
+    TResourceTableForm *resourceTable_ = nullptr;
+    TProgramPrintForm *printForm_ = nullptr;
+
 public:
     TFindReplaceForm *FindReplaceForm() const { return find_; }
     TProgramStatisticsForm *StatisticsForm() const { return statistics_; }
+    TResourceTableForm &ResourceTableDialog();
+    TProgramPrintForm &PrintDialog();
     TCommandPaletteWidget *Palette() const { return palette_; }
     TCommandPaletteDropDown *PaletteDropDown() const { return dropDown_; }
     TCommandPickerForm *CommandPicker() const { return picker_; }

@@ -78,6 +78,9 @@ void TMainForm::HandleCommand(TMainCommand command, QAction *action)
             if (action)
                 OpenRecentFile(action->data().toInt() - RecentTagBase - 1);
             break;
+        case TMainCommand::ResourceTable: ResourceTableClick(); break;
+        case TMainCommand::PrintProgram: PrintProgramClick(true); break;
+        case TMainCommand::PrintBlock: PrintProgramClick(false); break;
         case TMainCommand::SortByName: SortValueIcons(true); break;
         case TMainCommand::SortByTag: SortValueIcons(false); break;
         case TMainCommand::CharacterTable:

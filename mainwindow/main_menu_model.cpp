@@ -233,6 +233,9 @@ bool CommandAvailable(TMainCommand command)
     case C::FindNext:
     case C::FindPrevious:
     case C::Statistics:
+    case C::ResourceTable:
+    case C::PrintProgram:
+    case C::PrintBlock:
         return true;
     default:
         return false;
