@@ -320,6 +320,16 @@ void TResourceTableForm::Begin(int32_t elementStart, int32_t elementEnd, int col
 void TResourceTableForm::End(bool accepted)
 {
     preview_->ClosePreview();
+    if (ResourceTableState().Recording) {
+        // Closed while recording: nothing was named to keep it in, so the capture is dropped
+        // rather than left running with the device held.
+        recordTimer_.stop();
+        MediaDevice().StopRecording(ShortString());
+        ResourceTableState().Recording = false;
+        recordTimeLabel_->hide();
+        recordingImage_->hide();
+        deleteButton_->show();
+    }
     if (accepted || grabResult_ != 0) {
         CopyGridToTable(cells_, Document().ResourceTable, Document().Areas);
         SetProgramModified(true);

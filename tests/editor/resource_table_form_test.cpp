@@ -150,6 +150,21 @@ TEST_F(ResourceTableWindow, RecordingIsSavedIntoTheChosenFileAndNamedInTheCell)
     form.End(true);
 }
 
+TEST_F(ResourceTableWindow, ClosingWhileRecordingDropsTheCaptureAndAsksNothing)
+{
+    device.canCapture = true;
+    test::ScriptedHost host;
+    TScopedHost scoped(host);
+    form.Begin(-1, -1, ColumnWave, 10);
+    form.RecordClick();
+    ASSERT_TRUE(form.Recording());
+    form.End(false);
+    EXPECT_FALSE(form.Recording());
+    EXPECT_FALSE(device.IsRecording());
+    EXPECT_TRUE(host.asked().empty());
+    EXPECT_TRUE(Document().ResourceTable.cell(ColumnWave, 10).empty());
+}
+
 TEST_F(ResourceTableWindow, BrowseWritesTheChosenFile)
 {
     test::TempDir dir;
