@@ -54,24 +54,10 @@ void SetHint(QWidget *w, int n)
 
 bool PreviewColumnOf(int column) { return column == ColumnAreas || column == ColumnPictures; }
 
-// The two frames of the recording animation: the named pictures, or a drawn microphone with
-// its light on and off when they are missing.
+// A frame of the recording animation.
 QImage RecordingFrame(int frame)
 {
-    const TRaster named = LoadPaletteBitmap(ShortString(frame == 0 ? "MMEDIAANIREC0" : "MMEDIAANIREC1"));
-    if (!named.isNull())
-        return named.toImage();
-    QImage image(32, 32, QImage::Format_RGB32);
-    image.fill(QColor(192, 192, 192));
-    QPainter p(&image);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0));
-    p.drawRoundedRect(11, 3, 10, 17, 4, 4);
-    p.drawRect(15, 20, 2, 6);
-    p.drawRect(10, 26, 12, 2);
-    p.setBrush(frame == 0 ? QColor(255, 0, 0) : QColor(128, 0, 0));
-    p.drawEllipse(23, 3, 7, 7);
-    return image;
+    return LoadPaletteBitmap(ShortString(frame == 0 ? "MMEDIAANIREC0" : "MMEDIAANIREC1")).toImage();
 }
 
 } // namespace

@@ -68,6 +68,9 @@ const NamedPicture kPictures[] = {
     {"NEXTPAGEBITMAP", 2 * 22, 18},
     {"PAUSEBITMAP", 2 * 39, 29},
     {"CLOSERUNBITMAP", 2 * 39, 29},
+    // The two frames of the resource table's recording animation.
+    {"MMEDIAANIREC0", 32, 32},
+    {"MMEDIAANIREC1", 32, 32},
     {"ABOUT_WALLPAPER_BITMAP", 48, 48},
     {"ABOUT_TAMRIE_BITMAP", 313, 95},
 };
