@@ -26,6 +26,7 @@
 #include "editor/resource_table_model.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_menus_widget.h"
+#include "mainwindow/online_commands.h"
 #include "mainwindow/send_project.h"
 #include "platform/app_paths.h"
 #include "platform/codepage.h"
@@ -68,6 +69,10 @@ void TMainForm::HandleCommand(TMainCommand command, QAction *action)
         case TMainCommand::MailProject:
             CancelPendingEdit();
             SendProjectByMail();
+            break;
+        case TMainCommand::UploadProject:
+            CancelPendingEdit();
+            UploadClick(this);
             break;
         case TMainCommand::SaveProgramAs:
             CancelPendingEdit();
