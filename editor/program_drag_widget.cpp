@@ -133,7 +133,9 @@ TProgramDragger::TProgramDragger(TProgramViewWidget *view, QWidget *pagePanel)
 {
     connect(view, &TProgramViewWidget::dragRequested, this,
             [this](int32_t tag, int32_t index, bool copy, QPoint global, bool rightPress) {
-                DragFromView(tag, index, copy, global, rightPress);
+                const TDragResult result = DragFromView(tag, index, copy, global, rightPress);
+                if (result.RightClick && OnRightClick)
+                    OnRightClick(index, global);
             });
 }
 

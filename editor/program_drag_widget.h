@@ -39,6 +39,8 @@ public:
     // A tool window over the page that takes icons of its own (the find window's strips):
     // true when the global point lies over one of its targets; with drop set the icon goes in.
     std::function<bool(QPoint globalPoint, int32_t tag, bool drop)> OtherWindow;
+    // The view's right press ended without a move on cell index (its element menu opens).
+    std::function<void(int32_t index, QPoint globalPoint)> OnRightClick;
 
     // The view's press picked up a cell or the selection (tag SelectedBlockTag).
     TDragResult DragFromView(int32_t tag, int32_t index, bool copy, QPoint globalPoint, bool rightPress);

@@ -1,0 +1,319 @@
+#include "editor/element_menus_widget.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QWidget>
+
+#include "core/command_codes.h"
+#include "core/document.h"
+#include "core/program_file.h"
+#include "core/icon_codes.h"
+#include "core/interfaces/editor_state.h"
+#include "core/ui_text.h"
+#include "editor/edit_commands.h"
+#include "editor/element_commands.h"
+#include "editor/inplace_edit.h"
+#include "editor/program_clipboard.h"
+#include "editor/program_drag_widget.h"
+#include "editor/program_edit.h"
+#include "editor/program_view_model.h"
+#include "editor/program_view_widget.h"
+#include "platform/codepage.h"
+#include "platform/host.h"
+
+namespace tamrie {
+
+namespace {
+
+QString Ui(int number) { return DecodeCodePage(GetUiText(number).view()); }
+
+QString StatusOf(int number)
+{
+    const QString text = Ui(number);
+    const qsizetype bar = text.indexOf('|');
+    return bar < 0 ? text : text.mid(bar + 1);
+}
+
+constexpr TElementMenu AllMenus[] = {TElementMenu::Element, TElementMenu::Insert, TElementMenu::Selection,
+                                     TElementMenu::BlockHere, TElementMenu::Text, TElementMenu::Button};
+
+} // namespace
+
+TElementMenusWidget::TElementMenusWidget(TProgramViewWidget *view, TProgramDragger *dragger, QWidget *parent)
+    : QObject(parent), view_(view), dragger_(dragger), parent_(parent)
+{
+    for (TElementMenu m : AllMenus)
+        build(m);
+    connect(view_, &TProgramViewWidget::insertMenuRequested, this,
+            [this](QPoint global) { Popup(TElementMenu::Insert, global); });
+    connect(view_, &TProgramViewWidget::blockMenuRequested, this, [this](QPoint global, bool inside) {
+        Popup(inside ? TElementMenu::Selection : TElementMenu::BlockHere, global);
+    });
+    if (dragger_)
+        dragger_->OnRightClick = [this](int32_t index, QPoint global) { RightClickOnCell(index, global); };
+    view_->Canvas()->installEventFilter(this);
+    view_->installEventFilter(this);
+}
+
+TElementMenusWidget::~TElementMenusWidget()
+{
+    if (dragger_)
+        dragger_->OnRightClick = nullptr;
+}
+
+QMenu *TElementMenusWidget::build(TElementMenu which)
+{
+    auto *menu = new QMenu(parent_);
+    QMenu *submenu = nullptr;
+    for (const TElementMenuItem &item : ElementMenuItems(which)) {
+        QMenu *place = menu;
+        if (item.InInsertSubmenu) {
+            if (!submenu) {
+                submenu = menu->addMenu(Ui(InsertSubmenuText));
+                submenu->menuAction()->setStatusTip(StatusOf(InsertSubmenuText + 1));
+            }
+            place = submenu;
+        } else if (item.SeparatorBefore && !menu->isEmpty()) {
+            menu->addSeparator();
+        }
+        QAction *action = place->addAction(Ui(item.CaptionText));
+        action->setStatusTip(StatusOf(item.CaptionText + 1));
+        if (item.Shortcut[0])
+            action->setShortcut(QKeySequence(QString::fromLatin1(item.Shortcut)));
+        action->setData(item.Tag);
+        const TElementMenuItem copy = item;
+        connect(action, &QAction::triggered, this, [this, copy] { Run(copy); });
+        actions_[which][item.Action] = action;
+    }
+    menus_[which] = menu;
+    submenus_[which] = submenu;
+    return menu;
+}
+
+QMenu *TElementMenusWidget::Menu(TElementMenu menu) { return menus_[menu]; }
+
+QAction *TElementMenusWidget::Action(TElementMenu menu, TElementAction action)
+{
+    auto &list = actions_[menu];
+    const auto it = list.find(action);
+    return it == list.end() ? nullptr : it->second;
+}
+
+TElementMenuContext TElementMenusWidget::Context() const
+{
+    TElementMenuContext context;
+    const TProgramBuffer &p = ProgramBuffer();
+    const int32_t index = ProgramViewControl().InsertPosition;
+    context.Code = index >= 0 && index < p.count ? p[index] : -1;
+    context.ClipboardHasBlock = ProgramClipboardHasBlock();
+    context.HasSelection = ProgramViewState().hasSelection();
+    const TElementCommandHooks &hooks = ElementCommandHooks();
+    context.CanEditCommandElement = static_cast<bool>(hooks.EditCommandElement);
+    context.CanEditFormatConstant = static_cast<bool>(hooks.EditFormatConstant);
+    context.CanEditVariableDefinition = static_cast<bool>(hooks.EditVariableDefinition);
+    context.CanFind = static_cast<bool>(FindElement);
+    context.CanShowElement = static_cast<bool>(ShowElement);
+    context.CanEditHelperProperties = static_cast<bool>(HelperProperties);
+    context.CanInsertHelper = static_cast<bool>(InsertHelper);
+    context.CanPrint = static_cast<bool>(PrintBlock);
+    return context;
+}
+
+void TElementMenusWidget::Refresh(TElementMenu menu)
+{
+    const TElementMenuContext context = Context();
+    for (const TElementMenuItem &item : ElementMenuItems(menu)) {
+        QAction *action = Action(menu, item.Action);
+        bool enabled = ElementItemEnabled(item, context);
+        switch (item.Action) {
+        case TElementAction::PickCommand: enabled = enabled && static_cast<bool>(PickCommand); break;
+        case TElementAction::DrawElement: enabled = enabled && static_cast<bool>(DrawElement); break;
+        case TElementAction::ShowBank: enabled = enabled && static_cast<bool>(ShowBank); break;
+        case TElementAction::RunBlock: enabled = enabled && static_cast<bool>(RunBlock); break;
+        case TElementAction::GrabButton: enabled = enabled && static_cast<bool>(GrabButton); break;
+        default: break;
+        }
+        action->setVisible(ElementItemVisible(item, context));
+        action->setEnabled(enabled);
+    }
+}
+
+QMenu *TElementMenusWidget::Popup(TElementMenu which, QPoint globalPoint)
+{
+    Refresh(which);
+    QMenu *menu = menus_[which];
+    menu->popup(globalPoint);
+    return menu;
+}
+
+void TElementMenusWidget::RightClickOnCell(int32_t index, QPoint globalPoint)
+{
+    TProgramViewControl &control = ProgramViewControl();
+    control.InsertPosition = index;
+    control.InsertOnNewLine = false;
+    if (control.AdvancedLevel) {
+        Popup(ProgramViewState().hasSelection() ? TElementMenu::Selection : TElementMenu::Element, globalPoint);
+        return;
+    }
+    const TProgramBuffer &p = ProgramBuffer();
+    if (index >= 0 && index < p.count && HasEditableText(p[index]))
+        Popup(TElementMenu::Text, globalPoint);
+}
+
+int32_t TElementMenusWidget::chooseFromBank(int tag)
+{
+    TItemChooserRequest request;
+    request.StartBank = tag == 1 ? KeyConstantBank : tag == 2 ? lastValueBank_ : lastItemBank_;
+    const int32_t code = CurrentHost().ChooseItem(request);
+    if (code < 0)
+        return -1;
+    const int bank = code / 1000;
+    if (bank < CommandBank)
+        lastItemBank_ = bank;
+    else if (bank >= FirstValueBank && bank <= LastValueBank)
+        lastValueBank_ = bank;
+    return code;
+}
+
+void TElementMenusWidget::Run(const TElementMenuItem &item)
+{
+    using A = TElementAction;
+    TProgramViewControl &control = ProgramViewControl();
+    const int32_t index = control.InsertPosition;
+    const TProgramBuffer &p = ProgramBuffer();
+    const TIconCode code = index >= 0 && index < p.count ? p[index] & CodeMask : -1;
+    auto call = [index](const std::function<void(int32_t)> &f) {
+        if (f)
+            f(index);
+    };
+    switch (item.Action) {
+    case A::PickCommand:
+        CancelPendingEdit();
+        if (PickCommand)
+            PickCommand();
+        break;
+    case A::InsertKey:
+    case A::InsertValueIcon:
+    case A::InsertItem: {
+        CancelPendingEdit();
+        const int32_t chosen = chooseFromBank(item.Tag);
+        if (chosen >= 0 && InsertBankIcon(chosen, false))
+            emit view_->editStateChanged();
+        break;
+    }
+    case A::InsertComment:
+    case A::InsertLiteral:
+        // A font command's group is edited in its font dialog instead.
+        if (code == OTFont)
+            EditFontItems(index);
+        else
+            InsertCommentOrLiteral(item.Action == A::InsertComment ? TTextElementItem::Comment : TTextElementItem::Literal);
+        break;
+    case A::InsertHelper: CancelPendingEdit(); call(InsertHelper); break;
+    case A::InsertFont:
+        CancelPendingEdit();
+        if (InsertFontItems(index, false) > 0) {
+            RecomputeProgramLayout();
+            view_->RepaintProgramView();
+        }
+        break;
+    case A::SelectBlock: RunEditCommand(TEditCommand::SelectBlock); break;
+    case A::SelectRows: RunEditCommand(TEditCommand::SelectRows); break;
+    case A::CutElement: CutElement(); break;
+    case A::CopyElement: CopyElement(); break;
+    case A::PasteElement: PasteElement(); break;
+    case A::DeleteElement: DeleteElement(); break;
+    case A::ShowBank:
+        CancelPendingEdit();
+        if (ShowBank)
+            ShowBank(code);
+        break;
+    case A::DrawElement: CancelPendingEdit(); call(DrawElement); break;
+    case A::ElementHelp:
+        CancelPendingEdit();
+        if (ShowHelp)
+            ShowHelp(code);
+        break;
+    case A::FindElement: CancelPendingEdit(); call(FindElement); break;
+    case A::EditElement: EditElement(index); break;
+    case A::EditText:
+        if (code == OTFont)
+            EditFontItems(index);
+        else
+            InsertCommentOrLiteral(TTextElementItem::Edit);
+        break;
+    case A::ShowElement: CancelPendingEdit(); call(ShowElement); break;
+    case A::HelperProperties: CancelPendingEdit(); call(HelperProperties); break;
+    case A::PasteHere: PasteBlockHere(); break;
+    case A::CutBlock: CutSelectedBlock(); break;
+    case A::CopyBlock: CopySelectedBlock(); break;
+    case A::PasteOverBlock: PasteOverSelection(); break;
+    case A::DeleteBlock: RunEditCommand(TEditCommand::Delete); break;
+    case A::PrintBlock:
+        CancelPendingEdit();
+        if (PrintBlock)
+            PrintBlock();
+        break;
+    case A::RunBlock:
+        CancelPendingEdit();
+        if (RunBlock)
+            RunBlock();
+        break;
+    case A::CopyBlockHere: CopyBlockHere(); break;
+    case A::MoveBlockHere: MoveBlockHere(); break;
+    case A::GrabButton:
+        if (GrabButton)
+            GrabButton(buttonTag_);
+        break;
+    case A::ButtonHelp: {
+        // The Table and Helpers buttons have help pages of their own words.
+        int32_t tag = buttonTag_;
+        if (tag % 1000 == 118)
+            tag = 200502;
+        else if (tag % 1000 == 209)
+            tag = 1;
+        if (ShowHelp)
+            ShowHelp(tag);
+        break;
+    }
+    }
+    emit view_->editStateChanged();
+}
+
+bool TElementMenusWidget::HandleKey(int key, QPoint viewPoint)
+{
+    if (key != Qt::Key_F2 && key != Qt::Key_F4 && key != Qt::Key_Space)
+        return false;
+    const THitResult hit = HitTestProgramView(viewPoint);
+    if (!hit.Inside)
+        return false;
+    ProgramViewControl().InsertPosition = hit.Index;
+    const TElementMenuContext context = Context();
+    auto runIf = [&](TElementAction action) {
+        for (const TElementMenuItem &item : ElementMenuItems(TElementMenu::Element))
+            if (item.Action == action && ElementItemVisible(item, context) && ElementItemEnabled(item, context)) {
+                Run(item);
+                return true;
+            }
+        return false;
+    };
+    if (key == Qt::Key_F2)
+        return runIf(TElementAction::EditElement) || runIf(TElementAction::EditText);
+    return runIf(TElementAction::ShowElement);
+}
+
+bool TElementMenusWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QPoint point = view_->Canvas()->mapFromGlobal(QCursor::pos());
+        if (key->modifiers() == Qt::NoModifier && HandleKey(key->key(), point))
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace tamrie
