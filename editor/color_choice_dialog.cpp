@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -46,6 +47,28 @@ QPixmap IconPixmap(TIconCode code)
 }
 
 constexpr int CellSize = 25;
+
+// A colour cell: the colour in a raised bevel, and pressed into the panel while it is chosen.
+QIcon CellIcon(const QColor &colour)
+{
+    QIcon icon;
+    for (const bool down : {false, true}) {
+        QPixmap picture(CellSize - 4, 24);
+        picture.fill(QColor(192, 192, 192));
+        QPainter painter(&picture);
+        const QRect r = picture.rect().adjusted(0, 0, -1, -1);
+        painter.setPen(down ? QColor(64, 64, 64) : Qt::white);
+        painter.drawLine(r.topLeft(), r.topRight());
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+        painter.setPen(down ? Qt::white : QColor(64, 64, 64));
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        painter.drawLine(r.topRight(), r.bottomRight());
+        painter.fillRect(r.adjusted(down ? 4 : 3, down ? 4 : 3, down ? -2 : -3, down ? -2 : -3), colour);
+        painter.end();
+        icon.addPixmap(picture, QIcon::Normal, down ? QIcon::On : QIcon::Off);
+    }
+    return icon;
+}
 constexpr int IconHints = 4317; // foreground palette, background palette, ..., background RGB
 
 } // namespace
@@ -61,10 +84,8 @@ TColorChoiceForm::TColorChoiceForm(QWidget *parent) : QDialog(parent)
         auto *cell = new QToolButton(frame);
         cell->setGeometry(3 + i * CellSize, 8, CellSize, 28);
         cell->setCheckable(true);
-        QPixmap swatch(CellSize - 8, 20);
-        swatch.fill(QColor::fromRgb(ColorWordToPixel(StandardColorRGB(i))));
-        cell->setIcon(swatch);
-        cell->setIconSize(swatch.size());
+        cell->setIcon(CellIcon(QColor::fromRgb(ColorWordToPixel(StandardColorRGB(i)))));
+        cell->setIconSize(QSize(CellSize - 4, 24));
         const TIconNameEntry &entry = Document().IconNames.entry(FirstValueBank, 106 + i);
         cell->setToolTip(DecodeCodePage(IconEntryName(entry).view()));
         connect(cell, &QToolButton::clicked, this, [this, i] {

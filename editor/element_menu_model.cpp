@@ -38,32 +38,21 @@ constexpr TElementMenuItem ElementItems[] = {
     {A::HelperProperties, 4704, "", 0, false, false},
 };
 
+// The block menus' own items (selecting, the block's cut, copy, paste and delete, copying or
+// moving it here, pasting here) are the block menus' (program_view_menus.h); these are the
+// items the element commands add to them.
 constexpr TElementMenuItem InsertItems[] = {
     TAMRIE_INSERT_SUBMENU,
-    {A::SelectBlock, 2532, "", 0, false, true},
-    {A::SelectRows, 3014, "", 0, false, false},
-    {A::PasteHere, 2504, "Ctrl+V", 0, false, true},
     {A::FindElement, 260, "", 0, false, true},
 };
 
 constexpr TElementMenuItem SelectionItems[] = {
-    {A::SelectBlock, 2532, "", 0, false, false},
-    {A::SelectRows, 3014, "", 0, false, false},
-    {A::CutBlock, 3300, "", 0, false, true},
-    {A::CopyBlock, 3302, "", 0, false, false},
-    {A::PasteOverBlock, 3304, "", 0, false, false},
-    {A::DeleteBlock, 3306, "", 0, false, false},
     {A::PrintBlock, 3308, "", 0, false, true},
     {A::RunBlock, 2984, "", 0, false, false},
     {A::FindElement, 260, "", 0, false, true},
 };
 
 constexpr TElementMenuItem BlockHereItems[] = {
-    {A::SelectBlock, 2532, "", 0, false, false},
-    {A::SelectRows, 3014, "", 0, false, false},
-    {A::CopyBlockHere, 2500, "", 0, false, true},
-    {A::MoveBlockHere, 2502, "", 0, false, false},
-    {A::PasteHere, 2504, "Ctrl+V", 0, false, false},
     {A::PrintBlock, 3308, "", 0, false, true},
     {A::RunBlock, 2984, "", 0, false, false},
 };
@@ -213,20 +202,13 @@ bool ElementItemEnabled(const TElementMenuItem &item, const TElementMenuContext 
     const TIconCode code = context.Code & CodeMask;
     switch (item.Action) {
     case A::PasteElement:
-    case A::PasteHere:
-    case A::PasteOverBlock:
         return context.ClipboardHasBlock;
     case A::FindElement: return context.CanFind;
     case A::ShowElement: return context.CanShowElement;
     case A::HelperProperties: return context.CanEditHelperProperties;
     case A::InsertHelper: return context.CanInsertHelper;
     case A::PrintBlock: return context.CanPrint && context.HasSelection;
-    case A::CutBlock:
-    case A::CopyBlock:
-    case A::DeleteBlock:
     case A::RunBlock:
-    case A::CopyBlockHere:
-    case A::MoveBlockHere:
         return context.HasSelection;
     case A::EditElement:
         switch (ElementEditOf(code)) {

@@ -13,6 +13,8 @@
 
 namespace tamrie {
 
+// Insert, Selection and BlockHere: the items these menus get beyond the block commands of
+// program_view_menus.h, which build them.
 enum class TElementMenu { Element, Insert, Selection, BlockHere, Text, Button };
 
 enum class TElementAction {
@@ -40,15 +42,8 @@ enum class TElementAction {
     EditText,
     ShowElement,
     HelperProperties,
-    PasteHere,
-    CutBlock,
-    CopyBlock,
-    PasteOverBlock,
-    DeleteBlock,
     PrintBlock,
     RunBlock,
-    CopyBlockHere,
-    MoveBlockHere,
     GrabButton,
     ButtonHelp,
 };

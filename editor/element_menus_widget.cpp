@@ -37,21 +37,13 @@ QString StatusOf(int number)
     return bar < 0 ? text : text.mid(bar + 1);
 }
 
-constexpr TElementMenu AllMenus[] = {TElementMenu::Element, TElementMenu::Insert, TElementMenu::Selection,
-                                     TElementMenu::BlockHere, TElementMenu::Text, TElementMenu::Button};
-
 } // namespace
 
 TElementMenusWidget::TElementMenusWidget(TProgramViewWidget *view, TProgramDragger *dragger, QWidget *parent)
     : QObject(parent), view_(view), dragger_(dragger), parent_(parent)
 {
-    for (TElementMenu m : AllMenus)
+    for (TElementMenu m : {TElementMenu::Element, TElementMenu::Text, TElementMenu::Button})
         build(m);
-    connect(view_, &TProgramViewWidget::insertMenuRequested, this,
-            [this](QPoint global) { Popup(TElementMenu::Insert, global); });
-    connect(view_, &TProgramViewWidget::blockMenuRequested, this, [this](QPoint global, bool inside) {
-        Popup(inside ? TElementMenu::Selection : TElementMenu::BlockHere, global);
-    });
     if (dragger_)
         dragger_->OnRightClick = [this](int32_t index, QPoint global) { RightClickOnCell(index, global); };
     view_->Canvas()->installEventFilter(this);
@@ -64,16 +56,24 @@ TElementMenusWidget::~TElementMenusWidget()
         dragger_->OnRightClick = nullptr;
 }
 
-QMenu *TElementMenusWidget::build(TElementMenu which)
+QMenu *TElementMenusWidget::build(TElementMenu which, QMenu *into)
 {
-    auto *menu = new QMenu(parent_);
+    QMenu *menu = into ? into : new QMenu(parent_);
+    // Into a block menu: the submenu goes first, the other items after the block's own.
+    QAction *first = into && !into->actions().isEmpty() ? into->actions().first() : nullptr;
     QMenu *submenu = nullptr;
     for (const TElementMenuItem &item : ElementMenuItems(which)) {
         QMenu *place = menu;
         if (item.InInsertSubmenu) {
             if (!submenu) {
-                submenu = menu->addMenu(Ui(InsertSubmenuText));
+                submenu = new QMenu(Ui(InsertSubmenuText), menu);
                 submenu->menuAction()->setStatusTip(StatusOf(InsertSubmenuText + 1));
+                if (first) {
+                    menu->insertMenu(first, submenu);
+                    menu->insertSeparator(first);
+                } else {
+                    menu->addMenu(submenu);
+                }
             }
             place = submenu;
         } else if (item.SeparatorBefore && !menu->isEmpty()) {
@@ -90,7 +90,15 @@ QMenu *TElementMenusWidget::build(TElementMenu which)
     }
     menus_[which] = menu;
     submenus_[which] = submenu;
+    if (into)
+        connect(into, &QMenu::aboutToShow, this, [this, which] { Refresh(which); });
     return menu;
+}
+
+void TElementMenusWidget::AttachTo(TElementMenu which, QMenu *blockMenu)
+{
+    if (blockMenu && !menus_.count(which))
+        build(which, blockMenu);
 }
 
 QMenu *TElementMenusWidget::Menu(TElementMenu menu) { return menus_[menu]; }
@@ -155,7 +163,9 @@ void TElementMenusWidget::RightClickOnCell(int32_t index, QPoint globalPoint)
     control.InsertPosition = index;
     control.InsertOnNewLine = false;
     if (control.AdvancedLevel) {
-        Popup(ProgramViewState().hasSelection() ? TElementMenu::Selection : TElementMenu::Element, globalPoint);
+        // With a selection the selection's block menu opens instead.
+        if (!ProgramViewState().hasSelection())
+            Popup(TElementMenu::Element, globalPoint);
         return;
     }
     const TProgramBuffer &p = ProgramBuffer();
@@ -247,11 +257,6 @@ void TElementMenusWidget::Run(const TElementMenuItem &item)
         break;
     case A::ShowElement: CancelPendingEdit(); call(ShowElement); break;
     case A::HelperProperties: CancelPendingEdit(); call(HelperProperties); break;
-    case A::PasteHere: PasteBlockHere(); break;
-    case A::CutBlock: CutSelectedBlock(); break;
-    case A::CopyBlock: CopySelectedBlock(); break;
-    case A::PasteOverBlock: PasteOverSelection(); break;
-    case A::DeleteBlock: RunEditCommand(TEditCommand::Delete); break;
     case A::PrintBlock:
         CancelPendingEdit();
         if (PrintBlock)
@@ -262,8 +267,6 @@ void TElementMenusWidget::Run(const TElementMenuItem &item)
         if (RunBlock)
             RunBlock();
         break;
-    case A::CopyBlockHere: CopyBlockHere(); break;
-    case A::MoveBlockHere: MoveBlockHere(); break;
     case A::GrabButton:
         if (GrabButton)
             GrabButton(buttonTag_);

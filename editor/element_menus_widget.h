@@ -1,16 +1,18 @@
-// The program view's pop-up menus on screen: the element, insert, selection, block-here and
-// text menus and the toolbar buttons' menu, built as QActions from the tables of
-// element_menu_model.h, and their handlers at the insert position. F2, F4 and Space on the
+// The program view's pop-up menus on screen: the element and text menus and the toolbar
+// buttons' menu, built as QActions from the tables of element_menu_model.h, the items these
+// commands add to the block menus, and their handlers at the insert position. F2, F4 and Space on the
 // view run the element's edit and show items for the cell under the pointer. Windows of other
 // parts are reached through the hooks below; an item whose hook is unset stays disabled.
 #pragma once
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <functional>
 #include <map>
 
 #include "editor/element_menu_model.h"
+#include "editor/program_drag_widget.h"
 
 class QAction;
 class QMenu;
@@ -39,6 +41,9 @@ public:
     std::function<void()> RunBlock;
     std::function<void(int32_t tag)> GrabButton;
 
+    // The insert, selection and block-here menus of program_view_menus.h get this part's
+    // items (the "Wprowadź" submenu, find, print and run the block).
+    void AttachTo(TElementMenu which, QMenu *blockMenu);
     // Opens a menu at a global point (not blocking).
     QMenu *Popup(TElementMenu menu, QPoint globalPoint);
     // The menu as it is after its last refresh (tests read it).
@@ -62,11 +67,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QMenu *build(TElementMenu menu);
+    QMenu *build(TElementMenu menu, QMenu *into = nullptr);
     int32_t chooseFromBank(int tag);
 
     TProgramViewWidget *view_;
-    TProgramDragger *dragger_;
+    QPointer<TProgramDragger> dragger_;
     QWidget *parent_;
     std::map<TElementMenu, QMenu *> menus_;
     std::map<TElementMenu, std::map<TElementAction, QAction *>> actions_;

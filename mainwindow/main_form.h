@@ -37,9 +37,12 @@ class TProgramFileHooks;
 class TMainMenus;
 class TCommandPaletteDropDown;
 class TCommandPaletteWidget;
+class TColorChoiceForm;
 class TCommandPickerForm;
 class TFindReplaceForm;
 class TProgramStatisticsForm;
+class TElementMenusWidget;
+class TProgramViewMenus;
 class TPaletteHandleWidget;
 class TProgramDragger;
 class TProgramPrintForm;
@@ -319,6 +322,8 @@ private:
 
     // Dragging, the program clipboard and the command palette of the Programming page.
     void BuildProgramEditing();
+    // The program view's pop-up menus and the colour choice dialog.
+    void BuildElementMenus();
     bool RunClipboardItem(TMainCommand item);
     void RefreshClipboardItems(bool idle);
     bool PaletteDropDownShown() const;
@@ -331,6 +336,9 @@ private:
     TPaletteHandleWidget *paletteHandle_ = nullptr;
     TCommandPaletteDropDown *dropDown_ = nullptr;
     TCommandPickerForm *picker_ = nullptr;
+    TElementMenusWidget *elementMenus_ = nullptr;
+    TProgramViewMenus *viewMenus_ = nullptr;
+    TColorChoiceForm *colorChoice_ = nullptr;
 
     // The find and replace window and the statistics dialog of the Programming page.
     void BuildFindWindows();
@@ -353,6 +361,8 @@ public:
     TCommandPaletteDropDown *PaletteDropDown() const { return dropDown_; }
     TCommandPickerForm *CommandPicker() const { return picker_; }
     TProgramDragger *Dragger() const { return dragger_; }
+    TElementMenusWidget *ElementMenus() const { return elementMenus_; }
+    TColorChoiceForm *ColorChoice() const { return colorChoice_; }
 };
 
 } // namespace tamrie

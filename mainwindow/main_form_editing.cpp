@@ -23,7 +23,10 @@
 #include "core/interfaces/editor_state.h"
 #include "editor/command_palette.h"
 #include "editor/command_palette_widget.h"
+#include "editor/color_choice_dialog.h"
 #include "editor/command_picker_form.h"
+#include "editor/element_commands.h"
+#include "editor/element_menus_widget.h"
 #include "editor/program_view_menus_widget.h"
 #include "editor/program_view_model.h"
 #include "platform/codepage.h"
@@ -32,7 +35,10 @@
 #include "editor/program_drag_widget.h"
 #include "mainwindow/item_bank_window.h"
 #include "editor/program_view_widget.h"
+#include "core/program_file.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/paint_binding.h"
+#include "mainwindow/run_program.h"
 #include "mainwindow/main_menus_widget.h"
 #include "mainwindow/main_pages_widget.h"
 
@@ -99,7 +105,7 @@ void TMainForm::BuildProgramEditing()
     dragger_ = new TProgramDragger(programView_, page);
     // A drop on a bank button opens the item window on that bank of the program's banks.
     dragger_->ChooseItem = [](int32_t bank) { return ItemBankForm().Choose(bank + 1, ProgramTable); };
-    new TProgramViewMenus(programView_);
+    viewMenus_ = new TProgramViewMenus(programView_);
     dragger_->ShowDragMode = [this](const QString &mode) { ShowHint(mode); };
     dragger_->SpotAt = [page](QPoint global) {
         for (const TButtonSpot &b : ButtonSpots)
@@ -162,6 +168,37 @@ void TMainForm::BuildProgramEditing()
         ViewCellOfIndex(index, column, row);
         const QPoint cell(column * PaletteCellWidth + 2, (row + 1) * PaletteCellHeight + 16);
         picker_->ShowGroup(this, index, group, programView_->Canvas()->mapToGlobal(cell));
+    };
+    BuildElementMenus();
+}
+
+void TMainForm::BuildElementMenus()
+{
+    colorChoice_ = new TColorChoiceForm(this);
+    ElementCommandHooks().ChooseColour = [this](bool hasColour, int32_t colour, bool background, int kind) {
+        return colorChoice_->Execute(hasColour, colour, background, kind);
+    };
+    elementMenus_ = new TElementMenusWidget(programView_, dragger_, this);
+    elementMenus_->AttachTo(TElementMenu::Insert, viewMenus_->Menu(TViewMenu::Insert));
+    elementMenus_->AttachTo(TElementMenu::Selection, viewMenus_->Menu(TViewMenu::Selection));
+    elementMenus_->AttachTo(TElementMenu::BlockHere, viewMenus_->Menu(TViewMenu::BlockHere));
+    elementMenus_->ShowHelp = [](int32_t code) {
+        ShortString keyword;
+        HelpKeywordOfCode(code, keyword);
+        try {
+            HelpBinding().ShowHelpKeyword(DecodeCodePage(keyword.view()));
+        } catch (const std::exception &) {
+        }
+    };
+    elementMenus_->RunBlock = [] { RunProgram({true, false}); };
+    elementMenus_->DrawElement = [this](int32_t index) {
+        if (RunFlags().RunActive || index < 0 || index >= ProgramBuffer().count)
+            return;
+        const TIconCode code = ProgramBuffer()[index] & CodeMask;
+        paintBinding_->OpenOnBank(TPaintBankKind::Program, code / 1000, -1, -1, nullptr, false, code % 1000);
+        SetProgramModified(true);
+        RecomputeProgramLayout();
+        EditorServices().RepaintProgramView();
     };
 }
 

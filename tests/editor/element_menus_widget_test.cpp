@@ -1,0 +1,147 @@
+// The program view's pop-up menus, offscreen: a right click on a cell opens the element menu,
+// its items insert at the clicked cell, and the menus show what the element allows.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "core/command_codes.h"
+#include "core/icon_codes.h"
+#include "editor/element_menus_widget.h"
+#include "editor/icon_drag_form.h"
+#include "editor/program_drag_widget.h"
+#include "editor/program_view_widget.h"
+#include "support/editor_fixture.h"
+#include "support/fake_clock.h"
+#include "support/scripted_host.h"
+
+using namespace tamrie;
+
+namespace {
+
+constexpr TIconCode A = CmdStep, V = 203031;
+
+class Script {
+public:
+    explicit Script(std::vector<std::function<void()>> steps) : steps_(steps.begin(), steps.end())
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (steps_.empty()) {
+                timer_.stop();
+                return;
+            }
+            auto step = steps_.front();
+            steps_.pop_front();
+            step();
+        });
+        timer_.start(0);
+    }
+
+private:
+    std::deque<std::function<void()>> steps_;
+    QTimer timer_;
+};
+
+struct ElementMenusTest : test::EditorFixture {
+    test::FakeClock clock;
+    std::unique_ptr<QWidget> page;
+    TProgramViewWidget *view = nullptr;
+    TProgramDragger *dragger = nullptr;
+    TElementMenusWidget *menus = nullptr;
+
+    void open(const ProgramBuilder &builder)
+    {
+        program(builder);
+        page = std::make_unique<QWidget>();
+        view = new TProgramViewWidget(page.get());
+        services.AttachView(view);
+        view->resize(10 * 39 + view->VerticalBar()->sizeHint().width(), 6 * 29 + view->HorizontalBar()->sizeHint().height());
+        page->resize(view->size());
+        page->show();
+        QApplication::processEvents();
+        dragger = new TProgramDragger(view, page.get());
+        menus = new TElementMenusWidget(view, dragger, page.get());
+        RecomputeProgramLayout();
+        view->RepaintProgramView();
+    }
+    ~ElementMenusTest() override
+    {
+        for (QMenu *m : page ? page->findChildren<QMenu *>() : QList<QMenu *>())
+            m->hide();
+        services.AttachView(nullptr);
+    }
+
+    QPoint global(QPoint viewPoint) const { return view->Canvas()->mapToGlobal(viewPoint); }
+    void rightClick(QPoint at)
+    {
+        Script script({[&] {
+            TIconDragForm *drag = TIconDragForm::Active();
+            ASSERT_NE(drag, nullptr);
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(drag->mapFromGlobal(global(at))), QPointF(global(at)),
+                                Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(drag, &release);
+        }});
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(global(at)), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(view->Canvas(), &press);
+    }
+};
+
+TEST_F(ElementMenusTest, ARightClickOnAVariableOpensItsMenuAndInsertsAConstantThere)
+{
+    open(ProgramBuilder().add({A, V, A}));
+    rightClick(QPoint(39 + 10, 10));
+    QMenu *menu = menus->Menu(TElementMenu::Element);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(ProgramViewControl().InsertPosition, 1);
+    EXPECT_EQ(cells(), (std::vector<TIconCode>{A, V, A})); // a click moves nothing
+    // A variable shows its bank and its properties; it is no item to draw.
+    EXPECT_TRUE(menus->Action(TElementMenu::Element, TElementAction::ShowBank)->isVisible());
+    EXPECT_FALSE(menus->Action(TElementMenu::Element, TElementAction::DrawElement)->isVisible());
+    EXPECT_TRUE(menus->Action(TElementMenu::Element, TElementAction::EditElement)->isVisible());
+    EXPECT_FALSE(menus->Action(TElementMenu::Element, TElementAction::EditText)->isVisible());
+    EXPECT_FALSE(menus->Action(TElementMenu::Element, TElementAction::FindElement)->isEnabled());
+
+    test::ScriptedHost host;
+    TScopedHost scoped(host);
+    host.answerItem(202005);
+    QAction *insert = menus->Action(TElementMenu::Element, TElementAction::InsertValueIcon);
+    ASSERT_NE(insert, nullptr);
+    EXPECT_EQ(insert->text(), QStringLiteral("stałą, zmienną"));
+    menu->hide();
+    insert->trigger();
+    ASSERT_EQ(host.asked().size(), 1u);
+    EXPECT_EQ(host.asked()[0].item.StartBank, 202);
+    EXPECT_EQ(cells(), (std::vector<TIconCode>{A, 202005, V, A}));
+    EXPECT_TRUE(Document().ProgramModified);
+    UndoLastEdit();
+    EXPECT_EQ(cells(), (std::vector<TIconCode>{A, V, A}));
+}
+
+TEST_F(ElementMenusTest, F2OnAnOperatorSwapsIt)
+{
+    open(ProgramBuilder().add({A, CmdOr}));
+    EXPECT_TRUE(menus->HandleKey(Qt::Key_F2, QPoint(39 + 10, 10)));
+    EXPECT_EQ(cells(), (std::vector<TIconCode>{A, BitOr}));
+    EXPECT_FALSE(menus->HandleKey(Qt::Key_F2, QPoint(10, 10))); // a step has nothing to edit
+}
+
+TEST_F(ElementMenusTest, InTheBeginnerLevelOnlyTextsHaveAMenu)
+{
+    open(ProgramBuilder().add(A).comment("Ahoj"));
+    ProgramViewControl().AdvancedLevel = false;
+    menus->RightClickOnCell(0, global(QPoint(10, 10)));
+    EXPECT_FALSE(menus->Menu(TElementMenu::Text)->isVisible());
+    EXPECT_FALSE(menus->Menu(TElementMenu::Element)->isVisible());
+    menus->RightClickOnCell(1, global(QPoint(49, 10)));
+    EXPECT_TRUE(menus->Menu(TElementMenu::Text)->isVisible());
+}
+
+} // namespace
