@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -108,6 +109,16 @@ TEST_F(ElementMenusTest, ARightClickOnAVariableOpensItsMenuAndInsertsAConstantTh
     EXPECT_TRUE(menus->Action(TElementMenu::Element, TElementAction::EditElement)->isVisible());
     EXPECT_FALSE(menus->Action(TElementMenu::Element, TElementAction::EditText)->isVisible());
     EXPECT_FALSE(menus->Action(TElementMenu::Element, TElementAction::FindElement)->isEnabled());
+    if (const char *dir = std::getenv("TAMRIE_GRAB_DIR")) {
+        menu->grab().save(QString::fromLocal8Bit(dir) + "/element_menu.png");
+        QMenu *insertMenu = menus->Action(TElementMenu::Element, TElementAction::InsertItem)->associatedObjects().isEmpty()
+                                ? nullptr
+                                : qobject_cast<QMenu *>(menus->Action(TElementMenu::Element, TElementAction::InsertItem)->associatedObjects().first());
+        if (insertMenu) {
+            insertMenu->adjustSize();
+            insertMenu->grab().save(QString::fromLocal8Bit(dir) + "/element_insert_submenu.png");
+        }
+    }
 
     test::ScriptedHost host;
     TScopedHost scoped(host);
@@ -142,6 +153,23 @@ TEST_F(ElementMenusTest, InTheBeginnerLevelOnlyTextsHaveAMenu)
     EXPECT_FALSE(menus->Menu(TElementMenu::Element)->isVisible());
     menus->RightClickOnCell(1, global(QPoint(49, 10)));
     EXPECT_TRUE(menus->Menu(TElementMenu::Text)->isVisible());
+}
+
+TEST_F(ElementMenusTest, TheBlockMenusGetTheInsertSubmenuAndTheRunItem)
+{
+    open(ProgramBuilder().add({A, V, A}));
+    QMenu insert, selection;
+    insert.addAction(QStringLiteral("Zaznacz blok"));
+    selection.addAction(QStringLiteral("Zaznacz blok"));
+    menus->AttachTo(TElementMenu::Insert, &insert);
+    menus->AttachTo(TElementMenu::Selection, &selection);
+    ASSERT_NE(insert.actions().first()->menu(), nullptr);
+    EXPECT_EQ(insert.actions().first()->text(), QStringLiteral("Wprowadź"));
+    QAction *run = menus->Action(TElementMenu::Selection, TElementAction::RunBlock);
+    ASSERT_NE(run, nullptr);
+    EXPECT_TRUE(selection.actions().contains(run));
+    menus->Refresh(TElementMenu::Selection);
+    EXPECT_FALSE(run->isEnabled()); // nothing is selected and no run is connected
 }
 
 } // namespace
