@@ -14,6 +14,7 @@
 #include "core/interfaces/editor_services.h"
 #include "core/interfaces/editor_state.h"
 #include "core/program_file.h"
+#include "core/settings.h"
 #include "core/text_table.h"
 #include "editor/edit_commands.h"
 #include "editor/element_menu_model.h"
@@ -279,6 +280,31 @@ bool EditFontItems(int32_t position)
     tUndo::AddReplacementPosition(node, position + 1);
     Changed();
     return true;
+}
+
+// User fonts ------------------------------------------------------------------------------------
+
+int UserFontClick(TUserFontMenu &menu, int tag)
+{
+    TFontList &fonts = Settings().FontList;
+    TFontDialogRequest request;
+    if (tag > 0 && tag <= 20)
+        request.Name = DecodeCodePage(fonts[tag - 1].view());
+    request.Color = White;
+    if (!CurrentHost().ChooseFont(request) || request.Name.isEmpty())
+        return 0;
+    const ShortString name = ToShortString(request.Name);
+    const int number = menu.ConfirmFont(tag, name);
+    if (number >= 1 && number <= 20)
+        fonts[number - 1] = name;
+    return number;
+}
+
+void DeleteUserFontClick(TUserFontMenu &menu, int tag)
+{
+    menu.DeleteFont(tag);
+    if (tag > 3 && tag <= 20)
+        Settings().FontList[tag - 1] = ShortString();
 }
 
 // Cut, copy, paste and delete of one cell -------------------------------------------------------

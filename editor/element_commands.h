@@ -52,6 +52,14 @@ int32_t InsertFontItems(int32_t position, bool replacing, const TFontGroup &star
 // group takes the old one's place, recorded as one edit for undo.
 bool EditFontItems(int32_t position);
 
+class TUserFontMenu;
+// An item of the user-fonts menu: the font dialog (through the host) starts with the item's
+// font; when confirmed the item shows the font, which the font list keeps under its number.
+// Returns the number, 0 when cancelled.
+int UserFontClick(TUserFontMenu &menu, int tag);
+// The delete submenu's item: the font leaves the menu and the font list.
+void DeleteUserFontClick(TUserFontMenu &menu, int tag);
+
 // The element menu's own Cut, Copy, Paste and Delete of the cell at the insert position.
 bool CopyElement();
 bool CutElement();

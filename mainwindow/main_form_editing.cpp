@@ -33,6 +33,7 @@
 #include "core/run_flags.h"
 #include "editor/program_clipboard.h"
 #include "editor/program_drag_widget.h"
+#include "mainwindow/item_bank_model.h"
 #include "mainwindow/item_bank_window.h"
 #include "editor/program_view_widget.h"
 #include "core/program_file.h"
@@ -191,6 +192,27 @@ void TMainForm::BuildElementMenus()
         }
     };
     elementMenus_->RunBlock = [] { RunProgram({true, false}); };
+    // "polecenie": the palette's next click puts its command where the menu was opened.
+    elementMenus_->PickCommand = [] {
+        int32_t column = 0, row = 0;
+        ViewCellOfIndex(ProgramViewControl().InsertPosition, column, row);
+        TCommandPaletteState &palette = CommandPalette();
+        palette.PickMode = true;
+        palette.PickPoint = QPoint(column * ViewCellWidth + 5, row * ViewCellHeight + 14);
+    };
+    // "Pokaż bank": the item window on the element's bank; the icon chosen there follows the
+    // pointer into the program.
+    elementMenus_->ShowBank = [this](int32_t code) {
+        if (RunFlags().RunActive || code < 0)
+            return;
+        const int bank = code / 1000;
+        const int chosen = ItemBankForm().Choose(bank + 1 + (bank > CommandBank ? SpecialBanksFlag : 0), ProgramTable);
+        if (chosen < 0 || chosen == PreparedDragTag)
+            return;
+        SetSelection(0, 0);
+        EditorServices().RepaintProgramView();
+        dragger_->BeginCommandDrag(chosen, QCursor::pos(), false);
+    };
     elementMenus_->DrawElement = [this](int32_t index) {
         if (RunFlags().RunActive || index < 0 || index >= ProgramBuffer().count)
             return;

@@ -6,6 +6,8 @@
 #include "core/text_table.h"
 #include "editor/edit_commands.h"
 #include "editor/element_commands.h"
+#include "editor/element_menu_model.h"
+#include "core/settings.h"
 #include "editor/inplace_edit.h"
 #include "platform/host.h"
 #include "support/editor_fixture.h"
@@ -228,6 +230,25 @@ TEST_F(ElementCommands, DeletingAnElementCanBeUndone)
     EXPECT_EQ(cells(), (std::vector<TIconCode>{A, A}));
     UndoLastEdit();
     EXPECT_EQ(cells(), (std::vector<TIconCode>{A, B, A}));
+}
+
+TEST_F(ElementCommands, AUserFontGoesIntoTheMenuAndTheFontList)
+{
+    TUserFontMenu menu;
+    menu.AddFontMenuItem(DeleteFontTag, {});
+    menu.AddFontMenuItem(1, ShortString("Arial"));
+    menu.AddFontMenuItem(NewFontTag, {});
+    Settings().FontList[0] = ShortString("Arial");
+    test::ScriptedHost host;
+    TScopedHost scoped(host);
+    TFontDialogRequest font;
+    font.Name = "Courier New";
+    host.answerFont(true, font).answerFont(false);
+    EXPECT_EQ(UserFontClick(menu, NewFontTag), 2);
+    EXPECT_EQ(Settings().FontList[1].str(), "Courier New");
+    EXPECT_EQ(menu.Items()[2].Caption.str(), "&2. Courier New");
+    EXPECT_EQ(UserFontClick(menu, 1), 0); // cancelled: the font stays
+    EXPECT_EQ(Settings().FontList[0].str(), "Arial");
 }
 
 } // namespace
