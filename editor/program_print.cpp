@@ -253,6 +253,8 @@ int PrintPagesOnPrinter(TPrinterDevice &printer, int32_t first, int32_t last, co
         QPainter *painter = printer.StartPage();
         if (!painter)
             return false;
+        // Icons keep their sharp edges: the page goes to the printer without lossy compression.
+        painter->setRenderHint(QPainter::LosslessImageRendering);
         const TDIBitmap bits(layout.Page);
         bits.Draw(*painter, 0, 0, layout.Page.width() * options.Scale / 100, layout.Page.height() * options.Scale / 100,
                   0, 0, -1, -1);

@@ -300,6 +300,86 @@ TEST_F(ProgramPrint, Printer_PagesShowTheRowsOfTheLayout)
     EXPECT_EQ(printer.pages[0].pixel(first.Page.width() + 5, 5), QColor(Qt::gray).rgb());
 }
 
+// The first picture of a PDF that Qt wrote: its size and its RGB bytes, read back from the
+// file's deflated image stream.
+struct TPdfImage {
+    int Width = 0;
+    int Height = 0;
+    QByteArray Rgb;
+};
+
+int PdfNumber(const QByteArray &dict, const char *key)
+{
+    const int at = dict.indexOf(key);
+    if (at < 0)
+        return -1;
+    int i = at + static_cast<int>(qstrlen(key));
+    while (i < dict.size() && dict[i] == ' ')
+        ++i;
+    int n = 0;
+    while (i < dict.size() && dict[i] >= '0' && dict[i] <= '9')
+        n = n * 10 + (dict[i++] - '0');
+    return n;
+}
+
+TPdfImage FirstPdfImage(const QByteArray &pdf)
+{
+    TPdfImage image;
+    const int subtype = pdf.indexOf("/Subtype /Image");
+    if (subtype < 0)
+        return image;
+    const int dictStart = pdf.lastIndexOf("<<", subtype);
+    const int streamAt = pdf.indexOf("stream", subtype);
+    const QByteArray dict = pdf.mid(dictStart, streamAt - dictStart);
+    EXPECT_NE(dict.indexOf("/FlateDecode"), -1) << dict.toStdString();
+    image.Width = PdfNumber(dict, "/Width");
+    image.Height = PdfNumber(dict, "/Height");
+    int data = streamAt + 6;
+    while (pdf[data] == '\r' || pdf[data] == '\n')
+        ++data;
+    // The length may be an indirect object; the stream ends where "endstream" stands.
+    QByteArray packed = pdf.mid(data, pdf.indexOf("endstream", data) - data);
+    // qUncompress wants the expected size in front, big-endian.
+    const quint32 size = static_cast<quint32>(image.Width * image.Height * 3);
+    packed.prepend(static_cast<char>(size & 0xFF));
+    packed.prepend(static_cast<char>((size >> 8) & 0xFF));
+    packed.prepend(static_cast<char>((size >> 16) & 0xFF));
+    packed.prepend(static_cast<char>((size >> 24) & 0xFF));
+    image.Rgb = qUncompress(packed);
+    return image;
+}
+
+TEST_F(ProgramPrint, Printer_PdfFirstPageShowsTheFirstRowOfIcons)
+{
+    ProgramBuilder b;
+    for (int r = 0; r < 3; ++r)
+        b.add({CmdStep, CmdLeft, BlockOpen, EndOfLine});
+    program(b);
+    test::TempDir dir;
+    test::ScriptedHost host;
+    host.answerPrint(true);
+    TScopedHost scoped(host);
+    TQtPrinterProvider provider(dir.file("program.pdf"));
+    std::unique_ptr<TPrinterDevice> printer = provider.ChoosePrinter();
+    ASSERT_TRUE(printer);
+    TPrintOptions o;
+    ASSERT_EQ(PrintPagesOnPrinter(*printer, 0, lastCell(), o), 1);
+    const TPageLayout layout = LayoutPage(0, lastCell(), 0, -1, o);
+    const TPdfImage image = FirstPdfImage(dir.read("program.pdf"));
+    ASSERT_EQ(image.Width, layout.Page.width());
+    ASSERT_EQ(image.Height, layout.Page.height());
+    ASSERT_EQ(image.Rgb.size(), image.Width * image.Height * 3);
+    auto pdfPixel = [&](int x, int y) {
+        const int at = (y * image.Width + x) * 3;
+        return MakePixel(static_cast<uint8_t>(image.Rgb[at]), static_cast<uint8_t>(image.Rgb[at + 1]),
+                         static_cast<uint8_t>(image.Rgb[at + 2]));
+    };
+    for (const QPoint probe : {QPoint(2, 2), QPoint(19, 14), QPoint(45, 10), QPoint(60, 20), QPoint(90, 14),
+                               QPoint(130, 28), QPoint(10, 40)})
+        EXPECT_EQ(pdfPixel(probe.x(), probe.y()), layout.Page.pixel(probe.x(), probe.y()))
+            << probe.x() << "," << probe.y();
+}
+
 TEST_F(ProgramPrint, Printer_PdfHoldsAPageForEveryLayoutPage)
 {
     rows(200);
