@@ -61,6 +61,13 @@ bool EvalValueComponents(TValueComponents &values, TVariableNode &sliceSource, i
 void StoreVariableValue(TVariableNode &node, TValueComponents &values, int op, const TVariableNode *sliceSource,
                         bool pixel);
 
+// The number in an integer or real cell (by NodeReal of flags), and a number stored into one
+// (integers truncated toward zero); false when it does not fit.
+double CellValue(const void *cell, uint8_t flags);
+bool PutNumber(void *cell, uint8_t flags, double v);
+// The parameter links alive in all frames.
+uint32_t &LinkCount();
+
 // A helper call's arguments at RunPos: fills the frame at index CallDepth (not yet counted)
 // with a fresh local block and the parameter links; RunPos ends behind the arguments.
 void BindHelperArguments();

@@ -34,6 +34,8 @@ inline constexpr int IndexedAreaSlot = 150;
 // A scene cell in pixels.
 inline constexpr int CellWidth = 39;
 inline constexpr int CellHeight = 29;
+// The size of a scene cell along a component: even components are x, odd ones y.
+inline constexpr int CellSize(int component) { return component % 2 == 0 ? CellWidth : CellHeight; }
 
 // Value types of a bank: 0 integer (202-204), 4 real (205-207), 0x20 text (208-210).
 inline constexpr uint8_t IntegerType = 0;
