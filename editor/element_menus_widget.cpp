@@ -1,6 +1,7 @@
 #include "editor/element_menus_widget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include "core/ui_text.h"
 #include "editor/edit_commands.h"
 #include "editor/element_commands.h"
+#include "editor/icon_drag_form.h"
 #include "editor/inplace_edit.h"
 #include "editor/program_clipboard.h"
 #include "editor/program_drag_widget.h"
@@ -46,8 +48,11 @@ TElementMenusWidget::TElementMenusWidget(TProgramViewWidget *view, TProgramDragg
         build(m);
     if (dragger_)
         dragger_->OnRightClick = [this](int32_t index, QPoint global) { RightClickOnCell(index, global); };
-    view_->Canvas()->installEventFilter(this);
+    canvas_ = view_->Canvas();
+    canvas_->installEventFilter(this);
     view_->installEventFilter(this);
+    // Ctrl going up during a drag reaches whichever window has the keyboard.
+    qApp->installEventFilter(this);
 }
 
 TElementMenusWidget::~TElementMenusWidget()
@@ -310,9 +315,17 @@ bool TElementMenusWidget::HandleKey(int key, QPoint viewPoint)
 
 bool TElementMenusWidget::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Control &&
+        TIconDragForm::Active() && dragger_) {
+        dragger_->CtrlReleased();
+        return QObject::eventFilter(watched, event);
+    }
+    // Compared, not asked: the filter also sees the events of the view's own destruction.
+    if (watched != static_cast<QObject *>(view_) && watched != canvas_)
+        return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        const QPoint point = view_->Canvas()->mapFromGlobal(QCursor::pos());
+        const QPoint point = canvas_->mapFromGlobal(QCursor::pos());
         if (key->modifiers() == Qt::NoModifier && HandleKey(key->key(), point))
             return true;
     }

@@ -71,6 +71,7 @@ private:
     int32_t chooseFromBank(int tag);
 
     TProgramViewWidget *view_;
+    QWidget *canvas_ = nullptr;
     QPointer<TProgramDragger> dragger_;
     QWidget *parent_;
     std::map<TElementMenu, QMenu *> menus_;

@@ -1,5 +1,7 @@
 #include "editor/icon_drag_form.h"
 
+#include <QCursor>
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -92,6 +94,13 @@ void TIconDragForm::follow(QPoint global, Qt::MouseButtons held)
         droppable_ = look.Droppable;
         drawPicture();
     }
+}
+
+void TIconDragForm::SetDragCursor(int cursor)
+{
+    cursor_ = cursor;
+    shownCursor_ = -1;
+    follow(QCursor::pos(), QGuiApplication::mouseButtons());
 }
 
 void TIconDragForm::end()

@@ -117,6 +117,10 @@ public:
     // The pointer's last global position.
     QPoint LastPosition() const { return last_; }
 
+    // The drag's own cursor changes (a copy turned into a move); the window moves to the
+    // pointer once.
+    void SetDragCursor(int cursor);
+
     // One drag of one tag; the result says how it ended.
     TDropReply Run(TIconDragTarget &target, const TDragStart &start, TDragResult &result);
 

@@ -31,6 +31,8 @@ public:
     QRect Outline;
     int32_t OutlineOffset = TDropRequest::NoOutline;
     bool Copy = false;
+    // The copy was asked for with Ctrl (not by the right button).
+    bool CtrlCopy = false;
 
     QPoint viewPoint(QPoint global) const { return owner_.view_->Canvas()->mapFromGlobal(global); }
 
@@ -141,6 +143,22 @@ TProgramDragger::TProgramDragger(TProgramViewWidget *view, QWidget *pagePanel)
 
 TProgramDragger::~TProgramDragger() { delete target_; }
 
+bool TProgramDragger::CtrlReleased()
+{
+    TIconDragForm *drag = TIconDragForm::Active();
+    TProgramViewControl &control = ProgramViewControl();
+    if (!drag || !target_->CtrlCopy || control.MovingCell != -1 || drag->Model().Tag <= 0)
+        return false;
+    target_->CtrlCopy = false;
+    target_->Copy = false;
+    control.MovingCell = control.LastClickIndex;
+    showDragMode(false);
+    if (!ProgramViewState().hasSelection())
+        view_->RepaintProgramView(); // the source cell is drawn crossed out
+    drag->SetDragCursor(HandHoldCursor);
+    return true;
+}
+
 bool TProgramDragger::OutlineShown() const { return !target_->Outline.isNull(); }
 
 void TProgramDragger::showDragMode(std::optional<bool> copy)
@@ -221,6 +239,7 @@ TDragResult TProgramDragger::DragFromView(int32_t tag, int32_t index, bool copy,
 {
     const TProgramViewState &view = ProgramViewState();
     target_->Copy = copy;
+    target_->CtrlCopy = copy && !rightPress;
     target_->PickPoint = view_->Canvas()->mapFromGlobal(globalPoint);
     target_->WholeRows = tag == SelectedBlockTag && view.hasSelection() &&
                          IsWholeLineRange(view.SelectionFrom, view.SelectionTo - 1);
@@ -253,6 +272,7 @@ TDragResult TProgramDragger::BeginCommandDrag(int32_t tag, QPoint globalPoint, b
     ProgramViewControl().MovingCell = -1;
     target_->WholeRows = false;
     target_->Copy = true;
+    target_->CtrlCopy = false;
     TDragStart start;
     start.Tag = tag;
     start.GlobalPosition = globalPoint;
@@ -276,6 +296,7 @@ TDragResult TProgramDragger::PasteByDrag(QPoint globalPoint)
     ProgramViewControl().MovingCell = -1;
     target_->WholeRows = false;
     target_->Copy = true;
+    target_->CtrlCopy = false;
     TDragStart start;
     start.Tag = SelectedBlockTag;
     start.GlobalPosition = globalPoint;

@@ -49,6 +49,10 @@ public:
     // Edit > Paste: the clipboard's block follows the pointer until it is dropped.
     TDragResult PasteByDrag(QPoint globalPoint);
 
+    // Ctrl went up: a copy that Ctrl started becomes a move of the picked-up cell. False when
+    // no such drag runs.
+    bool CtrlReleased();
+
     // The running drag's target (tests look at its outline).
     bool OutlineShown() const;
 

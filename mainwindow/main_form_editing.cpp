@@ -27,6 +27,8 @@
 #include "editor/command_picker_form.h"
 #include "editor/element_commands.h"
 #include "editor/element_menus_widget.h"
+#include "editor/find_replace_form.h"
+#include "editor/value_rename.h"
 #include "editor/program_view_menus_widget.h"
 #include "editor/program_view_model.h"
 #include "platform/codepage.h"
@@ -192,6 +194,11 @@ void TMainForm::BuildElementMenus()
         }
     };
     elementMenus_->RunBlock = [] { RunProgram({true, false}); };
+    ElementCommandHooks().EditVariableDefinition = [](int32_t index) { EditVariableDefinition(index); };
+    elementMenus_->FindElement = [this](int32_t index) {
+        if (find_ && !RunFlags().RunActive)
+            find_->OpenFind(index);
+    };
     // "polecenie": the palette's next click puts its command where the menu was opened.
     elementMenus_->PickCommand = [] {
         int32_t column = 0, row = 0;

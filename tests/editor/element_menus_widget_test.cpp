@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
@@ -153,6 +154,31 @@ TEST_F(ElementMenusTest, InTheBeginnerLevelOnlyTextsHaveAMenu)
     EXPECT_FALSE(menus->Menu(TElementMenu::Element)->isVisible());
     menus->RightClickOnCell(1, global(QPoint(49, 10)));
     EXPECT_TRUE(menus->Menu(TElementMenu::Text)->isVisible());
+}
+
+TEST_F(ElementMenusTest, ReleasingCtrlDuringACopyDragMovesTheIcon)
+{
+    open(ProgramBuilder().add({A, CmdLeft, EndOfLine, CmdRight}));
+    const QPoint target = global(QPoint(39 + 10, 29 + 14)); // after the last icon, on the second row
+    auto toDrag = [](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        TIconDragForm *drag = TIconDragForm::Active();
+        ASSERT_NE(drag, nullptr);
+        QMouseEvent event(type, QPointF(drag->mapFromGlobal(at)), QPointF(at), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(drag, &event);
+    };
+    Script script({
+        [&] {
+            QKeyEvent up(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+            QCoreApplication::sendEvent(TIconDragForm::Active(), &up);
+            EXPECT_EQ(ProgramViewControl().MovingCell, 1);
+        },
+        [&] { toDrag(QEvent::MouseMove, target, Qt::NoButton, Qt::LeftButton); },
+        [&] { toDrag(QEvent::MouseButtonRelease, target, Qt::LeftButton, Qt::NoButton); },
+    });
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(45, 10), QPointF(global(QPoint(45, 10))), Qt::LeftButton,
+                      Qt::LeftButton, Qt::ControlModifier);
+    QCoreApplication::sendEvent(view->Canvas(), &press);
+    EXPECT_EQ(cells(), (std::vector<TIconCode>{A, EndOfLine, CmdRight, CmdLeft}));
 }
 
 TEST_F(ElementMenusTest, TheBlockMenusGetTheInsertSubmenuAndTheRunItem)
