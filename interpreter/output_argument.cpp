@@ -23,8 +23,8 @@ namespace tamrie {
 
 namespace {
 
-// A value whose reading belongs to a part of the system that is not there yet: the run stops
-// at the word with the unexpected-command error; scan mode passes.
+// A Format argument read without the text output's formats installed (the reader used on its
+// own): the run stops at the word with the unexpected-command error; scan mode passes.
 void Unavailable()
 {
     if (EvaluationErrors().EffectsEnabled)
