@@ -23,16 +23,13 @@
 
 namespace tamrie {
 
+TAMRIE_USES_TEXTS(4080, 4080)
+TAMRIE_USES_TEXTS(4008, 4009)
+TAMRIE_USES_TEXTS(3784, 3785)
+TAMRIE_USES_TEXTS(7130, 7137)
+TAMRIE_USES_TEXTS(4024, 4025)
+
 namespace {
-
-QString Text(int n) { return ToQString(GetUiText(n)); }
-
-void SetHint(QWidget *w, int n)
-{
-    const QString hint = Text(n);
-    w->setToolTip(hint.section(QLatin1Char('|'), 0, 0));
-    w->setStatusTip(hint.section(QLatin1Char('|'), 1));
-}
 
 QCursor ProgramCursor(int number, Qt::CursorShape fallback)
 {
@@ -92,7 +89,7 @@ TAreaEditorForm::TAreaEditorForm(QWidget *parent)
       canvas_(background_)
 {
     setObjectName(QStringLiteral("AreaEditorForm"));
-    setWindowTitle(Text(2080));
+    setWindowTitle(DialogText(2080));
     setFixedSize(625, 380);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
@@ -118,14 +115,14 @@ TAreaEditorForm::TAreaEditorForm(QWidget *parent)
     numberEdit_->setGeometry(8, 344, 41, 21);
     numberEdit_->setMaxLength(3);
     numberEdit_->installEventFilter(this);
-    SetHint(numberEdit_, 5136);
+    SetDialogHint(numberEdit_, 5136);
 
     auto glyphButton = [this](const char *name, QRect r, TDialogGlyph glyph, int hint) {
         auto *b = new TGlyphButton(this);
         b->setObjectName(QLatin1String(name));
         b->setGeometry(r);
         b->SetGlyph(DialogGlyph(glyph), 1);
-        SetHint(b, hint);
+        SetDialogHint(b, hint);
         return b;
     };
     nextButton_ = glyphButton("NextAreaButton", {51, 335, 24, 16}, TDialogGlyph::Next, 5130);
@@ -143,7 +140,7 @@ TAreaEditorForm::TAreaEditorForm(QWidget *parent)
     coordinatesEdit_->setObjectName(QStringLiteral("CoordinatesEdit"));
     coordinatesEdit_->setGeometry(82, 344, 97, 21);
     coordinatesEdit_->installEventFilter(this);
-    SetHint(coordinatesEdit_, 5137);
+    SetDialogHint(coordinatesEdit_, 5137);
 
     backgroundButton_ = glyphButton("BackgroundButton", {188, 337, 45, 33}, TDialogGlyph::Background, 5132);
     backgroundButton_->OnClick = [this] { BackgroundClick(); };
@@ -157,28 +154,28 @@ TAreaEditorForm::TAreaEditorForm(QWidget *parent)
     grabButton_->setGeometry(286, 337, 45, 33);
     grabButton_->Options = boOpaque;
     grabButton_->SetGlyph(CommandGlyph(Area), 1);
-    SetHint(grabButton_, 5134);
+    SetDialogHint(grabButton_, 5134);
     grabButton_->OnClick = [this] { GrabClick(); };
     clearButton_ = glyphButton("ClearAreaButton", {335, 333, 45, 40}, TDialogGlyph::Clear, 5135);
     clearButton_->GroupIndex = 666;
     clearButton_->AllowAllUp = true;
     clearButton_->OnClick = [this] { ClearClick(); };
 
-    okButton_ = new QPushButton(Text(2008), this);
+    okButton_ = new QPushButton(DialogText(2008), this);
     okButton_->setObjectName(QStringLiteral("OkButton"));
     okButton_->setGeometry(452, 343, 78, 25);
     okButton_->setDefault(false);
     okButton_->setAutoDefault(false);
-    SetHint(okButton_, 2009);
+    SetDialogHint(okButton_, 2009);
     connect(okButton_, &QPushButton::clicked, this, [this] {
         result_ = QDialog::Accepted;
         accept();
     });
-    cancelButton_ = new QPushButton(Text(1784), this);
+    cancelButton_ = new QPushButton(DialogText(1784), this);
     cancelButton_->setObjectName(QStringLiteral("CancelButton"));
     cancelButton_->setGeometry(538, 343, 78, 25);
     cancelButton_->setAutoDefault(false);
-    SetHint(cancelButton_, 1785);
+    SetDialogHint(cancelButton_, 1785);
     connect(cancelButton_, &QPushButton::clicked, this, [this] {
         result_ = QDialog::Rejected;
         reject();
@@ -280,8 +277,8 @@ void TAreaEditorForm::CanvasRelease(QPoint point, Qt::MouseButton button, Qt::Mo
 void TAreaEditorForm::BackgroundClick()
 {
     TFileDialogRequest request;
-    request.Title = Text(2024);
-    request.Filter = Text(2025);
+    request.Title = DialogText(2024);
+    request.Filter = DialogText(2025);
     request.DefaultExt = QStringLiteral("bmp");
     request.FileMustExist = true;
     const TFileDialogResult chosen = CurrentHost().FileDialog(request);
@@ -299,7 +296,7 @@ void TAreaEditorForm::BackgroundClick()
     try {
         DrawPictureFile(background_, ToShortString(chosen.FileName), how);
     } catch (const std::exception &e) {
-        ShowHostMessage(QString::fromLocal8Bit(e.what()), Text(2080), TMsgIcon::Error);
+        ShowHostMessage(QString::fromLocal8Bit(e.what()), DialogText(2080), TMsgIcon::Error);
     }
     Compose();
 }

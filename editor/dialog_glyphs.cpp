@@ -3,8 +3,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
+#include <QWidget>
 
+#include "core/hint_text.h"
 #include "core/program_words.h"
+#include "core/ui_text.h"
+#include "platform/codepage.h"
 #include "platform/raster.h"
 #include "platform/raster_draw.h"
 
@@ -20,6 +24,15 @@ const QColor Green(0, 128, 0), Red(255, 0, 0), Navy(0, 0, 128), Black(0, 0, 0), 
     Yellow(255, 255, 0), Grey(128, 128, 128), Blue(0, 0, 255), Teal(0, 128, 128);
 
 } // namespace
+
+QString DialogText(int n) { return ToQString(GetUiText(n)); }
+
+void SetDialogHint(QWidget *widget, int n)
+{
+    const QString hint = DialogText(n);
+    widget->setToolTip(ShortHint(hint));
+    widget->setStatusTip(LongHint(hint));
+}
 
 QImage DialogGlyph(TDialogGlyph glyph)
 {

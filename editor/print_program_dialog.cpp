@@ -15,14 +15,17 @@
 #include "core/interfaces/editor_state.h"
 #include "core/slider_widget.h"
 #include "core/ui_text.h"
+#include "editor/dialog_glyphs.h"
 #include "platform/codepage.h"
 #include "platform/host.h"
 
 namespace tamrie {
 
-namespace {
+TAMRIE_USES_TEXTS(6600, 6613)
+TAMRIE_USES_TEXTS(6003, 6003)
+TAMRIE_USES_TEXTS(7140, 7141)
 
-QString Text(int n) { return ToQString(GetUiText(n)); }
+namespace {
 
 QSize ScreenSize()
 {
@@ -35,20 +38,20 @@ QSize ScreenSize()
 TProgramPrintForm::TProgramPrintForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ProgramPrintForm"));
-    setWindowTitle(Text(4600));
+    setWindowTitle(DialogText(4600));
     resize(610, 300);
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(11);
     setFont(font);
 
-    targetGroup_ = new QGroupBox(Text(4601), this);
+    targetGroup_ = new QGroupBox(DialogText(4601), this);
     targetGroup_->setGeometry(8, 4, 150, 72);
-    printerRadio_ = new QRadioButton(Text(4602), targetGroup_);
+    printerRadio_ = new QRadioButton(DialogText(4602), targetGroup_);
     printerRadio_->setGeometry(10, 18, 130, 20);
     printerRadio_->setChecked(true);
-    fileRadio_ = new QRadioButton(Text(4603), targetGroup_);
+    fileRadio_ = new QRadioButton(DialogText(4603), targetGroup_);
     fileRadio_->setGeometry(10, 42, 100, 20);
-    browseButton_ = new QPushButton(Text(4604), targetGroup_);
+    browseButton_ = new QPushButton(DialogText(4604), targetGroup_);
     browseButton_->setGeometry(112, 42, 28, 20);
     browseButton_->hide();
     connect(printerRadio_, &QRadioButton::toggled, this, [this] {
@@ -57,7 +60,7 @@ TProgramPrintForm::TProgramPrintForm(QWidget *parent) : QDialog(parent)
     });
 
     auto check = [this](int text, QRect r) {
-        auto *c = new QCheckBox(Text(text), this);
+        auto *c = new QCheckBox(DialogText(text), this);
         c->setGeometry(r);
         connect(c, &QCheckBox::toggled, this, [this] {
             if (updating_)
@@ -74,7 +77,7 @@ TProgramPrintForm::TProgramPrintForm(QWidget *parent) : QDialog(parent)
     noEmptyFieldsCheck_ = check(4610, {170, 74, 165, 20});
     pageNumbersCheck_ = check(4611, {170, 96, 165, 20});
 
-    scaleCaption_ = new QLabel(Text(4607), this);
+    scaleCaption_ = new QLabel(DialogText(4607), this);
     scaleCaption_->setGeometry(340, 8, 90, 16);
     slider_ = new TSlider(this);
     slider_->setGeometry(340, 26, 22, 100);
@@ -96,16 +99,16 @@ TProgramPrintForm::TProgramPrintForm(QWidget *parent) : QDialog(parent)
     sizeLabel_->setGeometry(368, 60, 100, 16);
     fitWidthCheck_ = check(4612, {366, 84, 150, 20});
 
-    printButton_ = new QPushButton(Text(4605), this);
+    printButton_ = new QPushButton(DialogText(4605), this);
     printButton_->setObjectName(QStringLiteral("PrintButton"));
     printButton_->setGeometry(520, 8, 82, 25);
     printButton_->setDefault(true);
     connect(printButton_, &QPushButton::clicked, this, [this] { PrintClick(); });
-    cancelButton_ = new QPushButton(Text(4003), this);
+    cancelButton_ = new QPushButton(DialogText(4003), this);
     cancelButton_->setObjectName(QStringLiteral("CancelButton"));
     cancelButton_->setGeometry(520, 38, 82, 25);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
-    setupButton_ = new QPushButton(Text(4613), this);
+    setupButton_ = new QPushButton(DialogText(4613), this);
     setupButton_->setObjectName(QStringLiteral("SetupButton"));
     setupButton_->setGeometry(520, 68, 82, 25);
     connect(setupButton_, &QPushButton::clicked, this, [this] { SetupClick(); });
@@ -212,7 +215,7 @@ void TProgramPrintForm::Begin(int32_t from, int32_t to)
         first_ = 0;
         last_ = -1;
     }
-    fileRadio_->setText(Text(4603));
+    fileRadio_->setText(DialogText(4603));
     Relayout();
     ApplyFitWidth();
     ShowScale();
@@ -259,8 +262,8 @@ void TProgramPrintForm::PrintClick()
         auto ask = [this](const QString &proposed) {
             TFileDialogRequest request;
             request.Save = true;
-            request.Title = Text(5140);
-            request.Filter = Text(5141);
+            request.Title = DialogText(5140);
+            request.Filter = DialogText(5141);
             request.DefaultExt = QStringLiteral("bmp");
             request.OverwritePrompt = true;
             request.FileName = proposed;
@@ -278,7 +281,7 @@ void TProgramPrintForm::PrintClick()
         }, &error);
         lastFileName_ = first;
         if (!error.isEmpty())
-            ShowHostMessage(error, Text(4600), TMsgIcon::Error);
+            ShowHostMessage(error, DialogText(4600), TMsgIcon::Error);
     }
     accept();
 }

@@ -36,21 +36,24 @@
 
 namespace tamrie {
 
+TAMRIE_USES_TEXTS(7100, 7125)
+TAMRIE_USES_TEXTS(4008, 4008)
+TAMRIE_USES_TEXTS(3784, 3785)
+TAMRIE_USES_TEXTS(2378, 2378)
+TAMRIE_USES_TEXTS(2192, 2199)
+TAMRIE_USES_TEXTS(5082, 5086)
+TAMRIE_USES_TEXTS(4017, 4017)
+TAMRIE_USES_TEXTS(4020, 4028)
+TAMRIE_USES_TEXTS(4030, 4035)
+TAMRIE_USES_TEXTS(4045, 4045)
+TAMRIE_USES_TEXTS(4053, 4054)
+
 namespace {
 
 constexpr int GrabButtonWidth = 43;
 constexpr int GrabButtonHeight = 33;
 constexpr int BottomButtonHeight = 27;
 constexpr int RowHeight = 17;
-
-QString Text(int n) { return ToQString(GetUiText(n)); }
-
-void SetHint(QWidget *w, int n)
-{
-    const QString hint = Text(n);
-    w->setToolTip(hint.section(QLatin1Char('|'), 0, 0));
-    w->setStatusTip(hint.section(QLatin1Char('|'), 1));
-}
 
 bool PreviewColumnOf(int column) { return column == ColumnAreas || column == ColumnPictures; }
 
@@ -66,7 +69,7 @@ TResourceTableForm::TResourceTableForm(QWidget *parent)
     : QDialog(parent), areaEditor_(new TAreaEditorForm(this)), preview_(new TValuePreviewForm(this))
 {
     setObjectName(QStringLiteral("ResourceTableForm"));
-    setWindowTitle(Text(5100));
+    setWindowTitle(DialogText(5100));
     resize(620, 439);
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(11);
@@ -84,8 +87,8 @@ TResourceTableForm::TResourceTableForm(QWidget *parent)
     grid_->setWordWrap(false);
     grid_->installEventFilter(this);
     for (int c = 0; c < ResourceColumns; ++c) {
-        auto *title = new QTableWidgetItem(Text(5120 + c));
-        title->setToolTip(Text(ColumnSyntaxHint(c)).section(QLatin1Char('|'), 1));
+        auto *title = new QTableWidgetItem(DialogText(5120 + c));
+        title->setToolTip(DialogText(ColumnSyntaxHint(c)).section(QLatin1Char('|'), 1));
         grid_->setHorizontalHeaderItem(c, title);
     }
     for (int r = 0; r < ResourceRows; ++r) {
@@ -118,7 +121,7 @@ TResourceTableForm::TResourceTableForm(QWidget *parent)
         b->resize(GrabButtonWidth, GrabButtonHeight);
         b->Options = boOpaque | boRightClicks;
         b->SetGlyph(CommandGlyph(ColumnGrab(c).Command), 1);
-        SetHint(b, 5118);
+        SetDialogHint(b, 5118);
         b->OnClick = [this, c] { GrabClick(c); };
         b->OnRightClick = [this, c, b] {
             if (OnCommandMenu)
@@ -131,7 +134,7 @@ TResourceTableForm::TResourceTableForm(QWidget *parent)
     tableGrabButton_->resize(GrabButtonWidth, GrabButtonHeight);
     tableGrabButton_->Options = boOpaque;
     tableGrabButton_->SetGlyph(CommandGlyph(MultimediaTable), 1);
-    SetHint(tableGrabButton_, 378);
+    SetDialogHint(tableGrabButton_, 378);
     tableGrabButton_->OnClick = [this] { GrabClick(-1); };
     rowLabel_ = new QLabel(this);
     rowLabel_->setObjectName(QStringLiteral("RowNumberLabel"));
@@ -147,7 +150,7 @@ TResourceTableForm::TResourceTableForm(QWidget *parent)
         b->setIcon(QIcon(QPixmap::fromImage(DialogGlyph(glyph))));
         b->setIconSize(QSize(24, 20));
         b->setAutoDefault(false);
-        SetHint(b, hint);
+        SetDialogHint(b, hint);
         return b;
     };
     playButton_ = glyphPush("PlayButton", TDialogGlyph::Play, 5112);
@@ -159,7 +162,7 @@ TResourceTableForm::TResourceTableForm(QWidget *parent)
     recordTimeLabel_ = new QLabel(this);
     recordTimeLabel_->setObjectName(QStringLiteral("RecordTimeLabel"));
     recordTimeLabel_->resize(44, BottomButtonHeight);
-    SetHint(recordTimeLabel_, 5119);
+    SetDialogHint(recordTimeLabel_, 5119);
     recordTimeLabel_->hide();
     recordingImage_ = new QLabel(this);
     recordingImage_->setObjectName(QStringLiteral("RecordingImage"));
@@ -170,47 +173,47 @@ TResourceTableForm::TResourceTableForm(QWidget *parent)
     deleteButton_->setObjectName(QStringLiteral("DeleteButton"));
     deleteButton_->resize(40, BottomButtonHeight);
     deleteButton_->SetGlyph(DialogGlyph(TDialogGlyph::Delete), 1);
-    SetHint(deleteButton_, 5115);
+    SetDialogHint(deleteButton_, 5115);
     deleteButton_->OnClick = [this] { DeleteBlock(); };
 
-    previewButton_ = new QPushButton(Text(5101), this);
+    previewButton_ = new QPushButton(DialogText(5101), this);
     previewButton_->setObjectName(QStringLiteral("PreviewButton"));
     previewButton_->setCheckable(true);
     previewButton_->setAutoDefault(false);
     previewButton_->resize(85, BottomButtonHeight);
-    SetHint(previewButton_, 5117);
+    SetDialogHint(previewButton_, 5117);
     connect(previewButton_, &QPushButton::clicked, this, [this] { ShowPreview(); });
-    browseButton_ = new QPushButton(Text(5102), this);
+    browseButton_ = new QPushButton(DialogText(5102), this);
     browseButton_->setObjectName(QStringLiteral("BrowseButton"));
     browseButton_->setAutoDefault(false);
     browseButton_->resize(85, BottomButtonHeight);
-    SetHint(browseButton_, 5111);
+    SetDialogHint(browseButton_, 5111);
     connect(browseButton_, &QPushButton::clicked, this, [this] { BrowseClick(); });
     useButton_ = new TGlyphButton(this);
     useButton_->setObjectName(QStringLiteral("UseButton"));
     useButton_->resize(40, BottomButtonHeight);
     useButton_->SetGlyph(DialogGlyph(TDialogGlyph::Use), 1);
-    SetHint(useButton_, 5116);
+    SetDialogHint(useButton_, 5116);
     useButton_->OnClick = [this] { UseClick(); };
     useButton_->hide();
 
-    okButton_ = new QPushButton(Text(2008), this);
+    okButton_ = new QPushButton(DialogText(2008), this);
     okButton_->setObjectName(QStringLiteral("OkButton"));
     okButton_->setDefault(true);
     okButton_->resize(70, BottomButtonHeight);
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
-    cancelButton_ = new QPushButton(Text(1784), this);
+    cancelButton_ = new QPushButton(DialogText(1784), this);
     cancelButton_->setObjectName(QStringLiteral("CancelButton"));
     cancelButton_->setAutoDefault(false);
     cancelButton_->resize(70, BottomButtonHeight);
-    SetHint(cancelButton_, 1785);
+    SetDialogHint(cancelButton_, 1785);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
     cellMenu_ = new QMenu(this);
     auto item = [this](int caption, int hint, auto slot) {
-        QAction *a = cellMenu_->addAction(Text(caption));
+        QAction *a = cellMenu_->addAction(DialogText(caption));
         if (hint)
-            a->setStatusTip(Text(hint).section(QLatin1Char('|'), -1));
+            a->setStatusTip(DialogText(hint).section(QLatin1Char('|'), -1));
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
@@ -402,7 +405,7 @@ void TResourceTableForm::CellSelected(int column, int row)
 
 void TResourceTableForm::UpdateCaption()
 {
-    QString caption = Text(5100);
+    QString caption = DialogText(5100);
     const ShortString &full = cells_.at(column_, row_);
     if (!full.empty())
         caption += QStringLiteral(" - ") + ToQString(full);
@@ -638,8 +641,8 @@ void TResourceTableForm::FinishRecording()
 
     TFileDialogRequest request;
     request.Save = true;
-    request.Title = Text(2028);
-    request.Filter = Text(2021);
+    request.Title = DialogText(2028);
+    request.Filter = DialogText(2021);
     request.DefaultExt = QStringLiteral("WAV");
     request.OverwritePrompt = true;
     const TDocument &document = Document();
@@ -663,7 +666,7 @@ void TResourceTableForm::FinishRecording()
         SetCellText(column_, row_, BrowsedCellText(fileName));
     }
     if (MediaDevice().StopRecording(fileName) && !fileName.empty())
-        ShowHostMessage(ToQString(fileName), Text(5100), TMsgIcon::Error);
+        ShowHostMessage(ToQString(fileName), DialogText(5100), TMsgIcon::Error);
     UpdateButtons();
 }
 
@@ -704,8 +707,8 @@ void TResourceTableForm::BrowseClick()
         return;
     preview_->hide();
     TFileDialogRequest request;
-    request.Title = Text(texts.Title);
-    request.Filter = Text(texts.Filter);
+    request.Title = DialogText(texts.Title);
+    request.Filter = DialogText(texts.Filter);
     request.FileMustExist = true;
     bool transparent = false;
     ShortString path;
@@ -738,8 +741,8 @@ TCellMenuState TResourceTableForm::PrepareCellMenu()
     playItem_->setVisible(m.PlayVisible);
     browseItem_->setVisible(m.BrowseVisible);
     previewItem_->setVisible(m.PreviewVisible);
-    previewItem_->setText(Text(previewButton_->isChecked() ? 3083 : 3082));
-    previewItem_->setStatusTip(Text(previewButton_->isChecked() ? 3085 : 3084));
+    previewItem_->setText(DialogText(previewButton_->isChecked() ? 3083 : 3082));
+    previewItem_->setStatusTip(DialogText(previewButton_->isChecked() ? 3085 : 3084));
     return m;
 }
 

@@ -17,8 +17,8 @@
 #include "platform/codepage.h"
 #include "runtime/media_launcher.h"
 #include "support/editor_fixture.h"
-#include "support/fake_call_log.h"
 #include "support/fake_media_device.h"
+#include "support/recording_shell.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -27,28 +27,7 @@ namespace {
 
 using test::TempDir;
 
-class TRecordingShell : public TDesktopShell, public test::TFakeCallLog {
-public:
-    TRecordingShell() : install_(*this) {}
-    bool OpenAddress(const QString &address) override
-    {
-        record("OpenAddress", address);
-        return true;
-    }
-    bool OpenDocument(const QString &path) override
-    {
-        record("OpenDocument", path);
-        return true;
-    }
-    bool StartProgram(const QString &program, const QStringList &arguments) override
-    {
-        record("StartProgram", program, arguments.join('|'));
-        return true;
-    }
-
-private:
-    DesktopShellSlot::Scoped install_;
-};
+using test::TRecordingShell;
 
 struct ResourceTable : test::EditorFixture {
     TCurrent<TResourceTableState>::Scoped tableState;

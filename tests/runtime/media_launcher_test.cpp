@@ -10,7 +10,7 @@
 #include "core/ui_text.h"
 #include "interpreter/run_errors.h"
 #include "platform/codepage.h"
-#include "support/fake_call_log.h"
+#include "support/recording_shell.h"
 #include "support/temp_dir.h"
 
 namespace tamrie {
@@ -18,29 +18,7 @@ namespace {
 
 using test::TempDir;
 
-class TRecordingShell : public TDesktopShell, public test::TFakeCallLog {
-public:
-    TRecordingShell() : install_(*this) {}
-    bool OpenAddress(const QString &address) override
-    {
-        record("OpenAddress", address);
-        return answer;
-    }
-    bool OpenDocument(const QString &path) override
-    {
-        record("OpenDocument", path);
-        return answer;
-    }
-    bool StartProgram(const QString &program, const QStringList &arguments) override
-    {
-        record("StartProgram", program, arguments.join('|'));
-        return answer;
-    }
-    bool answer = true;
-
-private:
-    DesktopShellSlot::Scoped install_;
-};
+using test::TRecordingShell;
 
 // A program folder with "my tool" (an executable) and notes.txt.
 struct Launcher : ::testing::Test {
