@@ -56,7 +56,29 @@ void tUndo::AddReplacementPosition(TUndoNode *node, int32_t position)
         node->Positions.insert(node->Positions.begin(), position);
 }
 
+void tUndo::PushMove(int32_t from, int32_t count, int32_t to)
+{
+    TUndoNode &node = push(TUndoKind::Move);
+    node.Position = from;
+    node.Delta = count;
+    node.First = to;
+}
+
 namespace {
+
+void UndoMove(const TUndoNode &node)
+{
+    TProgramBuffer &p = ProgramBuffer();
+    const int32_t n = node.Delta;
+    if (n <= 0 || node.First < 0 || node.First + n > p.count || node.Position < 0 || node.Position + n > p.count)
+        return;
+    std::vector<TIconCode> cells(p.words.begin() + node.First, p.words.begin() + node.First + n);
+    std::copy(p.words.begin() + node.First + n, p.words.begin() + p.count, p.words.begin() + node.First);
+    const int32_t rest = p.count - n;
+    std::copy_backward(p.words.begin() + node.Position, p.words.begin() + rest, p.words.begin() + rest + n);
+    std::copy(cells.begin(), cells.end(), p.words.begin() + node.Position);
+    ProgramViewState().clearSelection();
+}
 
 void UndoDeletion(const TUndoNode &node)
 {
@@ -94,6 +116,7 @@ void tUndo::Undo()
         for (int32_t position : node->Positions)
             ReplaceCellsAt(position, node->Replaced, node->InsertedLength);
         break;
+    case TUndoKind::Move: UndoMove(*node); break;
     }
     SetProgramModified(node->Modified);
     EditorServices().RepaintProgramView();

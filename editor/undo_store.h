@@ -15,7 +15,7 @@
 
 namespace tamrie {
 
-enum class TUndoKind : uint8_t { Deletion = 1, Indentation = 2, Replacement = 3 };
+enum class TUndoKind : uint8_t { Deletion = 1, Indentation = 2, Replacement = 3, Move = 4 };
 
 struct TUndoNode {
     TUndoKind Kind = TUndoKind::Deletion;
@@ -38,6 +38,8 @@ struct TUndoNode {
     std::vector<int32_t> Positions;
     TCodePattern Replaced;
     int32_t InsertedLength = 0;
+
+    // Move: the Delta cells that stood at Position now stand at First.
 };
 
 class tUndo {
@@ -52,6 +54,8 @@ public:
     TUndoNode *PushReplacement(const TCodePattern &replaced, int32_t insertedLength);
     // Ignored for records of other kinds.
     static void AddReplacementPosition(TUndoNode *node, int32_t position);
+    // A block of count cells moved from `from` to where it now starts, `to`: one step.
+    void PushMove(int32_t from, int32_t count, int32_t to);
 
     // Reverses and forgets the newest record; nothing when there is none.
     void Undo();

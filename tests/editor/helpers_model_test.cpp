@@ -1,0 +1,162 @@
+#include "editor/helpers_model.h"
+
+#include <gtest/gtest.h>
+
+#include "core/command_codes.h"
+#include "support/editor_fixture.h"
+
+namespace tamrie::test {
+namespace {
+
+struct HelpersModelTest : EditorFixture {
+    TCurrent<THelpersState>::Scoped helpers;
+};
+
+// Two helpers after a main part: "1" and "2", and a call of each.
+ProgramBuilder TwoHelpers()
+{
+    return ProgramBuilder().add({CmdCallHelper, Digit(1), CmdCallHelper, Digit(2), EndOfLine})
+        .add({HelperHeader, Digit(1), EndOfLine, CmdStep, EndOfLine})
+        .add({HelperHeader, Digit(2), EndOfLine, CmdLeft, CmdCallHelper, Digit(1)});
+}
+
+TEST_F(HelpersModelTest, ListRangesAndLines)
+{
+    program(TwoHelpers());
+    const std::vector<THelperEntry> list = RefreshHelperList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].Index, 5);
+    EXPECT_EQ(list[1].Index, 10);
+    EXPECT_EQ(list[0].Value, 1);
+    int32_t first = 0, last = 0;
+    HelperBlockRange(list, 0, first, last);
+    EXPECT_EQ(std::make_pair(first, last), std::make_pair(5, 9));
+    HelperBlockRange(list, 1, first, last);
+    EXPECT_EQ(std::make_pair(first, last), std::make_pair(10, 15));
+    HelperBlockRange(list, 2, first, last);
+    EXPECT_EQ(std::make_pair(first, last), std::make_pair(0, -1));
+    EXPECT_EQ(LineNumberAt(5), 1);
+    EXPECT_EQ(LineNumberAt(10), 3);
+    EXPECT_EQ(LineNumberAt(-4), 0);
+}
+
+TEST_F(HelpersModelTest, EmptyProgramHasNoHelpersAndNewAppends)
+{
+    program({});
+    EXPECT_TRUE(RefreshHelperList().empty());
+    EXPECT_TRUE(InsertHelperWord(-1, HelperHeader));
+    EXPECT_EQ(cells(), std::vector<TIconCode>{HelperHeader});
+    EXPECT_TRUE(Document().ProgramModified);
+}
+
+TEST_F(HelpersModelTest, InsertShiftsALaterSelectionAndClearsTheRenameUndo)
+{
+    program({CmdStep, CmdLeft, CmdRight});
+    select(1, 3);
+    RenameUndoCreate();
+    ProgramEditState().RenameUndo.Active = true;
+    EXPECT_TRUE(InsertHelperWord(0, CmdCallHelper));
+    EXPECT_EQ(cells(), (std::vector<TIconCode>{CmdCallHelper, CmdStep, CmdLeft, CmdRight}));
+    EXPECT_EQ(selection(), std::make_pair(2, 4));
+    EXPECT_FALSE(ProgramEditState().RenameUndo.Active);
+    EXPECT_FALSE(InsertHelperWord(9, CmdCallHelper)) << "beyond the program";
+}
+
+TEST_F(HelpersModelTest, MoveIsOneUndoStepAndLeavesOneCopy)
+{
+    program(TwoHelpers());
+    const std::vector<TIconCode> before = cells();
+    std::vector<THelperEntry> list = RefreshHelperList();
+    EXPECT_FALSE(MoveHelper(list, 0, 0));
+    EXPECT_FALSE(MoveHelper(list, 0, 1)) << "onto the row after it";
+    ASSERT_TRUE(MoveHelper(list, 0, 2));
+    list = RefreshHelperList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].Value, 2);
+    EXPECT_EQ(list[1].Value, 1);
+    EXPECT_EQ(cells().size(), before.size());
+    ProgramEditState().Undo.Undo();
+    EXPECT_EQ(cells(), before);
+    EXPECT_FALSE(ProgramEditState().Undo.CanUndo());
+    // And back up to the first row.
+    list = RefreshHelperList();
+    ASSERT_TRUE(MoveHelper(list, 1, 0));
+    EXPECT_EQ(RefreshHelperList()[0].Value, 2);
+    ProgramEditState().Undo.Undo();
+    EXPECT_EQ(cells(), before);
+}
+
+TEST_F(HelpersModelTest, CopyAndDeleteUndo)
+{
+    program(TwoHelpers());
+    const std::vector<TIconCode> before = cells();
+    std::vector<THelperEntry> list = RefreshHelperList();
+    ASSERT_TRUE(CopyHelper(list, 1, 0));
+    EXPECT_EQ(RefreshHelperList().size(), 3u);
+    ProgramEditState().Undo.Undo();
+    EXPECT_EQ(cells(), before);
+    ASSERT_TRUE(DeleteHelper(list, 0));
+    EXPECT_EQ(RefreshHelperList().size(), 1u);
+    ProgramEditState().Undo.Undo();
+    EXPECT_EQ(cells(), before);
+}
+
+TEST_F(HelpersModelTest, StatisticsOfAHelper)
+{
+    program(TwoHelpers());
+    THelperEntry one;
+    one.Kind = KindInteger;
+    one.Value = 1;
+    THelperStatistics s = HelperStatistics(one);
+    EXPECT_EQ(s.Definition, 5);
+    EXPECT_EQ(s.NameEnd, 6);
+    EXPECT_EQ(s.Uses, 2);
+    EXPECT_EQ(s.Cells, 5);
+    EXPECT_EQ(s.Line, 2);
+    // A call without a definition: no line, no cells, its uses.
+    program({CmdCallHelper, Digit(7), CmdCallHelper, Digit(7)});
+    one.Value = 7;
+    s = HelperStatistics(one);
+    EXPECT_EQ(s.Definition, -1);
+    EXPECT_EQ(s.Line, 0);
+    EXPECT_EQ(s.Cells, 0);
+    EXPECT_EQ(s.Uses, 2);
+}
+
+TEST_F(HelpersModelTest, NameRules)
+{
+    TCodePattern name;
+    EXPECT_TRUE(CanAcceptInName(name, Digit(1)));
+    EXPECT_TRUE(CanAcceptInName(name, LiteralIcon));
+    EXPECT_TRUE(CanAcceptInName(name, 5 * 1000 + 3)) << "an item";
+    EXPECT_FALSE(CanAcceptInName(name, CmdStep));
+    name.Codes[0] = Digit(1);
+    name.Count = 1;
+    EXPECT_TRUE(CanAcceptInName(name, Digit(2)));
+    EXPECT_FALSE(CanAcceptInName(name, LiteralIcon));
+    name.Codes[0] = LiteralIcon;
+    EXPECT_FALSE(CanAcceptInName(name, Digit(2))) << "a digit after a literal";
+}
+
+TEST_F(HelpersModelTest, RenameEveryDefinitionAndCallWithOneUndo)
+{
+    // Calls side by side, and a shorter new name.
+    program({CmdCallHelper, Digit(1), Digit(2), CmdCallHelper, Digit(1), Digit(2), EndOfLine, HelperHeader, Digit(1),
+             Digit(2), EndOfLine, CmdStep});
+    const std::vector<TIconCode> before = cells();
+    THelperEntry name;
+    name.Kind = KindInteger;
+    name.Value = 12;
+    TCodePattern newName;
+    newName.Codes[0] = Digit(5);
+    newName.Count = 1;
+    EXPECT_EQ(RenameHelper(name, newName), 3);
+    EXPECT_EQ(cells(), (std::vector<TIconCode>{CmdCallHelper, Digit(5), CmdCallHelper, Digit(5), EndOfLine, HelperHeader,
+                                               Digit(5), EndOfLine, CmdStep}));
+    EXPECT_TRUE(Document().ProgramModified);
+    ProgramEditState().Undo.Undo();
+    EXPECT_EQ(cells(), before);
+}
+
+} // namespace
+} // namespace tamrie::test
