@@ -37,11 +37,12 @@ QString Ui(int id) { return ToQString(GetUiText(id - 2000)); }
 
 } // namespace
 
-TPatternStrip::TPatternStrip(TCodePattern &pattern, QWidget *parent) : QWidget(parent), pattern_(&pattern)
+TPatternStrip::TPatternStrip(TCodePattern &pattern, QWidget *parent, int width)
+    : QWidget(parent), pattern_(&pattern), width_(width)
 {
-    setFixedSize(PatternStripWidth, PatternStripHeight);
+    setFixedSize(width_, PatternStripHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    picture_.resize(PatternStripWidth, PatternStripHeight, WindowColour);
+    picture_.resize(width_, PatternStripHeight, WindowColour);
 }
 
 void TPatternStrip::SetScrollPosition(int position)
@@ -55,18 +56,18 @@ bool TPatternStrip::Redraw(int index)
     bool overflow = false;
     bool drawn = index < 0;
     for (int pass = 0; pass < 2; ++pass) {
-        picture_.resize(PatternStripWidth, PatternStripHeight, WindowColour);
+        picture_.resize(width_, PatternStripHeight, WindowColour);
         TCanvas canvas(picture_);
         int x = 0;
         overflow = false;
         for (int i = scroll_; i < pattern_->Count; ++i) {
-            if (x >= PatternStripWidth) {
+            if (x >= width_) {
                 overflow = true;
                 break;
             }
             const int cells = DrawProgramIcon(canvas, pattern_->Codes[static_cast<size_t>(i)], x, 0, 0, false,
                                               i == MarkedIndex);
-            if (i == index && x + cells * CellWidth <= PatternStripWidth)
+            if (i == index && x + cells * CellWidth <= width_)
                 drawn = true;
             x += std::max(cells, 1) * CellWidth;
         }

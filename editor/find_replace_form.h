@@ -28,7 +28,7 @@ inline constexpr int PatternStripHeight = 29;
 // One strip: the codes of a pattern from its scroll position on.
 class TPatternStrip final : public QWidget {
 public:
-    TPatternStrip(TCodePattern &pattern, QWidget *parent);
+    TPatternStrip(TCodePattern &pattern, QWidget *parent, int width = PatternStripWidth);
     TCodePattern &Pattern() { return *pattern_; }
     int ScrollPosition() const { return scroll_; }
     void SetScrollPosition(int position);
@@ -47,6 +47,7 @@ protected:
 
 private:
     TCodePattern *pattern_;
+    int width_;
     int scroll_ = 0;
     TRaster picture_;
 };

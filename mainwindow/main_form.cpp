@@ -1,7 +1,10 @@
 #include "mainwindow/main_form.h"
 #include "core/help_window.h"
+#include "editor/find_replace_form.h"
+#include "editor/helpers_form.h"
 
 #include <QApplication>
+#include <initializer_list>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -779,7 +782,12 @@ int TMainForm::RunSaveChangesForm(const ShortString &line1, const ShortString &l
     return tamrie::RunSaveChangesForm(line1, line2, withCancel, forced);
 }
 
-void TMainForm::HideToolWindows() {}
+void TMainForm::HideToolWindows()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{find_, helpers_, helperProperties_})
+        if (w)
+            w->hide();
+}
 
 void TMainForm::OpenProject(const ShortString &path) { tamrie::OpenProject(path); }
 

@@ -40,6 +40,8 @@ class TCommandPaletteWidget;
 class TColorChoiceForm;
 class TCommandPickerForm;
 class TFindReplaceForm;
+class THelpersForm;
+class THelperPropertiesForm;
 class TProgramStatisticsForm;
 class TElementMenusWidget;
 class TProgramViewMenus;
@@ -345,6 +347,8 @@ private:
     bool RunFindItem(TMainCommand item);
     TFindReplaceForm *find_ = nullptr;
     TProgramStatisticsForm *statistics_ = nullptr;
+    THelpersForm *helpers_ = nullptr;
+    THelperPropertiesForm *helperProperties_ = nullptr;
 
     // The resource table and print dialogs of the Programming page, made on first use.
     void ResourceTableClick();
@@ -353,6 +357,8 @@ private:
     TProgramPrintForm *printForm_ = nullptr;
 
 public:
+    THelpersForm *HelpersForm() const { return helpers_; }
+    THelperPropertiesForm *HelperPropertiesForm() const { return helperProperties_; }
     TFindReplaceForm *FindReplaceForm() const { return find_; }
     TProgramStatisticsForm *StatisticsForm() const { return statistics_; }
     TResourceTableForm &ResourceTableDialog();

@@ -7,6 +7,7 @@
 #include "core/program_file.h"
 #include "core/interfaces/editor_services.h"
 #include "editor/find_replace_form.h"
+#include "editor/helpers_form.h"
 #include "editor/program_drag_widget.h"
 #include "editor/program_statistics_dialog.h"
 #include "editor/program_view_model.h"
@@ -28,10 +29,17 @@ void TMainForm::BuildFindWindows()
         EditorServices().UpdateProgramScrollBars();
         EditorServices().RepaintProgramView();
     };
+    helpers_ = new THelpersForm(this);
+    helperProperties_ = new THelperPropertiesForm(this);
+    helpers_->Properties = helperProperties_;
+    helpers_->StartCommandDrag = [dragger](int32_t tag) {
+        return dragger ? dragger->BeginCommandDrag(tag, QCursor::pos(), false) : TDragResult{};
+    };
     TFindReplaceForm *find = find_;
+    THelperPropertiesForm *properties = helperProperties_;
     if (dragger)
-        dragger->OtherWindow = [find](QPoint global, int32_t tag, bool drop) {
-            return find->AcceptDrop(global, tag, drop);
+        dragger->OtherWindow = [find, properties](QPoint global, int32_t tag, bool drop) {
+            return find->AcceptDrop(global, tag, drop) || properties->AcceptDrop(global, tag, drop);
         };
     // F3 searches on as Ctrl+F3 does.
     for (QAction *action : menus_->Actions(TMainCommand::FindNext))

@@ -27,6 +27,7 @@
 #include "core/interfaces/main_window_services.h"
 #include "editor/find_model.h"
 #include "editor/find_replace_form.h"
+#include "editor/helpers_form.h"
 #include "editor/program_statistics_dialog.h"
 #include "editor/inplace_edit.h"
 #include "editor/program_edit.h"
@@ -475,4 +476,19 @@ TEST_F(MainPages, ProgramViewFillsTheProgramPanelAndTheEditItemsEditIt)
     trigger(TMainCommand::Undo);
     ASSERT_EQ(ProgramBuffer().count, 4);
     EXPECT_EQ(ProgramBuffer()[1], CmdLeft);
+}
+
+TEST_F(MainPages, ARunHidesTheFindAndHelpersWindows)
+{
+    TMainForm form;
+    form.InitializeMainWindow({});
+    form.SetPage(ProgrammingPage);
+    form.show();
+    form.Menus().Actions(TMainCommand::Find).first()->trigger();
+    form.HelpersForm()->RefreshAndShow();
+    ASSERT_TRUE(form.FindReplaceForm()->isVisible());
+    ASSERT_TRUE(form.HelpersForm()->isVisible());
+    form.HideToolWindows();
+    EXPECT_FALSE(form.FindReplaceForm()->isVisible());
+    EXPECT_FALSE(form.HelpersForm()->isVisible());
 }

@@ -1,0 +1,405 @@
+#include "editor/helpers_form.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "core/command_codes.h"
+#include "core/document.h"
+#include "core/program_words.h"
+#include "core/text_table.h"
+#include "core/interfaces/editor_services.h"
+#include "core/ui_text.h"
+#include "core/interfaces/editor_state.h"
+#include "editor/edit_commands.h"
+#include "editor/program_edit.h"
+#include "editor/program_view_model.h"
+#include "platform/codepage.h"
+#include "platform/host.h"
+#include "platform/raster_draw.h"
+
+namespace tamrie {
+
+namespace {
+
+constexpr QRgb ButtonFace = 0xFFC0C0C0;
+constexpr int PanelHeight = 39;
+
+QString Ui(int id) { return ToQString(GetUiText(id - 2000)); }
+
+} // namespace
+
+THelperListWidget::THelperListWidget(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void THelperListWidget::resizeEvent(QResizeEvent *)
+{
+    if (list_)
+        Redraw(*list_, firstRow_);
+}
+
+void THelperListWidget::Redraw(const std::vector<THelperEntry> &list, int firstRow)
+{
+    list_ = &list;
+    firstRow_ = firstRow;
+    picture_.resize(std::max(width(), 1), std::max(height(), 1), ButtonFace);
+    TCanvas canvas(picture_);
+    const TProgramBuffer &p = ProgramBuffer();
+    QImage image = picture_.wrap();
+    QPainter painter(&image);
+    painter.setFont(font());
+    for (int row = firstRow; row < static_cast<int>(list.size()); ++row) {
+        const int top = (row - firstRow) * HelperRowHeight;
+        if (top >= height())
+            break;
+        painter.drawText(QRect(0, top, HelperNumberWidth, HelperRowHeight), Qt::AlignCenter, QString::number(row + 1));
+        int x = HelperNumberWidth;
+        for (int32_t i = list[static_cast<size_t>(row)].Index; i < p.count && x < width(); ++i) {
+            if (i > list[static_cast<size_t>(row)].Index && (IsLineBreakCode(p[i]) || p[i] == HelperHeader))
+                break;
+            x += std::max(DrawProgramIcon(canvas, p[i], x, top, 0, false, false), 1) * 39;
+        }
+    }
+    update();
+}
+
+void THelperListWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture_.wrap());
+}
+
+THelpersForm::THelpersForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("THelpersForm"));
+    TAMRIE_USES_TEXTS(4994, 4996);
+    TAMRIE_USES_TEXTS(4999, 4999);
+    TAMRIE_USES_TEXTS(6003, 6003);
+    setWindowTitle(Ui(4994));
+    setMinimumSize(220, 100);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    listWidget_ = new THelperListWidget(this);
+    scroll_ = new QScrollBar(Qt::Vertical, this);
+    scroll_->hide();
+    connect(scroll_, &QScrollBar::valueChanged, this, [this] { Draw(); });
+    panel_ = new QWidget(this);
+    auto button = [&](const QString &text, int hint) {
+        auto *b = new QPushButton(text, panel_);
+        b->resize(b->sizeHint().width() + 8, 27);
+        if (hint)
+            b->setToolTip(Ui(hint).section(QLatin1Char('|'), 0, 0));
+        return b;
+    };
+    // The two buttons show the icons they put into the program.
+    auto iconButton = [&](TIconCode code, int hint) {
+        auto *b = button(QString(), hint);
+        TRaster icon(39, 29, ButtonFace);
+        TCanvas canvas(icon);
+        DrawProgramIcon(canvas, code, 0, 0, 0, false, false);
+        b->setIcon(QPixmap::fromImage(icon.wrap().copy()));
+        b->setIconSize(QSize(39, 29));
+        b->resize(49, 33);
+        return b;
+    };
+    newButton_ = iconButton(HelperHeader, 4995);
+    callButton_ = iconButton(CmdCallHelper, 4996);
+    countLabel_ = new QLabel(panel_);
+    cancelButton_ = button(Ui(6003), 0);
+    connect(newButton_, &QPushButton::clicked, this, [this] { NewClick(); });
+    connect(callButton_, &QPushButton::clicked, this, [this] { CallClick(); });
+    connect(cancelButton_, &QPushButton::clicked, this, &QWidget::hide);
+    listWidget_->OnPress = [this](QMouseEvent *e) { PressRow(e->position().toPoint(), e->button()); };
+    listWidget_->OnRelease = [this](QMouseEvent *e) { ReleaseRow(e->position().toPoint(), e->button()); };
+    resize(421, 273 + PanelHeight);
+}
+
+void THelpersForm::resizeEvent(QResizeEvent *)
+{
+    Layout();
+}
+
+void THelpersForm::Layout()
+{
+    const int listHeight = std::max(0, height() - PanelHeight - 4);
+    const int scrollWidth = scroll_->isVisible() ? scroll_->sizeHint().width() : 0;
+    listWidget_->setGeometry(0, 0, width() - scrollWidth, listHeight);
+    scroll_->setGeometry(width() - scroll_->sizeHint().width(), 0, scroll_->sizeHint().width(), listHeight);
+    panel_->setGeometry(1, listHeight + 2, width() - 2, PanelHeight);
+    newButton_->move(4, 3);
+    callButton_->move(newButton_->x() + newButton_->width() + 4, 3);
+    cancelButton_->move(panel_->width() - 6 - cancelButton_->width(), 6);
+    const int left = callButton_->x() + callButton_->width() + 8;
+    const QString count = QString::number(list_.size());
+    countLabel_->setText(width() < left + cancelButton_->width() + 115 ? count : Ui(4999) + QLatin1Char(' ') + count);
+    countLabel_->setGeometry(left, 6, std::max(0, cancelButton_->x() - left - 4), 27);
+    const int rows = std::max(1, listHeight / HelperRowHeight);
+    const bool needed = static_cast<int>(list_.size()) > rows;
+    if (needed != scroll_->isVisible()) {
+        scroll_->setValue(0);
+        scroll_->setVisible(needed);
+        Layout();
+        return;
+    }
+    scroll_->setRange(0, std::max(0, static_cast<int>(list_.size()) - rows + 1));
+    scroll_->setPageStep(rows);
+    Draw();
+}
+
+void THelpersForm::Draw()
+{
+    listWidget_->Redraw(list_, scroll_->isVisible() ? scroll_->value() : 0);
+}
+
+void THelpersForm::RefreshList()
+{
+    list_ = RefreshHelperList(topLineAtOpen_);
+    Layout();
+}
+
+void THelpersForm::RefreshAndShow()
+{
+    draggedRow_ = -1;
+    topLineAtOpen_ = ProgramViewState().TopLine;
+    SetBackPosition(std::max(ProgramEditState().BackPosition, 0));
+    RefreshList();
+    show();
+    raise();
+}
+
+bool THelpersForm::Ask(int textId)
+{
+    TAMRIE_USES_TEXTS(5066, 5069);
+    TMessageRequest r;
+    r.Caption = Ui(5066);
+    r.Text = Ui(textId);
+    r.Buttons = TMsgButtons::YesNo;
+    r.OwnBox = true;
+    return CurrentHost().Message(r) == TMsgAnswer::Yes;
+}
+
+void THelpersForm::PressRow(QPoint point, Qt::MouseButton button)
+{
+    (void)button;
+    const int row = listWidget_->RowAt(point.y());
+    draggedRow_ = point.x() < HelperNumberWidth && row >= 0 && row < static_cast<int>(list_.size()) ? row : -1;
+}
+
+void THelpersForm::ReleaseRow(QPoint point, Qt::MouseButton button)
+{
+    const int row = std::min(listWidget_->RowAt(point.y()), static_cast<int>(list_.size()));
+    const bool inside = listWidget_->rect().contains(point);
+    if (draggedRow_ >= 0) {
+        const int dragged = draggedRow_;
+        draggedRow_ = -1;
+        bool changed = false;
+        if (!inside) {
+            if (button == Qt::LeftButton && Ask(5067))
+                changed = DeleteHelper(list_, dragged);
+        } else if (row != dragged && row != dragged + 1 && row >= 0) {
+            if (button == Qt::LeftButton && Ask(5068))
+                changed = MoveHelper(list_, dragged, row);
+            else if (button == Qt::RightButton && Ask(5069))
+                changed = CopyHelper(list_, dragged, row);
+        }
+        if (changed)
+            RefreshList();
+        return;
+    }
+    if (row < 0 || row >= static_cast<int>(list_.size()))
+        return;
+    const THelperEntry entry = list_[static_cast<size_t>(row)];
+    const bool call = !(point.x() > 70 && HelpersState().EditInsertPosition < 0);
+    hide();
+    if (!call) {
+        // Jump to the definition (the right button: to where the view stood inside it last).
+        int32_t line = LineNumberAt(entry.Index);
+        if (button == Qt::RightButton)
+            for (const THelperEntry &back : HelpersState().BackList)
+                if (SameHelper(back, entry)) {
+                    line = back.Index;
+                    break;
+                }
+        ScrollProgramToLine(line);
+        EditorServices().UpdateProgramScrollBars();
+        EditorServices().RepaintProgramView();
+        return;
+    }
+    // A call of this helper: its name follows the pointer into the program or a strip.
+    int32_t nameEnd = entry.Index + 1;
+    ReadHelperName(entry.Index, nameEnd);
+    TFindState &find = FindState();
+    find.HelperNameFirst = entry.Index + 1;
+    find.HelperNameEnd = nameEnd;
+    if (StartCommandDrag)
+        StartCommandDrag(HelperCallTag);
+}
+
+void THelpersForm::NewClick()
+{
+    const int32_t position = HelpersState().EditInsertPosition;
+    const int32_t at = position < 0 ? ProgramBuffer().count : position;
+    if (!InsertHelperWord(position, HelperHeader))
+        return;
+    if (position < 0)
+        ScrollProgramToLine(LineNumberAt(at));
+    hide();
+    ProgramEditState().Macros.Start(HelperHeader, 0, at);
+}
+
+void THelpersForm::CallClick()
+{
+    hide();
+    const int32_t position = HelpersState().EditInsertPosition;
+    if (position < 0) {
+        if (StartCommandDrag)
+            StartCommandDrag(CmdCallHelper);
+    } else {
+        InsertHelperWord(position, CmdCallHelper);
+    }
+}
+
+void THelpersForm::DeleteRow(int row)
+{
+    if (DeleteHelper(list_, row))
+        RefreshList();
+}
+
+void THelpersForm::PropertiesOfRow(int row)
+{
+    if (Properties && row >= 0 && row < static_cast<int>(list_.size()))
+        Properties->OpenHelperProperties(list_[static_cast<size_t>(row)].Index);
+}
+
+THelperPropertiesForm::THelperPropertiesForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("THelperPropertiesForm"));
+    TAMRIE_USES_TEXTS(6700, 6703);
+    TAMRIE_USES_TEXTS(6002, 6003);
+    setWindowTitle(Ui(6700));
+    setFixedSize(335, 204);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    const int captions[3] = {6701, 6702, 6703};
+    for (int i = 0; i < 3; ++i) {
+        auto *caption = new QLabel(Ui(captions[i]), this);
+        caption->move(12, 12 + i * 24);
+        caption->adjustSize();
+        values_[i] = new QLabel(this);
+        values_[i]->setGeometry(160, 12 + i * 24, 160, caption->height());
+    }
+    headerIcon_ = new QLabel(this);
+    headerIcon_->setGeometry(12, 94, 39, 29);
+    auto *frame = new QWidget(this);
+    frame->setGeometry(56, 92, 238, 33);
+    frame->setStyleSheet(QStringLiteral("background: #808080"));
+    strip_ = new TPatternStrip(name_, frame, 234);
+    strip_->move(2, 2);
+    scroll_ = new QScrollBar(Qt::Horizontal, this);
+    scroll_->setGeometry(56, 126, 238, 14);
+    scroll_->hide();
+    connect(scroll_, &QScrollBar::valueChanged, this, [this](int v) {
+        strip_->SetScrollPosition(v);
+        strip_->Redraw();
+    });
+    sweep_ = new QPushButton(QString::fromUtf8("\u2715"), this);
+    sweep_->setGeometry(298, 94, 29, 29);
+    connect(sweep_, &QPushButton::clicked, this, [this] {
+        name_.Count = 0;
+        Redraw();
+    });
+    ok_ = new QPushButton(Ui(6002), this);
+    ok_->setGeometry(150, 166, 80, 27);
+    ok_->setDefault(true);
+    cancel_ = new QPushButton(Ui(6003), this);
+    cancel_->setGeometry(240, 166, 80, 27);
+    connect(ok_, &QPushButton::clicked, this, [this] { Apply(); });
+    connect(cancel_, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void THelperPropertiesForm::OpenHelperProperties(int32_t index)
+{
+    const TProgramBuffer &p = ProgramBuffer();
+    if (p.at(index) != HelperHeader && p.at(index) != CmdCallHelper)
+        return;
+    int32_t nameEnd = index + 1;
+    const THelperEntry name = ReadHelperName(index, nameEnd);
+    if (name.Kind == KindBad) {
+        TAMRIE_USES_TEXTS(6706, 6707);
+        TMessageRequest r;
+        r.Text = Ui(6706);
+        r.Caption = Ui(6707);
+        r.OwnBox = true;
+        CurrentHost().Message(r);
+        return;
+    }
+    ShowFor(name, HelperStatistics(name));
+}
+
+void THelperPropertiesForm::ShowFor(const THelperEntry &name, const THelperStatistics &stats)
+{
+    oldName_ = name;
+    name_.Count = 0;
+    const TProgramBuffer &p = ProgramBuffer();
+    if (stats.Definition >= 0)
+        for (int32_t i = stats.Definition + 1; i <= stats.NameEnd && i < p.count && name_.Count < MaxPatternCodes; ++i)
+            name_.Codes[static_cast<size_t>(name_.Count++)] = p[i];
+    values_[0]->setText(QString::number(stats.Line));
+    values_[1]->setText(QString::number(stats.Cells));
+    values_[2]->setText(QString::number(stats.Uses));
+    TRaster icon(39, 29, 0xFFC0C0C0);
+    TCanvas canvas(icon);
+    DrawProgramIcon(canvas, HelperHeader, 0, 0, 0, false, false);
+    headerIcon_->setPixmap(QPixmap::fromImage(icon.wrap().copy()));
+    Redraw();
+    show();
+    raise();
+}
+
+void THelperPropertiesForm::Redraw(int index)
+{
+    const bool overflow = strip_->Redraw(index);
+    scroll_->setMaximum(std::max(0, name_.Count - 1));
+    scroll_->setValue(strip_->ScrollPosition());
+    scroll_->setVisible(overflow || strip_->ScrollPosition() > 0);
+    sweep_->setVisible(name_.Count > 0);
+}
+
+bool THelperPropertiesForm::AcceptDrop(QPoint globalPoint, int32_t tag, bool drop)
+{
+    if (!isVisible())
+        return false;
+    const QPoint point = mapFromGlobal(globalPoint);
+    if (!rect().contains(point))
+        return false;
+    if (drop)
+        DropIntoName(tag, point);
+    return true;
+}
+
+void THelperPropertiesForm::DropIntoName(int32_t code, QPoint point)
+{
+    const QPoint local = strip_->mapFrom(this, point);
+    TIconCode closing = 0;
+    code = SplitPairedIcon(code, closing);
+    if (!strip_->rect().contains(local) || code == Properties || !CanAcceptInName(name_, code))
+        return;
+    const int index = strip_->IndexAt(local.x());
+    if (code == LiteralIcon)
+        AllocateTextCode(code);
+    PatternInsert(name_, index, &code, 1);
+    Redraw(index);
+}
+
+void THelperPropertiesForm::Apply()
+{
+    RenameHelper(oldName_, name_);
+    hide();
+    EditorServices().RepaintProgramView();
+}
+
+} // namespace tamrie

@@ -1,0 +1,131 @@
+// The helpers window: one row per helper of the program (its number and the first row of its
+// definition), New and Call buttons, a jump to a definition by a click on its row, and a whole
+// helper moved, copied or deleted by dragging its row number. The helper properties window
+// shows one helper's figures and renames it. The rules are in helpers_model.h.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "editor/find_replace_form.h"
+#include "editor/helpers_model.h"
+#include "platform/raster.h"
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+
+namespace tamrie {
+
+class THelperPropertiesForm;
+
+inline constexpr int HelperRowHeight = 29;
+inline constexpr int HelperNumberWidth = 32;
+
+class THelperListWidget final : public QWidget {
+public:
+    explicit THelperListWidget(QWidget *parent);
+    void Redraw(const std::vector<THelperEntry> &list, int firstRow);
+    // The row under y (may be the list size for the slot after the last row), or -1 above.
+    int RowAt(int y) const { return y < 0 ? -1 : firstRow_ + y / HelperRowHeight; }
+    std::function<void(QMouseEvent *)> OnPress, OnRelease;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override { if (OnPress) OnPress(event); }
+    void mouseReleaseEvent(QMouseEvent *event) override { if (OnRelease) OnRelease(event); }
+
+private:
+    TRaster picture_;
+    int firstRow_ = 0;
+    const std::vector<THelperEntry> *list_ = nullptr;
+};
+
+class THelpersForm final : public QWidget {
+public:
+    explicit THelpersForm(QWidget *parent = nullptr);
+
+    // The Helpers button (EditInsertPosition -1) and the element menu's helper item.
+    void RefreshAndShow();
+    void RefreshList();
+    const std::vector<THelperEntry> &List() const { return list_; }
+
+    // A press and release on the list in list coordinates, as the mouse gives them.
+    void PressRow(QPoint point, Qt::MouseButton button);
+    void ReleaseRow(QPoint point, Qt::MouseButton button);
+    void NewClick();
+    void CallClick();
+    void DeleteRow(int row);
+    void PropertiesOfRow(int row);
+
+    // A drag of a new icon on the Programming page (a call to place).
+    std::function<TDragResult(int32_t tag)> StartCommandDrag;
+    THelperPropertiesForm *Properties = nullptr;
+
+    THelperListWidget *ListWidget() const { return listWidget_; }
+    QPushButton *NewButton() const { return newButton_; }
+    QPushButton *CallButton() const { return callButton_; }
+    QPushButton *CancelButton() const { return cancelButton_; }
+    QLabel *CountLabel() const { return countLabel_; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void Layout();
+    void Draw();
+    bool Ask(int textId);
+
+    std::vector<THelperEntry> list_;
+    THelperListWidget *listWidget_ = nullptr;
+    QScrollBar *scroll_ = nullptr;
+    QWidget *panel_ = nullptr;
+    QPushButton *newButton_ = nullptr;
+    QPushButton *callButton_ = nullptr;
+    QPushButton *cancelButton_ = nullptr;
+    QLabel *countLabel_ = nullptr;
+    int draggedRow_ = -1;
+    int32_t topLineAtOpen_ = 0;
+};
+
+class THelperPropertiesForm final : public QWidget {
+public:
+    explicit THelperPropertiesForm(QWidget *parent = nullptr);
+
+    // The element menu on a definition or a call: the properties of its helper, or the
+    // message that its name cannot be read.
+    void OpenHelperProperties(int32_t index);
+    void ShowFor(const THelperEntry &name, const THelperStatistics &stats);
+    // A drop in window coordinates; refused outside the name or against the name rules.
+    void DropIntoName(int32_t code, QPoint point);
+    bool AcceptDrop(QPoint globalPoint, int32_t tag, bool drop);
+    // OK: every definition and call of the helper gets the name of the strip.
+    void Apply();
+
+    const TCodePattern &Name() const { return name_; }
+    QLabel *LineValue() const { return values_[0]; }
+    QLabel *CellsValue() const { return values_[1]; }
+    QLabel *UsesValue() const { return values_[2]; }
+    QPushButton *OkButton() const { return ok_; }
+    QPushButton *CancelButton() const { return cancel_; }
+    QPushButton *SweepButton() const { return sweep_; }
+    TPatternStrip *NameStrip() const { return strip_; }
+
+private:
+    void Redraw(int index = -1);
+
+    TCodePattern name_;
+    THelperEntry oldName_;
+    QLabel *values_[3]{};
+    QLabel *headerIcon_ = nullptr;
+    TPatternStrip *strip_ = nullptr;
+    QScrollBar *scroll_ = nullptr;
+    QPushButton *sweep_ = nullptr;
+    QPushButton *ok_ = nullptr;
+    QPushButton *cancel_ = nullptr;
+};
+
+} // namespace tamrie

@@ -1,0 +1,138 @@
+#include "editor/helpers_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "core/command_banks.h"
+#include "core/command_codes.h"
+#include "support/editor_fixture.h"
+#include "support/scripted_host.h"
+
+namespace tamrie::test {
+namespace {
+
+struct HelpersFormTest : EditorFixture {
+    TCurrent<THelpersState>::Scoped helpers;
+    TCurrent<TFindState>::Scoped find;
+    TCurrent<TCommandSheetState>::Scoped sheets;
+    ScriptedHost host;
+    TScopedHost hostInstalled{host};
+    HelpersFormTest() { LoadCommandBanks(-1); }
+};
+
+ProgramBuilder TwoHelpers()
+{
+    return ProgramBuilder().add({CmdCallHelper, Digit(1), CmdCallHelper, Digit(2), EndOfLine})
+        .add({HelperHeader, Digit(1), EndOfLine, CmdStep, EndOfLine})
+        .add({HelperHeader, Digit(2), EndOfLine, CmdLeft, CmdCallHelper, Digit(1)});
+}
+
+void Click(QWidget *w, QPoint at, Qt::MouseButton button)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), button, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+}
+void Release(QWidget *w, QPoint at, Qt::MouseButton button)
+{
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+TEST_F(HelpersFormTest, ListNewMoveAndGrab)
+{
+    program(TwoHelpers());
+    THelpersForm form;
+    form.RefreshAndShow();
+    ASSERT_EQ(form.List().size(), 2u);
+    EXPECT_TRUE(form.CountLabel()->text().endsWith(QStringLiteral("2")));
+    QApplication::processEvents();
+    form.grab().save(QStringLiteral("/tmp/helpers_form.png"));
+
+    // The first row's number dragged below the second row moves the helper, after a Yes.
+    host.answer(TMsgAnswer::Yes);
+    Click(form.ListWidget(), QPoint(10, 10), Qt::LeftButton);
+    Release(form.ListWidget(), QPoint(10, 2 * HelperRowHeight + 5), Qt::LeftButton);
+    ASSERT_EQ(form.List().size(), 2u);
+    EXPECT_EQ(form.List()[0].Value, 2);
+    ProgramEditState().Undo.Undo();
+    form.RefreshList();
+    EXPECT_EQ(form.List()[0].Value, 1);
+
+    // Dragged out of the list: deleted after a Yes.
+    host.answer(TMsgAnswer::Yes);
+    Click(form.ListWidget(), QPoint(10, 10), Qt::LeftButton);
+    Release(form.ListWidget(), QPoint(10, -20), Qt::LeftButton);
+    EXPECT_EQ(form.List().size(), 1u);
+
+    // New appends a definition from the Helpers button.
+    const int32_t count = ProgramBuffer().count;
+    form.NewButton()->click();
+    EXPECT_EQ(ProgramBuffer().count, count + 1);
+    EXPECT_EQ(ProgramBuffer()[count], HelperHeader);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(HelpersFormTest, ClickOnARowJumpsOrStartsACallDrag)
+{
+    program(TwoHelpers());
+    THelpersForm form;
+    int32_t dragged = 0;
+    form.StartCommandDrag = [&](int32_t tag) {
+        dragged = tag;
+        return TDragResult{};
+    };
+    form.RefreshAndShow();
+    Click(form.ListWidget(), QPoint(50, HelperRowHeight + 5), Qt::LeftButton);
+    Release(form.ListWidget(), QPoint(50, HelperRowHeight + 5), Qt::LeftButton);
+    EXPECT_EQ(dragged, HelperCallTag);
+    EXPECT_EQ(find->HelperNameFirst, 11);
+    EXPECT_EQ(find->HelperNameEnd, 12);
+    form.RefreshAndShow();
+    form.CallButton()->click();
+    EXPECT_EQ(dragged, CmdCallHelper);
+}
+
+TEST_F(HelpersFormTest, PropertiesRenameThroughOk)
+{
+    program(TwoHelpers());
+    const std::vector<TIconCode> before = cells();
+    THelperPropertiesForm props;
+    props.OpenHelperProperties(0);
+    ASSERT_TRUE(props.isVisible());
+    EXPECT_EQ(props.LineValue()->text(), QStringLiteral("2"));
+    EXPECT_EQ(props.CellsValue()->text(), QStringLiteral("5"));
+    EXPECT_EQ(props.UsesValue()->text(), QStringLiteral("2"));
+    EXPECT_EQ(props.Name().Count, 1);
+    QApplication::processEvents();
+    props.grab().save(QStringLiteral("/tmp/helper_properties.png"));
+    const QPoint strip = props.NameStrip()->mapTo(&props, QPoint(60, 10));
+    props.DropIntoName(CmdStep, strip);
+    EXPECT_EQ(props.Name().Count, 1) << "a command is no name";
+    props.DropIntoName(Digit(3), strip);
+    ASSERT_EQ(props.Name().Count, 2);
+    props.OkButton()->click();
+    EXPECT_FALSE(props.isVisible());
+    EXPECT_EQ(cells()[1], Digit(1));
+    EXPECT_EQ(cells()[2], Digit(3));
+    EXPECT_TRUE(Document().ProgramModified);
+    ProgramEditState().Undo.Undo();
+    EXPECT_EQ(cells(), before);
+}
+
+TEST_F(HelpersFormTest, UnreadableNameGivesTheMessage)
+{
+    program({CmdCallHelper, 203001, EndOfLine});
+    THelperPropertiesForm props;
+    host.answer(TMsgAnswer::Ok);
+    props.OpenHelperProperties(0);
+    EXPECT_FALSE(props.isVisible());
+    ASSERT_FALSE(host.messageTexts().empty());
+    EXPECT_EQ(host.messageTexts().back(), QString::fromUtf8("Nie mogę rozpoznać nazwy pomocnika"));
+}
+
+} // namespace
+} // namespace tamrie::test
