@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QWidget>
 
@@ -279,9 +280,9 @@ void TElementMenusWidget::Run(const TElementMenuItem &item)
     case A::ButtonHelp: {
         // The Table and Helpers buttons have help pages of their own words.
         int32_t tag = buttonTag_;
-        if (tag % 1000 == 118)
-            tag = 200502;
-        else if (tag % 1000 == 209)
+        if (tag % 1000 == MultimediaTable % 1000)
+            tag = MultimediaTableHelp;
+        else if (tag % 1000 == Objects % 1000)
             tag = 1;
         if (ShowHelp)
             ShowHelp(tag);
@@ -313,8 +314,25 @@ bool TElementMenusWidget::HandleKey(int key, QPoint viewPoint)
     return runIf(TElementAction::ShowElement);
 }
 
+void TElementMenusWidget::AttachButton(QWidget *button, int32_t tag)
+{
+    buttons_[button] = tag;
+    button->installEventFilter(this);
+    connect(button, &QObject::destroyed, this, [this, button] { buttons_.erase(button); });
+}
+
 bool TElementMenusWidget::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto it = buttons_.find(watched);
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (it != buttons_.end() && mouse->button() == Qt::RightButton) {
+            CancelPendingEdit();
+            buttonTag_ = it->second;
+            Popup(TElementMenu::Button, mouse->globalPosition().toPoint());
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Control &&
         TIconDragForm::Active() && dragger_) {
         dragger_->CtrlReleased();

@@ -54,6 +54,8 @@ public:
     QAction *Action(TElementMenu menu, TElementAction action);
     // Runs an item's handler as a click does.
     void Run(const TElementMenuItem &item);
+    // A toolbar button (Draw, Items, Table) whose right press opens the button menu for tag.
+    void AttachButton(QWidget *button, int32_t tag);
     // The toolbar button menu takes the button's tag before it opens.
     void SetButtonTag(int32_t tag) { buttonTag_ = tag; }
     // F2 / F4 / Space over the view: true when the key was taken.
@@ -78,6 +80,7 @@ private:
     std::map<TElementMenu, std::map<TElementAction, QAction *>> actions_;
     std::map<TElementMenu, QMenu *> submenus_;
     int32_t buttonTag_ = 0;
+    std::map<QObject *, int32_t> buttons_;
     // The banks the item window showed last, per kind: items, values.
     int lastItemBank_ = 0;
     int lastValueBank_ = 202;

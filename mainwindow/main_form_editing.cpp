@@ -10,6 +10,7 @@
 
 #include "core/bank_slots.h"
 #include "core/command_codes.h"
+#include "core/command_hints.h"
 #include "core/document.h"
 #include "core/help_window.h"
 #include "core/icon_codes.h"
@@ -194,6 +195,20 @@ void TMainForm::BuildElementMenus()
         }
     };
     elementMenus_->RunBlock = [] { RunProgram({true, false}); };
+    // The Draw, Items and Table buttons: their command can be grabbed and dragged into the
+    // program, and their help shown.
+    const std::pair<TMainCommand, int32_t> grabbable[] = {
+        {TMainCommand::DrawBank, PaintObject}, {TMainCommand::Items, Objects}, {TMainCommand::ResourceTable, MultimediaTable}};
+    for (const auto &[command, tag] : grabbable)
+        for (QAbstractButton *button : pages_[ProgrammingPage]->Buttons(command))
+            elementMenus_->AttachButton(button, tag);
+    elementMenus_->GrabButton = [this](int32_t tag) {
+        if (RunFlags().RunActive)
+            return;
+        ShortString hint;
+        CommandHintText(tag, hint);
+        dragger_->BeginCommandDrag(tag, QCursor::pos(), false, DecodeCodePage(hint.view()));
+    };
     ElementCommandHooks().EditVariableDefinition = [](int32_t index) { EditVariableDefinition(index); };
     elementMenus_->FindElement = [this](int32_t index) {
         if (find_ && !RunFlags().RunActive)
