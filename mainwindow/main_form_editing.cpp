@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPointer>
+#include <memory>
 
 #include <QVBoxLayout>
 
@@ -29,6 +31,9 @@
 #include "editor/element_commands.h"
 #include "editor/element_menus_widget.h"
 #include "editor/find_replace_form.h"
+#include "editor/helpers_form.h"
+#include "editor/helpers_model.h"
+#include "runtime/value_format_dialog.h"
 #include "editor/value_rename.h"
 #include "editor/program_view_menus_widget.h"
 #include "editor/program_view_model.h"
@@ -210,6 +215,24 @@ void TMainForm::BuildElementMenus()
         dragger_->BeginCommandDrag(tag, QCursor::pos(), false, DecodeCodePage(hint.view()));
     };
     ElementCommandHooks().EditVariableDefinition = [](int32_t index) { EditVariableDefinition(index); };
+    // The value format dialog is made when a format constant is first edited.
+    auto formatForm = std::make_shared<QPointer<TValueFormatForm>>();
+    ElementCommandHooks().EditFormatConstant = [this, formatForm](int32_t index) {
+        if (!*formatForm)
+            *formatForm = new TValueFormatForm(this);
+        EditFormatConstant(**formatForm, index);
+    };
+    elementMenus_->InsertHelper = [this](int32_t index) {
+        if (!helpers_ || RunFlags().RunActive)
+            return;
+        HelpersState().EditInsertPosition = index;
+        helpers_->RefreshAndShow();
+    };
+    elementMenus_->HelperProperties = [this](int32_t index) {
+        if (helperProperties_ && !RunFlags().RunActive)
+            helperProperties_->OpenHelperProperties(index);
+    };
+    elementMenus_->PrintBlock = [this] { PrintProgramClick(false); };
     elementMenus_->FindElement = [this](int32_t index) {
         if (find_ && !RunFlags().RunActive)
             find_->OpenFind(index);
