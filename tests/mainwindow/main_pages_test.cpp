@@ -27,6 +27,7 @@
 #include "core/interfaces/main_window_services.h"
 #include "editor/find_model.h"
 #include "editor/find_replace_form.h"
+#include "editor/element_menus_widget.h"
 #include "editor/helpers_form.h"
 #include "editor/program_statistics_dialog.h"
 #include "editor/inplace_edit.h"
@@ -491,4 +492,21 @@ TEST_F(MainPages, ARunHidesTheFindAndHelpersWindows)
     form.HideToolWindows();
     EXPECT_FALSE(form.FindReplaceForm()->isVisible());
     EXPECT_FALSE(form.HelpersForm()->isVisible());
+}
+
+TEST_F(MainPages, ElementMenuHelperItemsOpenTheHelperWindows)
+{
+    TCurrent<THelpersState>::Scoped helpers;
+    TMainForm form;
+    form.InitializeMainWindow({});
+    form.SetPage(ProgrammingPage);
+    form.show();
+    ProgramBuilder().add({CmdCallHelper, Digit(1), EndOfLine, HelperHeader, Digit(1)}).install();
+    RecomputeProgramLayout();
+    ASSERT_TRUE(form.ElementMenus()->InsertHelper);
+    form.ElementMenus()->InsertHelper(2);
+    EXPECT_TRUE(form.HelpersForm()->isVisible());
+    EXPECT_EQ(HelpersState().EditInsertPosition, 2);
+    form.ElementMenus()->HelperProperties(0);
+    EXPECT_TRUE(form.HelperPropertiesForm()->isVisible());
 }
