@@ -21,6 +21,7 @@
 #include "core/settings.h"
 #include "core/zip_archive.h"
 #include "editor/program_fragment.h"
+#include "mainwindow/server_form.h"
 #include "paint/picture_clipboard.h"
 #include "platform/codepage.h"
 #include "platform/ini_file.h"
@@ -209,6 +210,19 @@ void ClipboardItem(const uint8_t *data, size_t size)
     const std::optional<TClipboardItem> item = DecodeItemBlock(block);
     if (item)
         Require(item->Picture.width() == BankItemWidth && item->Picture.height() == BankItemHeight);
+}
+
+void ServerForm(const uint8_t *data, size_t size)
+{
+    TFormDescription form;
+    const TFormParse result = ParseFormDescription(Bytes(data, size), form);
+    Require(result == TFormParse::NoItems || result == TFormParse::Items || result == TFormParse::SyntaxError);
+    Require(form.Items.size() <= MaxFormItems);
+    for (const TFormItem &item : form.Items) {
+        Require(item.MaxLen <= MaxFormMaxLen && item.Lines <= MaxFormLines);
+        for (bool withValues : {false, true})
+            Require(SplitFormList(item.List, withValues).size() <= MaxFormListEntries + 1);
+    }
 }
 
 } // namespace tamrie::fuzz

@@ -41,4 +41,8 @@ void ProgramClipboard(const uint8_t *data, size_t size);
 // The bytes as the picture editor's clipboard block of one item.
 void ClipboardItem(const uint8_t *data, size_t size);
 
+// The bytes as a form description sent by the online service: parsed, and every list of its
+// combo boxes split into entries; whatever the parse gives must stay within the limits.
+void ServerForm(const uint8_t *data, size_t size);
+
 } // namespace tamrie::fuzz

@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Readers, FuzzCorpusReplay,
                                            Target{"zip_package", tamrie::fuzz::ZipPackage, nullptr, nullptr},
                                            Target{"clipboard_item", tamrie::fuzz::ClipboardItem, nullptr, nullptr},
                                            Target{"program_clipboard", tamrie::fuzz::ProgramClipboard, nullptr,
-                                                  nullptr}),
+                                                  nullptr},
+                                           Target{"server_form", tamrie::fuzz::ServerForm, nullptr, nullptr}),
                          TargetName);
 
 } // namespace
