@@ -49,9 +49,6 @@ TElementMenusWidget::TElementMenusWidget(TProgramViewWidget *view, TProgramDragg
         build(m);
     if (dragger_)
         dragger_->OnRightClick = [this](int32_t index, QPoint global) { RightClickOnCell(index, global); };
-    canvas_ = view_->Canvas();
-    canvas_->installEventFilter(this);
-    view_->installEventFilter(this);
     // Ctrl going up during a drag reaches whichever window has the keyboard.
     qApp->installEventFilter(this);
 }
@@ -337,15 +334,6 @@ bool TElementMenusWidget::eventFilter(QObject *watched, QEvent *event)
         TIconDragForm::Active() && dragger_) {
         dragger_->CtrlReleased();
         return QObject::eventFilter(watched, event);
-    }
-    // Compared, not asked: the filter also sees the events of the view's own destruction.
-    if (watched != static_cast<QObject *>(view_) && watched != canvas_)
-        return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QPoint point = canvas_->mapFromGlobal(QCursor::pos());
-        if (key->modifiers() == Qt::NoModifier && HandleKey(key->key(), point))
-            return true;
     }
     return QObject::eventFilter(watched, event);
 }

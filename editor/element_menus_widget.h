@@ -1,7 +1,7 @@
 // The program view's pop-up menus on screen: the element and text menus and the toolbar
 // buttons' menu, built as QActions from the tables of element_menu_model.h, the items these
-// commands add to the block menus, and their handlers at the insert position. F2, F4 and Space on the
-// view run the element's edit and show items for the cell under the pointer. Windows of other
+// commands add to the block menus, and their handlers at the insert position. F2, F4 and Space
+// run the element's edit and show items for the cell under the pointer. Windows of other
 // parts are reached through the hooks below; an item whose hook is unset stays disabled.
 #pragma once
 
@@ -58,7 +58,8 @@ public:
     void AttachButton(QWidget *button, int32_t tag);
     // The toolbar button menu takes the button's tag before it opens.
     void SetButtonTag(int32_t tag) { buttonTag_ = tag; }
-    // F2 / F4 / Space over the view: true when the key was taken.
+    // F2 / F4 / Space over the view (the main window's key preview passes them on): true when
+    // the key was taken.
     bool HandleKey(int key, QPoint viewPoint);
     // A right click without a move on cell index of the view, at a global point.
     void RightClickOnCell(int32_t index, QPoint globalPoint);
@@ -73,7 +74,6 @@ private:
     int32_t chooseFromBank(int tag);
 
     TProgramViewWidget *view_;
-    QWidget *canvas_ = nullptr;
     QPointer<TProgramDragger> dragger_;
     QWidget *parent_;
     std::map<TElementMenu, QMenu *> menus_;

@@ -2,6 +2,7 @@
 // the tutorial and the sorting of the value icons.
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 
 #include "core/command_banks.h"
@@ -24,6 +25,7 @@
 #include "editor/program_edit.h"
 #include "editor/program_view_widget.h"
 #include "editor/resource_table_model.h"
+#include "editor/element_menus_widget.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_menus_widget.h"
 #include "mainwindow/online_commands.h"
@@ -153,6 +155,13 @@ bool TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     case TKeyCommand::Go: HandleSceneCommand(TMainCommand::Go); break;
     case TKeyCommand::Conjure: HandleSceneCommand(TMainCommand::Conjure); break;
     case TKeyCommand::ChooseAndConjure: HandleSceneCommand(TMainCommand::ChooseAndConjure); break;
+    // F2, F4 and Space act on the program cell under the pointer.
+    case TKeyCommand::ItemCommand:
+        if (place_.Page == ProgrammingPage && elementMenus_ && programView_ && !RunFlags().RunActive &&
+            modifiers == Qt::NoModifier &&
+            elementMenus_->HandleKey(key, programView_->Canvas()->mapFromGlobal(QCursor::pos())))
+            return true;
+        break;
     default: break;
     }
     return result.Consumed;

@@ -217,6 +217,14 @@ TEST_F(ElementMenusTest, TheBlockMenusGetTheInsertSubmenuAndTheRunItem)
     EXPECT_TRUE(selection.actions().contains(run));
     menus->Refresh(TElementMenu::Selection);
     EXPECT_FALSE(run->isEnabled()); // nothing is selected and no run is connected
+    if (const char *dir = std::getenv("TAMRIE_GRAB_DIR")) {
+        insert.popup(global(QPoint(10, 10)));
+        insert.grab().save(QString::fromLocal8Bit(dir) + "/insert_menu.png");
+        insert.hide();
+        QMenu *buttons = menus->Popup(TElementMenu::Button, global(QPoint(10, 10)));
+        buttons->grab().save(QString::fromLocal8Bit(dir) + "/button_menu.png");
+        buttons->hide();
+    }
 }
 
 } // namespace
