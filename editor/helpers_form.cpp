@@ -2,21 +2,26 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/command_codes.h"
 #include "core/document.h"
+#include "core/program_file.h"
 #include "core/program_words.h"
 #include "core/text_table.h"
 #include "core/interfaces/editor_services.h"
 #include "core/ui_text.h"
 #include "core/interfaces/editor_state.h"
 #include "editor/edit_commands.h"
+#include "editor/program_clipboard.h"
 #include "editor/program_edit.h"
+#include "editor/program_fragment.h"
 #include "editor/program_view_model.h"
 #include "platform/codepage.h"
 #include "platform/host.h"
@@ -117,6 +122,51 @@ THelpersForm::THelpersForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::Win
     listWidget_->OnPress = [this](QMouseEvent *e) { PressRow(e->position().toPoint(), e->button()); };
     listWidget_->OnRelease = [this](QMouseEvent *e) { ReleaseRow(e->position().toPoint(), e->button()); };
     resize(421, 273 + PanelHeight);
+
+    TAMRIE_USES_TEXTS(2192, 2199);
+    TAMRIE_USES_TEXTS(6704, 6705);
+    rowMenu_ = new QMenu(this);
+    auto item = [this](int text, int hint, auto action) {
+        QAction *a = rowMenu_->addAction(Ui(text));
+        a->setStatusTip(Ui(hint));
+        connect(a, &QAction::triggered, this, action);
+    };
+    auto copy = [this] {
+        int32_t first = 0, last = -1;
+        HelperBlockRange(list_, menuRow_, first, last);
+        return last >= first && WriteProgramClipboard(BuildFragment(first, last));
+    };
+    item(2192, 2193, [this, copy] {
+        if (copy())
+            DeleteRow(menuRow_);
+    });
+    item(2194, 2195, copy);
+    item(2196, 2197, [this] {
+        const int32_t at = menuRow_ >= 0 && menuRow_ < static_cast<int>(list_.size())
+                               ? list_[static_cast<size_t>(menuRow_)].Index
+                               : ProgramBuffer().count;
+        if (ReadProgramClipboard(at, false) > 0) {
+            SetProgramModified(true);
+            RecomputeProgramLayout();
+            EditorServices().RepaintProgramView();
+            RefreshList();
+        }
+    });
+    item(2198, 2199, [this] { DeleteRow(menuRow_); });
+    item(6704, 6705, [this] { PropertiesOfRow(menuRow_); });
+}
+
+void THelpersForm::ShowRowMenu(int row, QPoint globalPoint)
+{
+    menuRow_ = row >= 0 && row < static_cast<int>(list_.size()) ? row : -1;
+    const QList<QAction *> items = rowMenu_->actions();
+    const bool hasRow = menuRow_ >= 0;
+    items[0]->setEnabled(hasRow);
+    items[1]->setEnabled(hasRow);
+    items[2]->setEnabled(ProgramClipboardHasBlock());
+    items[3]->setEnabled(hasRow);
+    items[4]->setEnabled(hasRow);
+    rowMenu_->popup(globalPoint);
 }
 
 void THelpersForm::resizeEvent(QResizeEvent *)
@@ -186,6 +236,7 @@ bool THelpersForm::Ask(int textId)
 void THelpersForm::PressRow(QPoint point, Qt::MouseButton button)
 {
     (void)button;
+    downPoint_ = point;
     const int row = listWidget_->RowAt(point.y());
     draggedRow_ = point.x() < HelperNumberWidth && row >= 0 && row < static_cast<int>(list_.size()) ? row : -1;
 }
@@ -194,6 +245,14 @@ void THelpersForm::ReleaseRow(QPoint point, Qt::MouseButton button)
 {
     const int row = std::min(listWidget_->RowAt(point.y()), static_cast<int>(list_.size()));
     const bool inside = listWidget_->rect().contains(point);
+    // A right click that stayed where it went down opens the row's menu.
+    if (button == Qt::RightButton && draggedRow_ >= 0 && std::abs(point.x() - downPoint_.x()) <= 4 &&
+        std::abs(point.y() - downPoint_.y()) <= 4) {
+        const int row = draggedRow_;
+        draggedRow_ = -1;
+        ShowRowMenu(row, listWidget_->mapToGlobal(point));
+        return;
+    }
     if (draggedRow_ >= 0) {
         const int dragged = draggedRow_;
         draggedRow_ = -1;

@@ -60,6 +60,9 @@ public:
     void CallClick();
     void DeleteRow(int row);
     void PropertiesOfRow(int row);
+    // The pop-up menu of a row (-1: none): cut, copy, paste, delete, properties.
+    void ShowRowMenu(int row, QPoint globalPoint);
+    QMenu *RowMenu() const { return rowMenu_; }
 
     // A drag of a new icon on the Programming page (a call to place).
     std::function<TDragResult(int32_t tag)> StartCommandDrag;
@@ -88,6 +91,9 @@ private:
     QPushButton *cancelButton_ = nullptr;
     QLabel *countLabel_ = nullptr;
     int draggedRow_ = -1;
+    QPoint downPoint_;
+    QMenu *rowMenu_ = nullptr;
+    int menuRow_ = -1;
     int32_t topLineAtOpen_ = 0;
 };
 

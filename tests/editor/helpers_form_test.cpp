@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -132,6 +133,43 @@ TEST_F(HelpersFormTest, UnreadableNameGivesTheMessage)
     EXPECT_FALSE(props.isVisible());
     ASSERT_FALSE(host.messageTexts().empty());
     EXPECT_EQ(host.messageTexts().back(), QString::fromUtf8("Nie mogę rozpoznać nazwy pomocnika"));
+}
+
+} // namespace
+} // namespace tamrie::test
+
+namespace tamrie::test {
+namespace {
+
+TEST_F(HelpersFormTest, RowMenuCopiesPastesAndDeletes)
+{
+    program(TwoHelpers());
+    THelpersForm form;
+    form.RefreshAndShow();
+    // A right click on the second row's number that does not move opens its menu.
+    Click(form.ListWidget(), QPoint(10, HelperRowHeight + 5), Qt::RightButton);
+    Release(form.ListWidget(), QPoint(12, HelperRowHeight + 6), Qt::RightButton);
+    QMenu *menu = form.RowMenu();
+    ASSERT_TRUE(menu->isVisible());
+    const QList<QAction *> items = menu->actions();
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_EQ(items[4]->text(), QString::fromUtf8("&Właściwości..."));
+    items[1]->trigger(); // copy
+    menu->hide();
+    form.ShowRowMenu(0, QPoint());
+    ASSERT_TRUE(items[2]->isEnabled());
+    items[2]->trigger(); // paste in front of the first helper
+    ASSERT_EQ(form.List().size(), 3u);
+    EXPECT_EQ(form.List()[0].Value, 2);
+    menu->hide();
+    form.ShowRowMenu(0, QPoint());
+    items[3]->trigger(); // delete it again
+    ASSERT_EQ(form.List().size(), 2u);
+    EXPECT_EQ(form.List()[0].Value, 1);
+    menu->hide();
+    form.ShowRowMenu(-1, QPoint());
+    EXPECT_FALSE(items[3]->isEnabled());
+    menu->hide();
 }
 
 } // namespace
