@@ -478,6 +478,11 @@ void TFindReplaceForm::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return; // swallowed: a child pressing Enter in the text does not search by surprise
+    // The keys of the main window's search items work here too.
+    if (event->key() == Qt::Key_F3) {
+        FindAgain(event->modifiers() & Qt::ShiftModifier);
+        return;
+    }
     if (event->key() == Qt::Key_Escape) {
         hide();
         return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -120,6 +121,29 @@ TEST_F(FindFormTest, Grab)
     form.FindButton()->click();
     QApplication::processEvents();
     form.grab().save(QStringLiteral("/tmp/find_replace_form.png"));
+}
+
+} // namespace
+} // namespace tamrie::test
+
+namespace tamrie::test {
+namespace {
+
+TEST_F(FindFormTest, F3AndShiftF3InTheWindow)
+{
+    program({CmdStep, CmdLeft, CmdStep, CmdLeft, CmdStep});
+    TFindReplaceForm form;
+    form.OpenFind(-1);
+    form.DropIntoPattern(CmdStep, form.FindStrip()->mapTo(&form, QPoint(5, 10)));
+    QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &f3);
+    EXPECT_EQ(find->CurrentMatch, 0);
+    QCoreApplication::sendEvent(&form, &f3);
+    EXPECT_EQ(find->CurrentMatch, 2);
+    QKeyEvent shiftF3(QEvent::KeyPress, Qt::Key_F3, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(&form, &shiftF3);
+    EXPECT_EQ(find->CurrentMatch, 0);
+    EXPECT_TRUE(form.DirectionButton(1)->isChecked()) << "the direction stays forwards";
 }
 
 } // namespace
