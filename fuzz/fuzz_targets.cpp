@@ -6,7 +6,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,18 +18,26 @@
 #include "core/bmp_file.h"
 #include "core/document.h"
 #include "core/program_file.h"
+#include "core/run_flags.h"
 #include "core/scene.h"
 #include "core/scene_file.h"
 #include "core/scene_preview.h"
 #include "core/settings.h"
 #include "core/zip_archive.h"
 #include "editor/program_fragment.h"
+#include "interpreter/file_arguments.h"
+#include "interpreter/run_errors.h"
+#include "interpreter/run_state.h"
+#include "language/evaluation_errors.h"
 #include "mainwindow/server_form.h"
 #include "paint/picture_clipboard.h"
 #include "platform/codepage.h"
 #include "platform/ini_file.h"
+#include "runtime/data_file_services.h"
+#include "runtime/data_files.h"
 #include "runtime/picture_files.h"
 #include "runtime/variable_files.h"
+#include "runtime/variables.h"
 
 namespace tamrie::fuzz {
 
@@ -223,6 +234,127 @@ void ServerForm(const uint8_t *data, size_t size)
         for (bool withValues : {false, true})
             Require(SplitFormList(item.List, withValues).size() <= MaxFormListEntries + 1);
     }
+}
+
+
+namespace {
+
+// The run state the data-file readers use, fresh for one input: a running program whose
+// folder is the scratch folder and whose first file entry names the data file.
+struct TDataFileRun {
+    TCurrent<TDocument>::Scoped document;
+    TCurrent<TEvaluationErrors>::Scoped errors;
+    TCurrent<TDataFileState>::Scoped files;
+    TCurrent<TRecordPosCacheState>::Scoped cache;
+    TCurrent<TFileArgumentState>::Scoped fileArguments;
+    TCurrent<TRunState>::Scoped runState;
+    TCurrent<TVariablesState>::Scoped variables;
+    TCurrent<TRunFlags>::Scoped flags;
+
+    explicit TDataFileRun(const std::string &format)
+    {
+        EvaluationErrors().EffectsEnabled = 1;
+        RunFlags().RunActive = true;
+        Document().ProgramFolder = Short(Scratch().path() + QStringLiteral("/"));
+        Document().ResourceTable.cell(ColumnFiles, 0) = ShortString("fuzz.dat " + format);
+    }
+};
+
+// The format letters a first line of the bytes gives, without what would end the entry's
+// format early (blanks, quotes, control bytes); the rest of the bytes is the file. Bytes without
+// such a line are a text file.
+std::string SplitDataFileInput(const std::string &bytes, std::string &file)
+{
+    const size_t end = bytes.find('\n');
+    if (end == std::string::npos || end > MaxFormatLength) {
+        file = bytes;
+        return {};
+    }
+    std::string format;
+    for (size_t i = 0; i < end; ++i) {
+        const auto c = static_cast<uint8_t>(bytes[i]);
+        if (c > ' ' && c != '"' && c != 0x7f)
+            format += static_cast<char>(c);
+    }
+    file = bytes.substr(end + 1);
+    return format;
+}
+
+bool HasFieldLetter(const ShortString &format)
+{
+    for (int i = 0; i < format.length(); ++i)
+        if (std::strchr("BIWLRST", std::toupper(static_cast<uint8_t>(format[i]))))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void DataFile(const uint8_t *data, size_t size)
+{
+    std::string file;
+    const std::string format = SplitDataFileInput(Bytes(data, size), file);
+    const QString path = WriteScratch(QStringLiteral("fuzz.dat"), reinterpret_cast<const uint8_t *>(file.data()),
+                                      file.size());
+    TDataFileRun run(format);
+    const auto fileSize = static_cast<int32_t>(file.size());
+    const ShortString letters = FileSlot(0).Format;
+    try {
+        Require(CountFileRecords(0, false, true) == fileSize);
+        const int32_t count = CountFileRecords(0, true, true);
+        Require(count >= 0 && count <= std::max(fileSize, 1));
+
+        // Walking record by record ends at the end, each record moving the position on.
+        SeekFileRecord(0, 0, 0, 0);
+        for (int32_t walked = 0; !IsFileAtEnd(0); ++walked) {
+            Require(walked <= fileSize);
+            const int32_t before = FileSlot(0).Position;
+            int32_t length = 0;
+            ReadFileRecordNumber(0, length);
+            Require(RunValueBuffer().texts[0].chars.size() <= static_cast<size_t>(FileBlockSize));
+            if (FileSlot(0).Position <= before)
+                break;
+        }
+        // And field by field, as a program reading typed values does.
+        ResetFileSlot(0);
+        for (int32_t walked = 0; !IsFileAtEnd(0) && walked <= fileSize; ++walked) {
+            const int32_t before = FileSlot(0).Position;
+            for (int i = 0; i < letters.length(); ++i)
+                ReadTypedFileValueText(0, static_cast<uint8_t>(letters[i]));
+            Require(RunValueBuffer().texts[0].chars.size() <= static_cast<size_t>(MaxFieldText));
+            if (FileSlot(0).Position <= before)
+                break;
+        }
+
+        // Far records by read-only positioning stay inside the file and leave it as it was.
+        ResetFileSlot(0);
+        FileSlot(0).ReadOnlyPositioning = 1;
+        const int32_t records[] = {0, 1, count - 1, count, count + 1, INT32_MAX / 2, INT32_MAX - 1, INT32_MAX};
+        const int32_t offsets[] = {0, 3, INT32_MAX};
+        for (int32_t record : records) {
+            if (record < 0)
+                continue;
+            for (int32_t field = 0; field <= letters.length() + 1; field += 1 + letters.length() / 4)
+                for (int32_t offset : offsets) {
+                    SeekFileRecord(0, record, field, offset);
+                    Require(FileSlot(0).Position >= 0 && FileSlot(0).Position <= fileSize);
+                }
+            if (record >= count && count > 0 && HasFieldLetter(letters)) {
+                SeekFileRecord(0, record, 0, 0);
+                Require(FileSlot(0).Position == fileSize);
+            }
+        }
+        Require(ReadWhole(path).size() == fileSize);
+
+        // Positioning a little past the end grows the file by those few records only.
+        ResetFileSlot(0);
+        SeekFileRecord(0, count + 2, 0, 0);
+        const int32_t emptyRecords = 3 * 8 * MaxFormatLength;
+        Require(ReadWhole(path).size() <= fileSize + emptyRecords);
+        Require(CountFileRecords(0, true, true) <= fileSize + emptyRecords);
+    } catch (const EProgramError &) {
+    }
+    FreeDataFilesRunState();
 }
 
 } // namespace tamrie::fuzz

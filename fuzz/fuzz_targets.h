@@ -45,4 +45,10 @@ void ClipboardItem(const uint8_t *data, size_t size);
 // combo boxes split into entries; whatever the parse gives must stay within the limits.
 void ServerForm(const uint8_t *data, size_t size);
 
+// The bytes as a data file of a running program: a first line of up to 30 bytes gives the
+// record format of the file's entry (the rest of the bytes is the file), other bytes are a text
+// file. Records are counted, walked to the end by records and by fields, and far records are
+// sought without and with growing the file.
+void DataFile(const uint8_t *data, size_t size);
+
 } // namespace tamrie::fuzz

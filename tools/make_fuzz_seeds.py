@@ -145,3 +145,23 @@ put('program_clipboard', 'names_repeated.blk',
                   [(209001, b'imi\xea=Ola'), (209001, b'imi\xea=Ola'), (310002, b'"x'), (310002, b'"y')]))
 put('program_clipboard', 'cut_short.blk',
     program_block([203001, 200085, 200017], [(203001, b'a=1')])[:-6])
+
+
+# Data files: a first line of format letters, then the file.
+def data_file(fmt, body):
+    return fmt + b'\n' + body
+
+
+put('data_file', 'lines.txt', b'ala\r\nma\r\nkota\r\n')
+put('data_file', 'lines_no_format.txt', b'pierwszy\r\ndrugi\rtrzeci\nczwarty')
+put('data_file', 'longs.bin', data_file(b'L', struct.pack('<3i', 7, -70000, 2147483647)))
+put('data_file', 'fixed_fields.bin',
+    data_file(b'BIWLR', b''.join(struct.pack('<BhHid', i, -i, 65535 - i, i * 1000, i / 4) for i in range(4))))
+put('data_file', 'mixed.bin', data_file(b'IsL', struct.pack('<h', 1) + b'ab\0' + struct.pack('<i', 10) +
+                                        struct.pack('<h', 2) + b'xyz\0' + struct.pack('<i', 20)))
+put('data_file', 'text_and_byte.txt', data_file(b'Tx-B', b'jeden\r\n\x05dwa\r\n\x06'))
+put('data_file', 'strings_cut.bin', data_file(b'SL', b'ab\0\x07\0\0\0cd'))
+put('data_file', 'no_fields.bin', data_file(b'x-y', b'abc'))
+put('data_file', 'fixed_cut.bin', data_file(b'LB', struct.pack('<i', 7) + b'\x01' + b'\x02\x00'))
+put('data_file', 'long_line.txt', data_file(b'T', b'a' * 5000 + b'\r\nb\r\n'))
+put('data_file', 'lower_letters.bin', data_file(b'bi5Lr', bytes(range(40))))

@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Readers, FuzzCorpusReplay,
                                            Target{"clipboard_item", tamrie::fuzz::ClipboardItem, nullptr, nullptr},
                                            Target{"program_clipboard", tamrie::fuzz::ProgramClipboard, nullptr,
                                                   nullptr},
-                                           Target{"server_form", tamrie::fuzz::ServerForm, nullptr, nullptr}),
+                                           Target{"server_form", tamrie::fuzz::ServerForm, nullptr, nullptr},
+                                           Target{"data_file", tamrie::fuzz::DataFile, nullptr, nullptr}),
                          TargetName);
 
 } // namespace
