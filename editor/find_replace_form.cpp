@@ -21,6 +21,7 @@
 #include "core/text_table.h"
 #include "core/ui_text.h"
 #include "core/interfaces/editor_services.h"
+#include "editor/inplace_edit.h"
 #include "editor/program_edit.h"
 #include "editor/program_view_model.h"
 #include "platform/codepage.h"
@@ -311,6 +312,7 @@ void TFindReplaceForm::OpenFind(int32_t index)
             ++lines;
     }
     ProgramEditState().BackPosition = lines;
+    CancelOnHide = true;
     if (isMinimized())
         showNormal();
     show();
@@ -493,6 +495,9 @@ void TFindReplaceForm::keyPressEvent(QKeyEvent *event)
 void TFindReplaceForm::hideEvent(QHideEvent *event)
 {
     HighlightLabel(0);
+    if (CancelOnHide && !event->spontaneous())
+        CancelPendingEdit();
+    CancelOnHide = true;
     QWidget::hideEvent(event);
 }
 

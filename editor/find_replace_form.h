@@ -75,6 +75,9 @@ public:
 
     // The Programming page gives the drags: a new icon following the pointer.
     std::function<TDragResult(int32_t tag, bool rightButton)> StartCommandDrag;
+    // Hiding the window ends a pending pick or in-place edit of the main window, except when
+    // the command palette hides it for a pick of its own (it clears this first).
+    bool CancelOnHide = true;
     // Where the replaced cells changed the program (the main window repaints and marks).
     std::function<void()> OnProgramChanged;
 

@@ -1,6 +1,7 @@
 #include "editor/helpers_form.h"
 
 #include <QFontMetrics>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -19,6 +20,7 @@
 #include "core/ui_text.h"
 #include "core/interfaces/editor_state.h"
 #include "editor/edit_commands.h"
+#include "editor/inplace_edit.h"
 #include "editor/program_clipboard.h"
 #include "editor/program_edit.h"
 #include "editor/program_fragment.h"
@@ -452,6 +454,14 @@ void THelperPropertiesForm::DropIntoName(int32_t code, QPoint point)
         AllocateTextCode(code);
     PatternInsert(name_, index, &code, 1);
     Redraw(index);
+}
+
+void THelperPropertiesForm::hideEvent(QHideEvent *event)
+{
+    if (CancelOnHide && !event->spontaneous())
+        CancelPendingEdit();
+    CancelOnHide = true;
+    QWidget::hideEvent(event);
 }
 
 void THelperPropertiesForm::Apply()

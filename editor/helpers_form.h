@@ -111,6 +111,9 @@ public:
     // OK: every definition and call of the helper gets the name of the strip.
     void Apply();
 
+    // As in the find window: hiding ends a pending pick or in-place edit.
+    bool CancelOnHide = true;
+
     const TCodePattern &Name() const { return name_; }
     QLabel *LineValue() const { return values_[0]; }
     QLabel *CellsValue() const { return values_[1]; }
@@ -119,6 +122,9 @@ public:
     QPushButton *CancelButton() const { return cancel_; }
     QPushButton *SweepButton() const { return sweep_; }
     TPatternStrip *NameStrip() const { return strip_; }
+
+protected:
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void Redraw(int index = -1);

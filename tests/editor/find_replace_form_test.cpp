@@ -148,3 +148,29 @@ TEST_F(FindFormTest, F3AndShiftF3InTheWindow)
 
 } // namespace
 } // namespace tamrie::test
+
+namespace tamrie::test {
+namespace {
+
+struct CountingHooks : TInlineEditHooks {
+    int picksEnded = 0;
+    void EndPalettePick() override { ++picksEnded; }
+};
+
+TEST_F(FindFormTest, HidingEndsAPendingPickUnlessThePaletteHidesIt)
+{
+    CountingHooks hooks;
+    InlineEditHooksSlot::Scoped installed(hooks);
+    TFindReplaceForm form;
+    form.OpenFind(-1);
+    form.CancelButton()->click();
+    EXPECT_EQ(hooks.picksEnded, 1);
+    form.OpenFind(-1);
+    form.CancelOnHide = false;
+    form.hide();
+    EXPECT_EQ(hooks.picksEnded, 1);
+    EXPECT_TRUE(form.CancelOnHide) << "set again after every hide";
+}
+
+} // namespace
+} // namespace tamrie::test
