@@ -31,8 +31,6 @@
 #include "editor/element_commands.h"
 #include "editor/element_menus_widget.h"
 #include "editor/find_replace_form.h"
-#include "editor/helpers_form.h"
-#include "editor/helpers_model.h"
 #include "runtime/value_format_dialog.h"
 #include "editor/value_rename.h"
 #include "editor/program_view_menus_widget.h"
@@ -221,16 +219,6 @@ void TMainForm::BuildElementMenus()
         if (!*formatForm)
             *formatForm = new TValueFormatForm(this);
         EditFormatConstant(**formatForm, index);
-    };
-    elementMenus_->InsertHelper = [this](int32_t index) {
-        if (!helpers_ || RunFlags().RunActive)
-            return;
-        HelpersState().EditInsertPosition = index;
-        helpers_->RefreshAndShow();
-    };
-    elementMenus_->HelperProperties = [this](int32_t index) {
-        if (helperProperties_ && !RunFlags().RunActive)
-            helperProperties_->OpenHelperProperties(index);
     };
     elementMenus_->PrintBlock = [this] { PrintProgramClick(false); };
     elementMenus_->FindElement = [this](int32_t index) {
