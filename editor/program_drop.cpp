@@ -33,6 +33,8 @@ bool IsItemCode(TIconCode code) { return code > 0 && code < CommandCodeBase; }
 
 int BankOf(TIconCode code) { return static_cast<int>((code & CodeMask) / 1000); }
 
+} // namespace
+
 // A value icon the person names, whose slot has no name yet.
 bool IsUnnamedUserValueIcon(TIconCode code)
 {
@@ -40,6 +42,8 @@ bool IsUnnamedUserValueIcon(TIconCode code)
     return bank >= FirstValueBank && bank <= LastValueBank && IsNamedIcon(bank, item) && IsUserValueIcon(code) &&
            Document().IconNames.entry(bank, item).text.empty();
 }
+
+namespace {
 
 void InsertCellsAt(int32_t position, const TIconCode *cells, int32_t n)
 {

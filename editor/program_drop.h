@@ -82,6 +82,8 @@ TDropResult DropCommandAt(const TDropRequest &request);
 
 // Takes the moved cell or block out before it is put back at position (which follows it).
 void RemoveMovingSource(int32_t &position);
+// A value icon the person names whose slot has no name yet (its definition opens on insertion).
+bool IsUnnamedUserValueIcon(TIconCode code);
 // A line break at position when the program has room; false when full.
 bool InsertLineBreakAtDrop(int32_t &position);
 

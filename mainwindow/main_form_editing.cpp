@@ -67,7 +67,7 @@ public:
     {
         // A macro waiting for its text goes on.
         if (committed)
-            Macros().ResumeOrStop();
+            Macros().Resume();
     }
 
 private:
@@ -112,6 +112,20 @@ void TMainForm::BuildProgramEditing()
     dragger_ = new TProgramDragger(programView_, page);
     // A drop on a bank button opens the item window on that bank of the program's banks.
     dragger_->ChooseItem = [](int32_t bank) { return ItemBankForm().Choose(bank + 1, ProgramTable); };
+    Macros().Hooks.ChooseItem = [](int32_t tag) { return ItemBankForm().Choose(tag, ProgramTable); };
+    Macros().Hooks.EditDefinition = [](int32_t index) { EditVariableDefinition(index); };
+    Macros().Hooks.BeginTextEdit = [this](int32_t index) {
+        // The tick commits a finished edit first, so the new box is the only one.
+        CommitFinishedTextEdit();
+        int32_t column = 0, row = 0;
+        ViewCellOfIndex(index, column, row);
+        TInlineEditState &edit = InlineEditState();
+        edit.InsertedForEdit = true;
+        edit.ReplacesLineEnd = false;
+        edit.CaretIndex = -1;
+        programView_->PreviewLiteralWidth(1);
+        return BeginTextEdit(column * ViewCellWidth, row * ViewCellHeight, index);
+    };
     viewMenus_ = new TProgramViewMenus(programView_);
     dragger_->ShowDragMode = [this](const QString &mode) { ShowHint(mode); };
     dragger_->SpotAt = [page](QPoint global) {
