@@ -24,6 +24,7 @@
 #include "support/editor_fixture.h"
 #include "support/fake_clock.h"
 #include "support/scripted_host.h"
+#include "support/drag_script.h"
 
 using namespace tamrie;
 
@@ -31,26 +32,7 @@ namespace {
 
 constexpr TIconCode A = CmdStep, V = 203031;
 
-class Script {
-public:
-    explicit Script(std::vector<std::function<void()>> steps) : steps_(steps.begin(), steps.end())
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (steps_.empty()) {
-                timer_.stop();
-                return;
-            }
-            auto step = steps_.front();
-            steps_.pop_front();
-            step();
-        });
-        timer_.start(0);
-    }
-
-private:
-    std::deque<std::function<void()>> steps_;
-    QTimer timer_;
-};
+using Script = test::DragScript;
 
 struct ElementMenusTest : test::EditorFixture {
     test::FakeClock clock;
@@ -162,10 +144,7 @@ TEST_F(ElementMenusTest, ReleasingCtrlDuringACopyDragMovesTheIcon)
     open(ProgramBuilder().add({A, CmdLeft, EndOfLine, CmdRight}));
     const QPoint target = global(QPoint(39 + 10, 29 + 14)); // after the last icon, on the second row
     auto toDrag = [](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-        TIconDragForm *drag = TIconDragForm::Active();
-        ASSERT_NE(drag, nullptr);
-        QMouseEvent event(type, QPointF(drag->mapFromGlobal(at)), QPointF(at), button, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(drag, &event);
+        test::SendToDragWindow(type, at, button, held);
     };
     Script script({
         [&] {

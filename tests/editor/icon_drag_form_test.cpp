@@ -12,6 +12,7 @@
 #include "core/command_codes.h"
 #include "editor/icon_drag_form.h"
 #include "support/fake_clock.h"
+#include "support/drag_script.h"
 
 using namespace tamrie;
 
@@ -48,34 +49,11 @@ struct RecordingTarget final : TIconDragTarget {
 };
 
 // Steps run one per turn of whichever event loop runs, so they reach the nested one.
-class Script {
-public:
-    explicit Script(std::vector<std::function<void()>> steps) : steps_(steps.begin(), steps.end())
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (steps_.empty()) {
-                timer_.stop();
-                return;
-            }
-            auto step = steps_.front();
-            steps_.pop_front();
-            step();
-        });
-        timer_.start(0);
-    }
-    bool done() const { return steps_.empty(); }
-
-private:
-    std::deque<std::function<void()>> steps_;
-    QTimer timer_;
-};
+using Script = test::DragScript;
 
 void send(QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held)
 {
-    TIconDragForm *drag = TIconDragForm::Active();
-    ASSERT_NE(drag, nullptr);
-    QMouseEvent event(type, QPointF(drag->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(drag, &event);
+    test::SendToDragWindow(type, global, button, held);
 }
 
 struct IconDragFormTest : ::testing::Test {

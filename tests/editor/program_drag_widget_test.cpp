@@ -22,6 +22,7 @@
 #include <QMenu>
 #include "support/editor_fixture.h"
 #include "support/fake_clock.h"
+#include "support/drag_script.h"
 
 using namespace tamrie;
 
@@ -29,26 +30,7 @@ namespace {
 
 constexpr TIconCode A = CmdStep, B = CmdLeft, C = CmdRight, E = EndOfLine;
 
-class Script {
-public:
-    explicit Script(std::vector<std::function<void()>> steps) : steps_(steps.begin(), steps.end())
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (steps_.empty()) {
-                timer_.stop();
-                return;
-            }
-            auto step = steps_.front();
-            steps_.pop_front();
-            step();
-        });
-        timer_.start(0);
-    }
-
-private:
-    std::deque<std::function<void()>> steps_;
-    QTimer timer_;
-};
+using Script = test::DragScript;
 
 struct ProgramDragTest : test::EditorFixture {
     test::FakeClock clock;
@@ -82,10 +64,7 @@ struct ProgramDragTest : test::EditorFixture {
     // To the drag window, at a point of the view.
     static void toDrag(QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held)
     {
-        TIconDragForm *drag = TIconDragForm::Active();
-        ASSERT_NE(drag, nullptr);
-        QMouseEvent event(type, QPointF(drag->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(drag, &event);
+        test::SendToDragWindow(type, global, button, held);
     }
 };
 

@@ -33,38 +33,17 @@
 #include "platform/app_paths.h"
 #include "support/program_builder.h"
 #include "support/temp_dir.h"
+#include "support/drag_script.h"
 
 using namespace tamrie;
 
 namespace {
 
-class Script {
-public:
-    explicit Script(std::vector<std::function<void()>> steps) : steps_(steps.begin(), steps.end())
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (steps_.empty()) {
-                timer_.stop();
-                return;
-            }
-            auto step = steps_.front();
-            steps_.pop_front();
-            step();
-        });
-        timer_.start(0);
-    }
-
-private:
-    std::deque<std::function<void()>> steps_;
-    QTimer timer_;
-};
+using Script = test::DragScript;
 
 void ToDrag(QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held)
 {
-    TIconDragForm *drag = TIconDragForm::Active();
-    ASSERT_NE(drag, nullptr);
-    QMouseEvent event(type, QPointF(drag->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(drag, &event);
+    test::SendToDragWindow(type, global, button, held);
 }
 
 class MainPalette : public ::testing::Test {
