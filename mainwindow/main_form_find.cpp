@@ -6,6 +6,8 @@
 
 #include "core/program_file.h"
 #include "core/interfaces/editor_services.h"
+#include "core/run_flags.h"
+#include "editor/element_menus_widget.h"
 #include "editor/find_replace_form.h"
 #include "editor/helpers_form.h"
 #include "editor/program_drag_widget.h"
@@ -41,6 +43,21 @@ void TMainForm::BuildFindWindows()
         dragger->OtherWindow = [find, properties](QPoint global, int32_t tag, bool drop) {
             return find->AcceptDrop(global, tag, drop) || properties->AcceptDrop(global, tag, drop);
         };
+    // The element menu's helper items: a definition or call put in where the menu opened, and
+    // the properties of the helper under it.
+    if (elementMenus_) {
+        THelpersForm *helpers = helpers_;
+        elementMenus_->InsertHelper = [helpers](int32_t index) {
+            if (RunFlags().RunActive)
+                return;
+            HelpersState().EditInsertPosition = index;
+            helpers->RefreshAndShow();
+        };
+        elementMenus_->HelperProperties = [properties](int32_t index) {
+            if (!RunFlags().RunActive)
+                properties->OpenHelperProperties(index);
+        };
+    }
     // F3 searches on as Ctrl+F3 does.
     for (QAction *action : menus_->Actions(TMainCommand::FindNext))
         action->setShortcuts({QKeySequence(QStringLiteral("Ctrl+F3")), QKeySequence(Qt::Key_F3)});
