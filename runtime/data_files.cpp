@@ -363,28 +363,14 @@ bool AppendEmptyRecords(int32_t n, const ShortString &format, int32_t count)
     return true;
 }
 
-} // namespace
-
-bool SkipFileRecords(int32_t n, int32_t count)
+// Passes over count records of a format with a text field, field by field, in the file `name`
+// of `size` bytes; the size follows where the walk extends the file. The caller resolves the
+// path once for a whole walk, as a lookup per record costs more than the record.
+bool WalkTextRecords(int32_t n, int32_t count, const ShortString &name, int64_t &size)
 {
     TFileSlot &slot = FileSlot(n);
-    if (count <= 0)
-        return false;
     const ShortString format = slot.Format;
-    const int32_t fixedSize = FixedRecordSize(format);
-    if (fixedSize == 0)
-        return false;
-    if (fixedSize > 0) {
-        // Every record moves the position by the same size, so the walk is one step, and a
-        // file too short grows by everything missing in one write.
-        const int64_t total = int64_t{count} * fixedSize;
-        return AdvanceFilePos(n, total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total), false);
-    }
-    // The file's path is resolved once for the walk; its size changes only where the walk
-    // extends it.
-    const ShortString name = FileNameOfNumber(n);
     const bool readOnly = slot.ReadOnlyPositioning != 0;
-    int64_t size = std::max<int64_t>(SizeOfFile(name), 0);
     bool extended = false;
     for (int32_t r = 0; r < count; ++r) {
         if (slot.Position >= size) {
@@ -451,6 +437,27 @@ bool SkipFileRecords(int32_t n, int32_t count)
     return extended;
 }
 
+} // namespace
+
+bool SkipFileRecords(int32_t n, int32_t count)
+{
+    TFileSlot &slot = FileSlot(n);
+    if (count <= 0)
+        return false;
+    const int32_t fixedSize = FixedRecordSize(slot.Format);
+    if (fixedSize == 0)
+        return false;
+    if (fixedSize > 0) {
+        // Every record moves the position by the same size, so the walk is one step, and a
+        // file too short grows by everything missing in one write.
+        const int64_t total = int64_t{count} * fixedSize;
+        return AdvanceFilePos(n, total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total), false);
+    }
+    const ShortString name = FileNameOfNumber(n);
+    int64_t size = std::max<int64_t>(SizeOfFile(name), 0);
+    return WalkTextRecords(n, count, name, size);
+}
+
 int32_t FileSizeOfNumber(int32_t n)
 {
     CheckFileNumber(n);
@@ -466,17 +473,26 @@ int32_t CountFileRecords(int32_t n, bool inRecords, bool toEnd)
     const int32_t saved = slot.Position;
     const uint8_t savedReadOnly = slot.ReadOnlyPositioning;
     const int32_t end = toEnd ? size : saved;
+    const int32_t fixedSize = FixedRecordSize(slot.Format);
+    // Records of one size end every fixedSize bytes, the last one cut short or not; a format
+    // without field letters moves nothing, so the file is one empty record.
+    if (fixedSize > 0)
+        return static_cast<int32_t>((int64_t{end} + fixedSize - 1) / fixedSize);
+    if (fixedSize == 0)
+        return end > 0 ? 1 : 0;
     // Counting only reads: a last record cut short must not grow the file.
     slot.ReadOnlyPositioning = 1;
     slot.Position = 0;
+    const ShortString name = FileNameOfNumber(n);
+    int64_t fileSize = size;
     int32_t count = 0;
     try {
         while (slot.Position < end) {
             const int32_t before = slot.Position;
-            SkipFileRecords(n, 1);
+            WalkTextRecords(n, 1, name, fileSize);
             ++count;
-            PumpOrAbort();
-            // A format without field letters moves nothing: every record would be empty.
+            if (count % 256 == 1)
+                PumpOrAbort();
             if (slot.Position <= before)
                 break;
         }

@@ -355,6 +355,30 @@ TEST_F(DataFiles, CountRecords_InBytesAndRecords)
     EXPECT_EQ(CountFileRecords(3, true, true), 0);
 }
 
+TEST_F(DataFiles, CountRecords_OfAMillionRecords_AsTheRecordsAre)
+{
+    // Counting walks every record of a text format; a path lookup per record made this take
+    // most of a minute, which the test's timeout catches. Fixed formats are counted by size.
+    struct Case {
+        const char *entry;
+        QByteArray bytes;
+        int32_t records;
+    };
+    const std::vector<Case> cases = {
+        {"t.txt", QByteArray("a\r\n").repeated(1000000), 1000000},
+        {"s.bin SB", QByteArray("x\0\7", 3).repeated(500000) + "y", 500001},
+        {"l.bin LW", QByteArray(6 * 1000000 + 1, '\1'), 1000001},
+    };
+    for (const Case &c : cases) {
+        const QString name = QString::fromLatin1(c.entry).section(' ', 0, 0);
+        write(name.toLatin1().constData(), c.bytes);
+        entry(0, c.entry);
+        EXPECT_EQ(CountFileRecords(0, true, true), c.records) << c.entry;
+        EXPECT_EQ(FileSlot(0).Position, 0) << c.entry;
+        EXPECT_EQ(read(name.toLatin1().constData()).size(), c.bytes.size()) << c.entry;
+    }
+}
+
 TEST_F(DataFiles, CountRecords_StoppedRun_IsAborted)
 {
     write("t.txt", "a\r\nb\r\n");
