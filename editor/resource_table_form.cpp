@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -123,19 +124,23 @@ TResourceTableForm::TResourceTableForm(QWidget *parent)
         b->SetGlyph(CommandGlyph(ColumnGrab(c).Command), 1);
         SetDialogHint(b, 5118);
         b->OnClick = [this, c] { GrabClick(c); };
-        b->OnRightClick = [this, c, b] {
+        b->OnRightClick = [this, c] {
             if (OnCommandMenu)
-                OnCommandMenu(ColumnGrab(c).Command, b->mapToGlobal(QPoint(0, b->height())));
+                OnCommandMenu(ColumnGrab(c).Command, QCursor::pos());
         };
         grabButtons_[static_cast<size_t>(c)] = b;
     }
     tableGrabButton_ = new TGlyphButton(this);
     tableGrabButton_->setObjectName(QStringLiteral("TableGrabButton"));
     tableGrabButton_->resize(GrabButtonWidth, GrabButtonHeight);
-    tableGrabButton_->Options = boOpaque;
+    tableGrabButton_->Options = boOpaque | boRightClicks;
     tableGrabButton_->SetGlyph(CommandGlyph(MultimediaTable), 1);
     SetDialogHint(tableGrabButton_, 378);
     tableGrabButton_->OnClick = [this] { GrabClick(-1); };
+    tableGrabButton_->OnRightClick = [this] {
+        if (OnCommandMenu)
+            OnCommandMenu(MultimediaTable, QCursor::pos());
+    };
     rowLabel_ = new QLabel(this);
     rowLabel_->setObjectName(QStringLiteral("RowNumberLabel"));
     QFont bold = font;
@@ -805,6 +810,14 @@ void TResourceTableForm::GrabClick(int column)
     accept();
 }
 
+void TResourceTableForm::GrabCommand(TIconCode command)
+{
+    if (!isVisible())
+        return;
+    grabResult_ = command;
+    accept();
+}
+
 void TResourceTableForm::UseClick()
 {
     if (elementStart_ < 0)
@@ -902,6 +915,26 @@ void TResourceTableForm::hideEvent(QHideEvent *event)
     if (video_ != NoMedia)
         WaitOrStopVideo(-1);
     QDialog::hideEvent(event);
+}
+
+void TResourceTableForm::changeEvent(QEvent *event)
+{
+    // Another window of the program took the focus: the small preview stops covering it,
+    // unless the main window has hidden it for the application's deactivation and brings it
+    // back itself.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && preview_->isVisible() &&
+        !preview_->ModalPreview && !ResourceTableState().PreviewHiddenByDeactivation)
+        preview_->SetTopmost(false);
+    QDialog::changeEvent(event);
+}
+
+void TResourceTableForm::done(int result)
+{
+    // A preview the deactivation hid is not to come back once the table has gone, and a video
+    // that ended while the focus was away must not leave the dialog disabled for next time.
+    ResourceTableState().PreviewHiddenByDeactivation = false;
+    setEnabled(true);
+    QDialog::done(result);
 }
 
 } // namespace tamrie

@@ -61,6 +61,11 @@ public:
     void RecordClick();
     void BrowseClick();
     void GrabClick(int column); // a column's grab button; -1 the table button
+    // The command menu's grab: the dialog closes with the command alone for the drag window,
+    // which cannot take the mouse while the dialog is modal.
+    void GrabCommand(TIconCode command);
+    // The preview of the selected cell (areas and pictures), again after it was hidden.
+    void ShowPreview();
     void UseClick();
     void EditClick();
     void TransparentClick();
@@ -95,13 +100,16 @@ public:
     // A new program: the selection goes to the first cell and the remembered state is dropped.
     void ResetState();
 
-    // The command menu of a grab button's right click (the main window's command-icon menu).
+    // The command menu of a grab button's right click (the main window's command-icon menu), at
+    // the pointer.
     std::function<void(TIconCode command, QPoint global)> OnCommandMenu;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -111,7 +119,6 @@ private:
     void UpdateCaption();
     void UpdateButtons();
     void PlaceRowLabel();
-    void ShowPreview();
     void StopMedia();
     void PlayVideo(const ShortString &cell);
     void RecordingTick();

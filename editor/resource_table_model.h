@@ -24,6 +24,9 @@ struct TResourceTableState {
     int PreviewColumn = 0; // 1 while the selected column is areas or pictures
     bool Recording = false;
     TIconCode PreparedDragIcon = 0;
+    // The main window hid the value preview when the application lost the focus, and shows it
+    // again when the focus comes back.
+    bool PreviewHiddenByDeactivation = false;
 };
 inline TResourceTableState &ResourceTableState() { return Current<TResourceTableState>(); }
 

@@ -82,6 +82,19 @@ void TValuePreviewForm::ClosePreview()
     image_->clear();
 }
 
+void TValuePreviewForm::SetTopmost(bool topmost)
+{
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost)
+        return;
+    const bool shown = isVisible();
+    // A new window flag hides the window on the way; that hide is not the end of the preview.
+    restyling_ = true;
+    setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+    if (shown)
+        show();
+    restyling_ = false;
+}
+
 void TValuePreviewForm::mousePressEvent(QMouseEvent *event)
 {
     if (ModalPreview) {
@@ -116,7 +129,8 @@ void TValuePreviewForm::closeEvent(QCloseEvent *event)
 void TValuePreviewForm::hideEvent(QHideEvent *event)
 {
     // The picture is dropped whenever the window ends up hidden.
-    picture_ = TRaster();
+    if (!restyling_)
+        picture_ = TRaster();
     QDialog::hideEvent(event);
 }
 

@@ -37,6 +37,8 @@ public:
     // text without an area, and an area that is not defined closes the window.
     void ShowValue(const ShortString &text, int areaNumber, const TAreaRecord &area);
     void ClosePreview();
+    // Whether the small window stays above the other windows; its picture is kept.
+    void SetTopmost(bool topmost);
     const TRaster &Picture() const { return picture_; }
 
 protected:
@@ -48,6 +50,7 @@ protected:
 private:
     QLabel *image_;
     TRaster picture_;
+    bool restyling_ = false;
 };
 
 } // namespace tamrie

@@ -193,6 +193,12 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     housekeeping_.setInterval(HousekeepingIntervalMs);
     connect(&housekeeping_, &QTimer::timeout, this, [this] { HousekeepingTimerTick(); });
     housekeeping_.start();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            ApplicationActivate();
+        else
+            ApplicationDeactivate();
+    });
 }
 
 TMainForm::~TMainForm()

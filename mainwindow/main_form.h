@@ -144,6 +144,10 @@ public:
     void ApplicationMessage(const THandOverPacket &packet);
     // Every 300 ms while the window is visible.
     void HousekeepingTimerTick();
+    // The application lost or got back the focus: the value preview over the resource table
+    // hides meanwhile, and the table (or its area editor) takes the focus again.
+    void ApplicationDeactivate();
+    void ApplicationActivate();
 
     int Page() const { return place_.Page; }
     // Shows a page without its vetoes (the start-up, the close questions).

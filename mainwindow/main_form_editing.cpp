@@ -39,6 +39,7 @@
 #include "core/run_flags.h"
 #include "editor/program_clipboard.h"
 #include "editor/program_drag_widget.h"
+#include "editor/resource_table_form.h"
 #include "mainwindow/item_bank_model.h"
 #include "mainwindow/item_bank_window.h"
 #include "editor/program_view_widget.h"
@@ -222,6 +223,12 @@ void TMainForm::BuildElementMenus()
     elementMenus_->GrabButton = [this](int32_t tag) {
         if (RunFlags().RunActive)
             return;
+        // From a grab button of the modal resource table: the drag window could not take the
+        // mouse over it, so the table closes with the command and the drag starts after it.
+        if (resourceTable_ && resourceTable_->isVisible()) {
+            resourceTable_->GrabCommand(tag);
+            return;
+        }
         ShortString hint;
         CommandHintText(tag, hint);
         dragger_->BeginCommandDrag(tag, QCursor::pos(), false, DecodeCodePage(hint.view()));

@@ -1,14 +1,18 @@
 // The Programming page's resource table and print items: the dialogs are made on first use and
 // kept; a grab in the table hands its command to the drag window, Use has already written it.
 #include <QCursor>
+#include <QTableWidget>
 
 #include "core/command_codes.h"
 #include "core/interfaces/editor_services.h"
 #include "core/interfaces/editor_state.h"
 #include "core/run_flags.h"
+#include "editor/area_editor_form.h"
+#include "editor/element_menus_widget.h"
 #include "editor/print_program_dialog.h"
 #include "editor/program_drag_widget.h"
 #include "editor/resource_table_form.h"
+#include "editor/value_preview_window.h"
 #include "mainwindow/main_form.h"
 
 namespace tamrie {
@@ -20,6 +24,13 @@ TResourceTableForm &TMainForm::ResourceTableDialog()
         editorServices_.OnResetResourceTable = [this] { resourceTable_->ResetState(); };
         editorServices_.OnVideoPaused = [this](bool paused) { resourceTable_->SetVideoPaused(paused); };
         editorServices_.OnWaitOrStopVideo = [this](int32_t mode) { resourceTable_->WaitOrStopVideo(mode); };
+        // The grab buttons' right button opens the toolbar buttons' menu for their command.
+        resourceTable_->OnCommandMenu = [this](TIconCode command, QPoint global) {
+            if (!elementMenus_)
+                return;
+            elementMenus_->SetButtonTag(command);
+            elementMenus_->Popup(TElementMenu::Button, global);
+        };
     }
     return *resourceTable_;
 }
@@ -43,6 +54,43 @@ void TMainForm::ResourceTableClick()
         dragger_->BeginCommandDrag(result, QCursor::pos(), false);
     EditorServices().RepaintProgramView();
     RefreshEditItems();
+}
+
+void TMainForm::ApplicationDeactivate()
+{
+    EditorServices().HideCommandPalette();
+    TValuePreviewForm *preview = resourceTable_ ? resourceTable_->Preview() : nullptr;
+    bool &hidden = ResourceTableState().PreviewHiddenByDeactivation;
+    hidden = preview && preview->isVisible();
+    if (hidden)
+        preview->hide();
+}
+
+void TMainForm::ApplicationActivate()
+{
+    if (!resourceTable_)
+        return;
+    const bool tableShown = resourceTable_->isVisible();
+    if (tableShown)
+        resourceTable_->raise();
+    bool &hidden = ResourceTableState().PreviewHiddenByDeactivation;
+    if (hidden) {
+        hidden = false;
+        if (tableShown)
+            resourceTable_->ShowPreview();
+    }
+    // The area editor is modal over the table: while it shows it is the window being worked in.
+    TAreaEditorForm *areas = resourceTable_->AreaEditor();
+    if (areas && areas->isVisible()) {
+        areas->raise();
+        areas->activateWindow();
+        areas->setFocus();
+        return;
+    }
+    if (tableShown) {
+        resourceTable_->activateWindow();
+        resourceTable_->Grid()->setFocus();
+    }
 }
 
 void TMainForm::PrintProgramClick(bool whole)

@@ -37,11 +37,12 @@ TMenuItemSpec Separator()
     return s;
 }
 
-TMenuItemSpec Submenu(int caption)
+TMenuItemSpec Submenu(int caption, const char *shortcut = "")
 {
     TMenuItemSpec s;
     s.Row = TMenuRow::SubmenuBegin;
     s.Caption = caption;
+    s.Shortcut = shortcut;
     s.Hint = caption + 1;
     return s;
 }
@@ -115,7 +116,7 @@ std::vector<TMenuSpec> ProgrammingMenus()
     return {Menu(150, {Item(152, C::NewProgram, "Ctrl+N", true), Item(154, C::OpenProgram, "Ctrl+O"),
                        Item(156, C::SaveProgram, "Ctrl+S"), Item(158, C::SaveProgramAs, "Ctrl+A"), Separator(),
                        Item(166, C::MailProject, "Ctrl+E", true), Item(168, C::UploadProject, "Ctrl+W", true),
-                       Submenu(3048), Item(3050, C::PrintProgram), Item(3052, C::PrintBlock), SubmenuEnd(),
+                       Submenu(3048, "Ctrl+P"), Item(3050, C::PrintProgram), Item(3052, C::PrintBlock), SubmenuEnd(),
                        Separator(), Item(160, C::Start, "Ctrl+F9"), runBlock, Item(4450, C::Statistics),
                        Separator(), Item(164, C::Exit, "Alt+F4")}),
             Menu(180, {Item(190, C::Undo, "Ctrl+Z"), Separator(), Item(2532, C::SelectBlock),

@@ -40,6 +40,7 @@ TMainMenus::TMainMenus(QWidget *owner, TCommandHandler onCommand) : QObject(owne
                     QMenu *sub = stack.back()->addMenu(Text(item.Caption));
                     sub->setObjectName(QStringLiteral("ui%1").arg(item.Caption));
                     sub->menuAction()->setStatusTip(Text(item.Hint));
+                    sub->menuAction()->setShortcut(QKeySequence(QString::fromLatin1(item.Shortcut)));
                     stack.push_back(sub);
                     break;
                 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include "core/text_table.h"
 #include "core/glyph_button_widget.h"
 #include "editor/program_edit.h"
+#include "editor/value_preview_window.h"
 #include "platform/codepage.h"
 #include "support/editor_fixture.h"
 #include "support/fake_media_device.h"
@@ -192,6 +194,75 @@ TEST_F(ResourceTableWindow, CellMenuFollowsTheCell)
     EXPECT_FALSE(m.TransparentChecked);
     EXPECT_FALSE(m.EditEnabled);
     form.End(false);
+}
+
+void RightClick(QWidget *button)
+{
+    const QPointF at(5, 5);
+    const QPointF global(button->mapToGlobal(QPoint(5, 5)));
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &release);
+}
+
+TEST_F(ResourceTableWindow, RightClickOnAGrabButtonAsksForTheCommandMenuOfItsCommand)
+{
+    form.Begin(-1, -1, ColumnWave, 6);
+    std::vector<TIconCode> asked;
+    form.OnCommandMenu = [&asked](TIconCode command, QPoint) { asked.push_back(command); };
+    struct {
+        QWidget *button;
+        TIconCode command;
+    } const cases[] = {
+        {form.GrabButton(ColumnAreas), Area},          {form.GrabButton(ColumnFiles), Files},
+        {form.GrabButton(ColumnWave), MediaWave},      {form.GrabButton(ColumnMidi), MediaMidi},
+        {form.GrabButton(ColumnPictures), CmdPicture}, {form.GrabButton(ColumnVideos), AVIFiles},
+        {form.findChild<QWidget *>(QStringLiteral("TableGrabButton")), MultimediaTable},
+    };
+    for (const auto &c : cases) {
+        ASSERT_NE(c.button, nullptr);
+        asked.clear();
+        RightClick(c.button);
+        EXPECT_EQ(asked, std::vector<TIconCode>{c.command}) << c.command;
+    }
+    EXPECT_EQ(form.GrabResult(), 0) << "the right button grabs nothing by itself";
+    form.End(false);
+}
+
+TEST_F(ResourceTableWindow, TheCommandMenusGrabClosesWithTheCommandAlone)
+{
+    QTimer::singleShot(0, &form, [this] { form.GrabCommand(CmdPicture); });
+    EXPECT_EQ(form.Execute(-1, -1, ColumnWave, 6), CmdPicture);
+    EXPECT_TRUE(ProgramEditState().InsertBuffer.empty()) << "no row goes with it";
+    // Not shown, there is nothing to close.
+    form.GrabCommand(MediaMidi);
+    EXPECT_EQ(form.GrabResult(), CmdPicture);
+}
+
+TEST_F(ResourceTableWindow, ThePreviewStopsCoveringOtherWindowsUnlessTheDeactivationHidIt)
+{
+    for (const bool hiddenByDeactivation : {false, true}) {
+        form.Begin(-1, -1, ColumnAreas, 0);
+        form.show();
+        form.ShowPreview();
+        TValuePreviewForm *preview = form.Preview();
+        ASSERT_TRUE(preview->isVisible());
+        ASSERT_TRUE(preview->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        ResourceTableState().PreviewHiddenByDeactivation = hiddenByDeactivation;
+        QEvent deactivate(QEvent::ActivationChange);
+        QCoreApplication::sendEvent(&form, &deactivate);
+        EXPECT_EQ(preview->windowFlags().testFlag(Qt::WindowStaysOnTopHint), hiddenByDeactivation);
+        EXPECT_TRUE(preview->isVisible());
+        EXPECT_EQ(preview->Picture().width(), 100) << "the picture stays";
+        // Closing the table forgets a preview hidden meanwhile and leaves the dialog usable.
+        form.setEnabled(false);
+        form.reject();
+        form.End(false);
+        EXPECT_FALSE(ResourceTableState().PreviewHiddenByDeactivation);
+        EXPECT_TRUE(form.isEnabled());
+        EXPECT_FALSE(preview->isVisible());
+    }
 }
 
 TEST_F(ResourceTableWindow, Grab_LooksRight)

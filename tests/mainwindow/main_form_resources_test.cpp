@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -16,8 +18,12 @@
 #include "core/run_flags.h"
 #include "core/scene_file.h"
 #include "core/settings.h"
+#include "core/glyph_button_widget.h"
+#include "editor/element_menus_widget.h"
+#include "editor/icon_drag_form.h"
 #include "editor/print_program_dialog.h"
 #include "editor/resource_table_form.h"
+#include "editor/value_preview_window.h"
 #include "interpreter/run_messages.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_menus_widget.h"
@@ -78,6 +84,81 @@ TEST_F(MainFormResources, TableItemOpensTheTableAndOkKeepsTheEdit)
     });
     table->trigger();
     EXPECT_TRUE(Document().ResourceTable.cell(ColumnMidi, 5).empty());
+}
+
+TEST_F(MainFormResources, GrabButtonsRightButtonOpensTheToolbarButtonMenuWhoseGrabDragsTheCommand)
+{
+    TMainForm form;
+    form.InitializeMainWindow({});
+    form.SetPage(ProgrammingPage);
+    form.ProgrammingModeClick(1);
+    form.show();
+    TElementMenusWidget *menus = form.ElementMenus();
+    ASSERT_NE(menus, nullptr);
+    int32_t dragged = 0;
+    bool opened = false;
+    WhenShown<TResourceTableForm>([&](TResourceTableForm &d) {
+        TGlyphButton *wave = d.GrabButton(ColumnWave);
+        const QPointF at(5, 5), global(wave->mapToGlobal(QPoint(5, 5)));
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(wave, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(wave, &release);
+        QMenu *menu = menus->Menu(TElementMenu::Button);
+        opened = menu->isVisible();
+        menu->hide();
+        // The drag starts once the table has gone; a middle press ends it.
+        auto *poll = new QTimer(&form);
+        QObject::connect(poll, &QTimer::timeout, [poll, &dragged] {
+            TIconDragForm *drag = TIconDragForm::Active();
+            if (!drag)
+                return;
+            poll->stop();
+            dragged = drag->Model().Tag;
+            QMouseEvent cancel(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(drag->mapToGlobal(QPoint(1, 1))),
+                               Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(drag, &cancel);
+        });
+        poll->start(0);
+        menus->Action(TElementMenu::Button, TElementAction::GrabButton)->trigger();
+    });
+    form.Menus().Actions(TMainCommand::ResourceTable).first()->trigger();
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(form.ResourceTableDialog().isVisible());
+    EXPECT_EQ(dragged, MediaWave);
+    EXPECT_EQ(TIconDragForm::Active(), nullptr);
+}
+
+TEST_F(MainFormResources, DeactivationHidesTheTablesPreviewAndActivationBringsItBack)
+{
+    TMainForm form;
+    form.InitializeMainWindow({});
+    form.SetPage(ProgrammingPage);
+    form.ProgrammingModeClick(1);
+    form.show();
+    Document().Areas[2] = {1, 10, 20, 300, 200};
+    bool hiddenMeanwhile = false, backAfter = false, flagCleared = false;
+    WhenShown<TResourceTableForm>([&](TResourceTableForm &d) {
+        d.SelectCell(ColumnAreas, 2);
+        d.ShowPreview();
+        TValuePreviewForm *preview = d.Preview();
+        ASSERT_TRUE(preview->isVisible());
+        form.ApplicationDeactivate();
+        hiddenMeanwhile = !preview->isVisible() && ResourceTableState().PreviewHiddenByDeactivation;
+        form.ApplicationActivate();
+        backAfter = preview->isVisible() && preview->windowTitle() == QStringLiteral("3: 10,20,300,200");
+        flagCleared = !ResourceTableState().PreviewHiddenByDeactivation;
+        // Without a preview shown, nothing comes back.
+        preview->ClosePreview();
+        form.ApplicationDeactivate();
+        form.ApplicationActivate();
+        EXPECT_FALSE(preview->isVisible());
+        d.reject();
+    });
+    form.Menus().Actions(TMainCommand::ResourceTable).first()->trigger();
+    EXPECT_TRUE(hiddenMeanwhile);
+    EXPECT_TRUE(backAfter);
+    EXPECT_TRUE(flagCleared);
 }
 
 TEST_F(MainFormResources, TableItemIsForTheAdvancedLevel)

@@ -145,6 +145,34 @@ TEST_F(MainPages, EveryMenuItemHasItsTextHintShortcutAndHiddenState)
     EXPECT_FALSE(form.Menus().Actions(TMainCommand::MailProject).first()->isVisible());
 }
 
+TEST_F(MainPages, EverySubmenuHasItsTextHintAndShortcut)
+{
+    TMainForm form;
+    form.InitializeMainWindow({});
+    int checked = 0;
+    for (int page = BuildingPage; page <= ProgrammingPage; ++page)
+        for (const TMenuSpec &spec : PageMenus(page))
+            for (const TMenuItemSpec &item : spec.Items) {
+                if (item.Row != TMenuRow::SubmenuBegin)
+                    continue;
+                QMenu *sub = nullptr;
+                for (QMenu *top : form.Menus().Menus(page))
+                    if (!sub)
+                        sub = top->findChild<QMenu *>(QStringLiteral("ui%1").arg(item.Caption));
+                ASSERT_NE(sub, nullptr) << item.Caption;
+                EXPECT_EQ(sub->title(), Ui(item.Caption));
+                EXPECT_EQ(sub->menuAction()->statusTip(), Ui(item.Hint)) << item.Caption;
+                EXPECT_EQ(sub->menuAction()->shortcut(), QKeySequence(QString::fromLatin1(item.Shortcut)))
+                    << item.Caption;
+                ++checked;
+            }
+    EXPECT_GT(checked, 0);
+    // The print submenu of the Program menu, as the children read it.
+    QMenu *print = form.Menus().TopMenu(ProgrammingPage, 150)->findChild<QMenu *>(QStringLiteral("ui3048"));
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->menuAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+}
+
 TEST_F(MainPages, MenuBarShowsThePagesOwnMenus)
 {
     TMainForm form;
