@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "interpreter/dispatch.h"
 #include "interpreter/lookups.h"
@@ -126,7 +128,28 @@ std::vector<TVarFileRecord> StackContent(int32_t n)
     return records;
 }
 
-bool SameVariable(const TVarFileRecord &a, const TVarFileRecord &b) { return a.code == b.code && a.index == b.index; }
+// A variable's record is found by its code and index. A stack holds millions of records when an
+// array is large, so the records are matched through these keys, never pair by pair.
+uint64_t VariableKey(const TVarFileRecord &r)
+{
+    return (uint64_t{static_cast<uint32_t>(r.code)} << 32) | static_cast<uint32_t>(r.index);
+}
+
+std::unordered_set<uint64_t> VariableKeys(const std::vector<TVarFileRecord> &records)
+{
+    std::unordered_set<uint64_t> keys;
+    keys.reserve(records.size());
+    for (const TVarFileRecord &r : records)
+        keys.insert(VariableKey(r));
+    return keys;
+}
+
+// Only the records whose variables `other` holds stay.
+void KeepShared(std::vector<TVarFileRecord> &records, const std::vector<TVarFileRecord> &other)
+{
+    const std::unordered_set<uint64_t> keys = VariableKeys(other);
+    std::erase_if(records, [&](const TVarFileRecord &x) { return !keys.contains(VariableKey(x)); });
+}
 
 // The records named by the variable references at RunPos: a whole array names all its elements.
 // The live variables list no points and areas of their own, so a listed one is taken from them
@@ -162,20 +185,24 @@ std::vector<TVarFileRecord> SelectListed(const std::vector<TVarFileRecord> &sour
 
 void Merge(std::vector<TVarFileRecord> &into, const std::vector<TVarFileRecord> &from)
 {
+    // The first record of each variable is the one replaced, as a search from the front finds it.
+    std::unordered_map<uint64_t, size_t> first;
+    first.reserve(into.size() + from.size());
+    for (size_t i = 0; i < into.size(); ++i)
+        first.emplace(VariableKey(into[i]), i);
     for (const TVarFileRecord &r : from) {
-        auto it = std::find_if(into.begin(), into.end(), [&](const TVarFileRecord &x) { return SameVariable(x, r); });
-        if (it != into.end())
-            *it = r;
-        else
+        const auto [it, added] = first.emplace(VariableKey(r), into.size());
+        if (added)
             into.push_back(r);
+        else
+            into[it->second] = r;
     }
 }
 
 void Remove(std::vector<TVarFileRecord> &from, const std::vector<TVarFileRecord> &what)
 {
-    std::erase_if(from, [&](const TVarFileRecord &x) {
-        return std::any_of(what.begin(), what.end(), [&](const TVarFileRecord &r) { return SameVariable(x, r); });
-    });
+    const std::unordered_set<uint64_t> keys = VariableKeys(what);
+    std::erase_if(from, [&](const TVarFileRecord &x) { return keys.contains(VariableKey(x)); });
 }
 
 std::vector<TVarFileRecord> ReadSource()
@@ -265,9 +292,7 @@ void LoadVariablesFromStack(int32_t n)
     if (n != -1) {
         std::vector<TVarFileRecord> result;
         ListVariables(globals, locals, result);
-        std::erase_if(result, [&](const TVarFileRecord &x) {
-            return std::none_of(stored.begin(), stored.end(), [&](const TVarFileRecord &r) { return SameVariable(x, r); });
-        });
+        KeepShared(result, stored);
         // Points and areas are not among the listed variables: they go back as they now stand.
         for (const TVarFileRecord &r : stored)
             if (IsCompoundSlot(SlotOf(r.code)))
@@ -344,9 +369,7 @@ void SaveVariablesToStack()
     std::vector<TVarFileRecord> source = ReadSource();
     if (AcceptToken(CmdAnd)) {
         const std::vector<TVarFileRecord> second = ReadSource();
-        std::erase_if(source, [&](const TVarFileRecord &x) {
-            return std::none_of(second.begin(), second.end(), [&](const TVarFileRecord &r) { return SameVariable(x, r); });
-        });
+        KeepShared(source, second);
     } else if (AcceptToken(CmdOr)) {
         Merge(source, ReadSource());
     }

@@ -8,6 +8,7 @@
 
 #include "core/bank_slots.h"
 #include "core/document.h"
+#include "core/run_flags.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/lookups.h"
 #include "interpreter/numbers.h"
@@ -229,6 +230,20 @@ void StoreCell(void *cell, uint8_t type, double value, const std::string &text)
 
 } // namespace
 
+namespace {
+
+// Listing or encoding the variables of a large array takes seconds: a running program's stop
+// ends it every so many records, before anything is written.
+constexpr size_t RecordsPerPump = 4096;
+
+void PumpAfterRecords(size_t done)
+{
+    if (done % RecordsPerPump == 0 && RunFlags().RunActive)
+        PumpOrAbort();
+}
+
+} // namespace
+
 void AddValueRecord(std::vector<TVarFileRecord> &records, TIconCode code, int32_t index, int32_t kind,
                     const std::array<void *, 4> &cells, int count, uint8_t type)
 {
@@ -249,6 +264,7 @@ void AddValueRecord(std::vector<TVarFileRecord> &records, TIconCode code, int32_
         }
     }
     records.push_back(std::move(r));
+    PumpAfterRecords(records.size());
 }
 
 ShortString VariableFileName(int32_t n)
@@ -275,7 +291,9 @@ std::string EncodeVariableRecords(const std::vector<TVarFileRecord> &records)
         PutInt(out, size);
     }
     PutInt(out, static_cast<int32_t>(records.size()));
+    size_t done = 0;
     for (const TVarFileRecord &r : records) {
+        PumpAfterRecords(++done);
         PutInt(out, r.code);
         PutInt(out, r.index);
         PutInt(out, r.kind);

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "core/document.h"
+#include "core/run_flags.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/run_errors.h"
 #include "platform/codepage.h"
 #include "runtime/assignment.h"
 #include "runtime/variables.h"
 #include "support/arguments_number_fixture.h"
+#include "support/fake_run_host.h"
 #include "support/temp_dir.h"
 #include "runtime/stack_statement.h"
 
@@ -248,6 +250,69 @@ TEST_F(VariableFiles, StackStatement_SavesLoadsRemovesAndDeletes)
     load(ProgramBuilder().add(MinusOp).number(4).add(CmdStep));
     ExecuteStackCommand(notHandled);
     EXPECT_FALSE(VariableFileExists(4));
+}
+
+TEST_F(VariableFiles, StackStatement_ArrayOfHundredsOfThousands_IsMatchedRecordByKey)
+{
+    // Adding, removing and keeping shared variables matched every record against every other:
+    // minutes for an array of this size, which the test's timeout catches.
+    constexpr int32_t count = 300000;
+    ClearVariableBlock(*GlobalVariables());
+    TArrayOf<TIntCell> &array = GlobalVariables()->intArrays[0];
+    array.sizes.fill(-1);
+    array.sizes[0] = count;
+    array.elements.assign(count, TIntCell{7, 1});
+    array.count = count;
+    intVar(1) = {10, 1};
+    bool notHandled = true;
+    auto records = [&](const char *name) {
+        std::vector<TVarFileRecord> stored;
+        const QByteArray bytes = read(name);
+        EXPECT_TRUE(DecodeVariableFile(bytes.toStdString(), stored)) << name;
+        return stored.size();
+    };
+    struct Case {
+        ProgramBuilder statement;
+        size_t records;
+    };
+    const std::vector<Case> cases = {
+        // stack 4 = : every live variable
+        {ProgramBuilder().number(4).add(AssignOp).add(CmdStep), count + 1},
+        // stack 4 increase stack: the live variables again, each replacing its record
+        {ProgramBuilder().number(4).add(IncreaseOp).add(CmdInfinity).add(CmdStep), count + 1},
+        // stack 4 decrease stack 4 and stack: none left
+        {ProgramBuilder().number(4).add(DecreaseOp).add(Heap).number(4).add(CmdAnd).add(CmdInfinity).add(CmdStep), 0},
+    };
+    for (const Case &c : cases) {
+        load(c.statement);
+        ExecuteStackCommand(notHandled);
+        EXPECT_EQ(records("hra.V04"), c.records);
+    }
+}
+
+TEST_F(VariableFiles, StackStatement_SavingMillionsOfRecords_StoppedRun_IsAbortedAndLeavesTheFileWhole)
+{
+    constexpr int32_t count = 2000000;
+    ClearVariableBlock(*GlobalVariables());
+    intVar(1) = {10, 1};
+    bool notHandled = true;
+    load(ProgramBuilder().number(4).add(AssignOp).add(CmdStep));
+    ExecuteStackCommand(notHandled);
+    const QByteArray before = read("hra.V04");
+
+    TArrayOf<TIntCell> &array = GlobalVariables()->intArrays[0];
+    array.sizes.fill(-1);
+    array.sizes[0] = count;
+    array.elements.assign(count, TIntCell{7, 1});
+    array.count = count;
+    TCurrent<TRunFlags>::Scoped flags;
+    RunFlags().RunActive = true;
+    test::TFakeRunHost host;
+    host.recording = false;
+    host.post([] { RunFlags().RunActive = false; });
+    load(ProgramBuilder().number(4).add(AssignOp).add(CmdStep));
+    EXPECT_THROW(ExecuteStackCommand(notHandled), ERunAborted);
+    EXPECT_EQ(read("hra.V04"), before);
 }
 
 TEST_F(VariableFiles, ClassifyStackCommand_TellsTheFormsApartWithoutMoving)
