@@ -22,6 +22,7 @@
 #include "core/ui_text.h"
 #include "core/interfaces/editor_services.h"
 #include "editor/inplace_edit.h"
+#include "editor/program_clipboard.h"
 #include "editor/program_edit.h"
 #include "editor/program_view_model.h"
 #include "platform/codepage.h"
@@ -486,8 +487,32 @@ void TFindReplaceForm::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (event->key() == Qt::Key_Escape) {
-        hide();
+        EditorServices().HideCommandPalette();
+        if (TIconDragForm *drag = TIconDragForm::Active())
+            drag->Cancel();
+        else
+            hide();
         return;
+    }
+    // The text being typed keeps its own Delete, paste and undo.
+    if (OnEditKey && !textEdit_->hasFocus()) {
+        const TProgramEditState &edit = ProgramEditState();
+        const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+        if (event->key() == Qt::Key_Delete && mods == Qt::NoModifier) {
+            if (ProgramViewState().hasSelection())
+                OnEditKey(TFindEditKey::Delete);
+            return;
+        }
+        if (event->key() == Qt::Key_V && mods == Qt::ControlModifier) {
+            if (ProgramClipboardHasBlock())
+                OnEditKey(TFindEditKey::Paste);
+            return;
+        }
+        if (event->key() == Qt::Key_Z && mods == Qt::ControlModifier) {
+            if (edit.UndeleteCount > 0 || edit.UninsertCount > 0)
+                OnEditKey(TFindEditKey::Undo);
+            return;
+        }
     }
     QWidget::keyPressEvent(event);
 }

@@ -52,6 +52,9 @@ private:
     TRaster picture_;
 };
 
+// The main window's edit keys that also work while this window has the focus.
+enum class TFindEditKey { Delete, Paste, Undo };
+
 class TFindReplaceForm final : public QWidget {
 public:
     explicit TFindReplaceForm(QWidget *parent = nullptr);
@@ -78,6 +81,9 @@ public:
     // Hiding the window ends a pending pick or in-place edit of the main window, except when
     // the command palette hides it for a pick of its own (it clears this first).
     bool CancelOnHide = true;
+    // Delete, Ctrl+V or Ctrl+Z when its command has something to do; the main window runs it
+    // while it shows the Programming page.
+    std::function<void(TFindEditKey)> OnEditKey;
     // Where the replaced cells changed the program (the main window repaints and marks).
     std::function<void()> OnProgramChanged;
 

@@ -147,6 +147,17 @@ void TIconDragForm::mousePressEvent(QMouseEvent *event)
     end();
 }
 
+void TIconDragForm::Cancel()
+{
+    if (!model_.Dragging)
+        return;
+    model_.Cancelled = true;
+    model_.Tag = DragCancelledTag;
+    if (target_)
+        target_->Cancelled(model_);
+    end();
+}
+
 TDropReply TIconDragForm::Run(TIconDragTarget &target, const TDragStart &start, TDragResult &result)
 {
     target_ = &target;

@@ -121,6 +121,9 @@ public:
     // pointer once.
     void SetDragCursor(int cursor);
 
+    // Esc over a tool window: the drag ends as a press of the other button would end it.
+    void Cancel();
+
     // One drag of one tag; the result says how it ended.
     TDropReply Run(TIconDragTarget &target, const TDragStart &start, TDragResult &result);
 

@@ -14,6 +14,7 @@
 #include "core/text_table.h"
 #include "editor/edit_commands.h"
 #include "editor/editor_helpers.h"
+#include "editor/find_model.h"
 #include "editor/icon_drag.h"
 #include "editor/program_clipboard.h"
 #include "editor/program_edit.h"
@@ -264,8 +265,30 @@ TDropResult DropCommandAt(const TDropRequest &request)
     bool inlineEdit = false;
 
     if (tag == HelperCallTag) {
-        // The Helpers window puts the call in; a drop without it changes nothing.
-        autoIndent = false;
+        TFindState &find = FindState();
+        const int32_t nameLength = std::max<int32_t>(0, find.HelperNameEnd - find.HelperNameFirst);
+        std::vector<TIconCode> call = HelperCallCodes(find.HelperNameFirst, find.HelperNameEnd, nameLength + 1);
+        const int32_t lineBreak = hit.PastEnd ? 1 : 0;
+        if (call.empty() || p.count + lineBreak + static_cast<int32_t>(call.size()) > MaxProgramWords) {
+            Finish();
+            return result;
+        }
+        if (lineBreak)
+            InsertLineBreakAtDrop(position);
+        const int32_t n = static_cast<int32_t>(call.size());
+        InsertCellsAt(position, call.data(), n);
+        result.Inserted = position - start + n;
+        if (view.hasSelection() && view.SelectionFrom >= start) {
+            view.SelectionFrom = static_cast<uint16_t>(view.SelectionFrom + result.Inserted);
+            view.SelectionTo = static_cast<uint16_t>(view.SelectionTo + result.Inserted);
+        }
+        // The dragged name lies after the call when the call went in before it.
+        if (find.HelperNameFirst >= start) {
+            find.HelperNameFirst += result.Inserted;
+            find.HelperNameEnd += result.Inserted;
+        }
+        s.UninsertCount = result.Inserted;
+        s.UninsertPosition = start;
     } else if (tag == PreparedDragTag) {
         if (hit.PastEnd && !InsertLineBreakAtDrop(position)) {
             Finish();

@@ -31,6 +31,14 @@ void TMainForm::BuildFindWindows()
         EditorServices().UpdateProgramScrollBars();
         EditorServices().RepaintProgramView();
     };
+    find_->OnEditKey = [this](TFindEditKey key) {
+        if (Page() != ProgrammingPage)
+            return;
+        const TMainCommand command = key == TFindEditKey::Delete ? TMainCommand::Delete
+                                     : key == TFindEditKey::Paste ? TMainCommand::Paste
+                                                                  : TMainCommand::Undo;
+        HandleCommand(command, nullptr);
+    };
     helpers_ = new THelpersForm(this);
     helperProperties_ = new THelperPropertiesForm(this);
     helpers_->Properties = helperProperties_;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <functional>
+#include <vector>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +16,9 @@
 #include "core/command_codes.h"
 #include "core/interfaces/main_window_services.h"
 #include "editor/program_clipboard.h"
+#include "editor/icon_drag_form.h"
+#include "editor/program_edit.h"
+#include "support/drag_script.h"
 #include "support/editor_fixture.h"
 #include "support/scripted_host.h"
 
@@ -170,6 +176,105 @@ TEST_F(FindFormTest, HidingEndsAPendingPickUnlessThePaletteHidesIt)
     form.hide();
     EXPECT_EQ(hooks.picksEnded, 1);
     EXPECT_TRUE(form.CancelOnHide) << "set again after every hide";
+}
+
+} // namespace
+} // namespace tamrie::test
+
+namespace tamrie::test {
+namespace {
+
+struct NoDrops : TIconDragTarget {
+    int drops = 0, cancels = 0;
+    TDragLook Track(QPoint) override { return {}; }
+    TDropReply Drop(QPoint, const TIconDragModel &) override
+    {
+        ++drops;
+        return {};
+    }
+    void Cancelled(const TIconDragModel &) override { ++cancels; }
+};
+
+void Press(QWidget &w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent e(QEvent::KeyPress, key, mods);
+    QCoreApplication::sendEvent(&w, &e);
+}
+
+TEST_F(FindFormTest, TheEditKeysReachTheMainWindow_OnlyWhenTheirCommandHasWork)
+{
+    program({CmdStep, CmdLeft, CmdStep});
+    TFindReplaceForm form;
+    std::vector<TFindEditKey> run;
+    form.OnEditKey = [&](TFindEditKey k) { run.push_back(k); };
+    form.OpenFind(-1);
+    struct Case {
+        const char *name;
+        int key;
+        Qt::KeyboardModifiers mods;
+        std::function<void()> arrange;
+        std::vector<TFindEditKey> expected;
+    };
+    const std::vector<Case> cases = {
+        {"Delete without a selection", Qt::Key_Delete, Qt::NoModifier, [] { SetSelection(0, 0); }, {}},
+        {"Delete with a selection", Qt::Key_Delete, Qt::NoModifier, [] { SetSelection(0, 2); }, {TFindEditKey::Delete}},
+        {"Ctrl+Z with nothing to take back", Qt::Key_Z, Qt::ControlModifier,
+         [] { ProgramEditState().UndeleteCount = ProgramEditState().UninsertCount = 0; }, {}},
+        {"Ctrl+Z after an insertion", Qt::Key_Z, Qt::ControlModifier, [] { ProgramEditState().UninsertCount = 1; },
+         {TFindEditKey::Undo}},
+        {"Ctrl+Z after a deletion", Qt::Key_Z, Qt::ControlModifier,
+         [] {
+             ProgramEditState().UninsertCount = 0;
+             ProgramEditState().UndeleteCount = 2;
+         },
+         {TFindEditKey::Undo}},
+        {"Ctrl+V without a program on the clipboard", Qt::Key_V, Qt::ControlModifier,
+         [] { QApplication::clipboard()->setText(QStringLiteral("tekst")); }, {}},
+        {"Ctrl+V with a program on the clipboard", Qt::Key_V, Qt::ControlModifier,
+         [] {
+             SetSelection(0, 2);
+             CopySelectedBlock();
+         },
+         {TFindEditKey::Paste}},
+    };
+    for (const Case &c : cases) {
+        run.clear();
+        c.arrange();
+        Press(form, c.key, c.mods);
+        EXPECT_EQ(run, c.expected) << c.name;
+    }
+    // In the text being typed the keys edit the text.
+    SetSelection(0, 2);
+    form.show();
+    form.activateWindow();
+    form.TextEdit()->setFocus();
+    if (form.TextEdit()->hasFocus()) {
+        run.clear();
+        Press(form, Qt::Key_Delete);
+        EXPECT_TRUE(run.empty());
+    }
+}
+
+TEST_F(FindFormTest, EscCancelsARunningDrag_AndOtherwiseCloses)
+{
+    TFindReplaceForm form;
+    form.OpenFind(-1);
+    QWidget page;
+    page.resize(400, 300);
+    NoDrops target;
+    TDragStart start;
+    start.Tag = CmdStep;
+    start.CommandDrag = true;
+    start.GlobalPosition = page.mapToGlobal(QPoint(50, 50));
+    DragScript script({[&] { Press(form, Qt::Key_Escape); }});
+    const TDragResult r = RunDrag(&page, target, start);
+    EXPECT_TRUE(r.Cancelled);
+    EXPECT_FALSE(r.Dropped);
+    EXPECT_EQ(target.cancels, 1);
+    EXPECT_EQ(target.drops, 0);
+    EXPECT_TRUE(form.isVisible()) << "the Esc ended the drag, not the window";
+    Press(form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "core/icon_codes.h"
 #include "core/text_table.h"
 #include "editor/edit_commands.h"
+#include "editor/find_model.h"
 #include "editor/program_clipboard.h"
 #include "editor/program_drop.h"
 #include "editor/program_edit.h"
@@ -325,3 +326,69 @@ TEST_F(ProgramDrop, TheClipboardBlock_IsDroppedWhenNothingIsSelected)
 }
 
 } // namespace
+
+struct HelperCallDrop : ProgramDrop {
+    TCurrent<TFindState>::Scoped findState;
+    // The helper "12" defined on the first row, its name dragged as a call.
+    void SetUp() override
+    {
+        ProgramDrop::SetUp();
+        program({HelperHeader, DigitOne, DigitTwo, E, A});
+        FindState().HelperNameFirst = 1;
+        FindState().HelperNameEnd = 3;
+    }
+};
+
+TEST_F(HelperCallDrop, PutsTheCallWithTheName_AndStartsNoMacro)
+{
+    struct Case {
+        const char *name;
+        QPoint at;
+        std::vector<TIconCode> expected;
+        int32_t nameFirst; // where the dragged name is afterwards
+    };
+    const std::vector<Case> cases = {
+        {"before an icon", Before(0, 1), {HelperHeader, DigitOne, DigitTwo, E, CmdCallHelper, DigitOne, DigitTwo, A}, 1},
+        {"below the last row starts a row", Before(0, 4),
+         {HelperHeader, DigitOne, DigitTwo, E, A, E, CmdCallHelper, DigitOne, DigitTwo}, 1},
+        {"before the definition moves the name on", Before(0, 0),
+         {CmdCallHelper, DigitOne, DigitTwo, HelperHeader, DigitOne, DigitTwo, E, A}, 4},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        const TDropResult r = drop(HelperCallTag, c.at);
+        EXPECT_EQ(cells(), c.expected) << c.name;
+        EXPECT_TRUE(r.Changed) << c.name;
+        EXPECT_EQ(r.Find(K::StartMacro), nullptr) << c.name;
+        EXPECT_EQ(FindState().HelperNameFirst, c.nameFirst) << c.name;
+        EXPECT_EQ(FindState().HelperNameEnd, c.nameFirst + 2) << c.name;
+    }
+}
+
+TEST_F(HelperCallDrop, ALiteralNameGetsATextOfItsOwn_AndUndoTakesTheCallOut)
+{
+    program(ProgramBuilder().add(HelperHeader).literal("\"skok").add({E, A}));
+    const TIconCode name = cells()[1];
+    FindState().HelperNameEnd = 2;
+    SetSelection(3, 4);
+    drop(HelperCallTag, Before(0, 1));
+    ASSERT_EQ(cells().size(), 6u);
+    EXPECT_EQ(cells()[3], CmdCallHelper);
+    EXPECT_NE(cells()[4], name);
+    EXPECT_EQ(TextTableEntry(TextKeyOf(cells()[4])).text, ShortString("\"skok"));
+    EXPECT_EQ(selection(), (std::pair<int, int>{5, 6})); // still on A
+    UndoLastEdit();
+    EXPECT_EQ(cells(), (std::vector<TIconCode>{HelperHeader, name, E, A}));
+}
+
+TEST_F(HelperCallDrop, AFullProgram_RefusesTheCall)
+{
+    ProgramBuilder full;
+    full.add({HelperHeader, DigitOne, E});
+    for (int32_t i = 3; i < MaxProgramWords - 1; ++i)
+        full.add(A);
+    program(full);
+    FindState().HelperNameEnd = 2;
+    drop(HelperCallTag, Before(0, 1));
+    EXPECT_EQ(ProgramBuffer().count, MaxProgramWords - 1);
+}
