@@ -148,7 +148,7 @@ void tMacros::Step()
         else
             tag = (lastValueBank_ < 0 ? code / 1000 : lastValueBank_) + 1 + 65536;
         const int32_t chosen = Hooks.ChooseItem ? Hooks.ChooseItem(tag) : -1;
-        if (chosen == ItemWindowBankCommand) {
+        if (chosen == PreparedDragTag) {
             if (!InsertPrepared(lastPosition_))
                 --lastPosition_;
         } else if (chosen >= 0) {

@@ -28,7 +28,8 @@ struct TMacroNode {
 // What playing needs from the windows.
 struct TMacroHooks {
     // The item window, modal, on a bank (its Tag convention: bank + 1, + 65536 for the value
-    // banks): the chosen code, -1 for nothing, ItemWindowBankCommand for a prepared bank command.
+    // banks): the chosen code, -1 for nothing, PreparedDragTag for a bank command prepared in
+    // the insertion buffer.
     std::function<int32_t(int32_t tag)> ChooseItem;
     // The in-place editor opens on the new text word at index (after the housekeeping tick).
     // False when it could not open; the macro then goes on at once.
@@ -36,9 +37,6 @@ struct TMacroHooks {
     // The definition of the value icon at index (a new or unnamed one).
     std::function<void(int32_t index)> EditDefinition;
 };
-
-// The item window's answer when it prepared a bank command in the insertion buffer.
-inline constexpr int32_t ItemWindowBankCommand = 200501;
 
 class tMacros {
 public:
