@@ -1,0 +1,130 @@
+#include "editor/command_element.h"
+
+#include <QString>
+#include <algorithm>
+#include <string>
+
+#include "core/command_codes.h"
+#include "core/document.h"
+#include "core/icon_codes.h"
+#include "core/icon_name_table.h"
+#include "core/interfaces/editor_services.h"
+#include "core/program_file.h"
+#include "core/interfaces/editor_state.h"
+#include "core/text_table.h"
+#include "core/token_state.h"
+#include "editor/program_edit.h"
+#include "editor/program_view_model.h"
+#include "interpreter/file_arguments.h"
+#include "interpreter/run_support.h"
+#include "language/scanner.h"
+#include "platform/codepage.h"
+#include "platform/file_system.h"
+#include "runtime/picture_options.h"
+
+namespace tamrie {
+
+int EvalConstantArgAt(double &value, int32_t position, int32_t &argEnd)
+{
+    TTokenState &ts = TokenState();
+    const int32_t saved = ts.ScanPos;
+    ts.ScanPos = position;
+    ScanIcon();
+    const TValueKind kind = ScanValueArgument();
+    value = ts.ScanValue;
+    argEnd = ts.ScanPos - 1;
+    ts.ScanPos = saved;
+    return kind;
+}
+
+ShortString TextArgAt(int32_t position)
+{
+    const TIconCode code = ProgramBuffer().at(position);
+    ShortString text;
+    if (code / 1000 == 208) {
+        const std::string entry(Document().IconNames.entry(208, code % 1000).text.view());
+        const size_t eq = entry.find('=');
+        text = ShortString(eq == std::string::npos ? std::string() : entry.substr(eq + 1));
+    } else if (IsLiteralCode(code)) {
+        const std::string literal(TextTableEntry(TextKeyOf(code)).text.view());
+        if (!literal.empty() && literal[0] == '"')
+            text = ShortString(literal.substr(1));
+    }
+    if (text.empty())
+        return text;
+    bool transparent = false;
+    ShortString path;
+    ResolveCellFileName(&text, transparent, path);
+    return path;
+}
+
+namespace {
+
+// The extension's bank: ".Bnn" nn, ".Cnn" 100 + nn; -1 for any other name.
+int32_t ExtensionBank(const std::string &upper)
+{
+    const size_t dot = upper.find_last_of('.');
+    if (dot == std::string::npos || upper.size() - dot != 4)
+        return -1;
+    const char kind = upper[dot + 1], d1 = upper[dot + 2], d2 = upper[dot + 3];
+    if ((kind != 'B' && kind != 'C') || !std::isdigit(static_cast<unsigned char>(d1)) ||
+        !std::isdigit(static_cast<unsigned char>(d2)))
+        return -1;
+    return (kind == 'C' ? 100 : 0) + (d1 - '0') * 10 + (d2 - '0');
+}
+
+std::string Upper(const ShortString &s) { return DecodeCodePage(s.view()).toUpper().toStdString(); }
+
+} // namespace
+
+bool IsBankFileName(const ShortString &name) { return ExtensionBank(Upper(name)) >= 0; }
+
+int32_t BankNumberOfFile(const ShortString &name, const ShortString &defaultBase)
+{
+    const std::string full = ResolvePath(ExpandPathArgument(name, true)).toUpper().toStdString();
+    const int32_t bank = ExtensionBank(full);
+    if (bank < 0)
+        return -1;
+    const std::string extension = full.substr(full.size() - 4);
+    const TDocument &doc = Document();
+    const QString own = ResolvePath(doc.ProgramFolder + doc.ProgramName) + QString::fromStdString(extension);
+    if (full == own.toUpper().toStdString())
+        return bank;
+    const QString fallback = ResolvePath(defaultBase) + QString::fromStdString(extension);
+    if (full == fallback.toUpper().toStdString() && !FileExists(own))
+        return bank;
+    return -1;
+}
+
+bool InsertPictureCommand(int32_t index, const ShortString &savedFile, const ShortString &defaultBase)
+{
+    if (savedFile.empty())
+        return false;
+    const int32_t bank = BankNumberOfFile(savedFile, defaultBase);
+    TIconCode literal = LiteralIcon;
+    if (!AllocateTextCode(literal))
+        return false;
+    TextTableEntry(TextKeyOf(literal)).text =
+        bank >= 0 ? ShortString("0" + std::to_string(bank)) : ShortString("\"" + std::string(savedFile.view()));
+    InsertBufferFree();
+    InsertBufferAppend(bank >= 0 ? BankPicture : CmdPicture);
+    InsertBufferAppend(literal);
+    const bool in = InsertBufferIntoProgram(index) > 0;
+    InsertBufferFree();
+    if (in) {
+        SetProgramModified(true);
+        RecomputeProgramLayout();
+        EditorServices().RepaintProgramView();
+    }
+    return in;
+}
+
+void PrepareSceneCommand(int sceneNumber)
+{
+    InsertBufferFree();
+    InsertBufferAppend(BuildScene);
+    InsertBufferAppend(NewNumberLiteral(sceneNumber));
+    DragRecord().ImageWord = BuildScene;
+}
+
+} // namespace tamrie
