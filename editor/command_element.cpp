@@ -73,11 +73,7 @@ int32_t ExtensionBank(const std::string &upper)
     return (kind == 'C' ? 100 : 0) + (d1 - '0') * 10 + (d2 - '0');
 }
 
-std::string Upper(const ShortString &s) { return DecodeCodePage(s.view()).toUpper().toStdString(); }
-
 } // namespace
-
-bool IsBankFileName(const ShortString &name) { return ExtensionBank(Upper(name)) >= 0; }
 
 int32_t BankNumberOfFile(const ShortString &name, const ShortString &defaultBase)
 {

@@ -19,9 +19,6 @@ int EvalConstantArgAt(double &value, int32_t position, int32_t &argEnd);
 // for anything else.
 ShortString TextArgAt(int32_t position);
 
-// ".Bnn" or ".Cnn" (any case) ends the name.
-bool IsBankFileName(const ShortString &name);
-
 // The bank a file is to the program: its own bank file of that extension, or the default one
 // (defaultBase + extension) while the program has no own file of that extension; -1 otherwise.
 int32_t BankNumberOfFile(const ShortString &name, const ShortString &defaultBase);

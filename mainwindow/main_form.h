@@ -229,7 +229,11 @@ private:
     void LoadCharacterSheet();
     void CreateSmallFonts();
     void ShowStartMenuItems(bool shown) { (void)shown; }
-    void ConnectPaintSaveSequence() {}
+    void ConnectPaintSaveSequence();
+    // The animator's result for the statement the picture editor was opened from.
+    void PaintSaveSequence(const ShortString &fileName, const TSequence &sequence);
+    // "Ed&ytuj..." and F2 on a command that refers to a scene, a bank, a picture or an animation.
+    void EditCommandElement(int32_t index);
     void LoadDefaultObjectPicture() {}
     void CreateRenameUndo();
     // The value icon dialog for the editor's icon commands, picking its icons in the item

@@ -214,6 +214,7 @@ bool CommandAvailable(TMainCommand command)
     case C::SortByTag:
     case C::CharacterTable:
     case C::PreviousScene:
+    case C::MoveSceneToProgram:
     case C::NextScene:
     case C::Items:
     case C::DrawBank:

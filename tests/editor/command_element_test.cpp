@@ -8,6 +8,7 @@
 #include "core/interfaces/editor_state.h"
 #include "core/text_table.h"
 #include "editor/command_element.h"
+#include "editor/resource_table_model.h"
 #include "support/editor_fixture.h"
 #include "support/temp_dir.h"
 
