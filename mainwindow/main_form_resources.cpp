@@ -1,5 +1,6 @@
 // The Programming page's resource table and print items: the dialogs are made on first use and
 // kept; a grab in the table hands its command to the drag window, Use has already written it.
+#include <QApplication>
 #include <QCursor>
 #include <QTableWidget>
 
@@ -87,7 +88,8 @@ void TMainForm::ApplicationActivate()
         areas->setFocus();
         return;
     }
-    if (tableShown) {
+    // A question or file dialog of the table keeps the focus it had.
+    if (tableShown && QApplication::activeModalWidget() == resourceTable_) {
         resourceTable_->activateWindow();
         resourceTable_->Grid()->setFocus();
     }

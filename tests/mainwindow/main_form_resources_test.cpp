@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -148,11 +149,26 @@ TEST_F(MainFormResources, DeactivationHidesTheTablesPreviewAndActivationBringsIt
         form.ApplicationActivate();
         backAfter = preview->isVisible() && preview->windowTitle() == QStringLiteral("3: 10,20,300,200");
         flagCleared = !ResourceTableState().PreviewHiddenByDeactivation;
-        // Without a preview shown, nothing comes back.
+        // Without a preview shown, nothing comes back, and the table has the focus.
         preview->ClosePreview();
         form.ApplicationDeactivate();
         form.ApplicationActivate();
+        QCoreApplication::processEvents();
         EXPECT_FALSE(preview->isVisible());
+        EXPECT_TRUE(d.Grid()->hasFocus());
+        // A question over the table keeps the focus.
+        QDialog question(&d);
+        question.setWindowModality(Qt::ApplicationModal);
+        auto *answer = new QPushButton(&question);
+        question.show();
+        question.activateWindow();
+        QCoreApplication::processEvents();
+        answer->setFocus();
+        form.ApplicationDeactivate();
+        form.ApplicationActivate();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), answer);
+        question.hide();
         d.reject();
     });
     form.Menus().Actions(TMainCommand::ResourceTable).first()->trigger();
