@@ -80,6 +80,12 @@ void ReadSettings(TSettings &settings, const TIniFile &file, const ShortString &
         settings.DebugColor[static_cast<size_t>(d)] = file.ReadInteger(
             Options, Numbered("DebugColor", d), settings.DebugColor[static_cast<size_t>(d)]);
 
+    settings.HelpersPlace = {false, file.ReadInteger(Tamrie, "HelpersLeft", -1),
+                             file.ReadInteger(Tamrie, "HelpersTop", -1), file.ReadInteger(Tamrie, "HelpersWidth", -1),
+                             file.ReadInteger(Tamrie, "HelpersHeight", -1)};
+    settings.FindPlace = {false, file.ReadInteger(Tamrie, "FindLeft", -1), file.ReadInteger(Tamrie, "FindTop", -1),
+                          -1, -1};
+
     const ShortString tutorial = DefaultTutorialPath(programFolder);
     if (FileExistsShort(tutorial))
         settings.TutorialPath = tutorial;

@@ -23,7 +23,10 @@ struct TFontList {
 
 struct TWindowPlace {
     bool Shown = false; // shown since start-up: only then is the place written
-    int Left = 0, Top = 0, Width = 0, Height = 0;
+    // -1 when the settings file has no such key (the window keeps its design place).
+    int Left = -1, Top = -1, Width = -1, Height = -1;
+    // Every show and hide of the window keeps its place; the settings writer stores the last.
+    void Keep(int left, int top, int width, int height) { *this = {true, left, top, width, height}; }
 };
 
 // Colour defaults (platform colour values, 0x02bbggrr is palette-relative).

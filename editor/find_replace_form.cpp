@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
 
@@ -17,6 +18,7 @@
 #include "core/document.h"
 #include "core/icon_codes.h"
 #include "core/program_words.h"
+#include "core/settings.h"
 #include "core/interfaces/editor_state.h"
 #include "core/text_table.h"
 #include "core/ui_text.h"
@@ -120,6 +122,8 @@ TFindReplaceForm::TFindReplaceForm(QWidget *parent) : QWidget(parent, Qt::Tool |
     TAMRIE_USES_TEXTS(6003, 6003);
     setWindowTitle(Ui(6350));
     setFixedSize(455, 285);
+    if (const TWindowPlace &place = Settings().FindPlace; place.Left >= 0 && place.Top >= 0)
+        move(place.Left, place.Top);
     setAttribute(Qt::WA_ShowWithoutActivating);
     TFindState &state = FindState();
 
@@ -517,8 +521,15 @@ void TFindReplaceForm::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+void TFindReplaceForm::showEvent(QShowEvent *event)
+{
+    Settings().FindPlace.Keep(x(), y(), -1, -1);
+    QWidget::showEvent(event);
+}
+
 void TFindReplaceForm::hideEvent(QHideEvent *event)
 {
+    Settings().FindPlace.Keep(x(), y(), -1, -1);
     HighlightLabel(0);
     if (CancelOnHide && !event->spontaneous())
         CancelPendingEdit();

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <algorithm>
 #include <cstdlib>
 
@@ -15,6 +16,7 @@
 #include "core/document.h"
 #include "core/program_file.h"
 #include "core/program_words.h"
+#include "core/settings.h"
 #include "core/text_table.h"
 #include "core/interfaces/editor_services.h"
 #include "core/ui_text.h"
@@ -124,6 +126,11 @@ THelpersForm::THelpersForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::Win
     listWidget_->OnPress = [this](QMouseEvent *e) { PressRow(e->position().toPoint(), e->button()); };
     listWidget_->OnRelease = [this](QMouseEvent *e) { ReleaseRow(e->position().toPoint(), e->button()); };
     resize(421, 273 + PanelHeight);
+    const TWindowPlace &place = Settings().HelpersPlace;
+    if (place.Width > 0 && place.Height > 0)
+        resize(std::max(place.Width, minimumWidth()), std::max(place.Height, minimumHeight()));
+    if (place.Left >= 0 && place.Top >= 0)
+        move(place.Left, place.Top);
 
     TAMRIE_USES_TEXTS(2192, 2199);
     TAMRIE_USES_TEXTS(6704, 6705);
@@ -169,6 +176,18 @@ void THelpersForm::ShowRowMenu(int row, QPoint globalPoint)
     items[3]->setEnabled(hasRow);
     items[4]->setEnabled(hasRow);
     rowMenu_->popup(globalPoint);
+}
+
+void THelpersForm::showEvent(QShowEvent *event)
+{
+    Settings().HelpersPlace.Keep(x(), y(), width(), height());
+    QWidget::showEvent(event);
+}
+
+void THelpersForm::hideEvent(QHideEvent *event)
+{
+    Settings().HelpersPlace.Keep(x(), y(), width(), height());
+    QWidget::hideEvent(event);
 }
 
 void THelpersForm::resizeEvent(QResizeEvent *)

@@ -267,3 +267,30 @@ TEST_F(SettingsTest, WriteAtShutdown_StartedWithRSkipsMainWindowKeys)
 
 } // namespace
 } // namespace tamrie
+
+namespace tamrie {
+namespace {
+
+TEST_F(SettingsTest, Read_WindowPlaces_MinusOneWhenMissing_AndNeverShown)
+{
+    {
+        TIniFile ini(path_);
+        ini.WriteInteger("TAMRIE", "FindLeft", 30);
+        ini.WriteInteger("TAMRIE", "FindTop", 40);
+        ini.WriteInteger("TAMRIE", "HelpersLeft", 5);
+        ini.WriteInteger("TAMRIE", "HelpersHeight", 300);
+    }
+    TIniFile ini(path_);
+    ReadSettings(s_, ini, programFolder_);
+    EXPECT_EQ(s_.FindPlace.Left, 30);
+    EXPECT_EQ(s_.FindPlace.Top, 40);
+    EXPECT_EQ(s_.HelpersPlace.Left, 5);
+    EXPECT_EQ(s_.HelpersPlace.Top, -1);
+    EXPECT_EQ(s_.HelpersPlace.Width, -1);
+    EXPECT_EQ(s_.HelpersPlace.Height, 300);
+    EXPECT_FALSE(s_.FindPlace.Shown);
+    EXPECT_FALSE(s_.HelpersPlace.Shown);
+}
+
+} // namespace
+} // namespace tamrie

@@ -10,6 +10,8 @@
 
 #include "core/command_banks.h"
 #include "core/command_codes.h"
+#include "core/settings.h"
+#include "editor/find_replace_form.h"
 #include "support/editor_fixture.h"
 #include "support/scripted_host.h"
 
@@ -170,6 +172,53 @@ TEST_F(HelpersFormTest, RowMenuCopiesPastesAndDeletes)
     form.ShowRowMenu(-1, QPoint());
     EXPECT_FALSE(items[3]->isEnabled());
     menu->hide();
+}
+
+} // namespace
+} // namespace tamrie::test
+
+namespace tamrie::test {
+namespace {
+
+TEST(WindowPlaces, TheSettingsPlaceTheWindows_AndEveryShowAndHideKeepsTheirPlace)
+{
+    TCurrent<TSettings>::Scoped settings;
+    TCurrent<TFindState>::Scoped find;
+    TCurrent<THelpersState>::Scoped helpers;
+    Settings().FindPlace = {false, 30, 40, -1, -1};
+    Settings().HelpersPlace = {false, 50, 60, 300, 200};
+    TFindReplaceForm findForm;
+    THelpersForm helpersForm;
+    EXPECT_EQ(findForm.pos(), QPoint(30, 40));
+    EXPECT_EQ(helpersForm.pos(), QPoint(50, 60));
+    EXPECT_EQ(helpersForm.size(), QSize(300, 200));
+    EXPECT_FALSE(Settings().FindPlace.Shown) << "only a shown window is written";
+
+    findForm.show();
+    findForm.move(70, 80);
+    findForm.hide();
+    EXPECT_TRUE(Settings().FindPlace.Shown);
+    EXPECT_EQ(Settings().FindPlace.Left, 70);
+    EXPECT_EQ(Settings().FindPlace.Top, 80);
+
+    helpersForm.move(90, 100);
+    helpersForm.resize(320, 210);
+    helpersForm.show();
+    helpersForm.hide();
+    const TWindowPlace &h = Settings().HelpersPlace;
+    EXPECT_TRUE(h.Shown);
+    EXPECT_EQ(QRect(h.Left, h.Top, h.Width, h.Height), QRect(90, 100, 320, 210));
+}
+
+TEST(WindowPlaces, WithoutSettingsTheWindowsKeepTheirDesignSize)
+{
+    TCurrent<TSettings>::Scoped settings;
+    TCurrent<TFindState>::Scoped find;
+    TCurrent<THelpersState>::Scoped helpers;
+    THelpersForm helpersForm;
+    TFindReplaceForm findForm;
+    EXPECT_EQ(findForm.size(), QSize(455, 285));
+    EXPECT_EQ(helpersForm.width(), 421);
 }
 
 } // namespace
