@@ -1,5 +1,7 @@
 #include "paint/picture_editor_form.h"
 
+#include "paint/animator_form.h"
+
 #include "core/glyph_button_widget.h"
 #include "core/help_window.h"
 #include "core/slider_widget.h"
@@ -894,18 +896,28 @@ void TPictureEditorForm::ShowAbout()
 
 void TPictureEditorForm::OpenAnimator(const TSequence &sequence)
 {
-    // The animator window is not part of this editor yet; the button and menu item stay
-    // disabled (SetBeginnerMode), so nothing asks for it but a host with a sequence.
-    (void)sequence;
+    if (!animator_) {
+        animator_ = new TAnimatorForm(this);
+        animator_->move(animatorOrigin_);
+    }
+    animator_->LoadSequence(sequence);
+    if (sequenceCallback_)
+        animator_->SetUseCallback([this](const TSequence &result) {
+            sequenceCallback_(CurrentFileName(), result);
+            animator_->hide();
+            CloseWithTag(8);
+        });
+    animator_->show();
+    animator_->raise();
 }
 
 void TPictureEditorForm::SetBeginnerMode(bool beginner)
 {
     beginner_ = beginner;
-    // Without an animator window the button can only be off.
-    animatorButton_->setEnabled(false);
+    // Beginners get no animator.
+    animatorButton_->setEnabled(!beginner);
     if (QAction *a = Action(TPaintCommand::Animator))
-        a->setEnabled(false);
+        a->setEnabled(!beginner);
 }
 
 void TPictureEditorForm::SetUseButtonVisible(bool visible) { useButton_->setVisible(visible); }

@@ -24,6 +24,8 @@ class QMenu;
 
 namespace tamrie {
 
+class TAnimatorForm;
+
 class TActualSizeForm;
 class TColorWell;
 class TGlyphButton;
@@ -191,6 +193,7 @@ private:
     std::array<TFlyoutGroup, 5> groups_;
     TGlyphButton *itemGridButton_ = nullptr;
     TGlyphButton *animatorButton_ = nullptr;
+    TAnimatorForm *animator_ = nullptr;
     QWidget *lineWidthPanel_ = nullptr;
     QWidget *densityPanel_ = nullptr;
     QWidget *stampPanel_ = nullptr;

@@ -1,0 +1,272 @@
+#include "paint/animator_form.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+
+#include "core/ui_text.h"
+#include "platform/codepage.h"
+
+namespace tamrie {
+
+namespace {
+
+QString Text(int id) { return DecodeCodePage(GetStringById(id)); }
+QString Short(const QString &hint) { return hint.section(QLatin1Char('|'), 0, 0); }
+
+TAMRIE_USES_TEXTS(1400, 1427);
+
+using P = TAnimatorParam;
+
+} // namespace
+
+TAnimatorForm::TAnimatorForm(QWidget *parent) : QWidget(parent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("AnimatorForm"));
+    setWindowTitle(Text(1400));
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setSpacing(2);
+    int row = 0;
+
+    auto label = [this](int hint, const QString &arg = {}) {
+        QString t = Short(Text(hint));
+        if (!arg.isEmpty())
+            t.replace(QLatin1String("%s"), arg);
+        auto *l = new QLabel(t, this);
+        l->setToolTip(Text(hint).section(QLatin1Char('|'), 1));
+        return l;
+    };
+
+    // The range of items (numbered from 1 as the bank shows them).
+    grid->addWidget(label(1401), row, 0, 1, 2);
+    first_ = new QSpinBox(this);
+    last_ = new QSpinBox(this);
+    for (QSpinBox *b : {first_, last_}) {
+        b->setRange(1, 150);
+        connect(b, &QSpinBox::valueChanged, this, [this] {
+            if (updating_)
+                return;
+            model_.ChooseRange(first_->value() - 1, last_->value() - 1);
+            showAll();
+        });
+    }
+    grid->addWidget(first_, row, 2);
+    grid->addWidget(last_, row, 3);
+    grid->addWidget(addTransfer(0, 1405), row, 4);
+    ++row;
+
+    auto line = [&](P param, int hint, int bit, const QString &arg = {}) {
+        grid->addWidget(label(hint, arg), row, 0, 1, 2);
+        grid->addWidget(addBox(param, hint, arg), row, 2, 1, 2);
+        grid->addWidget(addTransfer(bit, hint, arg), row, 4);
+        ++row;
+    };
+    line(P::Frame, 1406, -1);
+    line(P::Duration, 1408, 1);
+    line(P::Repetitions, 1407, 2);
+    line(P::PlaySteps, 1411, 5);
+
+    auto toggle = [&](int hint, int bit, bool &field) {
+        auto *b = new QToolButton(this);
+        b->setText(Short(Text(hint)));
+        b->setToolTip(Text(hint).section(QLatin1Char('|'), 1));
+        b->setCheckable(true);
+        b->setChecked(field);
+        connect(b, &QToolButton::toggled, this, [this, &field](bool on) {
+            if (!updating_)
+                field = on;
+        });
+        grid->addWidget(b, row, 0, 1, 4);
+        grid->addWidget(addTransfer(bit, hint), row, 4);
+        ++row;
+        return b;
+    };
+    // The model's own sequence is edited in place by the two toggles.
+    TSequence &s = const_cast<TSequence &>(model_.Sequence());
+    pingPong_ = toggle(1409, 3, s.PingPong);
+    transparent_ = toggle(1410, 4, s.Transparent);
+
+    auto part = [&](bool end) {
+        auto *block = new QToolButton(this);
+        const int blockBit = end ? 12 : 6;
+        block->setText(Short(Text(end ? 1417 : 1412)));
+        block->setCheckable(true);
+        connect(block, &QToolButton::toggled, this, [this, blockBit](bool on) {
+            if (updating_)
+                return;
+            model_.SetTransfer(blockBit, on);
+            highlight(model_.Conflicts(ConflictAll));
+        });
+        transfers_[blockBit] = block;
+        grid->addWidget(block, row, 0, 1, 5);
+        ++row;
+        const int base = end ? 13 : 7;
+        line(end ? P::EndVisibility : P::StartVisibility, end ? 1418 : 1413, base);
+        line(end ? P::EndTrace : P::StartTrace, end ? 1419 : 1414, base + 1);
+        line(end ? P::EndPhase : P::StartPhase, end ? 1420 : 1415, base + 2);
+        for (int axis = 0; axis < 2; ++axis) {
+            const QString name = axis == 0 ? QStringLiteral("X") : QStringLiteral("Y");
+            const int c = (end ? 2 : 0) + axis;
+            grid->addWidget(label(end ? 1421 : 1416, name), row, 0);
+            grid->addWidget(addBox(axis == 0 ? (end ? P::EndX : P::StartX) : (end ? P::EndY : P::StartY),
+                                   end ? 1421 : 1416, name),
+                            row, 1, 1, 2);
+            for (int cells = 0; cells < 2; ++cells) {
+                auto *u = new QToolButton(this);
+                u->setText(Short(Text(cells ? 1426 : 1425)));
+                u->setCheckable(true);
+                units_[c][cells] = u;
+                connect(u, &QToolButton::toggled, this, [this, c, cells](bool on) {
+                    if (updating_)
+                        return;
+                    // At most one of the pair is pressed.
+                    if (on) {
+                        updating_ = true;
+                        units_[c][1 - cells]->setChecked(false);
+                        updating_ = false;
+                    }
+                    commitAll();
+                    model_.SetUnit(c, units_[c][1]->isChecked(), units_[c][0]->isChecked());
+                    showAll();
+                    highlight(model_.Conflicts(c % 2 == 0 ? ConflictX : ConflictY));
+                });
+                grid->addWidget(u, row, 3 + cells);
+            }
+            ++row;
+        }
+    };
+    part(false);
+    part(true);
+
+    use_ = new QPushButton(Short(Text(1404)), this);
+    use_->setObjectName(QStringLiteral("AnimatorUse"));
+    use_->setToolTip(Text(1404).section(QLatin1Char('|'), 1));
+    use_->setEnabled(false);
+    connect(use_, &QPushButton::clicked, this, [this] {
+        commitAll();
+        const int conflicts = model_.Conflicts(ConflictAll);
+        highlight(conflicts);
+        if (onUse_ && conflicts == 0)
+            onUse_(model_.Sequence());
+    });
+    grid->addWidget(use_, row, 0, 1, 5);
+    showAll();
+}
+
+QLineEdit *TAnimatorForm::addBox(TAnimatorParam param, int hint, const QString &arg)
+{
+    auto *box = new QLineEdit(this);
+    box->setObjectName(QStringLiteral("AnimatorBox%1").arg(static_cast<int>(param)));
+    const QString status = Text(hint).section(QLatin1Char('|'), 1);
+    box->setToolTip(arg.isEmpty() ? status : QString(status).replace(QLatin1String("%s"), arg));
+    const bool minus = TAnimatorModel::AcceptsMinus(param);
+    box->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(minus ? QStringLiteral("-?\\d{0,5}") : QStringLiteral("\\d{0,5}")), box));
+    box->setMaxLength(param == P::Frame ? 3 : param == P::StartVisibility || param == P::EndVisibility ||
+                                                      param == P::StartTrace || param == P::EndTrace
+                                                  ? 1
+                                                  : 6);
+    box->setFixedWidth(52);
+    box->setProperty("changed", false);
+    connect(box, &QLineEdit::textEdited, box, [box] { box->setProperty("changed", true); });
+    connect(box, &QLineEdit::editingFinished, this, [this, box, param] {
+        if (!box->property("changed").toBool())
+            return;
+        box->setProperty("changed", false);
+        box->setText(model_.Commit(param, box->text()));
+    });
+    boxes_[param] = box;
+    return box;
+}
+
+QToolButton *TAnimatorForm::addTransfer(int bit, int hint, const QString &arg)
+{
+    auto *b = new QToolButton(this);
+    if (bit < 0) {
+        b->setVisible(false);
+        return b;
+    }
+    b->setText(QStringLiteral("»"));
+    QString what = Short(Text(hint));
+    if (!arg.isEmpty())
+        what.replace(QLatin1String("%s"), arg);
+    b->setToolTip(Text(1427) + what);
+    b->setCheckable(true);
+    connect(b, &QToolButton::toggled, this, [this, bit](bool on) {
+        if (updating_)
+            return;
+        model_.SetTransfer(bit, on);
+        const int mask = bit == 7 || bit == 13 ? ConflictVisibility
+                         : bit == 8 || bit == 14 ? ConflictTrace
+                         : bit == 9 || bit == 15 ? ConflictPhase
+                                                 : 0;
+        if (mask)
+            highlight(model_.Conflicts(mask));
+    });
+    transfers_[bit] = b;
+    return b;
+}
+
+void TAnimatorForm::SetUseCallback(std::function<void(const TSequence &)> callback)
+{
+    onUse_ = std::move(callback);
+    use_->setEnabled(static_cast<bool>(onUse_));
+}
+
+void TAnimatorForm::LoadSequence(const TSequence &sequence)
+{
+    model_.Load(sequence);
+    showAll();
+}
+
+void TAnimatorForm::commitAll()
+{
+    for (auto &[param, box] : boxes_)
+        if (box->property("changed").toBool()) {
+            box->setProperty("changed", false);
+            box->setText(model_.Commit(param, box->text()));
+        }
+}
+
+void TAnimatorForm::showAll()
+{
+    updating_ = true;
+    const TSequence &s = model_.Sequence();
+    first_->setValue(s.FirstItem + 1);
+    last_->setValue(s.LastItem + 1);
+    for (auto &[param, box] : boxes_)
+        box->setText(model_.Display(param));
+    for (auto &[bit, button] : transfers_)
+        button->setChecked(model_.Transfer(bit));
+    for (int c = 0; c < 4; ++c) {
+        const bool given = model_.Transfer(c == 0 ? 10 : c == 1 ? 11 : c == 2 ? 16 : 17);
+        units_[c][1]->setChecked(given && model_.InCells(c));
+        units_[c][0]->setChecked(given && !model_.InCells(c));
+    }
+    pingPong_->setChecked(s.PingPong);
+    transparent_->setChecked(s.Transparent);
+    updating_ = false;
+}
+
+void TAnimatorForm::highlight(int conflicts)
+{
+    highlighted_ = conflicts;
+    const P pairs[5][2] = {{P::StartVisibility, P::EndVisibility},
+                           {P::StartTrace, P::EndTrace},
+                           {P::StartPhase, P::EndPhase},
+                           {P::StartX, P::EndX},
+                           {P::StartY, P::EndY}};
+    for (int i = 0; i < 5; ++i)
+        for (P p : pairs[i])
+            boxes_.at(p)->setStyleSheet((conflicts >> i) & 1 ? QStringLiteral("background: red;") : QString());
+    if (conflicts)
+        QTimer::singleShot(500, this, [this] { highlight(0); });
+}
+
+} // namespace tamrie
