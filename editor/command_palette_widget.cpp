@@ -56,8 +56,8 @@ TAMRIE_USES_TEXTS(4512, 4513);
 TAMRIE_USES_TEXTS(4520, 4521);
 TAMRIE_USES_TEXTS(6255, 6256);
 
-// The command's menu: help, the macro (kept hidden until macros can be defined) and cancel.
-QMenu *CommandMenuFor(QWidget *parent, const std::function<void()> &onHelp)
+// The command's menu: help, the macro (its item is made hidden, as the menu always had it) and cancel.
+QMenu *CommandMenuFor(QWidget *parent, const std::function<void()> &onHelp, const std::function<void()> &onMacro)
 {
     auto *menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("PaletteCommandMenu"));
@@ -67,7 +67,9 @@ QMenu *CommandMenuFor(QWidget *parent, const std::function<void()> &onHelp)
         return a;
     };
     QObject::connect(add(2512), &QAction::triggered, menu, [onHelp] { onHelp(); });
-    add(4255)->setVisible(false);
+    QAction *macro = add(4255);
+    macro->setVisible(false);
+    QObject::connect(macro, &QAction::triggered, menu, [onMacro] { onMacro(); });
     menu->addSeparator();
     add(2520);
     return menu;
@@ -116,10 +118,16 @@ TCommandPaletteWidget::TCommandPaletteWidget(TProgramDragger *dragger, QWidget *
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     image_.Redraw();
-    menu_ = CommandMenuFor(this, [this] {
-        if (OnHelp)
-            OnHelp(menuCode_);
-    });
+    menu_ = CommandMenuFor(
+        this,
+        [this] {
+            if (OnHelp)
+                OnHelp(menuCode_);
+        },
+        [this] {
+            if (OnMacro)
+                OnMacro(menuCode_);
+        });
 }
 
 void TCommandPaletteWidget::Redraw()
@@ -265,10 +273,16 @@ TCommandPaletteDropDown::TCommandPaletteDropDown(TProgramDragger *dragger, QWidg
     setFocusPolicy(Qt::StrongFocus);
     image_.Redraw();
     resize(PaletteWidth + 4, PaletteHeight + 4);
-    menu_ = CommandMenuFor(this, [this] {
-        if (OnHelp)
-            OnHelp(menuCode_);
-    });
+    menu_ = CommandMenuFor(
+        this,
+        [this] {
+            if (OnHelp)
+                OnHelp(menuCode_);
+        },
+        [this] {
+            if (OnMacro)
+                OnMacro(menuCode_);
+        });
     hide();
 }
 

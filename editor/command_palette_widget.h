@@ -49,6 +49,8 @@ public:
     QMenu *CommandMenu() const { return menu_; }
     // Who shows help for a code (the Help item of the command's menu).
     std::function<void(int32_t code)> OnHelp;
+    // The hidden "&Makro" item of the command's menu.
+    std::function<void(int32_t code)> OnMacro;
 
     // Input in the palette's own pixels, from events or a test.
     void HandleMouseMove(QPoint point);
@@ -117,6 +119,8 @@ public:
     void Redraw();
     TPaletteImage &Image() { return image_; }
     std::function<void(int32_t code)> OnHelp;
+    // The hidden "&Makro" item of the command's menu.
+    std::function<void(int32_t code)> OnMacro;
     // Called when it hides (the Commands button is released).
     std::function<void()> OnHidden;
 

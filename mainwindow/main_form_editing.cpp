@@ -21,6 +21,7 @@
 #include "core/program_file.h"
 #include "core/program_layout.h"
 #include "editor/inplace_edit.h"
+#include "editor/macro_definition_dialog.h"
 #include "editor/macros.h"
 #include "editor/program_edit.h"
 #include "core/interfaces/editor_state.h"
@@ -155,6 +156,8 @@ void TMainForm::BuildProgramEditing()
     palette_ = new TCommandPaletteWidget(dragger_, page->ContentPanel());
     fill(page->ContentPanel(), palette_);
     palette_->OnHelp = showHelp;
+    auto *macroForm = new TMacroDefinitionForm(this);
+    palette_->OnMacro = [macroForm](int32_t code) { macroForm->EditMacro(code, 0); };
     connect(palette_, &TCommandPaletteWidget::hintChanged, this, [this](const QString &h) { ShowHint(h); });
 
     paletteHandle_ = new TPaletteHandleWidget(page->PaletteBar());
@@ -170,6 +173,7 @@ void TMainForm::BuildProgramEditing()
 
     dropDown_ = new TCommandPaletteDropDown(dragger_, this);
     dropDown_->OnHelp = showHelp;
+    dropDown_->OnMacro = palette_->OnMacro;
     connect(dropDown_, &TCommandPaletteDropDown::hintChanged, this, [this](const QString &h) { ShowHint(h); });
     dropDown_->OnHidden = [page] {
         for (QAbstractButton *b : page->Buttons(TMainCommand::CommandsPanel))
