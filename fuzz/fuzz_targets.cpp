@@ -330,13 +330,14 @@ void DataFile(const uint8_t *data, size_t size)
         ResetFileSlot(0);
         FileSlot(0).ReadOnlyPositioning = 1;
         const int32_t records[] = {0, 1, count - 1, count, count + 1, INT32_MAX / 2, INT32_MAX - 1, INT32_MAX};
+        const int32_t fields[] = {0, 1, letters.length() - 1, letters.length() + 1};
         const int32_t offsets[] = {0, 3, INT32_MAX};
         for (int32_t record : records) {
             if (record < 0)
                 continue;
-            for (int32_t field = 0; field <= letters.length() + 1; field += 1 + letters.length() / 4)
+            for (int32_t field : fields)
                 for (int32_t offset : offsets) {
-                    SeekFileRecord(0, record, field, offset);
+                    SeekFileRecord(0, record, std::max(field, 0), offset);
                     Require(FileSlot(0).Position >= 0 && FileSlot(0).Position <= fileSize);
                 }
             if (record >= count && count > 0 && HasFieldLetter(letters)) {
