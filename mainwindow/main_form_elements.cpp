@@ -10,10 +10,13 @@
 #include "core/bank_file.h"
 #include "core/command_codes.h"
 #include "core/document.h"
+#include "core/interfaces/editor_services.h"
+#include "core/interfaces/editor_state.h"
 #include "core/icon_codes.h"
 #include "core/scene_file.h"
 #include "editor/animation_definition.h"
 #include "editor/command_element.h"
+#include "editor/resource_table_form.h"
 #include "editor/resource_table_model.h"
 #include "editor/element_commands.h"
 #include "editor/program_drag_widget.h"
@@ -79,6 +82,18 @@ void TMainForm::EditCommandElement(int32_t index)
         paintBinding_->OpenPictureEditorOnFile(pictureFile, true);
         argEnd = index + 1;
     } else {
+        // The resource table on the cell the command names, in the column of its grab button.
+        for (int column = 0; column < ResourceColumns; ++column)
+            if (ColumnGrab(column).Command == code) {
+                const int32_t result =
+                    ResourceTableDialog().Execute(index, argEnd + 1, column, std::clamp(n, 1, ResourceRows) - 1);
+                if (result == PreparedDragTag)
+                    DragRecord().ImageWord = ResourceTableState().PreparedDragIcon;
+                if (result > 0 && dragger_)
+                    dragger_->BeginCommandDrag(result, QCursor::pos(), false);
+                EditorServices().RepaintProgramView();
+                RefreshEditItems();
+            }
         return;
     }
     if (dialog.SavedFileName.empty())

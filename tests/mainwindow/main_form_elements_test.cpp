@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "core/command_codes.h"
 #include "core/document.h"
@@ -16,6 +17,8 @@
 #include "core/text_table.h"
 #include "editor/element_commands.h"
 #include "editor/program_edit.h"
+#include "editor/resource_table_form.h"
+#include "editor/resource_table_model.h"
 #include "interpreter/run_messages.h"
 #include "mainwindow/main_form.h"
 #include "paint/animator_form.h"
@@ -80,6 +83,38 @@ TEST_F(MainFormElements, TheAnimatorsUseReplacesTheEditedDefinitionAndUndoBrings
     EXPECT_EQ(ProgramBuffer()[6], CmdAniPlay);
     ProgramEditState().Undo.Undo();
     EXPECT_EQ(std::vector<TIconCode>(ProgramBuffer().words.begin(), ProgramBuffer().words.begin() + 8), before);
+    form.FormHide();
+}
+
+TEST_F(MainFormElements, ATableCommandOpensTheResourceTableOnItsColumnAndRow)
+{
+    TMainForm form;
+    form.InitializeMainWindow({});
+    struct Case {
+        TIconCode command;
+        const char *argument; // a literal's text
+        int column, row;
+    } cases[] = {
+        {MediaWave, "07", ColumnWave, 6},
+        {AVIFiles, "0500", ColumnVideos, 199},
+        {Area, "00", ColumnAreas, 0},
+        {CmdPicture, "\"obrazek.bmp", ColumnPictures, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.command);
+        ProgramBuilder().add(c.command).literal(c.argument).install();
+        RecomputeProgramLayout();
+        int column = -1, row = -1;
+        TResourceTableForm &table = form.ResourceTableDialog();
+        QTimer::singleShot(0, &table, [&] {
+            column = table.SelectedColumn();
+            row = table.SelectedRow();
+            table.reject();
+        });
+        ElementCommandHooks().EditCommandElement(0);
+        EXPECT_EQ(column, c.column);
+        EXPECT_EQ(row, c.row);
+    }
     form.FormHide();
 }
 
