@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "core/color_literal.h"
 #include "core/command_codes.h"
 #include "core/document.h"
 #include "core/icon_codes.h"
@@ -23,6 +24,8 @@
 #include "core/text_table.h"
 #include "core/ui_text.h"
 #include "core/interfaces/editor_services.h"
+#include "editor/command_palette.h"
+#include "editor/element_commands.h"
 #include "editor/inplace_edit.h"
 #include "editor/program_clipboard.h"
 #include "editor/program_edit.h"
@@ -433,6 +436,7 @@ void TFindReplaceForm::DropIntoPattern(int32_t code, QPoint point)
     TCodePattern &pattern = Strip(strip)->Pattern();
     const int32_t room = MaxPatternCodes - pattern.Count;
     std::vector<TIconCode> codes;
+    bool editText = false;
     if (code == HelperCallTag) {
         codes = HelperCallCodes(s.HelperNameFirst, s.HelperNameEnd, room);
     } else if (code == PreparedDragTag) {
@@ -441,14 +445,48 @@ void TFindReplaceForm::DropIntoPattern(int32_t code, QPoint point)
     } else if (code == SelectedBlockTag) {
         codes = DroppedBlockCodes(room);
     } else {
-        if (code == LiteralIcon || code == CommentIcon)
+        if (const int group = PickerGroupOfCode(code); group >= 0 && room > 0) {
+            // The coordinate and inverse-function commands keep their own icon in front.
+            if (group == 0 || group == 2) {
+                PatternInsert(pattern, index, &code, 1);
+                ++index;
+                RedrawPatterns(strip, index - 1);
+            }
+            const QPoint cell = Strip(strip)->mapToGlobal(QPoint(index * CellWidth, 14));
+            code = ChooseFromPicker ? ChooseFromPicker(group, cell) : -1;
+            if (code < 0) {
+                RedrawPatterns(strip, std::max(0, index - 1));
+                return;
+            }
+        }
+        if (code == TextPaletteColour) {
+            int32_t colour = 0;
+            int kind = 0;
+            bool background = false;
+            const bool hasColour = ParseColorLiteral(code, colour, kind, background);
+            code = ElementCommandHooks().ChooseColour ? ElementCommandHooks().ChooseColour(hasColour, colour, background, kind)
+                                                      : -1;
+            if (code < 0) {
+                RedrawPatterns();
+                return;
+            }
+        }
+        if (code == LiteralIcon || code == CommentIcon) {
             AllocateTextCode(code);
-        else if (code == SignIcon)
+            editText = true;
+        } else if (code == SignIcon) {
             code = UnaryMinus;
+        }
         codes.push_back(code);
     }
     PatternInsert(pattern, index, codes.data(), static_cast<int32_t>(codes.size()));
     RedrawPatterns(strip, index);
+    if (editText && room > 0 && EditText) {
+        // The new element is written in its own cell of the strip.
+        TPatternStrip *target = Strip(strip);
+        const int x = (index - target->ScrollPosition()) * CellWidth;
+        EditText(codes.front(), target->mapToGlobal(QPoint(x, 0)));
+    }
     if (closing && StartCommandDrag) {
         // The closing end follows the pointer so the child places it too.
         QTimer::singleShot(0, this, [this, closing] { StartCommandDrag(closing, false); });

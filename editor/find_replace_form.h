@@ -81,6 +81,12 @@ public:
     // Hiding the window ends a pending pick or in-place edit of the main window, except when
     // the command palette hides it for a pick of its own (it clears this first).
     bool CancelOnHide = true;
+    // The command picker of a group at a global point, opened over this window: the code
+    // chosen, -1 for none.
+    std::function<int32_t(int group, QPoint globalPoint)> ChooseFromPicker;
+    // The in-place edit of a new literal or comment that was just put into a strip, over its
+    // cell (the global top-left).
+    std::function<void(TIconCode code, QPoint globalCell)> EditText;
     // Delete, Ctrl+V or Ctrl+Z when its command has something to do; the main window runs it
     // while it shows the Programming page.
     std::function<void(TFindEditKey)> OnEditKey;

@@ -3,16 +3,20 @@
 // the page's drags, and the Statistics item.
 #include <QAction>
 #include <QCursor>
+#include <QEventLoop>
 
 #include "core/program_file.h"
 #include "core/interfaces/editor_services.h"
 #include "core/run_flags.h"
+#include "editor/command_picker_form.h"
 #include "editor/element_menus_widget.h"
 #include "editor/find_replace_form.h"
 #include "editor/helpers_form.h"
+#include "editor/inplace_edit.h"
 #include "editor/program_drag_widget.h"
 #include "editor/program_statistics_dialog.h"
 #include "editor/program_view_model.h"
+#include "editor/program_view_widget.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_menus_widget.h"
 
@@ -30,6 +34,35 @@ void TMainForm::BuildFindWindows()
     find_->OnProgramChanged = [] {
         EditorServices().UpdateProgramScrollBars();
         EditorServices().RepaintProgramView();
+    };
+    // The picker's own window answers, opened over the find window; the drop waits for it.
+    find_->ChooseFromPicker = [this](int group, QPoint globalPoint) {
+        TCommandPickerForm *picker = picker_;
+        if (!picker)
+            return -1;
+        const std::function<void(int32_t)> mainClosed = picker->OnClosed;
+        QEventLoop loop;
+        int32_t chosen = -1;
+        picker->OnClosed = [&](int32_t code) {
+            chosen = code;
+            loop.quit();
+        };
+        picker->ShowGroup(find_, -1, group, globalPoint);
+        if (picker->isVisible())
+            loop.exec();
+        picker->OnClosed = mainClosed;
+        return chosen;
+    };
+    // The element outside the program is edited by its own code (a negative index).
+    find_->EditText = [this](TIconCode code, QPoint globalCell) {
+        if (!programView_)
+            return;
+        const QPoint at = programView_->Canvas()->mapFromGlobal(globalCell);
+        TInlineEditState &edit = InlineEditState();
+        edit.InsertedForEdit = false;
+        edit.ReplacesLineEnd = false;
+        edit.CaretIndex = -1;
+        BeginTextEdit(at.x(), at.y(), -code);
     };
     find_->OnEditKey = [this](TFindEditKey key) {
         if (Page() != ProgrammingPage)

@@ -16,6 +16,8 @@
 #include "core/command_codes.h"
 #include "core/interfaces/main_window_services.h"
 #include "editor/program_clipboard.h"
+#include "editor/command_palette.h"
+#include "editor/element_commands.h"
 #include "editor/icon_drag_form.h"
 #include "editor/program_edit.h"
 #include "support/drag_script.h"
@@ -275,6 +277,84 @@ TEST_F(FindFormTest, EscCancelsARunningDrag_AndOtherwiseCloses)
     EXPECT_TRUE(form.isVisible()) << "the Esc ended the drag, not the window";
     Press(form, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
+}
+
+} // namespace
+} // namespace tamrie::test
+
+namespace tamrie::test {
+namespace {
+
+std::vector<TIconCode> Codes(const TCodePattern &p)
+{
+    return std::vector<TIconCode>(p.Codes.begin(), p.Codes.begin() + p.Count);
+}
+
+TEST_F(FindFormTest, DropsOpenThePickerTheColourChoiceAndTheTextEdit)
+{
+    const TIconCode member0 = CommandPickerGroup(0)[1], member1 = CommandPickerGroup(1)[0];
+    struct Case {
+        const char *name;
+        TIconCode dropped;
+        int32_t pickerAnswer; // what the picker gives (when it opens)
+        TIconCode colourAnswer;
+        std::vector<TIconCode> expected;
+        int pickerGroup; // -1: the picker stays shut
+        bool colourAsked;
+    };
+    const std::vector<Case> cases = {
+        {"a coordinate keeps its icon before the member", ObjectCellX, member0, -1, {CmdStep, ObjectCellX, member0}, 0, false},
+        {"the bit operations give way to the member", BitOperations, member1, -1, {CmdStep, member1}, 1, false},
+        {"a picker closed without a choice ends the drop", BitOperations, -1, -1, {CmdStep}, 1, false},
+        {"a coordinate stays alone when nothing is chosen", ObjectCellX, -1, -1, {CmdStep, ObjectCellX}, 0, false},
+        {"the text colour becomes the colour chosen", TextPaletteColour, -1, 5000123, {CmdStep, 5000123}, -1, true},
+        {"a colour choice cancelled adds nothing", TextPaletteColour, -1, -1, {CmdStep}, -1, true},
+        {"other commands go in as they are", CmdLeft, -1, -1, {CmdStep, CmdLeft}, -1, false},
+    };
+    const auto savedColour = ElementCommandHooks().ChooseColour;
+    for (const Case &c : cases) {
+        find->FindPattern.Count = 0;
+        TFindReplaceForm form;
+        form.OpenFind(-1);
+        form.DropIntoPattern(CmdStep, form.FindStrip()->mapTo(&form, QPoint(5, 10)));
+        int pickerGroup = -1;
+        bool colourAsked = false;
+        form.ChooseFromPicker = [&](int group, QPoint) {
+            pickerGroup = group;
+            return c.pickerAnswer;
+        };
+        ElementCommandHooks().ChooseColour = [&](bool, int32_t, bool, int) {
+            colourAsked = true;
+            return c.colourAnswer;
+        };
+        form.DropIntoPattern(c.dropped, form.FindStrip()->mapTo(&form, QPoint(60, 10)));
+        EXPECT_EQ(Codes(find->FindPattern), c.expected) << c.name;
+        EXPECT_EQ(pickerGroup, c.pickerGroup) << c.name;
+        EXPECT_EQ(colourAsked, c.colourAsked) << c.name;
+    }
+    ElementCommandHooks().ChooseColour = savedColour;
+}
+
+TEST_F(FindFormTest, ANewCommentOrLiteral_IsWrittenOverItsStripCell)
+{
+    for (TIconCode dropped : {CommentIcon, LiteralIcon}) {
+        find->ReplacePattern.Count = 0;
+        TFindReplaceForm form;
+        form.OpenFind(-1);
+        form.DropIntoPattern(CmdStep, form.FindStrip()->mapTo(&form, QPoint(5, 10)));
+        TIconCode edited = 0;
+        QPoint where;
+        form.EditText = [&](TIconCode code, QPoint global) {
+            edited = code;
+            where = global;
+        };
+        form.DropIntoPattern(dropped, form.ReplaceStrip()->mapTo(&form, QPoint(5, 10)));
+        ASSERT_EQ(find->ReplacePattern.Count, 1);
+        const TIconCode made = find->ReplacePattern.Codes[0];
+        EXPECT_TRUE(dropped == CommentIcon ? IsCommentCode(made) : IsLiteralCode(made));
+        EXPECT_EQ(edited, made) << "the new element with a text of its own";
+        EXPECT_EQ(where, form.ReplaceStrip()->mapToGlobal(QPoint(0, 0)));
+    }
 }
 
 } // namespace
