@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "core/ui_text.h"
+#include "paint/animator_preview_widget.h"
 #include "platform/codepage.h"
 
 namespace tamrie {
@@ -43,6 +44,29 @@ TAnimatorForm::TAnimatorForm(QWidget *parent) : QWidget(parent, Qt::Tool)
         return l;
     };
 
+    preview_ = new TAnimatorPreviewWidget(this);
+    grid->addWidget(preview_, row, 0, 1, 5);
+    ++row;
+    play_ = new QToolButton(this);
+    play_->setText(Short(Text(1402)));
+    play_->setToolTip(Text(1402).section(QLatin1Char('|'), 1));
+    repeat_ = new QToolButton(this);
+    repeat_->setText(Short(Text(1403)));
+    repeat_->setToolTip(Text(1403).section(QLatin1Char('|'), 1));
+    repeat_->setCheckable(true);
+    connect(play_, &QToolButton::clicked, this, [this] {
+        repeat_->setChecked(false);
+        restart(true);
+    });
+    connect(repeat_, &QToolButton::toggled, this, [this](bool on) {
+        preview_->Loop = on;
+        if (on)
+            restart(true);
+    });
+    grid->addWidget(play_, row, 0, 1, 2);
+    grid->addWidget(repeat_, row, 2, 1, 3);
+    ++row;
+
     // The range of items (numbered from 1 as the bank shows them).
     grid->addWidget(label(1401), row, 0, 1, 2);
     first_ = new QSpinBox(this);
@@ -53,7 +77,9 @@ TAnimatorForm::TAnimatorForm(QWidget *parent) : QWidget(parent, Qt::Tool)
             if (updating_)
                 return;
             model_.ChooseRange(first_->value() - 1, last_->value() - 1);
+            preview_->TakeCopy();
             showAll();
+            restart(true);
         });
     }
     grid->addWidget(first_, row, 2);
@@ -180,6 +206,8 @@ QLineEdit *TAnimatorForm::addBox(TAnimatorParam param, int hint, const QString &
             return;
         box->setProperty("changed", false);
         box->setText(model_.Commit(param, box->text()));
+        if (repeat_->isChecked())
+            restart(true);
     });
     boxes_[param] = box;
     return box;
@@ -223,6 +251,14 @@ void TAnimatorForm::LoadSequence(const TSequence &sequence)
 {
     model_.Load(sequence);
     showAll();
+    preview_->TakeCopy();
+    restart(repeat_->isChecked());
+}
+
+void TAnimatorForm::restart(bool play)
+{
+    commitAll();
+    preview_->Restart(model_.Sequence(), play);
 }
 
 void TAnimatorForm::commitAll()

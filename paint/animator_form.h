@@ -17,6 +17,8 @@ class QToolButton;
 
 namespace tamrie {
 
+class TAnimatorPreviewWidget;
+
 class TAnimatorForm : public QWidget {
 public:
     explicit TAnimatorForm(QWidget *parent = nullptr);
@@ -35,6 +37,9 @@ public:
     QToolButton *PingPongButton() const { return pingPong_; }
     QToolButton *TransparencyButton() const { return transparent_; }
     QPushButton *UseButton() const { return use_; }
+    TAnimatorPreviewWidget *Preview() const { return preview_; }
+    QToolButton *PlayButton() const { return play_; }
+    QToolButton *RepeatButton() const { return repeat_; }
     // The boxes shown in red after the last conflict check.
     int Highlighted() const { return highlighted_; }
 
@@ -55,6 +60,10 @@ private:
     QToolButton *pingPong_ = nullptr;
     QToolButton *transparent_ = nullptr;
     QPushButton *use_ = nullptr;
+    TAnimatorPreviewWidget *preview_ = nullptr;
+    QToolButton *play_ = nullptr;
+    QToolButton *repeat_ = nullptr;
+    void restart(bool play);
     int highlighted_ = 0;
     bool updating_ = false;
 };

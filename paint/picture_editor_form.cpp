@@ -1,6 +1,7 @@
 #include "paint/picture_editor_form.h"
 
 #include "paint/animator_form.h"
+#include "paint/animator_preview_widget.h"
 
 #include "core/glyph_button_widget.h"
 #include "core/help_window.h"
@@ -899,6 +900,7 @@ void TPictureEditorForm::OpenAnimator(const TSequence &sequence)
     if (!animator_) {
         animator_ = new TAnimatorForm(this);
         animator_->move(animatorOrigin_);
+        animator_->Preview()->LivePaper = [this]() -> const TPaper * { return paper_; };
     }
     animator_->LoadSequence(sequence);
     if (sequenceCallback_)

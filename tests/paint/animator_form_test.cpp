@@ -7,7 +7,10 @@
 #include <QToolButton>
 #include <optional>
 
+#include "core/paper.h"
 #include "paint/animator_form.h"
+#include "paint/animator_preview_widget.h"
+#include "platform/palette.h"
 
 namespace tamrie::test {
 namespace {
@@ -82,6 +85,32 @@ TEST(AnimatorForm, ALoadedSequenceIsShown)
     EXPECT_EQ(form.Box(P::Repetitions)->text(), QStringLiteral("3"));
     EXPECT_TRUE(form.TransferButton(2)->isChecked());
     EXPECT_EQ(form.Box(P::Frame)->text(), QStringLiteral("1"));
+}
+
+TEST(AnimatorForm, ThePreviewShowsTheChosenItemsInBothPanesAndPlays)
+{
+    TPaper paper;
+    paper.Picture.fill(PalettePixel(0));
+    // Item 1 (second of the first row) is red.
+    for (int y = 0; y < 29; ++y)
+        for (int x = 39; x < 78; ++x)
+            paper.Picture.setPixel(x, y, PalettePixel(12));
+    TAnimatorForm form;
+    form.Preview()->LivePaper = [&paper]() -> const TPaper * { return &paper; };
+    TSequence s;
+    s.FirstItem = 1;
+    s.LastItem = 2;
+    form.LoadSequence(s);
+    form.PlayButton()->click();
+    EXPECT_TRUE(form.Preview()->Playing());
+    const TRaster &shown = form.Preview()->Display();
+    EXPECT_EQ(shown.pixel(17 + 5, 13 + 5), PalettePixel(12));
+    EXPECT_EQ(shown.pixel(74 + 17 + 5, 13 + 5), PalettePixel(12));
+    EXPECT_EQ(shown.pixel(2, 2), PalettePixel(0));
+    for (int i = 0; i < 40; ++i)
+        form.Preview()->Tick();
+    form.resize(form.sizeHint());
+    form.grab().save(QStringLiteral("/tmp/anim_animator2.png"));
 }
 
 } // namespace

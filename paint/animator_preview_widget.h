@@ -1,0 +1,56 @@
+// The animator's live preview: two 74x55 panes side by side, the left one drawn from the copy
+// of the paper taken when the range was chosen, the right one from the paper being edited, so
+// the child sees the animation before and after the last strokes. A 55 ms step plays it.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "core/paper.h"
+#include "paint/sequence.h"
+#include "platform/raster.h"
+
+namespace tamrie {
+
+class TAnimatorPreviewWidget : public QWidget {
+public:
+    explicit TAnimatorPreviewWidget(QWidget *parent = nullptr);
+    ~TAnimatorPreviewWidget() override;
+
+    // The paper being edited (null while there is none).
+    std::function<const TPaper *()> LivePaper;
+    // Takes the copy of the live paper for the left pane.
+    void TakeCopy();
+    // Programs the track from the sequence and plays it (or shows its first state).
+    void Restart(const TSequence &sequence, bool play);
+    // One step of the 55 ms timer; a finished track starts again when looping.
+    void Tick();
+    bool Loop = false;
+
+    const TRaster &Display() const { return display_; }
+    bool Playing() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    class TTrack;
+    friend class TTrack;
+    void erase();
+    void draw();
+    void drawItem(TRaster &into, int left, int phaseItem, int dx, int dy, int level);
+
+    std::unique_ptr<TTrack> track_;
+    TSequence sequence_;
+    TPaper copy_;
+    bool hasCopy_ = false;
+    bool playing_ = false;
+    uint16_t steps_ = 0;
+    TRaster work_{148, 55};
+    TRaster display_{148, 55};
+    QTimer timer_;
+};
+
+} // namespace tamrie
