@@ -45,6 +45,47 @@ QString Ui(int id) { return ToQString(GetUiText(id - 2000)); }
 THelperListWidget::THelperListWidget(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+void THelperListWidget::SetMarks(int hoverRow, int previewRow, int markerY)
+{
+    if (hoverRow == hoverRow_ && previewRow == previewRow_ && markerY == markerY_)
+        return;
+    const bool previewChanged = previewRow != previewRow_;
+    hoverRow_ = hoverRow;
+    previewRow_ = previewRow;
+    markerY_ = markerY;
+    if (previewChanged && list_)
+        Redraw(*list_, firstRow_);
+    update();
+}
+
+QImage THelperListWidget::Shown()
+{
+    QImage image = picture_.wrap().copy();
+    QPainter painter(&image);
+    if (hoverRow_ >= firstRow_) {
+        const int top = (hoverRow_ - firstRow_) * HelperRowHeight;
+        const int right = HelperNumberWidth - 1, bottom = top + HelperRowHeight - 1;
+        painter.setPen(Qt::white);
+        painter.drawLine(0, top, right, top);
+        painter.drawLine(0, top, 0, bottom);
+        painter.setPen(Qt::gray);
+        painter.drawLine(0, bottom, right, bottom);
+        painter.drawLine(right, top, right, bottom);
+    }
+    if (markerY_ >= 0) {
+        // Drawn in XOR so that it shows on icons and on the background alike.
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.setPen(Qt::white);
+        const int w = image.width();
+        painter.drawLine(2, markerY_, w - 2, markerY_);
+        painter.drawLine(2, markerY_ + 1, w - 2, markerY_ + 1);
+        for (int x : {0, 1, w - 2, w - 1})
+            painter.drawLine(x, markerY_ - 10, x, markerY_ + 10);
+    }
+    return image;
 }
 
 void THelperListWidget::resizeEvent(QResizeEvent *)
@@ -72,7 +113,9 @@ void THelperListWidget::Redraw(const std::vector<THelperEntry> &list, int firstR
         for (int32_t i = list[static_cast<size_t>(row)].Index; i < p.count && x < width(); ++i) {
             if (i > list[static_cast<size_t>(row)].Index && (IsLineBreakCode(p[i]) || p[i] == HelperHeader))
                 break;
-            x += std::max(DrawProgramIcon(canvas, p[i], x, top, 0, false, false), 1) * 39;
+            // The hovered row shows what a click puts in: a call of the helper.
+            const TIconCode shown = row == previewRow_ && i == list[static_cast<size_t>(row)].Index ? CmdCallHelper : p[i];
+            x += std::max(DrawProgramIcon(canvas, shown, x, top, 0, false, false), 1) * 39;
         }
     }
     update();
@@ -81,7 +124,7 @@ void THelperListWidget::Redraw(const std::vector<THelperEntry> &list, int firstR
 void THelperListWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, picture_.wrap());
+    painter.drawImage(0, 0, Shown());
 }
 
 THelpersForm::THelpersForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
@@ -125,6 +168,7 @@ THelpersForm::THelpersForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::Win
     connect(cancelButton_, &QPushButton::clicked, this, &QWidget::hide);
     listWidget_->OnPress = [this](QMouseEvent *e) { PressRow(e->position().toPoint(), e->button()); };
     listWidget_->OnRelease = [this](QMouseEvent *e) { ReleaseRow(e->position().toPoint(), e->button()); };
+    listWidget_->OnMove = [this](QMouseEvent *e) { MoveOverList(e->position().toPoint()); };
     resize(421, 273 + PanelHeight);
     const TWindowPlace &place = Settings().HelpersPlace;
     if (place.Width > 0 && place.Height > 0)
@@ -236,6 +280,7 @@ void THelpersForm::RefreshList()
 void THelpersForm::RefreshAndShow()
 {
     draggedRow_ = -1;
+    listWidget_->SetMarks(-1, -1, -1);
     topLineAtOpen_ = ProgramViewState().TopLine;
     SetBackPosition(std::max(ProgramEditState().BackPosition, 0));
     RefreshList();
@@ -262,8 +307,28 @@ void THelpersForm::PressRow(QPoint point, Qt::MouseButton button)
     draggedRow_ = point.x() < HelperNumberWidth && row >= 0 && row < static_cast<int>(list_.size()) ? row : -1;
 }
 
+void THelpersForm::MoveOverList(QPoint point)
+{
+    const int count = static_cast<int>(list_.size());
+    const int row = listWidget_->RowAt(point.y());
+    const bool inside = listWidget_->rect().contains(point);
+    if (draggedRow_ >= 0) {
+        // Where the dragged helper would go: the top of the row under the pointer, or the slot
+        // after the last row.
+        const int slot = std::min(row, count);
+        const int y = (slot - listWidget_->FirstRow()) * HelperRowHeight;
+        listWidget_->SetMarks(-1, -1, inside && row >= 0 ? y : -1);
+        return;
+    }
+    const bool onRow = inside && row >= 0 && row < count;
+    const int x = point.x();
+    listWidget_->SetMarks(onRow && x < HelperNumberWidth ? row : -1,
+                          onRow && x >= HelperNumberWidth && x < HelperNumberWidth + 39 ? row : -1, -1);
+}
+
 void THelpersForm::ReleaseRow(QPoint point, Qt::MouseButton button)
 {
+    listWidget_->SetMarks(-1, -1, -1);
     const int row = std::min(listWidget_->RowAt(point.y()), static_cast<int>(list_.size()));
     const bool inside = listWidget_->rect().contains(point);
     // A right click that stayed where it went down opens the row's menu.

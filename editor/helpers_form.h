@@ -30,17 +30,32 @@ public:
     void Redraw(const std::vector<THelperEntry> &list, int firstRow);
     // The row under y (may be the list size for the slot after the last row), or -1 above.
     int RowAt(int y) const { return y < 0 ? -1 : firstRow_ + y / HelperRowHeight; }
-    std::function<void(QMouseEvent *)> OnPress, OnRelease;
+    std::function<void(QMouseEvent *)> OnPress, OnRelease, OnMove;
+
+    // What the pointer shows over the list (-1: nothing): the raised box around a row's
+    // number, the row whose definition icon is drawn as a call, the y of the insertion marker
+    // of a dragged helper.
+    void SetMarks(int hoverRow, int previewRow, int markerY);
+    int HoverRow() const { return hoverRow_; }
+    int PreviewRow() const { return previewRow_; }
+    int MarkerY() const { return markerY_; }
+    int FirstRow() const { return firstRow_; }
+    // The list as shown, marks included.
+    QImage Shown();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override { if (OnPress) OnPress(event); }
     void mouseReleaseEvent(QMouseEvent *event) override { if (OnRelease) OnRelease(event); }
+    void mouseMoveEvent(QMouseEvent *event) override { if (OnMove) OnMove(event); }
 
 private:
     TRaster picture_;
     int firstRow_ = 0;
+    int hoverRow_ = -1;
+    int previewRow_ = -1;
+    int markerY_ = -1;
     const std::vector<THelperEntry> *list_ = nullptr;
 };
 
@@ -56,6 +71,8 @@ public:
     // A press and release on the list in list coordinates, as the mouse gives them.
     void PressRow(QPoint point, Qt::MouseButton button);
     void ReleaseRow(QPoint point, Qt::MouseButton button);
+    // The pointer moving over the list (list coordinates).
+    void MoveOverList(QPoint point);
     void NewClick();
     void CallClick();
     void DeleteRow(int row);

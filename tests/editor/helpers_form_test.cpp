@@ -223,3 +223,58 @@ TEST(WindowPlaces, WithoutSettingsTheWindowsKeepTheirDesignSize)
 
 } // namespace
 } // namespace tamrie::test
+
+namespace tamrie::test {
+namespace {
+
+void Move(QWidget *w, QPoint at, Qt::MouseButtons held = Qt::NoButton)
+{
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &move);
+}
+
+TEST_F(HelpersFormTest, ThePointerShowsTheHoverBoxTheCallPreviewAndTheMarker)
+{
+    program(TwoHelpers());
+    const std::vector<TIconCode> before = cells();
+    THelpersForm form;
+    form.RefreshAndShow();
+    THelperListWidget *list = form.ListWidget();
+    struct Case {
+        const char *name;
+        QPoint at;
+        int hover, preview;
+    };
+    const std::vector<Case> cases = {
+        {"over the second row's number", {10, HelperRowHeight + 5}, 1, -1},
+        {"over the first row's first icon", {40, 5}, -1, 0},
+        {"over the first row's name", {100, 5}, -1, -1},
+        {"below the last row", {10, 3 * HelperRowHeight + 5}, -1, -1},
+    };
+    for (const Case &c : cases) {
+        Move(list, c.at);
+        EXPECT_EQ(list->HoverRow(), c.hover) << c.name;
+        EXPECT_EQ(list->PreviewRow(), c.preview) << c.name;
+        EXPECT_EQ(list->MarkerY(), -1) << c.name;
+    }
+    Move(list, QPoint(40, 5));
+    form.grab().save(QStringLiteral("/tmp/helpers_preview.png"));
+    EXPECT_EQ(cells(), before) << "the preview draws the call, the program keeps its definition";
+
+    // The number taken: the marker stands at the top of the row under the pointer, at the slot
+    // after the last row below it, and nowhere outside the list.
+    Click(list, QPoint(10, 10), Qt::LeftButton);
+    Move(list, QPoint(100, HelperRowHeight + 3), Qt::LeftButton);
+    EXPECT_EQ(list->MarkerY(), HelperRowHeight);
+    EXPECT_EQ(list->HoverRow(), -1);
+    Move(list, QPoint(100, 5 * HelperRowHeight), Qt::LeftButton);
+    EXPECT_EQ(list->MarkerY(), 2 * HelperRowHeight);
+    form.grab().save(QStringLiteral("/tmp/helpers_marker.png"));
+    Move(list, QPoint(100, -20), Qt::LeftButton);
+    EXPECT_EQ(list->MarkerY(), -1);
+    Release(list, QPoint(10, 10), Qt::LeftButton);
+    EXPECT_EQ(cells(), before);
+}
+
+} // namespace
+} // namespace tamrie::test
