@@ -1,5 +1,6 @@
-// The dispatch of one statement: a chain of tests on CurrentCommand, each of which either
-// carries the statement out (and sets CurrentCommand to -1) or lets the later tests see it.
+// The dispatch of one statement: a chain over CurrentCommand that walks the statement table
+// (interpreter/statement_table.h), whose rows either carry the statement out (and set
+// CurrentCommand to -1) or let the later rules see it.
 //
 // The statement groups that other parts of the program carry out (drawing, text output,
 // pictures, files and folders, media players, the launcher, video, the picture editor) are

@@ -4,6 +4,7 @@
 #include "core/icon_codes.h"
 #include "interpreter/colour_arguments.h"
 #include "interpreter/dispatch.h"
+#include "interpreter/statement_table.h"
 #include "interpreter/lookups.h"
 #include "interpreter/output_argument.h"
 #include "interpreter/positions.h"
@@ -42,6 +43,8 @@ bool IsPositionStatement(TIconCode c)
 {
     return c == CellX || c == CellY || c == PixelX || c == PixelY || c == PixelsPrefix || c == CellsPrefix;
 }
+
+} // namespace
 
 // A repeat count (the reader stands behind its first word) and the statement it governs.
 void SkipRepeatCount()
@@ -91,6 +94,8 @@ void SkipToCommentEnd()
     }
 }
 
+namespace {
+
 // The transparency of an animated item in scan mode. Its words are passed by the reader that
 // executes them: the forms after the transparency icon are the picture statements' own.
 void SkipAnimatedItemTransparency()
@@ -110,6 +115,8 @@ void SkipAnimatedItemRange()
     if (RunItemsLeft() > 0 && TokenState().TokenClass != TokenEnd && startsItem(TokenState().TokenCode))
         ReadKeyOrItemArgument();
 }
+
+} // namespace
 
 // The animated-item statement in scan mode. It passes every setting its execution takes, also
 // the transparency after a play or on its own and the empty fields of a block; a play does
@@ -182,6 +189,8 @@ void SkipAnimatedItemStatement()
     }
 }
 
+namespace {
+
 // A variable as a statement: an assignment, or a value statement.
 void SkipVariableStatement()
 {
@@ -201,248 +210,10 @@ void SkipVariableStatement()
     }
 }
 
-// The command word (passed) and its arguments.
-void SkipCommand(TIconCode code)
+} // namespace
+
+void SkipValueStatement(TIconCode code)
 {
-    TTokenState &t = TokenState();
-    switch (code) {
-    case CmdStep:
-        if (AcceptToken(AssignOp))
-            SkipArguments(1);
-        return;
-    case CmdLeft: case CmdRight: case CmdHide: case CmdUnhide: case CmdTurnSouth: case CmdTurnWest:
-    case CmdTurnNorth: case CmdNeMrak: case LiteralIcon: case CmdWaitTime: case KbdEmptyQueue:
-        return;
-    case CmdTurnEast:
-    case CmdMrak:
-        if (AcceptToken(AssignOp))
-            SkipArguments(1);
-        return;
-    case CmdSpeed:
-        if (!AcceptToken(CmdInfinity))
-            SkipIntegerExpression(0);
-        return;
-    case LineCommentIcon:
-        FetchToken();
-        while (RunItemsLeft() > 0 && t.TokenClass != TokenEnd && t.TokenCode != EndOfLine &&
-               t.TokenCode != HelperHeader)
-            NextToken();
-        return;
-    case EndOfLine:
-        return;
-    case MinusOp: {
-        FetchToken();
-        const TIconCode next = t.TokenCode;
-        if (next == AnyObject) {
-            SkipArguments(1);
-            return;
-        }
-        if (next >= 0 && next / 1000 < CommandBank) {
-            NextToken();
-            SkipConjuring();
-            return;
-        }
-        if (next == Screen || next == CmdPicture) {
-            NextToken();
-            PictureStatements().SkipScreenCommand();
-            return;
-        }
-        SkipRepeatCount();
-        return;
-    }
-    case BlockOpen:
-        SkipToBlockEnd();
-        if (AcceptToken(WhileAfterBlock)) {
-            ConditionHolds();
-        }
-        return;
-    case Screen:
-    case CmdPicture:
-        PictureStatements().SkipScreenCommand();
-        return;
-    case CmdBeep:
-    case KbdNoKey:
-    case CmdBreak:
-    case CmdExit:
-    case Freeze:
-        SkipIntegerExpression(0);
-        return;
-    case KbdInputChar:
-    case KbdReadChar:
-        SkipReadKeyArguments();
-        return;
-    case CmdIf:
-        FetchToken();
-        if (t.TokenCode == CmdIf) {
-            SkipSwitch();
-            return;
-        }
-        ConditionHolds();
-        SkipLineEnds();
-        if (t.TokenCode != CmdElse)
-            SkipStatements();
-        SkipLineEnds();
-        if (AcceptToken(CmdElse))
-            SkipStatements();
-        return;
-    case CmdElse:
-        SkipStatements();
-        return;
-    case WhileCycle:
-        ConditionHolds();
-        SkipLineEnds();
-        SkipStatements();
-        return;
-    case ShapeSpray: case ShapeEllipse: case ShapeRectangle: case ShapeLine: case ShapePoint: case ShapeFill:
-        DrawingStatements().SkipShapeCommand();
-        return;
-    case AnyObject:
-        StepBack();
-        SkipArguments(1);
-        SkipConjuring();
-        return;
-    case HelperHeader:
-        RunItemsLeft() = 0;
-        return;
-    case HelperResultInteger:
-    case HelperResultReal:
-    case HelperResultText:
-        // A helper's result statement (a then-branch not taken, say): the value it would assign.
-        FetchToken();
-        if (ReadAssignmentOperator() >= 0) {
-            SkipArguments(1);
-            return;
-        }
-        break;
-    case CmdCallHelper:
-        FetchToken();
-        if (t.TokenCode >= 0 && t.TokenCode / 1000 < CommandBank)
-            NextToken();
-        else
-            SkipArguments(1);
-        SkipLocalAssignments();
-        return;
-    case BlockCommentBegin:
-        SkipToCommentEnd();
-        SkipStatements();
-        return;
-    case BlockCommentEnd:
-        StepBack();
-        throw ESyntaxError(TUiText{2135});
-    case TamriesDirection:
-        SkipCharacterDirection();
-        return;
-    case MediaWave: case MediaMidi: case CDSong:
-        AcceptToken(MinusOp);
-        FileStatements().SkipFileSlotArgument();
-        AcceptSeparator();
-        FileStatements().SkipNumberArgument();
-        AcceptSeparator();
-        FileStatements().SkipNumberArgument();
-        return;
-    case ForCycle:
-        SkipForStatement();
-        return;
-    case CmdKbdInput:
-        StepBack();
-        if (t.TokenClass == TokenText) {
-            SkipTextOutputArguments();
-            return;
-        }
-        NextToken();
-        SkipRepeatCount();
-        return;
-    case AniIDDef:
-        SkipAnimatedItemStatement();
-        return;
-    case Heap:
-        SkipStackStatement();
-        return;
-    case Area:
-        FileStatements().SkipNumberArgument();
-        SkipAreaAssignment();
-        return;
-    case CmdPressed:
-        SkipStopwatchCommand();
-        return;
-    case MouseLeftButton: case MouseMiddleButton: case MouseRightButton:
-    case MouseAnyButton: case MouseNoButton: case TheMouse:
-        if (AcceptToken(AssignOp)) {
-            SkipIntegerExpression(0);
-        } else {
-            StepBack();
-            MeasurePositionExpression();
-        }
-        return;
-    case CmdInfinity:
-        SkipStatements();
-        return;
-    case CmdTransparent:
-        SkipTransparencyArgument();
-        return;
-    case Files:
-        SkipFileStatement();
-        return;
-    case Stopwatch:
-        if (AcceptToken(AssignOp)) {
-            SkipIntegerExpression(0);
-            return;
-        }
-        SkipRepeatCount();
-        return;
-    case MultimediaTable:
-        FileStatements().SkipTableCellRef();
-        if (AcceptToken(AssignOp))
-            FileStatements().SkipTextExpression();
-        return;
-    case FileLength:
-    case FileCount:
-        FileStatements().SkipAssignmentTail();
-        return;
-    case Folders:
-        FileStatements().SkipFileAttributeStatement();
-        return;
-    case FFAtributes:
-        FileStatements().SkipFileSlotArgument();
-        if (IsAssignmentAhead()) {
-            ReadAssignmentOperator();
-            FileStatements().SkipTextExpression();
-        }
-        return;
-    case OTFont:
-        TextOutputStatements().SkipFontArguments();
-        return;
-    case Num2Str: case Events: case KbdCode2Char: case StrToUpper: case StrToLower:
-        StepBack();
-        SkipTextOutputArguments();
-        return;
-    case CmdKey:
-        SkipConjuring();
-        return;
-    case KbdChar:
-        SkipTypedCharStatement();
-        return;
-    case Objects:
-        PictureStatements().SkipLoadBanksCommand();
-        return;
-    case PaintObject:
-        SkipArguments(1);
-        return;
-    case KbdEsc:
-        SkipEscEnableCommand();
-        return;
-    case AVIFiles:
-        VideoStatements().SkipVideoCommand();
-        return;
-    case CmdTamrie: case OutText: case MousePointer:
-        MeasurePositionExpression();
-        return;
-    case SystemError:
-        FileStatements().SkipNumberArgument();
-        return;
-    default:
-        break;
-    }
     // The value starts: a repeat count and its statement.
     // CommandCodeBase + 143 has no word of its own; it starts a value like its neighbours.
     if ((code >= DigitZero && code <= TimesOp) || code == PlusOp || code == RandomNumber || code == NumberOfObject ||
@@ -456,8 +227,6 @@ void SkipCommand(TIconCode code)
     }
     UnexpectedWord();
 }
-
-} // namespace
 
 void SkipStatements()
 {
@@ -483,7 +252,11 @@ void SkipStatements()
     const int bank = word / 1000;
     if (bank == CommandBank) {
         NextToken();
-        SkipCommand(word);
+        const TStatementRow *row = FindStatement(word);
+        if (row && row->Skip)
+            row->Skip(word);
+        else
+            SkipValueStatement(word);
     } else if (word >= 0 && bank < CommandBank) {
         NextToken();
         SkipConjuring();

@@ -6,10 +6,27 @@
 
 #include <cstdint>
 
+#include "core/program_buffer.h"
+
 namespace tamrie {
 
 // Skips one statement with everything it governs, and the line ends after it.
 void SkipStatements();
+
+// The skip routines of the statement table's rows; each starts behind the statement's command.
+// A command without a skip routine of its own: a value starts a repeat count and the statement
+// it governs; any other word is unexpected.
+void SkipValueStatement(TIconCode code);
+// A repeat count (the reader stands behind its first word) and the statement it governs.
+void SkipRepeatCount();
+// A position expression and drawing options: the rest of a conjuring statement.
+void SkipConjuring();
+// Everything up to the matching block end, nested.
+void SkipToBlockEnd();
+// Everything up to the matching block-comment end, nested.
+void SkipToCommentEnd();
+// The animated-item statement with every setting its execution takes.
+void SkipAnimatedItemStatement();
 
 // Arguments until their component count reaches count, separated by separators.
 void SkipArguments(int32_t count);

@@ -1,3 +1,5 @@
+#include "interpreter/statement_routines.h"
+
 #include "interpreter/dispatch.h"
 
 #include <climits>
@@ -48,8 +50,6 @@ TAMRIE_USES_TEXTS(4180, 4181)
 
 void RaiseStatementUnavailable() { throw ERuntimeError(TUiText{2180}); }
 
-namespace {
-
 // The area statement, RunPos on the area number. The run's areas change for the run; in the
 // files form the change is also copied into the areas the run gives back at its end, so it
 // stays with the program.
@@ -63,6 +63,8 @@ void AreaStatement(bool keep)
     SetProgramModified(true);
 }
 
+namespace {
+
 // The reader's class of the word at RunPos - 1 (the fetched command).
 TTokenClass ClassOfFetched()
 {
@@ -72,7 +74,13 @@ TTokenClass ClassOfFetched()
     return cls;
 }
 
+} // namespace
+
+namespace {
+
 bool IsCaseMark(TIconCode code) { return code >= CmdEqual && code <= CmdGreater; }
+
+} // namespace
 
 // The helper-result word stands where an assignment's variable would, so its assignment
 // operator follows it at once. Looks without moving.
@@ -127,6 +135,8 @@ void StartWaitStopwatch()
     sw.resume = true;
 }
 
+namespace {
+
 // The value codes of the command bank that start a repeat count.
 bool CommandStartsRepeatCount(TIconCode code)
 {
@@ -143,6 +153,10 @@ bool CommandStartsRepeatCount(TIconCode code)
         return false;
     }
 }
+
+} // namespace
+
+namespace {
 
 // Fetch steps 7 and 8 for the statement after an if or an else.
 void FetchFollowingCommand(TStepContext &ctx)
@@ -170,6 +184,8 @@ void FetchFollowingCommand(TStepContext &ctx)
     ctx.FollowsIf = true;
 }
 
+} // namespace
+
 // The table statement (MultimediaTable): true when an assignment follows the cell reference and the
 // cell was set; otherwise the position is back behind the icon and the chain goes on.
 bool TableCellStatement()
@@ -190,6 +206,8 @@ bool TableCellStatement()
     return true;
 }
 
+namespace {
+
 void CheckRepeatRoom(const TStepContext &ctx)
 {
     if (BlockState().RepeatDepth >= MaxRepeatDepth) {
@@ -198,6 +216,8 @@ void CheckRepeatRoom(const TStepContext &ctx)
         throw ERuntimeError(TUiText{2130});
     }
 }
+
+} // namespace
 
 // If (CmdIf) and switch (CmdIf CmdIf). True: the chain restarts with the next command.
 bool IfStatement(TStepContext &ctx)
@@ -400,6 +420,8 @@ bool VariableStatement(TIconCode code)
     return false;
 }
 
+namespace {
+
 // The conjure statement, RunPos behind its item word cc: the item (asked for, the first ahead,
 // a number or the item at a position), where it goes (the cell ahead unless a position
 // follows) and how it is drawn. prefixed: a minus sign or the transparency icon stood in front.
@@ -452,6 +474,8 @@ void ConjureStatement(TIconCode cc, bool prefixed, bool minusPrefix)
     if (item > 0 && item / 1000 < CommandBank && !EnsureBankLoaded(ProgramTable, item / 1000))
         throw EItemError(item);
 }
+
+} // namespace
 
 // The conjure statement and everything left over.
 void FallThrough(TStepContext &ctx, TIconCode cc, bool prefixed, bool minusPrefix)
@@ -524,431 +548,6 @@ bool FilesStatement()
     return true;
 }
 
-// One pass of the chain. True: the if or else statement fetched the next command, and the
-// chain starts again from its top.
-bool RunChain(TStepContext &ctx)
-{
-    TStepLoopState &s = StepLoopState();
-    TIconCode cc = s.CurrentCommand;
-    // A minus sign or the transparency icon was taken in front of the item word.
-    bool prefixed = false;
-    bool minusPrefix = false;
-    if (cc == NoCommand || cc == LoopReentered)
-        return false;
-    // Commands are never literals; only the two words of the command bank that stand for an
-    // empty one are looked at.
-    if ((cc / 1000 == CommandBank) ? (cc == LiteralIcon || cc == EmptyField) : IsEmptyLiteral(cc)) {
-        s.CurrentCommand = NoCommand;
-        return false;
-    }
-
-again:
-    if (cc / 1000 == CommandBank) {
-        switch (cc) {
-        case SystemError: {
-            int32_t v = 1;
-            ReadOptionalIntArg(0, v, 1);
-            SetErrorTrappingTo(v);
-            s.CurrentCommand = NoCommand;
-            return false;
-        }
-        case KbdNoKey: {
-            int32_t v = 1;
-            ReadOptionalIntArg(0, v, 1);
-            RunState().InputEnabled = v == 0 ? 1 : 0;
-            s.CurrentCommand = NoCommand;
-            return false;
-        }
-        case CmdXor:
-            FetchToken();
-            StepLoopState().XorModeValue = PictureStatements().ReadXorModeValue();
-            s.CurrentCommand = NoCommand;
-            return false;
-        case HelperResultInteger:
-        case HelperResultReal:
-        case HelperResultText: {
-            const TCallFrame *frame = TopCallFrame();
-            if (frame && frame->CallKind != 0 && IsResultAssignmentAhead()) {
-                SetHelperResult(cc);
-                s.CurrentCommand = NoCommand;
-                return false;
-            }
-            break;
-        }
-        case OTFont:
-            FetchToken();
-            TextOutputStatements().ExecuteFontCommand();
-            s.CurrentCommand = NoCommand;
-            return false;
-        case CmdStep:
-            ExecuteCharacterCommand(cc);
-            s.CurrentCommand = NoCommand;
-            return false;
-        case MinusOp:
-        case CmdTransparent: {
-            TIconCode code = cc;
-            TransparencyPrefix(code);
-            if (code == NoCommand) {
-                s.CurrentCommand = NoCommand;
-                return false;
-            }
-            if (code != cc) {
-                prefixed = true;
-                minusPrefix = cc == MinusOp;
-                s.CurrentCommand = code;
-                cc = code;
-                goto again;
-            }
-            break;
-        }
-        case CmdLeft:
-        case CmdRight:
-        case CmdTurnEast:
-        case CmdTurnSouth:
-        case CmdTurnWest:
-        case CmdTurnNorth:
-            ExecuteCharacterCommand(cc);
-            s.CurrentCommand = NoCommand;
-            return false;
-        case EndOfLine:
-        case LineSplit:
-        case EmptyField:
-            s.CurrentCommand = NoCommand;
-            return false;
-        case CmdNeMrak:
-        case CmdMrak:
-            ExecuteCharacterCommand(cc);
-            s.CurrentCommand = NoCommand;
-            return false;
-        case CmdUnhide:
-        case CmdHide:
-            ExecuteCharacterCommand(cc);
-            s.CurrentCommand = NoCommand;
-            return false;
-        case CmdWaitKeyTime:
-            if (AcceptToken(Stopwatch)) {
-                StartWaitStopwatch();
-            } else {
-                ExecuteWaitKeyTime();
-            }
-            s.CurrentCommand = NoCommand;
-            return false;
-        case KbdInputChar:
-        case KbdReadChar:
-            ExecuteWaitForInput(cc == KbdInputChar);
-            s.CurrentCommand = NoCommand;
-            return false;
-        case ShapePoint:
-            if (!PointStartsValue()) {
-                FetchToken();
-                DrawingStatements().ExecuteShapeCommand(ShapePoint - CommandCodeBase);
-                s.CurrentCommand = NoCommand;
-                return false;
-            }
-            break;
-        case ShapeSpray:
-        case ShapeEllipse:
-        case ShapeRectangle:
-        case ShapeLine:
-        case ShapeFill:
-            FetchToken();
-            DrawingStatements().ExecuteShapeCommand(cc % 1000);
-            s.CurrentCommand = NoCommand;
-            return false;
-        case CmdPressed:
-            ExecuteStopwatchCommand(s.CurrentCommand);
-            if (s.CurrentCommand == NoCommand)
-                return false;
-            break;
-        case CmdIf:
-            return IfStatement(ctx);
-        case CmdEqual:
-        case CmdLess:
-        case CmdGreater:
-            if (StepLoopState().InSwitch && StepLoopState().SwitchDepth > 0 &&
-                StepLoopState().SwitchStack[static_cast<size_t>(StepLoopState().SwitchDepth - 1)] == BlockState().RepeatDepth) {
-                CaseMarkStatement();
-                s.CurrentCommand = NoCommand;
-                return false;
-            }
-            break;
-        case CmdElse:
-            SkipLineEnds();
-            SkipStatements();
-            s.CurrentCommand = NoCommand;
-            return false;
-        case CmdInfinity:
-            InfinityLookAhead();
-            if (s.CurrentCommand == CmdInfinity) {
-                LoopEntry(ctx, cc);
-                s.CurrentCommand = NoCommand;
-                return false;
-            }
-            cc = s.CurrentCommand;
-            goto again;
-        case WhileCycle:
-        case ForCycle:
-            LoopEntry(ctx, cc);
-            s.CurrentCommand = NoCommand;
-            return false;
-        case CmdBreak:
-            ExecuteBreak();
-            s.CurrentCommand = NoCommand;
-            return false;
-        case CmdExit:
-            ExecuteExit();
-            s.CurrentCommand = NoCommand;
-            return false;
-        case PaintObject:
-            FetchToken();
-            PictureEditorStatements().ExecutePaintObjectCommand();
-            s.CurrentCommand = NoCommand;
-            return false;
-        case Objects:
-            if (AcceptToken(CmdEqual)) {
-                PictureStatements().ExecuteLoadBanksCommand();
-                s.CurrentCommand = NoCommand;
-                return false;
-            }
-            break;
-        case Area:
-            AreaStatement(false);
-            s.CurrentCommand = NoCommand;
-            return false;
-        case MousePointer:
-            SetMousePointer();
-            s.CurrentCommand = NoCommand;
-            return false;
-        case CmdTamrie:
-            FetchToken();
-            ExecuteCharacterCommand();
-            s.CurrentCommand = NoCommand;
-            return false;
-        case OutText:
-            FetchToken();
-            ExecuteSetPositionCommand(OutText);
-            s.CurrentCommand = NoCommand;
-            return false;
-        case CmdBeep:
-            BeepStatement();
-            s.CurrentCommand = NoCommand;
-            return false;
-        case CmdWaitTime:
-            WaitStatement();
-            s.CurrentCommand = NoCommand;
-            return false;
-        case KbdChar:
-        case KbdCode2Char:
-            ShowTypedCharacter();
-            s.CurrentCommand = NoCommand;
-            return false;
-        case BlockClose:
-            EndRepeatBlock(ctx.StatementStart);
-            return false;
-        case BlockOpen:
-            BlockBegin(ctx);
-            s.CurrentCommand = NoCommand;
-            return false;
-        case Heap:
-            if (TryStackStatement())
-                return false;
-            break;
-        case Folders:
-            FetchToken();
-            FileStatements().ExecuteFolderCommand();
-            s.CurrentCommand = NoCommand;
-            return false;
-        case MultimediaTable:
-            if (TableCellStatement()) {
-                s.CurrentCommand = NoCommand;
-                return false;
-            }
-            break;
-        case Stopwatch:
-            FetchToken();
-            if (TokenState().TokenClass == TokenText) {
-                ExecuteTimerCommand();
-                s.CurrentCommand = NoCommand;
-                return false;
-            }
-            ExecuteStopwatchAssignment(s.CurrentCommand);
-            if (s.CurrentCommand == NoCommand)
-                return false;
-            break;
-        case KbdEsc:
-            if (ExecuteEscEnableCommand()) {
-                s.CurrentCommand = NoCommand;
-                return false;
-            }
-            break;
-        case TimeOf:
-        case DateOf:
-        case DateTime:
-            FetchToken();
-            if (TokenState().TokenCode == Files) {
-                FileStatements().SetFileDate(s.CurrentCommand);
-                if (s.CurrentCommand == NoCommand)
-                    return false;
-            }
-            break;
-        case TamriesDirection:
-            SetCharacterDirection(s.CurrentCommand);
-            if (s.CurrentCommand == NoCommand)
-                return false;
-            break;
-        case FFAtributes:
-            if (!IsAttributeAssignmentAhead())
-                break;
-            FileStatements().SetFileAttributes(ReadFileSlotArgument());
-            s.CurrentCommand = NoCommand;
-            return false;
-        case Files:
-            if (AcceptToken(Area)) {
-                AreaStatement(true);
-            } else if (!FilesStatement()) {
-                break;
-            }
-            s.CurrentCommand = NoCommand;
-            return false;
-        case FileLength:
-        case FileCount:
-            FetchToken();
-            if (FileSizeAssignment(cc)) {
-                s.CurrentCommand = NoCommand;
-                return false;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-
-    const int bank = cc / 1000;
-    if (bank >= 202 && bank <= 210 && !IsConstantBank(bank)) {
-        if (VariableStatement(cc)) {
-            s.CurrentCommand = NoCommand;
-            return false;
-        }
-    }
-    if (StartsRepeatCount(cc)) {
-        if (BeginRepeat(ctx.StatementStart)) {
-            TimedWait(BlockState().WaitMultiplier, true);
-            BlockState().WaitMultiplier = 1;
-        }
-        if (s.CurrentCommand != LoopReentered)
-            s.CurrentCommand = NoCommand;
-        return false;
-    }
-    switch (cc) {
-    case CmdSpeed:
-        ExecuteSpeedStatement();
-        s.CurrentCommand = NoCommand;
-        return false;
-    case AniIDDef:
-        ExecuteAnimatedItemCommand();
-        s.CurrentCommand = NoCommand;
-        return false;
-    case KbdEmptyQueue: {
-        if (auto *queue = EventQueueState().EventQueue.get()) {
-            queue->RemoveUpTo(tMessageQueue::All);
-            queue->ClearLastEvent();
-        }
-        s.CurrentCommand = NoCommand;
-        return false;
-    }
-    default:
-        break;
-    }
-    if (!prefixed && IsTextValueCode(cc)) {
-        // A text as a statement is written in front of the character.
-        StepBack();
-        TOutputCursor &cursor = RunState().OutputCursor;
-        GetCellAheadPosition(cursor.X, cursor.Y);
-        cursor.Shown = 0;
-        TextOutputStatements().ExecuteOutTextCommand();
-        s.CurrentCommand = NoCommand;
-        return false;
-    }
-    switch (cc) {
-    case MediaWave:
-    case MediaMidi:
-    case CDSong:
-    case -MediaWave:
-    case -MediaMidi:
-    case -CDSong:
-        MediaStatement(cc);
-        s.CurrentCommand = NoCommand;
-        return false;
-    case AVIFiles:
-        FetchToken();
-        VideoStatements().ExecuteVideoCommand(false, 0, QRect(), false);
-        s.CurrentCommand = NoCommand;
-        return false;
-    case Screen:
-    case CmdPicture:
-    case BankPicture:
-    case BuildScene:
-        FetchToken();
-        PictureStatements().ExecuteScreenCommand(cc);
-        s.CurrentCommand = NoCommand;
-        return false;
-    case Freeze:
-        FreezeStatement();
-        s.CurrentCommand = NoCommand;
-        return false;
-    case CmdCallHelper:
-        CallHelper(0);
-        s.CurrentCommand = NoCommand;
-        return false;
-    case HelperHeader:
-        RunItemsLeft() = 0;
-        s.CurrentCommand = NoCommand;
-        return false;
-    case BlockCommentBegin:
-        SkipCommentedBlock();
-        s.CurrentCommand = NoCommand;
-        return false;
-    case BlockCommentEnd:
-        RunPos() = ctx.StatementStart;
-        FetchToken();
-        throw ESyntaxError(TUiText{2135});
-    default:
-        break;
-    }
-    FallThrough(ctx, cc, prefixed, minusPrefix);
-    s.CurrentCommand = NoCommand;
-    return false;
-}
-
-// The switch continuation: inside an open switch of this level every statement is read anew
-// behind its line ends, and a case without a match closes the switch.
-void SwitchContinuation()
-{
-    if (!StepLoopState().InSwitch || StepLoopState().SwitchDepth <= 0 ||
-        StepLoopState().SwitchStack[static_cast<size_t>(StepLoopState().SwitchDepth - 1)] != BlockState().RepeatDepth)
-        return;
-    TStepLoopState &s = StepLoopState();
-    if (!StepLoopState().CaseMatched) {
-        --StepLoopState().SwitchDepth;
-        if (StepLoopState().SwitchDepth == 0)
-            StepLoopState().InSwitch = 0;
-    }
-    StepLoopState().CaseMatched = (StepLoopState().CaseMatched && StepLoopState().InSwitch) ? 1 : 0;
-    StepBack();
-    SkipLineEnds();
-    if (RunItemsLeft() <= 0) {
-        RunItemsLeft() = 0;
-        s.CurrentCommand = NoCommand;
-        return;
-    }
-    s.CurrentCommand = ProgramBuffer().at(RunPos());
-    ++RunPos();
-    --RunItemsLeft();
-    StepLoopState().CaseMatched = 0;
-}
-
-} // namespace
-
 bool StartsRepeatCount(TIconCode code)
 {
     if (code / 1000 == CommandBank) {
@@ -960,18 +559,6 @@ bool StartsRepeatCount(TIconCode code)
     if (bank >= 202 && bank <= 299)
         return !(bank >= 208 && bank <= 210);
     return IsNumberLiteral(code);
-}
-
-void DispatchStatement(TStepContext &ctx, bool synthesized)
-{
-    TStepLoopState &s = StepLoopState();
-    if (s.StatementRepeatState > 0)
-        --s.StatementRepeatState;
-    if (!synthesized)
-        SwitchContinuation();
-    ctx.FollowsIf = false;
-    while (RunChain(ctx)) {
-    }
 }
 
 } // namespace tamrie

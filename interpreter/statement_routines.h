@@ -1,0 +1,43 @@
+// The routines of the statements the step loop carries out itself, called from the rows of the
+// statement table (interpreter/statement_table.h). Unless said otherwise a routine starts with
+// RunPos on the word after the statement's command and leaves RunPos behind what it read.
+#pragma once
+
+#include <cstdint>
+
+#include "core/program_buffer.h"
+#include "interpreter/step_loop.h"
+
+namespace tamrie {
+
+// The area statement, RunPos on the area number; keep: the files form, whose change stays with
+// the program.
+void AreaStatement(bool keep);
+// Whether the helper-result word is followed by an assignment operator. Looks without moving.
+bool IsResultAssignmentAhead();
+// Whether the attribute statement assigns (=, += or -=) after its file. Looks without moving.
+bool IsAttributeAssignmentAhead();
+void StartWaitStopwatch();
+// The table statement: true when an assignment follows the cell reference and the cell was set.
+bool TableCellStatement();
+// If and switch. True: the next command is fetched and the chain starts again from its top.
+bool IfStatement(TStepContext &ctx);
+// A case mark met as a statement inside the open switch of this level.
+void CaseMarkStatement();
+void LoopEntry(TStepContext &ctx, TIconCode code);
+void BlockBegin(const TStepContext &ctx);
+// The wait proper: n ms times the multiplier; without a number the wait stopwatch starts.
+void TimedWait(int32_t multiplier, bool fromRepeat);
+void WaitStatement();
+void FreezeStatement();
+void BeepStatement();
+// A negative code: the endless repetition infinity in front of the command asks for.
+void MediaStatement(TIconCode code);
+// A variable as a statement. False: it is given back as a count.
+bool VariableStatement(TIconCode code);
+// The conjure statement and everything left over.
+void FallThrough(TStepContext &ctx, TIconCode cc, bool prefixed, bool minusPrefix);
+// The files statement. False: the file is read as a value, and the statement is a text.
+bool FilesStatement();
+
+} // namespace tamrie
