@@ -18,6 +18,7 @@
 #include "core/icon_codes.h"
 #include "core/named_icon_bank.h"
 #include "platform/file_system.h"
+#include "support/keep_grab.h"
 
 using namespace tamrie;
 
@@ -117,7 +118,7 @@ TEST(HelpWindow, BackForwardContentsAndIndex)
     EXPECT_GT(w.IndexList->count(), 100);
     help.ShowHelpKeyword(QStringLiteral("BlockMark"));
     EXPECT_EQ(QFileInfo(w.CurrentPage()).fileName(), QStringLiteral("blockmark.html"));
-    w.grab().save(QStringLiteral("/tmp/help_page.png"));
+    tamrie::test::KeepGrab(w, QStringLiteral("help_page.png"));
     ASSERT_TRUE(w.BackButton->isEnabled());
     w.BackButton->click();
     EXPECT_EQ(QFileInfo(w.CurrentPage()).fileName(), QStringLiteral("cmdstep.html"));

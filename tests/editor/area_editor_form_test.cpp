@@ -16,6 +16,7 @@
 #include "editor/value_preview_window.h"
 #include "platform/state.h"
 #include "support/temp_dir.h"
+#include "support/keep_grab.h"
 
 namespace tamrie {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(AreaEditorWindow, Grab_LooksRight)
     Document().Areas[2] = {1, 450, 20, 560, 270};
     form.Begin(0, true);
     form.show();
-    form.grab().save(QStringLiteral("/tmp/restable_area_editor.png"));
+    tamrie::test::KeepGrab(form, QStringLiteral("restable_area_editor.png"));
     form.hide();
 }
 
@@ -110,7 +111,7 @@ TEST_F(PreviewWindow, SmallAreaPreviewAndCaption)
     preview.ShowValue(ShortString(), 3, {1, 0, 0, 292, 145});
     EXPECT_EQ(preview.Picture().width(), 625);
     EXPECT_EQ(preview.Picture().pixel(20 + 100, 20 + 100), MakePixel(192, 192, 192));
-    preview.grab().save(QStringLiteral("/tmp/restable_value_preview.png"));
+    tamrie::test::KeepGrab(preview, QStringLiteral("restable_value_preview.png"));
     // An undefined area closes the window.
     preview.ShowValue(ShortString(), 4, TAreaRecord{});
     EXPECT_FALSE(preview.isVisible());

@@ -23,6 +23,7 @@
 #include "support/drag_script.h"
 #include "support/editor_fixture.h"
 #include "support/scripted_host.h"
+#include "support/keep_grab.h"
 
 namespace tamrie::test {
 namespace {
@@ -128,7 +129,7 @@ TEST_F(FindFormTest, Grab)
     MainWindowServicesSlot::Scoped yesInstalled{yes};
     form.FindButton()->click();
     QApplication::processEvents();
-    form.grab().save(QStringLiteral("/tmp/find_replace_form.png"));
+    tamrie::test::KeepGrab(form, QStringLiteral("find_replace_form.png"));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "editor/find_replace_form.h"
 #include "support/editor_fixture.h"
 #include "support/scripted_host.h"
+#include "support/keep_grab.h"
 
 namespace tamrie::test {
 namespace {
@@ -53,7 +54,7 @@ TEST_F(HelpersFormTest, ListNewMoveAndGrab)
     ASSERT_EQ(form.List().size(), 2u);
     EXPECT_TRUE(form.CountLabel()->text().endsWith(QStringLiteral("2")));
     QApplication::processEvents();
-    form.grab().save(QStringLiteral("/tmp/helpers_form.png"));
+    tamrie::test::KeepGrab(form, QStringLiteral("helpers_form.png"));
 
     // The first row's number dragged below the second row moves the helper, after a Yes.
     host.answer(TMsgAnswer::Yes);
@@ -111,7 +112,7 @@ TEST_F(HelpersFormTest, PropertiesRenameThroughOk)
     EXPECT_EQ(props.UsesValue()->text(), QStringLiteral("2"));
     EXPECT_EQ(props.Name().Count, 1);
     QApplication::processEvents();
-    props.grab().save(QStringLiteral("/tmp/helper_properties.png"));
+    tamrie::test::KeepGrab(props, QStringLiteral("helper_properties.png"));
     const QPoint strip = props.NameStrip()->mapTo(&props, QPoint(60, 10));
     props.DropIntoName(CmdStep, strip);
     EXPECT_EQ(props.Name().Count, 1) << "a command is no name";
@@ -258,7 +259,7 @@ TEST_F(HelpersFormTest, ThePointerShowsTheHoverBoxTheCallPreviewAndTheMarker)
         EXPECT_EQ(list->MarkerY(), -1) << c.name;
     }
     Move(list, QPoint(40, 5));
-    form.grab().save(QStringLiteral("/tmp/helpers_preview.png"));
+    tamrie::test::KeepGrab(form, QStringLiteral("helpers_preview.png"));
     EXPECT_EQ(cells(), before) << "the preview draws the call, the program keeps its definition";
 
     // The number taken: the marker stands at the top of the row under the pointer, at the slot
@@ -269,7 +270,7 @@ TEST_F(HelpersFormTest, ThePointerShowsTheHoverBoxTheCallPreviewAndTheMarker)
     EXPECT_EQ(list->HoverRow(), -1);
     Move(list, QPoint(100, 5 * HelperRowHeight), Qt::LeftButton);
     EXPECT_EQ(list->MarkerY(), 2 * HelperRowHeight);
-    form.grab().save(QStringLiteral("/tmp/helpers_marker.png"));
+    tamrie::test::KeepGrab(form, QStringLiteral("helpers_marker.png"));
     Move(list, QPoint(100, -20), Qt::LeftButton);
     EXPECT_EQ(list->MarkerY(), -1);
     Release(list, QPoint(10, 10), Qt::LeftButton);

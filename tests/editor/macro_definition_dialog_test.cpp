@@ -11,6 +11,7 @@
 #include "editor/macro_definition_dialog.h"
 #include "editor/macros.h"
 #include "support/editor_fixture.h"
+#include "support/keep_grab.h"
 
 namespace tamrie::test {
 namespace {
@@ -33,7 +34,7 @@ TEST_F(MacroDefinitionDialog, ClicksOnTheOfferedStripComposeTheMacroThatOkDefine
         f.BackButton()->click();
         f.AlwaysCompleteBox()->setChecked(true);
         f.resize(488, 216);
-        f.grab().save(QStringLiteral("/tmp/anim_macro_dialog.png"));
+        tamrie::test::KeepGrab(f, QStringLiteral("anim_macro_dialog.png"));
         return true;
     };
     EXPECT_TRUE(form.EditMacro(CmdStep, 0));

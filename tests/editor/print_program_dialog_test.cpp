@@ -15,6 +15,7 @@
 #include "support/editor_fixture.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
+#include "support/keep_grab.h"
 
 namespace tamrie {
 namespace {
@@ -103,7 +104,7 @@ TEST_F(PrintWindow, Grab_LooksRight)
     form.Check(4606)->setChecked(true);
     form.Begin(0, ProgramBuffer().count);
     form.show();
-    form.grab().save(QStringLiteral("/tmp/restable_print.png"));
+    tamrie::test::KeepGrab(form, QStringLiteral("restable_print.png"));
     form.hide();
 }
 

@@ -24,6 +24,7 @@
 #include "support/fake_media_device.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
+#include "support/keep_grab.h"
 
 namespace tamrie {
 namespace {
@@ -271,7 +272,7 @@ TEST_F(ResourceTableWindow, Grab_LooksRight)
     form.Begin(2, 3, ColumnWave, 6);
     form.show();
     QCoreApplication::processEvents();
-    form.grab().save(QStringLiteral("/tmp/restable_resource_table.png"));
+    tamrie::test::KeepGrab(form, QStringLiteral("restable_resource_table.png"));
     form.hide();
     form.End(false);
 }

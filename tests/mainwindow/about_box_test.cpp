@@ -18,6 +18,7 @@
 #include "mainwindow/main_menus_widget.h"
 #include "platform/app_paths.h"
 #include "support/temp_dir.h"
+#include "support/keep_grab.h"
 #include "core/shared_helpers.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/about_form.h"
@@ -74,7 +75,7 @@ TEST(AboutForm, ShowsTheTitleAndClosesOnAnyKeyOrPress)
     EXPECT_EQ(about.size(), QSize(AboutClientWidth, AboutClientHeight));
     EXPECT_EQ(about.Title->text(), QStringLiteral("Tamrie 3"));
     EXPECT_EQ(about.TitleShadow->text(), QStringLiteral("Tamrie 3"));
-    about.grab().save(QStringLiteral("/tmp/about_box.png"));
+    tamrie::test::KeepGrab(about, QStringLiteral("about_box.png"));
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
     QCoreApplication::sendEvent(&about, &key);
     EXPECT_FALSE(about.isVisible());

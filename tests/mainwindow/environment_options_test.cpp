@@ -16,6 +16,7 @@
 #include "platform/ini_file.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
+#include "support/keep_grab.h"
 
 using namespace tamrie;
 using tamrie::test::ScriptedHost;
@@ -238,7 +239,7 @@ TEST_F(EnvironmentOptionsWindow, OkStoresWhatTheControlsShow)
         EXPECT_EQ(f.Tabs.Edit->text(), QStringLiteral("3"));
         f.TabsAsSpaces->setChecked(false);
         f.ExitPrompt->setChecked(true);
-        f.grab().save(QStringLiteral("/tmp/environment_options.png"));
+        tamrie::test::KeepGrab(f, QStringLiteral("environment_options.png"));
         f.OkButton->click();
     };
     EXPECT_TRUE(form.Execute(effects));

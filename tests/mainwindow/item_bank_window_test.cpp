@@ -24,6 +24,7 @@
 #include "runtime/event_queue.h"
 #include "support/fake_paint_services.h"
 #include "support/temp_dir.h"
+#include "support/keep_grab.h"
 
 using namespace tamrie;
 
@@ -148,7 +149,7 @@ TEST_F(ItemBankWindow, Grab)
     form.Prepare(1, ProgramTable);
     form.show();
     Move(form.Page(), QPoint(39 * 3 + 10, 29 * 4 + 10));
-    form.grab().save(QStringLiteral("/tmp/tamrie_item_bank_window.png"));
+    tamrie::test::KeepGrab(form, QStringLiteral("tamrie_item_bank_window.png"));
     form.hide();
     // The special banks: their tabs show pictures.
     CommandBankPictures();
@@ -157,7 +158,7 @@ TEST_F(ItemBankWindow, Grab)
     EXPECT_EQ(form.Tabs().accessibleTabName(2), QStringLiteral("Spec3"));
     form.show();
     Move(form.Page(), QPoint(39 * 1 + 10, 10));
-    form.grab().save(QStringLiteral("/tmp/tamrie_item_bank_window_special.png"));
+    tamrie::test::KeepGrab(form, QStringLiteral("tamrie_item_bank_window_special.png"));
     form.hide();
 }
 

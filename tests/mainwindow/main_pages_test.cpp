@@ -47,6 +47,7 @@
 #include "support/program_builder.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
+#include "support/keep_grab.h"
 
 using namespace tamrie;
 using tamrie::test::ScopedUserFolders;
@@ -241,7 +242,7 @@ TEST_F(MainPages, FindItemsSearchTheProgramAndStatisticsCountIt)
         EXPECT_EQ(dialog.CellsValue()->text(), QStringLiteral("6"));
         EXPECT_EQ(dialog.ElementsValue()->text(), QStringLiteral("5"));
         EXPECT_EQ(dialog.SizeValue()->text(), QString::fromUtf8("0 bajtów"));
-        dialog.grab().save(QStringLiteral("/tmp/program_statistics.png"));
+        tamrie::test::KeepGrab(dialog, QStringLiteral("program_statistics.png"));
         dialog.OkButton()->click();
     };
     form.Menus().Actions(TMainCommand::Statistics).first()->trigger();

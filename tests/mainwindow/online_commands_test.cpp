@@ -11,6 +11,7 @@
 #include "platform/state.h"
 #include "support/local_http_server.h"
 #include "support/temp_dir.h"
+#include "support/keep_grab.h"
 
 namespace tamrie {
 namespace {
@@ -32,7 +33,7 @@ TEST(OnlineCommandsTest, AWebLinkThatIsNoWebAddressIsNotOpened)
         QTimer::singleShot(50, [&shown] {
             if (auto *status = dynamic_cast<TOnlineStatusDialog *>(QApplication::activeModalWidget())) {
                 shown = status->StatusText();
-                status->grab().save("/tmp/online_weblink_error.png");
+                tamrie::test::KeepGrab(*status, QStringLiteral("online_weblink_error.png"));
                 status->accept();
             }
         });

@@ -23,6 +23,7 @@
 #include "platform/codepage.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
+#include "support/keep_grab.h"
 
 using namespace tamrie;
 using tamrie::test::ScopedUserFolders;
@@ -97,7 +98,7 @@ TEST(SaveChangesForm, ButtonsKeysAndLines)
         EXPECT_TRUE(f.CancelButton->isVisible());
         EXPECT_EQ(f.CancelButton->x(), 241);
         EXPECT_EQ(f.Line1->text(), QStringLiteral("Program był zmieniony."));
-        f.grab().save(QStringLiteral("/tmp/save_changes.png"));
+        tamrie::test::KeepGrab(f, QStringLiteral("save_changes.png"));
         f.NoButton->click();
     };
     EXPECT_EQ(form.Execute("Program był zmieniony.", "Zapisać zmiany?", true, false), SaveChangesNo);

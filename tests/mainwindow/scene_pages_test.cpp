@@ -49,6 +49,7 @@
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 #include "support/unattended_process.h"
+#include "support/keep_grab.h"
 
 using namespace tamrie;
 using tamrie::test::ScopedUserFolders;
@@ -214,11 +215,11 @@ TEST_F(ScenePages, ASceneBuiltByClicksIsSavedAndAFreshProcessReadsItBack)
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), Bytes(expected));
 
-    form.PageWidget(BuildingPage).grab().save(QStringLiteral("/tmp/tamrie_building_page.png"));
-    form.grab().save(QStringLiteral("/tmp/tamrie_conjuring_window.png"));
+    tamrie::test::KeepGrab(form.PageWidget(BuildingPage), QStringLiteral("tamrie_building_page.png"));
+    tamrie::test::KeepGrab(form, QStringLiteral("tamrie_conjuring_window.png"));
     form.ChangePage(BuildingPage);
     QApplication::processEvents();
-    form.grab().save(QStringLiteral("/tmp/tamrie_building_window.png"));
+    tamrie::test::KeepGrab(form, QStringLiteral("tamrie_building_window.png"));
 }
 
 // The child of the test above: started with the two paths in its environment.
@@ -347,11 +348,11 @@ TEST_F(ScenePages, GrabOfBothPagesWithABuiltScene)
                      Qt::NoModifier);
     QCoreApplication::sendEvent(&buildImage(form), &move);
     EXPECT_EQ(form.CurrentHint(), QStringLiteral(" przedmiot 106 ") + Ui(319));
-    form.grab().save(QStringLiteral("/tmp/tamrie_grab_building.png"));
+    tamrie::test::KeepGrab(form, QStringLiteral("tamrie_grab_building.png"));
     ASSERT_TRUE(form.ChangePage(ConjuringPage));
     form.ScenePages().SetCurrentItemGlyph(121);
     QApplication::processEvents();
-    form.grab().save(QStringLiteral("/tmp/tamrie_grab_conjuring.png"));
+    tamrie::test::KeepGrab(form, QStringLiteral("tamrie_grab_conjuring.png"));
 }
 
 TEST_F(ScenePages, MovingASceneOfAnotherProjectIntoTheProgramAsksFirst)

@@ -11,6 +11,7 @@
 #include "platform/host.h"
 #include "support/local_http_server.h"
 #include "support/temp_dir.h"
+#include "support/keep_grab.h"
 
 namespace tamrie {
 namespace {
@@ -78,7 +79,7 @@ TEST(ServerFormDialogTest, FormFilledInSendsItsValuesAndGivesTheAnswer)
                                       login->setText("ala");
                                       pass->setText("tajne");
                                       form->show();
-                                      form->grab().save("/tmp/online_server_form.png");
+                                      tamrie::test::KeepGrab(*form, QStringLiteral("online_server_form.png"));
                                       form->InfoButton()->click();
                                       form->OkButton()->click();
                                       return form->result();
@@ -108,7 +109,7 @@ TEST(ServerFormDialogTest, AFailedExchangeShowsTheStatusWindowAndCancels)
             EXPECT_TRUE(status->MemoShown());
             EXPECT_EQ(status->MemoText(), "Serwer w konserwacji");
             status->show();
-            status->grab().save("/tmp/online_status_error.png");
+            tamrie::test::KeepGrab(*status, QStringLiteral("online_status_error.png"));
         }
         return int(QDialog::Accepted);
     });

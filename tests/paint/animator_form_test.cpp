@@ -11,6 +11,7 @@
 #include "paint/animator_form.h"
 #include "paint/animator_preview_widget.h"
 #include "platform/palette.h"
+#include "support/keep_grab.h"
 
 namespace tamrie::test {
 namespace {
@@ -42,7 +43,7 @@ TEST(AnimatorForm, TheButtonsAndBoxesComposeTheSequenceThatUseHandsOver)
     Type(form.Box(P::PlaySteps), QStringLiteral("-12"));
     form.TransferButton(5)->click();
     form.resize(form.sizeHint());
-    form.grab().save(QStringLiteral("/tmp/anim_animator.png"));
+    tamrie::test::KeepGrab(form, QStringLiteral("anim_animator.png"));
     form.UseButton()->click();
     ASSERT_TRUE(used.has_value());
     EXPECT_EQ(used->FirstItem, 3);
@@ -110,7 +111,7 @@ TEST(AnimatorForm, ThePreviewShowsTheChosenItemsInBothPanesAndPlays)
     for (int i = 0; i < 40; ++i)
         form.Preview()->Tick();
     form.resize(form.sizeHint());
-    form.grab().save(QStringLiteral("/tmp/anim_animator2.png"));
+    tamrie::test::KeepGrab(form, QStringLiteral("anim_animator2.png"));
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "platform/message_bus.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
+#include "support/keep_grab.h"
 
 using namespace tamrie;
 using tamrie::test::ScriptedHost;
@@ -117,6 +118,7 @@ TEST_F(EditorForm, StartsUntitledWithFreehand)
     EXPECT_EQ(Caption(), QString::fromUtf8("bez tytułu - Qel Paint"));
     EXPECT_EQ(form->CurrentToolTag(), FreehandTool);
     EXPECT_FALSE(form->CanvasWidget().Canvas().Modified);
+    tamrie::test::KeepGrab(*form, QStringLiteral("picture_editor.png"));
 }
 
 TEST_F(EditorForm, PointDrawnWithThePixelsToolIsSavedByteForByte)
