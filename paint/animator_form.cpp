@@ -1,16 +1,20 @@
 #include "paint/animator_form.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSpinBox>
-#include <QTimer>
+#include <QScreen>
 #include <QToolButton>
+#include <algorithm>
 
 #include "core/ui_text.h"
+#include "paint/animator_chooser_form.h"
 #include "paint/animator_preview_widget.h"
+#include "paint/paint_context.h"
+#include "paint/paint_messages.h"
 #include "platform/codepage.h"
 
 namespace tamrie {
@@ -67,23 +71,16 @@ TAnimatorForm::TAnimatorForm(QWidget *parent) : QWidget(parent, Qt::Tool)
     grid->addWidget(repeat_, row, 2, 1, 3);
     ++row;
 
-    // The range of items (numbered from 1 as the bank shows them).
-    grid->addWidget(label(1401), row, 0, 1, 2);
-    first_ = new QSpinBox(this);
-    last_ = new QSpinBox(this);
-    for (QSpinBox *b : {first_, last_}) {
-        b->setRange(1, 150);
-        connect(b, &QSpinBox::valueChanged, this, [this] {
-            if (updating_)
-                return;
-            model_.ChooseRange(first_->value() - 1, last_->value() - 1);
-            preview_->TakeCopy();
-            showAll();
-            restart(true);
-        });
-    }
-    grid->addWidget(first_, row, 2);
-    grid->addWidget(last_, row, 3);
+    // The range of items, chosen on the bank picture; the label counts its frames.
+    choose_ = new QToolButton(this);
+    choose_->setText(Short(Text(1401)));
+    choose_->setToolTip(Text(1401).section(QLatin1Char('|'), 1));
+    connect(choose_, &QToolButton::clicked, this, [this] { ChooseAnimation(); });
+    grid->addWidget(choose_, row, 0, 1, 3);
+    frameCount_ = new QLabel(this);
+    frameCount_->setObjectName(QStringLiteral("AnimatorFrameCount"));
+    frameCount_->setAlignment(Qt::AlignCenter);
+    grid->addWidget(frameCount_, row, 3);
     grid->addWidget(addTransfer(0, 1405), row, 4);
     ++row;
 
@@ -170,6 +167,18 @@ TAnimatorForm::TAnimatorForm(QWidget *parent) : QWidget(parent, Qt::Tool)
     part(false);
     part(true);
 
+    // The start point, the end point or both, chosen on the scene field.
+    for (int which = 0; which < 3; ++which) {
+        auto *b = new QToolButton(this);
+        b->setText(Short(Text(1422 + which)));
+        b->setToolTip(Text(1422 + which).section(QLatin1Char('|'), 1));
+        connect(b, &QToolButton::clicked, this, [this, which] { ChoosePoints(which); });
+        points_[static_cast<size_t>(which)] = b;
+        constexpr int column[3] = {0, 2, 3}, span[3] = {2, 1, 2};
+        grid->addWidget(b, row, column[which], 1, span[which]);
+    }
+    ++row;
+
     use_ = new QPushButton(Short(Text(1404)), this);
     use_->setObjectName(QStringLiteral("AnimatorUse"));
     use_->setToolTip(Text(1404).section(QLatin1Char('|'), 1));
@@ -182,7 +191,155 @@ TAnimatorForm::TAnimatorForm(QWidget *parent) : QWidget(parent, Qt::Tool)
             onUse_(model_.Sequence());
     });
     grid->addWidget(use_, row, 0, 1, 5);
+
+    stepTimer_.setInterval(50);
+    connect(&stepTimer_, &QTimer::timeout, this, [this] { TimerStep(); });
+    highlightTimer_.setInterval(500);
+    highlightTimer_.setSingleShot(true);
+    connect(&highlightTimer_, &QTimer::timeout, this, [this] { highlight(0); });
     showAll();
+}
+
+void TAnimatorForm::SetPaintContext(TPaintContext *context)
+{
+    context_ = context;
+    preview_->LivePaper = [this]() -> const TPaper * { return context_ ? context_->Paper : nullptr; };
+}
+
+void TAnimatorForm::ShowAnimator(bool pick)
+{
+    if (pick) {
+        model_.ClearFrame();
+        show();
+        if (!ChooseAnimation())
+            close();
+        return;
+    }
+    model_.ChooseRange(model_.Sequence().FirstItem, model_.Sequence().LastItem);
+    preview_->HasRange = true;
+    show();
+    showAll();
+    showFrame();
+    restart(true);
+}
+
+QRect TAnimatorForm::anchorOf(const QWidget *button) const
+{
+    return QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+}
+
+bool TAnimatorForm::ChooseAnimation()
+{
+    commitAll();
+    TItemRangeChooser chooser(preview_->LivePaper ? preview_->LivePaper() : nullptr);
+    TAnimatorChooserForm window(chooser, this);
+    if (!window.Execute(anchorOf(choose_)))
+        return false;
+    preview_->TakeCopy();
+    model_.ChooseRange(chooser.FirstPick(), chooser.SecondPick());
+    rangeChosen();
+    return true;
+}
+
+void TAnimatorForm::rangeChosen()
+{
+    preview_->HasRange = true;
+    showAll();
+    showFrame();
+    restart(true);
+}
+
+bool TAnimatorForm::ChoosePoints(int which)
+{
+    commitAll();
+    bool snap[2][2];
+    model_.SnapFlags(snap);
+    const QPoint start(model_.PointValue(0), model_.PointValue(1));
+    const QPoint end(model_.PointValue(2), model_.PointValue(3));
+    TPositionChooser chooser(start, end, which == 1 ? 1 : 0, which == 2, snap);
+    TAnimatorChooserForm window(chooser, this);
+    if (!window.Execute(anchorOf(points_[static_cast<size_t>(which)])))
+        return false;
+    if (which != 1)
+        model_.SetStartPoint(chooser.NewStart().x(), chooser.NewStart().y());
+    if (which != 0)
+        model_.SetEndPoint(chooser.NewEnd().x(), chooser.NewEnd().y());
+    showAll();
+    restart(repeat_->isChecked());
+    return true;
+}
+
+void TAnimatorForm::showFrame()
+{
+    const int frame = model_.CurrentFrame();
+    updating_ = true;
+    boxes_.at(P::Frame)->setText(model_.Display(P::Frame));
+    updating_ = false;
+    const TSequence &s = model_.Sequence();
+    frameCount_->setText(QString::number(s.LastItem - s.FirstItem + 1));
+    if (frame < 0 || !context_)
+        return;
+    // The editor shows the frame's item at 800 % with the item grid.
+    TShowAreaRecord record;
+    record.Context = context_;
+    record.X = frame % 15 * 39;
+    record.Y = frame / 15 * 29;
+    record.Kind = 5;
+    BroadcastToThreadWindows(PM_SHOWAREA, 8, PointerParam(&record));
+}
+
+void TAnimatorForm::TimerStep()
+{
+    preview_->TimerStep();
+}
+
+void TAnimatorForm::IdlePump()
+{
+    if (stepTimer_.isActive())
+        TimerStep();
+}
+
+TMsgParam TAnimatorForm::HandleBusMessage(uint32_t msg, TMsgParam wParam, TMsgParam lParam)
+{
+    switch (msg) {
+    case PM_PAPERCHANGED:
+        if (context_ && ParamPointer<TPaintContext>(lParam) == context_) {
+            preview_->update();
+            TimerStep();
+        }
+        return 0;
+    case PM_MODALBOX: setEnabled(modal_.Apply(static_cast<int>(wParam))); return 0;
+    default: return 0;
+    }
+}
+
+void TAnimatorForm::showEvent(QShowEvent *event)
+{
+    // Back onto the screen when it was left outside it.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        const QSize frame = frameGeometry().size();
+        const int x = std::max(0, std::min(pos().x(), area.width() - frame.width()));
+        const int y = std::max(0, std::min(pos().y(), area.height() - frame.height()));
+        if (QPoint(x, y) != pos())
+            move(x, y);
+    }
+    highlight(0);
+    stepTimer_.start();
+    QWidget::showEvent(event);
+}
+
+void TAnimatorForm::hideEvent(QHideEvent *event)
+{
+    stepTimer_.stop();
+    QWidget::hideEvent(event);
+}
+
+void TAnimatorForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        commitAll();
+    QWidget::changeEvent(event);
 }
 
 QLineEdit *TAnimatorForm::addBox(TAnimatorParam param, int hint, const QString &arg)
@@ -205,8 +362,11 @@ QLineEdit *TAnimatorForm::addBox(TAnimatorParam param, int hint, const QString &
         if (!box->property("changed").toBool())
             return;
         box->setProperty("changed", false);
+        const TSequence before = model_.Sequence();
         box->setText(model_.Commit(param, box->text()));
-        if (repeat_->isChecked())
+        if (param == P::Frame)
+            showFrame();
+        else if (repeat_->isChecked() && !(model_.Sequence() == before))
             restart(true);
     });
     boxes_[param] = box;
@@ -250,6 +410,7 @@ void TAnimatorForm::SetUseCallback(std::function<void(const TSequence &)> callba
 void TAnimatorForm::LoadSequence(const TSequence &sequence)
 {
     model_.Load(sequence);
+    preview_->HasRange = true;
     showAll();
     preview_->TakeCopy();
     restart(repeat_->isChecked());
@@ -274,8 +435,7 @@ void TAnimatorForm::showAll()
 {
     updating_ = true;
     const TSequence &s = model_.Sequence();
-    first_->setValue(s.FirstItem + 1);
-    last_->setValue(s.LastItem + 1);
+    frameCount_->setText(QString::number(s.LastItem - s.FirstItem + 1));
     for (auto &[param, box] : boxes_)
         box->setText(model_.Display(param));
     for (auto &[bit, button] : transfers_)
@@ -302,7 +462,9 @@ void TAnimatorForm::highlight(int conflicts)
         for (P p : pairs[i])
             boxes_.at(p)->setStyleSheet((conflicts >> i) & 1 ? QStringLiteral("background: red;") : QString());
     if (conflicts)
-        QTimer::singleShot(500, this, [this] { highlight(0); });
+        highlightTimer_.start();
+    else
+        highlightTimer_.stop();
 }
 
 } // namespace tamrie

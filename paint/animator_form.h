@@ -1,29 +1,47 @@
-// The animator window of the picture editor: the range of items, the values of the animation
-// and which of them go into the program, and Use, which hands the sequence to the host. The
-// rules live in TAnimatorModel.
+// The animator window of the picture editor: the range of items chosen on the bank picture, the
+// values of the animation and which of them go into the program, the start and end points
+// chosen on the scene field, a live preview, and Use, which hands the sequence to the host. The
+// rules live in TAnimatorModel and, for the two drop-down choosers, in animator_choosers.h.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <map>
 
 #include "paint/animator_model.h"
+#include "paint/paint_controls.h"
+#include "platform/message_bus.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class QToolButton;
 
 namespace tamrie {
 
 class TAnimatorPreviewWidget;
+struct TPaintContext;
 
-class TAnimatorForm : public QWidget {
+class TAnimatorForm : public QWidget, public TBusWindow {
 public:
     explicit TAnimatorForm(QWidget *parent = nullptr);
 
+    // The paint context whose paper the animator shows (null: none).
+    void SetPaintContext(TPaintContext *context);
     void LoadSequence(const TSequence &sequence);
+    // pick: the window shows and asks for a range at once, and closes when none was chosen;
+    // otherwise it shows the first item of its range and plays.
+    void ShowAnimator(bool pick);
+    // Choose animation: the range chooser below its button. True when a range was picked.
+    bool ChooseAnimation();
+    // The coordinate buttons: 0 the start point, 1 the end point, 2 both.
+    bool ChoosePoints(int which);
+    // The 50 ms timer's step, and the editor's idle time running it while the timer is on.
+    void TimerStep();
+    void IdlePump();
+    bool TimerActive() const { return stepTimer_.isActive(); }
     const TAnimatorModel &Model() const { return model_; }
 
     // Use: called with the sequence when no value conflicts; unset leaves Use disabled.
@@ -32,8 +50,9 @@ public:
     QLineEdit *Box(TAnimatorParam param) const { return boxes_.at(param); }
     QToolButton *TransferButton(int bit) const { return transfers_.at(bit); }
     QToolButton *UnitButton(int coordinate, bool cells) const { return units_[coordinate][cells ? 1 : 0]; }
-    QSpinBox *FirstItemBox() const { return first_; }
-    QSpinBox *LastItemBox() const { return last_; }
+    QToolButton *ChooseButton() const { return choose_; }
+    QLabel *FrameCountLabel() const { return frameCount_; }
+    QToolButton *PointsButton(int which) const { return points_[static_cast<size_t>(which)]; }
     QToolButton *PingPongButton() const { return pingPong_; }
     QToolButton *TransparencyButton() const { return transparent_; }
     QPushButton *UseButton() const { return use_; }
@@ -43,20 +62,35 @@ public:
     // The boxes shown in red after the last conflict check.
     int Highlighted() const { return highlighted_; }
 
+    TMsgParam HandleBusMessage(uint32_t msg, TMsgParam wParam, TMsgParam lParam) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
     QLineEdit *addBox(TAnimatorParam param, int hint, const QString &arg = {});
     QToolButton *addTransfer(int bit, int hint, const QString &arg = {});
     void commitAll();
     void showAll();
     void highlight(int conflicts);
+    void showFrame();
+    void rangeChosen();
+    QRect anchorOf(const QWidget *button) const;
 
     TAnimatorModel model_;
     std::function<void(const TSequence &)> onUse_;
     std::map<TAnimatorParam, QLineEdit *> boxes_;
     std::map<int, QToolButton *> transfers_;
     std::array<std::array<QToolButton *, 2>, 4> units_{};
-    QSpinBox *first_ = nullptr;
-    QSpinBox *last_ = nullptr;
+    TPaintContext *context_ = nullptr;
+    QToolButton *choose_ = nullptr;
+    QLabel *frameCount_ = nullptr;
+    std::array<QToolButton *, 3> points_{};
+    QTimer stepTimer_;
+    QTimer highlightTimer_;
+    TModalCounter modal_;
     QToolButton *pingPong_ = nullptr;
     QToolButton *transparent_ = nullptr;
     QPushButton *use_ = nullptr;

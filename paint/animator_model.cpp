@@ -136,11 +136,11 @@ void TAnimatorModel::Store(TAnimatorParam p, int32_t v, bool fromArrow)
     };
     switch (p) {
     case P::Frame: {
+        // Counted as for an ascending range: a range picked downwards reaches only its ends.
         int32_t item = s_.FirstItem + v - 1;
-        const int lo = std::min(s_.FirstItem, s_.LastItem), hi = std::max(s_.FirstItem, s_.LastItem);
-        if (item < lo)
+        if (item < s_.FirstItem)
             item = s_.LastItem;
-        else if (item > hi)
+        else if (item > s_.LastItem)
             item = s_.FirstItem;
         frame_ = item;
         break;
@@ -184,6 +184,33 @@ QString TAnimatorModel::Display(TAnimatorParam p) const
     const int32_t v = c == 0 ? s_.StartX : c == 1 ? s_.StartY : c == 2 ? s_.EndX : s_.EndY;
     const int cell = c % 2 == 0 ? 39 : 29;
     return QString::number(InCells(c) ? v / cell : v);
+}
+
+void TAnimatorModel::SetStartPoint(int x, int y)
+{
+    s_.EmptyCoordinates &= static_cast<uint8_t>(~3u);
+    Store(P::StartX, s_.StartXInCells ? x / 39 : x, false);
+    Store(P::StartY, s_.StartYInCells ? y / 29 : y, false);
+}
+
+void TAnimatorModel::SetEndPoint(int x, int y)
+{
+    s_.EmptyCoordinates &= static_cast<uint8_t>(~12u);
+    Store(P::EndX, s_.EndXInCells ? x / 39 : x, false);
+    Store(P::EndY, s_.EndYInCells ? y / 29 : y, false);
+}
+
+int32_t TAnimatorModel::PointValue(int c) const
+{
+    if (s_.EmptyCoordinates & (1u << c))
+        return -1;
+    return c == 0 ? s_.StartX : c == 1 ? s_.StartY : c == 2 ? s_.EndX : s_.EndY;
+}
+
+void TAnimatorModel::SnapFlags(bool snap[2][2]) const
+{
+    for (int c = 0; c < 4; ++c)
+        snap[c / 2][c % 2] = InCells(c);
 }
 
 int TAnimatorModel::Conflicts(int mask) const

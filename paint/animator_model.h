@@ -38,6 +38,8 @@ public:
     const TSequence &Sequence() const { return s_; }
     int CurrentFrame() const { return frame_; }
 
+    // No frame is shown (the window waits for a range to be picked).
+    void ClearFrame() { frame_ = -1; }
     // A range picked in the chooser: the current frame is its first item.
     void ChooseRange(int firstItem, int lastItem);
 
@@ -56,6 +58,14 @@ public:
     // Coordinate 0 start X, 1 start Y, 2 end X, 3 end Y: the unit pair's state.
     void SetUnit(int coordinate, bool cells, bool pixels);
     bool InCells(int coordinate) const;
+
+    // Points chosen in the position chooser (pixels): they are no longer empty.
+    void SetStartPoint(int x, int y);
+    void SetEndPoint(int x, int y);
+    // The start and end points for the chooser (-1 for an empty box) and whether each axis of
+    // each point is edited in cells: [point][axis].
+    int32_t PointValue(int coordinate) const;
+    void SnapFlags(bool snap[2][2]) const;
 
     // The parameters of the mask written for both ends without a block; 0 when none.
     int Conflicts(int mask) const;

@@ -5,6 +5,7 @@
 
 #include "core/animation_track.h"
 #include "core/item_drawing.h"
+#include "platform/clock.h"
 #include "platform/palette.h"
 
 namespace tamrie {
@@ -13,6 +14,7 @@ namespace {
 
 constexpr int PaneWidth = 74;
 constexpr int ItemLeft = 17, ItemTop = 13;
+constexpr int64_t StepMs = 55;
 
 int32_t Or(int32_t value, int32_t other, int32_t fallback) { return value >= 0 ? value : other >= 0 ? other : fallback; }
 
@@ -36,8 +38,6 @@ TAnimatorPreviewWidget::TAnimatorPreviewWidget(QWidget *parent)
     setFixedSize(176, 61);
     work_.fill(PalettePixel(0));
     display_.fill(PalettePixel(0));
-    timer_.setInterval(55);
-    connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
 }
 
 TAnimatorPreviewWidget::~TAnimatorPreviewWidget() = default;
@@ -79,28 +79,28 @@ void TAnimatorPreviewWidget::Restart(const TSequence &s, bool play)
     t.SetEndPhase(std::max(0, Or(s.EndPhase, s.StartPhase, 0) - 1));
     t.EndUpdate();
     work_.fill(PalettePixel(0));
+    drawn_ = false;
     playing_ = play;
     steps_ = static_cast<uint16_t>(s.PlaySteps >= 0 ? std::min(s.PlaySteps, 65535) : std::min(t.ticks, 65535));
     if (play) {
+        dueMs_ = CurrentClock().Milliseconds() + StepMs;
         t.Advance(s.Backwards, steps_, false);
-        timer_.start();
     } else {
-        timer_.stop();
         draw();
     }
     update();
 }
 
-void TAnimatorPreviewWidget::Tick()
+void TAnimatorPreviewWidget::TimerStep()
 {
-    if (!playing_)
+    if (!playing_ || !HasRange || !(LivePaper && LivePaper()))
         return;
+    const int64_t now = CurrentClock().Milliseconds();
+    if (now < dueMs_)
+        return;
+    dueMs_ = now + StepMs;
     if (track_->IsFinished()) {
-        if (Loop) {
-            Restart(sequence_, true);
-        } else {
-            Restart(sequence_, false);
-        }
+        Restart(sequence_, Loop);
         return;
     }
     track_->Advance(sequence_.Backwards, steps_, false);
@@ -130,11 +130,28 @@ void TAnimatorPreviewWidget::drawItem(TRaster &into, int left, int item, int dx,
 void TAnimatorPreviewWidget::erase()
 {
     const TAnimationTrack &t = *track_;
-    if (t.oldTrace == 0)
-        work_.fill(PalettePixel(0));
-    const int item = t.PhaseAt(t.oldPhase);
+    const int dx = t.oldX - t.x, dy = t.oldY - t.y;
+    if ((dx != 0 || dy != 0) && drawn_)
+        scrollPanes(dx, dy);
+    if (t.oldTrace > 0) {
+        const int item = t.PhaseAt(t.oldPhase);
+        for (int left : {0, PaneWidth})
+            drawItem(work_, left, item, dx, dy, t.oldTrace);
+    }
+}
+
+void TAnimatorPreviewWidget::scrollPanes(int dx, int dy)
+{
+    // Each pane on its own: what comes in from outside the pane is black.
+    const TRaster before = work_;
+    const QRgb black = PalettePixel(0);
     for (int left : {0, PaneWidth})
-        drawItem(work_, left, item, t.oldX - t.x, t.oldY - t.y, t.oldTrace);
+        for (int y = 0; y < work_.height(); ++y)
+            for (int x = 0; x < PaneWidth; ++x) {
+                const int sx = x - dx, sy = y - dy;
+                const bool inside = sx >= 0 && sx < PaneWidth && sy >= 0 && sy < work_.height();
+                work_.setPixel(left + x, y, inside ? before.pixel(left + sx, sy) : black);
+            }
 }
 
 void TAnimatorPreviewWidget::draw()
@@ -144,6 +161,7 @@ void TAnimatorPreviewWidget::draw()
     const int item = t.PhaseAt(t.phase);
     for (int left : {0, PaneWidth})
         drawItem(display_, left, item, 0, 0, t.visibility);
+    drawn_ = true;
     update();
 }
 

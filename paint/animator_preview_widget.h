@@ -1,9 +1,10 @@
 // The animator's live preview: two 74x55 panes side by side, the left one drawn from the copy
 // of the paper taken when the range was chosen, the right one from the paper being edited, so
-// the child sees the animation before and after the last strokes. A 55 ms step plays it.
+// the child sees the animation before and after the last strokes. A step is due every 55 ms;
+// the animator's timer and the editor's idle time ask for it. When the item moves, the trail it
+// leaves scrolls away behind it, so the item stays in the middle of each pane.
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -25,9 +26,13 @@ public:
     void TakeCopy();
     // Programs the track from the sequence and plays it (or shows its first state).
     void Restart(const TSequence &sequence, bool play);
-    // One step of the 55 ms timer; a finished track starts again when looping.
-    void Tick();
+    // The timer's step: nothing without a range or a paper or before the step is due; then
+    // the next step is due in 55 ms and the track advances, or, finished, starts again when
+    // looping and otherwise shows its first state.
+    void TimerStep();
     bool Loop = false;
+    // A range of items was chosen or loaded.
+    bool HasRange = false;
 
     const TRaster &Display() const { return display_; }
     bool Playing() const;
@@ -40,6 +45,7 @@ private:
     friend class TTrack;
     void erase();
     void draw();
+    void scrollPanes(int dx, int dy);
     void drawItem(TRaster &into, int left, int phaseItem, int dx, int dy, int level);
 
     std::unique_ptr<TTrack> track_;
@@ -47,10 +53,11 @@ private:
     TPaper copy_;
     bool hasCopy_ = false;
     bool playing_ = false;
+    bool drawn_ = false;
     uint16_t steps_ = 0;
+    int64_t dueMs_ = 0;
     TRaster work_{148, 55};
     TRaster display_{148, 55};
-    QTimer timer_;
 };
 
 } // namespace tamrie

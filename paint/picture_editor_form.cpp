@@ -539,9 +539,13 @@ void TPictureEditorForm::InstallApplicationHandlers()
     TApplicationEvents &app = ApplicationEvents();
     app.OnMessage = nullptr;
     app.OnHint = nullptr;
-    // The animator's pump would run here; without an animator there is nothing to keep
-    // animating.
-    app.OnIdle = nullptr;
+    // Idle time keeps the animator's preview going.
+    app.OnIdle = [this](bool &done) {
+        if (animator_) {
+            animator_->IdlePump();
+            done = false;
+        }
+    };
 }
 
 TPictureEditorForm::TToolButton *TPictureEditorForm::ButtonOfTag(int tag)
@@ -873,7 +877,7 @@ void TPictureEditorForm::RunCommand(TPaintCommand command)
         c.SmoothScroll = !c.SmoothScroll;
         Action(TPaintCommand::SmoothScroll)->setChecked(c.SmoothScroll);
         break;
-    case TPaintCommand::Animator: OpenAnimator(TSequence{}); break;
+    case TPaintCommand::Animator: ShowAnimator(nullptr); break;
     case TPaintCommand::HelpContents: HelpBinding().ShowHelpKeyword(QStringLiteral("PaintObject")); break;
     case TPaintCommand::HelpAbout: ShowAbout(); break;
     case TPaintCommand::SelectItem: SelectItemAt(canvasPopup_->property("tag").toInt()); break;
@@ -895,22 +899,26 @@ void TPictureEditorForm::ShowAbout()
     about.exec();
 }
 
-void TPictureEditorForm::OpenAnimator(const TSequence &sequence)
+void TPictureEditorForm::OpenAnimator(const TSequence &sequence) { ShowAnimator(&sequence); }
+
+void TPictureEditorForm::ShowAnimator(const TSequence *sequence)
 {
     if (!animator_) {
         animator_ = new TAnimatorForm(this);
         animator_->move(animatorOrigin_);
+        animator_->SetPaintContext(&PaintContext());
         animator_->Preview()->LivePaper = [this]() -> const TPaper * { return paper_; };
     }
-    animator_->LoadSequence(sequence);
+    if (sequence)
+        animator_->LoadSequence(*sequence);
     if (sequenceCallback_)
         animator_->SetUseCallback([this](const TSequence &result) {
             sequenceCallback_(CurrentFileName(), result);
             animator_->hide();
             CloseWithTag(8);
         });
-    animator_->show();
     animator_->raise();
+    animator_->ShowAnimator(sequence == nullptr);
 }
 
 void TPictureEditorForm::SetBeginnerMode(bool beginner)

@@ -171,6 +171,8 @@ private:
     void ShowItemNumber(bool none, int value);
     void ToolChangedByCanvas(TPaintTool *tool);
     void ShowArea(int zoom, const TShowAreaRecord &record);
+    // The animator with a sequence, or asking for a range at once (none).
+    void ShowAnimator(const TSequence *sequence);
     void ToolDrawingSelected();
     void RunCommand(TPaintCommand command);
     int CurrentTool() const;

@@ -1,17 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QToolButton>
 #include <optional>
 
 #include "core/paper.h"
+#include "paint/animator_chooser_form.h"
 #include "paint/animator_form.h"
 #include "paint/animator_preview_widget.h"
+#include "paint/paint_context.h"
+#include "paint/paint_messages.h"
+#include "platform/message_bus.h"
 #include "platform/palette.h"
+#include "support/drag_script.h"
+#include "support/fake_clock.h"
 #include "support/keep_grab.h"
+#include "support/scripted_host.h"
 
 namespace tamrie::test {
 namespace {
@@ -25,15 +33,82 @@ void Type(QLineEdit *box, const QString &text)
     emit box->editingFinished();
 }
 
+// A mouse event at a client point of the open chooser.
+void ToChooser(QEvent::Type type, QPoint at)
+{
+    TAnimatorChooserForm *chooser = TAnimatorChooserForm::Active();
+    ASSERT_NE(chooser, nullptr);
+    QMouseEvent event(type, QPointF(at), QPointF(chooser->mapToGlobal(at)), Qt::LeftButton,
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(chooser, &event);
+}
+
+// Steps for the chooser's loop: the pointer moves to each point and presses there.
+std::vector<std::function<void()>> Presses(const std::vector<QPoint> &points, const QString &grab = {})
+{
+    std::vector<std::function<void()>> steps;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const QPoint at = points[i];
+        steps.push_back([at] { ToChooser(QEvent::MouseMove, at); });
+        if (i + 1 == points.size() && !grab.isEmpty())
+            steps.push_back([grab] { KeepGrab(*TAnimatorChooserForm::Active(), grab); });
+        steps.push_back([at] { ToChooser(QEvent::MouseButtonPress, at); });
+    }
+    return steps;
+}
+
+// The half-size chooser point inside item n.
+QPoint ItemPoint(int n) { return ItemRectangle(n, 2).center(); }
+
+// A bank picture with item 1 red and item 2 blue on black; the editor's paint context over it.
+struct PaperFixture {
+    PaperFixture()
+    {
+        paper.Picture.fill(PalettePixel(0));
+        for (int y = 0; y < 29; ++y)
+            for (int x = 0; x < 39; ++x) {
+                paper.Picture.setPixel(39 + x, y, PalettePixel(12));
+                paper.Picture.setPixel(78 + x, y, PalettePixel(9));
+            }
+        context.Paper = &paper;
+    }
+    TPaper paper;
+    TPaintContext context;
+};
+
+// Records the editor's requests to show an area.
+class ShowAreaListener : public TBusWindow {
+public:
+    TMsgParam HandleBusMessage(uint32_t msg, TMsgParam wParam, TMsgParam lParam) override
+    {
+        if (msg == PM_SHOWAREA) {
+            zoom = static_cast<int>(wParam);
+            record = *ParamPointer<TShowAreaRecord>(lParam);
+            ++count;
+        }
+        return 0;
+    }
+    int count = 0;
+    int zoom = 0;
+    TShowAreaRecord record;
+};
+
 TEST(AnimatorForm, TheButtonsAndBoxesComposeTheSequenceThatUseHandsOver)
 {
+    ScriptedHost host;
+    TScopedHost hostScope(host);
+    PaperFixture f;
     TAnimatorForm form;
+    form.SetPaintContext(&f.context);
     std::optional<TSequence> used;
     EXPECT_FALSE(form.UseButton()->isEnabled());
     form.SetUseCallback([&](const TSequence &s) { used = s; });
     EXPECT_TRUE(form.UseButton()->isEnabled());
-    form.FirstItemBox()->setValue(4);
-    form.LastItemBox()->setValue(9);
+    {
+        DragScript script(Presses({ItemPoint(3), ItemPoint(8)}));
+        form.ChooseButton()->click();
+        EXPECT_TRUE(script.done());
+    }
     Type(form.Box(P::Duration), QStringLiteral("1500"));
     form.TransferButton(1)->click();
     form.PingPongButton()->click();
@@ -82,22 +157,18 @@ TEST(AnimatorForm, ALoadedSequenceIsShown)
     s.Transfer = 1 | 4;
     TAnimatorForm form;
     form.LoadSequence(s);
-    EXPECT_EQ(form.FirstItemBox()->value(), 11);
+    EXPECT_EQ(form.FrameCountLabel()->text(), QStringLiteral("3"));
     EXPECT_EQ(form.Box(P::Repetitions)->text(), QStringLiteral("3"));
     EXPECT_TRUE(form.TransferButton(2)->isChecked());
     EXPECT_EQ(form.Box(P::Frame)->text(), QStringLiteral("1"));
 }
 
-TEST(AnimatorForm, ThePreviewShowsTheChosenItemsInBothPanesAndPlays)
+TEST(AnimatorForm, ThePreviewShowsTheChosenItemsInBothPanesAndStepsWhenDue)
 {
-    TPaper paper;
-    paper.Picture.fill(PalettePixel(0));
-    // Item 1 (second of the first row) is red.
-    for (int y = 0; y < 29; ++y)
-        for (int x = 39; x < 78; ++x)
-            paper.Picture.setPixel(x, y, PalettePixel(12));
+    FakeClock clock;
+    PaperFixture f;
     TAnimatorForm form;
-    form.Preview()->LivePaper = [&paper]() -> const TPaper * { return &paper; };
+    form.SetPaintContext(&f.context);
     TSequence s;
     s.FirstItem = 1;
     s.LastItem = 2;
@@ -108,10 +179,185 @@ TEST(AnimatorForm, ThePreviewShowsTheChosenItemsInBothPanesAndPlays)
     EXPECT_EQ(shown.pixel(17 + 5, 13 + 5), PalettePixel(12));
     EXPECT_EQ(shown.pixel(74 + 17 + 5, 13 + 5), PalettePixel(12));
     EXPECT_EQ(shown.pixel(2, 2), PalettePixel(0));
-    for (int i = 0; i < 40; ++i)
-        form.Preview()->Tick();
+    // One second over two items: the second shows after about half of the 18 steps.
+    const TRaster first = shown;
+    clock.advance(54);
+    form.TimerStep();
+    EXPECT_EQ(form.Preview()->Display(), first); // not due yet
+    int steps = 0;
+    while (form.Preview()->Display().pixel(22, 18) != PalettePixel(9) && steps < 30) {
+        clock.advance(55);
+        form.TimerStep();
+        ++steps;
+    }
+    EXPECT_GT(steps, 4);
+    EXPECT_LT(steps, 14);
+    // Without Repeat the finished track shows its first state again and stops.
+    for (int i = 0; i < 30; ++i) {
+        clock.advance(55);
+        form.TimerStep();
+    }
+    EXPECT_FALSE(form.Preview()->Playing());
+    EXPECT_EQ(form.Preview()->Display().pixel(22, 18), PalettePixel(12));
     form.resize(form.sizeHint());
     tamrie::test::KeepGrab(form, QStringLiteral("anim_animator2.png"));
+}
+
+TEST(AnimatorForm, AMovingItemLeavesItsTrailBehindItWhileItStaysInThePane)
+{
+    FakeClock clock;
+    PaperFixture f;
+    struct Case {
+        int trace;
+        bool trailSeen;
+    } cases[] = {{9, true}, {0, false}};
+    for (const Case &c : cases) {
+        TAnimatorForm form;
+        form.SetPaintContext(&f.context);
+        TSequence s;
+        s.FirstItem = s.LastItem = 1;
+        s.StartX = 0;
+        s.EndX = 585;
+        s.StartTrace = s.EndTrace = c.trace;
+        s.EmptyCoordinates = 2 | 8; // only X moves
+        form.LoadSequence(s);
+        form.PlayButton()->click();
+        for (int i = 0; i < 3; ++i) {
+            clock.advance(55);
+            form.TimerStep();
+        }
+        const TRaster &shown = form.Preview()->Display();
+        // The item itself stays at its place in both panes...
+        EXPECT_EQ(shown.pixel(17 + 20, 13 + 10), PalettePixel(12));
+        EXPECT_EQ(shown.pixel(74 + 17 + 20, 13 + 10), PalettePixel(12));
+        // ...and what it left behind has scrolled to its left.
+        EXPECT_EQ(shown.pixel(10, 13 + 10) == PalettePixel(12), c.trailSeen) << "trace " << c.trace;
+        EXPECT_EQ(shown.pixel(74 + 10, 13 + 10) == PalettePixel(12), c.trailSeen) << "trace " << c.trace;
+    }
+}
+
+TEST(AnimatorForm, ChooseAnimationTakesTheRangeAsPickedAndTheEditorShowsTheFrame)
+{
+    ScriptedHost host;
+    TScopedHost hostScope(host);
+    PaperFixture f;
+    ShowAreaListener listener;
+    TAnimatorForm form;
+    form.SetPaintContext(&f.context);
+    {
+        DragScript script(Presses({ItemPoint(20), ItemPoint(5)}, QStringLiteral("anim_range_chooser.png")));
+        EXPECT_TRUE(form.ChooseAnimation());
+    }
+    EXPECT_EQ(form.Model().Sequence().FirstItem, 20);
+    EXPECT_EQ(form.Model().Sequence().LastItem, 5);
+    EXPECT_EQ(form.FrameCountLabel()->text(), QStringLiteral("-14"));
+    EXPECT_EQ(form.Box(P::Frame)->text(), QStringLiteral("1"));
+    ASSERT_GE(listener.count, 1);
+    EXPECT_EQ(listener.zoom, 8);
+    EXPECT_EQ(listener.record.Context, &f.context);
+    EXPECT_EQ(listener.record.X, 5 * 39);
+    EXPECT_EQ(listener.record.Y, 1 * 29);
+    EXPECT_EQ(listener.record.Kind, 5);
+    // Frame 0 wraps to the last item, which the editor shows next.
+    Type(form.Box(P::Frame), QStringLiteral("0"));
+    EXPECT_EQ(form.Model().CurrentFrame(), 5);
+    EXPECT_EQ(listener.record.X, 5 * 39);
+    EXPECT_EQ(listener.record.Y, 0);
+}
+
+TEST(AnimatorForm, AClickOutsideTheChooserKeepsTheRangeAndAnEmptyPickClosesTheWindow)
+{
+    ScriptedHost host;
+    TScopedHost hostScope(host);
+    PaperFixture f;
+    TAnimatorForm form;
+    form.SetPaintContext(&f.context);
+    TSequence s;
+    s.FirstItem = 4;
+    s.LastItem = 6;
+    form.LoadSequence(s);
+    {
+        DragScript script({[] { ToChooser(QEvent::MouseButtonPress, {400, 10}); }});
+        EXPECT_FALSE(form.ChooseAnimation());
+    }
+    EXPECT_EQ(form.Model().Sequence().FirstItem, 4);
+    EXPECT_EQ(form.Model().Sequence().LastItem, 6);
+    {
+        DragScript script({[] { ToChooser(QEvent::MouseButtonPress, {-5, 10}); }});
+        form.ShowAnimator(true);
+    }
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST(AnimatorForm, TheCoordinateButtonsPlaceThePointsOnTheSceneField)
+{
+    ScriptedHost host;
+    TScopedHost hostScope(host);
+    PaperFixture f;
+    TAnimatorForm form;
+    form.SetPaintContext(&f.context);
+    form.UnitButton(0, true)->click(); // start X in cells
+    {
+        DragScript script(Presses({{100, 50}, {300, 200}}, QStringLiteral("anim_position_chooser.png")));
+        form.PointsButton(2)->click();
+        EXPECT_TRUE(script.done());
+    }
+    const TSequence &s = form.Model().Sequence();
+    EXPECT_EQ(s.EmptyCoordinates, 0);
+    EXPECT_EQ(s.StartX, 78);
+    EXPECT_EQ(s.StartY, 50);
+    EXPECT_EQ(s.EndX, 300);
+    EXPECT_EQ(s.EndY, 200);
+    EXPECT_EQ(form.Box(P::StartX)->text(), QStringLiteral("2"));
+    EXPECT_EQ(form.Box(P::EndY)->text(), QStringLiteral("200"));
+    // The end button moves only the end.
+    {
+        DragScript script(Presses({{40, 41}}));
+        form.PointsButton(1)->click();
+    }
+    EXPECT_EQ(form.Model().Sequence().StartX, 78);
+    EXPECT_EQ(form.Model().Sequence().EndX, 40);
+    EXPECT_EQ(form.Box(P::EndY)->text(), QStringLiteral("41"));
+}
+
+TEST(AnimatorForm, TheTimerRunsWhileTheWindowIsShownAndEditorBoxesDisableIt)
+{
+    TAnimatorForm form;
+    EXPECT_FALSE(form.TimerActive());
+    form.show();
+    EXPECT_TRUE(form.TimerActive());
+    BroadcastToThreadWindows(PM_MODALBOX, 1, 0);
+    EXPECT_FALSE(form.isEnabled());
+    BroadcastToThreadWindows(PM_MODALBOX, 0, 0);
+    EXPECT_TRUE(form.isEnabled());
+    form.hide();
+    EXPECT_FALSE(form.TimerActive());
+}
+
+TEST(AnimatorForm, IdleTimeStepsThePreviewOnlyWhileTheTimerRuns)
+{
+    FakeClock clock;
+    PaperFixture f;
+    TAnimatorForm form;
+    form.SetPaintContext(&f.context);
+    TSequence s;
+    s.FirstItem = 1;
+    s.LastItem = 2;
+    form.LoadSequence(s);
+    form.PlayButton()->click();
+    auto stepsUntilBlue = [&] {
+        int steps = 0;
+        while (form.Preview()->Display().pixel(22, 18) != PalettePixel(9) && steps < 30) {
+            clock.advance(55);
+            form.IdlePump();
+            ++steps;
+        }
+        return steps;
+    };
+    EXPECT_EQ(stepsUntilBlue(), 30); // hidden: the timer is off and idle time does nothing
+    form.show();
+    form.PlayButton()->click();
+    EXPECT_LT(stepsUntilBlue(), 14);
 }
 
 } // namespace

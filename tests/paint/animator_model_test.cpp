@@ -28,6 +28,45 @@ TEST(AnimatorModel, TypedValuesAreLimitedStoredAndShownAgain)
     }
 }
 
+TEST(AnimatorModel, AFrameOutsideTheRangeWrapsToItsOtherEnd)
+{
+    const struct {
+        int first, last;
+        const char *typed;
+        int item;
+    } cases[] = {
+        {3, 6, "0", 6}, {3, 6, "5", 3}, {3, 6, "2", 4},
+        // A range picked downwards is counted as an ascending one and reaches only its ends.
+        {20, 5, "0", 5}, {20, 5, "1", 20}, {20, 5, "3", 20},
+    };
+    for (const auto &c : cases) {
+        TAnimatorModel m;
+        m.ChooseRange(c.first, c.last);
+        m.Commit(P::Frame, QString::fromLatin1(c.typed));
+        EXPECT_EQ(m.CurrentFrame(), c.item) << c.first << ".." << c.last << " frame " << c.typed;
+    }
+}
+
+TEST(AnimatorModel, ChosenPointsAreStoredInPixelsAndShownInTheBoxesUnit)
+{
+    TAnimatorModel m;
+    m.SetUnit(0, true, false);
+    m.SetStartPoint(78, 50);
+    m.SetEndPoint(300, 200);
+    EXPECT_EQ(m.Sequence().EmptyCoordinates, 0);
+    EXPECT_EQ(m.Sequence().StartX, 78);
+    EXPECT_EQ(m.Display(P::StartX), QStringLiteral("2"));
+    EXPECT_EQ(m.Display(P::EndX), QStringLiteral("300"));
+    EXPECT_EQ(m.PointValue(3), 200);
+    bool snap[2][2];
+    m.SnapFlags(snap);
+    EXPECT_TRUE(snap[0][0]);
+    EXPECT_FALSE(snap[0][1]);
+    EXPECT_FALSE(snap[1][0]);
+    TAnimatorModel empty;
+    EXPECT_EQ(empty.PointValue(0), -1);
+}
+
 TEST(AnimatorModel, ThePlayStepsKeepTheirDirectionApart)
 {
     TAnimatorModel m;
