@@ -186,6 +186,27 @@ bool ReadAnimationDefinition(int32_t index, TAnimationDefinition &d)
     return true;
 }
 
+bool ReadAnimationPreset(int32_t index, TAnimationDefinition &d)
+{
+    if (!ReadAnimationDefinition(index, d))
+        return false;
+    TAnimationPresetState &memory = AnimationPresetState();
+    if (d.Number != memory.Number) {
+        memory.Number = d.Number;
+        memory.Bank = memory.FirstItem = memory.LastItem = 0;
+    }
+    if (d.Preset.Transfer & ItemsBit) {
+        memory.Bank = d.Bank;
+        memory.FirstItem = d.Preset.FirstItem;
+        memory.LastItem = d.Preset.LastItem;
+    } else {
+        d.Bank = memory.Bank;
+        d.Preset.FirstItem = memory.FirstItem;
+        d.Preset.LastItem = memory.LastItem;
+    }
+    return true;
+}
+
 namespace {
 
 // One end's commands; the other end's values stand in where fallBack is given and this one has none.

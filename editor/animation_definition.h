@@ -12,6 +12,7 @@
 #include "core/program_buffer.h"
 #include "paint/sequence.h"
 #include "platform/short_string.h"
+#include "platform/state.h"
 
 namespace tamrie {
 
@@ -26,6 +27,22 @@ struct TAnimationDefinition {
 
 // Reads the definition whose 200061 stands at index. False when index holds no definition.
 bool ReadAnimationDefinition(int32_t index, TAnimationDefinition &definition);
+
+// The animated item edited last and the bank and range of items its preset had: a definition
+// of the same item that names no items opens on that range again.
+struct TAnimationPresetState {
+    int32_t Number = -1;
+    int32_t Bank = 0;
+    int32_t FirstItem = 0;
+    int32_t LastItem = 0;
+};
+
+inline TAnimationPresetState &AnimationPresetState() { return Current<TAnimationPresetState>(); }
+
+// The definition at index read as the animator's preset: as ReadAnimationDefinition, with the
+// bank and range of the last preset kept for the same animated item when the definition names
+// no items, and reset to 0 for another item. The item and its range are remembered.
+bool ReadAnimationPreset(int32_t index, TAnimationDefinition &definition);
 
 // The commands of a sequence of items of bank; withDefinition puts 200061 in front (a new
 // definition that the user drags into the program).

@@ -70,7 +70,7 @@ void TMainForm::EditCommandElement(int32_t index)
     }
     if (code == AniIDDef) {
         TAnimationDefinition definition;
-        if (ReadAnimationDefinition(index, definition))
+        if (ReadAnimationPreset(index, definition))
             paintBinding_->OpenOnBank(TPaintBankKind::Scene, definition.Bank, definition.First, definition.Last,
                                       &definition.Preset, false, 0);
         return;

@@ -126,6 +126,41 @@ TEST_F(AnimationDefinition, ThePresetHoldsTheValuesAndGivenParts)
     EXPECT_EQ(s.Transfer, 0x1u | 0x2 | 0x20 | 0x40 | 0x400 | 0x1000 | 0x2000);
 }
 
+TEST_F(AnimationDefinition, APresetWithoutItemsKeepsTheRangeOfTheSameAnimatedItemOnly)
+{
+    TCurrent<TAnimationPresetState>::Scoped memory;
+    // The definition of animated item `number`, with items or without.
+    auto definition = [this](const char *number, bool items) {
+        ProgramBuilder b;
+        b.add(AniIDDef).literal(number).add(BlockOpen);
+        if (items)
+            b.add({5003, 5007});
+        b.add(CmdAniTime).literal("0700").add(BlockClose);
+        program(b);
+        TAnimationDefinition d;
+        EXPECT_TRUE(ReadAnimationPreset(0, d));
+        return d;
+    };
+    const struct {
+        const char *number;
+        bool items;
+        int32_t bank, first, last;
+    } steps[] = {
+        {"03", true, 5, 2, 6},   // the items of the definition
+        {"03", false, 5, 2, 6},  // the same animated item: its last range
+        {"04", false, 0, 0, 0},  // another one starts at item 0 of bank 0
+        {"03", false, 0, 0, 0},  // what was remembered went with the change
+    };
+    for (const auto &step : steps) {
+        const TAnimationDefinition d = definition(step.number, step.items);
+        EXPECT_EQ(d.Bank, step.bank) << step.number << (step.items ? " with items" : "");
+        EXPECT_EQ(d.Preset.FirstItem, step.first) << step.number;
+        EXPECT_EQ(d.Preset.LastItem, step.last) << step.number;
+        EXPECT_EQ(d.Preset.Duration, 700);
+    }
+    EXPECT_EQ(AnimationPresetState().Number, 3);
+}
+
 TEST_F(AnimationDefinition, ANewDefinitionStartsWithItsCommandAndKeepsAbsentValuesOut)
 {
     TSequence s;
