@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <string>
 
 #include "core/command_codes.h"
@@ -15,6 +17,7 @@
 #include "core/token_state.h"
 #include "editor/program_edit.h"
 #include "editor/program_view_model.h"
+#include "editor/value_search.h"
 #include "interpreter/file_arguments.h"
 #include "interpreter/run_support.h"
 #include "language/scanner.h"
@@ -37,7 +40,7 @@ int EvalConstantArgAt(double &value, int32_t position, int32_t &argEnd)
     return kind;
 }
 
-ShortString TextArgAt(int32_t position)
+ShortString TextCellAt(int32_t position)
 {
     const TIconCode code = ProgramBuffer().at(position);
     ShortString text;
@@ -50,6 +53,12 @@ ShortString TextArgAt(int32_t position)
         if (!literal.empty() && literal[0] == '"')
             text = ShortString(literal.substr(1));
     }
+    return text;
+}
+
+ShortString TextArgAt(int32_t position)
+{
+    const ShortString text = TextCellAt(position);
     if (text.empty())
         return text;
     bool transparent = false;
@@ -113,6 +122,85 @@ bool InsertPictureCommand(int32_t index, const ShortString &savedFile, const Sho
         EditorServices().RepaintProgramView();
     }
     return in;
+}
+
+TElementPreview CommandElementPreview(int32_t index)
+{
+    TElementPreview out;
+    const TProgramBuffer &p = ProgramBuffer();
+    if (index < 0 || index >= p.count)
+        return out;
+    const TIconCode code = p.at(index) & CodeMask;
+    double value = 0;
+    int32_t argEnd = index;
+    const bool plain = index + 1 < p.count && EvalConstantArgAt(value, index + 1, argEnd) == 0 && std::isfinite(value);
+    // The reference number: the plain argument clamped, or the default.
+    auto reference = [&](int32_t fallback, int32_t maximum) {
+        return plain ? static_cast<int32_t>(std::clamp(value, 0.0, static_cast<double>(maximum))) : fallback;
+    };
+    // A text argument as a table cell would hold it; the preview and the players resolve it.
+    auto text = [&] { return index + 1 < p.count ? TextCellAt(index + 1) : ShortString(); };
+    auto tableCell = [&](int column, int32_t row) {
+        return row >= 1 && row <= ResourceRows ? Document().ResourceTable.cell(column, row - 1) : ShortString();
+    };
+    auto ownFile = [&](int32_t number, char letter, char high) {
+        const TDocument &doc = Document();
+        return ShortString(doc.ProgramFolder.str() + doc.ProgramName.str() +
+                           NumberedFileExtension(number % 1000, letter, high).str());
+    };
+    switch (code) {
+    case BankPicture:
+        out.Kind = TElementPreview::TKind::Picture;
+        out.File = ownFile(reference(0, 200), 'B', 'C');
+        break;
+    case BuildScene:
+        out.Kind = TElementPreview::TKind::Picture;
+        out.File = ownFile(reference(0, 200), 'S', 'S');
+        break;
+    case CmdPicture: {
+        out.Kind = TElementPreview::TKind::Picture;
+        const ShortString named = text();
+        out.File = !named.empty() ? named : tableCell(ColumnPictures, reference(1, 200));
+        break;
+    }
+    case Area:
+        out.Kind = TElementPreview::TKind::Area;
+        out.Number = std::max(1, reference(1, 200));
+        break;
+    case MediaWave:
+    case MediaMidi:
+    case AVIFiles: {
+        const int column = code == MediaWave ? ColumnWave : code == MediaMidi ? ColumnMidi : ColumnVideos;
+        out.Kind = code == MediaWave   ? TElementPreview::TKind::Wave
+                   : code == MediaMidi ? TElementPreview::TKind::Midi
+                                       : TElementPreview::TKind::Video;
+        const ShortString named = text();
+        out.File = !named.empty() ? named : tableCell(column, reference(1, 200));
+        break;
+    }
+    case CDSong:
+        out.Kind = TElementPreview::TKind::CdTrack;
+        out.Number = reference(1, INT32_MAX);
+        break;
+    case CmdCallHelper: {
+        int32_t name = 0, end = 0;
+        const TValueKind kind = ReadSearchValueAt(index + 1, name, false, end);
+        if (kind == KindBad)
+            return out;
+        out.Kind = TElementPreview::TKind::Helper;
+        for (int32_t i = 0; i < p.count; ++i) {
+            if ((p.at(i) & CodeMask) != HelperHeader)
+                continue;
+            int32_t other = 0;
+            const TValueKind otherKind = ReadSearchValueAt(i + 1, other, true, end);
+            if (ValuesEqual(kind, otherKind, name, other))
+                out.Definitions.push_back(i);
+        }
+        break;
+    }
+    default: break;
+    }
+    return out;
 }
 
 void PrepareSceneCommand(int sceneNumber)

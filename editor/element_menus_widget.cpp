@@ -293,22 +293,40 @@ bool TElementMenusWidget::HandleKey(int key, QPoint viewPoint)
 {
     if (key != Qt::Key_F2 && key != Qt::Key_F4 && key != Qt::Key_Space)
         return false;
-    const THitResult hit = HitTestProgramView(viewPoint);
-    if (!hit.Inside)
-        return false;
-    ProgramViewControl().InsertPosition = hit.Index;
+    // During a drag out of the program the key acts on the dragged cell, else on the cell under
+    // the pointer.
+    TProgramViewControl &control = ProgramViewControl();
+    TIconDragForm *drag = TIconDragForm::Active();
+    int32_t index = -1;
+    if (drag && control.MovingCell >= 0 && control.MovingCell < ProgramBuffer().count) {
+        index = control.MovingCell;
+    } else {
+        const THitResult hit = HitTestProgramView(viewPoint);
+        if (!hit.Inside)
+            return false;
+        index = hit.Index;
+    }
+    control.InsertPosition = index;
     const TElementMenuContext context = Context();
-    auto runIf = [&](TElementAction action) {
+    auto find = [&](TElementAction action) -> const TElementMenuItem * {
         for (const TElementMenuItem &item : ElementMenuItems(TElementMenu::Element))
-            if (item.Action == action && ElementItemVisible(item, context) && ElementItemEnabled(item, context)) {
-                Run(item);
-                return true;
-            }
-        return false;
+            if (item.Action == action && ElementItemVisible(item, context) && ElementItemEnabled(item, context))
+                return &item;
+        return nullptr;
     };
-    if (key == Qt::Key_F2)
-        return runIf(TElementAction::EditElement) || runIf(TElementAction::EditText);
-    return runIf(TElementAction::ShowElement);
+    const TElementMenuItem *item = key == Qt::Key_F2 ? find(TElementAction::EditElement) : find(TElementAction::ShowElement);
+    if (!item && key == Qt::Key_F2)
+        item = find(TElementAction::EditText);
+    if (!item)
+        return false;
+    // The drag window goes first, so the window the command opens gets the mouse; a dragged
+    // cell stays where it was.
+    if (drag) {
+        drag->CancelAndClose();
+        control.InsertPosition = index;
+    }
+    Run(*item);
+    return true;
 }
 
 void TElementMenusWidget::AttachButton(QWidget *button, int32_t tag)

@@ -158,6 +158,17 @@ void TIconDragForm::Cancel()
     end();
 }
 
+void TIconDragForm::CancelAndClose()
+{
+    Cancel();
+    releaseMouse();
+    hide();
+    if (overrideCursor_) {
+        QGuiApplication::restoreOverrideCursor();
+        overrideCursor_ = false;
+    }
+}
+
 TDropReply TIconDragForm::Run(TIconDragTarget &target, const TDragStart &start, TDragResult &result)
 {
     target_ = &target;
@@ -171,6 +182,7 @@ TDropReply TIconDragForm::Run(TIconDragTarget &target, const TDragStart &start, 
     model_.Start(start.Tag, CurrentClock().Milliseconds(), start.CommandDrag, start.RightClickReport);
     drawPicture();
     QGuiApplication::setOverrideCursor(ProgramCursorShape(cursor_));
+    overrideCursor_ = true;
     show();
     raise();
     grabMouse();
@@ -184,7 +196,10 @@ TDropReply TIconDragForm::Run(TIconDragTarget &target, const TDragStart &start, 
     target.Finished(model_);
     releaseMouse();
     hide();
-    QGuiApplication::restoreOverrideCursor();
+    if (overrideCursor_) {
+        QGuiApplication::restoreOverrideCursor();
+        overrideCursor_ = false;
+    }
     model_.Finish(CurrentClock().Milliseconds());
     result.RightClick = model_.RightClickReported;
     result.Cancelled = model_.Cancelled;

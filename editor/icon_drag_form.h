@@ -123,6 +123,9 @@ public:
 
     // Esc over a tool window: the drag ends as a press of the other button would end it.
     void Cancel();
+    // The drag is cancelled and the window goes at once, before a command on the dragged
+    // element opens its own window (F2 during a drag).
+    void CancelAndClose();
 
     // One drag of one tag; the result says how it ended.
     TDropReply Run(TIconDragTarget &target, const TDragStart &start, TDragResult &result);
@@ -148,6 +151,7 @@ private:
     TDropReply reply_;
     QPoint last_;
     QEventLoop *loop_ = nullptr;
+    bool overrideCursor_ = false;
 };
 
 // Runs the drag window over pagePanel (the panel of the current work page) until the drag is

@@ -94,6 +94,8 @@ public:
     TValuePreviewForm *Preview() const { return preview_; }
     TAreaEditorForm *AreaEditor() const { return areaEditor_; }
 
+    // Plays a video cell in the dialog's player (also for the element preview).
+    void PlayVideo(const ShortString &cell);
     // Shared with runs: the dialog's video.
     void SetVideoPaused(bool paused);
     void WaitOrStopVideo(int32_t mode);
@@ -120,7 +122,6 @@ private:
     void UpdateButtons();
     void PlaceRowLabel();
     void StopMedia();
-    void PlayVideo(const ShortString &cell);
     void RecordingTick();
     void FinishRecording();
     QPoint SmallPreviewAnchor() const;

@@ -234,6 +234,9 @@ private:
     void PaintSaveSequence(const ShortString &fileName, const TSequence &sequence);
     // "Ed&ytuj..." and F2 on a command that refers to a scene, a bank, a picture or an animation.
     void EditCommandElement(int32_t index);
+    // "&Pokaż", F4 and Space on a command that refers to a picture, scene, bank, area, sound,
+    // music, CD track, video or helper.
+    void PreviewCommandElement(int32_t index);
     void LoadDefaultObjectPicture() {}
     void CreateRenameUndo();
     // The value icon dialog for the editor's icon commands, picking its icons in the item

@@ -246,6 +246,7 @@ void TMainForm::BuildElementMenus()
         EditFormatConstant(**formatForm, index);
     };
     elementMenus_->PrintBlock = [this] { PrintProgramClick(false); };
+    elementMenus_->ShowElement = [this](int32_t index) { PreviewCommandElement(index); };
     elementMenus_->FindElement = [this](int32_t index) {
         if (find_ && !RunFlags().RunActive)
             find_->OpenFind(index);

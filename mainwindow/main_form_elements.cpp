@@ -1,7 +1,8 @@
 // The main window's side of editing command elements: an animation definition goes to the
 // animator, a scene command to the Building page, a bank or bank-file picture to the picture
 // editor and back into the program; the animator's result becomes program commands; the
-// Building page's scene is dragged into the program as a scene command.
+// Building page's scene is dragged into the program as a scene command. Showing an element
+// previews its picture, scene, bank or area, plays or stops its medium, or jumps to a helper.
 #include <QApplication>
 #include <QCursor>
 #include <algorithm>
@@ -10,20 +11,27 @@
 #include "core/bank_file.h"
 #include "core/command_codes.h"
 #include "core/document.h"
+#include "core/icon_codes.h"
 #include "core/interfaces/editor_services.h"
 #include "core/interfaces/editor_state.h"
-#include "core/icon_codes.h"
+#include "core/interfaces/media_device.h"
+#include "core/run_flags.h"
 #include "core/scene_file.h"
 #include "editor/animation_definition.h"
 #include "editor/command_element.h"
-#include "editor/resource_table_form.h"
-#include "editor/resource_table_model.h"
+#include "editor/edit_commands.h"
 #include "editor/element_commands.h"
+#include "editor/helpers_model.h"
 #include "editor/program_drag_widget.h"
 #include "editor/program_edit.h"
+#include "editor/program_view_model.h"
+#include "editor/resource_table_form.h"
+#include "editor/resource_table_model.h"
+#include "editor/value_preview_window.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/paint_binding.h"
 #include "mainwindow/scene_pages.h"
+#include "platform/host.h"
 
 namespace tamrie {
 
@@ -101,6 +109,53 @@ void TMainForm::EditCommandElement(int32_t index)
     DeleteCells(index, argEnd - index + 1, true);
     InsertPictureCommand(index, dialog.SavedFileName, DefaultBankBase());
     RefreshEditItems();
+}
+
+void TMainForm::PreviewCommandElement(int32_t index)
+{
+    if (RunFlags().RunActive)
+        return;
+    const TElementPreview preview = CommandElementPreview(index);
+    using K = TElementPreview::TKind;
+    switch (preview.Kind) {
+    case K::Nothing: return;
+    case K::Picture:
+    case K::Area: {
+        if (!CurrentHost().Interactive())
+            return;
+        TValuePreviewForm &window = *ResourceTableDialog().Preview();
+        window.ModalPreview = true;
+        if (preview.Kind == K::Picture)
+            window.ShowValue(preview.File, 0, TAreaRecord{});
+        else
+            window.ShowValue(ShortString(), preview.Number, Document().Areas[static_cast<size_t>(preview.Number - 1)]);
+        window.ModalPreview = false;
+        return;
+    }
+    case K::Helper:
+        for (int32_t definition : preview.Definitions) {
+            SetBackPosition(ProgramViewState().TopLine);
+            EditorServices().ScrollProgramToLine(LineNumberAt(definition));
+        }
+        return;
+    case K::Video: ResourceTableDialog().PlayVideo(preview.File); return;
+    case K::Wave:
+    case K::Midi:
+    case K::CdTrack: {
+        // One Show plays, the next one on any medium stops everything.
+        bool &playing = ResourceTableState().Playing;
+        if (playing) {
+            StopAllMediaChannels();
+            playing = false;
+            return;
+        }
+        const int32_t channel = preview.Kind == K::Wave ? 0 : preview.Kind == K::Midi ? 1 : 2;
+        const ShortString cell =
+            preview.Kind == K::CdTrack ? ShortString(std::to_string(preview.Number - 1)) : preview.File;
+        playing = MediaDevice().PlayMediaCell(channel, cell) == 0;
+        return;
+    }
+    }
 }
 
 } // namespace tamrie

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/command_codes.h"
 #include "core/document.h"
@@ -55,6 +56,77 @@ TEST_F(CommandElement, TheDefaultBankCountsOnlyWithoutTheProgramsOwn)
     dir.write("GRA.B07", "x");
     EXPECT_EQ(BankNumberOfFile(ShortString(base + ".B07"), ShortString(base)), -1);
     EXPECT_EQ(BankNumberOfFile(ShortString(base + ".BMP"), ShortString(base)), -1);
+}
+
+TEST_F(CommandElement, ShowNamesTheFileAreaOrMediumTheCommandRefersTo)
+{
+    Document().ProgramFolder = ShortString("/p/");
+    Document().ProgramName = ShortString("GRA");
+    Document().ResourceTable.cell(ColumnPictures, 1) = ShortString("obraz.bmp");
+    Document().ResourceTable.cell(ColumnWave, 2) = ShortString("dzwiek.wav");
+    Document().ResourceTable.cell(ColumnVideos, 0) = ShortString("film.avi");
+    using K = TElementPreview::TKind;
+    struct Case {
+        const char *name;
+        TIconCode command;
+        const char *argument; // a literal, none when null
+        K kind;
+        std::string file;
+        int32_t number;
+    } cases[] = {
+        {"bank", BankPicture, "07", K::Picture, "/p/GRA.B07", 0},
+        {"bank of the second hundred", BankPicture, "0150", K::Picture, "/p/GRA.C50", 0},
+        {"scene", BuildScene, "03", K::Picture, "/p/GRA.S03", 0},
+        {"scene without a number", BuildScene, nullptr, K::Picture, "/p/GRA.S00", 0},
+        {"picture by its row", CmdPicture, "02", K::Picture, "obraz.bmp", 0},
+        {"picture row out of the table", CmdPicture, "00", K::Picture, "", 0},
+        {"area", Area, "05", K::Area, "", 5},
+        {"area without a number", Area, nullptr, K::Area, "", 1},
+        {"sound", MediaWave, "03", K::Wave, "dzwiek.wav", 0},
+        {"music without a number", MediaMidi, nullptr, K::Midi, "", 0},
+        {"video", AVIFiles, "01", K::Video, "film.avi", 0},
+        {"CD track", CDSong, "04", K::CdTrack, "", 4},
+        {"a command without an element", CmdStep, "04", K::Nothing, "", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramBuilder b;
+        b.add(c.command);
+        if (c.argument)
+            b.literal(c.argument);
+        b.add(EndOfLine);
+        program(b);
+        const TElementPreview p = CommandElementPreview(0);
+        EXPECT_EQ(p.Kind, c.kind);
+        EXPECT_EQ(std::string(p.File.view()), c.file);
+        EXPECT_EQ(p.Number, c.number);
+    }
+}
+
+TEST_F(CommandElement, ShowOnAPictureOrSoundNamedByATextGivesThatText)
+{
+    for (const TIconCode command : {CmdPicture, MediaWave}) {
+        program(ProgramBuilder().add(command).literal("\":las.bmp").add(EndOfLine));
+        const TElementPreview p = CommandElementPreview(0);
+        EXPECT_NE(p.Kind, TElementPreview::TKind::Nothing);
+        EXPECT_EQ(std::string(p.File.view()), ":las.bmp");
+    }
+}
+
+TEST_F(CommandElement, ShowOnAHelperCallFindsEveryDefinitionOfItsNameAndNothingForAnUnreadableName)
+{
+    const TIconCode jump = 5003, other = 5004;
+    program({CmdCallHelper, jump, EndOfLine,      // 0-2
+             HelperHeader, other, EndOfLine,      // 3-5
+             HelperHeader, jump, EndOfLine,       // 6-8
+             HelperHeader, jump, EndOfLine});     // 9-11
+    TElementPreview p = CommandElementPreview(0);
+    EXPECT_EQ(p.Kind, TElementPreview::TKind::Helper);
+    EXPECT_EQ(p.Definitions, (std::vector<int32_t>{6, 9}));
+    program({CmdCallHelper, ParenOpen, Digit(1), PlusOp, Digit(2), ParenClose, EndOfLine, HelperHeader, jump});
+    p = CommandElementPreview(0);
+    EXPECT_EQ(p.Kind, TElementPreview::TKind::Nothing);
+    EXPECT_TRUE(p.Definitions.empty());
 }
 
 TEST_F(CommandElement, TheSceneCommandWaitsForItsDragWithTheSceneNumber)
