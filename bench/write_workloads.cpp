@@ -1,0 +1,51 @@
+// Writes the workloads of bench/workloads.h as program files for the end-to-end bench:
+//   write_workloads FOLDER
+// gives FOLDER/w1.TPR .. w5.TPR, each writing its result into wN.res beside it, an empty
+// program FOLDER/empty.TPR, and FOLDER/expected.txt with one line "wN value" for each.
+#include <QString>
+#include <cstdio>
+#include <fstream>
+#include <iomanip>
+
+#include "bench/workloads.h"
+#include "core/document.h"
+#include "core/program_file.h"
+#include "platform/codepage.h"
+
+using namespace tamrie;
+
+namespace {
+
+bool Write(const bench::TWorkload &workload, const QString &folder)
+{
+    TCurrent<TDocument>::Scoped document;
+    workload.install();
+    const QString path = folder + "/" + QString::fromStdString(workload.name) + ".TPR";
+    if (!WriteProgramFile(ToShortString(path))) {
+        std::fprintf(stderr, "cannot write %s\n", path.toLocal8Bit().constData());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    std::ofstream expected((folder + "/expected.txt").toStdString());
+    bench::TWorkload empty;
+    empty.name = "empty";
+    bool ok = Write(empty, folder);
+    for (auto make : {&bench::W1, &bench::W2, &bench::W3, &bench::W4, &bench::W5}) {
+        const bench::TWorkload workload = make("");
+        const bench::TWorkload written = make(workload.name + ".res");
+        ok = Write(written, folder) && ok;
+        expected << workload.name << ' ' << std::setprecision(17) << workload.expected << '\n';
+    }
+    return ok && expected ? 0 : 1;
+}
