@@ -163,11 +163,21 @@ void ReadBmpMapped(TBmpTarget &target, int border, const TReadChunk &readChunk,
         RaiseImageFileError(4);
     }
 
-    // Pixels past the colour table take its last entry.
-    auto tableColour = [&](uint32_t index) {
-        if (coloursUsed == 0)
-            return MakePixel(0, 0, 0);
-        return table[std::min(index, coloursUsed - 1)];
+    // The colour table is mapped once, not at every pixel; pixels past it take its last entry.
+    // (A table is there whenever pixels are indices: up to 8 bits a pixel.)
+    std::array<QRgb, 256> mappedTable{};
+    for (uint32_t i = 0; i < coloursUsed && bits <= 8; ++i)
+        mappedTable[i] = mapColour(table[i]);
+    auto tableColour = [&](uint32_t index) { return mappedTable[std::min(index, coloursUsed - 1)]; };
+    // A picture of many colours comes in runs of one colour: the last one mapped is kept.
+    QRgb lastColour = 0;
+    QRgb lastMapped = mapColour(lastColour);
+    auto mapped = [&](QRgb colour) {
+        if (colour != lastColour) {
+            lastColour = colour;
+            lastMapped = mapColour(colour);
+        }
+        return lastMapped;
     };
     // Only the last targetHeight lines of the file can land in the picture; the ones below are
     // read and dropped. A top-down file (negative height) stores no lines here.
@@ -198,18 +208,18 @@ void ReadBmpMapped(TBmpTarget &target, int border, const TReadChunk &readChunk,
                 break;
             case 16: {
                 const int v = Get16(&line[xs * 2]);
-                colour = MakePixel((((v >> 10) & 31) << 3) | 7, (((v >> 5) & 31) << 3) | 7,
-                                   ((v & 31) << 3) | 7);
+                colour = mapped(MakePixel((((v >> 10) & 31) << 3) | 7, (((v >> 5) & 31) << 3) | 7,
+                                          ((v & 31) << 3) | 7));
                 break;
             }
             case 24:
-                colour = MakePixel(line[xs * 3 + 2], line[xs * 3 + 1], line[xs * 3]);
+                colour = mapped(MakePixel(line[xs * 3 + 2], line[xs * 3 + 1], line[xs * 3]));
                 break;
             default:
-                colour = MakePixel(line[xs * 4 + 2], line[xs * 4 + 1], line[xs * 4]);
+                colour = mapped(MakePixel(line[xs * 4 + 2], line[xs * 4 + 1], line[xs * 4]));
                 break;
             }
-            out[x + border] = mapColour(colour);
+            out[x + border] = colour;
         }
     }
 
@@ -218,9 +228,10 @@ void ReadBmpMapped(TBmpTarget &target, int border, const TReadChunk &readChunk,
     TRaster &picture = *target.Picture;
     if (picture.isNull())
         picture.resize(targetWidth, targetHeight);
+    const int copiedWidth = std::min(targetWidth, picture.width());
     for (int y = 0; y < targetHeight && y < picture.height(); ++y)
-        for (int x = 0; x < targetWidth && x < picture.width(); ++x)
-            picture.setPixel(x, y, image.pixel(x, y));
+        std::transform(image.scanLine(y), image.scanLine(y) + copiedWidth, picture.scanLine(y),
+                       [](QRgb p) { return p | kOpaque; });
 }
 
 void ReadBmp(TBmpTarget &target, int border, const TReadChunk &readChunk)

@@ -48,7 +48,9 @@ void ReadBmp(TBmpTarget &target, int border, const TReadChunk &readChunk);
 
 // The same reading with each colour taken through `mapColour` instead of the 16 standard
 // colours; a kind-3 callback that leaves the target's picture null gets it made at the
-// header's size.
+// header's size. `mapColour` must give a colour's picture colour from the colour alone: it is
+// asked once for each entry of the file's colour table, and not again for a pixel of the
+// colour it was last asked for.
 void ReadBmpMapped(TBmpTarget &target, int border, const TReadChunk &readChunk,
                    const std::function<QRgb(QRgb)> &mapColour);
 

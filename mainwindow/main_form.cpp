@@ -529,6 +529,10 @@ void TMainForm::FormShow()
             }
         }
     }
+    // A program started to run starts as soon as the window stands, not a housekeeping
+    // interval later.
+    if (runAtStart_)
+        QTimer::singleShot(0, this, [this] { HousekeepingTimerTick(); });
 }
 
 void TMainForm::FormActivate()

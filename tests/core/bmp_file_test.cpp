@@ -151,6 +151,10 @@ TEST(BmpFile, ReadBmp_EachBitDepth)
         {"24 bits", InfoBmp(4, 1, 24, 0, {}, Bytes().raw(Entry(0, 0, 0).left(3)).raw(Entry(0, 255, 0).left(3))
                                                 .raw(Entry(250, 90, 80).left(3)).raw(Entry(255, 255, 255).left(3))),
          {0, 9, 12, 15}},
+        {"24 bits, runs of one colour", InfoBmp(4, 1, 24, 0, {}, Bytes().raw(Entry(0, 255, 0).left(3))
+                                                .raw(Entry(0, 255, 0).left(3)).raw(Entry(0, 0, 0).left(3))
+                                                .raw(Entry(0, 255, 0).left(3))),
+         {9, 9, 0, 9}},
         {"32 bits", InfoBmp(4, 1, 32, 0, {}, Entry(0, 0, 0) + Entry(0, 255, 0) + Entry(250, 90, 80) +
                                                  Bytes().u8(255).u8(255).u8(255).u8(77).data()),
          {0, 9, 12, 15}},

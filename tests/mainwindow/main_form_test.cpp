@@ -13,6 +13,7 @@
 #include "core/scene_file.h"
 #include "core/settings.h"
 #include "interpreter/run_messages.h"
+#include "interpreter/run_window.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_menus_widget.h"
 #include "paint/paint_dlg.h"
@@ -154,6 +155,21 @@ TEST_F(MainFormStart, UnattendedSetsTheErrorAndStampFiles)
     form.FormShow();
     // The stamp is written when the window shows.
     EXPECT_EQ(users.dir().read("stamp").size(), 23);
+}
+
+TEST_F(MainFormStart, RunAtStart_BeginsAsSoonAsTheWindowShows)
+{
+    const QString path = writeProgram("X");
+    TMainForm form;
+    form.InitializeMainWindow({path, "/R", "/E", users.dir().file("err"), users.dir().file("stamp")});
+    // No housekeeping tick comes: the run starts from the window's showing alone.
+    form.HousekeepingTimer().stop();
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form.RunAtStart());
+    EXPECT_TRUE(users.dir().read("err").isEmpty()) << users.dir().read("err").toStdString();
+    // The run window the run made goes while the application still exists.
+    FreeRunForm();
 }
 
 TEST_F(MainFormStart, ClosingAfterRunAtStartWritesNoSettings)
