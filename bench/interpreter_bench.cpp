@@ -57,7 +57,7 @@ double ResultOf(TIconCode code)
 void RunWorkload(benchmark::State &state, bench::TWorkload (*make)(const std::string &))
 {
     TStillClock clock;
-    SetCurrentClock(&clock);
+    ClockSlot::install(&clock);
     TQuietHost host;
     RunHostSlot::Scoped installHost(host);
     const bench::TWorkload program = make({});
@@ -89,7 +89,7 @@ void RunWorkload(benchmark::State &state, bench::TWorkload (*make)(const std::st
         }
     }
     state.counters["result"] = result;
-    SetCurrentClock(nullptr);
+    ClockSlot::install(nullptr);
     state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
     state.counters["slice_ns"] = benchmark::Counter(
         static_cast<double>(slices), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/interfaces/service_slot.h"
+#include "platform/service_slot.h"
 #include "platform/raster.h"
 
 class QPainter;

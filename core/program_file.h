@@ -18,7 +18,7 @@
 #include <string>
 
 #include "core/document.h"
-#include "core/interfaces/service_slot.h"
+#include "platform/service_slot.h"
 #include "platform/short_string.h"
 
 namespace tamrie {

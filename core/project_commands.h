@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "core/interfaces/service_slot.h"
+#include "platform/service_slot.h"
 #include "platform/short_string.h"
 
 namespace tamrie {

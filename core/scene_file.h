@@ -11,7 +11,7 @@
 
 #include "core/scene.h"
 #include "platform/short_string.h"
-#include "core/interfaces/service_slot.h"
+#include "platform/service_slot.h"
 #include "platform/state.h"
 
 namespace tamrie {

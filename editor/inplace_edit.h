@@ -8,7 +8,7 @@
 #include <cstddef> // before program_buffer.h, which uses size_t
 #include <cstdint>
 
-#include "core/interfaces/service_slot.h"
+#include "platform/service_slot.h"
 #include "core/program_buffer.h"
 #include "core/project_commands.h"
 #include "interpreter/value_box_entry.h"

@@ -15,7 +15,7 @@
 #include <QPoint>
 #include <QRect>
 
-#include "core/interfaces/service_slot.h"
+#include "platform/service_slot.h"
 #include "core/program_buffer.h"
 #include "core/shared_helpers.h"
 #include "interpreter/step_loop.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "core/interfaces/service_slot.h"
+#include "platform/service_slot.h"
 #include "platform/state.h"
 
 namespace tamrie {

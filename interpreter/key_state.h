@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/interfaces/service_slot.h"
+#include "platform/service_slot.h"
 
 namespace tamrie {
 

@@ -81,7 +81,7 @@ TValueKind TInterpreterOperandReader::ReadNumericLiteral(int32_t pos, double &va
 
 void InstallInterpreterOperandReader()
 {
-    Current<TOperandReaderSlot>().Reader = &Current<TInterpreterReaderHolder>().Reader;
+    OperandReaderSlot::install(&Current<TInterpreterReaderHolder>().Reader);
 }
 
 void InitNumbersRunState()

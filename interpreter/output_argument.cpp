@@ -203,7 +203,7 @@ void ReadOutputArgument(TOutputStyle &style, int32_t &x, int32_t &y)
 
     out.OutputToFileFormat = out.OutputToFile;
     FetchToken();
-    IOutputFormats *formats = Current<TOutputFormatsSlot>().Formats;
+    IOutputFormats *formats = OutputFormatsSlot::current();
     if (t.TokenCode == Format) {
         StepOver();
         bool end = false;

@@ -10,6 +10,7 @@
 
 #include "language/exp_tree.h"
 #include "platform/short_string.h"
+#include "platform/service_slot.h"
 #include "platform/state.h"
 
 namespace tamrie {
@@ -81,9 +82,7 @@ public:
     virtual void DefaultValueText(TOutputStyle &style) = 0;
 };
 
-struct TOutputFormatsSlot {
-    IOutputFormats *Formats = nullptr;
-};
+using OutputFormatsSlot = TServiceSlot<IOutputFormats>;
 
 // The style kind of a value kind: 6 number, 1 time, 2 date, 4 text, 7 date and time, 0 else.
 uint8_t OutputStyleKindOf(TValueKind kind);

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/interfaces/service_slot.h"
+#include "platform/service_slot.h"
 #include "platform/short_string.h"
 #include "platform/state.h"
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "core/interfaces/service_slot.h"
+#include "platform/service_slot.h"
 #include "platform/short_string.h"
 
 namespace tamrie {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/interfaces/service_slot.h"
+#include "platform/service_slot.h"
 #include "language/exp_tree.h"
 #include "platform/short_string.h"
 #include "platform/state.h"

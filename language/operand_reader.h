@@ -7,7 +7,7 @@
 
 #include "interpreter/run_errors.h" // ERunAborted passes through the expression trees
 #include "language/exp_tree.h"
-#include "platform/state.h"
+#include "platform/service_slot.h"
 
 namespace tamrie {
 
@@ -50,10 +50,8 @@ public:
     virtual TValueKind ReadNumericLiteral(int32_t pos, double &value, int32_t &lastPos) = 0;
 };
 
-struct TOperandReaderSlot {
-    IOperandReader *Reader = nullptr;
-};
-
-inline IOperandReader *OperandReader() { return Current<TOperandReaderSlot>().Reader; }
+// The interpreter installs its reader; nullptr while none is.
+using OperandReaderSlot = TServiceSlot<IOperandReader>;
+inline IOperandReader *OperandReader() { return OperandReaderSlot::current(); }
 
 } // namespace tamrie

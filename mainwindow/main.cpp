@@ -44,7 +44,7 @@ int main(int argc, char **argv)
 
     TQtHost qtHost;
     if (!line.Unattended)
-        SetCurrentHost(&qtHost);
+        HostSlot::install(&qtHost);
 
     TMainForm mainForm;
     TStartupWindows windows;
@@ -67,6 +67,6 @@ int main(int argc, char **argv)
     // Windows that live beyond main are freed while the application still exists.
     FreeRunForm();
     FreeAboutForm();
-    SetCurrentHost(nullptr);
+    HostSlot::install(nullptr);
     return result;
 }

@@ -4,7 +4,7 @@
 // file, and in the unattended modes the main window closed or the error file finished.
 #pragma once
 
-#include "core/interfaces/service_slot.h"
+#include "platform/service_slot.h"
 #include "platform/short_string.h"
 
 namespace tamrie {

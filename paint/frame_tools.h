@@ -7,7 +7,7 @@
 #pragma once
 
 #include "paint/drawing_tools.h"
-#include "core/interfaces/service_slot.h"
+#include "platform/service_slot.h"
 
 #include <QSize>
 #include <optional>

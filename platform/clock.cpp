@@ -4,22 +4,7 @@
 #include <chrono>
 #include <random>
 
-#include "platform/state.h"
-
 namespace tamrie {
-
-namespace {
-
-struct TClockSlot {
-    TClock *clock = nullptr;
-    TRandomGenerator *random = nullptr;
-    TSystemClock systemClock;
-    TStandardRandom standardRandom;
-};
-
-TClockSlot &Slot() { return Current<TClockSlot>(); }
-
-} // namespace
 
 int64_t TSystemClock::Milliseconds()
 {
@@ -61,22 +46,6 @@ void TStandardRandom::Randomize()
 }
 
 void TStandardRandom::Seed(uint64_t seed) { impl_->engine.seed(seed); }
-
-TClock &CurrentClock()
-{
-    TClockSlot &s = Slot();
-    return s.clock ? *s.clock : s.systemClock;
-}
-
-void SetCurrentClock(TClock *clock) { Slot().clock = clock; }
-
-TRandomGenerator &CurrentRandom()
-{
-    TClockSlot &s = Slot();
-    return s.random ? *s.random : s.standardRandom;
-}
-
-void SetCurrentRandom(TRandomGenerator *generator) { Slot().random = generator; }
 
 uint32_t GetTickCount() { return static_cast<uint32_t>(CurrentClock().Milliseconds()); }
 QDateTime LocalNow() { return CurrentClock().LocalNow(); }

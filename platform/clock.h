@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <cstdint>
 
+#include "platform/service_slot.h"
+
 namespace tamrie {
 
 class TClock {
@@ -50,10 +52,12 @@ private:
     Impl *impl_;
 };
 
-TClock &CurrentClock();
-void SetCurrentClock(TClock *clock); // not owned; nullptr = the system clock
-TRandomGenerator &CurrentRandom();
-void SetCurrentRandom(TRandomGenerator *generator); // not owned; nullptr = the standard one
+// The clock and the random numbers in use: the system clock and the standard generator while
+// none is installed (a test installs its fake ones; the slots do not own them).
+using ClockSlot = TServiceSlot<TClock, TSystemClock>;
+using RandomSlot = TServiceSlot<TRandomGenerator, TStandardRandom>;
+inline TClock &CurrentClock() { return ClockSlot::get(); }
+inline TRandomGenerator &CurrentRandom() { return RandomSlot::get(); }
 
 // GetTickCount: the low 32 bits of the clock's milliseconds.
 uint32_t GetTickCount();

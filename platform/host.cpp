@@ -1,17 +1,6 @@
 #include "platform/host.h"
 
-#include "platform/state.h"
-
 namespace tamrie {
-
-namespace {
-
-struct THostSlot {
-    THost *host = nullptr;
-    TUnattendedHost unattended;
-};
-
-} // namespace
 
 TMsgAnswer DecliningAnswer(TMsgButtons buttons)
 {
@@ -47,21 +36,6 @@ bool TUnattendedHost::PrintDialog(TPrintDialogRequest &) { return false; }
 int TUnattendedHost::ChooseItem(const TItemChooserRequest &) { return -1; }
 TValueBoxResult TUnattendedHost::ValueBox(const TValueBoxRequest &) { return {}; }
 void TUnattendedHost::Beep(int) {}
-
-THost &CurrentHost()
-{
-    THostSlot &s = Current<THostSlot>();
-    return s.host ? *s.host : s.unattended;
-}
-
-void SetCurrentHost(THost *host) { Current<THostSlot>().host = host; }
-
-TScopedHost::TScopedHost(THost &host) : previous_(Current<THostSlot>().host)
-{
-    SetCurrentHost(&host);
-}
-
-TScopedHost::~TScopedHost() { SetCurrentHost(previous_); }
 
 void ShowHostMessage(const QString &text, const QString &caption, TMsgIcon icon)
 {

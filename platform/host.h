@@ -9,6 +9,8 @@
 #include <array>
 #include <optional>
 
+#include "platform/service_slot.h"
+
 namespace tamrie {
 
 enum class TMsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, YesCancel };
@@ -137,22 +139,11 @@ public:
 // else Cancel (Abort for Abort/Retry/Ignore).
 TMsgAnswer DecliningAnswer(TMsgButtons buttons);
 
-// The host in use; the unattended host when none is installed.
-THost &CurrentHost();
-// Installs a host (not owned; nullptr goes back to the unattended host).
-void SetCurrentHost(THost *host);
-
-// Installs a host for a scope and puts the previous one back afterwards.
-class TScopedHost {
-public:
-    explicit TScopedHost(THost &host);
-    ~TScopedHost();
-    TScopedHost(const TScopedHost &) = delete;
-    TScopedHost &operator=(const TScopedHost &) = delete;
-
-private:
-    THost *previous_;
-};
+// The host in use; the unattended host while none is installed. The application installs its
+// host at start-up; a test installs its scripted host for a scope with TScopedHost.
+using HostSlot = TServiceSlot<THost, TUnattendedHost>;
+using TScopedHost = HostSlot::Scoped;
+inline THost &CurrentHost() { return HostSlot::get(); }
 
 // Short forms of the common questions.
 // A message with an OK button.

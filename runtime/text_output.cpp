@@ -542,7 +542,7 @@ TOutputFormats &Formats()
 
 } // namespace
 
-void InstallOutputFormats() { Current<TOutputFormatsSlot>().Formats = &Formats(); }
+void InstallOutputFormats() { OutputFormatsSlot::install(&Formats()); }
 
 void InstallTextOutputStatements()
 {

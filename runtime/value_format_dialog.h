@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QImage>
 
-#include "core/interfaces/service_slot.h"
+#include "platform/service_slot.h"
 #include "core/program_buffer.h"
 #include "runtime/value_format_builder.h"
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "platform/short_string.h"
-#include "core/interfaces/service_slot.h"
+#include "platform/service_slot.h"
 
 namespace tamrie {
 

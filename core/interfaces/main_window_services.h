@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/short_string.h"
-#include "core/interfaces/service_slot.h"
+#include "platform/service_slot.h"
 
 namespace tamrie {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "core/interfaces/service_slot.h"
+#include "platform/service_slot.h"
 #include "platform/short_string.h"
 
 namespace tamrie {

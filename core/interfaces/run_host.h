@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/interfaces/service_slot.h"
+#include "platform/service_slot.h"
 #include "platform/raster.h"
 
 class QWidget;

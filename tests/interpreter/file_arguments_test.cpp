@@ -50,7 +50,7 @@ protected:
     }
 
     TCurrent<TNumberState>::Scoped numbers;
-    TCurrent<TOperandReaderSlot>::Scoped operandReader;
+    OperandReaderSlot::Scoped operandReader{nullptr};
 };
 
 TEST_F(FileArguments, ExpandPathArgument_ResolvesMarksAndRelativePaths)

@@ -162,7 +162,7 @@ TEST_F(Numbers, TheDirectComputationAgreesWithTheExpressionTree)
 TEST_F(Numbers, PlainNumbersAndVariablesAreComputedWithoutATree)
 {
     // Without the tree's reader only the direct computation can give these.
-    Current<TOperandReaderSlot>().Reader = nullptr;
+    OperandReaderSlot::install(nullptr);
     Load(ProgramBuilder().add({ParenOpen, IntVar(1), PlusOp, Digit(1), ParenClose, TimesOp, RealVar(1), EndOfLine}));
     SetInt(1, 3);
     SetReal(1, 0.5);

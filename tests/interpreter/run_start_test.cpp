@@ -194,7 +194,7 @@ TEST_F(RunStartTest, StopItemPlace_CountsEveryItemAsOneCell)
 TEST_F(RunStartTest, StartRun_LabelsWrittenInDigitsAreNoDuplicatesOnTheFirstRun)
 {
     // No run has installed the number reader yet.
-    TCurrent<TOperandReaderSlot>::Scoped noReader;
+    OperandReaderSlot::Scoped noReader{nullptr};
     ProgramBuilder()
         .add({TamriesDirection, EndOfLine, HelperHeader, Digit(1), EndOfLine, TamriesDirection, EndOfLine, HelperHeader,
               Digit(2), EndOfLine, HelperHeader, Digit(1), Digit(2)})

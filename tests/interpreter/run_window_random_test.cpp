@@ -19,12 +19,12 @@ public:
 TEST(RunWindowRandom, MakingTheWindowSeedsTheGeneratorOnce)
 {
     CountingRandom random;
-    SetCurrentRandom(&random);
+    RandomSlot::install(&random);
     {
         TRunForm form;
         EXPECT_EQ(random.seeded, 1);
     }
-    SetCurrentRandom(nullptr);
+    RandomSlot::install(nullptr);
     EXPECT_EQ(random.seeded, 1);
 }
 

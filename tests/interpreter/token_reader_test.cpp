@@ -273,9 +273,8 @@ public:
 
 TEST_F(TokenReaderTest, ReadLiteralValue_ReadsEveryLiteralLikeWord)
 {
-    TCurrent<TOperandReaderSlot>::Scoped slot;
     DigitReader digits;
-    slot->Reader = &digits;
+    OperandReaderSlot::Scoped slot{digits};
     CreateIconNameTable(Document().IconNames);
     Document().IconNames.entry(202, 140).text = "dwanascie=12";
     Document().IconNames.entry(205, 140).text = "pol=0.5";

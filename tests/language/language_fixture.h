@@ -26,12 +26,12 @@ struct LanguageFixture : ::testing::Test {
     TCurrent<TDocument>::Scoped doc;
     TCurrent<TTokenState>::Scoped tokens;
     TCurrent<TEvaluationErrors>::Scoped errors;
-    TCurrent<TOperandReaderSlot>::Scoped slot;
+    OperandReaderSlot::Scoped slot{nullptr};
     TCurrent<TStackBudget>::Scoped budget;
     TCurrent<TTokenReaderState>::Scoped runReader;
     OperandReaderDouble reader;
 
-    LanguageFixture() { slot->Reader = &reader; }
+    LanguageFixture() { OperandReaderSlot::install(&reader); }
 
     // The program becomes exactly these words; scanning starts at `at` with no faulty icon.
     void Install(const std::vector<TIconCode> &codes, int32_t at = 0)

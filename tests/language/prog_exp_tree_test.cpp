@@ -27,14 +27,14 @@ struct TreeTest : ::testing::Test {
     TCurrent<TDocument>::Scoped doc;
     TCurrent<TTokenState>::Scoped tokens;
     TCurrent<TEvaluationErrors>::Scoped errors;
-    TCurrent<TOperandReaderSlot>::Scoped slot;
+    OperandReaderSlot::Scoped slot{nullptr};
     TCurrent<TStackBudget>::Scoped budget;
     TCurrent<TTokenReaderState>::Scoped runReader;
     OperandReaderDouble reader;
 
     TreeTest()
     {
-        slot->Reader = &reader;
+        OperandReaderSlot::install(&reader);
         Document().IconNames.entry(203, 1).text = ShortString("x");
         Document().IconNames.entry(203, 2).text = ShortString("y");
     }

@@ -37,11 +37,11 @@ TEST(LanguageRobustness, RandomAndCutProgramsNeverRaise)
     TCurrent<TDocument>::Scoped doc;
     TCurrent<TTokenState>::Scoped tokens;
     TCurrent<TEvaluationErrors>::Scoped errors;
-    TCurrent<TOperandReaderSlot>::Scoped slot;
+    OperandReaderSlot::Scoped slot{nullptr};
     TCurrent<TStackBudget>::Scoped budget;
     TCurrent<TTokenReaderState>::Scoped runReader;
     OperandReaderDouble reader;
-    slot->Reader = &reader;
+    OperandReaderSlot::install(&reader);
 
     std::mt19937 random(20261215);
     std::uniform_int_distribution<size_t> pick(0, Pool.size() - 1);

@@ -47,13 +47,13 @@ TEST(StatementRobustness, RandomAndCutProgramsAlwaysRender)
     TCurrent<TDocument>::Scoped doc;
     TCurrent<TTokenState>::Scoped tokens;
     TCurrent<TEvaluationErrors>::Scoped errors;
-    TCurrent<TOperandReaderSlot>::Scoped slot;
+    OperandReaderSlot::Scoped slot{nullptr};
     TCurrent<TStackBudget>::Scoped budget;
     TCurrent<TStatementTextState>::Scoped render;
     TCurrent<TSettings>::Scoped settings;
     TCurrent<TTokenReaderState>::Scoped runReader;
     OperandReaderDouble reader;
-    slot->Reader = &reader;
+    OperandReaderSlot::install(&reader);
 
     const std::vector<TIconCode> pool = CodePool();
     std::mt19937 random(151215);

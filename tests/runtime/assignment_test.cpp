@@ -429,8 +429,8 @@ public:
 
 struct RandomFixture : VariablesRunFixture {
     ScriptedRandom random;
-    RandomFixture() { SetCurrentRandom(&random); }
-    ~RandomFixture() override { SetCurrentRandom(nullptr); }
+    RandomFixture() { RandomSlot::install(&random); }
+    ~RandomFixture() override { RandomSlot::install(nullptr); }
 };
 
 TEST_F(RandomFixture, EvalRandomNumber_Ranges_Table)

@@ -452,7 +452,7 @@ protected:
     ~PictureTextRun() override
     {
         TextOutputStatementsSlot::install(nullptr);
-        Current<TOutputFormatsSlot>().Formats = nullptr;
+        OutputFormatsSlot::install(nullptr);
     }
     static void AddText(ProgramBuilder &p, const char *text)
     {
@@ -678,7 +678,7 @@ TEST_F(PictureSkip, SkipScreenCommand_PassesATextWithItsFontAndTransparency)
     scanMode();
     SkipScreenCommand();
     TextOutputStatementsSlot::install(nullptr);
-    Current<TOutputFormatsSlot>().Formats = nullptr;
+    OutputFormatsSlot::install(nullptr);
     EXPECT_EQ(RunPos(), 13);
     EXPECT_EQ(TokenState().TokenCode, EndOfLine);
 }

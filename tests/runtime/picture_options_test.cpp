@@ -92,7 +92,7 @@ protected:
         InstallInterpreterOperandReader();
     }
     TCurrent<TNumberState>::Scoped numbers;
-    TCurrent<TOperandReaderSlot>::Scoped operandReader;
+    OperandReaderSlot::Scoped operandReader{nullptr};
     void program(const std::vector<TIconCode> &words)
     {
         ProgramBuilder b;

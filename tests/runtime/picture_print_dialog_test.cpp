@@ -92,7 +92,7 @@ TEST_F(PrintRun, TextOnThePrinterPage_PrintsItToPdf)
     h.start(ProgramBuilder().add({CmdPicture, Digit(0), AssignOp}).literal("\"Hello"));
     h.run(1000);
     TextOutputStatementsSlot::install(nullptr);
-    Current<TOutputFormatsSlot>().Formats = nullptr;
+    OutputFormatsSlot::install(nullptr);
     EXPECT_EQ(h.errorClass(), "");
     ASSERT_EQ(host.asked().size(), 1u);
     EXPECT_EQ(host.asked()[0].what, "print");

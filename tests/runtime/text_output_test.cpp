@@ -82,7 +82,7 @@ protected:
     {
         TextOutputStatementsSlot::install(nullptr);
         DrawingStatementsSlot::install(nullptr);
-        Current<TOutputFormatsSlot>().Formats = nullptr;
+        OutputFormatsSlot::install(nullptr);
     }
 
     TRaster Run(const std::vector<Piece> &pieces, const TRaster *start = nullptr)

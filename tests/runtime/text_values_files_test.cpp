@@ -51,7 +51,7 @@ protected:
     void TearDown() override
     {
         TextOutputStatementsSlot::install(nullptr);
-        Current<TOutputFormatsSlot>().Formats = nullptr;
+        OutputFormatsSlot::install(nullptr);
     }
     void run(const ProgramBuilder &p)
     {

@@ -50,7 +50,7 @@ struct VariablesRunFixture : ::testing::Test {
     TCurrent<TBlockState>::Scoped blocks;
     TCurrent<TRunFlags>::Scoped flags;
     TCurrent<TEventQueueState>::Scoped events;
-    TCurrent<TOperandReaderSlot>::Scoped slot;
+    OperandReaderSlot::Scoped slot{nullptr};
 
     VariablesRunFixture()
     {

@@ -19,7 +19,7 @@ protected:
     }
 
     TCurrent<TNumberState>::Scoped numbers;
-    TCurrent<TOperandReaderSlot>::Scoped operandReader;
+    OperandReaderSlot::Scoped operandReader{nullptr};
 };
 
 } // namespace tamrie::test

@@ -14,9 +14,9 @@ public:
                        QDateTime now = QDateTime(QDate(2016, 3, 1), QTime(12, 0)))
         : ms_(startMs), now_(now)
     {
-        SetCurrentClock(this);
+        ClockSlot::install(this);
     }
-    ~FakeClock() override { SetCurrentClock(nullptr); }
+    ~FakeClock() override { ClockSlot::install(nullptr); }
     FakeClock(const FakeClock &) = delete;
     FakeClock &operator=(const FakeClock &) = delete;
 
@@ -41,8 +41,8 @@ private:
 // RandomReal gives the next scripted real (0 when none).
 class FakeRandom : public TRandomGenerator {
 public:
-    FakeRandom() { SetCurrentRandom(this); }
-    ~FakeRandom() override { SetCurrentRandom(nullptr); }
+    FakeRandom() { RandomSlot::install(this); }
+    ~FakeRandom() override { RandomSlot::install(nullptr); }
     FakeRandom(const FakeRandom &) = delete;
     FakeRandom &operator=(const FakeRandom &) = delete;
 

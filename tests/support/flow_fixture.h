@@ -70,7 +70,7 @@ public:
     TCurrent<TEvaluationErrors>::Scoped errors_;
     TCurrent<TNumberState>::Scoped numbers_;
     TCurrent<TVariablesState>::Scoped variables_;
-    TCurrent<TOperandReaderSlot>::Scoped slot_;
+    OperandReaderSlot::Scoped slot_{nullptr};
     TCurrent<TRunFlags>::Scoped flags_;
     TCurrent<TEventQueueState>::Scoped queue_;
     TCurrent<TProgramTimerState>::Scoped timers_;

@@ -54,7 +54,7 @@ protected:
     TCurrent<TNumberState>::Scoped numbers_;
     TCurrent<TOperandState>::Scoped operands_;
     TCurrent<TVariablesState>::Scoped variables_;
-    TCurrent<TOperandReaderSlot>::Scoped slot_;
+    OperandReaderSlot::Scoped slot_{nullptr};
     TCurrent<TEventQueueState>::Scoped queue_;
     TCurrent<TRunSceneState>::Scoped scene_;
     TCurrent<TBlockState>::Scoped blocks_;
