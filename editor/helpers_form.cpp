@@ -14,6 +14,7 @@
 
 #include "core/command_codes.h"
 #include "core/document.h"
+#include "core/hint_text.h"
 #include "core/program_file.h"
 #include "core/program_words.h"
 #include "core/settings.h"
@@ -61,10 +62,24 @@ void THelperListWidget::SetMarks(int hoverRow, int previewRow, int markerY)
     update();
 }
 
+void THelperListWidget::SetTakenRow(int row)
+{
+    if (row == takenRow_)
+        return;
+    takenRow_ = row;
+    update();
+}
+
 QImage THelperListWidget::Shown()
 {
     QImage image = picture_.wrap().copy();
     QPainter painter(&image);
+    if (takenRow_ >= firstRow_) {
+        const int top = (takenRow_ - firstRow_) * HelperRowHeight;
+        painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 2));
+        painter.drawLine(4, top + 3, HelperNumberWidth - 5, top + HelperRowHeight - 4);
+        painter.drawLine(HelperNumberWidth - 5, top + 3, 4, top + HelperRowHeight - 4);
+    }
     if (hoverRow_ >= firstRow_) {
         const int top = (hoverRow_ - firstRow_) * HelperRowHeight;
         const int right = HelperNumberWidth - 1, bottom = top + HelperRowHeight - 1;
@@ -168,7 +183,8 @@ THelpersForm::THelpersForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::Win
     connect(cancelButton_, &QPushButton::clicked, this, &QWidget::hide);
     listWidget_->OnPress = [this](QMouseEvent *e) { PressRow(e->position().toPoint(), e->button()); };
     listWidget_->OnRelease = [this](QMouseEvent *e) { ReleaseRow(e->position().toPoint(), e->button()); };
-    listWidget_->OnMove = [this](QMouseEvent *e) { MoveOverList(e->position().toPoint()); };
+    listWidget_->OnMove = [this](QMouseEvent *e) { MoveOverList(e->position().toPoint(), e->buttons()); };
+    listWidget_->OnLeave = [this] { LeaveList(); };
     resize(421, 273 + PanelHeight);
     const TWindowPlace &place = Settings().HelpersPlace;
     if (place.Width > 0 && place.Height > 0)
@@ -242,7 +258,7 @@ void THelpersForm::resizeEvent(QResizeEvent *)
 void THelpersForm::Layout()
 {
     const int listHeight = std::max(0, height() - PanelHeight - 4);
-    const int scrollWidth = scroll_->isVisible() ? scroll_->sizeHint().width() : 0;
+    const int scrollWidth = !scroll_->isHidden() ? scroll_->sizeHint().width() : 0;
     listWidget_->setGeometry(0, 0, width() - scrollWidth, listHeight);
     scroll_->setGeometry(width() - scroll_->sizeHint().width(), 0, scroll_->sizeHint().width(), listHeight);
     panel_->setGeometry(1, listHeight + 2, width() - 2, PanelHeight);
@@ -255,7 +271,7 @@ void THelpersForm::Layout()
     countLabel_->setGeometry(left, 6, std::max(0, cancelButton_->x() - left - 4), 27);
     const int rows = std::max(1, listHeight / HelperRowHeight);
     const bool needed = static_cast<int>(list_.size()) > rows;
-    if (needed != scroll_->isVisible()) {
+    if (needed == scroll_->isHidden()) {
         scroll_->setValue(0);
         scroll_->setVisible(needed);
         Layout();
@@ -268,7 +284,7 @@ void THelpersForm::Layout()
 
 void THelpersForm::Draw()
 {
-    listWidget_->Redraw(list_, scroll_->isVisible() ? scroll_->value() : 0);
+    listWidget_->Redraw(list_, !scroll_->isHidden() ? scroll_->value() : 0);
 }
 
 void THelpersForm::RefreshList()
@@ -301,14 +317,60 @@ bool THelpersForm::Ask(int textId)
 
 void THelpersForm::PressRow(QPoint point, Qt::MouseButton button)
 {
-    (void)button;
     downPoint_ = point;
+    buttonDown_ = true;
     const int row = listWidget_->RowAt(point.y());
     draggedRow_ = point.x() < HelperNumberWidth && row >= 0 && row < static_cast<int>(list_.size()) ? row : -1;
+    rightClickPending_ = button == Qt::RightButton && point.x() < HelperNumberWidth;
+    if (draggedRow_ >= 0) {
+        // The left button moves the helper, any other copies it.
+        listWidget_->setCursor(ProgramCursorShape(button == Qt::LeftButton ? HandHoldCursor : HandPlusCursor));
+        listWidget_->SetTakenRow(button == Qt::LeftButton ? draggedRow_ : -1);
+    } else {
+        listWidget_->unsetCursor();
+    }
 }
 
-void THelpersForm::MoveOverList(QPoint point)
+void THelpersForm::SetHint(int textId)
 {
+    TAMRIE_USES_TEXTS(4997, 4998);
+    TAMRIE_USES_TEXTS(5078, 5081);
+    if (textId == hintText_)
+        return;
+    hintText_ = textId;
+    const QString hint = textId ? Ui(textId) : QString();
+    listWidget_->setToolTip(ShortHint(hint));
+    if (ShowHint)
+        ShowHint(LongHint(hint));
+}
+
+void THelpersForm::LeaveList()
+{
+    if (!buttonDown_) {
+        listWidget_->SetMarks(-1, -1, -1);
+        SetHint(0);
+    }
+}
+
+void THelpersForm::MoveOverList(QPoint point, Qt::MouseButtons held)
+{
+    if (std::abs(point.x() - downPoint_.x()) > 4 || std::abs(point.y() - downPoint_.y()) > 4)
+        rightClickPending_ = false;
+    THelperListPointer pointer;
+    pointer.X = point.x();
+    pointer.Y = point.y();
+    pointer.Width = listWidget_->width();
+    pointer.Height = listWidget_->height();
+    pointer.RowTaken = draggedRow_ >= 0;
+    pointer.LeftDown = held & Qt::LeftButton;
+    pointer.ButtonDown = buttonDown_ && held != Qt::NoButton;
+    SetHint(HelperListHint(pointer));
+    if (pointer.ButtonDown) {
+        const int first = HelperListScroll(pointer, scroll_->value(), scroll_->maximum(), !scroll_->isHidden());
+        if (first != scroll_->value())
+            scroll_->setValue(first);
+    }
+
     const int count = static_cast<int>(list_.size());
     const int row = listWidget_->RowAt(point.y());
     const bool inside = listWidget_->rect().contains(point);
@@ -318,22 +380,37 @@ void THelpersForm::MoveOverList(QPoint point)
         const int slot = std::min(row, count);
         const int y = (slot - listWidget_->FirstRow()) * HelperRowHeight;
         listWidget_->SetMarks(-1, -1, inside && row >= 0 ? y : -1);
-        return;
+    } else {
+        const bool onRow = inside && row >= 0 && row < count;
+        const int x = point.x();
+        listWidget_->SetMarks(onRow && x < HelperNumberWidth ? row : -1,
+                              onRow && x >= HelperNumberWidth && x < HelperCallAreaEnd ? row : -1, -1);
     }
-    const bool onRow = inside && row >= 0 && row < count;
-    const int x = point.x();
-    listWidget_->SetMarks(onRow && x < HelperNumberWidth ? row : -1,
-                          onRow && x >= HelperNumberWidth && x < HelperNumberWidth + 39 ? row : -1, -1);
+    if (pointer.ButtonDown) {
+        const int32_t line = HelperListViewLine(pointer, list_, inside ? row : -1, topLineAtOpen_);
+        if (line != ProgramViewState().TopLine) {
+            ScrollProgramToLine(line);
+            EditorServices().UpdateProgramScrollBars();
+            EditorServices().RepaintProgramView();
+        }
+    }
 }
 
 void THelpersForm::ReleaseRow(QPoint point, Qt::MouseButton button)
 {
     listWidget_->SetMarks(-1, -1, -1);
+    listWidget_->SetTakenRow(-1);
+    listWidget_->unsetCursor();
+    buttonDown_ = false;
+    SetHint(0);
     const int row = std::min(listWidget_->RowAt(point.y()), static_cast<int>(list_.size()));
     const bool inside = listWidget_->rect().contains(point);
-    // A right click that stayed where it went down opens the row's menu.
-    if (button == Qt::RightButton && draggedRow_ >= 0 && std::abs(point.x() - downPoint_.x()) <= 4 &&
-        std::abs(point.y() - downPoint_.y()) <= 4) {
+    const bool rightClick = rightClickPending_ && std::abs(point.x() - downPoint_.x()) <= 4 &&
+                            std::abs(point.y() - downPoint_.y()) <= 4;
+    rightClickPending_ = false;
+    // A right click on a number that stayed where it went down opens the row's menu (below
+    // the last row: the menu of no row, which pastes at the end).
+    if (button == Qt::RightButton && rightClick) {
         const int row = draggedRow_;
         draggedRow_ = -1;
         ShowRowMenu(row, listWidget_->mapToGlobal(point));
@@ -359,7 +436,7 @@ void THelpersForm::ReleaseRow(QPoint point, Qt::MouseButton button)
     if (row < 0 || row >= static_cast<int>(list_.size()))
         return;
     const THelperEntry entry = list_[static_cast<size_t>(row)];
-    const bool call = !(point.x() > 70 && HelpersState().EditInsertPosition < 0);
+    const bool call = !(point.x() >= HelperCallAreaEnd && HelpersState().EditInsertPosition < 0);
     hide();
     if (!call) {
         // Jump to the definition (the right button: to where the view stood inside it last).

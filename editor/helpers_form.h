@@ -21,9 +21,6 @@ namespace tamrie {
 
 class THelperPropertiesForm;
 
-inline constexpr int HelperRowHeight = 29;
-inline constexpr int HelperNumberWidth = 32;
-
 class THelperListWidget final : public QWidget {
 public:
     explicit THelperListWidget(QWidget *parent);
@@ -31,11 +28,15 @@ public:
     // The row under y (may be the list size for the slot after the last row), or -1 above.
     int RowAt(int y) const { return y < 0 ? -1 : firstRow_ + y / HelperRowHeight; }
     std::function<void(QMouseEvent *)> OnPress, OnRelease, OnMove;
+    std::function<void()> OnLeave;
 
     // What the pointer shows over the list (-1: nothing): the raised box around a row's
     // number, the row whose definition icon is drawn as a call, the y of the insertion marker
     // of a dragged helper.
     void SetMarks(int hoverRow, int previewRow, int markerY);
+    // The row whose helper is being moved: its number is crossed out (-1 none).
+    void SetTakenRow(int row);
+    int TakenRow() const { return takenRow_; }
     int HoverRow() const { return hoverRow_; }
     int PreviewRow() const { return previewRow_; }
     int MarkerY() const { return markerY_; }
@@ -49,6 +50,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override { if (OnPress) OnPress(event); }
     void mouseReleaseEvent(QMouseEvent *event) override { if (OnRelease) OnRelease(event); }
     void mouseMoveEvent(QMouseEvent *event) override { if (OnMove) OnMove(event); }
+    void leaveEvent(QEvent *) override { if (OnLeave) OnLeave(); }
 
 private:
     TRaster picture_;
@@ -56,6 +58,7 @@ private:
     int hoverRow_ = -1;
     int previewRow_ = -1;
     int markerY_ = -1;
+    int takenRow_ = -1;
     const std::vector<THelperEntry> *list_ = nullptr;
 };
 
@@ -71,8 +74,11 @@ public:
     // A press and release on the list in list coordinates, as the mouse gives them.
     void PressRow(QPoint point, Qt::MouseButton button);
     void ReleaseRow(QPoint point, Qt::MouseButton button);
-    // The pointer moving over the list (list coordinates).
-    void MoveOverList(QPoint point);
+    // The pointer moving over the list (list coordinates) with these buttons held: the marks,
+    // the hint, and while a button is held the list and the program view follow it.
+    void MoveOverList(QPoint point, Qt::MouseButtons held);
+    // The pointer left the list: no hover box, no call preview, no hint.
+    void LeaveList();
     void NewClick();
     void CallClick();
     void DeleteRow(int row);
@@ -84,6 +90,8 @@ public:
     // A drag of a new icon on the Programming page (a call to place).
     std::function<TDragResult(int32_t tag)> StartCommandDrag;
     THelperPropertiesForm *Properties = nullptr;
+    // The hint dispatcher: the status part of the list's hint at the pointer (empty: none).
+    std::function<void(const QString &status)> ShowHint;
 
     THelperListWidget *ListWidget() const { return listWidget_; }
     QPushButton *NewButton() const { return newButton_; }
@@ -109,8 +117,15 @@ private:
     QPushButton *callButton_ = nullptr;
     QPushButton *cancelButton_ = nullptr;
     QLabel *countLabel_ = nullptr;
+    void SetHint(int textId);
+
     int draggedRow_ = -1;
     QPoint downPoint_;
+    // A button went down over the list and is held.
+    bool buttonDown_ = false;
+    // A right click on a row's number, kept while the pointer stays near where it went down.
+    bool rightClickPending_ = false;
+    int hintText_ = 0;
     QMenu *rowMenu_ = nullptr;
     int menuRow_ = -1;
     int32_t topLineAtOpen_ = 0;

@@ -189,6 +189,45 @@ bool DeleteHelper(const std::vector<THelperEntry> &list, int row)
     return true;
 }
 
+int HelperListHint(const THelperListPointer &p)
+{
+    const bool inside = p.X >= 0 && p.Y >= 0 && p.X < p.Width && p.Y < p.Height;
+    if (p.RowTaken) {
+        if (inside)
+            return p.LeftDown ? 5078 : 5079;
+        // Only a helper taken with the left button is deleted when it is let go out here.
+        return p.LeftDown ? 5080 : 0;
+    }
+    if (!inside)
+        return 0;
+    if (p.X < HelperNumberWidth)
+        return 5081;
+    return p.X < HelperCallAreaEnd ? 4997 : 4998;
+}
+
+int HelperListScroll(const THelperListPointer &p, int firstRow, int lastFirstRow, bool scrollShown)
+{
+    if (!p.ButtonDown || !scrollShown)
+        return firstRow;
+    const int fullRows = p.Height / HelperRowHeight;
+    int row = firstRow;
+    if (p.Y < 0)
+        --row;
+    else if (p.Y >= fullRows * HelperRowHeight)
+        ++row;
+    return std::clamp(row, 0, std::max(0, lastFirstRow));
+}
+
+int32_t HelperListViewLine(const THelperListPointer &p, const std::vector<THelperEntry> &list, int row,
+                           int32_t topLineAtOpen)
+{
+    const bool overName = p.X >= HelperCallAreaEnd && p.X < p.Width && p.Y >= 0 && p.Y < p.Height && row >= 0 &&
+                          row < static_cast<int>(list.size());
+    if (overName && HelpersState().EditInsertPosition < 0)
+        return LineNumberAt(list[static_cast<size_t>(row)].Index);
+    return topLineAtOpen;
+}
+
 THelperStatistics HelperStatistics(const THelperEntry &name)
 {
     const TProgramBuffer &p = ProgramBuffer();

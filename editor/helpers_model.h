@@ -54,6 +54,38 @@ bool MoveHelper(const std::vector<THelperEntry> &list, int row, int target);
 bool CopyHelper(const std::vector<THelperEntry> &list, int row, int target);
 bool DeleteHelper(const std::vector<THelperEntry> &list, int row);
 
+// The pointer over the helpers list, in list coordinates, and the mouse buttons.
+struct THelperListPointer {
+    int X = 0;
+    int Y = 0;
+    // The list image's size.
+    int Width = 0;
+    int Height = 0;
+    // A row was taken by its number (its helper is being moved or copied).
+    bool RowTaken = false;
+    bool LeftDown = false;
+    // A button went down over the list and is still held.
+    bool ButtonDown = false;
+};
+inline constexpr int HelperRowHeight = 29;
+inline constexpr int HelperNumberWidth = 32;
+// Left of this x a click on a row inserts or drags a call; right of it, it jumps.
+inline constexpr int HelperCallAreaEnd = 71;
+
+// The string-table id of the list's hint ("|" and the status text) at the pointer, 0 for none.
+int HelperListHint(const THelperListPointer &pointer);
+
+// While a button is held, a pointer above the list scrolls it up by one row and one below its
+// last full row scrolls it down by one, as far as the scrollbar goes: the first row shown
+// after this move.
+int HelperListScroll(const THelperListPointer &pointer, int firstRow, int lastFirstRow, bool scrollShown);
+
+// While a button is held the program view follows the pointer: to the definition of the
+// helper whose name is under it (when the window inserts nowhere), else back to the line the
+// view showed when the window opened. row is the list row under the pointer (-1 none).
+int32_t HelperListViewLine(const THelperListPointer &pointer, const std::vector<THelperEntry> &list, int row,
+                           int32_t topLineAtOpen);
+
 // A helper's figures for the properties window. Without a matching definition: definition
 // -1 (shown as no line), nameEnd 0, line 0, cells 0.
 struct THelperStatistics {

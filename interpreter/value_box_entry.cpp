@@ -18,13 +18,13 @@
 
 namespace tamrie {
 
-TAMRIE_USES_TEXTS(4994, 4994)
+TAMRIE_USES_TEXTS(4311, 4311)
 
 namespace {
 
 constexpr int32_t PaletteColour15 = 16777216 + 15;
 // The text of the run's end when nobody can answer the box.
-constexpr int NobodyToAnswerText = 2994;
+constexpr int NobodyToAnswerText = 2311;
 
 } // namespace
 

@@ -75,6 +75,7 @@ void TMainForm::BuildFindWindows()
     helpers_ = new THelpersForm(this);
     helperProperties_ = new THelperPropertiesForm(this);
     helpers_->Properties = helperProperties_;
+    helpers_->ShowHint = [this](const QString &status) { ShowHint(status); };
     helpers_->StartCommandDrag = [dragger](int32_t tag) {
         return dragger ? dragger->BeginCommandDrag(tag, QCursor::pos(), false) : TDragResult{};
     };

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "core/command_banks.h"
 #include "core/command_codes.h"
@@ -275,6 +276,74 @@ TEST_F(HelpersFormTest, ThePointerShowsTheHoverBoxTheCallPreviewAndTheMarker)
     EXPECT_EQ(list->MarkerY(), -1);
     Release(list, QPoint(10, 10), Qt::LeftButton);
     EXPECT_EQ(cells(), before);
+}
+
+} // namespace
+} // namespace tamrie::test
+
+namespace tamrie::test {
+namespace {
+
+TEST_F(HelpersFormTest, TheListHintsWhatAPressDoes_AndAHeldButtonBelowItScrollsItRowByRow)
+{
+    // Twelve helpers of two lines each: more rows than the list shows.
+    ProgramBuilder b;
+    for (int i = 1; i <= 12; ++i)
+        b.add({HelperHeader, Digit(i / 10), Digit(i % 10), EndOfLine, CmdStep, EndOfLine});
+    program(b);
+    THelpersForm form;
+    std::vector<QString> status;
+    form.ShowHint = [&](const QString &s) { status.push_back(s); };
+    form.RefreshAndShow();
+    THelperListWidget *list = form.ListWidget();
+    QScrollBar *bar = form.findChild<QScrollBar *>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->isHidden());
+    const int last = bar->maximum();
+    ASSERT_GT(last, 1);
+
+    Move(list, QPoint(10, 10));
+    ASSERT_FALSE(status.empty());
+    EXPECT_EQ(status.back(), QStringLiteral("lewy przycisk=przesuń, prawy przycisk=kopiuj lub menu lokalne"));
+    EXPECT_TRUE(list->toolTip().isEmpty()) << "the hints have no short part";
+    Move(list, QPoint(50, 10));
+    EXPECT_EQ(status.back(), QStringLiteral("Wprowadź wywołanie pomocnika:"));
+
+    // A held button over a name shows that helper's definition in the program view.
+    Click(list, QPoint(100, 5), Qt::LeftButton);
+    Move(list, QPoint(100, HelperRowHeight + 5), Qt::LeftButton);
+    EXPECT_EQ(status.back(), QString::fromUtf8("Przewiń na definicję tego pomocnika (lewy przycisk=początek, "
+                                               "prawy przycisk=poprzednia pozycja"));
+    EXPECT_EQ(ProgramViewState().TopLine, 2);
+    Move(list, QPoint(10, HelperRowHeight + 5), Qt::LeftButton);
+    EXPECT_EQ(ProgramViewState().TopLine, 0) << "off the names the view goes back";
+    Release(list, QPoint(10, HelperRowHeight + 5), Qt::LeftButton);
+
+    // The first row's number taken: every move below the list scrolls one row, up to the end.
+    Click(list, QPoint(10, 10), Qt::LeftButton);
+    EXPECT_EQ(list->TakenRow(), 0) << "the moved helper's number is crossed out";
+    const QPoint below(10, list->height() + 5);
+    for (int expected = 1; expected <= last + 2; ++expected) {
+        Move(list, below, Qt::LeftButton);
+        EXPECT_EQ(bar->value(), std::min(expected, last));
+    }
+    EXPECT_EQ(list->FirstRow(), last);
+    tamrie::test::KeepGrab(form, QStringLiteral("helpers_scrolled.png"));
+    EXPECT_EQ(status.back(), QStringLiteral("Usuń pomocnika"));
+    Move(list, QPoint(10, -3), Qt::LeftButton);
+    EXPECT_EQ(bar->value(), last - 1);
+    Move(list, QPoint(200, 40), Qt::LeftButton);
+    EXPECT_EQ(bar->value(), last - 1) << "inside the list it stays";
+    EXPECT_EQ(status.back(), QStringLiteral("Przesuń pomocnika"));
+    // Let go out of the list: the delete question, answered No.
+    host.answer(TMsgAnswer::No);
+    Release(list, QPoint(10, -3), Qt::LeftButton);
+    EXPECT_EQ(list->TakenRow(), -1);
+    EXPECT_EQ(status.back(), QString());
+    EXPECT_EQ(form.List().size(), 12u);
+    // With the button up the pointer below the list scrolls nothing.
+    Move(list, below);
+    EXPECT_EQ(bar->value(), last - 1);
 }
 
 } // namespace

@@ -160,3 +160,94 @@ TEST_F(HelpersModelTest, RenameEveryDefinitionAndCallWithOneUndo)
 
 } // namespace
 } // namespace tamrie::test
+
+namespace tamrie::test {
+namespace {
+
+THelperListPointer At(int x, int y, bool taken, bool left, bool down)
+{
+    THelperListPointer p;
+    p.X = x;
+    p.Y = y;
+    p.Width = 400;
+    p.Height = 100; // three full rows and part of a fourth
+    p.RowTaken = taken;
+    p.LeftDown = left;
+    p.ButtonDown = down;
+    return p;
+}
+
+TEST(HelperListPointer, TheHintFollowsThePlaceAndTheTakenRow)
+{
+    struct Case {
+        const char *name;
+        THelperListPointer pointer;
+        int text;
+    };
+    const std::vector<Case> cases = {
+        {"over a number", At(5, 10, false, false, false), 5081},
+        {"over the last pixel of a number", At(31, 10, false, false, false), 5081},
+        {"over the definition icon", At(32, 10, false, false, false), 4997},
+        {"over the last pixel of the call area", At(70, 10, false, false, false), 4997},
+        {"over the name", At(71, 10, false, false, false), 4998},
+        {"below the rows, still on the list", At(200, 95, false, false, false), 4998},
+        {"a row taken with the left button, over the list", At(200, 50, true, true, true), 5078},
+        {"a row taken with the right button, over the list", At(200, 50, true, false, true), 5079},
+        {"a row taken with the left button, out of the list", At(200, -5, true, true, true), 5080},
+        {"a row taken with the right button, out of the list", At(200, 120, true, false, true), 0},
+        {"out of the list with nothing taken", At(500, 10, false, true, true), 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(HelperListHint(c.pointer), c.text) << c.name;
+}
+
+TEST(HelperListPointer, AHeldButtonAboveOrBelowTheListScrollsItByOneRow)
+{
+    struct Case {
+        const char *name;
+        THelperListPointer pointer;
+        int first, last;
+        bool scrollShown;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"above the list: one row up", At(10, -1, true, true, true), 3, 6, true, 2},
+        {"below the last full row: one row down", At(10, 87, false, true, true), 3, 6, true, 4},
+        {"on the last full row: still", At(10, 86, false, true, true), 3, 6, true, 3},
+        {"inside the list: still", At(10, 40, true, true, true), 3, 6, true, 3},
+        {"at the top already", At(10, -30, true, true, true), 0, 6, true, 0},
+        {"at the bottom already", At(10, 300, true, true, true), 6, 6, true, 6},
+        {"no button held", At(10, 300, false, false, false), 3, 6, true, 3},
+        {"the scrollbar hidden", At(10, 300, true, true, true), 0, 0, false, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(HelperListScroll(c.pointer, c.first, c.last, c.scrollShown), c.expected) << c.name;
+}
+
+TEST_F(HelpersModelTest, AHeldButtonOverANameShowsItsDefinitionInTheView)
+{
+    program(TwoHelpers());
+    const std::vector<THelperEntry> list = RefreshHelperList();
+    struct Case {
+        const char *name;
+        THelperListPointer pointer;
+        int row;
+        int32_t insertAt;
+        int32_t line;
+    };
+    const std::vector<Case> cases = {
+        {"over the second helper's name", At(100, 35, false, true, true), 1, -1, 3},
+        {"over the first helper's name", At(100, 5, false, true, true), 0, -1, 1},
+        {"over the call area", At(50, 5, false, true, true), 0, -1, 7},
+        {"below the last row", At(100, 70, false, true, true), 2, -1, 7},
+        {"out of the list", At(100, -5, false, true, true), -1, -1, 7},
+        {"the window inserts somewhere", At(100, 35, false, true, true), 1, 4, 7},
+    };
+    for (const Case &c : cases) {
+        HelpersState().EditInsertPosition = c.insertAt;
+        EXPECT_EQ(HelperListViewLine(c.pointer, list, c.row, 7), c.line) << c.name;
+    }
+}
+
+} // namespace
+} // namespace tamrie::test
