@@ -1,5 +1,6 @@
 #include "editor/find_replace_form.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QHideEvent>
 #include <QKeyEvent>
@@ -41,6 +42,32 @@ constexpr QRgb WindowColour = 0xFFFFFFFF;
 constexpr int CellWidth = 39;
 
 QString Ui(int id) { return ToQString(GetUiText(id - 2000)); }
+
+// Ctrl pressed or released while a cell is dragged out of a strip. The key goes to whichever
+// window has the focus (mostly the main window), never to the drag window, so the whole
+// application is watched for as long as the drag runs.
+class TCtrlWatch final : public QObject {
+public:
+    explicit TCtrlWatch(std::function<void(bool down)> changed) : changed_(std::move(changed))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~TCtrlWatch() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Control && !key->isAutoRepeat())
+                changed_(event->type() == QEvent::KeyPress);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(bool down)> changed_;
+};
 
 } // namespace
 
@@ -112,7 +139,7 @@ void TPatternStrip::mousePressEvent(QMouseEvent *event)
 {
     const int index = IndexAt(event->position().toPoint().x());
     if (OnPress && index < pattern_->Count)
-        OnPress(index, event->button());
+        OnPress(index, event->button(), event->modifiers());
 }
 
 TFindReplaceForm::TFindReplaceForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
@@ -138,7 +165,9 @@ TFindReplaceForm::TFindReplaceForm(QWidget *parent) : QWidget(parent, Qt::Tool |
         frame->setStyleSheet(QStringLiteral("background: #808080"));
         auto *s = new TPatternStrip(pattern, frame);
         s->move(2, 2);
-        s->OnPress = [this, strip](int index, Qt::MouseButton button) { StripPress(strip, index, button); };
+        s->OnPress = [this, strip](int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+            StripPress(strip, index, button, modifiers);
+        };
         return s;
     };
     findStrip_ = makeStrip(state.FindPattern, 22, 1);
@@ -489,34 +518,49 @@ void TFindReplaceForm::DropIntoPattern(int32_t code, QPoint point)
     }
     if (closing && StartCommandDrag) {
         // The closing end follows the pointer so the child places it too.
-        QTimer::singleShot(0, this, [this, closing] { StartCommandDrag(closing, false); });
+        QTimer::singleShot(0, this, [this, closing] { StartCommandDrag(closing, true); });
     }
 }
 
-void TFindReplaceForm::StripPress(int strip, int index, Qt::MouseButton button)
+void TFindReplaceForm::StripPress(int strip, int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
     TPatternStrip *s = Strip(strip);
     dragStrip_ = strip;
     dragIndex_ = index;
-    dragCopy_ = button == Qt::RightButton;
-    if (!dragCopy_)
-        s->MarkedIndex = index;
+    startCopy_ = button == Qt::RightButton;
+    dragCopy_ = startCopy_ || (modifiers & Qt::ControlModifier);
+    s->MarkedIndex = dragCopy_ ? -1 : index;
     s->Redraw();
     const TIconCode code = s->Pattern().Codes[static_cast<size_t>(index)];
     if (!StartCommandDrag) {
         RemoveDragSource(0);
         return;
     }
-    const TDragResult result = StartCommandDrag(code, button == Qt::RightButton);
+    TCtrlWatch ctrl([this](bool down) { SetDragCopyMode(down || startCopy_); });
+    const TDragResult result = StartCommandDrag(code, dragCopy_);
     // Still pending after the drag: it went into the program or nowhere, not into a strip.
     if (dragStrip_ != 0) {
-        if (result.Dropped)
-            RemoveDragSource(0);
-        else {
+        if (!result.Dropped)
             dragCopy_ = true;
-            RemoveDragSource(0);
-        }
+        RemoveDragSource(0);
     }
+}
+
+void TFindReplaceForm::SetDragCopyMode(bool copy)
+{
+    if (dragStrip_ == 0 || copy == dragCopy_)
+        return;
+    dragCopy_ = copy;
+    TPatternStrip *s = Strip(dragStrip_);
+    s->MarkedIndex = copy ? -1 : dragIndex_;
+    s->Redraw();
+    // Over a bank or help button the drag shows that button's cursor; it keeps it.
+    TIconDragForm *drag = TIconDragForm::Active();
+    if (drag && drag->Model().Tag > 0 &&
+        (drag->DragCursor() == HandHoldCursor || drag->DragCursor() == HandPlusCursor))
+        drag->SetDragCursor(copy ? HandPlusCursor : HandHoldCursor);
+    if (ShowDragMode)
+        ShowDragMode(copy);
 }
 
 void TFindReplaceForm::keyPressEvent(QKeyEvent *event)

@@ -39,7 +39,7 @@ public:
     int IndexAt(int x) const;
     // The cell being dragged out is drawn marked.
     int MarkedIndex = -1;
-    std::function<void(int index, Qt::MouseButton button)> OnPress;
+    std::function<void(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)> OnPress;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -75,9 +75,18 @@ public:
     // copied) leaves it; 1 when index lay after it (the caller moves left by one).
     int RemoveDragSource(int index);
     void RedrawPatterns(int strip = 0, int index = -1);
+    // Ctrl during a drag out of a strip: pressed it copies, released it gives back the mode
+    // the drag started with. The drag's cursor, the status line and the source cell's mark
+    // follow.
+    void SetDragCopyMode(bool copy);
+    // The cell being dragged out of a strip is copied (not moved) when dropped.
+    bool DragCopies() const { return dragCopy_; }
 
-    // The Programming page gives the drags: a new icon following the pointer.
-    std::function<TDragResult(int32_t tag, bool rightButton)> StartCommandDrag;
+    // The Programming page gives the drags: an icon following the pointer, started as a copy
+    // (a new icon, a cell copied out of a strip) or as a move of a strip's cell.
+    std::function<TDragResult(int32_t tag, bool copy)> StartCommandDrag;
+    // The status line's drag mode: "kopiuj" for a copy, "przesuń" for a move.
+    std::function<void(bool copy)> ShowDragMode;
     // Hiding the window ends a pending pick or in-place edit of the main window, except when
     // the command palette hides it for a pick of its own (it clears this first).
     bool CancelOnHide = true;
@@ -121,7 +130,7 @@ private:
     void AfterSearch();
     void FindClick(bool replace);
     void AllClick();
-    void StripPress(int strip, int index, Qt::MouseButton button);
+    void StripPress(int strip, int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     TPatternStrip *Strip(int strip) const { return strip == 1 ? findStrip_ : strip == 2 ? replaceStrip_ : nullptr; }
 
     QLineEdit *textEdit_ = nullptr;
@@ -148,6 +157,8 @@ private:
     int dragStrip_ = 0;
     int dragIndex_ = -1;
     bool dragCopy_ = false;
+    // The copy mode the drag started with (the right button copies).
+    bool startCopy_ = false;
     bool updating_ = false;
 };
 

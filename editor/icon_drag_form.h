@@ -120,6 +120,7 @@ public:
     // The drag's own cursor changes (a copy turned into a move); the window moves to the
     // pointer once.
     void SetDragCursor(int cursor);
+    int DragCursor() const { return cursor_; }
 
     // Esc over a tool window: the drag ends as a press of the other button would end it.
     void Cancel();

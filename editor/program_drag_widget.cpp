@@ -267,7 +267,8 @@ TDragResult TProgramDragger::DragFromView(int32_t tag, int32_t index, bool copy,
     return result;
 }
 
-TDragResult TProgramDragger::BeginCommandDrag(int32_t tag, QPoint globalPoint, bool rightClickReport, const QString &hint)
+TDragResult TProgramDragger::BeginCommandDrag(int32_t tag, QPoint globalPoint, bool rightClickReport, const QString &hint,
+                                              bool copy)
 {
     ProgramViewControl().MovingCell = -1;
     target_->WholeRows = false;
@@ -276,11 +277,11 @@ TDragResult TProgramDragger::BeginCommandDrag(int32_t tag, QPoint globalPoint, b
     TDragStart start;
     start.Tag = tag;
     start.GlobalPosition = globalPoint;
-    start.Cursor = HandPlusCursor;
+    start.Cursor = copy ? HandPlusCursor : HandHoldCursor;
     start.CommandDrag = true;
     start.RightClickReport = rightClickReport;
     start.Hint = hint;
-    showDragMode(true);
+    showDragMode(copy);
     const TDragResult result = run(start);
     showDragMode(std::nullopt);
     return result;

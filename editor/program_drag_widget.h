@@ -44,8 +44,10 @@ public:
 
     // The view's press picked up a cell or the selection (tag SelectedBlockTag).
     TDragResult DragFromView(int32_t tag, int32_t index, bool copy, QPoint globalPoint, bool rightPress);
-    // A new icon (BeginCommandDrag): a command of the palette or the prepared insertion.
-    TDragResult BeginCommandDrag(int32_t tag, QPoint globalPoint, bool rightClickReport, const QString &hint = {});
+    // A new icon (BeginCommandDrag): a command of the palette or the prepared insertion. A
+    // cell dragged out of a find strip may be a move (copy false): the move cursor and text.
+    TDragResult BeginCommandDrag(int32_t tag, QPoint globalPoint, bool rightClickReport, const QString &hint = {},
+                                 bool copy = true);
     // Edit > Paste: the clipboard's block follows the pointer until it is dropped.
     TDragResult PasteByDrag(QPoint globalPoint);
 

@@ -8,6 +8,7 @@
 #include "core/program_file.h"
 #include "core/interfaces/editor_services.h"
 #include "core/run_flags.h"
+#include "core/ui_text.h"
 #include "editor/command_picker_form.h"
 #include "editor/element_menus_widget.h"
 #include "editor/find_replace_form.h"
@@ -19,6 +20,7 @@
 #include "editor/program_view_widget.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_menus_widget.h"
+#include "platform/codepage.h"
 
 namespace tamrie {
 
@@ -27,10 +29,10 @@ void TMainForm::BuildFindWindows()
     find_ = new TFindReplaceForm(this);
     statistics_ = new TProgramStatisticsForm(this);
     TProgramDragger *dragger = dragger_;
-    find_->StartCommandDrag = [dragger](int32_t tag, bool rightButton) {
-        (void)rightButton;
-        return dragger ? dragger->BeginCommandDrag(tag, QCursor::pos(), false) : TDragResult{};
+    find_->StartCommandDrag = [dragger](int32_t tag, bool copy) {
+        return dragger ? dragger->BeginCommandDrag(tag, QCursor::pos(), false, {}, copy) : TDragResult{};
     };
+    find_->ShowDragMode = [this](bool copy) { ShowHint(ToQString(GetUiText(copy ? 324 : 323))); };
     find_->OnProgramChanged = [] {
         EditorServices().UpdateProgramScrollBars();
         EditorServices().RepaintProgramView();

@@ -360,3 +360,107 @@ TEST_F(FindFormTest, ANewCommentOrLiteral_IsWrittenOverItsStripCell)
 
 } // namespace
 } // namespace tamrie::test
+
+namespace tamrie::test {
+namespace {
+
+// The drag window over the find window, as the Programming page runs it: a drop goes into the
+// strip under the pointer.
+struct IntoTheStrips : TIconDragTarget {
+    explicit IntoTheStrips(TFindReplaceForm &f) : form(f) {}
+    TFindReplaceForm &form;
+    TDragLook Track(QPoint global) override { return {form.AcceptDrop(global, TIconDragForm::Active()->Model().Tag, false), 0}; }
+    TDropReply Drop(QPoint global, const TIconDragModel &drag) override
+    {
+        form.AcceptDrop(global, drag.Tag, true);
+        return {};
+    }
+};
+
+void SendMouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers mods)
+{
+    QMouseEvent e(type, at, w->mapToGlobal(at), button, type == QEvent::MouseButtonPress ? button : Qt::NoButton, mods);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+TEST_F(FindFormTest, ACellDraggedOutOfAStripMoves_CtrlMakesItACopyWhileHeld)
+{
+    struct Case {
+        const char *name;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers atPress;
+        std::vector<bool> ctrlDown; // Ctrl pressed (true) or released (false) during the drag, in turn
+        std::vector<int> cursors;   // the drag's cursor at its start and after each key
+        std::vector<bool> copies;   // the copy mode at the start and after each key
+        std::vector<TIconCode> findAfter;
+    };
+    const std::vector<Case> cases = {
+        {"the left button moves", Qt::LeftButton, Qt::NoModifier, {}, {HandHoldCursor}, {false}, {CmdStep}},
+        {"Ctrl pressed on the way copies", Qt::LeftButton, Qt::NoModifier, {true},
+         {HandHoldCursor, HandPlusCursor}, {false, true}, {CmdStep, CmdLeft}},
+        {"Ctrl pressed and let go again moves", Qt::LeftButton, Qt::NoModifier, {true, false},
+         {HandHoldCursor, HandPlusCursor, HandHoldCursor}, {false, true, false}, {CmdStep}},
+        {"the right button copies, Ctrl or not", Qt::RightButton, Qt::NoModifier, {true, false},
+         {HandPlusCursor, HandPlusCursor, HandPlusCursor}, {true, true, true}, {CmdStep, CmdLeft}},
+        {"Ctrl held at the press copies until it is let go", Qt::LeftButton, Qt::ControlModifier, {false},
+         {HandPlusCursor, HandHoldCursor}, {true, false}, {CmdStep}},
+    };
+    for (const Case &c : cases) {
+        find->FindPattern.Count = 0;
+        find->ReplacePattern.Count = 0;
+        TFindReplaceForm form;
+        form.OpenFind(-1);
+        const TIconCode start[] = {CmdStep, CmdLeft};
+        PatternInsert(find->FindPattern, 0, start, 2);
+        form.RedrawPatterns();
+        QWidget page, elsewhere; // the keys go to whatever window has the focus
+        page.resize(400, 300);
+        IntoTheStrips target(form);
+        std::vector<int> cursors;
+        std::vector<bool> copies, modes;
+        std::vector<int> marked;
+        form.ShowDragMode = [&](bool copy) { modes.push_back(copy); };
+        form.StartCommandDrag = [&](int32_t tag, bool copy) {
+            TDragStart s;
+            s.Tag = tag;
+            s.CommandDrag = true;
+            s.Cursor = copy ? HandPlusCursor : HandHoldCursor;
+            s.GlobalPosition = page.mapToGlobal(QPoint(50, 50));
+            return RunDrag(&page, target, s);
+        };
+        auto look = [&] {
+            cursors.push_back(TIconDragForm::Active()->DragCursor());
+            copies.push_back(form.DragCopies());
+            marked.push_back(form.FindStrip()->MarkedIndex);
+        };
+        std::vector<std::function<void()>> steps = {look};
+        for (bool down : c.ctrlDown)
+            steps.push_back([&, down] {
+                QKeyEvent key(down ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+                QCoreApplication::sendEvent(&elsewhere, &key);
+                look();
+            });
+        const QPoint drop = form.ReplaceStrip()->mapToGlobal(QPoint(5, 10));
+        steps.push_back([&] { SendToDragWindow(QEvent::MouseMove, drop, Qt::NoButton, Qt::NoButton); });
+        steps.push_back([&] { SendToDragWindow(QEvent::MouseButtonPress, drop, Qt::LeftButton, Qt::LeftButton); });
+        DragScript script(steps);
+        SendMouse(form.FindStrip(), QEvent::MouseButtonPress, QPoint(39 + 5, 10), c.button, c.atPress);
+        EXPECT_TRUE(script.done()) << c.name;
+        EXPECT_EQ(cursors, c.cursors) << c.name;
+        EXPECT_EQ(copies, c.copies) << c.name;
+        for (size_t k = 0; k < marked.size() && k < copies.size(); ++k)
+            EXPECT_EQ(marked[k], copies[k] ? -1 : 1) << c.name << ": the moved cell is drawn marked";
+        // Each change of the mode reaches the status line, and only a change.
+        std::vector<bool> changes;
+        for (size_t k = 1; k < copies.size(); ++k)
+            if (copies[k] != copies[k - 1])
+                changes.push_back(copies[k]);
+        EXPECT_EQ(modes, changes) << c.name;
+        EXPECT_EQ(Codes(find->FindPattern), c.findAfter) << c.name;
+        EXPECT_EQ(Codes(find->ReplacePattern), std::vector<TIconCode>{CmdLeft}) << c.name;
+        EXPECT_EQ(form.FindStrip()->MarkedIndex, -1) << c.name;
+    }
+}
+
+} // namespace
+} // namespace tamrie::test
