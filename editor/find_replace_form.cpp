@@ -327,6 +327,12 @@ void TFindReplaceForm::RedrawPatterns(int strip, int index)
     RefreshButtons();
 }
 
+void TFindReplaceForm::RepaintStrips()
+{
+    findStrip_->Redraw();
+    replaceStrip_->Redraw();
+}
+
 void TFindReplaceForm::OpenFind(int32_t index)
 {
     TFindState &s = FindState();

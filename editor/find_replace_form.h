@@ -75,6 +75,8 @@ public:
     // copied) leaves it; 1 when index lay after it (the caller moves left by one).
     int RemoveDragSource(int index);
     void RedrawPatterns(int strip = 0, int index = -1);
+    // The strips drawn again after a text of theirs changed; the search state stays.
+    void RepaintStrips();
     // Ctrl during a drag out of a strip: pressed it copies, released it gives back the mode
     // the drag started with. The drag's cursor, the status line and the source cell's mark
     // follow.

@@ -213,6 +213,9 @@ void CommitTextEdit(const ShortString &text)
             if (inProgram && index == program.count && program.count < MaxProgramWords)
                 ++program.count;
             RepaintAfterEdit();
+            // An element outside the program lies in a find or helper-name strip.
+            if (!inProgram)
+                hooks.RepaintFindAndHelperWindows();
         }
     }
     edit.CommittedWord = word;

@@ -40,9 +40,11 @@ void TValueBoxInlineEditor::Place(int left, int top, int editWidth, int clientWi
     TValueEntryForm *box = Box();
     if (!box)
         return;
-    if (view_ && box->parentWidget() != view_) {
-        homeParent_ = box->parentWidget();
-        box->setParent(view_);
+    QWidget *over = host_ ? host_.data() : view_.data();
+    if (over && box->parentWidget() != over) {
+        if (!homeParent_)
+            homeParent_ = box->parentWidget();
+        box->setParent(over);
     }
     // The box is being laid out: its change handler waits until it is shown.
     box->EntryMode = EditorEntry;
@@ -94,6 +96,9 @@ void TValueBoxInlineEditor::Show(int caret)
     box->ValueEditChange();
     box->show();
     box->raise();
+    // On a tool window that was shown without the focus, the typing must go to the box.
+    if (host_)
+        box->activateWindow();
     box->ValueEdit->setFocus();
     if (caret >= 0) {
         box->ValueEdit->deselect();
@@ -103,9 +108,12 @@ void TValueBoxInlineEditor::Show(int caret)
     }
 }
 
+void TValueBoxInlineEditor::PlaceNextOn(QWidget *host) { host_ = host; }
+
 void TValueBoxInlineEditor::Hide()
 {
     shown_ = false;
+    host_ = nullptr;
     if (!box_)
         return;
     box_->EntryReady = false;

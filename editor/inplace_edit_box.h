@@ -36,6 +36,11 @@ public:
     void ClearCancelled() override;
     bool Busy() const override;
 
+    // The next edit's box lies on host, in host's coordinates, instead of on the view: a cell
+    // of a find strip, whose window stays over the view and would hide the box there. The box
+    // goes back to the view when it hides.
+    void PlaceNextOn(QWidget *host);
+
     bool KindButtonsShown() const { return kindButtons_; }
     TValueEntryForm *Box();
 
@@ -43,6 +48,7 @@ private:
     QPointer<QWidget> view_;
     QPointer<TValueEntryForm> box_;
     QPointer<QWidget> homeParent_;
+    QPointer<QWidget> host_;
     bool shown_ = false;
     bool kindButtons_ = false;
 };

@@ -65,6 +65,11 @@ public:
     bool CommandPickerOpen() const override { return form_.CommandPicker() && form_.CommandPicker()->isVisible(); }
     void CloseCommandPicker() override { form_.CommandPicker()->Cancel(); }
     void RecomputeProgramLayout() override { tamrie::RecomputeProgramLayout(); }
+    void RepaintFindAndHelperWindows() override
+    {
+        if (form_.FindReplaceForm())
+            form_.FindReplaceForm()->RepaintStrips();
+    }
     void RecordTextEdit(bool committed) override
     {
         // A macro waiting for its text goes on.

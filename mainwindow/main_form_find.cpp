@@ -14,6 +14,7 @@
 #include "editor/find_replace_form.h"
 #include "editor/helpers_form.h"
 #include "editor/inplace_edit.h"
+#include "editor/inplace_edit_box.h"
 #include "editor/program_drag_widget.h"
 #include "editor/program_statistics_dialog.h"
 #include "editor/program_view_model.h"
@@ -55,11 +56,12 @@ void TMainForm::BuildFindWindows()
         picker->OnClosed = mainClosed;
         return chosen;
     };
-    // The element outside the program is edited by its own code (a negative index).
+    // The element outside the program is edited by its own code (a negative index), in a box
+    // on the find window over the element's strip cell: on the view the window would cover it.
     find_->EditText = [this](TIconCode code, QPoint globalCell) {
-        if (!programView_)
-            return;
-        const QPoint at = programView_->Canvas()->mapFromGlobal(globalCell);
+        if (&InlineEditBoxSlot::get() == inlineBox_.get())
+            inlineBox_->PlaceNextOn(find_);
+        const QPoint at = find_->mapFromGlobal(globalCell);
         TInlineEditState &edit = InlineEditState();
         edit.InsertedForEdit = false;
         edit.ReplacesLineEnd = false;

@@ -90,6 +90,29 @@ TEST_F(InplaceBoxFixture, Enter_MakesEditReadOnly_TimerCommitsAndBoxGoesHome)
     EXPECT_FALSE(form->ValueEdit->isReadOnly());
 }
 
+TEST_F(InplaceBoxFixture, AnEditPlacedOnAnotherWindow_LiesThere_AndTheNextEditIsOnTheViewAgain)
+{
+    // The find window over the view: a strip's element is edited on it.
+    QWidget findWindow;
+    findWindow.resize(455, 285);
+    findWindow.show();
+    editor.PlaceNextOn(&findWindow);
+    ASSERT_TRUE(BeginTextEdit(49, 24, -310003));
+    EXPECT_EQ(form->parentWidget(), &findWindow);
+    EXPECT_EQ(form->pos(), QPoint(49, 19));
+    EXPECT_TRUE(form->isVisible());
+    form->ValueEdit->setText(QStringLiteral("w pasku"));
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(CommitFinishedTextEdit());
+    EXPECT_EQ(CurrentTextTable().find(10003)->text.str(), "\"abcdefghij") << "Esc keeps the text";
+    EXPECT_EQ(form->parentWidget(), &runWindow);
+
+    ASSERT_TRUE(BeginTextEdit(117, 58, 0));
+    EXPECT_EQ(form->parentWidget(), &programView);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(CommitFinishedTextEdit());
+}
+
 TEST_F(InplaceBoxFixture, LengthLimitLeftByARun_DoesNotCutTheElementsText)
 {
     // What a run's box with a limit of three characters leaves on the edit.

@@ -1,0 +1,242 @@
+// The find window's strips as the main window serves them, offscreen: an icon dragged on the
+// Programming page and dropped into a strip, the command picker that a group icon opens over
+// the find window, and the in-place edit of a new literal on the window, over its strip cell.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+#include "core/bank_slots.h"
+#include "core/command_banks.h"
+#include "core/command_codes.h"
+#include "core/document.h"
+#include "core/named_icon_bank.h"
+#include "core/program_file.h"
+#include "core/program_words.h"
+#include "core/run_flags.h"
+#include "core/scene_file.h"
+#include "core/settings.h"
+#include "core/text_table.h"
+#include "core/interfaces/editor_state.h"
+#include "editor/command_palette.h"
+#include "editor/command_picker_form.h"
+#include "editor/find_model.h"
+#include "editor/find_replace_form.h"
+#include "editor/helpers_model.h"
+#include "editor/icon_drag_form.h"
+#include "editor/inplace_edit.h"
+#include "editor/inplace_edit_box.h"
+#include "editor/program_edit.h"
+#include "editor/program_view_model.h"
+#include "editor/program_view_widget.h"
+#include "interpreter/run_window.h"
+#include "interpreter/value_box_dialog.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/main_menus_widget.h"
+#include "platform/app_paths.h"
+#include "support/drag_script.h"
+#include "support/keep_grab.h"
+#include "support/program_builder.h"
+#include "support/scripted_host.h"
+#include "support/temp_dir.h"
+
+using namespace tamrie;
+
+namespace {
+
+using test::DragScript;
+using test::SendToDragWindow;
+
+class MainFormFind : public ::testing::Test {
+protected:
+    void SetUp() override { QDir().mkpath(DataFolder()); }
+    // The in-place box is the run window's value box: it goes with the window, before the
+    // application's shared state.
+    void TearDown() override { FreeRunForm(); }
+
+    // The main window on the Programming page (Advanced) with the find window open.
+    void open(TMainForm &form)
+    {
+        form.InitializeMainWindow({});
+        form.FormShow();
+        form.ProgrammingModeClick(1);
+        form.show();
+        ProgramBuilder().add({CmdStep, EndOfLine, CmdLeft}).install();
+        RecomputeProgramLayout();
+        QApplication::processEvents();
+        form.Menus().Actions(TMainCommand::Find).first()->trigger();
+        ASSERT_TRUE(form.FindReplaceForm()->isVisible());
+    }
+
+    static std::vector<TIconCode> Codes(const TCodePattern &p)
+    {
+        return std::vector<TIconCode>(p.Codes.begin(), p.Codes.begin() + p.Count);
+    }
+
+    test::ScopedUserFolders users;
+    TCurrent<TSettings>::Scoped settings;
+    TCurrent<TDocument>::Scoped document;
+    TCurrent<TSceneState>::Scoped scene;
+    TCurrent<TRunFlags>::Scoped runFlags;
+    TCurrent<TApplicationFlags>::Scoped appFlags;
+    TCurrent<TBankState>::Scoped banks;
+    TCurrent<TCommandSheetState>::Scoped sheets;
+    TCurrent<TProgramWordState>::Scoped words;
+    TCurrent<TNamedIconBankState>::Scoped named;
+    TCurrent<TProgramViewState>::Scoped viewState;
+    TCurrent<TProgramViewControl>::Scoped control;
+    TCurrent<TProgramEditState>::Scoped editState;
+    TCurrent<TInlineEditState>::Scoped inlineEdit;
+    TCurrent<TCommandPaletteState>::Scoped palette;
+    TCurrent<TFindState>::Scoped find;
+    TCurrent<THelpersState>::Scoped helpers;
+    test::ScriptedHost host;
+    TScopedHost hostInstalled{host};
+};
+
+TEST_F(MainFormFind, AGroupIconDroppedIntoAStrip_OpensThePickerOverTheFindWindow_AndItsChoiceLandsThere)
+{
+    const TIconCode coordinate = CommandPickerGroup(0)[0];
+    const TIconCode bitOperation = CommandPickerGroup(1)[0];
+    struct Case {
+        const char *name;
+        TIconCode dropped;
+        bool choose; // the first member is clicked; else a click beside the picker
+        std::vector<TIconCode> strip;
+    };
+    const std::vector<Case> cases = {
+        {"the bit operations give way to the one chosen", BitOperations, true, {bitOperation}},
+        {"a picker closed without a choice adds nothing", BitOperations, false, {}},
+        {"a coordinate keeps its own icon before the member", ObjectCellX, true, {ObjectCellX, coordinate}},
+    };
+    TMainForm form;
+    open(form);
+    TFindReplaceForm *findForm = form.FindReplaceForm();
+    TCommandPickerForm *picker = form.CommandPicker();
+    ASSERT_NE(picker, nullptr);
+    const int32_t programCount = ProgramBuffer().count;
+    for (const Case &c : cases) {
+        find->FindPattern.Count = 0;
+        findForm->RedrawPatterns();
+        const QPoint strip = findForm->FindStrip()->mapToGlobal(QPoint(5, 10));
+        bool pickerOverFind = false;
+        DragScript script({
+            [&] { SendToDragWindow(QEvent::MouseMove, strip, Qt::NoButton, Qt::NoButton); },
+            [&] {
+                // The drop waits for the picker, which the main window opened on the find window;
+                // the click on it comes from inside that wait.
+                QTimer::singleShot(0, [&] {
+                    pickerOverFind = picker->isVisible() && picker->parentWidget() == findForm;
+                    if (pickerOverFind && c.choose)
+                        tamrie::test::KeepGrab(*findForm, QStringLiteral("find_picker.png"));
+                    picker->HandleMouseDown(c.choose ? QPoint(10, 10) : QPoint(-20, -20));
+                });
+                SendToDragWindow(QEvent::MouseButtonPress, strip, Qt::LeftButton, Qt::LeftButton);
+            },
+        });
+        findForm->StartCommandDrag(c.dropped, true);
+        EXPECT_TRUE(script.done()) << c.name;
+        EXPECT_TRUE(pickerOverFind) << c.name;
+        EXPECT_FALSE(picker->isVisible()) << c.name;
+        EXPECT_EQ(Codes(find->FindPattern), c.strip) << c.name;
+        EXPECT_EQ(ProgramBuffer().count, programCount) << c.name << ": the program is not touched";
+    }
+    findForm->hide();
+}
+
+TEST_F(MainFormFind, ANewLiteralDroppedIntoAStrip_IsEditedOnTheFindWindowOverItsCell_AndLandsInTheStrip)
+{
+    TMainForm form;
+    open(form);
+    TFindReplaceForm *findForm = form.FindReplaceForm();
+    TValueBoxInlineEditor &editor = form.InlineEditBox();
+    // One command in the replacement strip first, so the literal goes into its second cell.
+    find->ReplacePattern.Count = 0;
+    const TIconCode step = CmdStep;
+    PatternInsert(find->ReplacePattern, 0, &step, 1);
+    findForm->RedrawPatterns();
+    const QPoint cell = findForm->ReplaceStrip()->mapToGlobal(QPoint(39 + 5, 10));
+    DragScript script({
+        [&] { SendToDragWindow(QEvent::MouseMove, cell, Qt::NoButton, Qt::NoButton); },
+        [&] { SendToDragWindow(QEvent::MouseButtonPress, cell, Qt::LeftButton, Qt::LeftButton); },
+    });
+    findForm->StartCommandDrag(LiteralIcon, true);
+    ASSERT_TRUE(script.done());
+    ASSERT_EQ(find->ReplacePattern.Count, 2);
+    const TIconCode literal = find->ReplacePattern.Codes[1];
+    ASSERT_TRUE(IsLiteralCode(literal));
+
+    // The box lies on the find window, over the literal's cell, and takes the typing.
+    TValueEntryForm *box = editor.Box();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(InlineEditState().Pending);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->parentWidget(), findForm);
+    const QPoint cellOnWindow = findForm->ReplaceStrip()->mapTo(findForm, QPoint(39, 0));
+    EXPECT_EQ(box->pos(), cellOnWindow - QPoint(0, 5));
+    tamrie::test::KeepGrab(*findForm, QStringLiteral("find_inplace_edit.png"));
+    box->ValueEdit->setText(QStringLiteral("42"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(box->ValueEdit, &enter);
+    EXPECT_TRUE(findForm->isVisible()) << "Enter accepts the text, it does not close the window";
+    form.HousekeepingTimerTick();
+
+    EXPECT_FALSE(InlineEditState().Pending);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_NE(box->parentWidget(), findForm) << "the box went back";
+    EXPECT_EQ(Codes(find->ReplacePattern), (std::vector<TIconCode>{CmdStep, literal}));
+    const TTextEntry *entry = CurrentTextTable().find(TextKeyOf(literal));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text.str(), "042");
+    EXPECT_EQ(ProgramBuffer().count, 3) << "the program is not touched";
+    findForm->hide();
+}
+
+TEST_F(MainFormFind, ACellDraggedOutOfAStripIntoTheProgram_ShowsMoveOrCopyOnTheStatusLine_AsCtrlSays)
+{
+    TMainForm form;
+    open(form);
+    TFindReplaceForm *findForm = form.FindReplaceForm();
+    const TIconCode codes[] = {CmdRight, CmdStep};
+    PatternInsert(find->FindPattern, 0, codes, 2);
+    findForm->RedrawPatterns();
+    QWidget *canvas = form.findChild<TProgramViewWidget *>(QStringLiteral("ProgramView"))->Canvas();
+    const QPoint target = canvas->mapToGlobal(QPoint(39 + 10, 29 + 14)); // after CmdLeft
+    std::vector<QString> hints;
+    std::vector<int> cursors;
+    auto look = [&] {
+        hints.push_back(form.CurrentHint());
+        cursors.push_back(TIconDragForm::Active()->DragCursor());
+    };
+    DragScript script({
+        look,
+        [&] {
+            QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+            QCoreApplication::sendEvent(&form, &ctrl);
+            look();
+        },
+        [&] { SendToDragWindow(QEvent::MouseMove, target, Qt::NoButton, Qt::NoButton); },
+        [&] { SendToDragWindow(QEvent::MouseButtonPress, target, Qt::LeftButton, Qt::LeftButton); },
+    });
+    QWidget *strip = findForm->FindStrip();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 10), QPointF(strip->mapToGlobal(QPoint(5, 10))),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(strip, &press);
+    ASSERT_TRUE(script.done());
+    EXPECT_EQ(hints, (std::vector<QString>{QString::fromUtf8("przesuń"), QStringLiteral("kopiuj")}));
+    EXPECT_EQ(cursors, (std::vector<int>{HandHoldCursor, HandPlusCursor}));
+    const TProgramBuffer &p = ProgramBuffer();
+    ASSERT_EQ(p.count, 4);
+    EXPECT_EQ(p[3], CmdRight);
+    EXPECT_EQ(Codes(find->FindPattern), (std::vector<TIconCode>{CmdRight, CmdStep})) << "copied, not moved";
+    findForm->hide();
+}
+
+} // namespace
