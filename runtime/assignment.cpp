@@ -437,7 +437,6 @@ bool ExecutePlainAssignment()
     }
     const TIconCode opIcon = ProgramBuffer()[pos + 1];
     const bool increment = opIcon == IncreaseOp || opIcon == DecreaseOp;
-    void *cell = VariableSlotAddress(*block, bank, SlotOf(code));
 
     TRunValueBuffer &buffer = RunValueBuffer();
     buffer.kind.clear();
@@ -456,45 +455,10 @@ bool ExecutePlainAssignment()
         v = 1.0;
     }
     const bool real = bank == 206 || bank == 207;
-    if (kind == KindText || op == OpDivide || op == OpRemainder) {
-        // Rare here: the general store, with its text component and its division checks.
-        TValueComponents values;
-        if (kind == KindText) {
-            buffer.kind = "s";
-            values.textMask = 1;
-        }
-        values.cells[0] = {v, 1};
-        for (size_t k = 1; k < 4; ++k)
-            values.cells[k] = {1.0, 1};
-        TVariableNode target;
-        SetSlotNode(*block, target, code);
-        target.sliceLength = 1;
-        StoreVariableValue(target, values, op, nullptr, false);
-    } else {
-        // StoreVariableValue for one numeric cell.
-        double c = 0;
-        if (real) {
-            auto *realCell = static_cast<TRealCell *>(cell);
-            realCell->defined = 1;
-            c = realCell->value;
-        } else {
-            auto *intCell = static_cast<TIntCell *>(cell);
-            intCell->defined = 1;
-            c = intCell->value;
-        }
-        const double result = op == OpAdd ? c + v : (op == OpSubtract ? c - v : (op == OpMultiply ? c * v : v));
-        const uint8_t flags = real ? NodeReal : 0;
-        if (!std::isfinite(result) || !PutNumber(cell, flags, result)) {
-            if (Effects()) {
-                EvaluationErrors().ProgramErrorCode = 6;
-                RaiseOrRecordRuntimeError(-4);
-            } else if (LinkCount()) {
-                PropagateLinkedValue(cell, flags);
-            }
-        } else if (LinkCount()) {
-            PropagateLinkedValue(cell, flags);
-        }
-    }
+    // A text value gives a number target its first character, as the general reader leaves it.
+    if (kind == KindText)
+        buffer.kind = "s";
+    StoreNumberComponent(VariableSlotAddress(*block, bank, SlotOf(code)), real ? NodeReal : 0, v, op, 0);
     WatchPanel().RefreshWatchPanel(-1);
     return true;
 }
@@ -805,6 +769,62 @@ bool EvalValueComponents(TValueComponents &values, TVariableNode &sliceSource, i
     return pixel;
 }
 
+bool StoreNumberComponent(void *cell, uint8_t flags, double v, int op, int cellSize)
+{
+    if (flags & NodeReal)
+        static_cast<TRealCell *>(cell)->defined = 1;
+    else
+        static_cast<TIntCell *>(cell)->defined = 1;
+    double c = CellValue(cell, flags);
+    if (cellSize)
+        c *= cellSize;
+    double r = v;
+    switch (op) {
+    case OpAdd:
+        r = c + v;
+        break;
+    case OpSubtract:
+        r = c - v;
+        break;
+    case OpMultiply:
+        r = c * v;
+        break;
+    case OpDivide:
+    case OpRemainder:
+        if (v == 0.0 && Effects()) {
+            // The error is shown at the value; a trapped one goes on behind the statement,
+            // not at its last icon, which would be read as the next statement.
+            const TTokenReaderState at = TokenReaderState();
+            StepBack();
+            EvaluationErrors().ProgramErrorCode = 1;
+            RaiseOrRecordRuntimeError(-2);
+            TokenReaderState() = at;
+            FetchToken();
+            return false;
+        }
+        if (op == OpDivide) {
+            r = c / v;
+        } else {
+            const double tv = std::trunc(v);
+            r = tv == 0.0 ? std::numeric_limits<double>::quiet_NaN() : std::fmod(std::trunc(c), tv);
+        }
+        break;
+    default:
+        break;
+    }
+    if (cellSize)
+        r /= cellSize;
+    const bool failed = !std::isfinite(r) || !PutNumber(cell, flags, r);
+    if (failed && Effects()) {
+        EvaluationErrors().ProgramErrorCode = 6;
+        RaiseOrRecordRuntimeError(-4);
+        return true;
+    }
+    if (LinkCount())
+        PropagateLinkedValue(cell, flags);
+    return true;
+}
+
 void StoreVariableValue(TVariableNode &node, TValueComponents &values, int op, const TVariableNode *sliceSource,
                         bool pixel)
 {
@@ -829,64 +849,10 @@ void StoreVariableValue(TVariableNode &node, TValueComponents &values, int op, c
                 PropagateLinkedValue(cell, node.flags);
             continue;
         }
-        if (node.flags & NodeReal)
-            static_cast<TRealCell *>(cell)->defined = 1;
-        else
-            static_cast<TIntCell *>(cell)->defined = 1;
-        double c = CellValue(cell, node.flags);
-        const double v = values.cells[static_cast<size_t>(k)].value;
         const bool scaled = pixel && (node.flags & NodeInCells);
-        const int size = CellSize(k);
-        if (scaled)
-            c *= size;
-        double r = v;
-        bool failed = false;
-        switch (op) {
-        case OpAdd:
-            r = c + v;
-            break;
-        case OpSubtract:
-            r = c - v;
-            break;
-        case OpMultiply:
-            r = c * v;
-            break;
-        case OpDivide:
-        case OpRemainder:
-            if (v == 0.0 && Effects()) {
-                // The error is shown at the value; a trapped one goes on behind the statement,
-                // not at its last icon, which would be read as the next statement.
-                const TTokenReaderState at = TokenReaderState();
-                StepBack();
-                EvaluationErrors().ProgramErrorCode = 1;
-                RaiseOrRecordRuntimeError(-2);
-                TokenReaderState() = at;
-                FetchToken();
-                return;
-            }
-            if (op == OpDivide) {
-                r = c / v;
-            } else {
-                const double tv = std::trunc(v);
-                r = tv == 0.0 ? std::numeric_limits<double>::quiet_NaN() : std::fmod(std::trunc(c), tv);
-            }
-            break;
-        default:
-            break;
-        }
-        if (scaled)
-            r /= size;
-        if (!std::isfinite(r))
-            failed = true;
-        if (!failed && !PutNumber(cell, node.flags, r))
-            failed = true;
-        if (failed && Effects()) {
-            EvaluationErrors().ProgramErrorCode = 6;
-            RaiseOrRecordRuntimeError(-4);
-            continue;
-        }
-        if (LinkCount())
-            PropagateLinkedValue(cell, node.flags);
+        if (!StoreNumberComponent(cell, node.flags, values.cells[static_cast<size_t>(k)].value, op,
+                                  scaled ? CellSize(k) : 0))
+            return;
     }
 }
 

@@ -60,6 +60,13 @@ bool EvalValueComponents(TValueComponents &values, TVariableNode &sliceSource, i
 // element of a source slice (values.flags has NodeSlice).
 void StoreVariableValue(TVariableNode &node, TValueComponents &values, int op, const TVariableNode *sliceSource,
                         bool pixel);
+// One integer or real component of a target stored with the operator, the rule every store of
+// a number follows: the operator applied to the current value and v (an XY component in pixels
+// when cellSize is not 0), real results kept, integer ones truncated toward zero, a result that
+// is no number or does not fit reported as an impossible operation with the value unchanged,
+// and the stored value passed through the parameter links. False when a division by zero ended
+// the target (error trapping on), so that its later components are not stored either.
+bool StoreNumberComponent(void *cell, uint8_t flags, double v, int op, int cellSize);
 
 // The number in an integer or real cell (by NodeReal of flags), and a number stored into one
 // (integers truncated toward zero); false when it does not fit.
