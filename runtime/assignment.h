@@ -2,7 +2,8 @@
 // at RunPos, the operator, the right-hand side with up to four components, and storing each
 // component with the operator's arithmetic (integers truncated toward zero, XY converted
 // between pixels and cells), the text edits of text targets and the propagation through the
-// parameter links of helper frames.
+// parameter links of helper frames. The targets and the operator are read in
+// assignment_targets.cpp, the short path of plain assignments is plain_assignment.cpp.
 #pragma once
 
 #include <array>

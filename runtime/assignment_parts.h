@@ -1,0 +1,30 @@
+// The pieces the files of the assignment statement share: its targets (assignment_targets.cpp),
+// its value and store (assignment.cpp) and the short path of the plain assignment
+// (plain_assignment.cpp).
+#pragma once
+
+#include <cstdint>
+
+#include "core/program_buffer.h"
+#include "language/exp_tree.h"
+#include "runtime/variables.h"
+
+namespace tamrie {
+
+// Long statements let window messages in this often (targets stored, range elements made).
+inline constexpr int64_t StoresPerPump = 256;
+
+bool IsVariableCode(TIconCode code);
+// Fills node from a plain or compound slot of block; gives the component count.
+int SetSlotNode(TVariableBlock &block, TVariableNode &node, TIconCode code);
+// The operator of an arithmetic icon that an "=" follows in a compound assignment ("+ ="),
+// -1 for any other word.
+int ArithmeticOperatorOf(TIconCode code);
+// The assignment operator behind a plain variable at pos: its TAssignOperator and how many words
+// it takes, or -1 when the words there are not one (the general path decides what they are).
+int PlainAssignmentOperator(int32_t pos, int &words);
+// One operand of a value: a number, or a text (into text; the value is its first character).
+// Kind 1 when no value stands here.
+TValueKind ReadValueOperand(double &value, TStringValue &text);
+
+} // namespace tamrie
