@@ -1,7 +1,9 @@
 // Data files of a running program: file numbers 0..199 are the rows of the resource table's
 // file column, 200 the file the program names at run time. Each entry is a file name followed
 // by record format letters. A slot per number keeps the format, the position of the next read
-// or write and a one-block read cache; files are never kept open between operations.
+// or write and a one-block read cache; files are never kept open between operations. Records
+// and their formats are data_file_records.cpp, rewriting through a temporary file
+// data_file_rewrite.cpp.
 #pragma once
 
 #include <array>
