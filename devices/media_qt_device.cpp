@@ -26,7 +26,6 @@
 #include "devices/media_devices.h"
 #include "devices/media_midi_synth.h"
 #include "runtime/media_launcher.h"
-#include "runtime/media_statements.h"
 
 namespace tamrie {
 
@@ -423,9 +422,6 @@ void InstallMediaServices()
         delete device;
     });
     InstallDesktopShell();
-    InstallMediaStatements();
-    InstallLauncherStatements();
-    InstallVideoStatements();
 }
 
 } // namespace tamrie

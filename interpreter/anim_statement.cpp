@@ -11,7 +11,7 @@
 #include "core/shared_helpers.h"
 #include "core/ui_text.h"
 #include "interpreter/animated_items.h"
-#include "interpreter/dispatch.h"
+#include "runtime/picture_options.h"
 #include "interpreter/lookups.h"
 #include "interpreter/positions.h"
 #include "interpreter/run_errors.h"
@@ -178,7 +178,8 @@ void ReadItemTransparency(TRunAnimatedItem &a)
 {
     int32_t mode = a.Transparency;
     QPoint point(a.SamplePoint[0], a.SamplePoint[1]);
-    PictureStatements().ReadTransparencyArgument(mode, point);
+    if (AcceptToken(CmdTransparent))
+        ReadTransparencyArgument(mode, point);
     a.Transparency = mode;
     a.SamplePoint[0] = point.x();
     a.SamplePoint[1] = point.y();

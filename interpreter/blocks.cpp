@@ -4,7 +4,7 @@
 
 #include "core/document.h"
 #include "core/icon_codes.h"
-#include "interpreter/dispatch.h"
+#include "runtime/stack_statement.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_state.h"
 #include "interpreter/run_support.h"
@@ -239,7 +239,7 @@ bool TryStackStatement()
     const int32_t pos = r.RunPos;
     const int32_t left = r.RunItemsLeft;
     FetchToken();
-    if (bool declined = false; !FileStatements().ExecuteStackCommand(declined)) {
+    if (bool declined = false; !ExecuteStackCommand(declined)) {
         // Not a stack statement (a stored value, a point or an area): the statement is the
         // value's, as every other value at the start of a statement is.
         r.RunPos = pos;

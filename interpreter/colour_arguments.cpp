@@ -5,7 +5,9 @@
 #include "core/shared_helpers.h"
 #include "core/text_table.h"
 #include "core/color_literal.h"
-#include "interpreter/dispatch.h"
+#include "interpreter/step_loop.h"
+#include "runtime/picture_commands.h"
+#include "runtime/picture_options.h"
 #include "interpreter/lookups.h"
 #include "interpreter/numbers.h"
 #include "interpreter/positions.h"
@@ -202,7 +204,7 @@ void SkipItemDrawOptions()
 {
     FetchToken();
     if (Code() == CmdXor || Code() == CmdTransparent)
-        PictureStatements().SkipDrawModeOptions();
+        SkipDrawModeOptions();
 }
 
 } // namespace
@@ -224,7 +226,7 @@ void SkipTransparencyArgument()
         SkipItemDrawOptions();
     } else if (w == Screen) {
         NextToken();
-        PictureStatements().SkipScreenCommand();
+        SkipScreenCommand();
     } else if (w == MinusOp) {
         NextToken();
         if (IsTextColourCode(Code())) {

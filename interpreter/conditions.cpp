@@ -9,7 +9,6 @@
 #include "core/key_constants.h"
 #include "interpreter/animated_items.h"
 #include "interpreter/character.h"
-#include "interpreter/dispatch.h"
 #include "interpreter/file_commands.h"
 #include "interpreter/item_overlap.h"
 #include "interpreter/operands.h"
@@ -36,6 +35,7 @@
 #include "runtime/program_timers.h"
 #include "runtime/variables.h"
 #include "runtime/text_values.h"
+#include "runtime/watch_panel.h"
 
 namespace tamrie {
 
@@ -707,7 +707,7 @@ bool ForLoopTest()
     else
         value = static_cast<const TIntCell *>(node.components[0])->value;
     const double by = step.cells[0].value;
-    WatchPanel().RefreshWatchPanel(-1);
+    RefreshWatchPanelNow();
     return end * by >= value * by;
 }
 

@@ -7,7 +7,6 @@
 #include "core/file_confirm.h"
 #include "core/program_file.h"
 #include "core/resource_table.h"
-#include "interpreter/dispatch.h"
 #include "interpreter/file_arguments.h"
 #include "interpreter/file_tree.h"
 #include "interpreter/lookups.h"
@@ -74,34 +73,7 @@ int32_t CheckedSlot(int32_t slot)
     return n;
 }
 
-class TFileStatementsImpl final : public TFileStatements {
-public:
-    bool IsFileReadAhead(bool advance) override { return tamrie::IsFileReadAhead(advance); }
-    bool IsFileOperandAhead() override { return tamrie::IsFileReadAhead(true); }
-    ShortString FileNameOfNumber(int32_t slot) override { return tamrie::FileNameOfNumber(slot); }
-    void DeleteFileOfNumber(int32_t slot) override { tamrie::DeleteFileOfNumber(slot); }
-    void SetFileAttributes(int32_t slot) override { SetFileAttributesOf(slot); }
-    void ExecuteFileAssignment(int32_t slot) override { tamrie::ExecuteFileAssignment(slot); }
-    void ExecuteFileCommand(int32_t slot) override { tamrie::ExecuteFileCommand(slot); }
-    void ExecuteFolderCommand() override { tamrie::ExecuteFolderCommand(); }
-    void SetTableCell() override { tamrie::SetTableCell(); }
-    void SetFileDate(TIconCode &command) override { tamrie::SetFileDate(command); }
-    bool ExecuteStackCommand(bool &declined) override { return tamrie::ExecuteStackCommand(declined); }
-    void SkipTableCellRef() override { tamrie::SkipTableCellRef(); }
-    void SkipFileAttributeStatement() override { tamrie::SkipFileAttributeStatement(); }
-    void SkipFileSlotArgument() override { tamrie::SkipFileSlotArgument(); }
-    void SkipNumberArgument() override { tamrie::SkipNumberArgument(); }
-    void SkipTextExpression() override { tamrie::SkipTextExpression(); }
-    void SkipAssignmentTail() override { tamrie::SkipAssignmentTail(); }
-};
-
 } // namespace
-
-void InstallFileStatements()
-{
-    static TFileStatementsImpl statements;
-    FileStatementsSlot::install(&statements);
-}
 
 // ---- Scan forms ----
 

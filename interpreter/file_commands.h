@@ -1,7 +1,6 @@
 // The file and folder statements of a running program, and the values they give: folder
 // chains with copy, move, rename, create and delete; copying, renaming and creating single
-// files; attributes; file dates; resource-table cells. They reach the step loop through
-// TFileStatements (interpreter/dispatch.h), installed by InstallFileStatements.
+// files; attributes; file dates; resource-table cells. The statement table calls them.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +12,6 @@
 namespace tamrie {
 
 struct TStringValue;
-
-void InstallFileStatements();
 
 // Statements.
 void ExecuteFolderCommand();

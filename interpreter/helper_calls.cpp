@@ -3,7 +3,6 @@
 #include "core/document.h"
 #include "core/icon_codes.h"
 #include "interpreter/blocks.h"
-#include "interpreter/dispatch.h"
 #include "interpreter/lookups.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_support.h"
@@ -13,6 +12,7 @@
 #include "runtime/variables.h"
 #include "interpreter/switch_statement.h"
 #include "runtime/assignment.h"
+#include "runtime/watch_panel.h"
 
 namespace tamrie {
 
@@ -133,7 +133,7 @@ void CallHelper(uint8_t callKind)
     ++b.CallDepth;
     if (callKind != 0)
         ++b.ValueCallNesting;
-    WatchPanel().RefreshWatchPanel(-1);
+    RefreshWatchPanelNow();
 
     if (!FindHelperLabel(call)) {
         r.RunPos = callPos;

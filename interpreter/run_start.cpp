@@ -30,7 +30,6 @@
 #include "language/evaluation_errors.h"
 #include "runtime/drawing_shapes.h"
 #include "runtime/event_queue.h"
-#include "runtime/media_statements.h"
 #include "runtime/picture_commands.h"
 #include "runtime/text_output.h"
 #include "runtime/variables.h"
@@ -234,27 +233,9 @@ void ShowItemInEditor(int32_t row, int32_t column)
     RunWindowControl().StartBlink(s.BlinkX, s.BlinkY);
 }
 
-void InstallStatementGroups()
-{
-    if (!PictureStatementsSlot::installed() && !PictureEditorStatementsSlot::installed())
-        InstallPictureStatements();
-    if (!DrawingStatementsSlot::installed())
-        InstallDrawingStatements();
-    if (!TextOutputStatementsSlot::installed())
-        InstallTextOutputStatements();
-    if (!FileStatementsSlot::installed())
-        InstallFileStatements();
-    if (!MediaStatementsSlot::installed())
-        InstallMediaStatements();
-    if (!LauncherStatementsSlot::installed())
-        InstallLauncherStatements();
-    if (!VideoStatementsSlot::installed())
-        InstallVideoStatements();
-}
-
 void StartRun()
 {
-    InstallStatementGroups();
+    InstallOutputFormats();
     TRunState &s = RunState();
     TTokenReaderState &r = TokenReaderState();
     // A run starts from nothing of the one before.

@@ -63,12 +63,8 @@ void StopItemPlace(int32_t pos, int32_t &row, int32_t &column);
 // menus and makes the item's cell blink; the blink position is kept in the run state.
 void ShowItemInEditor(int32_t row, int32_t column);
 
-// Installs the process-wide statement groups (pictures, ...) in every group slot that is still
-// empty, so a group a test has put in its slot stays there.
-void InstallStatementGroups();
-
-// The run window was shown: everything a run needs before its first step, the statement groups
-// (InstallStatementGroups) first.
+// The run window was shown: everything a run needs before its first step, the readers of the
+// output formats first.
 void StartRun();
 // Every end of a run passes here (the program's end, Esc, the close button, a stop after a
 // recoverable error, a fatal error). Restores the editor's program and frees the run state

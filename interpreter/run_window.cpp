@@ -17,7 +17,6 @@
 #include "core/interfaces/editor_services.h"
 #include "core/run_flags.h"
 #include "core/ui_text.h"
-#include "interpreter/dispatch.h"
 #include "interpreter/media_channels.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/run_state.h"
@@ -228,7 +227,6 @@ void TRunForm::BeginRun()
 {
     RunHostSlot::install(this);
     RunWindowControlSlot::install(this);
-    InstallWatchPanelService();
     inRun_ = true;
     if (PauseButton->Down()) {
         PauseButton->AllowAllUp = true;

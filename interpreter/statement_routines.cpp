@@ -43,12 +43,16 @@
 #include "interpreter/conditions.h"
 #include "interpreter/switch_statement.h"
 #include "runtime/arrays.h"
+#include "runtime/watch_panel.h"
+#include "runtime/picture_options.h"
+#include "runtime/media_launcher.h"
+#include "runtime/drawing_shapes.h"
+#include "runtime/data_files.h"
+#include "runtime/data_file_statements.h"
 
 namespace tamrie {
 
 TAMRIE_USES_TEXTS(4180, 4181)
-
-void RaiseStatementUnavailable() { throw ERuntimeError(TUiText{2180}); }
 
 // The area statement, RunPos on the area number. The run's areas change for the run; in the
 // files form the change is also copied into the areas the run gives back at its end, so it
@@ -193,8 +197,7 @@ bool TableCellStatement()
     TTokenReaderState &r = TokenReaderState();
     const int32_t pos = r.RunPos;
     const int32_t left = r.RunItemsLeft;
-    TFileStatements &files = FileStatements();
-    files.SkipTableCellRef();
+    SkipTableCellRef();
     FetchToken();
     const bool assigns = TokenState().TokenCode == AssignOp;
     r.RunPos = pos;
@@ -202,7 +205,7 @@ bool TableCellStatement()
     FetchToken();
     if (!assigns)
         return false;
-    files.SetTableCell();
+    SetTableCell();
     return true;
 }
 
@@ -356,7 +359,7 @@ void FreezeStatement()
         int32_t hide = 1;
         ReadOptionalIntArg(0, hide, 1);
         SetWatchPanelFrozenTo(hide);
-        WatchPanel().RefreshWatchPanel(-1);
+        RefreshWatchPanelNow();
         return;
     }
     int32_t v = 1;
@@ -461,7 +464,7 @@ void ConjureStatement(TIconCode cc, bool prefixed, bool minusPrefix)
     FetchToken();
     if (t.TokenCode == CmdXor || t.TokenCode == CmdTransparent) {
         bool transparent = false;
-        transparency = PictureStatements().ReadDrawModeOptions(transparency, xorValue, transparent, point);
+        transparency = ReadDrawModeOptions(transparency, xorValue, transparent, point);
     }
     if (minusPrefix && transparency == -1)
         transparency = -2;
@@ -494,8 +497,7 @@ void FallThrough(TStepContext &ctx, TIconCode cc, bool prefixed, bool minusPrefi
 bool FilesStatement()
 {
     TTokenState &t = TokenState();
-    TFileStatements &files = FileStatements();
-    if (files.IsFileReadAhead(false))
+    if (IsFileReadAhead(false))
         return false;
     FetchToken();
     if (t.TokenCode == CmdEqual) {
@@ -509,8 +511,8 @@ bool FilesStatement()
         slot = ~slot;
         if ((slot == NamedFileSlot && named) || (slot >= 0 && slot < NamedFileSlot)) {
             const bool noQuestion = AcceptToken(Freeze);
-            if (noQuestion || ConfirmFileOperation(files.FileNameOfNumber(slot), 0))
-                files.DeleteFileOfNumber(slot);
+            if (noQuestion || ConfirmFileOperation(FileNameOfNumber(slot), 0))
+                DeleteFileOfNumber(slot);
             if (slot == NamedFileSlot)
                 named.reset();
             return true;
@@ -523,26 +525,26 @@ bool FilesStatement()
         RaiseCodedError(10);
     }
     if (AcceptToken(FFAtributes)) {
-        files.SetFileAttributes(slot);
+        SetFileAttributesOf(slot);
         return true;
     }
     const TIconCode next = t.TokenCode;
     if (next == AssignOp || t.TokenClass == TokenPosition || next == Area || next == CmdLess || next == CmdEqual) {
-        files.ExecuteFileAssignment(slot);
+        ExecuteFileAssignment(slot);
         return true;
     }
     if (next == CommaSeparator || IsValueStart(false)) {
-        files.ExecuteFileCommand(slot);
+        ExecuteFileCommand(slot);
         return true;
     }
     if (slot == NamedFileSlot && named) {
         const ShortString entry = *named;
         named.reset();
-        LauncherStatements().LaunchTableEntry(entry, true);
+        LaunchTableEntry(entry, true);
     } else if (slot < NamedFileSlot && CellText(Document().ResourceTable, ColumnFiles, slot).size() > 0) {
-        LauncherStatements().LaunchTableEntry(CellText(Document().ResourceTable, ColumnFiles, slot), true);
+        LaunchTableEntry(CellText(Document().ResourceTable, ColumnFiles, slot), true);
     } else {
-        DrawingStatements().ExecuteShowFileCommand(slot);
+        ExecuteShowFileCommand(slot);
     }
     ResetStepTime();
     return true;

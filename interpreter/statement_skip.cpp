@@ -3,7 +3,7 @@
 #include "core/document.h"
 #include "core/icon_codes.h"
 #include "interpreter/colour_arguments.h"
-#include "interpreter/dispatch.h"
+#include "interpreter/step_loop.h"
 #include "interpreter/statement_table.h"
 #include "interpreter/lookups.h"
 #include "interpreter/output_argument.h"
@@ -23,6 +23,9 @@
 #include "interpreter/numbers.h"
 #include "interpreter/switch_statement.h"
 #include "runtime/assignment.h"
+#include "runtime/picture_options.h"
+#include "runtime/drawing_fonts.h"
+#include "interpreter/file_commands.h"
 
 namespace tamrie {
 
@@ -61,7 +64,7 @@ void SkipConjuring()
     MeasurePositionExpression();
     FetchToken();
     if (TokenState().TokenCode == CmdXor || TokenState().TokenCode == CmdTransparent)
-        PictureStatements().SkipDrawModeOptions();
+        SkipDrawModeOptions();
 }
 
 // Everything up to the matching block end, nested.
@@ -102,7 +105,8 @@ void SkipAnimatedItemTransparency()
 {
     int32_t mode = -1;
     QPoint point(0, 28);
-    PictureStatements().ReadTransparencyArgument(mode, point);
+    if (AcceptToken(CmdTransparent))
+        ReadTransparencyArgument(mode, point);
 }
 
 // An item setting of an animated item in scan mode: a first item and, when one follows, the
@@ -292,7 +296,7 @@ void SkipArguments(int32_t count)
         } else if (t.TokenClass == TokenPosition) {
             components = MeasurePositionExpression();
         } else if (t.TokenClass == TokenText) {
-            FileStatements().SkipTextExpression();
+            SkipTextExpression();
         } else {
             SkipIntegerExpression(0);
             if (AcceptToken(KbdChar))
@@ -334,7 +338,7 @@ bool SkipAssignmentStatement()
         AcceptToken(IndexOpen);
         for (;;) {
             const int32_t before = r.RunPos;
-            FileStatements().SkipNumberArgument();
+            SkipNumberArgument();
             if (r.RunPos == before || !AcceptSeparator())
                 break;
         }
@@ -367,14 +371,13 @@ void SkipStackStatement()
 void SkipFileStatement()
 {
     StepBack();
-    TFileStatements &files = FileStatements();
-    const bool operand = files.IsFileOperandAhead();
+    const bool operand = IsFileReadAhead(true);
     NextToken();
     if (!operand) {
-        files.SkipFileAttributeStatement();
+        SkipFileAttributeStatement();
         return;
     }
-    files.SkipFileSlotArgument();
+    SkipFileSlotArgument();
     while (AcceptSeparator())
         SkipIntegerExpression(0);
     if (IsAssignmentAhead()) {
@@ -395,7 +398,7 @@ void SkipTextOutputArguments()
         int32_t x = 0, y = 0;
         ReadOutputArgument(style, x, y);
         if (AcceptToken(OTFont))
-            TextOutputStatements().SkipFontArguments();
+            SkipFontArguments();
     } catch (...) {
         e.EffectsEnabled = saved;
         throw;

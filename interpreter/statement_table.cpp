@@ -55,6 +55,12 @@
 #include "interpreter/statement_skip.h"
 #include "runtime/variables.h"
 #include "language/evaluation_errors.h"
+#include "runtime/text_output.h"
+#include "runtime/picture_options.h"
+#include "runtime/picture_commands.h"
+#include "runtime/media_video.h"
+#include "runtime/drawing_shapes.h"
+#include "runtime/drawing_fonts.h"
 
 namespace tamrie {
 
@@ -77,7 +83,7 @@ TStatementOutcome Nothing(TStatementCall &) { return Done; }
 TStatementOutcome Shape(TStatementCall &c)
 {
     FetchToken();
-    DrawingStatements().ExecuteShapeCommand(c.Code % 1000);
+    ExecuteShapeCommand(c.Code % 1000);
     return Done;
 }
 TStatementOutcome LoopStatement(TStatementCall &c)
@@ -123,7 +129,7 @@ TStatementOutcome FileDate(TStatementCall &)
 {
     FetchToken();
     if (TokenState().TokenCode == Files) {
-        FileStatements().SetFileDate(Loop().CurrentCommand);
+        SetFileDate(Loop().CurrentCommand);
         if (Loop().CurrentCommand == NoCommand)
             return Kept;
     }
@@ -142,7 +148,7 @@ TStatementOutcome Media(TStatementCall &c)
 TStatementOutcome ScreenStatement(TStatementCall &c)
 {
     FetchToken();
-    PictureStatements().ExecuteScreenCommand(c.Code);
+    ExecuteScreenCommand(c.Code);
     return Done;
 }
 TStatementOutcome TypedCharacter(TStatementCall &)
@@ -154,8 +160,8 @@ TStatementOutcome TypedCharacter(TStatementCall &)
 void SkipNothing(TIconCode) {}
 void SkipInteger(TIconCode) { SkipIntegerExpression(0); }
 void SkipPosition(TIconCode) { MeasurePositionExpression(); }
-void SkipShape(TIconCode) { DrawingStatements().SkipShapeCommand(); }
-void SkipScreen(TIconCode) { PictureStatements().SkipScreenCommand(); }
+void SkipShape(TIconCode) { SkipShapeCommand(); }
+void SkipScreen(TIconCode) { SkipScreenCommand(); }
 void SkipOptionalAssignment(TIconCode)
 {
     if (AcceptToken(AssignOp))
@@ -192,7 +198,7 @@ void SkipMinus(TIconCode)
     }
     if (next == Screen || next == CmdPicture) {
         NextToken();
-        PictureStatements().SkipScreenCommand();
+        SkipScreenCommand();
         return;
     }
     SkipRepeatCount();
@@ -216,11 +222,11 @@ void SkipIf(TIconCode)
 void SkipMedia(TIconCode)
 {
     AcceptToken(MinusOp);
-    FileStatements().SkipFileSlotArgument();
+    SkipFileSlotArgument();
     AcceptSeparator();
-    FileStatements().SkipNumberArgument();
+    SkipNumberArgument();
     AcceptSeparator();
-    FileStatements().SkipNumberArgument();
+    SkipNumberArgument();
 }
 void SkipMouse(TIconCode)
 {
@@ -240,7 +246,7 @@ const TStatementRow Rows[] = {
          SetErrorTrappingTo(v);
          return Done;
      },
-     [](TIconCode) { FileStatements().SkipNumberArgument(); }},
+     [](TIconCode) { SkipNumberArgument(); }},
     {KbdNoKey, BeforeValues,
      [](TStatementCall &) {
          int32_t v = 1;
@@ -252,7 +258,7 @@ const TStatementRow Rows[] = {
     {CmdXor, BeforeValues,
      [](TStatementCall &) {
          FetchToken();
-         Loop().XorModeValue = PictureStatements().ReadXorModeValue();
+         Loop().XorModeValue = ReadXorModeValue();
          return Done;
      },
      nullptr},
@@ -262,10 +268,10 @@ const TStatementRow Rows[] = {
     {OTFont, BeforeValues,
      [](TStatementCall &) {
          FetchToken();
-         TextOutputStatements().ExecuteFontCommand();
+         ExecuteFontCommand();
          return Done;
      },
-     [](TIconCode) { TextOutputStatements().SkipFontArguments(); }},
+     [](TIconCode) { SkipFontArguments(); }},
     {CmdStep, BeforeValues, Character, SkipOptionalAssignment},
     {MinusOp, BeforeValues, Prefix, SkipMinus},
     {CmdTransparent, BeforeValues, Prefix, [](TIconCode) { SkipTransparencyArgument(); }},
@@ -308,7 +314,7 @@ const TStatementRow Rows[] = {
          if (PointStartsValue())
              return Declined;
          FetchToken();
-         DrawingStatements().ExecuteShapeCommand(ShapePoint - CommandCodeBase);
+         ExecuteShapeCommand(ShapePoint - CommandCodeBase);
          return Done;
      },
      SkipShape},
@@ -367,7 +373,7 @@ const TStatementRow Rows[] = {
     {PaintObject, BeforeValues,
      [](TStatementCall &) {
          FetchToken();
-         PictureEditorStatements().ExecutePaintObjectCommand();
+         ExecutePaintObjectCommand();
          return Done;
      },
      [](TIconCode) { SkipArguments(1); }},
@@ -375,17 +381,17 @@ const TStatementRow Rows[] = {
      [](TStatementCall &) {
          if (!AcceptToken(CmdEqual))
              return Declined;
-         PictureStatements().ExecuteLoadBanksCommand();
+         ExecuteLoadBanksCommand();
          return Done;
      },
-     [](TIconCode) { PictureStatements().SkipLoadBanksCommand(); }},
+     [](TIconCode) { SkipLoadBanksCommand(); }},
     {Area, BeforeValues,
      [](TStatementCall &) {
          AreaStatement(false);
          return Done;
      },
      [](TIconCode) {
-         FileStatements().SkipNumberArgument();
+         SkipNumberArgument();
          SkipAreaAssignment();
      }},
     {MousePointer, BeforeValues,
@@ -444,15 +450,15 @@ const TStatementRow Rows[] = {
     {Folders, BeforeValues,
      [](TStatementCall &) {
          FetchToken();
-         FileStatements().ExecuteFolderCommand();
+         ExecuteFolderCommand();
          return Done;
      },
-     [](TIconCode) { FileStatements().SkipFileAttributeStatement(); }},
+     [](TIconCode) { SkipFileAttributeStatement(); }},
     {MultimediaTable, BeforeValues, [](TStatementCall &) { return TableCellStatement() ? Done : Declined; },
      [](TIconCode) {
-         FileStatements().SkipTableCellRef();
+         SkipTableCellRef();
          if (AcceptToken(AssignOp))
-             FileStatements().SkipTextExpression();
+             SkipTextExpression();
      }},
     {Stopwatch, BeforeValues,
      [](TStatementCall &) {
@@ -486,14 +492,14 @@ const TStatementRow Rows[] = {
      [](TStatementCall &) {
          if (!IsAttributeAssignmentAhead())
              return Declined;
-         FileStatements().SetFileAttributes(ReadFileSlotArgument());
+         SetFileAttributesOf(ReadFileSlotArgument());
          return Done;
      },
      [](TIconCode) {
-         FileStatements().SkipFileSlotArgument();
+         SkipFileSlotArgument();
          if (IsAssignmentAhead()) {
              ReadAssignmentOperator();
-             FileStatements().SkipTextExpression();
+             SkipTextExpression();
          }
      }},
     {Files, BeforeValues,
@@ -505,8 +511,8 @@ const TStatementRow Rows[] = {
          return Done;
      },
      [](TIconCode) { SkipFileStatement(); }},
-    {FileLength, BeforeValues, FileSize, [](TIconCode) { FileStatements().SkipAssignmentTail(); }},
-    {FileCount, BeforeValues, FileSize, [](TIconCode) { FileStatements().SkipAssignmentTail(); }},
+    {FileLength, BeforeValues, FileSize, [](TIconCode) { SkipAssignmentTail(); }},
+    {FileCount, BeforeValues, FileSize, [](TIconCode) { SkipAssignmentTail(); }},
 
     {CmdSpeed, BeforeText,
      [](TStatementCall &) {
@@ -543,10 +549,10 @@ const TStatementRow Rows[] = {
     {AVIFiles, BeforeConjure,
      [](TStatementCall &) {
          FetchToken();
-         VideoStatements().ExecuteVideoCommand(false, 0, QRect(), false);
+         ExecuteVideoCommand(false, 0, QRect(), false);
          return Done;
      },
-     [](TIconCode) { VideoStatements().SkipVideoCommand(); }},
+     [](TIconCode) { SkipVideoCommand(); }},
     {Screen, BeforeConjure, ScreenStatement, SkipScreen},
     {CmdPicture, BeforeConjure, ScreenStatement, SkipScreen},
     {BankPicture, BeforeConjure, ScreenStatement, nullptr},
@@ -712,7 +718,7 @@ bool RunChain(TStepContext &ctx)
         TOutputCursor &cursor = RunState().OutputCursor;
         GetCellAheadPosition(cursor.X, cursor.Y);
         cursor.Shown = 0;
-        TextOutputStatements().ExecuteOutTextCommand();
+        ExecuteOutTextCommand();
         s.CurrentCommand = NoCommand;
         return false;
     }

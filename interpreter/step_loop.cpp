@@ -22,6 +22,7 @@
 #include "runtime/event_queue.h"
 #include "interpreter/error_handler.h"
 #include "runtime/argument_readers.h"
+#include "runtime/watch_panel.h"
 
 namespace tamrie {
 
@@ -363,11 +364,11 @@ void StepLoop()
 {
     TStepLoopState &s = StepLoopState();
     try {
-        if (!RunFlags().RunActive || s.HelperReturnPending || WatchPanel().BeingPainted() || RunHost().PauseButtonDown())
+        if (!RunFlags().RunActive || s.HelperReturnPending || WatchPanelState().Painting || RunHost().PauseButtonDown())
             return;
         if (!s.WatchPanelShown) {
             s.WatchPanelShown = 1;
-            WatchPanel().RefreshWatchPanel(-1);
+            RefreshWatchPanelNow();
         }
         s.RunClock = ReadRunClock();
         if (s.InStepLoop)

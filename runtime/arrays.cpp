@@ -4,13 +4,13 @@
 #include <new>
 
 #include "core/shared_helpers.h"
-#include "interpreter/dispatch.h"
 #include "interpreter/numbers.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/step_loop.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "runtime/assignment.h"
+#include "runtime/watch_panel.h"
 
 namespace tamrie {
 
@@ -232,7 +232,7 @@ void DimensionArray(TIconCode code)
     }
     DelayNextStep();
     // The variables panel shows the new array.
-    WatchPanel().RefreshWatchPanel(-1);
+    RefreshWatchPanelNow();
 }
 
 uint8_t ReadIndexList(TIndexVector &vector, int dimensionCount, int &given)

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "interpreter/dispatch.h"
+#include "interpreter/step_loop.h"
+#include "runtime/watch_panel.h"
 #include "interpreter/positions.h"
 #include "interpreter/run_support.h"
 #include "interpreter/switch_statement.h"
@@ -364,7 +365,7 @@ void ExecuteAssignment()
         StoreVariableValue(targets[i], values, op, (values.flags & NodeSlice) ? &sliceSource : nullptr, pixel);
     }
     // The variables panel shows what the statement changed.
-    WatchPanel().RefreshWatchPanel(-1);
+    RefreshWatchPanelNow();
 }
 
 } // namespace tamrie

@@ -15,7 +15,7 @@
 #include "core/interfaces/run_host.h"
 #include "core/run_flags.h"
 #include "core/shared_helpers.h"
-#include "interpreter/dispatch.h"
+#include "interpreter/step_loop.h"
 #include "interpreter/file_arguments.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_state.h"

@@ -13,7 +13,7 @@
 #include "core/interfaces/run_host.h"
 #include "core/run_flags.h"
 #include "core/shared_helpers.h"
-#include "interpreter/dispatch.h"
+#include "interpreter/step_loop.h"
 #include "interpreter/file_arguments.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_state.h"
@@ -25,6 +25,7 @@
 #include "runtime/data_file_services.h"
 #include "runtime/data_file_parts.h"
 #include "runtime/variables.h"
+#include "runtime/watch_panel.h"
 
 namespace tamrie {
 
@@ -381,7 +382,7 @@ double ReadFileRecordNumber(int32_t n, int32_t &length)
             break;
         }
     }
-    WatchPanel().RefreshWatchPanel(-1);
+    RefreshWatchPanelNow();
     if (format.empty())
         return 0.0;
     const std::string &data = RecordData();

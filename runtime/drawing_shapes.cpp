@@ -6,7 +6,6 @@
 #include "core/document.h"
 #include "core/icon_codes.h"
 #include "interpreter/colour_arguments.h"
-#include "interpreter/dispatch.h"
 #include "interpreter/lookups.h"
 #include "interpreter/positions.h"
 #include "interpreter/run_errors.h"
@@ -292,23 +291,6 @@ void ExecuteShowFileCommand(int32_t n)
     int32_t y = top;
     DrawFileText(scene, n, left, top, right, bottom, count > 2, style, -1, y);
     DelayNextStep();
-}
-
-namespace {
-
-class TDrawingStatementsImpl final : public TDrawingStatements {
-public:
-    void ExecuteShapeCommand(int32_t shape) override { tamrie::ExecuteShapeCommand(shape); }
-    void SkipShapeCommand() override { tamrie::SkipShapeCommand(); }
-    void ExecuteShowFileCommand(int32_t slot) override { tamrie::ExecuteShowFileCommand(slot); }
-};
-
-} // namespace
-
-void InstallDrawingStatements()
-{
-    static TDrawingStatementsImpl instance;
-    DrawingStatementsSlot::install(&instance);
 }
 
 } // namespace tamrie

@@ -60,6 +60,4 @@ int32_t NearestBankColor(int32_t rgb);
 // of -n; a missing file draws nothing and leaves -103 for the error function.
 void ExecuteShowFileCommand(int32_t n);
 
-void InstallDrawingStatements();
-
 } // namespace tamrie

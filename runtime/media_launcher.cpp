@@ -117,6 +117,4 @@ int32_t LaunchTableEntry(const ShortString &entry, bool relativeToProgramFolder)
 
 void ResetLauncherState() {}
 
-bool IsStepHeld() { return false; }
-
 } // namespace tamrie

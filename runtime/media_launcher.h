@@ -68,7 +68,5 @@ int32_t LaunchTableEntry(const ShortString &entry, bool relativeToProgramFolder)
 
 // Run start. The launcher keeps nothing between launches, so nothing is left to clear.
 void ResetLauncherState();
-// Consulted by the step loop at every step: the launcher never holds a step.
-bool IsStepHeld();
 
 } // namespace tamrie

@@ -37,6 +37,8 @@
 #include "runtime/picture_files.h"
 #include "runtime/text_output.h"
 #include "runtime/text_values.h"
+#include "runtime/picture_options.h"
+#include "runtime/media_video.h"
 
 namespace tamrie {
 
@@ -336,7 +338,7 @@ void ExecuteScreenCommand(TIconCode code)
         } else if (Code() == AVIFiles) {
             NextToken();
             const QRect area(QPoint(target.Area[0], target.Area[1]), QPoint(target.Area[2], target.Area[3]));
-            VideoStatements().ExecuteVideoCommand(target.AreaCount > 0, target.AreaCount, area, scaled);
+            ExecuteVideoCommand(target.AreaCount > 0, target.AreaCount, area, scaled);
             return;
         } else {
             // A text written onto the target, from its corner.
@@ -624,7 +626,7 @@ void SkipScreenCommand()
         SkipPictureSide();
     } else if (Code() == AVIFiles) {
         NextToken();
-        VideoStatements().SkipVideoCommand();
+        SkipVideoCommand();
     } else {
         SkipTextOutputArguments();
         SkipDrawModeOptions();
@@ -713,26 +715,7 @@ void SkipLoadBanksCommand()
     SkipDrawModeOptions();
 }
 
-void TPictureStatementsImpl::ExecuteScreenCommand(TIconCode code) { tamrie::ExecuteScreenCommand(code); }
-void TPictureStatementsImpl::ExecuteLoadBanksCommand() { tamrie::ExecuteLoadBanksCommand(); }
-void TPictureStatementsImpl::SkipScreenCommand() { tamrie::SkipScreenCommand(); }
-void TPictureStatementsImpl::SkipLoadBanksCommand() { tamrie::SkipLoadBanksCommand(); }
-
-int32_t TPictureStatementsImpl::ReadXorModeValue() { return tamrie::ReadXorModeValue(); }
-int32_t TPictureStatementsImpl::ReadDrawModeOptions(int32_t defaultTransparency, int32_t &drawMode,
-                                                    bool &transparent, QPoint &point)
-{
-    return tamrie::ReadDrawModeOptions(defaultTransparency, drawMode, transparent, point);
-}
-void TPictureStatementsImpl::SkipDrawModeOptions() { tamrie::SkipDrawModeOptions(); }
-int32_t TPictureStatementsImpl::ReadTransparencyArgument(int32_t &mode, QPoint &point)
-{
-    if (AcceptToken(CmdTransparent))
-        tamrie::ReadTransparencyArgument(mode, point);
-    return mode;
-}
-
-void TPictureEditorStatementsImpl::ExecutePaintObjectCommand()
+void ExecutePaintObjectCommand()
 {
     FlushScene();
     ShortString fileName;
@@ -769,14 +752,6 @@ void TPictureEditorStatementsImpl::ExecutePaintObjectCommand()
     else
         PaintServices().OpenPictureEditorOnBank(TPaintBankKind::Program, bank, item, false);
     RunHost().ReleaseMouseButtons();
-}
-
-void InstallPictureStatements()
-{
-    static TPictureStatementsImpl pictures;
-    static TPictureEditorStatementsImpl editor;
-    PictureStatementsSlot::install(&pictures);
-    PictureEditorStatementsSlot::install(&editor);
 }
 
 } // namespace tamrie

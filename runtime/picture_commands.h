@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "core/program_buffer.h"
-#include "interpreter/dispatch.h"
 #include "interpreter/positions.h"
 #include "runtime/picture_options.h"
 
@@ -30,29 +29,8 @@ void CopyScenePixels(TPictureSpec &target, TPictureSpec &source, bool scaled, bo
 void ExecuteLoadBanksCommand();
 void SkipLoadBanksCommand();
 
-class TPictureStatementsImpl : public TPictureStatements {
-public:
-    void ExecuteScreenCommand(TIconCode code) override;
-    void ExecuteLoadBanksCommand() override;
-    void SkipScreenCommand() override;
-    void SkipLoadBanksCommand() override;
-    int32_t ReadXorModeValue() override;
-    int32_t ReadDrawModeOptions(int32_t defaultTransparency, int32_t &drawMode, bool &transparent,
-                                QPoint &point) override;
-    void SkipDrawModeOptions() override;
-    // When the transparency icon stands at RunPos: reads it and its argument into mode and point.
-    // Gives the mode.
-    int32_t ReadTransparencyArgument(int32_t &mode, QPoint &point) override;
-};
-
-// Until the picture editor can be opened from a run, its statement stops the run with a
-// message that says so.
-class TPictureEditorStatementsImpl : public TPictureEditorStatements {
-public:
-    void ExecutePaintObjectCommand() override;
-};
-
-// Installs one process-wide instance of both.
-void InstallPictureStatements();
+// The picture editor opened by a running program on a picture file or a bank item; the run
+// waits while a person draws (an unattended run cannot).
+void ExecutePaintObjectCommand();
 
 } // namespace tamrie

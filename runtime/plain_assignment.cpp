@@ -1,6 +1,7 @@
 #include "runtime/assignment.h"
 
-#include "interpreter/dispatch.h"
+#include "interpreter/step_loop.h"
+#include "runtime/watch_panel.h"
 #include "interpreter/numbers.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/switch_statement.h"
@@ -118,7 +119,7 @@ bool ExecutePlainAssignment()
     if (kind == KindText)
         buffer.kind = "s";
     StoreNumberComponent(VariableSlotAddress(*block, bank, SlotOf(code)), real ? NodeReal : 0, v, op, 0);
-    WatchPanel().RefreshWatchPanel(-1);
+    RefreshWatchPanelNow();
     return true;
 }
 

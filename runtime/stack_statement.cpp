@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "interpreter/dispatch.h"
+#include "interpreter/step_loop.h"
 #include "interpreter/lookups.h"
 #include "interpreter/numbers.h"
 #include "interpreter/run_errors.h"
@@ -16,6 +16,7 @@
 #include "runtime/text_values.h"
 #include "runtime/variable_files.h"
 #include "runtime/variables.h"
+#include "runtime/watch_panel.h"
 
 namespace tamrie {
 
@@ -301,7 +302,7 @@ void LoadVariablesFromStack(int32_t n)
         FreeVariableBlock(fileLocals);
         WriteVariableFile(n, result);
     }
-    WatchPanel().RefreshWatchPanel(-1);
+    RefreshWatchPanelNow();
 }
 
 // What the stack statement at RunPos (behind the stack icon) is; nothing moves. The number and
@@ -396,7 +397,7 @@ void SaveVariablesToStack()
     } else {
         WriteVariableFile(n, result);
     }
-    WatchPanel().RefreshWatchPanel(-1);
+    RefreshWatchPanelNow();
 }
 
 } // namespace
@@ -476,7 +477,7 @@ TValueKind EvalStackVariable(TStringValue &text, int32_t n, double &value)
         }
     }
     if (effects)
-        WatchPanel().RefreshWatchPanel(-1);
+        RefreshWatchPanelNow();
     return kind;
 }
 

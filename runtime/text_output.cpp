@@ -6,7 +6,6 @@
 #include "core/bank_slots.h"
 #include "core/interfaces/run_host.h"
 #include "core/item_drawing.h"
-#include "interpreter/dispatch.h"
 #include "interpreter/lookups.h"
 #include "interpreter/output_argument.h"
 #include "interpreter/positions.h"
@@ -526,14 +525,6 @@ void ExecuteOutTextCommand(const TPictureSpec *target, bool noAsk)
 
 namespace {
 
-class TTextOutputStatementsImpl final : public TTextOutputStatements {
-public:
-    void ExecuteOutTextCommand() override { tamrie::ExecuteOutTextCommand(); }
-    void ExecuteFontCommand() override { tamrie::ExecuteFontCommand(); }
-    void SkipFontArguments() override { tamrie::SkipFontArguments(); }
-    void ReadFontArguments(TOutputStyle &style) override { tamrie::ReadFontArguments(style); }
-};
-
 TOutputFormats &Formats()
 {
     static TOutputFormats formats;
@@ -543,12 +534,5 @@ TOutputFormats &Formats()
 } // namespace
 
 void InstallOutputFormats() { OutputFormatsSlot::install(&Formats()); }
-
-void InstallTextOutputStatements()
-{
-    static TTextOutputStatementsImpl instance;
-    TextOutputStatementsSlot::install(&instance);
-    InstallOutputFormats();
-}
 
 } // namespace tamrie

@@ -88,9 +88,7 @@ void ExecuteOutTextCommand();
 void ExecuteOutTextCommand(const TPictureSpec *target, bool noAsk);
 
 // The readers of the value format after the Format icon, as the output argument reaches them
-// (the format slot of the run); InstallTextOutputStatements installs them too.
+// (the format slot of the run).
 void InstallOutputFormats();
-
-void InstallTextOutputStatements();
 
 } // namespace tamrie

@@ -14,7 +14,7 @@
 #include "core/resource_table.h"
 #include "core/shared_helpers.h"
 #include "core/text_table.h"
-#include "interpreter/dispatch.h"
+#include "interpreter/step_loop.h"
 #include "interpreter/numbers.h"
 #include "interpreter/output_argument.h"
 #include "interpreter/run_errors.h"
@@ -751,7 +751,7 @@ bool IsTextValueCode(TIconCode code)
     case Num2Str:
         return true;
     case Files:
-        return FileStatements().IsFileReadAhead(false);
+        return IsFileReadAhead(false);
     case CmdKbdInput: {
         const TIconCode next = ProgramBuffer().at(RunPos()) & CodeMask;
         return RunItemsLeft() > 0 && (next == Files || next == Num2Str);

@@ -9,7 +9,7 @@
 #include "core/bank_slots.h"
 #include "core/document.h"
 #include "core/run_flags.h"
-#include "interpreter/dispatch.h"
+#include "interpreter/step_loop.h"
 #include "interpreter/lookups.h"
 #include "interpreter/numbers.h"
 #include "interpreter/run_errors.h"

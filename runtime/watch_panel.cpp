@@ -12,7 +12,6 @@
 #include "core/run_flags.h"
 #include "core/shared_helpers.h"
 #include "core/ui_text.h"
-#include "interpreter/dispatch.h"
 #include "interpreter/run_state.h"
 #include "platform/codepage.h"
 #include "runtime/variables.h"
@@ -226,12 +225,6 @@ QFont PanelFont(bool local)
     return f;
 }
 
-class TWatchPanelServiceImpl : public TWatchPanelService {
-public:
-    void RefreshWatchPanel(int32_t) override { RefreshWatchPanelNow(); }
-    bool BeingPainted() const override { return WatchPanelState().Painting; }
-};
-
 } // namespace
 
 std::vector<TWatchEntry> WatchPanelEntries(const TVariableBlock *globals, const TVariableBlock *locals,
@@ -344,11 +337,5 @@ void WatchPanelPreviousPage()
 }
 
 void ResetWatchPanelState() { WatchPanelState() = TWatchPanelState(); }
-
-void InstallWatchPanelService()
-{
-    static TWatchPanelServiceImpl service;
-    WatchPanelServiceSlot::install(&service);
-}
 
 } // namespace tamrie

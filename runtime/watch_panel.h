@@ -64,7 +64,4 @@ void WatchPanelPreviousPage();
 // Back to the state of a freshly opened program: hidden, first page, both kinds shown.
 void ResetWatchPanelState();
 
-// Installs the panel as the dispatch's watch-panel service for the process.
-void InstallWatchPanelService();
-
 } // namespace tamrie

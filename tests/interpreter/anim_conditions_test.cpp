@@ -91,7 +91,6 @@ class WholeRunConditions : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstallStatementGroups();
         // Bank 5: every pixel of every item solid.
         SceneFixture::InstallBank(
             5, [](int item, int, int) { return Palette(item % 16); }, [](int) -> uint8_t { return 255; });

@@ -24,7 +24,6 @@ using test::TRunHarness;
 
 class AnimPlayForms : public ::testing::Test {
 protected:
-    void SetUp() override { InstallStatementGroups(); }
     // A started run of the program, the reader behind its first word (the item word), as the
     // step loop leaves it before the statement.
     void program(const std::vector<TIconCode> &words)

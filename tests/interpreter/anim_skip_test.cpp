@@ -42,7 +42,6 @@ class AnimSkip : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstallStatementGroups();
         SceneFixture::InstallBank(
             5, [](int item, int, int) { return Palette(item % 16); }, [](int) -> uint8_t { return 255; });
     }

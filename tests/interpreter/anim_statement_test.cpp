@@ -36,7 +36,6 @@ class AnimStatement : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstallStatementGroups();
         // Bank 5: item n in colour n mod 16, no transparent colour.
         SceneFixture::InstallBank(
             5, [](int item, int, int) { return Palette(item % 16); }, [](int) -> uint8_t { return 255; });

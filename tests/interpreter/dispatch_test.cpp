@@ -1,9 +1,12 @@
-// The dispatch of whole statements: every statement group's statement reaches its method with
-// the arguments the step loop reads for it, a group that is not there stops the run, and the
-// statements the step loop carries out itself (conjuring, the stopwatch, the speed, Esc).
+// The dispatch of whole statements: every statement group's statement reaches its routine with
+// the arguments the step loop reads for it, seen in what the routine does, and the statements
+// the step loop carries out itself (conjuring, the stopwatch, the speed, Esc).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include <QDir>
+#include <QFile>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,7 +15,19 @@
 #include "core/bank_slots.h"
 #include "core/ui_text.h"
 #include "core/document.h"
+#include "core/bank_file.h"
+#include "core/resource_table.h"
 #include "interpreter/dispatch.h"
+#include "interpreter/file_tree.h"
+#include "platform/codepage.h"
+#include "platform/file_system.h"
+#include "platform/palette.h"
+#include "runtime/data_files.h"
+#include "runtime/text_output_state.h"
+#include "support/fake_media_device.h"
+#include "support/fake_paint_services.h"
+#include "support/recording_shell.h"
+#include "support/temp_dir.h"
 #include "interpreter/positions.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/run_state.h"
@@ -33,196 +48,243 @@ namespace {
 
 using test::TRunHarness;
 
+constexpr TIconCode Global1 = 203001;
+
 std::string Text(int n) { return std::string(GetUiText(n).view()); }
 
-// Every group at once: each method notes its name and arguments and ends the program there,
-// so that what the statement left unread does not matter.
-class TRecordingGroups : public TDrawingStatements,
-                         public TTextOutputStatements,
-                         public TPictureStatements,
-                         public TFileStatements,
-                         public TLauncherStatements,
-                         public TVideoStatements,
-                         public TPictureEditorStatements {
-public:
-    std::vector<std::string> log;
-
-    void note(const std::string &what)
-    {
-        log.push_back(what);
-        RunItemsLeft() = 0;
-    }
-    static std::string n(int32_t v) { return std::to_string(v); }
-
-    void ExecuteShapeCommand(int32_t shape) override { note("shape " + n(shape)); }
-    void ExecuteShowFileCommand(int32_t slot) override { note("show " + n(slot)); }
-    void ExecuteOutTextCommand() override { note("text"); }
-    void ExecuteFontCommand() override { note("font"); }
-    void ExecuteScreenCommand(TIconCode code) override { note("screen " + n(code)); }
-    void ExecuteLoadBanksCommand() override { note("banks"); }
-    int32_t ReadXorModeValue() override { return 9; }
-    int32_t ReadDrawModeOptions(int32_t defaultTransparency, int32_t &drawMode, bool &transparent,
-                                QPoint &point) override
-    {
-        (void)transparent;
-        (void)point;
-        NextToken();
-        log.push_back("options " + n(defaultTransparency) + " " + n(drawMode));
-        return -2;
-    }
-    bool IsFileReadAhead(bool advance) override
-    {
-        (void)advance;
-        return false;
-    }
-    ShortString FileNameOfNumber(int32_t slot) override { return ShortString("f" + n(slot)); }
-    void DeleteFileOfNumber(int32_t slot) override { note("delete " + n(slot)); }
-    void SetFileAttributes(int32_t slot) override { note("attributes " + n(slot)); }
-    void ExecuteFileAssignment(int32_t slot) override { note("assignment " + n(slot)); }
-    void ExecuteFileCommand(int32_t slot) override { note("command " + n(slot)); }
-    void ExecuteFolderCommand() override { note("folder"); }
-    void SetTableCell() override { note("cell at " + n(RunPos())); }
-    void SkipTableCellRef() override { NextToken(); }
-    void SetFileDate(TIconCode &command) override
-    {
-        note("date " + n(command));
-        command = NoCommand;
-    }
-    bool ExecuteStackCommand(bool &declined) override
-    {
-        (void)declined;
-        note("stack");
-        return true;
-    }
-    int32_t LaunchTableEntry(const ShortString &entry, bool relative) override
-    {
-        note("launch " + std::string(entry.view()) + (relative ? " relative" : ""));
-        return 0;
-    }
-    void ExecuteVideoCommand(bool areaGiven, int32_t count, const QRect &area, bool fit) override
-    {
-        note("video " + n(areaGiven) + " " + n(count) + " " + n(area.isNull()) + " " + n(fit));
-    }
-    void ExecutePaintObjectCommand() override { note("paint"); }
-};
-
+// Whole runs in a program folder of their own, over a black scene, with a desktop, a media
+// device and a picture editor that record what they are asked, so that every statement group's
+// statement shows that it reached its routine with the arguments the step loop read for it.
 class DispatchTest : public ::testing::Test {
-protected:
-    TRecordingGroups groups;
-    DrawingStatementsSlot::Scoped drawing{groups};
-    TextOutputStatementsSlot::Scoped textOutput{groups};
-    PictureStatementsSlot::Scoped pictures{groups};
-    FileStatementsSlot::Scoped files{groups};
-    LauncherStatementsSlot::Scoped launcher{groups};
-    VideoStatementsSlot::Scoped video{groups};
-    PictureEditorStatementsSlot::Scoped paint{groups};
+public:
+    DispatchTest()
+    {
+        Document().ProgramFolder = ToShortString(dir.path() + "/");
+        Document().ProgramName = "hra";
+        saved = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        test::SceneFixture::InstallBank(5, [](int, int, int) { return test::Palette(4); },
+                                        [](int) { return uint8_t{255}; });
+    }
+    ~DispatchTest() override
+    {
+        QDir::setCurrent(saved);
+        SetCurrentFolder({});
+    }
+    void write(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(dir.file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void run(const ProgramBuilder &program)
+    {
+        h.start(program);
+        RunSceneState().SceneBackground = TRaster(SceneWidth, SceneHeight, PalettePixel(0));
+        h.run(100);
+    }
+    // Palette index of a scene pixel.
+    static int SceneColour(int x, int y) { return NearestPaletteIndex(RunSceneState().SceneBackground.pixel(x, y)); }
+    // Pixels of the scene rectangle that are not black.
+    static int Lit(int x, int y, int width, int height)
+    {
+        int lit = 0;
+        for (int j = y; j < y + height; ++j)
+            for (int i = x; i < x + width; ++i)
+                lit += SceneColour(i, j) != 0 ? 1 : 0;
+        return lit;
+    }
+    static bool Has(const std::vector<std::string> &calls, const std::string &call)
+    {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
+
+    test::TempDir dir;
+    QString saved;
+    TCurrent<TDocument>::Scoped document;
+    TCurrent<TBankState>::Scoped banks;
+    TCurrent<TDataFileState>::Scoped files;
+    TCurrent<TTextOutputState>::Scoped text;
+    test::TRecordingShell shell;
+    test::TFakeMediaDevice media;
+    test::TFakePaintServices paint;
+    TRunHarness h;
 };
 
-TEST_F(DispatchTest, GroupStatements_ReachTheirMethodsWithTheirArguments)
+// Names the file of table row `row` (from 1).
+std::function<void(DispatchTest &)> FileCell(int row, const char *entry)
+{
+    return [row, entry](DispatchTest &) { Document().ResourceTable.cell(ColumnFiles, row - 1) = ShortString(entry); };
+}
+
+TEST_F(DispatchTest, GroupStatements_ReachTheirRoutinesWithTheirArguments)
 {
     struct Case {
         const char *name;
-        std::vector<TIconCode> codes;
-        std::vector<std::string> log;
+        std::function<void(DispatchTest &)> before;
+        std::function<void(ProgramBuilder &)> program;
+        std::function<void(DispatchTest &)> check;
+    };
+    const auto none = [](DispatchTest &) {};
+    const auto icons = [](std::vector<std::vector<TIconCode>> parts) {
+        return [parts](ProgramBuilder &p) {
+            for (const auto &part : parts)
+                for (TIconCode code : part)
+                    p.add(code);
+        };
     };
     const std::vector<Case> cases = {
-        {"ellipse", {ShapeEllipse}, {"shape 123"}},
-        {"fill", {ShapeFill}, {"shape 128"}},
-        {"spray", {ShapeSpray}, {"shape 44"}},
-        {"font", {OTFont}, {"font"}},
-        // The fake logs the word the statement was given by its code.
-        {"scene", {Screen}, {"screen 200029"}},
-        {"picture", {CmdPicture}, {"screen 200090"}},
-        {"build scene", {BuildScene}, {"screen 200229"}},
-        {"load banks", {Objects, CmdEqual}, {"banks"}},
-        {"video", {AVIFiles}, {"video 0 0 1 0"}},
-        {"picture editor", {PaintObject}, {"paint"}},
-        {"folder", {Folders}, {"folder"}},
-        {"stack", {Heap}, {"stack"}},
-        {"attributes", {FFAtributes, Digit(3), AssignOp}, {"attributes 2"}},
-        {"table cell", {MultimediaTable, Digit(1), AssignOp, Digit(2)}, {"cell at 1"}},
-        {"file date", {DateOf, Files, Digit(1)}, {"date 200115"}}, // logged by its code too
-        {"file shown", {Files, Digit(3)}, {"show 2"}},
-        {"file attributes", {Files, Digit(3), FFAtributes}, {"attributes 2"}},
-        {"file assigned", {Files, Digit(4), AssignOp}, {"assignment 3"}},
-        {"file command", {Files, Digit(1), CommaSeparator}, {"command 0"}},
-        {"file deleted without a question", {Files, MinusOp, Digit(5), Freeze}, {"delete 4"}},
+        // The shape number reaches the drawing: a filled rectangle covers its inside, an
+        // ellipse leaves the corners of its box, a spray lights some of it.
+        {"filled rectangle", none, icons({{ShapeRectangle, ShapeFill, TextPaletteColour, Digit(9)}, PixelPoint(3, 4),
+                                          PixelPoint(6, 8)}),
+         [](DispatchTest &) { EXPECT_EQ(SceneColour(4, 6), 9); }},
+        {"ellipse", none, icons({{ShapeEllipse, TextPaletteColour, Digit(9)}, PixelPoint(10, 10), PixelPoint(50, 50)}),
+         [](DispatchTest &) {
+             EXPECT_GT(Lit(10, 10, 41, 41), 0);
+             EXPECT_EQ(SceneColour(10, 10), 0);
+         }},
+        {"spray", none, icons({{ShapeSpray, ShapeRectangle, Digit(2), TextPaletteColour, Digit(1), Digit(4)},
+                               PixelPoint(10, 10), PixelPoint(60, 60)}),
+         [](DispatchTest &) { EXPECT_GT(Lit(0, 0, 100, 100), 0); }},
+        {"font", none, icons({{OTFont, TextPaletteColour, Digit(1), Digit(4)}}),
+         [](DispatchTest &) { EXPECT_NE(TextOutputState().OutputFont.color, TOutputFont{}.color); }},
+        // Bank 5 is one colour throughout: the built scene is that colour, the plain scene
+        // statement clears it, the picture statement saves it.
+        {"build scene", none, [](ProgramBuilder &p) { p.add(BuildScene).number(1005); },
+         [](DispatchTest &) { EXPECT_EQ(SceneColour(100, 100), 4); }},
+        {"scene", none, [](ProgramBuilder &p) { p.add(BuildScene).number(1005).add({EndOfLine, Screen}); },
+         [](DispatchTest &) { EXPECT_EQ(Lit(0, 0, 100, 100), 0); }},
+        {"picture", none,
+         [](ProgramBuilder &p) {
+             p.add(BuildScene).number(1005).add({EndOfLine, CmdPicture}).literal("\"out.bmp").add({AssignOp, Screen});
+         },
+         [](DispatchTest &t) { EXPECT_TRUE(QFile::exists(t.dir.file("out.bmp"))); }},
+        {"load banks",
+         [](DispatchTest &t) {
+             TTransColorTable plain;
+             plain.fill(NoTransparency);
+             SaveBankBitmapFile(TRaster(585, 290, test::Palette(4)), &plain, nullptr, true,
+                                ToShortString(t.dir.file("hra.B03")));
+         },
+         icons({{Objects, CmdEqual, Digit(3)}}), [](DispatchTest &) { EXPECT_TRUE(ProgramBanks()[3].Picture); }},
+        {"video",
+         [](DispatchTest &t) {
+             t.write("clip.avi", "RIFF");
+             t.media.playable[t.dir.file("clip.avi")] = 4000;
+             Document().ResourceTable.cell(ColumnVideos, 0) = ShortString("clip.avi");
+         },
+         icons({{AVIFiles, Digit(1)}}), [](DispatchTest &t) { EXPECT_TRUE(Has(t.media.calls, "Play(1, 0, 3999)")); }},
+        {"picture editor", none, icons({{PaintObject, Digit(5)}}),
+         [](DispatchTest &t) {
+             EXPECT_EQ(t.paint.calls, std::vector<std::string>{"OpenPictureEditorOnBank(0, 5, 0, false)"});
+         }},
+        {"folder", none, [](ProgramBuilder &p) { p.add(Folders).literal("\"made").add({AssignOp, CmdStep}); },
+         [](DispatchTest &t) { EXPECT_TRUE(QDir(t.dir.file("made")).exists()); }},
+        {"stack", none, icons({{203001, AssignOp, Digit(5), Heap, Digit(3), AssignOp}}),
+         [](DispatchTest &t) { EXPECT_TRUE(QFile::exists(t.dir.file("hra.V03"))); }},
+        {"attributes",
+         [](DispatchTest &t) {
+             FileCell(3, "f.txt")(t);
+             t.write("f.txt", "x");
+         },
+         [](ProgramBuilder &p) { p.add({FFAtributes, Digit(3), AssignOp}).literal("\"hs").add(CmdStep); },
+         [](DispatchTest &t) { EXPECT_EQ(FileAttributesText(ToShortString(t.dir.file("f.txt"))).str(), ".HS.."); }},
+        {"table cell", none,
+         [](ProgramBuilder &p) {
+             p.add({MultimediaTable, Files, CommaSeparator, Digit(2), AssignOp}).literal("\"x.txt").add(CmdStep);
+         },
+         [](DispatchTest &) { EXPECT_EQ(Document().ResourceTable.cell(ColumnFiles, 1).str(), "x.txt"); }},
+        {"file date",
+         [](DispatchTest &t) {
+             t.write("d.txt", "x");
+             ASSERT_TRUE(SetFileDate(t.dir.file("d.txt"), QDateTime(QDate(2020, 1, 2), QTime(10, 20, 30))));
+         },
+         [](ProgramBuilder &p) { p.add({DateOf, Files}).literal("\"d.txt").add(AssignOp).number(45000).add(CmdStep); },
+         [](DispatchTest &t) { EXPECT_EQ(GetFileDate(t.dir.file("d.txt")).date(), QDate(2023, 3, 15)); }},
+        // A missing file draws nothing and leaves its error number for the error value.
+        {"file shown", none, icons({{Files, Digit(7)}}),
+         [](DispatchTest &) {
+             EXPECT_EQ(EvaluationErrors().TrappedErrorNumber, -103);
+             EXPECT_EQ(Lit(0, 0, 100, 100), 0);
+         }},
+        {"file attributes",
+         [](DispatchTest &t) {
+             FileCell(3, "f.txt")(t);
+             t.write("f.txt", "x");
+         },
+         [](ProgramBuilder &p) { p.add({Files, Digit(3), FFAtributes, AssignOp}).literal("\"r").add(CmdStep); },
+         [](DispatchTest &t) { EXPECT_EQ(FileAttributesText(ToShortString(t.dir.file("f.txt"))).str(), "R...."); }},
+        {"file assigned",
+         [](DispatchTest &t) {
+             FileCell(4, "one.txt")(t);
+             t.write("one.txt", "first");
+         },
+         [](ProgramBuilder &p) { p.add({Files, Digit(4), AssignOp}).literal("\"two.txt").add({Freeze, CmdStep}); },
+         [](DispatchTest &t) {
+             EXPECT_FALSE(QFile::exists(t.dir.file("one.txt")));
+             EXPECT_TRUE(QFile::exists(t.dir.file("two.txt")));
+         }},
+        {"file command", FileCell(1, "out.bin B"),
+         [](ProgramBuilder &p) {
+             p.add({Files, Digit(1), CommaSeparator, Digit(1), CommaSeparator, Digit(1), AssignOp}).number(200);
+         },
+         [](DispatchTest &t) {
+             QFile f(t.dir.file("out.bin"));
+             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+             EXPECT_EQ(f.readAll(), QByteArray(1, char(200)));
+         }},
+        {"file deleted without a question",
+         [](DispatchTest &t) {
+             FileCell(5, "gone.txt")(t);
+             t.write("gone.txt", "x");
+         },
+         icons({{Files, MinusOp, Digit(5), Freeze}}),
+         [](DispatchTest &t) { EXPECT_FALSE(QFile::exists(t.dir.file("gone.txt"))); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        groups.log.clear();
+        c.before(*this);
         ProgramBuilder p;
-        for (TIconCode code : c.codes)
-            p.add(code);
-        TRunHarness h;
-        h.start(p);
-        h.run(10);
+        c.program(p);
+        run(p);
         EXPECT_EQ(h.errorText(), "");
-        EXPECT_EQ(groups.log, c.log);
         EXPECT_FALSE(h.running());
+        c.check(*this);
     }
 }
 
 TEST_F(DispatchTest, FileWithATableEntry_IsLaunched)
 {
-    TRunHarness h;
+    write("notes.txt", "x");
     ProgramBuilder p;
     p.add({Files, Digit(2)});
     h.start(p);
     Document().ResourceTable.cell(ColumnFiles, 1) = ShortString("notes.txt");
     h.run(10);
     EXPECT_EQ(h.errorText(), "");
-    EXPECT_EQ(groups.log, std::vector<std::string>{"launch notes.txt relative"});
+    ASSERT_EQ(shell.calls.size(), 1u);
+    EXPECT_NE(shell.calls[0].find("OpenDocument("), std::string::npos) << shell.calls[0];
+    EXPECT_NE(shell.calls[0].find(dir.file("notes.txt").toStdString()), std::string::npos) << shell.calls[0];
 }
 
 TEST_F(DispatchTest, BadFileNumber_IsTheFileNumberError)
 {
-    TRunHarness h;
     ProgramBuilder p;
     p.add(Files).number(202);
-    h.start(p);
-    h.run(10);
+    run(p);
     EXPECT_EQ(h.errorClass(), "ESyntaxError");
     EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 10);
-    EXPECT_TRUE(groups.log.empty());
+    EXPECT_TRUE(shell.calls.empty());
 }
 
 TEST_F(DispatchTest, XorStatement_KeepsTheValueItRead)
 {
-    TRunHarness h;
     ProgramBuilder p;
-    p.add(CmdXor);
-    h.start(p);
-    h.run(10);
+    p.add({CmdXor, Digit(9)});
+    run(p);
     EXPECT_EQ(h.errorText(), "");
     EXPECT_EQ(StepLoopState().XorModeValue, 9);
-}
-
-TEST(DispatchWithoutGroups, GroupStatement_StopsTheRunAsUnavailable)
-{
-    // Groups that offer none of their statements, in place of the run's own.
-    TDrawingStatements drawing;
-    TTextOutputStatements textOutput;
-    TPictureStatements pictures;
-    TFileStatements files;
-    TVideoStatements video;
-    TPictureEditorStatements paint;
-    DrawingStatementsSlot::Scoped drawingSlot{drawing};
-    TextOutputStatementsSlot::Scoped textOutputSlot{textOutput};
-    PictureStatementsSlot::Scoped picturesSlot{pictures};
-    FileStatementsSlot::Scoped filesSlot{files};
-    VideoStatementsSlot::Scoped videoSlot{video};
-    PictureEditorStatementsSlot::Scoped paintSlot{paint};
-    for (TIconCode code : {ShapeEllipse, OTFont, Screen, AVIFiles, PaintObject, Folders}) {
-        SCOPED_TRACE(code);
-        TRunHarness h;
-        ProgramBuilder p;
-        p.add(code);
-        h.start(p);
-        h.run(10);
-        EXPECT_EQ(h.errorText(), Text(2180));
-        EXPECT_EQ(h.errorPos(), 1);
-    }
 }
 
 // A bank of items whose pixels are all one colour, so that the scene cell shows what was put.
@@ -272,17 +334,17 @@ TEST(DispatchConjure, ItemOfABankThatCannotBeLoaded_IsTheItemError)
     EXPECT_EQ(h.errorClass(), "EItemError");
 }
 
-TEST_F(DispatchTest, ConjureWithDrawingOptions_AsksThePictureStatements)
+TEST_F(DispatchTest, ConjureWithDrawingOptions_DrawsTheItemWithThem)
 {
-    TCurrent<TBankState>::Scoped banks;
-    InstallBankFive();
-    TRunHarness h;
+    // Bank 5 is colour 4 throughout: with colour 4 transparent the item is put but not seen.
     ProgramBuilder p;
-    p.add({5003, CmdXor});
-    h.start(p);
-    h.run(10);
+    p.add({5003, CmdTransparent, TextPaletteColour, Digit(4)});
+    run(p);
     EXPECT_EQ(h.errorText(), "");
-    EXPECT_EQ(groups.log, std::vector<std::string>{"options -1 5"});
+    EXPECT_EQ(RunSceneRecord().cell(1, 9), 5003);
+    EXPECT_EQ(Lit(39, 9 * 29, 39, 29), 0);
+    run(ProgramBuilder().add(5003));
+    EXPECT_EQ(SceneColour(39 + 10, 9 * 29 + 10), 4);
 }
 
 TEST(DispatchStatements, StopwatchSpeedAndEsc_SetTheirState)
@@ -329,8 +391,6 @@ TEST(DispatchStatements, PackedCharacterState_PlacesAndTurnsTheCharacter)
     EXPECT_EQ(RunSceneRecord().row, 3);
     EXPECT_EQ(RunSceneRecord().direction, 2);
 }
-
-constexpr TIconCode Global1 = 203001;
 
 TEST(DispatchAreas, AreaStatement_ChangesTheAreaForTheRun_TheFilesFormKeepsIt)
 {
@@ -415,13 +475,14 @@ TEST(DispatchLoops, ForLoop_StepsItsVariableUpToTheEnd)
 
 TEST_F(DispatchTest, InfinityBeforeAnAssignment_IsTheStackStatement)
 {
-    TRunHarness h;
+    // A = 7, stack 1 =, A = 5, then infinity = stack 1: the live variables from stack 1 again.
     ProgramBuilder p;
-    p.add({CmdInfinity, AssignOp, Digit(1)});
-    h.start(p);
-    h.run(10);
+    p.add({Global1, AssignOp, Digit(7), EndOfLine, Heap, Digit(1), AssignOp, EndOfLine, Global1, AssignOp, Digit(5),
+           EndOfLine, CmdInfinity, AssignOp, Heap, Digit(1)});
+    run(p);
     EXPECT_EQ(h.errorText(), "");
-    EXPECT_EQ(groups.log, std::vector<std::string>{"stack"});
+    EXPECT_TRUE(QFile::exists(dir.file("hra.V01")));
+    EXPECT_EQ(h.number(Global1), 7);
 }
 
 TEST_F(DispatchTest, TextAsAStatement_IsWrittenInFrontOfTheCharacter)
@@ -429,23 +490,27 @@ TEST_F(DispatchTest, TextAsAStatement_IsWrittenInFrontOfTheCharacter)
     struct Case {
         const char *name;
         ProgramBuilder program;
+        bool drawn;
     };
     const std::vector<Case> cases = {
-        {"a literal", ProgramBuilder().literal("\"Ala")},
-        {"a text variable", ProgramBuilder().add(208001)},
+        {"a literal", ProgramBuilder().literal("\"Ala"), true},
+        // A text variable with nothing in it writes nothing, from the same place.
+        {"a text variable", ProgramBuilder().add(208001), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        groups.log.clear();
-        TRunHarness h;
         h.start(c.program);
+        RunSceneState().SceneBackground = TRaster(SceneWidth, SceneHeight, PalettePixel(0));
         RunState().OutputCursor.X = 300;
         RunState().OutputCursor.Y = 100;
         h.run(10);
         EXPECT_EQ(h.errorText(), "");
-        EXPECT_EQ(groups.log, std::vector<std::string>{"text"});
-        // The character stands in column 1 of row 10 facing east.
-        EXPECT_EQ(RunState().OutputCursor.X, 39);
+        // The character stands in column 1 of row 10 facing east: the output starts in that
+        // cell and the cursor ends behind what was written.
+        EXPECT_EQ(Lit(39, 9 * 29, 39, 29) > 0, c.drawn);
+        EXPECT_EQ(Lit(300, 100, 39, 29), 0);
+        EXPECT_EQ(RunState().OutputCursor.X > 39, c.drawn);
+        EXPECT_GE(RunState().OutputCursor.X, 39);
         EXPECT_EQ(RunState().OutputCursor.Y, 9 * 29);
         EXPECT_EQ(RunState().OutputCursor.Shown, 0);
     }
@@ -473,18 +538,17 @@ TEST_F(DispatchTest, SkippedTextOutputsAndTypedCharacters_PassTheirArguments)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        groups.log.clear();
         TCurrent<TDocument>::Scoped document;
         // if 0 { statement } marker = 7
         ProgramBuilder p;
         p.add({CmdIf, Digit(0), BlockOpen});
         c.statement(p);
         p.add({BlockClose, EndOfLine, Global1, AssignOp, Digit(7)});
-        TRunHarness h;
-        h.start(p);
-        h.run(10);
+        run(p);
         EXPECT_EQ(h.errorText(), "");
-        EXPECT_TRUE(groups.log.empty());
+        // Nothing was written or put on the scene.
+        EXPECT_EQ(Lit(0, 0, SceneWidth, SceneHeight), 0);
+        EXPECT_EQ(RunSceneRecord().cell(1, 9), RunSceneRecord().cell(2, 9));
         EXPECT_EQ(h.number(Global1), 7);
         EXPECT_FALSE(Document().Areas[1].defined);
     }

@@ -12,7 +12,7 @@
 #include "core/icon_codes.h"
 #include "core/ui_text.h"
 #include "core/run_flags.h"
-#include "interpreter/dispatch.h"
+#include "interpreter/step_loop.h"
 #include "interpreter/file_arguments.h"
 #include "interpreter/file_tree.h"
 #include "interpreter/run_errors.h"
@@ -54,7 +54,6 @@ class FileRuns : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstallFileStatements();
         Document().ProgramFolder = ToShortString(dir.path() + "/");
         Document().ProgramName = "hra";
         saved = QDir::currentPath();
@@ -62,7 +61,6 @@ protected:
     }
     void TearDown() override
     {
-        FileStatementsSlot::install(nullptr);
         QDir::setCurrent(saved);
         SetCurrentFolder({});
     }

@@ -29,7 +29,6 @@ class AnimationValueRuns : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstallStatementGroups();
         SceneFixture::InstallBank(
             5, [](int item, int, int) { return Palette(item % 16); }, [](int) -> uint8_t { return 255; });
     }

@@ -16,7 +16,7 @@
 #include "core/document.h"
 #include "core/icon_codes.h"
 #include "core/resource_table.h"
-#include "interpreter/dispatch.h"
+#include "interpreter/step_loop.h"
 #include "interpreter/file_commands.h"
 #include "interpreter/file_tree.h"
 #include "interpreter/run_state.h"
@@ -52,7 +52,6 @@ class FileValueRuns : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstallFileStatements();
         Document().ProgramFolder = ToShortString(dir.path() + "/");
         Document().ProgramName = "hra";
         saved = QDir::currentPath();
@@ -70,7 +69,6 @@ protected:
     }
     void TearDown() override
     {
-        FileStatementsSlot::install(nullptr);
         QDir::setCurrent(saved);
     }
     std::string text(TIconCode code) const { return GlobalVariables()->texts[static_cast<size_t>(code % 1000 - 1)].chars; }

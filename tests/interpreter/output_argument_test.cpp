@@ -10,7 +10,7 @@
 
 #include "core/document.h"
 #include "core/resource_table.h"
-#include "interpreter/dispatch.h"
+#include "interpreter/step_loop.h"
 #include "interpreter/file_commands.h"
 #include "interpreter/positions.h"
 #include "interpreter/run_errors.h"
@@ -123,7 +123,6 @@ class OutputFileValue : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstallFileStatements();
         Document().ProgramFolder = ToShortString(dir.path() + "/");
         Document().ProgramName = "out";
         // File 1: two records of the format B I L; file 2: lines of text.
@@ -132,7 +131,6 @@ protected:
         write("lines.txt", "one\r\ntwo words\r\n");
         Document().ResourceTable.cell(ColumnFiles, 1) = "lines.txt";
     }
-    void TearDown() override { FileStatementsSlot::install(nullptr); }
     void write(const char *name, const QByteArray &bytes)
     {
         QFile f(dir.path() + "/" + name);

@@ -47,7 +47,6 @@ TEST(StatementSkip, NotTaken_SkipsTheWholeStatement_TakenRunsIt)
     for (const Form &f : forms) {
         for (bool taken : {false, true}) {
             SCOPED_TRACE(std::string(f.name) + (taken ? ", taken" : ", not taken"));
-            InstallStatementGroups();
             TRunHarness h;
             ProgramBuilder p;
             p.add({CmdIf, Digit(taken ? 1 : 0)});
@@ -70,7 +69,6 @@ TEST(StatementSkip, NotTaken_ItsValuesRaiseNothing)
     SceneFixture scene;
     for (bool taken : {false, true}) {
         SCOPED_TRACE(taken ? "taken" : "not taken");
-        InstallStatementGroups();
         TRunHarness h;
         h.start(ProgramBuilder().add({CmdIf, Digit(taken ? 1 : 0), Global1, AssignOp, Digit(1), DivideOp, Digit(0),
                                       EndOfLine, CmdStep}));

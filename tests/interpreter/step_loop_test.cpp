@@ -11,7 +11,8 @@
 #include "core/icon_codes.h"
 #include "core/ui_text.h"
 #include "interpreter/blocks.h"
-#include "interpreter/dispatch.h"
+#include "core/interfaces/media_device.h"
+#include "runtime/media_launcher.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/step_loop.h"
 #include "interpreter/token_reader.h"
@@ -303,9 +304,8 @@ TEST(StepLoop, BrokenIconSequences_EndOrStopAndNeverEscapeTheSlice)
 {
     // Random and cut programs: every one ends, stops with an error or is still running when the
     // slices are spent; none crashes, hangs or lets an exception out of the step loop. The
-    // statement groups are the run's own, so the programs reach drawing, text, pictures, files
-    // and media; whatever they write goes to a folder of the test's own. Programs and videos
-    // are not started (that would leave the test).
+    // programs reach drawing, text, pictures, files and media; whatever they write goes to a
+    // folder of the test's own. Programs and videos are not started (that would leave the test).
     test::TempDir folder;
     test::ScopedUserFolders userFolders;
     const QString savedCurrent = QDir::currentPath();
@@ -314,12 +314,13 @@ TEST(StepLoop, BrokenIconSequences_EndOrStopAndNeverEscapeTheSlice)
     qputenv("TMPDIR", folder.path().toUtf8());
     TCurrent<TDocument>::Scoped document;
     Document().ProgramFolder = ToShortString(folder.path() + "/");
-    TLauncherStatements noLauncher;
-    TVideoStatements noVideo;
-    LauncherStatementsSlot::Scoped launcher{noLauncher};
-    VideoStatementsSlot::Scoped video{noVideo};
+    // A desktop and a media device that open nothing.
+    TDesktopShell noShell;
+    TMediaDevice noMedia;
+    DesktopShellSlot::Scoped shell{noShell};
+    MediaDeviceSlot::Scoped media{noMedia};
 
-    // The words that start and fill the statements added with the statement groups, and the
+    // The words that start and fill the drawing, picture, file and media statements, and the
     // texts they read, so that random programs reach their arguments more often than by chance.
     const std::vector<TIconCode> statementWords = {
         Screen, CmdPicture, BankPicture, BuildScene, // scene, picture and scene-building statements

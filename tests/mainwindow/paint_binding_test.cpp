@@ -176,10 +176,6 @@ TEST_F(PaintBindingTest, RunOpensTheEditorAndGoesOnWithTheSavedBank)
         form.Run(TPaintCommand::FileSave);
         form.Run(TPaintCommand::FileExit);
     };
-    TPictureStatementsImpl pictures;
-    PictureStatementsSlot::Scoped picturesInstalled(pictures);
-    TPictureEditorStatementsImpl editor;
-    PictureEditorStatementsSlot::Scoped editorInstalled(editor);
     TRunHarness h;
     h.start(ProgramBuilder().add({PaintObject, Digit(5), EndOfLine, Screen, Digit(3)}));
     h.run(1000);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/ui_text.h"
-#include "interpreter/dispatch.h"
+#include "support/fake_run_host.h"
 #include "interpreter/run_errors.h"
 #include "runtime/arrays.h"
 #include "runtime/assignment.h"
@@ -264,19 +264,13 @@ TEST_F(Fixture, ReadIndexList_OmittedIndexKeepsThePrevious)
     EXPECT_EQ(v[4], -1);
 }
 
-// A variables panel that counts how often it is asked to show everything again.
-class TCountingWatchPanel : public TWatchPanelService {
-public:
-    void RefreshWatchPanel(int32_t index) override { wholePanel += index == -1 ? 1 : 0; }
-    int wholePanel = 0;
-};
-
 TEST_F(Fixture, DimensionArray_RefreshesTheVariablesPanel)
 {
-    TCountingWatchPanel panel;
-    WatchPanelServiceSlot::Scoped installed(panel);
+    // A run window whose variables panel is shown: each refresh presents the panel once.
+    test::TFakeRunHost window;
+    window.watchPanelShown = true;
     Declare(*this, Arr(2), {4, 5});
-    EXPECT_EQ(panel.wholePanel, 1);
+    EXPECT_EQ(window.count("PresentWatchPanel"), 1);
     EXPECT_TRUE(IntArray(2).declared());
 }
 

@@ -64,7 +64,6 @@ class AssignmentPositions : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstallStatementGroups();
         Document().ProgramFolder = ToShortString(dir.path() + "/");
         Document().ProgramName = "poz";
     }

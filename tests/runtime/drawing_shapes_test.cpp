@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "core/settings.h"
-#include "interpreter/dispatch.h"
 #include "interpreter/file_commands.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/step_loop.h"
@@ -23,22 +22,8 @@ namespace {
 
 using test::TRunHarness;
 
-// The icons of a pixel point.
-std::vector<TIconCode> Point(int x, int y)
-{
-    std::vector<TIconCode> out{PixelX};
-    for (char c : std::to_string(x))
-        out.push_back(Digit(c - '0'));
-    out.push_back(PixelY);
-    for (char c : std::to_string(y))
-        out.push_back(Digit(c - '0'));
-    return out;
-}
-
 class DrawingRun : public ::testing::Test {
 protected:
-    DrawingRun() { InstallDrawingStatements(); }
-    ~DrawingRun() override { DrawingStatementsSlot::install(nullptr); }
 
     // Runs the statement icons and gives the scene afterwards.
     TRaster Run(const std::vector<std::vector<TIconCode>> &parts, const TRaster *startScene = nullptr)
@@ -90,30 +75,30 @@ TEST_F(DrawingRun, Shapes_CoverTheirPixelsWithInclusiveCornersInAnyOrder)
     };
     const std::vector<Case> cases = {
         {"rectangle from (10, 10) to (5, 5)",
-         {{ShapeRectangle, TextPaletteColour, Digit(1), Digit(2)}, Point(10, 10), Point(5, 5)},
+         {{ShapeRectangle, TextPaletteColour, Digit(1), Digit(2)}, PixelPoint(10, 10), PixelPoint(5, 5)},
          [](TRaster &r) {
              for (int i = 5; i <= 10; ++i) {
                  Set(r, i, 5, 12); Set(r, i, 10, 12); Set(r, 5, i, 12); Set(r, 10, i, 12);
              }
          }},
         {"filled rectangle",
-         {{ShapeRectangle, ShapeFill, TextPaletteColour, Digit(9)}, Point(3, 4), Point(6, 8)},
+         {{ShapeRectangle, ShapeFill, TextPaletteColour, Digit(9)}, PixelPoint(3, 4), PixelPoint(6, 8)},
          [](TRaster &r) {
              for (int y = 4; y <= 8; ++y)
                  for (int x = 3; x <= 6; ++x)
                      Set(r, x, y, 9);
          }},
         {"line with its end point",
-         {{ShapeLine, TextPaletteColour, Digit(1), Digit(4)}, Point(2, 3), Point(20, 3)},
+         {{ShapeLine, TextPaletteColour, Digit(1), Digit(4)}, PixelPoint(2, 3), PixelPoint(20, 3)},
          [](TRaster &r) {
              for (int x = 2; x <= 20; ++x)
                  Set(r, x, 3, 14);
          }},
         {"dot with a thin pen",
-         {{ShapePoint, TextPaletteColour, Digit(1), Digit(5)}, Point(30, 40)},
+         {{ShapePoint, TextPaletteColour, Digit(1), Digit(5)}, PixelPoint(30, 40)},
          [](TRaster &r) { Set(r, 30, 40, 15); }},
         {"rectangle of the cell at a point",
-         {{ShapeRectangle, TextPaletteColour, Digit(2)}, Point(100, 100)},
+         {{ShapeRectangle, TextPaletteColour, Digit(2)}, PixelPoint(100, 100)},
          [](TRaster &r) {
              for (int x = 100; x <= 138; ++x) { Set(r, x, 100, 2); Set(r, x, 128, 2); }
              for (int y = 100; y <= 128; ++y) { Set(r, 100, y, 2); Set(r, 138, y, 2); }
@@ -130,7 +115,7 @@ TEST_F(DrawingRun, Shapes_CoverTheirPixelsWithInclusiveCornersInAnyOrder)
 
 TEST_F(DrawingRun, WideDot_IsASolidCircleOfThePenWidth)
 {
-    const TRaster scene = Run({{ShapePoint, Digit(5), TextPaletteColour, Digit(1), Digit(5)}, Point(50, 50)});
+    const TRaster scene = Run({{ShapePoint, Digit(5), TextPaletteColour, Digit(1), Digit(5)}, PixelPoint(50, 50)});
     int minX = 1000, maxX = -1, minY = 1000, maxY = -1, count = 0;
     for (int y = 0; y < SceneHeight; ++y)
         for (int x = 0; x < SceneWidth; ++x)
@@ -152,11 +137,11 @@ TEST_F(DrawingRun, XorMode_DrawnTwiceGivesTheSceneBack)
         for (int x = 0; x < SceneWidth; ++x)
             Set(start, x, y, (x / 7 + y / 5) % 16);
     const std::vector<TIconCode> shape = {ShapeEllipse, CmdXor, TextPaletteColour, Digit(1), Digit(2)};
-    const TRaster once = Run({shape, Point(20, 20), Point(80, 60)}, &start);
+    const TRaster once = Run({shape, PixelPoint(20, 20), PixelPoint(80, 60)}, &start);
     EXPECT_FALSE(once == start);
     // The ellipse's topmost pixel is inverted with the colour.
     EXPECT_EQ(RgbOf(once.pixel(50, 20)), RgbOf(start.pixel(50, 20)) ^ RgbOf(PalettePixel(12)));
-    const TRaster twice = Run({shape, Point(20, 20), Point(80, 60), shape, Point(20, 20), Point(80, 60)}, &start);
+    const TRaster twice = Run({shape, PixelPoint(20, 20), PixelPoint(80, 60), shape, PixelPoint(20, 20), PixelPoint(80, 60)}, &start);
     ExpectSame(twice, start);
 }
 
@@ -174,7 +159,7 @@ TEST_F(DrawingRun, RasterModes_CombinePenAndScenePixels)
         for (char c : std::to_string(mode))
             shape.push_back(Digit(c - '0'));
         shape.insert(shape.end(), {TextPaletteColour, Digit(1), Digit(5)});
-        const TRaster scene = Run({shape, Point(10, 10), Point(20, 20)}, &start);
+        const TRaster scene = Run({shape, PixelPoint(10, 10), PixelPoint(20, 20)}, &start);
         EXPECT_EQ(RgbOf(scene.pixel(15, 15)), expected[mode]);
         EXPECT_EQ(RgbOf(scene.pixel(10, 10)), expected[mode]) << "the outline takes the mode too";
         EXPECT_EQ(RgbOf(scene.pixel(30, 30)), d) << "outside stays";
@@ -221,7 +206,7 @@ TEST_F(DrawingRun, Fill_TheFillOptionChoosesSurfaceOrBorderFill)
         program.add(ShapeFill);
         c.options(program);
         program.add({TextPaletteColour, Digit(9)});
-        for (TIconCode code : Point(15, 15))
+        for (TIconCode code : PixelPoint(15, 15))
             program.add(code);
         const TRaster start = square(c.border);
         TRaster expected = inside(start);
@@ -241,23 +226,21 @@ TEST_F(DrawingRun, RectangularSpray_SetsRandomPixelsInsideTheRectangle)
     TRaster expected = Black();
     Set(expected, 12, 11, 14);
     Set(expected, 10, 14, 14);
-    ExpectSame(Run({{ShapeSpray, ShapeRectangle, Digit(2), TextPaletteColour, Digit(1), Digit(4)}, Point(10, 10),
-                    Point(15, 15)}), expected);
+    ExpectSame(Run({{ShapeSpray, ShapeRectangle, Digit(2), TextPaletteColour, Digit(1), Digit(4)}, PixelPoint(10, 10),
+                    PixelPoint(15, 15)}), expected);
 }
 
 TEST_F(DrawingRun, HugeInvertedShape_StopsWithTheBitmapError)
 {
-    Run({{ShapeRectangle, Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), CmdXor}, Point(1, 1),
-         Point(5, 5)});
+    Run({{ShapeRectangle, Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), CmdXor}, PixelPoint(1, 1),
+         PixelPoint(5, 5)});
     EXPECT_EQ(error, "ESyntaxError");
     EXPECT_EQ(errorCode, 17);
 }
 
 TEST_F(DrawingRun, FileTextOfAMissingFile_DrawsNothingAndLeavesTheErrorNumber)
 {
-    InstallFileStatements();
     const TRaster scene = Run({{Files, Digit(7)}});
-    FileStatementsSlot::install(nullptr);
     EXPECT_EQ(error, "");
     EXPECT_EQ(EvaluationErrors().TrappedErrorNumber, -103);
     ExpectSame(scene, Black());

@@ -106,11 +106,5 @@ TEST_F(Launcher, Failure_RaisesTheLaunchError)
     EXPECT_TRUE(shell.calls.empty()) << "a missing document is not handed on";
 }
 
-TEST(LauncherHooks, NeverHoldsAStep)
-{
-    ResetLauncherState();
-    EXPECT_FALSE(IsStepHeld());
-}
-
 } // namespace
 } // namespace tamrie

@@ -10,12 +10,11 @@
 #include "core/icon_codes.h"
 #include "core/run_flags.h"
 #include "core/ui_text.h"
-#include "interpreter/dispatch.h"
+#include "interpreter/step_loop.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "platform/codepage.h"
-#include "runtime/media_statements.h"
 #include "support/fake_media_device.h"
 #include "support/run_harness.h"
 #include "support/temp_dir.h"
@@ -35,11 +34,9 @@ struct VideoStatement : ::testing::Test {
 
     VideoStatement()
     {
-        InstallVideoStatements();
         dir.write("clip.avi", "RIFF");
         device.playable[dir.file("clip.avi")] = 4000;
     }
-    ~VideoStatement() override { VideoStatementsSlot::install(nullptr); }
     void tableRows()
     {
         Document().ProgramFolder = ToShortString(dir.path() + "/");
@@ -87,7 +84,7 @@ TEST_F(VideoStatement, GivenArea_IsStretchedWhenFitted)
     TokenReaderState().RunPos = 0;
     TokenReaderState().RunItemsLeft = 1;
     FetchToken();
-    VideoStatements().ExecuteVideoCommand(true, 4, QRect(QPoint(100, 50), QPoint(10, 5)), true);
+    ExecuteVideoCommand(true, 4, QRect(QPoint(100, 50), QPoint(10, 5)), true);
     EXPECT_TRUE(called("SetVideoArea(1, 30, 25, 91, 46, true)"));
     EXPECT_TRUE(VideoState().VideoPlaying);
     // Its end frees the panel.

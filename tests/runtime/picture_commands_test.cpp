@@ -100,8 +100,6 @@ protected:
 
     SceneFixture scene;
     TempDir dir;
-    TPictureStatementsImpl pictures;
-    PictureStatementsSlot::Scoped installed{pictures};
     TRunHarness h;
 };
 
@@ -341,8 +339,6 @@ TEST_F(PictureRun, LoadBanks_LoadsTheBanksListed)
 
 TEST_F(PictureRun, PaintObject_OpensTheEditorOnTheBankItemOrFileWhileTheRunPauses)
 {
-    TPictureEditorStatementsImpl editor;
-    PictureEditorStatementsSlot::Scoped editorInstalled(editor);
     const struct {
         std::vector<TIconCode> args;
         std::string call;
@@ -375,8 +371,6 @@ TEST_F(PictureRun, PaintObject_OpensTheEditorOnTheBankItemOrFileWhileTheRunPause
 
 TEST_F(PictureRun, PaintObject_EndsAnUnattendedRunWithItsMessage)
 {
-    TPictureEditorStatementsImpl editor;
-    PictureEditorStatementsSlot::Scoped editorInstalled(editor);
     test::TFakePaintServices paint;
     RunFlags().UnattendedMode = true;
     run(ProgramBuilder().add({PaintObject, Digit(5)}));
@@ -447,11 +441,10 @@ protected:
     PictureTextRun()
     {
         measure_->override = &metrics_;
-        InstallTextOutputStatements();
+        InstallOutputFormats();
     }
     ~PictureTextRun() override
     {
-        TextOutputStatementsSlot::install(nullptr);
         OutputFormatsSlot::install(nullptr);
     }
     static void AddText(ProgramBuilder &p, const char *text)
@@ -669,7 +662,7 @@ TEST_F(PictureSkip, SkipScreenCommand_PassesBothSidesAndTheirOptions)
 
 TEST_F(PictureSkip, SkipScreenCommand_PassesATextWithItsFontAndTransparency)
 {
-    InstallTextOutputStatements();
+    InstallOutputFormats();
     load(ProgramBuilder()
              .add({Screen, PixelX, Digit(5), PixelY, Digit(5), AssignOp})
              .literal("\"abc")
@@ -677,7 +670,6 @@ TEST_F(PictureSkip, SkipScreenCommand_PassesATextWithItsFontAndTransparency)
     NextToken();
     scanMode();
     SkipScreenCommand();
-    TextOutputStatementsSlot::install(nullptr);
     OutputFormatsSlot::install(nullptr);
     EXPECT_EQ(RunPos(), 13);
     EXPECT_EQ(TokenState().TokenCode, EndOfLine);

@@ -9,7 +9,7 @@
 #include "core/document.h"
 #include "platform/codepage.h"
 #include "platform/host.h"
-#include "interpreter/dispatch.h"
+#include "interpreter/step_loop.h"
 #include "interpreter/output_argument.h"
 #include "runtime/picture_commands.h"
 #include "runtime/text_output.h"
@@ -40,8 +40,6 @@ protected:
     }
     test::SceneFixture scene;
     test::TempDir dir;
-    TPictureStatementsImpl pictures;
-    PictureStatementsSlot::Scoped installed{pictures};
     TQtPrinterProvider printer{dir.file("page.pdf")};
     PrinterProviderSlot::Scoped printerInstalled{printer};
     test::TRunHarness h;
@@ -88,10 +86,9 @@ TEST_F(PrintRun, TextOnThePrinterPage_PrintsItToPdf)
     test::ScriptedHost host;
     host.answerPrint(true);
     TScopedHost scoped(host);
-    InstallTextOutputStatements();
+    InstallOutputFormats();
     h.start(ProgramBuilder().add({CmdPicture, Digit(0), AssignOp}).literal("\"Hello"));
     h.run(1000);
-    TextOutputStatementsSlot::install(nullptr);
     OutputFormatsSlot::install(nullptr);
     EXPECT_EQ(h.errorClass(), "");
     ASSERT_EQ(host.asked().size(), 1u);

@@ -16,7 +16,7 @@
 #include "support/temp_dir.h"
 
 #include "core/settings.h"
-#include "interpreter/dispatch.h"
+#include "interpreter/step_loop.h"
 #include "interpreter/output_argument.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/run_state.h"
@@ -42,25 +42,6 @@ public:
     int textAscent(const TFontSpec &) const override { return 12; }
 };
 
-std::vector<TIconCode> Number(int n)
-{
-    std::vector<TIconCode> out;
-    for (char c : std::to_string(n))
-        out.push_back(Digit(c - '0'));
-    return out;
-}
-
-std::vector<TIconCode> Point(int x, int y)
-{
-    std::vector<TIconCode> out{PixelX};
-    for (TIconCode c : Number(x))
-        out.push_back(c);
-    out.push_back(PixelY);
-    for (TIconCode c : Number(y))
-        out.push_back(c);
-    return out;
-}
-
 // The font arguments of an opaque output in text colour 14 on background 12.
 const std::vector<TIconCode> ColouredFont = {OTFont, BackPaletteColour, Digit(1), Digit(2), TextPaletteColour, Digit(1),
                                              Digit(4)};
@@ -75,13 +56,10 @@ protected:
     TextOutputRun()
     {
         measure_->override = &metrics_;
-        InstallDrawingStatements();
-        InstallTextOutputStatements();
+        InstallOutputFormats();
     }
     ~TextOutputRun() override
     {
-        TextOutputStatementsSlot::install(nullptr);
-        DrawingStatementsSlot::install(nullptr);
         OutputFormatsSlot::install(nullptr);
     }
 
@@ -155,7 +133,7 @@ TEST_F(TextOutputRun, OpaqueText_FillsItsCellWithTheBackgroundColour)
     for (int y = 50; y < 66; ++y)
         for (int x = 100; x < 132; ++x)
             expected.setPixel(x, y, PalettePixel(12));
-    std::vector<TIconCode> icons = Point(100, 50);
+    std::vector<TIconCode> icons = PixelPoint(100, 50);
     icons.insert(icons.end(), ColouredFont.begin(), ColouredFont.end());
     EXPECT_TRUE(Run({{"    ", icons}}) == expected);
     EXPECT_EQ(error, "");
@@ -165,7 +143,7 @@ TEST_F(TextOutputRun, OpaqueText_FillsItsCellWithTheBackgroundColour)
 
 TEST_F(TextOutputRun, FontStatement_GivesLaterOutputsItsBackground)
 {
-    const TRaster scene = Run({{"", {OTFont, BackPaletteColour, Digit(9), EndOfLine}}, {"  ", Point(10, 10)}});
+    const TRaster scene = Run({{"", {OTFont, BackPaletteColour, Digit(9), EndOfLine}}, {"  ", PixelPoint(10, 10)}});
     EXPECT_TRUE(Is(scene, 10, 10, 9));
     EXPECT_TRUE(Is(scene, 25, 25, 9));
     EXPECT_TRUE(Is(scene, 26, 10, 0));
@@ -211,7 +189,7 @@ TEST_F(TextOutputRun, LongTexts_WrapAfterTheLastSpaceOrAtTheRightEdge)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        std::vector<TIconCode> icons = Point(c.x, 50);
+        std::vector<TIconCode> icons = PixelPoint(c.x, 50);
         icons.insert(icons.end(), ColouredFont.begin(), ColouredFont.end());
         ExpectLines(Run({{c.text, icons}}), c.lines, {true, true});
         EXPECT_EQ(error, "");
@@ -226,7 +204,7 @@ TEST_F(TextOutputRun, SecondOutputIntoALayer_RestoresTheSceneUnderTheFirst)
         for (int x = 0; x < SceneWidth; ++x)
             start.setPixel(x, y, PalettePixel((x / 3 + y / 4) % 15));
     auto output = [](const std::string &text) {
-        std::vector<TIconCode> icons = Point(100, 50);
+        std::vector<TIconCode> icons = PixelPoint(100, 50);
         icons.insert(icons.end(), {OTFont, TextPaletteColour, Digit(1), Digit(5), CmdTransparent, Digit(5)});
         return Piece{text, icons};
     };
@@ -239,10 +217,10 @@ TEST_F(TextOutputRun, SecondOutputIntoALayer_RestoresTheSceneUnderTheFirst)
 
 TEST_F(TextOutputRun, OutputBelowTheLastLine_ScrollsTheSceneUp)
 {
-    std::vector<TIconCode> icons = Point(0, 280);
+    std::vector<TIconCode> icons = PixelPoint(0, 280);
     icons.insert(icons.end(), ColouredFont.begin(), ColouredFont.end());
     std::vector<TIconCode> dot = {ShapePoint, TextPaletteColour, Digit(1), Digit(5)};
-    for (TIconCode c : Point(10, 200))
+    for (TIconCode c : PixelPoint(10, 200))
         dot.push_back(c);
     const TRaster scene = Run({{"", dot}, {"a", icons}});
     EXPECT_EQ(error, "");
@@ -455,7 +433,7 @@ TEST_F(ItemFontRun, TransparencyModes_HideTheColourOfTheirPixel)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<TIconCode> icons = Point(0, 0);
+        std::vector<TIconCode> icons = PixelPoint(0, 0);
         icons.insert(icons.end(), {OTFont, 5001});
         icons.insert(icons.end(), c.transparency.begin(), c.transparency.end());
         const TRaster scene = Run({{"1", icons}}, &start);
@@ -499,11 +477,9 @@ protected:
     FileTextRun()
     {
         Document().ProgramFolder = ToShortString(dir.path() + "/");
-        InstallFileStatements();
     }
     ~FileTextRun() override
     {
-        FileStatementsSlot::install(nullptr);
         Document().ResourceTable.cell(ColumnFiles, 0) = ShortString();
         Document().ProgramFolder = ShortString();
     }
@@ -521,7 +497,7 @@ protected:
 TEST_F(FileTextRun, TextWithTheFilesFormat_DrawsOneRecordALine)
 {
     file("notes.txt", "ab\r\ncdef\r\ng\r\n");
-    std::vector<TIconCode> icons = Point(100, 50);
+    std::vector<TIconCode> icons = PixelPoint(100, 50);
     icons.insert(icons.end(), {Format, Files});
     icons.insert(icons.end(), ColouredFont.begin(), ColouredFont.end());
     const TRaster scene = Run({{"x", icons}});
@@ -553,8 +529,8 @@ TEST_F(FileTextRun, FieldsOfARecord_ShowTheirValuesAndOtherLettersAsThemselves)
 TEST_F(FileTextRun, ShowFileStatement_ClipsToItsAreaAndStopsAtTheBottom)
 {
     file("seven.txt", "abcdefghij\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n");
-    std::vector<TIconCode> area = Point(10, 10);
-    const std::vector<TIconCode> corner = Point(50, 100);
+    std::vector<TIconCode> area = PixelPoint(10, 10);
+    const std::vector<TIconCode> corner = PixelPoint(50, 100);
     area.insert(area.end(), corner.begin(), corner.end());
     ProgramBuilder program;
     for (TIconCode c : area)

@@ -9,7 +9,7 @@
 
 #include "core/document.h"
 #include "core/icon_codes.h"
-#include "interpreter/dispatch.h"
+#include "interpreter/step_loop.h"
 #include "interpreter/operands.h"
 #include "interpreter/output_argument.h"
 #include "interpreter/run_state.h"
@@ -47,10 +47,9 @@ public:
 
 class ValueRuns : public ::testing::Test {
 protected:
-    void SetUp() override { InstallTextOutputStatements(); }
+    void SetUp() override { InstallOutputFormats(); }
     void TearDown() override
     {
-        TextOutputStatementsSlot::install(nullptr);
         OutputFormatsSlot::install(nullptr);
     }
     void run(const ProgramBuilder &p)

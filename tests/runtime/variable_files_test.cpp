@@ -6,7 +6,6 @@
 
 #include "core/document.h"
 #include "core/run_flags.h"
-#include "interpreter/dispatch.h"
 #include "interpreter/run_errors.h"
 #include "platform/codepage.h"
 #include "runtime/assignment.h"
@@ -414,13 +413,6 @@ TEST_F(VariableFiles, StackStatement_DecreaseOfTheLiveVariablesMakesThemUndefine
     EXPECT_EQ(intVar(2).value, 20);
 }
 
-// A variables panel that counts how often it is asked to show everything again.
-class TCountingWatchPanel : public TWatchPanelService {
-public:
-    void RefreshWatchPanel(int32_t index) override { wholePanel += index == -1 ? 1 : 0; }
-    int wholePanel = 0;
-};
-
 TEST_F(VariableFiles, StackStatement_AssignFormRefreshesTheVariablesPanel)
 {
     ClearVariableBlock(*GlobalVariables());
@@ -428,13 +420,14 @@ TEST_F(VariableFiles, StackStatement_AssignFormRefreshesTheVariablesPanel)
     load(ProgramBuilder().number(4).add(AssignOp).add(CmdStep));
     bool notHandled = false;
     ExecuteStackCommand(notHandled);
-    TCountingWatchPanel panel;
-    WatchPanelServiceSlot::Scoped installed(panel);
+    // A run window whose variables panel is shown: each refresh presents the panel once.
+    test::TFakeRunHost window;
+    window.watchPanelShown = true;
     // stack 4 A = 99
     load(ProgramBuilder().number(4).add({203001, AssignOp}).number(99).add(CmdStep));
     ExecuteStackCommand(notHandled);
     EXPECT_EQ(read("hra.V04"), FileStart(1).i32(203001).i32(0).i32(0).i32(99).data());
-    EXPECT_EQ(panel.wholePanel, 1);
+    EXPECT_EQ(window.count("PresentWatchPanel"), 1);
 }
 
 // A stack that holds one variable of every kind that a value can read back.

@@ -5,6 +5,17 @@
 
 namespace tamrie {
 
+std::vector<TIconCode> PixelPoint(int x, int y)
+{
+    std::vector<TIconCode> out{PixelX};
+    for (char c : std::to_string(x))
+        out.push_back(Digit(c - '0'));
+    out.push_back(PixelY);
+    for (char c : std::to_string(y))
+        out.push_back(Digit(c - '0'));
+    return out;
+}
+
 ProgramBuilder &ProgramBuilder::add(TIconCode code)
 {
     codes_.push_back(code);

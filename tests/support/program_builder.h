@@ -16,6 +16,8 @@ namespace tamrie {
 
 // The icon of digit d (0..9).
 inline TIconCode Digit(int d) { return DigitIcon(d); }
+// The icons of the pixel point (x, y) of non-negative coordinates.
+std::vector<TIconCode> PixelPoint(int x, int y);
 
 class ProgramBuilder {
 public:
