@@ -77,7 +77,8 @@ public:
 };
 using InlineEditBoxSlot = TServiceSlot<TInlineEditBox>;
 
-// What only the program editor has; empty until the editor exists.
+// What only the program editor has (the main window installs it); the do-nothing default
+// serves the in-place edit alone, as its tests run it.
 class TInlineEditHooks {
 public:
     virtual ~TInlineEditHooks() = default;

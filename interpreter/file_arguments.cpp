@@ -125,8 +125,8 @@ private:
 
 } // namespace
 
-// Declared here for the path marks until the temporary-file services of the data files exist;
-// those services are to take it over.
+// The one temporary folder of a run: the path marks, the new temporary files and the media
+// paths all take it from here.
 ShortString GetTempFolder()
 {
     QString folder = QDir::tempPath();

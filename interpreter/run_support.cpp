@@ -290,9 +290,8 @@ void RaiseOrRecordRuntimeError(int32_t number)
 
 void SetWatchPanelFrozenTo(int32_t value)
 {
+    // The variables panel reads the freeze at its next paint (PaintWatchPanel).
     RunState().WatchPanelFrozen = value != 0 ? 1 : 0;
-    // The variables panel is repainted by the run-time library's watch panel (RefreshWatchPanel),
-    // which comes with the variables panel.
 }
 
 void SetInputCaret(int32_t interval)

@@ -13,7 +13,6 @@
 #include "mainwindow/qt_host.h"
 #include "mainwindow/single_instance.h"
 #include "mainwindow/startup_paths.h"
-#include "mainwindow/startup_windows.h"
 #include "platform/app_paths.h"
 #include "platform/host.h"
 #include "runtime/picture_print_dialog.h"
@@ -47,15 +46,11 @@ int main(int argc, char **argv)
         HostSlot::install(&qtHost);
 
     TMainForm mainForm;
-    TStartupWindows windows;
-    windows.Create(WindowsBeforeInit);
-    mainForm.SetStartupWindows(&windows);
     // The about box stands as the splash while the main window loads (nobody sees an
     // unattended run).
     if (!line.Unattended)
         ShowAboutSplash();
     mainForm.InitializeMainWindow(arguments);
-    windows.Create(WindowsAfterInit);
 
     TSingleInstanceServer server([&mainForm](const THandOverPacket &p) { mainForm.ApplicationMessage(p); });
     if (!line.Unattended)

@@ -1,8 +1,8 @@
 // The main window: its start-up in the fixed order every start runs, the command line, its
 // keys of the settings file, the close questions and shutdown, the hand-over receiver of a
 // second copy and the deferred run of "/R"; the three work pages with their menus, toolbars,
-// captions, hints and keys. The command palette, the program view and the scene drawing come
-// with their own windows; their places in the start-up are the named hooks below, called in
+// captions, hints and keys. The command palette, the program view and the scene drawing are
+// windows of their own; the start-up reaches them through the named hooks below, called in
 // order.
 #pragma once
 
@@ -52,7 +52,6 @@ class TResourceTableForm;
 class TProgramViewWidget;
 class TScenePages;
 class TMainPageWidget;
-class TStartupWindows;
 class TValueBoxInlineEditor;
 
 // What the scene operations ask of the Building and Conjuring pages: the number edit and the
@@ -169,8 +168,6 @@ public:
     void TutorialClick();
     void AboutClick();
     void EnvironmentClick();
-    // The windows created around the main window (the find window vetoes a page change).
-    void SetStartupWindows(const TStartupWindows *windows) { startupWindows_ = windows; }
     TMainMenus &Menus() { return *menus_; }
     TMainPageWidget &PageWidget(int page) { return *pages_[static_cast<size_t>(page)]; }
     // The hint shown last (the dispatcher's input) and the status bar's position panel.
@@ -190,7 +187,7 @@ public:
     // The Building page's scene-editing mode (see switcherTag_) and the last cell of the edited
     // argument.
     void SetSceneEditingMode(int argumentStart, int argumentEnd);
-    // The box of the in-place edits, over the Programming page until the program view exists.
+    // The box of the in-place edits, over the Programming page's program panel.
     TValueBoxInlineEditor &InlineEditBox() { return *inlineBox_; }
 
     // TMainWindowServices
@@ -294,7 +291,6 @@ private:
     TMainMenus *menus_ = nullptr;
     QLabel *positionPanel_ = nullptr;
     QString hint_;
-    const TStartupWindows *startupWindows_ = nullptr;
     // The pager asks PageSwitcherChange only for the person's changes.
     bool vetoesActive_ = false;
     // The Building page's scene-editing mode: the program position of the scene number being

@@ -21,7 +21,6 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_menus_widget.h"
 #include "mainwindow/main_pages_widget.h"
-#include "mainwindow/startup_windows.h"
 #include "platform/codepage.h"
 
 namespace tamrie {

@@ -1,6 +1,6 @@
 // The menus of the main window's three pages as data: every item with its caption and hint
 // texts, shortcut, hidden state and command, and the rules that enable them (the programming
-// level, a running program, commands that are not part of the program yet). The window builds
+// level, a running program, commands this version does not carry out). The window builds
 // its menu bars from these tables and asks the rules; tests read them without a window.
 #pragma once
 
