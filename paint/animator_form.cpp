@@ -157,6 +157,7 @@ TAnimatorForm::TAnimatorForm(QWidget *parent) : QWidget(parent, Qt::Tool)
                     commitAll();
                     model_.SetUnit(c, units_[c][1]->isChecked(), units_[c][0]->isChecked());
                     showAll();
+                    restart(repeat_->isChecked());
                     highlight(model_.Conflicts(c % 2 == 0 ? ConflictX : ConflictY));
                 });
                 grid->addWidget(u, row, 3 + cells);

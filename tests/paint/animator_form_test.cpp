@@ -320,6 +320,23 @@ TEST(AnimatorForm, TheCoordinateButtonsPlaceThePointsOnTheSceneField)
     EXPECT_EQ(form.Box(P::EndY)->text(), QStringLiteral("41"));
 }
 
+TEST(AnimatorForm, AChooserOpensBelowItsButtonAndStaysOnTheScreen)
+{
+    const QRect screen(0, 0, 800, 600);
+    const QSize field(585, 290);
+    const struct {
+        QRect anchor;
+        QPoint at;
+    } cases[] = {
+        {QRect(10, 20, 80, 22), QPoint(10, 42)},
+        {QRect(700, 20, 80, 22), QPoint(215, 42)}, // pushed back from the right edge
+        {QRect(10, 500, 80, 22), QPoint(10, 310)}, // and from the bottom
+        {QRect(-30, -40, 80, 22), QPoint(0, 0)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TAnimatorChooserForm::PlaceBelow(c.anchor, field, screen), c.at) << c.anchor.x() << "," << c.anchor.y();
+}
+
 TEST(AnimatorForm, TheTimerRunsWhileTheWindowIsShownAndEditorBoxesDisableIt)
 {
     TAnimatorForm form;
