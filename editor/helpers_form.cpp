@@ -611,10 +611,19 @@ void THelperPropertiesForm::DropIntoName(int32_t code, QPoint point)
     if (!strip_->rect().contains(local) || code == Properties || !CanAcceptInName(name_, code))
         return;
     const int index = strip_->IndexAt(local.x());
-    if (code == LiteralIcon)
-        AllocateTextCode(code);
-    PatternInsert(name_, index, &code, 1);
+    const bool newLiteral = code == LiteralIcon;
+    if (newLiteral && !AllocateTextCode(code))
+        return;
+    if (PatternInsert(name_, index, &code, 1) == 0)
+        return;
     Redraw(index);
+    if (newLiteral && EditText) {
+        // The child writes the name's text in the literal's own cell.
+        int x = 0;
+        for (int i = strip_->ScrollPosition(); i < index; ++i)
+            x += std::max(CellColumns(name_.Codes[static_cast<size_t>(i)]), 1) * 39;
+        EditText(code, strip_->mapToGlobal(QPoint(x, 0)));
+    }
 }
 
 void THelperPropertiesForm::hideEvent(QHideEvent *event)

@@ -147,6 +147,11 @@ public:
 
     // As in the find window: hiding ends a pending pick or in-place edit.
     bool CancelOnHide = true;
+    // The in-place edit of a new literal just put into the name, over its cell (the global
+    // top-left).
+    std::function<void(TIconCode code, QPoint globalCell)> EditText;
+    // The name strip drawn again after its literal's text changed.
+    void RepaintName() { Redraw(); }
 
     const TCodePattern &Name() const { return name_; }
     QLabel *LineValue() const { return values_[0]; }

@@ -32,6 +32,7 @@
 #include "editor/element_commands.h"
 #include "editor/element_menus_widget.h"
 #include "editor/find_replace_form.h"
+#include "editor/helpers_form.h"
 #include "runtime/value_format_dialog.h"
 #include "editor/value_rename.h"
 #include "editor/program_view_menus_widget.h"
@@ -69,6 +70,8 @@ public:
     {
         if (form_.FindReplaceForm())
             form_.FindReplaceForm()->RepaintStrips();
+        if (form_.HelperPropertiesForm())
+            form_.HelperPropertiesForm()->RepaintName();
     }
     void RecordTextEdit(bool committed) override
     {

@@ -56,18 +56,21 @@ void TMainForm::BuildFindWindows()
         picker->OnClosed = mainClosed;
         return chosen;
     };
-    // The element outside the program is edited by its own code (a negative index), in a box
-    // on the find window over the element's strip cell: on the view the window would cover it.
-    find_->EditText = [this](TIconCode code, QPoint globalCell) {
-        if (&InlineEditBoxSlot::get() == inlineBox_.get())
-            inlineBox_->PlaceNextOn(find_);
-        const QPoint at = find_->mapFromGlobal(globalCell);
-        TInlineEditState &edit = InlineEditState();
-        edit.InsertedForEdit = false;
-        edit.ReplacesLineEnd = false;
-        edit.CaretIndex = -1;
-        BeginTextEdit(at.x(), at.y(), -code);
+    // An element outside the program is edited by its own code (a negative index), in a box on
+    // the tool window over the element's strip cell: on the view the window would cover it.
+    auto editOn = [this](QWidget *window) {
+        return [this, window](TIconCode code, QPoint globalCell) {
+            if (&InlineEditBoxSlot::get() == inlineBox_.get())
+                inlineBox_->PlaceNextOn(window);
+            const QPoint at = window->mapFromGlobal(globalCell);
+            TInlineEditState &edit = InlineEditState();
+            edit.InsertedForEdit = false;
+            edit.ReplacesLineEnd = false;
+            edit.CaretIndex = -1;
+            BeginTextEdit(at.x(), at.y(), -code);
+        };
     };
+    find_->EditText = editOn(find_);
     find_->OnEditKey = [this](TFindEditKey key) {
         if (Page() != ProgrammingPage)
             return;
@@ -79,6 +82,7 @@ void TMainForm::BuildFindWindows()
     helpers_ = new THelpersForm(this);
     helperProperties_ = new THelperPropertiesForm(this);
     helpers_->Properties = helperProperties_;
+    helperProperties_->EditText = editOn(helperProperties_);
     helpers_->ShowHint = [this](const QString &status) { ShowHint(status); };
     helpers_->StartCommandDrag = [dragger](int32_t tag) {
         return dragger ? dragger->BeginCommandDrag(tag, QCursor::pos(), false) : TDragResult{};

@@ -1,6 +1,7 @@
 // The find window's strips as the main window serves them, offscreen: an icon dragged on the
 // Programming page and dropped into a strip, the command picker that a group icon opens over
-// the find window, and the in-place edit of a new literal on the window, over its strip cell.
+// the find window, the in-place edit of a new literal on the window over its strip cell (and on
+// the helper properties window over the name), and the move or copy of a cell dragged out.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 #include <vector>
@@ -29,6 +31,7 @@
 #include "editor/command_picker_form.h"
 #include "editor/find_model.h"
 #include "editor/find_replace_form.h"
+#include "editor/helpers_form.h"
 #include "editor/helpers_model.h"
 #include "editor/icon_drag_form.h"
 #include "editor/inplace_edit.h"
@@ -237,6 +240,40 @@ TEST_F(MainFormFind, ACellDraggedOutOfAStripIntoTheProgram_ShowsMoveOrCopyOnTheS
     EXPECT_EQ(p[3], CmdRight);
     EXPECT_EQ(Codes(find->FindPattern), (std::vector<TIconCode>{CmdRight, CmdStep})) << "copied, not moved";
     findForm->hide();
+}
+
+TEST_F(MainFormFind, ANewLiteralDroppedIntoAHelperName_IsEditedOnThePropertiesWindowOverItsCell)
+{
+    TMainForm form;
+    open(form);
+    form.FindReplaceForm()->hide();
+    ProgramBuilder().add({HelperHeader, Digit(1), EndOfLine, CmdStep, EndOfLine, CmdCallHelper, Digit(1)}).install();
+    RecomputeProgramLayout();
+    THelperPropertiesForm *props = form.HelperPropertiesForm();
+    props->OpenHelperProperties(0);
+    ASSERT_TRUE(props->isVisible());
+    props->SweepButton()->click();
+    props->DropIntoName(LiteralIcon, props->NameStrip()->mapTo(props, QPoint(5, 10)));
+    ASSERT_EQ(props->Name().Count, 1);
+    const TIconCode literal = props->Name().Codes[0];
+    ASSERT_TRUE(IsLiteralCode(literal));
+
+    TValueEntryForm *box = form.InlineEditBox().Box();
+    ASSERT_TRUE(InlineEditState().Pending);
+    EXPECT_EQ(box->parentWidget(), props);
+    EXPECT_EQ(box->pos(), props->NameStrip()->mapTo(props, QPoint(0, 0)) - QPoint(0, 5));
+    box->ValueEdit->setText(QStringLiteral("7"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(box->ValueEdit, &enter);
+    form.HousekeepingTimerTick();
+    EXPECT_FALSE(InlineEditState().Pending);
+    EXPECT_EQ(CurrentTextTable().find(TextKeyOf(literal))->text.str(), "07");
+
+    // OK renames the definition and its call with the literal.
+    props->OkButton()->click();
+    const TProgramBuffer &p = ProgramBuffer();
+    EXPECT_TRUE(IsLiteralCode(p[1]));
+    EXPECT_TRUE(IsLiteralCode(p[p.count - 1]));
 }
 
 } // namespace
