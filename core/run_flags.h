@@ -3,6 +3,8 @@
 // the main window become their writers.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/state.h"
 
 namespace tamrie {
@@ -18,6 +20,16 @@ struct TRunFlags {
     // Set when the command line holds "/E": nothing asks a person (no save question, run
     // messages go to the error file).
     bool UnattendedMode = false;
+    // The close query is running or has run for the last run; a second close of the run
+    // window does nothing.
+    bool RunClosing = false;
+    // Where the item of a stopped or failed run blinks in the program view (pixels); it blinks
+    // on after the run has ended.
+    int32_t BlinkX = 0;
+    int32_t BlinkY = 0;
+    // Set by the first slice of the process, which refreshes the watch panel; it outlives runs,
+    // so later runs leave the panel to their statements.
+    bool WatchPanelShown = false;
 };
 
 // Belongs to the start-up.

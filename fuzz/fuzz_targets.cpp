@@ -355,7 +355,6 @@ void DataFile(const uint8_t *data, size_t size)
         Require(CountFileRecords(0, true, true) <= fileSize + emptyRecords);
     } catch (const EProgramError &) {
     }
-    FreeDataFilesRunState();
 }
 
 } // namespace tamrie::fuzz

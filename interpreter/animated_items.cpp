@@ -46,21 +46,6 @@ void TRunAnimatedItem::Erase()
     }
 }
 
-void InitAnimatedItemRunState()
-{
-    TAnimatedItemState &st = AnimatedItemState();
-    ResetAnimatedItems(-1);
-    st.CurrentAnimItem = -1;
-    st.RunningAnimTransparency = -1;
-    st.InAnimBlock = 0;
-}
-
-void FreeAnimatedItemRunState()
-{
-    AnimatedItemState().CurrentAnimItem = -1;
-    AnimatedItemState().RunningAnimItem = -1;
-}
-
 void ResetAnimatedItems(int32_t n)
 {
     TAnimatedItemState &st = AnimatedItemState();

@@ -52,9 +52,6 @@ struct TAnimatedItemState {
 
 inline TAnimatedItemState &AnimatedItemState() { return Current<TAnimatedItemState>(); }
 
-// Start of a run: every item reset, no statement, no animation playing.
-void InitAnimatedItemRunState();
-void FreeAnimatedItemRunState();
 
 // n < 0 resets all 100 items (and no animation plays any more), 0..99 item n, 100 or more
 // nothing. A reset item's rectangle becomes dirty; it is shown, with the run's transparency

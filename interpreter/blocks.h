@@ -67,11 +67,6 @@ struct TBlockState {
 
 inline TBlockState &BlockState() { return Current<TBlockState>(); }
 
-// Both stacks empty: the start of a run.
-void InitBlockRunState();
-// Drops what the stacks still hold at the end of a run. The local variables of frames still on
-// the call stack are freed by the run state's release; this only forgets the frames.
-void FreeBlockRunState();
 
 // The innermost call frame, or null at the top level.
 inline TCallFrame *TopCallFrame()

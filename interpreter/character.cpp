@@ -61,10 +61,6 @@ int32_t ClampedDirection()
 
 } // namespace
 
-void InitCharacterRunState() { CharacterState() = TCharacterState(); }
-
-void FreeCharacterRunState() {}
-
 void CellAhead(int32_t &col, int32_t &row)
 {
     const TSceneRecord &r = RunSceneRecord();

@@ -42,9 +42,6 @@ struct TCharacterState {
 
 inline TCharacterState &CharacterState() { return Current<TCharacterState>(); }
 
-// Start of a run: shown, cloud on, nothing walking or conjuring, the sheet's own pictures.
-void InitCharacterRunState();
-void FreeCharacterRunState();
 
 // The 0-based cell in front of the character (not clipped to the grid).
 void CellAhead(int32_t &col, int32_t &row);

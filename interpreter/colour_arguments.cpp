@@ -46,9 +46,6 @@ TIconCode WordAtRunPos()
 
 } // namespace
 
-void InitColourArgumentRunState() { ColourArgumentState() = TColourArgumentState(); }
-void FreeColourArgumentRunState() {}
-
 int32_t ReadColourArgument(int32_t &colour, int32_t defaultColour, uint8_t plainExpression)
 {
     colour = defaultColour;

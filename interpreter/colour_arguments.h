@@ -21,8 +21,6 @@ struct TColourArgumentState {
 
 inline TColourArgumentState &ColourArgumentState() { return Current<TColourArgumentState>(); }
 
-void InitColourArgumentRunState();
-void FreeColourArgumentRunState();
 
 // A colour argument at RunPos; colour := the default when none stands there. Numbers are read
 // as arguments (plainExpression 0) or as integer expressions (1). A colour of 0 or more ends

@@ -2,20 +2,6 @@
 
 namespace tamrie {
 
-void InitJoysticks()
-{
-    TJoystickState &s = JoystickState();
-    s.Joystick1 = std::make_unique<TJoystickDevice>(0);
-    s.Joystick2 = std::make_unique<TJoystickDevice>(1);
-}
-
-void FreeJoysticks()
-{
-    TJoystickState &s = JoystickState();
-    s.Joystick1.reset();
-    s.Joystick2.reset();
-}
-
 void ReadRawJoystickInfo(const TJoystickDevice &device, TJoystickInfo &info)
 {
     if (JoystickServiceSlot::get().ReadPosition(device.id(), info) != 0)

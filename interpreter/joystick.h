@@ -53,9 +53,6 @@ struct TJoystickState {
 
 inline TJoystickState &JoystickState() { return Current<TJoystickState>(); }
 
-// Fresh objects for a run: Joystick1 with id 0, Joystick2 with id 1.
-void InitJoysticks();
-void FreeJoysticks();
 
 // Raises EJoystickError when the platform reports an error.
 void ReadRawJoystickInfo(const TJoystickDevice &device, TJoystickInfo &info);

@@ -58,21 +58,20 @@ void PauseMediaChannels(bool paused)
     }
 }
 
-void InitMediaRunState()
+void AttachMediaDevice()
 {
-    ResetMediaRepeats();
     MediaDevice().ResetMediaChannels();
     MediaDevice().SetChannelEndNotification([](int32_t channel) { MediaChannelEnded(channel); });
     ResetLauncherState();
 }
 
-void FreeMediaRunState()
+void DetachMediaDevice()
 {
     ResetMediaRepeats();
     for (int32_t channel = 0; channel < MediaChannelCount; ++channel)
         MediaDevice().StopMediaChannel(channel);
     MediaDevice().SetChannelEndNotification(nullptr);
-    FreeVideoRunState();
+    ReleaseVideoDevice();
 }
 
 int32_t StartMediaChannel(int32_t channel, const ShortString &cell, int32_t repeats)

@@ -31,10 +31,11 @@ struct TMediaChannelState {
 
 inline TMediaChannelState &MediaChannelState() { return Current<TMediaChannelState>(); }
 
-// Run start: the channels marked closed, no repetitions, the device's end notices routed to
-// the repeats. Run end: no repetitions, every channel stopped, the notices no longer routed.
-void InitMediaRunState();
-void FreeMediaRunState();
+// Run start: the device's channels marked closed and their end notices routed to the run's
+// repeats. Run end: no repetitions, every channel stopped, the notices no longer routed, the
+// video closed.
+void AttachMediaDevice();
+void DetachMediaDevice();
 
 // Plays cell on the channel `repeats` times. 0 when it plays, when program sounds are off (then
 // nothing happens) or when repeats <= 0 (the channel is stopped); otherwise the device's answer:

@@ -84,12 +84,4 @@ void InstallInterpreterOperandReader()
     OperandReaderSlot::install(&Current<TInterpreterReaderHolder>().Reader);
 }
 
-void InitNumbersRunState()
-{
-    InstallInterpreterOperandReader();
-    NumberState() = TNumberState();
-}
-
-void FreeNumbersRunState() {}
-
 } // namespace tamrie

@@ -25,9 +25,5 @@ struct TInterpreterReaderHolder {
 // Makes the interpreter's reader the one the numeric tree and the describers use.
 void InstallInterpreterOperandReader();
 
-// Run start: the reader installed and the number state (start position, one-shot request,
-// scales) fresh. Run end: nothing to free; the reader stays for the editor's number reading.
-void InitNumbersRunState();
-void FreeNumbersRunState();
 
 } // namespace tamrie

@@ -55,14 +55,12 @@ void EnsureSceneRasters(TRunSceneState &st)
 
 TSceneRecord &RunSceneRecord() { return SceneState().RunSceneRecord; }
 
-void InitSceneRunState()
+void PrepareRunScene()
 {
     TRunSceneState &st = RunSceneState();
     EnsureSceneRasters(st);
     st.DirtyRect.clear();
 }
-
-void FreeSceneRunState() { RunSceneState().DirtyRect.clear(); }
 
 void AddDirtyRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {

@@ -40,10 +40,9 @@ inline TRunSceneState &RunSceneState() { return Current<TRunSceneState>(); }
 // The run's scene record (cells, the character's place and direction).
 TSceneRecord &RunSceneRecord();
 
-// Start of a run: both pictures 585x290 (black when new) and nothing dirty.
-void InitSceneRunState();
-// End of a run: nothing is left pending.
-void FreeSceneRunState();
+// Start of a run: both pictures 585x290 (black when new) and nothing dirty. The pictures are
+// kept from run to run: the run window shows the last one after its run has ended.
+void PrepareRunScene();
 
 // Merges the rectangle (corners in any order) into DirtyRect, clamped to the scene.
 void AddDirtyRect(int32_t left, int32_t top, int32_t right, int32_t bottom);

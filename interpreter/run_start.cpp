@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/document.h"
+#include "platform/codepage.h"
 #include "platform/file_system.h"
 #include "core/icon_codes.h"
 #include "core/interfaces/editor_services.h"
@@ -20,6 +21,7 @@
 #include "interpreter/lookups.h"
 #include "interpreter/media_channels.h"
 #include "interpreter/operand_reader_impl.h"
+#include "interpreter/run.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_messages.h"
 #include "interpreter/run_scene.h"
@@ -227,38 +229,30 @@ void ShowItemInEditor(int32_t row, int32_t column)
     editor.ScrollProgramToColumn(column - ProgramViewState().VisibleColumns / 2);
     RunWindowControl().HideRunWindow();
     editor.SetRunMenuState(true);
-    TRunState &s = RunState();
-    s.BlinkX = (column - ProgramViewState().LeftColumn) * 39;
-    s.BlinkY = (row - ProgramViewState().TopLine) * 29;
-    RunWindowControl().StartBlink(s.BlinkX, s.BlinkY);
+    TRunFlags &f = RunFlags();
+    f.BlinkX = (column - ProgramViewState().LeftColumn) * 39;
+    f.BlinkY = (row - ProgramViewState().TopLine) * 29;
+    RunWindowControl().StartBlink(f.BlinkX, f.BlinkY);
 }
 
 void StartRun()
 {
     InstallOutputFormats();
+    // A run starts from nothing of the one before.
+    BeginActiveRun();
     TRunState &s = RunState();
     TTokenReaderState &r = TokenReaderState();
-    // A run starts from nothing of the one before.
-    s.StopReason = 0;
-    s.RunRangeStart = 0;
     r.RunRangeEnd = 0;
     SaveProgramBackup();
     CompactProgramForRun();
-    // The label check reads numbers written in digits: the reader must be there before the run
-    // state is built, or every such label reads as 0 and the second one as a duplicate.
+    // The label check reads numbers written in digits: the reader must be there before it, or
+    // every such label reads as 0 and the second one as a duplicate.
     InstallInterpreterOperandReader();
     s.DuplicateLabelResult = CheckDuplicateLabels();
 
     RunWindowControl().CentreOverMainWindow();
-    InitAnimatedItemRunState();
-    // The media channels and the launcher.
-    InitMediaRunState();
-
-    InitCharacterRunState();
+    AttachMediaDevice();
     RunSceneState().DirtyRect.clear();
-    EventQueueState().AwaitedEvents = 0;
-    EventQueueState().AwaitedKeys.clear();
-    InitBlockRunState();
 
     const TProgramBuffer &program = ProgramBuffer();
     r.RunPos = r.RunSelectionOnly != 0 ? s.RunRangeStart : 0;
@@ -268,29 +262,33 @@ void StartRun()
         ReadLiteralValue(value);
     }
     r.RunItemsLeft = CountItemsToNextLabel(r.RunPos, r.RunSelectionOnly != 0);
-
-    StepLoopState().EffectiveSpeed = 5;
-    CharacterState().CloudEnabled = 1;
-    // Character sounds stay off for the run (they come with the sounds).
     SkipLineEnds();
 
     CharacterState().CharacterShown =
         r.RunItemsLeft > 0 && r.RunPos >= 0 && r.RunPos < program.count && program[r.RunPos] == CmdHide ? 0 : 1;
-    BlockState().RepeatDepth = 0;
-    StepLoopState().StatementRepeatState = 0;
-    StepLoopState().GraphicsFrozen = 0;
 
-    InitSceneRunState();
+    PrepareRunScene();
     ClearRunScene();
 
     RunFlags().RunActive = true;
-    s.RunClosing = 0;
-    StepLoopState().InStepLoop = 0;
-
+    RunFlags().RunClosing = false;
     EvaluationErrors().EffectsEnabled = 1;
-    InitRunState();
-    // A block run inside a helper gets the helper's frame; it is pushed once the run state
-    // (which empties the call stack) is built.
+
+    EditorServices().SetRunMenuState(false);
+    RunHost().SetSceneCursor(0);
+    // Relative paths of a run start from its program's folder, whichever folder Tamrie was
+    // started from and wherever the run before moved it; a program not saved yet keeps the
+    // process's folder.
+    SetCurrentFolder({});
+    const QString programFolder = ToQString(Document().ProgramFolder);
+    if (!programFolder.isEmpty() && DirectoryExists(programFolder))
+        SetCurrentFolder(ResolvePath(programFolder));
+    if (RunHost().PauseButtonDown())
+        RunHost().SetPauseButton(false);
+    RunFlags().NoFileConfirm = false;
+    EvaluationErrors().TrappedErrorNumber = 0;
+
+    // A block run inside a helper gets the helper's frame, which is never popped.
     s.BlockRunInHelper = r.RunSelectionOnly != 0 && IsHelperLabelInRange() ? 1 : 0;
     if (s.BlockRunInHelper != 0) {
         TBlockState &b = BlockState();
@@ -304,18 +302,36 @@ void StartRun()
         b.CallDepth = 1;
     }
 
-    // InitRunState sets the clock's base; the first step is due now.
+    // The run's clock starts with the run; the first step is due now.
     StepLoopState().NextStepTime = StepLoopState().RunClock;
     RunHost().ScheduleNextStep(0);
 }
 
-void RunCloseQuery()
+namespace {
+
+// The end of every run, whichever way it ended: the areas written back as the run found them,
+// the editor's insert buffer and the mouse let go, then the run's state released.
+void EndRun()
 {
     TRunState &s = RunState();
-    if (s.RunClosing != 0)
+    if (s.AreasSaved) {
+        CopyAreas(Document().Areas, s.AreasBackup, -1);
+        s.AreasSaved = false;
+    }
+    EditorServices().InsertBufferFree();
+    RunHost().ReleaseMouseButtons();
+    RunSceneState().DirtyRect.clear();
+    EndActiveRun();
+}
+
+} // namespace
+
+void RunCloseQuery()
+{
+    if (RunFlags().RunClosing)
         return;
     RunFlags().RunActive = false;
-    s.RunClosing = 1;
+    RunFlags().RunClosing = true;
     try {
         // Whatever still waits for the program ends now with ERunAborted.
         RunHost().ProcessMessages();
@@ -323,9 +339,10 @@ void RunCloseQuery()
         // The clean-up below runs whatever the pending messages raised.
     }
 
+    TRunState &s = RunState();
     TTokenReaderState &r = TokenReaderState();
     r.RunSelectionOnly = 0;
-    FreeMediaRunState();
+    DetachMediaDevice();
     EditorServices().WaitOrStopVideo(0);
     EditorServices().SetRunMenuState(true);
 
@@ -343,7 +360,7 @@ void RunCloseQuery()
         } catch (...) {
             RunWindowControl().StopBlink();
             s.StopReason = 0;
-            FreeRunState();
+            EndRun();
             throw;
         }
         RunWindowControl().StopBlink();
@@ -351,7 +368,7 @@ void RunCloseQuery()
     } else {
         RunRestoreOnEnd();
     }
-    FreeRunState();
+    EndRun();
 }
 
 void RunRestoreOnEnd()

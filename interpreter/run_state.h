@@ -1,9 +1,8 @@
 // What a run owns from its start to its end: the input tables, the run's copies of the areas,
 // the picture rectangles of the resource table, the input caret, error trapping, and the
-// bookkeeping of the run's start and end (program backup, position map, stop reason).
-// InitRunState builds the whole run state in a fixed order, each owner's part through its own
-// Init...RunState; FreeRunState releases it when the run window closes. Nothing of it survives
-// a run.
+// bookkeeping of the run's start and end (program backup, position map, stop reason). The run
+// object (interpreter/run.h) builds it fresh at the start and releases it at the end; nothing
+// of it survives a run.
 #pragma once
 
 #include <array>
@@ -99,21 +98,11 @@ struct TRunState {
     uint8_t BlockRunInHelper = 0;
     // The finding of the helper-label check (-1 none), raised by the first slice.
     int32_t DuplicateLabelResult = -1;
-    // The close query is running or has run for this run.
-    uint8_t RunClosing = 0;
     // 0 none, 1 Esc, 2 the user chose to stop after a recoverable error.
     int32_t StopReason = 0;
-    // Where the item of a stopped or failed run blinks in the program view (pixels).
-    int32_t BlinkX = 0;
-    int32_t BlinkY = 0;
 };
 
 inline TRunState &RunState() { return Current<TRunState>(); }
-
-// Builds the run state, each owner's part in its place of the order.
-void InitRunState();
-// Releases it again at the end of a run (the program has been restored by then).
-void FreeRunState();
 
 // Copies all 200 area records (index < 0) or record index (0..199; a larger index does
 // nothing). The source is copied whole first, so the two tables may be the same.

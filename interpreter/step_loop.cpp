@@ -12,6 +12,7 @@
 #include "interpreter/dispatch.h"
 #include "interpreter/statement_skip.h"
 #include "runtime/variables.h"
+#include "interpreter/run.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/run_state.h"
@@ -299,36 +300,6 @@ void RequestRunEnd()
     StepLoopState().RunEndPending = true;
 }
 
-void InitStepLoopRunState()
-{
-    InitBlockRunState();
-    TStepLoopState &s = StepLoopState();
-    s.InSwitch = 0;
-    s.CaseMatched = 0;
-    s.SwitchDepth = 0;
-    s.SwitchStack[0] = 0;
-    s.XorModeValue = 5;
-    s.DeferredError = nullptr;
-    s.CurrentCommand = NoCommand;
-    s.RunStartTime = 0;
-    s.RunClock = ReadRunClock();
-    s.NextStepTime = static_cast<int32_t>(GetTickCount());
-    s.InStepLoop = 0;
-    s.HelperReturnPending = 0;
-    s.EffectiveSpeed = 5;
-    s.StatementRepeatState = 0;
-    s.GraphicsFrozen = 0;
-    s.RunEndPending = false;
-}
-
-void FreeStepLoopRunState()
-{
-    TStepLoopState &s = StepLoopState();
-    s.CurrentCommand = NoCommand;
-    s.StatementRepeatState = 0;
-    s.HelperReturnPending = 0;
-}
-
 int32_t ReadRunClock()
 {
     return static_cast<int32_t>(GetTickCount() - static_cast<uint32_t>(StepLoopState().RunStartTime));
@@ -366,8 +337,8 @@ void StepLoop()
     try {
         if (!RunFlags().RunActive || s.HelperReturnPending || WatchPanelState().Painting || RunHost().PauseButtonDown())
             return;
-        if (!s.WatchPanelShown) {
-            s.WatchPanelShown = 1;
+        if (!RunFlags().WatchPanelShown) {
+            RunFlags().WatchPanelShown = true;
             RefreshWatchPanelNow();
         }
         s.RunClock = ReadRunClock();
@@ -392,6 +363,7 @@ void StepLoop()
     else
         return;
     TellHostWhenDue();
+    EndDeferredRun();
 }
 
 void IdleStep(bool &done)

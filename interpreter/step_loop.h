@@ -40,8 +40,6 @@ struct TStepLoopState {
     uint8_t InStepLoop = 0;
     // 1 after a helper called for a value has returned, until its caller took the result.
     uint8_t HelperReturnPending = 0;
-    // 0 until the first slice of the process has refreshed the watch panel.
-    uint8_t WatchPanelShown = 0;
     // The speed in force, 0..10.
     int32_t EffectiveSpeed = 5;
     // Countdown 0..3 that closes the implicit block of a repeated single statement.
@@ -95,10 +93,6 @@ struct TStepContext {
     bool RepeatWait = false;
 };
 
-// Speed 5, the clock at its start, no switch open, both block stacks empty, nothing pending:
-// the start of a run.
-void InitStepLoopRunState();
-void FreeStepLoopRunState();
 
 // One time slice. Never lets an exception out: it is called from Qt slots.
 void StepLoop();

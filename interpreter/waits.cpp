@@ -81,9 +81,6 @@ void LoopSkipStatements() { SkipStatements(); }
 
 } // namespace
 
-void InitWaitRunState() { WaitState() = TWaitState(); }
-void FreeWaitRunState() { WaitState() = TWaitState(); }
-
 void CancelInputWait()
 {
     TEventQueueState &s = EventQueueState();

@@ -28,9 +28,6 @@ struct TWaitState {
 
 inline TWaitState &WaitState() { return Current<TWaitState>(); }
 
-// Run start and end: no break or exit pending.
-void InitWaitRunState();
-void FreeWaitRunState();
 
 // Ends a wait: nothing is awaited any more and the wait timer (id -1) is removed.
 void CancelInputWait();

@@ -15,7 +15,7 @@
 #include "mainwindow/item_bank_window.h"
 #include "core/interfaces/main_window_services.h"
 #include "core/message_box_dialog.h"
-#include "interpreter/run_state.h"
+#include "core/run_flags.h"
 #include "interpreter/run_window.h"
 #include "mainwindow/save_changes_form.h"
 
@@ -108,7 +108,7 @@ QRect BlinkingIconScreenRect()
         return {};
     for (QWidget *w : QApplication::allWidgets())
         if (w->objectName() == QLatin1String("ProgramView") && w->isVisible())
-            return QRect(w->mapToGlobal(QPoint(RunState().BlinkX, RunState().BlinkY)), QSize(39, 29));
+            return QRect(w->mapToGlobal(QPoint(RunFlags().BlinkX, RunFlags().BlinkY)), QSize(39, 29));
     return {};
 }
 

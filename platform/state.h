@@ -1,8 +1,9 @@
 // Shared state is grouped by owner into plain structs (the document, the token state, the run
 // state, the settings, ...). Each has one accessor through TCurrent<T>: Current<T>() gives the
 // instance the program uses (made on first use); a test installs a fresh one with
-// TCurrent<T>::Scoped and gets the old one back when the scope ends. Nothing hides in file
-// statics, so every test can start from a clean state.
+// TCurrent<T>::Scoped and gets the old one back when the scope ends, and a run installs its
+// own states the same way for its lifetime (interpreter/run.h). Nothing hides in file statics,
+// so every test can start from a clean state.
 #pragma once
 
 #include <memory>
@@ -12,11 +13,14 @@ namespace tamrie {
 template <class T>
 class TCurrent {
 public:
+    // One pointer load on the way the interpreter takes millions of times a second; the first
+    // use of a state nobody installed makes the process's own instance.
     static T &get()
     {
-        if (!slot())
-            slot() = &owned();
-        return *slot();
+        T *current = slot();
+        if (current) [[likely]]
+            return *current;
+        return adopt();
     }
 
     // Installs a fresh T for the lifetime of the object.
@@ -35,6 +39,11 @@ public:
     };
 
 private:
+    [[gnu::noinline]] static T &adopt()
+    {
+        slot() = &owned();
+        return *slot();
+    }
     static T *&slot()
     {
         static T *current = nullptr;

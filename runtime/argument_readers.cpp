@@ -59,9 +59,6 @@ bool IsTreeOperator(TIconCode code)
 
 } // namespace
 
-void InitHelperCallRunState() { HelperCallState() = THelperCallState(); }
-void FreeHelperCallRunState() { HelperCallState() = THelperCallState(); }
-
 // ---- Small readers ----
 
 void ReadOptionalInt(uint8_t mode, int32_t &value, int32_t defaultValue)

@@ -30,9 +30,6 @@ inline THelperCallState &HelperCallState() { return Current<THelperCallState>();
 // the call-depth error instead of running out of stack.
 inline constexpr int32_t MaxHelperCallNesting = 64;
 
-// Start of a run: no helper call waits, no result is pending.
-void InitHelperCallRunState();
-void FreeHelperCallRunState();
 
 // ---- Small readers ----
 

@@ -91,9 +91,6 @@ bool IsVariableAreaCode(TIconCode code)
 
 } // namespace
 
-void InitCoordinateRunState() { CoordinateState() = TCoordinateState(); }
-void FreeCoordinateRunState() { CoordinateState() = TCoordinateState(); }
-
 int32_t FloorDiv(int32_t a, int32_t b)
 {
     if (b == 0)

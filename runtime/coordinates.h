@@ -20,8 +20,6 @@ struct TCoordinateState {
 
 inline TCoordinateState &CoordinateState() { return Current<TCoordinateState>(); }
 
-void InitCoordinateRunState();
-void FreeCoordinateRunState();
 
 // a divided by b rounded towards minus infinity for a positive divisor: turns pixels into
 // cells (FloorDiv(-1, 39) = -1, FloorDiv(38, 39) = 0).

@@ -108,8 +108,18 @@ TFileSlot &FileSlot(int32_t n)
     CheckFileNumber(n);
     TDataFileState &state = DataFileState();
     if (!state.Ready)
-        InitDataFilesRunState();
+        PrepareFileSlots();
     return state.Slots[static_cast<size_t>(n)];
+}
+
+void PrepareFileSlots()
+{
+    DataFileState().Ready = true;
+    ResetFileSlots();
+    DataFileState().LastFileRead = 0;
+    ClearRecordPosCache();
+    FileArgumentState().CurrentFileNumber = 0;
+    FileArgumentState().RememberedFileEntry.clear();
 }
 
 ShortString ResolveFileEntry(int32_t n, int part)
@@ -186,30 +196,6 @@ void FreeFileSlotBuffer(int32_t n)
     slot.Buffer.reset();
     slot.CachedBlock = -1;
     slot.ValidCount = 0;
-}
-
-void FreeFileSlots()
-{
-    for (int32_t n = 0; n < FileSlotCount; ++n)
-        FreeFileSlotBuffer(n);
-}
-
-void InitDataFilesRunState()
-{
-    DataFileState().Ready = true;
-    ResetFileSlots();
-    DataFileState().LastFileRead = 0;
-    ClearRecordPosCache();
-    // Every run begins with the first file as the current one and no remembered named file.
-    FileArgumentState().CurrentFileNumber = 0;
-    FileArgumentState().RememberedFileEntry.clear();
-}
-
-void FreeDataFilesRunState()
-{
-    FreeFileSlots();
-    FreeRecordPosCache();
-    DataFileState().Ready = false;
 }
 
 bool FetchFileByte(int32_t n, uint8_t &byte)

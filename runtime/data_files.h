@@ -46,10 +46,11 @@ struct TDataFileState {
 
 inline TDataFileState &DataFileState() { return Current<TDataFileState>(); }
 
-// Run start: every slot reset, the record-position cache cleared, the first file current and no
-// named file remembered. Run end: buffers freed.
-void InitDataFilesRunState();
-void FreeDataFilesRunState();
+// Every slot reset with its format, the record-position cache cleared, the first file current
+// and no named file remembered: what a run starts with, and what the file readers get on their
+// first use outside a run.
+void PrepareFileSlots();
+
 
 // Raises the coded syntax error 10 for a number outside 0..200.
 void CheckFileNumber(int32_t n);
@@ -65,7 +66,6 @@ ShortString RawFileEntryOfNumber(int32_t n);
 void ResetFileSlot(int32_t n);
 void ResetFileSlots();
 void FreeFileSlotBuffer(int32_t n);
-void FreeFileSlots();
 
 // The byte at the slot's position (the position moves on), 0 when there is none (the position
 // stays). A file that cannot be read gives the file error 12 / -102.

@@ -222,25 +222,6 @@ void tMessageQueue::SetLastEvent(const TInputEvent &event, bool hasChar, uint8_t
     char_ = character;
 }
 
-void InitEventQueueRunState()
-{
-    TEventQueueState &s = EventQueueState();
-    s.EventQueue.reset();
-    s.EventQueue = std::make_unique<tMessageQueue>(0xFFFFFFFFu);
-    s.AwaitedEvents = 0;
-    s.AwaitedKeys.clear();
-    s.EscStopsRun = 1;
-}
-
-void FreeEventQueueRunState()
-{
-    TEventQueueState &s = EventQueueState();
-    s.EventQueue.reset();
-    s.AwaitedEvents = 0;
-    s.AwaitedKeys.clear();
-    s.AwaitedKeys.shrink_to_fit();
-}
-
 void EventQueuePost(uint8_t type, int32_t value)
 {
     if (tMessageQueue *q = EventQueueState().EventQueue.get())

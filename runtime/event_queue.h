@@ -120,10 +120,6 @@ struct TEventQueueState {
 inline TEventQueueState &EventQueueState() { return Current<TEventQueueState>(); }
 inline uint16_t &InputWaitSet() { return EventQueueState().AwaitedEvents; }
 
-// The run's set-up: a new queue with every capacity bit set (bounded as above), nothing
-// awaited, Esc stops the run. The release destroys the queue.
-void InitEventQueueRunState();
-void FreeEventQueueRunState();
 
 // Posts into the run's queue; nothing between runs.
 void EventQueuePost(uint8_t type, int32_t value);

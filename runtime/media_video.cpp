@@ -205,7 +205,7 @@ void SetVideoPaused(bool paused)
     v.VideoPaused = paused;
 }
 
-void FreeVideoRunState()
+void ReleaseVideoDevice()
 {
     CloseVideo();
     MediaDevice().SetEndNotification(nullptr);

@@ -43,6 +43,6 @@ void WaitOrStopVideo(int32_t mode);
 void SetVideoPaused(bool paused);
 
 // Run end: the video stopped and its panel freed.
-void FreeVideoRunState();
+void ReleaseVideoDevice();
 
 } // namespace tamrie

@@ -72,23 +72,6 @@ void InitProgramTimers()
         s.Driver->stop();
 }
 
-void FreeProgramTimers()
-{
-    TProgramTimerState &s = ProgramTimerState();
-    s.ProgramTimers.clear();
-    s.NamedTimerCount = 0;
-    s.Driver.reset();
-}
-
-void InitProgramTimerRunState()
-{
-    InitProgramTimers();
-    StopwatchClear(ProgramTimerState().ProgramStopwatch);
-    StopwatchClear(ProgramTimerState().WaitStopwatch);
-}
-
-void FreeProgramTimerRunState() { FreeProgramTimers(); }
-
 TProgramTimer *CreateProgramTimer(std::string_view name, int32_t intervalMs)
 {
     TProgramTimerState &s = ProgramTimerState();

@@ -72,11 +72,6 @@ inline TProgramTimerState &ProgramTimerState() { return Current<TProgramTimerSta
 
 // Empties the list and starts the ids from 0.
 void InitProgramTimers();
-// Frees every timer (the run window closes).
-void FreeProgramTimers();
-// The run's set-up and release of everything of this file: timers and both stopwatches.
-void InitProgramTimerRunState();
-void FreeProgramTimerRunState();
 
 // A one-shot timer of intervalMs (at least 1) that posts type 4 with its id when it fires, or
 // type 6 when the name is empty (id -1). Null when MaxProgramTimers named timers exist already

@@ -54,18 +54,6 @@ std::string BufferedText(const TOutputStyle &style)
 
 } // namespace
 
-void InitTextOutputRunState()
-{
-    TTextOutputState &st = TextOutputState();
-    st = TTextOutputState();
-}
-
-void FreeTextOutputRunState()
-{
-    for (TTextLayer &layer : TextOutputState().TextLayers)
-        layer = TTextLayer();
-}
-
 int32_t TextHeightIn(const TOutputFont &font) { return CurrentTextMeasure().textHeight(font.spec); }
 
 int32_t TextWidthIn(const TOutputFont &font, const QString &text) { return CurrentTextMeasure().textWidth(font.spec, text); }

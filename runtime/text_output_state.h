@@ -70,9 +70,5 @@ struct TTextOutputState {
 
 inline TTextOutputState &TextOutputState() { return Current<TTextOutputState>(); }
 
-// Start of a run: white "System" 8 as the output font, opaque output, no layers.
-void InitTextOutputRunState();
-// End of a run: the layers' bitmaps are freed.
-void FreeTextOutputRunState();
 
 } // namespace tamrie

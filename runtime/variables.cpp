@@ -174,36 +174,6 @@ void ApplyInitialGlobals()
     }
 }
 
-void InitVariablesRunState()
-{
-    TVariablesState &s = VariablesState();
-    s.GlobalVariables = NewVariableBlock();
-    ApplyInitialGlobals();
-    s.RunValueBuffer.kind.clear();
-    for (TStringValue &t : s.RunValueBuffer.texts)
-        StringValueClear(t);
-    s.ParameterLinkCount = 0;
-}
-
-void FreeVariablesRunState()
-{
-    TVariablesState &s = VariablesState();
-    // Frames still on the call stack when the run ends keep their variables until here.
-    TBlockState &b = BlockState();
-    for (TCallFrame &frame : b.CallStack) {
-        if (frame.Locals || frame.ParameterLinks)
-            FreeFrameVariables(frame);
-    }
-    FreeVariableBlock(s.GlobalVariables);
-    s.SpareBlocks.clear();
-    s.RunValueBuffer.kind.clear();
-    for (TStringValue &t : s.RunValueBuffer.texts) {
-        StringValueClear(t);
-        t.chars.shrink_to_fit();
-    }
-    s.ParameterLinkCount = 0;
-}
-
 void *VariableSlotAddress(TVariableBlock &block, int bank, int slot)
 {
     if (slot < 1 || slot > VariableSlots)

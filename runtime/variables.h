@@ -268,10 +268,6 @@ inline TVariablesState &VariablesState() { return Current<TVariablesState>(); }
 inline TVariableBlock *GlobalVariables() { return VariablesState().GlobalVariables.get(); }
 inline TRunValueBuffer &RunValueBuffer() { return VariablesState().RunValueBuffer; }
 
-// Run start: GlobalVariables made and given the initial values of the icon-name table, the
-// value buffer emptied. Run end: every block freed.
-void InitVariablesRunState();
-void FreeVariablesRunState();
 
 // A block with every variable undefined and zero, texts empty, lists and arrays empty. Out of
 // memory: ProgramErrorCode 17 and the coded syntax error.
@@ -301,8 +297,8 @@ void SetVariableNode(TVariableNode &node, TIconCode code, int32_t index, const s
 // through these calls. BindHelperArguments (runtime/assignment.h) fills the frame at index
 // CallDepth before the caller counts it; FreeHelperVariables frees the frame at index CallDepth
 // after the caller has popped it. AttachFreshLocals gives a frame an empty local block and link
-// list (a block run that starts inside a helper). FreeVariablesRunState frees what frames still
-// hold at the end of a run, so it must run before the call stack is forgotten.
+// list (a block run that starts inside a helper). The end of a run (interpreter/run.cpp) frees
+// what frames still hold before the call stack goes.
 struct TCallFrame;
 void FreeHelperVariables();
 void FreeFrameVariables(TCallFrame &frame);

@@ -6,6 +6,7 @@
 
 #include "devices/joystick_device.h"
 #include "support/temp_dir.h"
+#include "support/test_run.h"
 
 namespace tamrie {
 namespace {
@@ -35,16 +36,17 @@ TEST(JoystickDevice, SecondJoystickMissing_ReadsMinusOneWhileTheFirstGivesItsAxe
                          Event(JS_EVENT_BUTTON, 0, 1) + Event(JS_EVENT_AXIS, 0, 32767));
     TLinuxJoystickService service(dir.pathStd());
     JoystickServiceSlot::Scoped install(service);
-    TCurrent<TJoystickState>::Scoped state;
-    InitJoysticks();
     int32_t x = 0, y = 0;
-    ReadJoystickPosition(JoystickState().Joystick1.get(), x, y);
-    EXPECT_EQ(x, 65534);
-    EXPECT_EQ(y, 0);
-    ReadJoystickPosition(JoystickState().Joystick2.get(), x, y);
-    EXPECT_EQ(x, -1);
-    EXPECT_EQ(y, -1);
-    FreeJoysticks();
+    {
+        test::TTestRun run;
+        ReadJoystickPosition(JoystickState().Joystick1.get(), x, y);
+        EXPECT_EQ(x, 65534);
+        EXPECT_EQ(y, 0);
+        ReadJoystickPosition(JoystickState().Joystick2.get(), x, y);
+        EXPECT_EQ(x, -1);
+        EXPECT_EQ(y, -1);
+    }
+    // Between runs there is no joystick object.
     ReadJoystickPosition(JoystickState().Joystick1.get(), x, y);
     EXPECT_EQ(x, -1);
 }

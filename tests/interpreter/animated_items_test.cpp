@@ -4,6 +4,7 @@
 
 #include "interpreter/run_state.h"
 #include "support/scene_fixture.h"
+#include "support/test_run.h"
 
 namespace tamrie {
 namespace {
@@ -18,14 +19,12 @@ protected:
         // Bank 5: item n filled with colour n mod 16, no transparent colour.
         SceneFixture::InstallBank(
             5, [](int item, int, int) { return Palette(item % 16); }, [](int) -> uint8_t { return 255; });
-        InitAnimatedItemRunState();
         RunSceneState().DirtyRect.clear();
     }
     TRunAnimatedItem &item(int n) { return AnimatedItemState().AnimatedItems[static_cast<size_t>(n)]; }
 
     SceneFixture scene;
-    TCurrent<TRunState>::Scoped runState;
-    TCurrent<TAnimatedItemState>::Scoped animated;
+    test::TTestRun run;
 };
 
 TEST_F(AnimatedItemsTest, Reset_OneAllOrNone)

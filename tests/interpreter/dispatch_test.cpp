@@ -645,12 +645,10 @@ TEST(DispatchTypedCharacter, BadHalfOrUnloadableItem_StopTheRun)
 
 TEST(DispatchTypedCharacter, UnmappedCharacter_IsWrittenAsText)
 {
-    TCurrent<TTextOutputState>::Scoped text;
     TRunHarness h;
     ProgramBuilder p;
     p.add({KbdChar}).number(65);
     h.start(p);
-    InitTextOutputRunState();
     h.run(10);
     EXPECT_EQ(h.errorText(), "");
     // Something of the letter lies in the cell in front of the character; the scene was empty.

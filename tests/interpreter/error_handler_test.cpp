@@ -41,7 +41,7 @@ protected:
         before = Words();
         StartRun();
         reader->RunPos = pos;
-        steps->InStepLoop = 1;
+        StepLoopState().InStepLoop = 1;
     }
     std::string Text(size_t i = 0) const { return host.messageTexts().at(i).toStdString(); }
     std::string Caption(size_t i = 0) const { return host.asked().at(i).message.Caption.toStdString(); }
@@ -120,15 +120,15 @@ TEST_F(ErrorHandlerTest, RecoverableError_AnsweredNoGoesOn_YesStops)
     EXPECT_EQ(Caption(), "Multimedia i obrazy");
     EXPECT_EQ(host.asked()[0].message.Buttons, TMsgButtons::YesNo);
     EXPECT_FALSE(Closed());
-    EXPECT_EQ(steps->InStepLoop, 0);
-    EXPECT_EQ(run->StopReason, 0);
+    EXPECT_EQ(StepLoopState().InStepLoop, 0);
+    EXPECT_EQ(RunState().StopReason, 0);
     EXPECT_EQ(reader->RunPos, 1);
 
     host.answer(TMsgAnswer::Yes);
-    steps->InStepLoop = 1;
+    StepLoopState().InStepLoop = 1;
     RunErrorHandler(Error(EMediaFileNotFound("dzwiek.wav")));
     EXPECT_EQ(Text(1), "Pliku multimedialnego \"dzwiek.wav\" nie znaleziono.\nZatrzymać program?");
-    EXPECT_EQ(run->StopReason, 2);
+    EXPECT_EQ(RunState().StopReason, 2);
     EXPECT_TRUE(Closed());
     host.answer(TMsgAnswer::Ok);
     RunCloseQuery();
@@ -167,11 +167,11 @@ TEST_F(ErrorHandlerTest, RecoverableMessages_NameWhatIsMissing)
 TEST_F(ErrorHandlerTest, ErrorTrapping_RecoverableErrorsAreNotShown)
 {
     StartAt(1);
-    run->ErrorTrapping = 1;
+    RunState().ErrorTrapping = 1;
     RunErrorHandler(Error(EPictureFileNotFound("kot.bmp")));
     EXPECT_TRUE(host.asked().empty());
     EXPECT_FALSE(Closed());
-    EXPECT_EQ(steps->InStepLoop, 0);
+    EXPECT_EQ(StepLoopState().InStepLoop, 0);
     RunCloseQuery();
 }
 

@@ -13,18 +13,13 @@
 #include "runtime/data_files.h"
 #include "runtime/variables.h"
 #include "support/arguments_number_fixture.h"
+#include "support/test_run.h"
 
 namespace tamrie {
 namespace {
 
 class FileSelection : public test::NumberArgumentsTest {
 protected:
-    void SetUp() override
-    {
-        NumberArgumentsTest::SetUp();
-        InitVariablesRunState();
-    }
-    void TearDown() override { FreeVariablesRunState(); }
     ProgramBuilder selection(std::initializer_list<TIconCode> rest)
     {
         ProgramBuilder p;
@@ -34,12 +29,8 @@ protected:
         return p;
     }
 
-    TCurrent<TVariablesState>::Scoped variables;
-    TCurrent<TFileArgumentState>::Scoped fileArguments;
     TCurrent<TRunFlags>::Scoped flags;
-    TCurrent<TRunState>::Scoped runState;
-    TCurrent<TDataFileState>::Scoped files;
-    TCurrent<TRecordPosCacheState>::Scoped cache;
+    test::TTestRun run;
 };
 
 TEST_F(FileSelection, SelectCurrentFile_MakesTheNamedSlotCurrent)

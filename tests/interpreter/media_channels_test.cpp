@@ -42,7 +42,7 @@ struct MediaChannels : ::testing::Test {
 TEST_F(MediaChannels, StartMediaChannel_PlaysTheCellAndRepeatsItOnEachEndNotice)
 {
     test::TFakeMediaDevice device;
-    InitMediaRunState();
+    AttachMediaDevice();
     EXPECT_EQ(StartMediaChannel(0, Cell, 3), 0);
     EXPECT_EQ(count(0), 3);
     EXPECT_TRUE(IsMediaChannelOpen(0));
@@ -55,13 +55,13 @@ TEST_F(MediaChannels, StartMediaChannel_PlaysTheCellAndRepeatsItOnEachEndNotice)
     EXPECT_EQ(device.count("PlayMediaCell"), 3) << "played three times, no more";
     EXPECT_EQ(device.calls.front(), "ResetMediaChannels()");
     EXPECT_EQ(device.calls[1], "PlayMediaCell(0, \"\"bell.wav\" 10 20\")");
-    FreeMediaRunState();
+    DetachMediaDevice();
 }
 
 TEST_F(MediaChannels, ThePauseOfTheRunWindowPausesThePlayingChannelsAndResumesOnlyThose)
 {
     test::TFakeMediaDevice device;
-    InitMediaRunState();
+    AttachMediaDevice();
     StartMediaChannel(0, Cell, 1);
     StartMediaChannel(1, Cell, 1);
     MediaChannelCommand(1, 0); // the program pauses MIDI itself
@@ -77,25 +77,25 @@ TEST_F(MediaChannels, ThePauseOfTheRunWindowPausesThePlayingChannelsAndResumesOn
     EXPECT_FALSE(device.MediaChannelPaused(0));
     EXPECT_TRUE(device.MediaChannelPaused(1)) << "the program's own pause stays";
     EXPECT_EQ(device.count("ResumeMediaChannel"), 1);
-    FreeMediaRunState();
+    DetachMediaDevice();
 }
 
 TEST_F(MediaChannels, EndlessRepeats_NeverRunDown)
 {
     test::TFakeMediaDevice device;
-    InitMediaRunState();
+    AttachMediaDevice();
     StartMediaChannel(1, Cell, EndlessRepeats);
     for (int i = 0; i < 5; ++i)
         device.finishChannel(1);
     EXPECT_EQ(count(1), EndlessRepeats);
     EXPECT_EQ(device.count("PlayMediaCell"), 6);
-    FreeMediaRunState();
+    DetachMediaDevice();
 }
 
 TEST_F(MediaChannels, CellThatDoesNotPlay_KeepsNoRepeats)
 {
     test::TFakeMediaDevice device;
-    InitMediaRunState();
+    AttachMediaDevice();
     for (int32_t answer : {1, 2, 3}) {
         device.channelResults = {answer};
         EXPECT_EQ(StartMediaChannel(0, Cell, EndlessRepeats), answer);
@@ -106,7 +106,7 @@ TEST_F(MediaChannels, CellThatDoesNotPlay_KeepsNoRepeats)
     StartMediaChannel(0, Cell, EndlessRepeats);
     device.finishChannel(0);
     EXPECT_EQ(count(0), 0);
-    FreeMediaRunState();
+    DetachMediaDevice();
 }
 
 TEST_F(MediaChannels, WithoutDevice_PlayingAnswersNoDeviceAndNothingWaits)
@@ -115,7 +115,7 @@ TEST_F(MediaChannels, WithoutDevice_PlayingAnswersNoDeviceAndNothingWaits)
     TempDir dir;
     dir.write("bell.wav", "RIFF");
     Document().ProgramFolder = ToShortString(dir.path() + "/");
-    InitMediaRunState();
+    AttachMediaDevice();
     EXPECT_EQ(StartMediaChannel(0, Cell, 2), 3);
     EXPECT_EQ(StartMediaChannel(0, ShortString("gone.wav"), 2), 1);
     EXPECT_EQ(count(0), 0);
@@ -123,7 +123,7 @@ TEST_F(MediaChannels, WithoutDevice_PlayingAnswersNoDeviceAndNothingWaits)
     QCoreApplication::processEvents(); // their end notices come and change nothing
     EXPECT_EQ(count(0), 0);
     EXPECT_NO_THROW(MediaChannelCommand(0, -2));
-    FreeMediaRunState();
+    DetachMediaDevice();
 }
 
 TEST_F(MediaChannels, ProgramSoundsOff_NothingHappens)
@@ -163,36 +163,36 @@ TEST_F(MediaChannels, WaitForPlayOut_EndsWhenTheRepeatsRunOut)
 {
     test::TFakeMediaDevice device;
     test::TFakeRunHost window;
-    InitMediaRunState();
+    AttachMediaDevice();
     StartMediaChannel(0, Cell, 2);
     window.post([&] { device.finishChannel(0); });
     window.post([&] { device.finishChannel(0); });
     MediaChannelCommand(0, -2);
     EXPECT_EQ(count(0), 0);
     EXPECT_EQ(device.calls.back(), "StopMediaChannel(0)");
-    FreeMediaRunState();
+    DetachMediaDevice();
 }
 
 TEST_F(MediaChannels, WaitForPlayOut_StoppedRunOrNoNotice_AbortsTheWait)
 {
     test::TFakeMediaDevice device;
     test::TFakeRunHost window;
-    InitMediaRunState();
+    AttachMediaDevice();
     StartMediaChannel(0, Cell, 2);
     EXPECT_THROW(MediaChannelCommand(0, -2), ERunAborted) << "no notice can come";
     window.post([] { RunFlags().RunActive = false; });
     EXPECT_THROW(MediaChannelCommand(0, -2), ERunAborted);
-    FreeMediaRunState();
+    DetachMediaDevice();
 }
 
 TEST_F(MediaChannels, WaitForEndlessPlayUnattended_EndsTheRun)
 {
     test::TFakeMediaDevice device;
     RunFlags().UnattendedMode = true;
-    InitMediaRunState();
+    AttachMediaDevice();
     StartMediaChannel(0, Cell, EndlessRepeats);
     EXPECT_THROW(MediaChannelCommand(0, -2), ERuntimeError);
-    FreeMediaRunState();
+    DetachMediaDevice();
 }
 
 // Whole runs: the device's own channels over the recording fake, through the step loop.

@@ -56,7 +56,7 @@ TEST_F(RunStartTest, CompactProgramForRun_DropsCommentsAndLayoutAndMapsBack)
         builder.install();
         CompactProgramForRun();
         EXPECT_EQ(Words(), c.compacted) << c.what;
-        EXPECT_EQ(run->RunIndexMap, c.map) << c.what;
+        EXPECT_EQ(RunState().RunIndexMap, c.map) << c.what;
     }
 }
 
@@ -67,7 +67,7 @@ TEST_F(RunStartTest, CompactProgramForRun_MapsTheSelectedBlock)
     view->SelectionFrom = 2;
     view->SelectionTo = 5;
     CompactProgramForRun();
-    EXPECT_EQ(run->RunRangeStart, 1);
+    EXPECT_EQ(RunState().RunRangeStart, 1);
     // The selection's last item is a comment: the block still ends with the selection.
     EXPECT_EQ(reader->RunRangeEnd, 3);
     view->SelectionTo = 4;
@@ -93,7 +93,7 @@ TEST_F(RunStartTest, ProgramBackup_RestoresTheEditorsWordsByteForByte)
     RestoreProgramBackup();
     EXPECT_EQ(Words(), before);
     EXPECT_EQ(ProgramBuffer().words, copy.words);
-    EXPECT_FALSE(run->BackupHeld);
+    EXPECT_FALSE(RunState().BackupHeld);
     // A second restore changes nothing.
     ProgramBuffer()[0] = 5;
     RestoreProgramBackup();
@@ -116,7 +116,7 @@ TEST_F(RunStartTest, RestoreAndMapRunPos_GivesTheEditorPosition)
         CompactProgramForRun();
         EXPECT_EQ(RestoreAndMapRunPos(c.pos), c.editor) << c.pos;
         EXPECT_EQ(ProgramBuffer().count, 7);
-        EXPECT_FALSE(run->IndexMapHeld);
+        EXPECT_FALSE(RunState().IndexMapHeld);
     }
 }
 
@@ -201,12 +201,12 @@ TEST_F(RunStartTest, StartRun_LabelsWrittenInDigitsAreNoDuplicatesOnTheFirstRun)
         .install();
     StartRun();
     // 1, 2 and 12 are three different labels.
-    EXPECT_EQ(run->DuplicateLabelResult, -1);
+    EXPECT_EQ(RunState().DuplicateLabelResult, -1);
     RunCloseQuery();
 
     ProgramBuilder().add({HelperHeader, Digit(1), EndOfLine, HelperHeader, Digit(1)}).install();
     StartRun();
-    EXPECT_EQ(run->DuplicateLabelResult, 3);
+    EXPECT_EQ(RunState().DuplicateLabelResult, 3);
     RunCloseQuery();
 }
 
@@ -216,7 +216,7 @@ TEST_F(RunStartTest, StartRun_FirstHideStatementStartsWithTheCharacterHidden)
         ProgramBuilder().add({EndOfLine, first, EndOfLine}).install();
         StartRun();
         EXPECT_EQ(reader->RunPos, 1);
-        EXPECT_EQ(character->CharacterShown, first == CmdHide ? 0 : 1);
+        EXPECT_EQ(CharacterState().CharacterShown, first == CmdHide ? 0 : 1);
         EXPECT_TRUE(flags->RunActive);
         EXPECT_EQ(errors->EffectsEnabled, 1);
         RunCloseQuery();
@@ -235,14 +235,14 @@ TEST_F(RunStartTest, StartRun_BlockRunInsideAHelperStartsAfterTheLabelWithFreshL
     StartRun();
     EXPECT_EQ(reader->RunPos, 4);
     EXPECT_EQ(reader->RunItemsLeft, 2);
-    EXPECT_EQ(run->BlockRunInHelper, 1);
-    ASSERT_EQ(blocks->CallDepth, 1);
-    EXPECT_NE(blocks->CallStack[0].Locals, nullptr);
-    EXPECT_EQ(blocks->CallStack[0].ReturnPos, ProgramBuffer().count);
+    EXPECT_EQ(RunState().BlockRunInHelper, 1);
+    ASSERT_EQ(BlockState().CallDepth, 1);
+    EXPECT_NE(BlockState().CallStack[0].Locals, nullptr);
+    EXPECT_EQ(BlockState().CallStack[0].ReturnPos, ProgramBuffer().count);
     RunCloseQuery();
     EXPECT_EQ(Words(), before);
     EXPECT_EQ(reader->RunSelectionOnly, 0);
-    EXPECT_EQ(blocks->CallDepth, 0);
+    EXPECT_EQ(BlockState().CallDepth, 0);
 }
 
 TEST_F(RunStartTest, SecondRun_StartsCleanAndEveryEndRestoresTheProgram)
@@ -255,9 +255,9 @@ TEST_F(RunStartTest, SecondRun_StartsCleanAndEveryEndRestoresTheProgram)
     const std::vector<TIconCode> before = Words();
     document->Areas[0].x1 = 3;
     StartRun();
-    run->KeyDownTable[13] = 1;
-    run->HeldKeyCount = 1;
-    run->ErrorTrapping = 1;
+    RunState().KeyDownTable[13] = 1;
+    RunState().HeldKeyCount = 1;
+    RunState().ErrorTrapping = 1;
     document->Areas[0].x1 = 30;
     RunCloseQuery();
     EXPECT_EQ(Words(), before);
@@ -267,11 +267,11 @@ TEST_F(RunStartTest, SecondRun_StartsCleanAndEveryEndRestoresTheProgram)
     EXPECT_EQ(Words(), before);
 
     StartRun();
-    EXPECT_EQ(run->RunClosing, 0);
-    EXPECT_EQ(run->KeyDownTable[13], 0);
-    EXPECT_EQ(run->HeldKeyCount, 0);
-    EXPECT_EQ(run->ErrorTrapping, 0);
-    EXPECT_EQ(run->StopReason, 0);
+    EXPECT_FALSE(flags->RunClosing);
+    EXPECT_EQ(RunState().KeyDownTable[13], 0);
+    EXPECT_EQ(RunState().HeldKeyCount, 0);
+    EXPECT_EQ(RunState().ErrorTrapping, 0);
+    EXPECT_EQ(RunState().StopReason, 0);
     RunCloseQuery();
     EXPECT_EQ(Words(), before);
 }
@@ -284,7 +284,7 @@ TEST_F(RunStartTest, EscStop_PointsAtTheItemBeforeTheOneAboutToBeRead)
     host.answer(TMsgAnswer::Ok);
     StartRun();
     reader->RunPos = 4; // compacted: word word line-end word word; about to read the last word
-    run->StopReason = 1;
+    RunState().StopReason = 1;
     RunCloseQuery();
     EXPECT_EQ(Words(), before);
     EXPECT_EQ(reader->RunPos, 4); // editor position of the item before
@@ -294,7 +294,7 @@ TEST_F(RunStartTest, EscStop_PointsAtTheItemBeforeTheOneAboutToBeRead)
     // Row 1, column 0 of the view at its origin.
     EXPECT_TRUE(Called(window.calls, "StartBlink(0, 29)"));
     EXPECT_TRUE(Called(window.calls, "StopBlink()"));
-    EXPECT_EQ(run->StopReason, 0);
+    EXPECT_EQ(RunState().StopReason, 0);
 }
 
 TEST_F(RunStartTest, UserStopAfterARecoverableError_ShowsTheStopText)
@@ -303,7 +303,7 @@ TEST_F(RunStartTest, UserStopAfterARecoverableError_ShowsTheStopText)
     host.answer(TMsgAnswer::Ok);
     StartRun();
     reader->RunPos = 2;
-    run->StopReason = 2;
+    RunState().StopReason = 2;
     RunCloseQuery();
     ASSERT_EQ(host.messageTexts().size(), 1u);
     EXPECT_EQ(host.messageTexts()[0].toStdString(), "Program został zatrzymany przez użytkownika.");

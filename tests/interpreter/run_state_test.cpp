@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "core/command_codes.h"
 #include "core/document.h"
 #include "core/run_flags.h"
 #include "interpreter/joystick.h"
 #include "interpreter/run_state.h"
 #include "language/evaluation_errors.h"
+#include "support/program_builder.h"
+#include "support/run_harness.h"
+#include "support/test_run.h"
 
 namespace tamrie {
 namespace {
@@ -12,14 +16,15 @@ namespace {
 TEST(RunState, SecondRun_StartsCleanWhateverTheFirstChanged)
 {
     TCurrent<TDocument>::Scoped document;
-    TCurrent<TRunState>::Scoped run;
-    TCurrent<TJoystickState>::Scoped joysticks;
     TCurrent<TEvaluationErrors>::Scoped errors;
+    TCurrent<TRunFlags>::Scoped flags;
+    test::TRunHarness h;
     Document().Areas[3].defined = 1;
     Document().Areas[3].x1 = 4;
     const TAreaList stored = Document().Areas;
 
-    InitRunState();
+    h.start(ProgramBuilder().add(EndOfLine));
+    TRunState *run = &RunState();
     run->KeyDownTable[65] = 1;
     run->ScanCodeDownTable[300] = 1;
     run->HeldKeyCount = 2;
@@ -32,15 +37,15 @@ TEST(RunState, SecondRun_StartsCleanWhateverTheFirstChanged)
     RunFlags().NoFileConfirm = true;
     Document().Areas[3].x1 = 40;
     Document().Areas[10].defined = 1;
-    const TJoystickDevice *first = joysticks->Joystick1.get();
-    ASSERT_NE(first, nullptr);
-    FreeRunState();
+    ASSERT_NE(JoystickState().Joystick1, nullptr);
+    h.finish();
 
     EXPECT_EQ(Document().Areas, stored);
-    EXPECT_EQ(joysticks->Joystick1, nullptr);
-    EXPECT_EQ(joysticks->Joystick2, nullptr);
+    EXPECT_EQ(JoystickState().Joystick1, nullptr);
+    EXPECT_EQ(JoystickState().Joystick2, nullptr);
 
-    InitRunState();
+    h.start(ProgramBuilder().add(EndOfLine));
+    run = &RunState();
     EXPECT_EQ(run->KeyDownTable[65], 0);
     EXPECT_EQ(run->ScanCodeDownTable[300], 0);
     EXPECT_EQ(run->HeldKeyCount, 0);
@@ -52,10 +57,10 @@ TEST(RunState, SecondRun_StartsCleanWhateverTheFirstChanged)
     EXPECT_EQ(errors->TrappedErrorNumber, 0);
     EXPECT_FALSE(RunFlags().NoFileConfirm);
     EXPECT_EQ(run->AreasBackup, stored);
-    ASSERT_NE(joysticks->Joystick1, nullptr);
-    EXPECT_EQ(joysticks->Joystick1->id(), 0);
-    EXPECT_EQ(joysticks->Joystick2->id(), 1);
-    FreeRunState();
+    ASSERT_NE(JoystickState().Joystick1, nullptr);
+    EXPECT_EQ(JoystickState().Joystick1->id(), 0);
+    EXPECT_EQ(JoystickState().Joystick2->id(), 1);
+    h.finish();
 }
 
 TEST(RunState, CopyAreas_AllOrOneRecord)
@@ -89,26 +94,27 @@ public:
 
 TEST(Joystick, MissingDeviceReadsMinusOne_PresentOneItsAxes)
 {
-    TCurrent<TJoystickState>::Scoped joysticks;
-    InitJoysticks();
     int32_t x = 0, y = 0;
-    ReadJoystickPosition(joysticks->Joystick1.get(), x, y);
-    EXPECT_EQ(x, -1);
-    EXPECT_EQ(y, -1);
+    {
+        test::TTestRun run;
+        TJoystickState &joysticks = JoystickState();
+        ReadJoystickPosition(joysticks.Joystick1.get(), x, y);
+        EXPECT_EQ(x, -1);
+        EXPECT_EQ(y, -1);
 
-    OneJoystick device;
-    JoystickServiceSlot::Scoped installed(device);
-    ReadJoystickPosition(joysticks->Joystick1.get(), x, y);
-    EXPECT_EQ(x, 100);
-    EXPECT_EQ(y, 200);
-    ReadJoystickPosition(joysticks->Joystick2.get(), x, y);
-    EXPECT_EQ(x, -1);
-    EXPECT_EQ(y, -1);
-    TJoystickInfo info;
-    EXPECT_THROW(ReadRawJoystickInfo(*joysticks->Joystick2, info), EJoystickError);
-
-    FreeJoysticks();
-    ReadJoystickPosition(joysticks->Joystick1.get(), x, y);
+        OneJoystick device;
+        JoystickServiceSlot::Scoped installed(device);
+        ReadJoystickPosition(joysticks.Joystick1.get(), x, y);
+        EXPECT_EQ(x, 100);
+        EXPECT_EQ(y, 200);
+        ReadJoystickPosition(joysticks.Joystick2.get(), x, y);
+        EXPECT_EQ(x, -1);
+        EXPECT_EQ(y, -1);
+        TJoystickInfo info;
+        EXPECT_THROW(ReadRawJoystickInfo(*joysticks.Joystick2, info), EJoystickError);
+    }
+    // Between runs there is no joystick object.
+    ReadJoystickPosition(JoystickState().Joystick1.get(), x, y);
     EXPECT_EQ(x, -1);
 }
 

@@ -367,8 +367,8 @@ TEST(RunWindow, RunError_BlinksTheFaultyIconOnTheProgramView)
     f.run();
     EXPECT_FALSE(RunFlags().RunActive);
     ASSERT_EQ(f.host.texts.size(), 1u);
-    EXPECT_EQ(RunState().BlinkX, 2 * 39);
-    EXPECT_EQ(RunState().BlinkY, 1 * 29);
+    EXPECT_EQ(RunFlags().BlinkX, 2 * 39);
+    EXPECT_EQ(RunFlags().BlinkY, 1 * 29);
     ASSERT_FALSE(programView.inverted.empty());
     EXPECT_EQ(programView.inverted.front(), std::make_pair(2, 1));
     EXPECT_EQ(during & 0xFFFFFF, 0xDFBF9Fu);

@@ -395,16 +395,19 @@ TEST_F(VariablesRunFixture, BindHelperArguments_LocalOfTheMainProgram_IsErrorTwo
     EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 2);
 }
 
-TEST_F(VariablesRunFixture, FreeVariablesRunState_FreesFramesStillOnTheStack)
+TEST_F(VariablesRunFixture, TheRunsEnd_FreesFramesStillOnTheStack)
 {
-    CallWith(*this, ProgramBuilder().add({LocalInt(Letter('A')), GlobalInt(Letter('B'))}));
-    CallWith(*this, ProgramBuilder().add({LocalInt(Letter('A')), LocalInt(Letter('A'))}));
-    // The run ends inside both helpers; the fixture's release must free them (the leak check
-    // of the sanitizer build sees it otherwise).
-    FreeVariablesRunState();
+    {
+        test::TTestRun inner;
+        CallWith(*this, ProgramBuilder().add({LocalInt(Letter('A')), GlobalInt(Letter('B'))}));
+        CallWith(*this, ProgramBuilder().add({LocalInt(Letter('A')), LocalInt(Letter('A'))}));
+        EXPECT_NE(BlockState().CallStack[0].Locals, nullptr);
+        EXPECT_NE(BlockState().CallStack[1].Locals, nullptr);
+        // The run ends inside both helpers; its end must free them (the leak check of the
+        // sanitizer build sees it otherwise).
+    }
     EXPECT_EQ(BlockState().CallStack[0].Locals, nullptr);
     EXPECT_EQ(BlockState().CallStack[1].Locals, nullptr);
-    InitVariablesRunState();
 }
 
 // A generator that answers from a script of numbers (each taken modulo n), then 0.
@@ -522,8 +525,7 @@ std::ostream &operator<<(std::ostream &out, const TStatementOutcome &o)
 // the readers on or off.
 TStatementOutcome RunStatement(VariablesRunFixture &f, const std::vector<TIconCode> &codes, bool shortPaths)
 {
-    FreeVariablesRunState();
-    InitVariablesRunState();
+    test::TTestRun fresh;
     f.Int(Letter('A')) = {7, 1};
     f.Int(Letter('B')) = {3, 1};
     f.Real(Letter('A')) = {2.5, 1};
@@ -620,8 +622,7 @@ TEST_F(Fixture, PlainAssignments_StopAtTheEndOfASelectedBlock)
 {
     // The block ends after the operator: the value is outside it, as the general path sees it.
     for (bool shortPaths : {false, true}) {
-        FreeVariablesRunState();
-        InitVariablesRunState();
+        test::TTestRun fresh;
         Install({GlobalInt(A), AssignOp, Digit(5)});
         TokenReaderState().RunSelectionOnly = 1;
         TokenReaderState().RunRangeEnd = 2;

@@ -18,24 +18,13 @@ namespace {
 constexpr int32_t KeyA = 65, KeyB = 66, KeyF1 = 112, KeyShift = 16;
 
 struct EventQueueFixture : ::testing::Test {
-    TCurrent<TEventQueueState>::Scoped events;
-    TCurrent<TProgramTimerState>::Scoped timers;
     TCurrent<TRunFlags>::Scoped flags;
     test::FakeClock clock;
     test::ScriptedHost host;
     TScopedHost hostScope{host};
+    test::TTestRun testRun;
 
-    EventQueueFixture()
-    {
-        RunFlags().RunActive = true;
-        InitEventQueueRunState();
-        InitProgramTimerRunState();
-    }
-    ~EventQueueFixture() override
-    {
-        FreeProgramTimerRunState();
-        FreeEventQueueRunState();
-    }
+    EventQueueFixture() { RunFlags().RunActive = true; }
     tMessageQueue &queue() { return *EventQueueState().EventQueue; }
     void wait(uint16_t set, std::vector<int32_t> keys = {})
     {

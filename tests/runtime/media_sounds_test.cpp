@@ -32,12 +32,12 @@ struct CharacterSounds : ::testing::Test {
         dir.write("TAMRIE.w01", "RIFF");
         SetProgramFolder(dir.path() + "/");
         RunFlags().RunActive = true;
-        InitMediaRunState();
+        AttachMediaDevice();
         device.calls.clear();
     }
     ~CharacterSounds() override
     {
-        FreeMediaRunState();
+        DetachMediaDevice();
         SetProgramFolder(QString());
     }
     std::string cell(int n) const

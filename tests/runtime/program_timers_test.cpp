@@ -19,24 +19,13 @@ namespace {
 constexpr double MsPerDay = 86400000.0;
 
 struct ProgramTimersFixture : ::testing::Test {
-    TCurrent<TEventQueueState>::Scoped events;
-    TCurrent<TProgramTimerState>::Scoped timers;
     TCurrent<TRunFlags>::Scoped flags;
     test::FakeClock clock;
     test::ScriptedHost host;
     TScopedHost hostScope{host};
+    test::TTestRun testRun;
 
-    ProgramTimersFixture()
-    {
-        RunFlags().RunActive = true;
-        InitEventQueueRunState();
-        InitProgramTimerRunState();
-    }
-    ~ProgramTimersFixture() override
-    {
-        FreeProgramTimerRunState();
-        FreeEventQueueRunState();
-    }
+    ProgramTimersFixture() { RunFlags().RunActive = true; }
     tMessageQueue &queue() { return *EventQueueState().EventQueue; }
     // Moves the clock on and lets the due timers fire.
     void run(int64_t ms)
@@ -240,11 +229,11 @@ TEST_F(ProgramTimersFixture, SetRunPaused_PutsThePauseButtonDownAndUp)
     EXPECT_FALSE(window.pauseDown);
 }
 
-TEST_F(ProgramTimersFixture, InitProgramTimerRunState_StartsAfresh)
+TEST_F(ProgramTimersFixture, TheNextRun_StartsWithNoTimersAndStoppedStopwatches)
 {
     CreateProgramTimer("a", 10);
     StopwatchToggle(ProgramTimerState().ProgramStopwatch);
-    InitProgramTimerRunState();
+    test::TTestRun next;
     EXPECT_TRUE(ProgramTimerState().ProgramTimers.empty());
     EXPECT_EQ(CreateProgramTimer("b", 10)->id, 0);
     EXPECT_FALSE(ProgramTimerState().ProgramStopwatch.running);

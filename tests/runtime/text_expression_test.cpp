@@ -7,6 +7,7 @@
 #include "interpreter/run_errors.h"
 #include "runtime/assignment.h"
 #include "runtime/text_values.h"
+#include "support/test_run.h"
 #include "variables_fixture.h"
 
 namespace tamrie {
@@ -211,14 +212,13 @@ TEST_F(Fixture, NumToStr_WritesWholeNumbers)
 
 TEST_F(Fixture, Events_LetterOfTheLastEvent)
 {
-    InitEventQueueRunState();
+    test::TTestRun run;
     EXPECT_EQ(Eval(*this, ProgramBuilder().add(Events)), "");
     EventQueueState().EventQueue->SetLastEvent(TInputEvent{2, 65});
     EXPECT_EQ(Eval(*this, ProgramBuilder().add(Events)), "U");
     EventQueueState().EventQueue->SetLastEvent(TInputEvent{3, 65}, true, 65);
     EXPECT_EQ(Eval(*this, ProgramBuilder().add(Events)), "C");
     EXPECT_EQ(Eval(*this, ProgramBuilder().add(KbdChar)), "A");
-    FreeEventQueueRunState();
 }
 
 } // namespace

@@ -74,7 +74,6 @@ protected:
         }
         TRunHarness h;
         h.start(program);
-        InitTextOutputRunState();
         RunSceneState().SceneBackground = start ? *start : TRaster(SceneWidth, SceneHeight, PalettePixel(0));
         h.run();
         error = h.errorClass();
@@ -83,7 +82,6 @@ protected:
         cursorX = RunState().OutputCursor.X;
         cursorY = RunState().OutputCursor.Y;
         TRaster scene = RunSceneState().SceneBackground;
-        FreeTextOutputRunState();
         return scene;
     }
 
@@ -388,7 +386,6 @@ TEST_F(ItemFontRun, NumberInAnItemFont_DrawsTheDigitItemsAndFillsTheCells)
         1, [](int item, int, int) { return PalettePixel(item % 16); }, [](int) -> uint8_t { return 255; });
     TRunHarness h;
     h.start(ProgramBuilder().add(EndOfLine));
-    InitTextOutputRunState();
     RunSceneState().SceneBackground = TRaster(SceneWidth, SceneHeight, PalettePixel(0));
     RunSceneRecord() = TSceneRecord();
     TOutputStyle style;
@@ -411,7 +408,6 @@ TEST_F(ItemFontRun, NumberInAnItemFont_DrawsTheDigitItemsAndFillsTheCells)
     EXPECT_TRUE(Is(scene, 39 * 4 + 20, 15, 0)) << "nothing after the last item";
     EXPECT_EQ(x, 4 * 39);
     EXPECT_EQ(y, 29) << "the next row of items";
-    FreeTextOutputRunState();
 }
 
 TEST_F(ItemFontRun, TransparencyModes_HideTheColourOfTheirPixel)
@@ -453,7 +449,6 @@ TEST_F(ItemFontRun, DigitZeroOfAThousandBase_NamesNoItem)
         1, [](int item, int, int) { return PalettePixel(item % 16); }, [](int) -> uint8_t { return 255; });
     TRunHarness h;
     h.start(ProgramBuilder().add(EndOfLine));
-    InitTextOutputRunState();
     RunSceneState().SceneBackground = TRaster(SceneWidth, SceneHeight, PalettePixel(0));
     TOutputStyle style;
     style.packedItems = 0;
@@ -462,7 +457,6 @@ TEST_F(ItemFontRun, DigitZeroOfAThousandBase_NamesNoItem)
     DrawItemText(RunSceneState().SceneBackground, "0", x, true, -1, style, y);
     EXPECT_TRUE(RunSceneState().SceneBackground == TRaster(SceneWidth, SceneHeight, PalettePixel(0)));
     EXPECT_EQ(x, 39) << "the place is still taken";
-    FreeTextOutputRunState();
 }
 
 } // namespace
@@ -539,7 +533,6 @@ TEST_F(FileTextRun, ShowFileStatement_ClipsToItsAreaAndStopsAtTheBottom)
     h.start(program.add(EndOfLine));
     // Called outside a slice: the window's step timer must not run the program meanwhile.
     h.host.idle = nullptr;
-    InitTextOutputRunState();
     TTextOutputState &st = TextOutputState();
     st.OutputStyleDefaults.background = PaletteIndexWord(12);
     st.DefaultOutputFont.color = PaletteIndexWord(14);
@@ -575,7 +568,6 @@ TEST_F(FileTextRun, ShowFileStatement_ClipsToItsAreaAndStopsAtTheBottom)
     EXPECT_EQ(FileSlot(0).Position, 3) << "the position comes back";
     EXPECT_EQ(DataFileState().LastFileRead, 0);
     EXPECT_EQ(EvaluationErrors().TrappedErrorNumber, 0);
-    FreeTextOutputRunState();
 }
 
 TEST_F(FileTextRun, FormatWithoutFieldLetters_DrawsOneLineAndEnds)
@@ -584,13 +576,11 @@ TEST_F(FileTextRun, FormatWithoutFieldLetters_DrawsOneLineAndEnds)
     TRunHarness h;
     h.start(ProgramBuilder().add(EndOfLine));
     h.host.idle = nullptr;
-    InitTextOutputRunState();
     RunSceneState().SceneBackground = TRaster(SceneWidth, SceneHeight, PalettePixel(0));
     TOutputStyle style;
     int32_t y = 0;
     DrawFileText(RunSceneState().SceneBackground, 0, 0, 0, SceneWidth, SceneHeight, false, style, -1, y);
     EXPECT_EQ(y, 16);
-    FreeTextOutputRunState();
 }
 
 } // namespace

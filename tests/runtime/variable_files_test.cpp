@@ -13,6 +13,7 @@
 #include "support/arguments_number_fixture.h"
 #include "support/fake_run_host.h"
 #include "support/temp_dir.h"
+#include "support/test_run.h"
 #include "runtime/stack_statement.h"
 
 namespace tamrie {
@@ -39,9 +40,7 @@ protected:
         NumberArgumentsTest::SetUp();
         Document().ProgramFolder = ToShortString(dir.path() + "/");
         Document().ProgramName = "hra";
-        InitVariablesRunState();
     }
-    void TearDown() override { FreeVariablesRunState(); }
     QByteArray read(const char *name) const
     {
         QFile f(dir.path() + "/" + name);
@@ -56,7 +55,7 @@ protected:
     TIntCell &intVar(int slot) { return *static_cast<TIntCell *>(VariableSlotAddress(*GlobalVariables(), 203, slot)); }
 
     TempDir dir;
-    TCurrent<TVariablesState>::Scoped variables;
+    test::TTestRun run;
 };
 
 TEST_F(VariableFiles, FileName_TwoDigitsOfTheStackNumber)

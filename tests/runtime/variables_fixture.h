@@ -24,6 +24,7 @@
 #include "runtime/event_queue.h"
 #include "runtime/variables.h"
 #include "support/program_builder.h"
+#include "support/test_run.h"
 
 namespace tamrie {
 
@@ -45,12 +46,9 @@ struct VariablesRunFixture : ::testing::Test {
     TCurrent<TTokenState>::Scoped tokens;
     TCurrent<TTokenReaderState>::Scoped reader;
     TCurrent<TEvaluationErrors>::Scoped errors;
-    TCurrent<TNumberState>::Scoped numbers;
-    TCurrent<TVariablesState>::Scoped variables;
-    TCurrent<TBlockState>::Scoped blocks;
     TCurrent<TRunFlags>::Scoped flags;
-    TCurrent<TEventQueueState>::Scoped events;
     OperandReaderSlot::Scoped slot{nullptr};
+    test::TTestRun run;
 
     VariablesRunFixture()
     {
@@ -59,9 +57,7 @@ struct VariablesRunFixture : ::testing::Test {
 #ifdef TAMRIE_HAS_OPERAND_READER
         InstallInterpreterOperandReader();
 #endif
-        InitVariablesRunState();
     }
-    ~VariablesRunFixture() override { FreeVariablesRunState(); }
 
     // The program becomes these words (a line end is added so that reading stops there) and
     // RunPos stands at `at`.

@@ -12,6 +12,7 @@
 #include "core/token_state.h"
 #include "runtime/variables.h"
 #include "support/program_builder.h"
+#include "support/test_run.h"
 
 namespace tamrie {
 namespace {
@@ -27,15 +28,9 @@ struct VariablesFixture : ::testing::Test {
     TCurrent<TTokenState>::Scoped tokens;
     TCurrent<TTokenReaderState>::Scoped reader;
     TCurrent<TEvaluationErrors>::Scoped errors;
-    TCurrent<TVariablesState>::Scoped variables;
-    TCurrent<TBlockState>::Scoped blocks;
+    test::TTestRun run;
 
-    VariablesFixture()
-    {
-        EvaluationErrors().EffectsEnabled = 1;
-        InitVariablesRunState();
-    }
-    ~VariablesFixture() override { FreeVariablesRunState(); }
+    VariablesFixture() { EvaluationErrors().EffectsEnabled = 1; }
 
     TIntCell &Int(int slot) { return GlobalVariables()->ints[static_cast<size_t>(slot - 1)]; }
     TRealCell &Real(int slot) { return GlobalVariables()->reals[static_cast<size_t>(slot - 1)]; }
@@ -143,8 +138,8 @@ TEST_F(VariablesFixture, ApplyInitialGlobals_TakesTheValuesOfTheIconNames)
     names.entry(209, Letter('A')).text = ShortString("imię=Ala");
     names.entry(203, SlotXY).text = ShortString("punkt=3");
     names.entry(203, SlotX).text = ShortString("x=7");
-    FreeVariablesRunState();
-    InitVariablesRunState();
+    // The next run starts with them.
+    test::TTestRun next;
     EXPECT_EQ(Int(Letter('A')).value, 5);
     EXPECT_EQ(Int(Letter('A')).defined, 1);
     EXPECT_EQ(Int(Letter('B')).value, 0);

@@ -29,6 +29,7 @@
 #include "support/fake_clock.h"
 #include "support/program_builder.h"
 #include "support/scripted_host.h"
+#include "support/test_run.h"
 
 namespace tamrie {
 
@@ -37,16 +38,8 @@ public:
     FlowFixture()
     {
         RunFlags().RunActive = true;
-        VariablesState().GlobalVariables = NewVariableBlock();
-        InitEventQueueRunState();
-        InitProgramTimerRunState();
         // Numbers in conditions, waits and case lines are read by the interpreter's own reader.
-        InitNumbersRunState();
-    }
-    ~FlowFixture() override
-    {
-        FreeProgramTimerRunState();
-        FreeEventQueueRunState();
+        InstallInterpreterOperandReader();
     }
 
     // Installs the program and puts the reader on its first word with effects on.
@@ -68,25 +61,17 @@ public:
     TCurrent<TTokenState>::Scoped token_;
     TCurrent<TTokenReaderState>::Scoped reader_;
     TCurrent<TEvaluationErrors>::Scoped errors_;
-    TCurrent<TNumberState>::Scoped numbers_;
-    TCurrent<TVariablesState>::Scoped variables_;
     OperandReaderSlot::Scoped slot_{nullptr};
     TCurrent<TRunFlags>::Scoped flags_;
-    TCurrent<TEventQueueState>::Scoped queue_;
-    TCurrent<TProgramTimerState>::Scoped timers_;
-    TCurrent<TWaitState>::Scoped waits_;
     TCurrent<TSwitchValueState>::Scoped switch_;
     TCurrent<TForLoopState>::Scoped forLoop_;
-    TCurrent<TMediaChannelState>::Scoped media_;
     TCurrent<TSceneState>::Scoped sceneRecord_;
     TCurrent<TRunSceneState>::Scoped scene_;
-    TCurrent<TCharacterState>::Scoped character_;
-    TCurrent<TStepLoopState>::Scoped stepLoop_;
-    TCurrent<TBlockState>::Scoped blocks_;
     TCurrent<TSettings>::Scoped settings_;
     test::FakeClock clock;
     test::ScriptedHost host;
     TScopedHost hostScope{host};
+    test::TTestRun run_;
 };
 
 } // namespace tamrie

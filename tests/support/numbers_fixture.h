@@ -1,6 +1,6 @@
 // A fresh interpreter around a program built from icon codes, for the tests of number reading:
-// the program, the reader at its first word with effects on, global variables, an event queue
-// and a run scene, each state installed fresh for the test.
+// the program, the reader at its first word with effects on, and a fresh run (global variables,
+// an event queue, ...) with its own run scene.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "runtime/event_queue.h"
 #include "runtime/variables.h"
 #include "support/program_builder.h"
+#include "support/test_run.h"
 
 namespace tamrie {
 
@@ -27,12 +28,7 @@ inline TIconCode RealVar(int n) { return 206000 + n; }
 
 class NumbersFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        VariablesState().GlobalVariables = NewVariableBlock();
-        EventQueueState().EventQueue = std::make_unique<tMessageQueue>(0xFFFFFFFFu);
-        InstallInterpreterOperandReader();
-    }
+    void SetUp() override { InstallInterpreterOperandReader(); }
 
     // Installs the program and puts the reader on its first word with effects on.
     void Load(const ProgramBuilder &program)
@@ -51,14 +47,10 @@ protected:
     TCurrent<TTokenState>::Scoped token_;
     TCurrent<TTokenReaderState>::Scoped reader_;
     TCurrent<TEvaluationErrors>::Scoped errors_;
-    TCurrent<TNumberState>::Scoped numbers_;
     TCurrent<TOperandState>::Scoped operands_;
-    TCurrent<TVariablesState>::Scoped variables_;
     OperandReaderSlot::Scoped slot_{nullptr};
-    TCurrent<TEventQueueState>::Scoped queue_;
     TCurrent<TRunSceneState>::Scoped scene_;
-    TCurrent<TBlockState>::Scoped blocks_;
-    TCurrent<TRunState>::Scoped run_;
+    test::TTestRun run_;
 };
 
 } // namespace tamrie

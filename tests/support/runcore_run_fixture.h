@@ -1,5 +1,5 @@
-// A fresh run for the run-start and error-handler tests: the document, the reader, the run
-// state and the states a run start touches installed new, fake window services that record
+// A fresh run for the run-start and error-handler tests: the document, the reader and a run
+// (support/test_run.h) installed new, fake window services that record
 // their calls, a scripted host for the messages, and a window control that records the blink.
 #pragma once
 
@@ -28,6 +28,7 @@
 #include "support/fake_run_host.h"
 #include "support/program_builder.h"
 #include "support/scripted_host.h"
+#include "support/test_run.h"
 
 namespace tamrie::test {
 
@@ -49,22 +50,15 @@ protected:
     TCurrent<TProgramViewState>::Scoped view;
     TCurrent<TTokenState>::Scoped tokens;
     TCurrent<TTokenReaderState>::Scoped reader;
-    TCurrent<TRunState>::Scoped run;
     TCurrent<TEvaluationErrors>::Scoped errors;
-    TCurrent<TBlockState>::Scoped blocks;
-    TCurrent<TStepLoopState>::Scoped steps;
-    TCurrent<TCharacterState>::Scoped character;
     TCurrent<TRunSceneState>::Scoped scene;
-    TCurrent<TEventQueueState>::Scoped events;
-    TCurrent<TProgramTimerState>::Scoped timers;
-    TCurrent<TVariablesState>::Scoped variables;
-    TCurrent<TJoystickState>::Scoped joysticks;
     TCurrent<TRunFlags>::Scoped flags;
     TFakeRunHost runHost;
     TFakeEditorServices editor;
     TRecordingWindowControl window;
     ScriptedHost host;
     TScopedHost hostInstalled{host};
+    TTestRun testRun;
 
     // The program's words as the editor holds them.
     std::vector<TIconCode> Words() const

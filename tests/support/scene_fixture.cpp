@@ -9,8 +9,7 @@ SceneFixture::SceneFixture()
     // Bank files are looked for beside the program: an empty folder of the test's own.
     Document().ProgramFolder = ShortString((folders.dir().path() + "/").toStdString());
     Document().ProgramName = ShortString("test");
-    InitSceneRunState();
-    InitCharacterRunState();
+    PrepareRunScene();
 }
 
 void SceneFixture::InstallBank(int bank, const std::function<QRgb(int item, int x, int y)> &colour,
