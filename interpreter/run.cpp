@@ -1,4 +1,5 @@
 #include "interpreter/run.h"
+#include "interpreter/run_scene.h"
 
 #include "core/document.h"
 #include "interpreter/animated_items.h"
@@ -61,6 +62,8 @@ TRun::TRun() : states_(std::make_unique<TStates>())
     PrepareFileSlots();
     // Every item starts shown, with the run's transparency, at its sample point.
     ResetAnimatedItems(-1);
+    // Resetting the items marks their cells; a run starts with nothing to repaint.
+    RunSceneState().DirtyRect.clear();
 
     EventQueueState().EventQueue = std::make_unique<tMessageQueue>(0xFFFFFFFFu);
     JoystickState().Joystick1 = std::make_unique<TJoystickDevice>(0);

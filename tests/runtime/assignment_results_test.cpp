@@ -12,6 +12,7 @@
 #include "interpreter/run_support.h"
 #include "runtime/arrays.h"
 #include "runtime/assignment.h"
+#include "support/test_run.h"
 #include "variables_fixture.h"
 
 namespace tamrie {
@@ -168,13 +169,11 @@ TEST_F(Fixture, AssignmentResults_AreTheSameOnEveryStore)
          nullptr, 7, 6},
         {"real product beyond every number", true, 1e308, {TimesOp, AssignOp, Digit(1), Digit(0)}, nullptr, 1e308, 6},
     };
-    TCurrent<TRunState>::Scoped run;
     for (const StorePath &path : Paths()) {
         for (int trapping : {1, 0}) {
-            SetErrorTrappingTo(trapping);
             for (const ResultCase &c : cases) {
-                FreeVariablesRunState();
-                InitVariablesRunState();
+                test::TTestRun run;
+                SetErrorTrappingTo(trapping);
                 EvaluationErrors().ProgramErrorCode = 0;
                 EvaluationErrors().TrappedErrorNumber = 0;
                 const std::string where = std::string(path.name) + ", " + c.name + ", trapping " +
