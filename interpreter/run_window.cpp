@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -255,11 +256,24 @@ void TRunForm::ExecuteRun()
         hide();
 }
 
+namespace {
+// How long one trip through the event loop may run slices that are due at once. A trip costs
+// about as much as a slice of simple statements, so at full speed several slices share one;
+// keys, clicks, the pause button and Esc still wait no longer than this.
+constexpr qint64 SliceTripMs = 4;
+} // namespace
+
 void TRunForm::IdleTick()
 {
-    // Runs only while a step is due; the slice says again when the next one is.
-    idleTimer_->stop();
-    SafeSlice();
+    // Runs only while a step is due; each slice says again when the next one is.
+    QElapsedTimer trip;
+    trip.start();
+    do {
+        stepDueNow_ = false;
+        SafeSlice();
+    } while (stepDueNow_ && RunFlags().RunActive && !trip.hasExpired(SliceTripMs));
+    if (!stepDueNow_)
+        idleTimer_->stop();
 }
 
 void TRunForm::SafeSlice()
@@ -279,9 +293,15 @@ void TRunForm::StepNow() { SafeSlice(); }
 void TRunForm::ScheduleNextStep(int32_t delayMs)
 {
     if (delayMs <= 0) {
-        dueTimer_->stop();
-        idleTimer_->start();
+        // A running idle timer is left running: restarting it at every slice costs more than
+        // the slice.
+        stepDueNow_ = true;
+        if (dueTimer_->isActive())
+            dueTimer_->stop();
+        if (!idleTimer_->isActive())
+            idleTimer_->start();
     } else {
+        stepDueNow_ = false;
         idleTimer_->stop();
         dueTimer_->start(delayMs);
     }

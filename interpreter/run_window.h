@@ -114,6 +114,8 @@ private:
     QTimer *stepTimer_ = nullptr;
     QTimer *idleTimer_ = nullptr;
     QTimer *dueTimer_ = nullptr;
+    // The last slice asked for the next one at once.
+    bool stepDueNow_ = false;
     QTimer *blinkTimer_ = nullptr;
     int32_t blinkX_ = 0;
     int32_t blinkY_ = 0;
