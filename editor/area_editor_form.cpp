@@ -14,7 +14,7 @@
 #include "core/glyph_button_widget.h"
 #include "core/ui_text.h"
 #include "editor/dialog_glyphs.h"
-#include "interpreter/run_support.h"
+#include "interpreter/run_errors.h"
 #include "platform/codepage.h"
 #include "platform/cursors.h"
 #include "platform/host.h"

@@ -19,7 +19,7 @@
 #include "editor/program_view_model.h"
 #include "editor/value_search.h"
 #include "interpreter/file_arguments.h"
-#include "interpreter/run_support.h"
+#include "interpreter/resource_cells.h"
 #include "language/scanner.h"
 #include "platform/codepage.h"
 #include "platform/file_system.h"

@@ -29,7 +29,7 @@
 #include "editor/value_preview_window.h"
 #include "interpreter/file_arguments.h"
 #include "interpreter/run_start.h"
-#include "interpreter/run_support.h"
+#include "interpreter/resource_cells.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/file_system.h"

@@ -5,7 +5,7 @@
 
 #include "core/scene_preview.h"
 #include "editor/area_editor_model.h"
-#include "interpreter/run_support.h"
+#include "interpreter/resource_cells.h"
 #include "platform/codepage.h"
 #include "platform/raster_draw.h"
 #include "platform/raster_ops.h"

@@ -7,7 +7,7 @@
 #include "runtime/stack_statement.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_state.h"
-#include "interpreter/run_support.h"
+#include "interpreter/program_walk.h"
 #include "interpreter/statement_skip.h"
 #include "interpreter/step_loop.h"
 #include "interpreter/token_reader.h"

@@ -1,4 +1,9 @@
 #include "interpreter/file_arguments.h"
+#include "interpreter/blocks.h"
+#include "runtime/variables.h"
+#include "runtime/assignment.h"
+#include "interpreter/statement_skip.h"
+#include "interpreter/positions.h"
 
 #include "core/command_codes.h"
 
@@ -12,7 +17,7 @@
 #include "interpreter/numbers.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_state.h"
-#include "interpreter/run_support.h"
+#include "interpreter/error_trapping.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "platform/codepage.h"
@@ -346,6 +351,18 @@ int32_t ReadAttributeMask()
         negated = false;
     }
     return mask;
+}
+
+void SetNamedFileEntry(std::optional<ShortString> &entry)
+{
+    TStringValue text;
+    EvalStringExpression(text, false, false, false);
+    if (text.chars.empty())
+        entry.reset();
+    else
+        entry = ShortString(text.view().substr(0, 255));
+    // The next access reads the newly named file, not the block cached from the last one.
+    FileSlot(NamedFileSlot).Stale = 1;
 }
 
 } // namespace tamrie

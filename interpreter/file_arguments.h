@@ -3,6 +3,7 @@
 // attribute masks. Every path reaches the disk through the path layer (platform/file_system.h).
 #pragma once
 
+#include <optional>
 #include <cstdint>
 
 #include "platform/short_string.h"
@@ -70,5 +71,9 @@ bool ReadFolderPathArgument(TStringValue &path, bool allowFile);
 // letter sets that its bit must be set, "-" before a letter that it must be clear. Without the
 // icon the mask matches everything.
 int32_t ReadAttributeMask();
+
+// A text expression at RunPos names the entry of file slot 200: its first 255 characters, none
+// for an empty text.
+void SetNamedFileEntry(std::optional<ShortString> &entry);
 
 } // namespace tamrie

@@ -13,7 +13,7 @@
 #include "interpreter/numbers.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_state.h"
-#include "interpreter/run_support.h"
+#include "interpreter/error_trapping.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "platform/codepage.h"

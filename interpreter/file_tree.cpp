@@ -9,7 +9,7 @@
 #include "core/run_flags.h"
 #include "interpreter/file_arguments.h"
 #include "interpreter/run_errors.h"
-#include "interpreter/run_support.h"
+#include "interpreter/error_trapping.h"
 #include "language/evaluation_errors.h"
 #include "language/value_format.h"
 #include "platform/codepage.h"

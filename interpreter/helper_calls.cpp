@@ -1,11 +1,17 @@
 #include "interpreter/helper_calls.h"
+#include "runtime/text_values.h"
+#include "runtime/data_files.h"
+#include "language/evaluation_errors.h"
+#include "interpreter/statement_skip.h"
+#include "interpreter/positions.h"
+#include "interpreter/numbers.h"
 
 #include "core/document.h"
 #include "core/icon_codes.h"
 #include "interpreter/blocks.h"
 #include "interpreter/lookups.h"
 #include "interpreter/run_errors.h"
-#include "interpreter/run_support.h"
+#include "interpreter/program_walk.h"
 #include "interpreter/step_loop.h"
 #include "interpreter/token_reader.h"
 #include "core/token_state.h"
@@ -143,6 +149,53 @@ void CallHelper(uint8_t callKind)
     r.RunItemsLeft = CountItemsToNextLabel(r.RunPos, false);
     s.StatementRepeatState = 0;
     FetchToken();
+}
+
+namespace {
+
+// A bad local: the run stops with code 2, scan mode only reports it.
+TValueKind BadLocal()
+{
+    if (Effects())
+        RaiseCodedError(2);
+    return KindBad;
+}
+
+int32_t TruncatedIndex(double number)
+{
+    if (!std::isfinite(number) || number >= 2147483647.0 || number <= -2147483648.0)
+        return 0;
+    return static_cast<int32_t>(number);
+}
+
+} // namespace
+
+TValueKind ReadLocalValue(double &value)
+{
+    FetchToken();
+    const TIconCode code = TokenState().TokenCode;
+    const int bank = BankOf(code);
+    if (bank != 204 && bank != 207)
+        return KindBad;
+    TVariableBlock *locals = CurrentLocals();
+    if (!locals)
+        return BadLocal();
+    int32_t index = 0;
+    if (SlotOf(code) == IndexedSlot) {
+        NextToken();
+        double number = 0;
+        if (AcceptToken(ParenOpen)) {
+            ReadNumber(0, number);
+            if (!AcceptToken(ParenClose))
+                return BadLocal();
+        } else {
+            ReadNumber(0, number);
+        }
+        index = TruncatedIndex(number);
+        StepBack();
+    }
+    value = ReadNumericVariable(*locals, code, index);
+    return bank == 207 ? KindReal : KindInteger;
 }
 
 } // namespace tamrie

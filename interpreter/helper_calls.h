@@ -3,6 +3,7 @@
 // The return is the step loop's: when the helper's range ends, the frame is popped.
 #pragma once
 
+#include "language/exp_tree.h"
 #include <cstdint>
 
 namespace tamrie {
@@ -11,5 +12,11 @@ namespace tamrie {
 // the label value and the arguments behind the call icon, pushes the frame and moves the
 // reader to the helper's first statement.
 void CallHelper(uint8_t callKind);
+
+// The local integer (bank 204, kind 0) or real (bank 207, kind 15) variable at RunPos of the
+// innermost helper call; the indexed slot takes an index, optionally in brackets. Any other bank
+// gives 2. Outside a helper, or with an unclosed bracket, the run stops with code 2 (scan mode:
+// kind 2 and no error). RunPos ends on the value's last word.
+TValueKind ReadLocalValue(double &value);
 
 } // namespace tamrie

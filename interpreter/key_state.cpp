@@ -26,4 +26,20 @@ void MousePosition(int record, bool release, int32_t &x, int32_t &y)
 
 bool IsKeyToggled(int32_t virtualKey) { return RunHost().IsKeyToggled(virtualKey); }
 
+int32_t MapEventKind(int32_t vk)
+{
+    int32_t button = 0;
+    switch (vk) {
+    case 1: button = 1; break;
+    case 4: button = 2; break;
+    case 2: button = 3; break;
+    case 5: button = 4; break;
+    case 6: button = 5; break;
+    case 7: button = 6; break;
+    case 8: button = 7; break;
+    default: break;
+    }
+    return (vk & 0xFFFF) + button * 16777216;
+}
+
 } // namespace tamrie

@@ -35,4 +35,9 @@ public:
 };
 using LockKeyServiceSlot = TServiceSlot<TLockKeyService>;
 
+// The event value of a mouse button's virtual key: the key in the low 16 bits and the button
+// number (left 1, middle 2, right 3, keys 5..8 give 4..7) from bit 24 on; other values keep
+// their low 16 bits only.
+int32_t MapEventKind(int32_t vk);
+
 } // namespace tamrie

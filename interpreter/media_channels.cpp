@@ -15,7 +15,7 @@
 #include "interpreter/lookups.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/run_state.h"
-#include "interpreter/run_support_more.h"
+#include "interpreter/file_arguments.h"
 #include "interpreter/step_loop.h"
 #include "interpreter/token_reader.h"
 #include "interpreter/waits.h"

@@ -8,7 +8,7 @@
 #include "core/shared_helpers.h"
 #include "interpreter/operands.h"
 #include "interpreter/run_errors.h"
-#include "interpreter/run_support.h"
+#include "interpreter/error_trapping.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "language/num_exp_tree.h"

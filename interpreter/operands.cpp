@@ -10,7 +10,7 @@
 #include "interpreter/point_colour.h"
 #include "interpreter/value_box_entry.h"
 #include "interpreter/run_errors.h"
-#include "interpreter/run_support_more.h"
+#include "interpreter/helper_calls.h"
 #include "interpreter/token_reader.h"
 #include "language/number_text.h"
 #include "runtime/argument_readers.h"

@@ -9,7 +9,7 @@
 #include "interpreter/file_tree.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_state.h"
-#include "interpreter/run_support.h"
+#include "interpreter/error_trapping.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "runtime/data_file_statements.h"

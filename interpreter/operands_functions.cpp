@@ -33,7 +33,7 @@
 #include "interpreter/positions.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/run_state.h"
-#include "interpreter/run_support_more.h"
+#include "interpreter/helper_calls.h"
 #include "interpreter/step_loop.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"

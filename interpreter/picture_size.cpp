@@ -6,7 +6,7 @@
 #include "interpreter/file_arguments.h"
 #include "interpreter/lookups.h"
 #include "interpreter/run_start.h"
-#include "interpreter/run_support.h"
+#include "interpreter/resource_cells.h"
 #include "interpreter/statement_skip.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"

@@ -9,7 +9,7 @@
 #include "core/scene_file.h"
 #include "interpreter/animated_items.h"
 #include "interpreter/character.h"
-#include "interpreter/run_support.h"
+#include "interpreter/input_caret.h"
 #include "interpreter/step_loop.h"
 #include "platform/raster_ops.h"
 #include "runtime/event_queue.h"

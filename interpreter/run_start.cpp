@@ -26,7 +26,7 @@
 #include "interpreter/run_messages.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/run_state.h"
-#include "interpreter/run_support.h"
+#include "interpreter/program_walk.h"
 #include "interpreter/step_loop.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"

@@ -1,7 +1,7 @@
 #include "interpreter/run_state.h"
 
 #include "core/document.h"
-#include "interpreter/run_support.h"
+#include "interpreter/resource_cells.h"
 
 namespace tamrie {
 

@@ -21,7 +21,7 @@
 #include "interpreter/media_channels.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/run_state.h"
-#include "interpreter/run_support.h"
+#include "interpreter/run_errors.h"
 #include "interpreter/step_loop.h"
 #include "interpreter/value_box_dialog.h"
 #include "core/glyph_button_widget.h"

@@ -1,4 +1,7 @@
 #include "interpreter/statement_skip.h"
+#include "interpreter/blocks.h"
+#include "runtime/text_values.h"
+#include "runtime/data_files.h"
 
 #include "core/document.h"
 #include "core/icon_codes.h"
@@ -9,8 +12,7 @@
 #include "interpreter/output_argument.h"
 #include "interpreter/positions.h"
 #include "interpreter/run_errors.h"
-#include "interpreter/run_support.h"
-#include "interpreter/run_support_more.h"
+#include "interpreter/program_walk.h"
 #include "interpreter/token_reader.h"
 #include "interpreter/waits.h"
 #include "language/evaluation_errors.h"
@@ -426,6 +428,24 @@ void SkipForStatement()
     }
     SkipLineEnds();
     SkipStatements();
+}
+
+void SkipCoordinatesCommand(TIconCode code)
+{
+    NextToken();
+    if (TokenState().TokenCode == Screen) {
+        NextToken();
+        if (IsAssignmentAhead()) {
+            SkipVariableReference(false);
+            ReadAssignmentOperator();
+            SkipArguments(code == PixelsPrefix || code == CellsPrefix ? 2 : 1);
+            return;
+        }
+        StepBack(2);
+    } else {
+        StepBack();
+    }
+    MeasurePositionExpression();
 }
 
 } // namespace tamrie

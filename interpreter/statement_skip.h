@@ -44,4 +44,9 @@ void SkipForStatement();
 // a format and a font. Always in scan mode, whatever the caller's mode.
 void SkipTextOutputArguments();
 
+// Passes in scan mode over a statement that begins with a position; code is its first word, at
+// RunPos. "code screen variable = ..." skips the assigned arguments (two for PixelsPrefix and
+// CellsPrefix, one otherwise); anything else is a position expression that starts at code.
+void SkipCoordinatesCommand(TIconCode code);
+
 } // namespace tamrie

@@ -16,7 +16,7 @@
 #include "interpreter/run_errors.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/run_state.h"
-#include "interpreter/run_support.h"
+#include "interpreter/input_caret.h"
 #include "interpreter/token_reader.h"
 #include "interpreter/waits.h"
 #include "platform/clock.h"

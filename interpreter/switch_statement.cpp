@@ -8,7 +8,7 @@
 #include "interpreter/numbers.h"
 #include "interpreter/positions.h"
 #include "interpreter/run_errors.h"
-#include "interpreter/run_support.h"
+#include "interpreter/program_walk.h"
 #include "interpreter/statement_skip.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"

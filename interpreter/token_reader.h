@@ -83,12 +83,12 @@ inline void FetchToken()
     token_reader_detail::FetchTokenFull();
 }
 
-// One word back (RunPos - 1, RunItemsLeft + 1) and the token there.
-inline void StepBack()
+// words back (RunPos - words, RunItemsLeft + words) and the token there.
+inline void StepBack(int32_t words = 1)
 {
     TTokenReaderState &r = TokenReaderState();
-    --r.RunPos;
-    ++r.RunItemsLeft;
+    r.RunPos -= words;
+    r.RunItemsLeft += words;
     FetchToken();
 }
 

@@ -20,7 +20,7 @@
 #include "interpreter/output_argument.h"
 #include "interpreter/positions.h"
 #include "interpreter/run_errors.h"
-#include "interpreter/run_support.h"
+#include "interpreter/program_walk.h"
 #include "interpreter/statement_skip.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/run_state.h"

@@ -6,7 +6,7 @@
 #include "interpreter/step_loop.h"
 #include "runtime/watch_panel.h"
 #include "interpreter/positions.h"
-#include "interpreter/run_support.h"
+#include "interpreter/error_trapping.h"
 #include "interpreter/switch_statement.h"
 #include "interpreter/token_reader.h"
 #include "runtime/arrays.h"

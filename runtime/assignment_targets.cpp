@@ -4,7 +4,7 @@
 
 #include "core/icon_codes.h"
 #include "interpreter/lookups.h"
-#include "interpreter/run_support.h"
+#include "interpreter/run_errors.h"
 #include "interpreter/token_reader.h"
 #include "runtime/arrays.h"
 #include "runtime/assignment_parts.h"

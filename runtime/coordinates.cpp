@@ -17,7 +17,7 @@
 #include "interpreter/positions.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_scene.h"
-#include "interpreter/run_support.h"
+#include "interpreter/input_caret.h"
 #include "interpreter/run_state.h"
 #include "interpreter/step_loop.h"
 #include "interpreter/token_reader.h"

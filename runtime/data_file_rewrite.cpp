@@ -19,7 +19,7 @@
 #include "interpreter/file_arguments.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_state.h"
-#include "interpreter/run_support.h"
+#include "interpreter/error_trapping.h"
 #include "language/evaluation_errors.h"
 #include "language/value_format.h"
 #include "platform/codepage.h"

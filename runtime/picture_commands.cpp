@@ -20,7 +20,7 @@
 #include "interpreter/run_errors.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/run_state.h"
-#include "interpreter/run_support.h"
+#include "interpreter/resource_cells.h"
 #include "interpreter/statement_skip.h"
 #include "interpreter/file_arguments.h"
 #include "interpreter/run_start.h"

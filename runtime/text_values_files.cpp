@@ -14,7 +14,7 @@
 #include "interpreter/run_scene.h"
 #include "interpreter/run_start.h"
 #include "interpreter/run_state.h"
-#include "interpreter/run_support.h"
+#include "interpreter/error_trapping.h"
 #include "interpreter/token_reader.h"
 #include "interpreter/value_box_entry.h"
 #include "language/evaluation_errors.h"

@@ -338,4 +338,10 @@ void WatchPanelPreviousPage()
 
 void ResetWatchPanelState() { WatchPanelState() = TWatchPanelState(); }
 
+void SetWatchPanelFrozenTo(int32_t value)
+{
+    // The variables panel reads the freeze at its next paint (PaintWatchPanel).
+    RunState().WatchPanelFrozen = value != 0 ? 1 : 0;
+}
+
 } // namespace tamrie

@@ -63,5 +63,8 @@ void WatchPanelNextPage();
 void WatchPanelPreviousPage();
 // Back to the state of a freshly opened program: hidden, first page, both kinds shown.
 void ResetWatchPanelState();
+// The freeze statement's value (1 when it has none): the variables panel is drawn blank while
+// it is non-zero.
+void SetWatchPanelFrozenTo(int32_t value);
 
 } // namespace tamrie

@@ -1,5 +1,7 @@
 #include "core/command_codes.h"
-#include "interpreter/run_support_more.h"
+#include "interpreter/helper_calls.h"
+#include "interpreter/statement_skip.h"
+#include "interpreter/file_arguments.h"
 
 #include <string>
 #include <vector>

@@ -7,7 +7,7 @@
 
 #include "interpreter/run_errors.h"
 #include "interpreter/run_state.h"
-#include "interpreter/run_support.h"
+#include "interpreter/error_trapping.h"
 #include "runtime/arrays.h"
 #include "platform/clock.h"
 #include "runtime/assignment.h"

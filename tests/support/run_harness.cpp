@@ -5,7 +5,7 @@
 #include "interpreter/character.h"
 #include "interpreter/media_channels.h"
 #include "interpreter/run_scene.h"
-#include "interpreter/run_support.h"
+#include "interpreter/run_errors.h"
 #include "interpreter/waits.h"
 #include "language/evaluation_errors.h"
 #include "interpreter/run_start.h"

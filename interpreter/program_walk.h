@@ -1,0 +1,25 @@
+// Walking the program's words where a statement passes over more than its own: repeat counts,
+// line ends, block comments and helper labels.
+#pragma once
+
+#include <cstdint>
+
+namespace tamrie {
+
+// The count of a pending single-statement repeat, taken as the command's own repeat argument
+// (the entry is popped); 1 when none is pending.
+int32_t PopRepeatCount();
+// From a block-comment start to its matching end (nesting counted).
+void SkipCommentedBlock();
+// Items from pos up to (not including) the next helper label, the end of the program or, with
+// inRange, the end of the run block.
+int32_t CountItemsToNextLabel(int32_t pos, bool inRange);
+// A helper label stands among the first n + 1 items, n the smaller of count - 1 and the end of
+// the run block.
+bool IsHelperLabelInRange();
+// Passes empty literals and line breaks while items are left; ends with FetchToken.
+void SkipLineEnds();
+// '<' followed by '>': both accepted, true. '<' alone: the reader stays on it, false.
+bool AcceptNotEqualPair();
+
+} // namespace tamrie
