@@ -17,12 +17,13 @@
 #include "platform/app_paths.h"
 #include "platform/codepage.h"
 #include "runtime/watch_panel.h"
+#include "support/main_window_states.h"
 #include "support/temp_dir.h"
 
 namespace tamrie {
 namespace {
 
-class MainEditorServices : public ::testing::Test {
+class MainEditorServices : public ::testing::Test, protected test::TMainWindowStates {
 protected:
     void SetUp() override { QDir().mkpath(DataFolder()); }
     QString writeProgram(const char *name)
@@ -46,12 +47,6 @@ protected:
         panel.ShowLocals = false;
     }
 
-    test::ScopedUserFolders users;
-    TCurrent<TSettings>::Scoped settings;
-    TCurrent<TDocument>::Scoped document;
-    TCurrent<TSceneState>::Scoped scene;
-    TCurrent<TRunFlags>::Scoped runFlags;
-    TCurrent<TApplicationFlags>::Scoped appFlags;
     TCurrent<TUnattendedState>::Scoped unattended;
     TCurrent<TWatchPanelState>::Scoped panel;
 };

@@ -35,6 +35,7 @@
 #include "paint/paint_dlg.h"
 #include "platform/app_paths.h"
 #include "platform/palette.h"
+#include "support/main_window_states.h"
 #include "support/drag_script.h"
 #include "support/fake_media_device.h"
 #include "support/keep_grab.h"
@@ -47,16 +48,10 @@ using tamrie::test::ScopedUserFolders;
 
 namespace {
 
-class MainFormElements : public ::testing::Test {
+class MainFormElements : public ::testing::Test, protected test::TMainWindowStates {
 protected:
     void SetUp() override { QDir().mkpath(DataFolder()); }
 
-    ScopedUserFolders users;
-    TCurrent<TSettings>::Scoped settings;
-    TCurrent<TDocument>::Scoped document;
-    TCurrent<TSceneState>::Scoped scene;
-    TCurrent<TRunFlags>::Scoped runFlags;
-    TCurrent<TApplicationFlags>::Scoped appFlags;
     TCurrent<TUnattendedState>::Scoped unattended;
     TCurrent<TPictureEditorGlobals>::Scoped editors;
     TCurrent<TPaintBankNumbers>::Scoped numbers;

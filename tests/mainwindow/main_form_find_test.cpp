@@ -44,6 +44,7 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_menus_widget.h"
 #include "platform/app_paths.h"
+#include "support/main_window_states.h"
 #include "support/drag_script.h"
 #include "support/keep_grab.h"
 #include "support/program_builder.h"
@@ -57,7 +58,7 @@ namespace {
 using test::DragScript;
 using test::SendToDragWindow;
 
-class MainFormFind : public ::testing::Test {
+class MainFormFind : public ::testing::Test, protected test::TMainWindowStates {
 protected:
     void SetUp() override { QDir().mkpath(DataFolder()); }
     // The in-place box is the run window's value box: it goes with the window, before the
@@ -83,12 +84,6 @@ protected:
         return std::vector<TIconCode>(p.Codes.begin(), p.Codes.begin() + p.Count);
     }
 
-    test::ScopedUserFolders users;
-    TCurrent<TSettings>::Scoped settings;
-    TCurrent<TDocument>::Scoped document;
-    TCurrent<TSceneState>::Scoped scene;
-    TCurrent<TRunFlags>::Scoped runFlags;
-    TCurrent<TApplicationFlags>::Scoped appFlags;
     TCurrent<TBankState>::Scoped banks;
     TCurrent<TCommandSheetState>::Scoped sheets;
     TCurrent<TProgramWordState>::Scoped words;

@@ -17,6 +17,7 @@
 #include "platform/app_paths.h"
 #include "platform/ini_file.h"
 #include "runtime/media_sounds.h"
+#include "support/main_window_states.h"
 #include "support/temp_dir.h"
 
 using namespace tamrie;
@@ -24,16 +25,10 @@ using tamrie::test::ScopedUserFolders;
 
 namespace {
 
-class MainFormOptions : public ::testing::Test {
+class MainFormOptions : public ::testing::Test, protected test::TMainWindowStates {
 protected:
     void SetUp() override { QDir().mkpath(DataFolder()); }
 
-    ScopedUserFolders users;
-    TCurrent<TSettings>::Scoped settings;
-    TCurrent<TDocument>::Scoped document;
-    TCurrent<TSceneState>::Scoped scene;
-    TCurrent<TRunFlags>::Scoped runFlags;
-    TCurrent<TApplicationFlags>::Scoped appFlags;
     TCurrent<TUnattendedState>::Scoped unattended;
     TCurrent<tTamSounds>::Scoped sounds;
     TCurrent<TInlineEditState>::Scoped edit;

@@ -30,6 +30,7 @@
 #include "mainwindow/main_menus_widget.h"
 #include "platform/app_paths.h"
 #include "platform/codepage.h"
+#include "support/main_window_states.h"
 #include "support/program_builder.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
@@ -37,16 +38,10 @@
 namespace tamrie {
 namespace {
 
-class MainFormResources : public ::testing::Test {
+class MainFormResources : public ::testing::Test, protected test::TMainWindowStates {
 protected:
     void SetUp() override { QDir().mkpath(DataFolder()); }
 
-    test::ScopedUserFolders users;
-    TCurrent<TSettings>::Scoped settings;
-    TCurrent<TDocument>::Scoped document;
-    TCurrent<TSceneState>::Scoped scene;
-    TCurrent<TRunFlags>::Scoped runFlags;
-    TCurrent<TApplicationFlags>::Scoped appFlags;
     TCurrent<TUnattendedState>::Scoped unattended;
     TCurrent<TProgramViewState>::Scoped view;
     TCurrent<TResourceTableState>::Scoped tableState;

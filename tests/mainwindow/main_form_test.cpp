@@ -21,6 +21,7 @@
 #include "platform/codepage.h"
 #include "platform/host.h"
 #include "platform/ini_file.h"
+#include "support/main_window_states.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -30,7 +31,7 @@ using tamrie::test::ScriptedHost;
 
 namespace {
 
-class MainFormStart : public ::testing::Test {
+class MainFormStart : public ::testing::Test, protected test::TMainWindowStates {
 protected:
     void SetUp() override { QDir().mkpath(DataFolder()); }
     QString projectFolder() const { return users.dir().path() + "/proj/"; }
@@ -47,12 +48,6 @@ protected:
     }
     bool settingsFileExists() const { return QFile::exists(SettingsPath()); }
 
-    ScopedUserFolders users;
-    TCurrent<TSettings>::Scoped settings;
-    TCurrent<TDocument>::Scoped document;
-    TCurrent<TSceneState>::Scoped scene;
-    TCurrent<TRunFlags>::Scoped runFlags;
-    TCurrent<TApplicationFlags>::Scoped appFlags;
     TCurrent<TUnattendedState>::Scoped unattended;
 };
 

@@ -41,6 +41,7 @@
 #include "platform/codepage.h"
 #include "platform/host.h"
 #include "platform/ini_file.h"
+#include "support/main_window_states.h"
 #include "support/fake_editor_services.h"
 #include "support/fake_media_device.h"
 #include "support/program_builder.h"
@@ -56,7 +57,7 @@ namespace {
 
 QString Ui(int n) { return ToQString(GetUiText(n)); }
 
-class MainPages : public ::testing::Test {
+class MainPages : public ::testing::Test, protected test::TMainWindowStates {
 protected:
     void SetUp() override { QDir().mkpath(DataFolder()); }
     QString projectFolder() const { return users.dir().path() + "/proj/"; }
@@ -73,12 +74,6 @@ protected:
         return path;
     }
 
-    ScopedUserFolders users;
-    TCurrent<TSettings>::Scoped settings;
-    TCurrent<TDocument>::Scoped document;
-    TCurrent<TSceneState>::Scoped scene;
-    TCurrent<TRunFlags>::Scoped runFlags;
-    TCurrent<TApplicationFlags>::Scoped appFlags;
     TCurrent<TBankState>::Scoped banks;
     TCurrent<TCommandSheetState>::Scoped sheets;
     TCurrent<TProgramWordState>::Scoped words;

@@ -31,6 +31,7 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_pages_widget.h"
 #include "platform/app_paths.h"
+#include "support/main_window_states.h"
 #include "support/program_builder.h"
 #include "support/temp_dir.h"
 #include "support/drag_script.h"
@@ -46,15 +47,9 @@ void ToDrag(QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseB
     test::SendToDragWindow(type, global, button, held);
 }
 
-class MainPalette : public ::testing::Test {
+class MainPalette : public ::testing::Test, protected test::TMainWindowStates {
 protected:
     void SetUp() override { QDir().mkpath(DataFolder()); }
-    test::ScopedUserFolders users;
-    TCurrent<TSettings>::Scoped settings;
-    TCurrent<TDocument>::Scoped document;
-    TCurrent<TSceneState>::Scoped scene;
-    TCurrent<TRunFlags>::Scoped runFlags;
-    TCurrent<TApplicationFlags>::Scoped appFlags;
     TCurrent<TBankState>::Scoped banks;
     TCurrent<TCommandSheetState>::Scoped sheets;
     TCurrent<TProgramWordState>::Scoped words;

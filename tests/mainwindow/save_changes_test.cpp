@@ -21,6 +21,7 @@
 #include "mainwindow/save_changes_form.h"
 #include "platform/app_paths.h"
 #include "platform/codepage.h"
+#include "support/main_window_states.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 #include "support/keep_grab.h"
@@ -152,7 +153,7 @@ TEST(QtHostWindows, SaveChangesAndOwnMessagesShowTheProgramsOwnWindows)
     EXPECT_EQ(host.Message(own), TMsgAnswer::Ok);
 }
 
-class SaveChangesOnClose : public ::testing::Test {
+class SaveChangesOnClose : public ::testing::Test, protected test::TMainWindowStates {
 protected:
     void SetUp() override { QDir().mkpath(DataFolder()); }
     QString writeProgram()
@@ -166,12 +167,6 @@ protected:
         return path;
     }
 
-    ScopedUserFolders users;
-    TCurrent<TSettings>::Scoped settings;
-    TCurrent<TDocument>::Scoped document;
-    TCurrent<TSceneState>::Scoped scene;
-    TCurrent<TRunFlags>::Scoped runFlags;
-    TCurrent<TApplicationFlags>::Scoped appFlags;
     TCurrent<TUnattendedState>::Scoped unattended;
 };
 

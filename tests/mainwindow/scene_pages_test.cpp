@@ -43,6 +43,7 @@
 #include "platform/app_paths.h"
 #include "platform/codepage.h"
 #include "runtime/media_sounds.h"
+#include "support/main_window_states.h"
 #include "support/drag_script.h"
 #include "support/fake_paint_services.h"
 #include "support/program_builder.h"
@@ -76,7 +77,7 @@ void PressOn(QWidget &widget, QPoint local, Qt::MouseButton button)
 // A key as the window's key preview receives it.
 void Key(TMainForm &form, int key) { EXPECT_TRUE(form.FormKeyDown(key, Qt::NoModifier)); }
 
-class ScenePages : public ::testing::Test {
+class ScenePages : public ::testing::Test, protected test::TMainWindowStates {
 protected:
     void SetUp() override
     {
@@ -124,12 +125,6 @@ protected:
         return QByteArray(reinterpret_cast<const char *>(b.data()), static_cast<qsizetype>(b.size()));
     }
 
-    ScopedUserFolders users;
-    TCurrent<TSettings>::Scoped settings;
-    TCurrent<TDocument>::Scoped document;
-    TCurrent<TSceneState>::Scoped scene;
-    TCurrent<TRunFlags>::Scoped runFlags;
-    TCurrent<TApplicationFlags>::Scoped appFlags;
     TCurrent<TBankState>::Scoped banks;
     TCurrent<TCommandSheetState>::Scoped sheets;
     TCurrent<TProgramWordState>::Scoped words;
