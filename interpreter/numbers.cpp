@@ -202,7 +202,54 @@ inline bool FastEndsExpression(TIconCode code)
     return cls != TokenComparison && cls != TokenOperator && !(code >= BitAnd && code <= ShiftRightLogical);
 }
 
-bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand)
+// The mark of an array's opening index bracket among the fast path's pending operators.
+constexpr TIconCode IndexMarker = -1;
+
+inline bool IsFastMarker(TIconCode op) { return op == 0 || op == IndexMarker; }
+
+// Replaces an index (value and kind) by the element of a one-dimensional numeric array it
+// addresses, as ReadIndexList and the element lookup read it. False for anything that is not
+// such an element (another shape, an index outside the array, an undeclared array): the tree
+// reads it and reports what is wrong.
+bool FastArrayElement(TFastBlocks &blocks, TIconCode array, double &value, TValueKind &kind)
+{
+    if (kind != KindInteger && kind != KindReal)
+        return false;
+    const uint32_t numeric = static_cast<uint32_t>(array) - 203000u;
+    const int bank = static_cast<int>(numeric / 1000u) + 203;
+    const size_t which = numeric % 1000u - static_cast<uint32_t>(FirstArraySlot);
+    TVariableBlock *block = blocks.of(bank);
+    if (!block)
+        return false;
+    const int32_t index = WrappingDecrement(TruncSafe(value));
+    if (index < 0)
+        return false;
+    const auto element = [&](const auto &a, auto &cell) {
+        if (a.sizes[0] <= 0 || (MaxArrayDimensions > 1 && a.sizes[1] > 0) || index >= a.count ||
+            static_cast<size_t>(index) >= a.elements.size())
+            return false;
+        cell = &a.elements[static_cast<size_t>(index)];
+        return true;
+    };
+    if (bank == 203 || bank == 204) {
+        const TIntCell *cell = nullptr;
+        if (!element(block->intArrays[which], cell))
+            return false;
+        value = static_cast<double>(cell->value);
+        kind = KindInteger;
+    } else {
+        const TRealCell *cell = nullptr;
+        if (!element(block->realArrays[which], cell))
+            return false;
+        value = cell->value;
+        kind = KindReal;
+    }
+    return true;
+}
+
+// scan: read as the tree reads in scan mode, where only the words matter: an operation gives no
+// value and no kind, and records no fault. Array elements are left to the tree there.
+bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand, bool scan = false)
 {
     TTokenReaderState &r = TokenReaderState();
     const TProgramBuffer &program = ProgramBuffer();
@@ -233,13 +280,22 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand)
     constexpr size_t Depth = 24;
     std::array<double, Depth> values;
     std::array<TValueKind, Depth> kinds;
-    std::array<TIconCode, Depth> ops; // 0 marks an opening bracket
+    // 0 marks an opening bracket, IndexMarker an array's opening index bracket; the arrays whose
+    // index is being read stand in arrays.
+    std::array<TIconCode, Depth> ops;
+    std::array<TIconCode, Depth> arrays;
     size_t nValues = 0;
     size_t nOps = 0;
+    size_t nArrays = 0;
     auto reduce = [&]() {
         const TIconCode op = ops[--nOps];
         const size_t i = nValues - 2;
-        FastBinary(errors, op, values[i], kinds[i], values[i + 1], kinds[i + 1], values[i], kinds[i]);
+        if (scan) {
+            values[i] = 0;
+            kinds[i] = KindNone;
+        } else {
+            FastBinary(errors, op, values[i], kinds[i], values[i + 1], kinds[i + 1], values[i], kinds[i]);
+        }
         --nValues;
     };
 
@@ -290,8 +346,20 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand)
             const uint32_t numeric = static_cast<uint32_t>(code) - 203000u;
             const uint32_t slot = numeric % 1000u;
             const int bank = static_cast<int>(numeric / 1000u) + 203;
-            if (numeric >= 5000u || bank == 205 || slot < 1 || slot >= static_cast<uint32_t>(IndexedSlot))
+            if (numeric >= 5000u || bank == 205 || slot < 1)
                 return giveUp();
+            if (slot >= static_cast<uint32_t>(IndexedSlot)) {
+                // An array element: its index is read as an expression in brackets, and the
+                // element is looked up when its bracket closes.
+                if (stopAtOperand || scan || slot < static_cast<uint32_t>(FirstArraySlot) ||
+                    slot > static_cast<uint32_t>(LastArraySlot) || FastWord(program, pos + 1, end) != IndexOpen ||
+                    nOps == Depth)
+                    return giveUp();
+                ops[nOps++] = IndexMarker;
+                arrays[nArrays++] = code;
+                pos += 2;
+                continue;
+            }
             TVariableBlock *block = blocks.of(bank);
             if (!block)
                 return giveUp();
@@ -314,24 +382,31 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand)
             return commit(pos);
         }
         // Closing brackets, then an operator or the end.
-        while (code == ParenClose) {
+        while (code == ParenClose || code == IndexClose) {
             size_t marker = nOps;
-            while (marker > 0 && ops[marker - 1] != 0)
+            while (marker > 0 && !IsFastMarker(ops[marker - 1]))
                 --marker;
             if (marker == 0)
                 break; // it closes an enclosing construct
+            if ((ops[marker - 1] == IndexMarker) != (code == IndexClose))
+                return giveUp(); // brackets of different kinds: the tree reports it
             while (nOps > marker)
                 reduce();
             --nOps;
+            if (code == IndexClose &&
+                !FastArrayElement(blocks, arrays[--nArrays], values[nValues - 1], kinds[nValues - 1]))
+                return giveUp();
             code = FastWord(program, ++pos, end);
         }
+        if (code == TimeOf || code == DateOf)
+            return giveUp();
         int length = 1;
         const TIconCode op = FastOperatorAt(program, pos, end, length);
         if (op == 0) {
             if (code < 0 || (code != ParenClose && !FastEndsExpression(code)))
                 return giveUp();
             for (size_t i = 0; i < nOps; ++i) {
-                if (ops[i] == 0)
+                if (IsFastMarker(ops[i]))
                     return giveUp(); // an unclosed bracket: malformed, the tree reports it
             }
             while (nOps > 0)
@@ -341,7 +416,7 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand)
             return commit(pos);
         }
         const int priority = FastPriority(op);
-        while (nOps > 0 && ops[nOps - 1] != 0 && FastPriority(ops[nOps - 1]) >= priority)
+        while (nOps > 0 && !IsFastMarker(ops[nOps - 1]) && FastPriority(ops[nOps - 1]) >= priority)
             reduce();
         if (nOps == Depth)
             return giveUp();
@@ -349,6 +424,10 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand)
         pos += length;
     }
 }
+
+// The tree refuses to read without an operand reader or past the nesting budget; in scan mode
+// the direct reading does too, as only the words it passes over matter there.
+bool TreeWouldRead() { return !StackLow() && OperandReader() != nullptr; }
 
 } // namespace
 
@@ -363,8 +442,9 @@ TValueKind ReadNumericExpression(uint8_t mode, double &value, uint8_t, int32_t r
     state.NumberStartPos = RunPos();
     // The short path reads no scale: it needs no scope for them.
     TValueKind kind = KindInteger;
-    if (state.OperandOnlyRequest == 0 && state.ShortPathsOn && EvaluationErrors().EffectsEnabled != 0 &&
-        FastExpression(value, kind, stopAtOperand)) {
+    const bool scan = EvaluationErrors().EffectsEnabled == 0;
+    if (state.OperandOnlyRequest == 0 && state.ShortPathsOn && (!scan || TreeWouldRead()) &&
+        FastExpression(value, kind, stopAtOperand, scan)) {
         value = value * resultScale;
         return kind;
     }
@@ -386,7 +466,7 @@ TValueKind EvaluateExpressionAt(uint8_t mode, double &value, bool stopAtOperand)
     }
     const bool effects = EvaluationErrors().EffectsEnabled != 0;
     TValueKind kind = KindInteger;
-    if (effects && state.ShortPathsOn && FastExpression(value, kind, stopAtOperand))
+    if (state.ShortPathsOn && (effects || TreeWouldRead()) && FastExpression(value, kind, stopAtOperand, !effects))
         return kind;
     return EvaluateNumber(mode, value, stopAtOperand, effects);
 }

@@ -3,7 +3,8 @@
 // rows) are read by the chain in that order, which is what decides between them.
 #include "interpreter/statement_table.h"
 
-#include <unordered_map>
+#include <array>
+#include <vector>
 
 #include <QRect>
 
@@ -760,16 +761,46 @@ void SwitchContinuation()
 
 std::span<const TStatementRow> StatementTable() { return Rows; }
 
+namespace {
+
+// Command-bank words are looked up by their number in the bank; the few rows of other banks
+// by a search. Built once, on the first lookup.
+struct TStatementIndex {
+    std::array<const TStatementRow *, 1000> commands{};
+    std::vector<const TStatementRow *> others;
+    TStatementIndex()
+    {
+        for (const TStatementRow &row : Rows) {
+            const uint32_t command = static_cast<uint32_t>(row.Code) - static_cast<uint32_t>(CommandCodeBase);
+            if (command < commands.size()) {
+                if (!commands[command])
+                    commands[command] = &row;
+            } else {
+                others.push_back(&row);
+            }
+        }
+    }
+};
+
+const TStatementIndex &StatementIndex()
+{
+    static const TStatementIndex index;
+    return index;
+}
+
+} // namespace
+
 const TStatementRow *FindStatement(TIconCode code)
 {
-    static const std::unordered_map<TIconCode, const TStatementRow *> index = [] {
-        std::unordered_map<TIconCode, const TStatementRow *> rows;
-        for (const TStatementRow &row : Rows)
-            rows.emplace(row.Code, &row);
-        return rows;
-    }();
-    const auto it = index.find(code);
-    return it == index.end() ? nullptr : it->second;
+    const TStatementIndex &index = StatementIndex();
+    const uint32_t command = static_cast<uint32_t>(code) - static_cast<uint32_t>(CommandCodeBase);
+    if (command < index.commands.size())
+        return index.commands[command];
+    for (const TStatementRow *row : index.others) {
+        if (row->Code == code)
+            return row;
+    }
+    return nullptr;
 }
 
 void DispatchStatement(TStepContext &ctx, bool synthesized)

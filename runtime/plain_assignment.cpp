@@ -1,5 +1,7 @@
 #include "runtime/assignment.h"
 
+#include "core/shared_helpers.h"
+#include "runtime/arrays.h"
 #include "interpreter/step_loop.h"
 #include "runtime/watch_panel.h"
 #include "interpreter/numbers.h"
@@ -12,7 +14,9 @@
 // variable as its target and a number as its value. That form is recognised from the words
 // themselves and carried out without the target list and the component reader; what it does
 // is exactly what the general path does for it (the same readers for the value, the same store).
-// Anything else is left to the general path before anything has had an effect.
+// So is an element of a one-dimensional numeric array whose index and value are short
+// expressions, as in the loops that fill and update arrays. Anything else is left to the general
+// path before anything has had an effect.
 
 namespace tamrie {
 
@@ -34,6 +38,136 @@ bool IsPlainNumericVariable(TIconCode code)
     return (bank == 203 || bank == 204 || bank == 206 || bank == 207) && slot >= 1 && slot < IndexedSlot;
 }
 
+
+// An element of a one-dimensional integer or real array, global or local.
+bool IsNumericArray(TIconCode code)
+{
+    const uint32_t bank = static_cast<uint32_t>(code) / 1000u;
+    return (bank == 203 || bank == 204 || bank == 206 || bank == 207) && IsArraySlot(SlotOf(code));
+}
+
+// The assignment operator at pos, as PlainAssignmentOperator reads it behind its variable.
+int AssignmentOperatorAt(int32_t pos, int32_t end, int &words)
+{
+    const TProgramBuffer &program = ProgramBuffer();
+    if (pos >= end)
+        return -1;
+    words = 1;
+    switch (program[pos]) {
+    case AssignOp:
+        return OpAssign;
+    case IncreaseOp:
+        return OpAdd;
+    case DecreaseOp:
+        return OpSubtract;
+    default:
+        break;
+    }
+    const int op = ArithmeticOperatorOf(program[pos]);
+    if (op < 0)
+        return -1;
+    if (pos + 1 >= end || program[pos + 1] != AssignOp)
+        return -1;
+    words = 2;
+    return op;
+}
+
+// The reader moved back to pos, for the general path to read the statement anew.
+bool LeaveTo(int32_t pos, int32_t left)
+{
+    TTokenReaderState &r = TokenReaderState();
+    r.RunPos = pos;
+    r.RunItemsLeft = left;
+    FetchToken();
+    return false;
+}
+
+// Whether the current word begins a numeric expression; arrayFirst tells whether it is an array
+// read, which only the direct computation may take (the general value reader reads an array
+// without an index as all its elements).
+bool BeginsNumber(bool &arrayFirst)
+{
+    const TTokenState &t = TokenState();
+    const uint8_t cls = t.TokenClass;
+    arrayFirst = cls == TokenNumeric && IsVariableCode(t.TokenCode) && IsArraySlot(SlotOf(t.TokenCode));
+    return cls == TokenNumberPart || cls == TokenOperator || cls == TokenOpenParen || cls == TokenNumeric;
+}
+
+// The value of a short-path assignment, read at the current word, and stored into cell with
+// op. `general` lets the general value reader read what the direct computation does not: not
+// when the target is an array element, as a helper called inside the value may rebuild the
+// array. False (nothing read) when the value is left to the general path.
+bool StorePlainValue(void *cell, bool real, int op, bool increment, bool general)
+{
+    TRunValueBuffer &buffer = RunValueBuffer();
+    buffer.kind.clear();
+    double v = 0;
+    TValueKind kind = KindInteger;
+    if (ReadShortNumber(v, kind))
+        SwitchValueState().ComparisonFormat = 'r'; // as the comparison operand reader leaves it
+    else if (general)
+        kind = ReadValueOperand(v, buffer.texts[0]);
+    else
+        return false;
+    if (kind == KindNone) {
+        if (!increment) {
+            StepBack();
+            throw ESyntaxError(TUiText{2143});
+        }
+        // Increase and decrease without a value step by 1.
+        v = 1.0;
+    }
+    // A text value gives a number target its first character, as the general reader leaves it.
+    if (kind == KindText)
+        buffer.kind = "s";
+    StoreNumberComponent(cell, real ? NodeReal : 0, v, op, 0);
+    RefreshWatchPanelNow();
+    return true;
+}
+
+bool ExecutePlainElementAssignment()
+{
+    TTokenReaderState &r = TokenReaderState();
+    const TProgramBuffer &program = ProgramBuffer();
+    const int32_t pos = r.RunPos;
+    const int32_t left = r.RunItemsLeft;
+    const int32_t end = ReadableEnd();
+    if (pos < 0 || pos + 2 >= end || !IsNumericArray(program[pos]) || program[pos + 1] != IndexOpen)
+        return false;
+    const TIconCode code = program[pos];
+    const int bank = BankOf(code);
+    TVariableBlock *block = IsLocalBank(bank) ? CurrentLocals() : GlobalVariables();
+    if (!block)
+        return false;
+    // The index, read as ReadIndexList reads a one-word list.
+    r.RunPos = pos + 2;
+    r.RunItemsLeft = left - 2;
+    FetchToken();
+    double index = 0;
+    TValueKind indexKind = KindInteger;
+    if (!ReadShortNumber(index, indexKind) || r.RunPos >= end || program[r.RunPos] != IndexClose)
+        return LeaveTo(pos, left);
+    const int32_t element = WrappingDecrement(TruncSafe(index));
+    const TArrayDescriptor *array = ArrayDescriptorOf(*block, code);
+    if (element < 0 || !array || DimensionCount(*array) != 1 || element >= array->count)
+        return LeaveTo(pos, left);
+    void *cell = ArrayElementAddress(*block, code, element);
+    int words = 0;
+    const int32_t opPos = r.RunPos + 1;
+    const int op = cell ? AssignmentOperatorAt(opPos, end, words) : -1;
+    if (op < 0)
+        return LeaveTo(pos, left);
+    r.RunPos = opPos + words;
+    r.RunItemsLeft = left - (r.RunPos - pos);
+    FetchToken();
+    const TIconCode opIcon = program[opPos];
+    bool arrayFirst = false;
+    if (!BeginsNumber(arrayFirst) ||
+        !StorePlainValue(cell, bank == 206 || bank == 207, op, opIcon == IncreaseOp || opIcon == DecreaseOp, false))
+        return LeaveTo(pos, left);
+    return true;
+}
+
 } // namespace
 
 // The assignment operator behind a plain variable at pos: its TAssignOperator and how many words
@@ -46,24 +180,7 @@ int PlainAssignmentOperator(int32_t pos, int &words)
     const int32_t end = ReadableEnd();
     if (pos < 0 || pos + 1 >= end || !IsPlainNumericVariable(program[pos]))
         return -1;
-    words = 1;
-    switch (program[pos + 1]) {
-    case AssignOp:
-        return OpAssign;
-    case IncreaseOp:
-        return OpAdd;
-    case DecreaseOp:
-        return OpSubtract;
-    default:
-        break;
-    }
-    const int op = ArithmeticOperatorOf(program[pos + 1]);
-    if (op < 0)
-        return -1;
-    if (pos + 2 >= end || program[pos + 2] != AssignOp)
-        return -1;
-    words = 2;
-    return op;
+    return AssignmentOperatorAt(pos + 1, end, words);
 }
 
 bool ExecutePlainAssignment()
@@ -73,53 +190,25 @@ bool ExecutePlainAssignment()
     int words = 0;
     const int op = PlainAssignmentOperator(pos, words);
     if (op < 0)
-        return false;
+        return NumberState().ShortPathsOn && ExecutePlainElementAssignment();
     const TIconCode code = ProgramBuffer()[pos];
     const int bank = BankOf(code);
     TVariableBlock *block = IsLocalBank(bank) ? CurrentLocals() : GlobalVariables();
     if (!block)
         return false;
-    // The value must be a number: a word that begins a numeric expression and no array read
-    // directly (the general path reads those, and points, areas and texts).
+    // The value must be a number: a word that begins a numeric expression (the general path
+    // reads points, areas and texts).
     const int32_t left = r.RunItemsLeft;
     r.RunPos = pos + 1 + words;
     r.RunItemsLeft = left - 1 - words;
     FetchToken();
-    const TTokenState &t = TokenState();
-    const uint8_t cls = t.TokenClass;
-    const bool number = cls == TokenNumberPart || cls == TokenOperator || cls == TokenOpenParen ||
-                        (cls == TokenNumeric && !(IsVariableCode(t.TokenCode) && IsArraySlot(SlotOf(t.TokenCode))));
-    if (!number) {
-        r.RunPos = pos;
-        r.RunItemsLeft = left;
-        FetchToken();
-        return false;
-    }
+    bool arrayFirst = false;
+    if (!BeginsNumber(arrayFirst))
+        return LeaveTo(pos, left);
     const TIconCode opIcon = ProgramBuffer()[pos + 1];
-    const bool increment = opIcon == IncreaseOp || opIcon == DecreaseOp;
-
-    TRunValueBuffer &buffer = RunValueBuffer();
-    buffer.kind.clear();
-    double v = 0;
-    TValueKind kind = KindInteger;
-    if (ReadShortNumber(v, kind))
-        SwitchValueState().ComparisonFormat = 'r'; // as the comparison operand reader leaves it
-    else
-        kind = ReadValueOperand(v, buffer.texts[0]);
-    if (kind == KindNone) {
-        if (!increment) {
-            StepBack();
-            throw ESyntaxError(TUiText{2143});
-        }
-        // Increase and decrease without a value step by 1.
-        v = 1.0;
-    }
-    const bool real = bank == 206 || bank == 207;
-    // A text value gives a number target its first character, as the general reader leaves it.
-    if (kind == KindText)
-        buffer.kind = "s";
-    StoreNumberComponent(VariableSlotAddress(*block, bank, SlotOf(code)), real ? NodeReal : 0, v, op, 0);
-    RefreshWatchPanelNow();
+    if (!StorePlainValue(VariableSlotAddress(*block, bank, SlotOf(code)), bank == 206 || bank == 207, op,
+                         opIcon == IncreaseOp || opIcon == DecreaseOp, !arrayFirst))
+        return LeaveTo(pos, left);
     return true;
 }
 

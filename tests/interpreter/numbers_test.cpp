@@ -77,9 +77,35 @@ struct TreeResult {
     TIconCode token;
 };
 
+// Arr1 of whole numbers 10 20 30 40 50, Arr1 of reals 1.5 2.5 3.5 and Arr2 of 2 x 3 whole
+// numbers 1 .. 6, as their declarations leave them.
+void DeclareArrays()
+{
+    TVariableBlock &globals = *GlobalVariables();
+    globals.touched |= TouchedArrays;
+    auto declare = [](auto &array, std::vector<int32_t> sizes, auto value) {
+        array.sizes.fill(-1);
+        int32_t count = 1;
+        for (size_t d = 0; d < sizes.size(); ++d) {
+            array.sizes[d] = sizes[d];
+            count *= sizes[d];
+        }
+        array.count = count;
+        array.elements.assign(static_cast<size_t>(count), {});
+        for (int32_t i = 0; i < count; ++i)
+            array.elements[static_cast<size_t>(i)] = {value(i), 1};
+    };
+    declare(globals.intArrays[0], {5}, [](int32_t i) { return (i + 1) * 10; });
+    declare(globals.realArrays[0], {3}, [](int32_t i) { return i + 1.5; });
+    declare(globals.intArrays[1], {2, 3}, [](int32_t i) { return i + 1; });
+}
+
 TEST_F(Numbers, TheDirectComputationAgreesWithTheExpressionTree)
 {
     const std::vector<std::vector<TIconCode>> expressions = {
+        {IntVar(1)},
+        {RealVar(1)},
+        {ParenOpen, Digit(4), Digit(2), ParenClose},
         {IntVar(1), PlusOp, Digit(1)},
         {IntVar(1), PlusOp, IntVar(2), ModuloOp, Digit(7)},
         {ParenOpen, IntVar(1), TimesOp, IntVar(2), ParenClose, ModuloOp, Digit(3), CmdEqual, Digit(0)},
@@ -111,6 +137,29 @@ TEST_F(Numbers, TheDirectComputationAgreesWithTheExpressionTree)
         {IntVar(2), PlusOp, IntVar(121), IndexOpen, Digit(2), IndexClose},
         {IntVar(1), CmdGreater, CmdEqual, Digit(9), CmdStep},
         {IntVar(1), CmdLess, CmdGreater, IntVar(2)},
+        // Declared arrays: one-dimensional integer (Arr1: 10 20 30 40 50) and real (Arr1: 1.5 2.5
+        // 3.5) ones, a 2 x 3 one (Arr2) and an undeclared one (Arr3).
+        {IntVar(121), IndexOpen, Digit(2), IndexClose},
+        {IntVar(2), PlusOp, IntVar(121), IndexOpen, IntVar(2), IndexClose, TimesOp, Digit(3)},
+        {IntVar(121), IndexOpen, IntVar(2), MinusOp, Digit(1), IndexClose, ModuloOp, Digit(7)},
+        {IntVar(121), IndexOpen, IntVar(121), IndexOpen, Digit(1), IndexClose, DivideOp, Digit(5), IndexClose},
+        {RealVar(121), IndexOpen, Digit(3), IndexClose, DivideOp, Digit(2)},
+        {IntVar(121), IndexOpen, RealVar(1), PlusOp, Digit(2), IndexClose},
+        {ParenOpen, IntVar(121), IndexOpen, ParenOpen, Digit(1), PlusOp, Digit(1), ParenClose, IndexClose, PlusOp,
+         Digit(1), ParenClose, TimesOp, Digit(2)},
+        {IntVar(121), IndexOpen, Digit(0), IndexClose},
+        {IntVar(121), IndexOpen, Digit(6), IndexClose, PlusOp, Digit(1)},
+        {IntVar(121), IndexOpen, Digit(1), DivideOp, Digit(0), IndexClose},
+        {IntVar(121), IndexOpen, Digit(2), ParenClose, PlusOp, Digit(1)},
+        {ParenOpen, IntVar(121), IndexOpen, Digit(2), ParenClose, IndexClose},
+        {IntVar(121), IndexOpen, Digit(2), PlusOp, Digit(1)},
+        {IntVar(121), IndexOpen, Digit(2), IndexClose, Time, Digit(2)},
+        {IntVar(122), IndexOpen, Digit(1), IndexClose},
+        {IntVar(122), IndexOpen, Digit(2), CommaSeparator, Digit(3), IndexClose, PlusOp, Digit(1)},
+        {IntVar(123), IndexOpen, Digit(1), IndexClose},
+        {IntVar(121) + 1000, IndexOpen, Digit(1), IndexClose}, // a helper's Arr1 outside a helper
+        {IntVar(121), IndexOpen, Digit(2), IndexClose, TimeOf},
+        {IntVar(1), PlusOp, IntVar(121), IndexClose},
     };
     for (const auto &codes : expressions) {
         ProgramBuilder program;
@@ -123,38 +172,45 @@ TEST_F(Numbers, TheDirectComputationAgreesWithTheExpressionTree)
             SetInt(1, 17);
             SetInt(2, 5);
             SetReal(1, 0.5);
+            DeclareArrays();
             EvaluationErrors() = TEvaluationErrors();
             EvaluationErrors().EffectsEnabled = 1;
         };
-        // The tree alone: the fast path is off, and the number is read as a whole or, as the
-        // conditions read it, straight from the tree.
-        NumberState().ShortPathsOn = false;
-        prepare();
-        TreeResult tree{};
-        tree.kind = EvaluateNumber(0, tree.value, false, true);
-        FetchToken();
-        tree.pos = RunPos();
-        tree.errorCode = EvaluationErrors().ProgramErrorCode;
-        tree.trapped = EvaluationErrors().TrappedErrorNumber;
-        tree.numberStart = NumberState().NumberStartPos;
-        tree.token = TokenState().TokenCode;
-        NumberState().ShortPathsOn = true;
-
-        for (int entry = 0; entry < 2; ++entry) {
-            SCOPED_TRACE(entry == 0 ? "EvaluateExpressionAt" : "EvaluateNumberQuick");
+        // In scan mode (effects off) as when running.
+        for (uint8_t effects : {1, 0}) {
+            SCOPED_TRACE(effects ? "running" : "scan mode");
+            // The tree alone: the fast path is off, and the number is read as a whole or, as
+            // the conditions read it, straight from the tree.
+            NumberState().ShortPathsOn = false;
             prepare();
-            double value = 0;
-            const TValueKind kind =
-                entry == 0 ? EvaluateExpressionAt(0, value, false) : EvaluateNumberQuick(0, value, false, true);
+            EvaluationErrors().EffectsEnabled = effects;
+            TreeResult tree{};
+            tree.kind = EvaluateNumber(0, tree.value, false, effects != 0);
             FetchToken();
-            EXPECT_EQ(kind, tree.kind);
-            EXPECT_EQ(value, tree.value);
-            EXPECT_EQ(RunPos(), tree.pos);
-            EXPECT_EQ(RunItemsLeft(), ProgramBuffer().count - tree.pos);
-            EXPECT_EQ(EvaluationErrors().ProgramErrorCode, tree.errorCode);
-            EXPECT_EQ(EvaluationErrors().TrappedErrorNumber, tree.trapped);
-            EXPECT_EQ(NumberState().NumberStartPos, tree.numberStart) << "where a fault is shown";
-            EXPECT_EQ(TokenState().TokenCode, tree.token);
+            tree.pos = RunPos();
+            tree.errorCode = EvaluationErrors().ProgramErrorCode;
+            tree.trapped = EvaluationErrors().TrappedErrorNumber;
+            tree.numberStart = NumberState().NumberStartPos;
+            tree.token = TokenState().TokenCode;
+            NumberState().ShortPathsOn = true;
+
+            for (int entry = 0; entry < 2; ++entry) {
+                SCOPED_TRACE(entry == 0 ? "EvaluateExpressionAt" : "EvaluateNumberQuick");
+                prepare();
+                EvaluationErrors().EffectsEnabled = effects;
+                double value = 0;
+                const TValueKind kind = entry == 0 ? EvaluateExpressionAt(0, value, false)
+                                                   : EvaluateNumberQuick(0, value, false, effects != 0);
+                FetchToken();
+                EXPECT_EQ(kind, tree.kind);
+                EXPECT_EQ(value, tree.value);
+                EXPECT_EQ(RunPos(), tree.pos);
+                EXPECT_EQ(RunItemsLeft(), ProgramBuffer().count - tree.pos);
+                EXPECT_EQ(EvaluationErrors().ProgramErrorCode, tree.errorCode);
+                EXPECT_EQ(EvaluationErrors().TrappedErrorNumber, tree.trapped);
+                EXPECT_EQ(NumberState().NumberStartPos, tree.numberStart) << "where a fault is shown";
+                EXPECT_EQ(TokenState().TokenCode, tree.token);
+            }
         }
     }
 }
@@ -169,6 +225,13 @@ TEST_F(Numbers, PlainNumbersAndVariablesAreComputedWithoutATree)
     double value = 0;
     EXPECT_EQ(ReadNumber(0, value), 2);
     EXPECT_EQ(value, 2);
+
+    // Elements of one-dimensional arrays too, their indices being such expressions.
+    DeclareArrays();
+    Load(ProgramBuilder().add({IntVar(121), IndexOpen, IntVar(1), MinusOp, Digit(1), IndexClose, PlusOp,
+                               RealVar(121), IndexOpen, Digit(1), IndexClose, EndOfLine}));
+    EXPECT_EQ(ReadNumber(0, value), 2);
+    EXPECT_EQ(value, 21.5);
 }
 
 TEST_F(Numbers, AResultScaleMultipliesTheValue)

@@ -505,6 +505,8 @@ struct TStatementOutcome {
     std::vector<int32_t> ints;
     std::vector<double> reals;
     std::vector<int> defined;
+    // The elements of the arrays RunStatement declares, with their defined flags.
+    std::vector<double> elements;
 
     bool operator==(const TStatementOutcome &) const = default;
 };
@@ -518,17 +520,43 @@ std::ostream &operator<<(std::ostream &out, const TStatementOutcome &o)
     out << " reals";
     for (double v : o.reals)
         out << ' ' << v;
+    out << " elements";
+    for (double v : o.elements)
+        out << ' ' << v;
     return out;
 }
 
-// The statement carried out from fresh variables (A 7, B 3, real A 2.5), with the short paths of
-// the readers on or off.
+// Arr1 of four whole numbers 1 .. 4, Arr1 of three reals 0.5 1.5 2.5 and Arr2 of 2 x 2 whole
+// numbers, as their declarations leave them.
+void DeclareArrays(TVariableBlock &block)
+{
+    block.touched |= TouchedArrays;
+    auto declare = [](auto &array, std::vector<int32_t> sizes, auto value) {
+        array.sizes.fill(-1);
+        int32_t count = 1;
+        for (size_t d = 0; d < sizes.size(); ++d) {
+            array.sizes[d] = sizes[d];
+            count *= sizes[d];
+        }
+        array.count = count;
+        array.elements.assign(static_cast<size_t>(count), {});
+        for (int32_t i = 0; i < count; ++i)
+            array.elements[static_cast<size_t>(i)] = {value(i), 1};
+    };
+    declare(block.intArrays[0], {4}, [](int32_t i) { return i + 1; });
+    declare(block.realArrays[0], {3}, [](int32_t i) { return i + 0.5; });
+    declare(block.intArrays[1], {2, 2}, [](int32_t i) { return i * 10; });
+}
+
+// The statement carried out from fresh variables (A 7, B 3, real A 2.5, the arrays above), with
+// the short paths of the readers on or off.
 TStatementOutcome RunStatement(VariablesRunFixture &f, const std::vector<TIconCode> &codes, bool shortPaths)
 {
     test::TTestRun fresh;
     f.Int(Letter('A')) = {7, 1};
     f.Int(Letter('B')) = {3, 1};
     f.Real(Letter('A')) = {2.5, 1};
+    DeclareArrays(*GlobalVariables());
     EvaluationErrors().ProgramErrorCode = 0;
     EvaluationErrors().TrappedErrorNumber = 0;
     NumberState().ShortPathsOn = shortPaths;
@@ -554,12 +582,20 @@ TStatementOutcome RunStatement(VariablesRunFixture &f, const std::vector<TIconCo
         o.reals.push_back(f.Real(slot).value);
         o.defined.push_back(f.Int(slot).defined * 2 + f.Real(slot).defined);
     }
+    const TVariableBlock &globals = *GlobalVariables();
+    for (const auto *array : {&globals.intArrays[0], &globals.intArrays[1]}) {
+        for (const TIntCell &cell : array->elements)
+            o.elements.insert(o.elements.end(), {static_cast<double>(cell.value), static_cast<double>(cell.defined)});
+    }
+    for (const TRealCell &cell : globals.realArrays[0].elements)
+        o.elements.insert(o.elements.end(), {cell.value, static_cast<double>(cell.defined)});
     return o;
 }
 
 TEST_F(Fixture, PlainAssignments_DoWhatTheGeneralPathDoes)
 {
     const TIconCode a = GlobalInt(A), b = GlobalInt(B), c = GlobalInt(C), ra = GlobalReal(A), rb = GlobalReal(B);
+    const TIconCode arr = GlobalInt(SlotArr1), realArr = GlobalReal(SlotArr1), arr2 = GlobalInt(SlotArr1 + 1);
     const std::vector<std::vector<TIconCode>> statements = {
         {a, AssignOp, b, PlusOp, Digit(1)},
         {c, AssignOp, a, PlusOp, b, ModuloOp, Digit(7)},
@@ -596,6 +632,34 @@ TEST_F(Fixture, PlainAssignments_DoWhatTheGeneralPathDoes)
         {a, TimesOp, AssignOp},
         {a, PlusOp, Digit(1)},
         {a, Digit(5)},
+        // Array elements as targets and in values: the index and the value computed, faults
+        // in either, indices outside the array, a two-dimensional array, an undeclared one.
+        {arr, IndexOpen, Digit(2), IndexClose, AssignOp, b, TimesOp, b},
+        {arr, IndexOpen, b, MinusOp, Digit(1), IndexClose, PlusOp, AssignOp, arr, IndexOpen, Digit(1), IndexClose},
+        {realArr, IndexOpen, Digit(3), IndexClose, DivideOp, AssignOp, Digit(2)},
+        {arr, IndexOpen, ra, IndexClose, AssignOp, realArr, IndexOpen, Digit(2), IndexClose},
+        {arr, IndexOpen, Digit(4), IndexClose, IncreaseOp},
+        {arr, IndexOpen, Digit(4), IndexClose, DecreaseOp, Digit(3)},
+        {a, AssignOp, arr, IndexOpen, Digit(3), IndexClose, TimesOp, b},
+        {a, PlusOp, AssignOp, arr, IndexOpen, arr, IndexOpen, Digit(1), IndexClose, IndexClose},
+        {arr, IndexOpen, Digit(0), IndexClose, AssignOp, Digit(1)},
+        {arr, IndexOpen, Digit(5), IndexClose, AssignOp, Digit(1)},
+        {arr, IndexOpen, Digit(1), DivideOp, Digit(0), IndexClose, AssignOp, Digit(1)},
+        {arr, IndexOpen, Digit(1), IndexClose, AssignOp, Digit(1), DivideOp, Digit(0)},
+        {arr, IndexOpen, Digit(1), IndexClose, DivideOp, AssignOp, Digit(0)},
+        {arr, IndexOpen, Digit(1), IndexClose, AssignOp, Digit(5), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0),
+         Digit(0), Digit(0), Digit(0), Digit(0), Digit(0)},
+        {arr, IndexOpen, Digit(1), IndexClose, AssignOp, arr, IndexOpen, Digit(9), IndexClose},
+        {arr, IndexOpen, Digit(1), IndexClose, AssignOp},
+        {arr, IndexOpen, Digit(1), AssignOp, Digit(1)},
+        {arr, IndexOpen, Digit(1), IndexClose, Digit(1)},
+        {arr, IndexOpen, Digit(1), IndexClose, AssignOp, arr},
+        {arr, IndexOpen, Digit(1), IndexClose, AssignOp, GlobalText(A)},
+        {a, AssignOp, arr},
+        {arr2, IndexOpen, Digit(2), CommaSeparator, Digit(1), IndexClose, AssignOp, Digit(7)},
+        {arr2, IndexOpen, Digit(2), IndexClose, AssignOp, Digit(7)},
+        {GlobalInt(SlotArr1 + 2), IndexOpen, Digit(1), IndexClose, AssignOp, Digit(7)},
+        {LocalInt(SlotArr1), IndexOpen, Digit(1), IndexClose, AssignOp, Digit(7)},
         // Forms the short path leaves alone.
         {LocalInt(A), AssignOp, Digit(1)},
         {a, AssignOp, GlobalInt(SlotArr1), IndexOpen, Digit(1), IndexClose},
