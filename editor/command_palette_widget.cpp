@@ -188,11 +188,15 @@ void TCommandPaletteWidget::HandleMouseDown(Qt::MouseButton button, QPoint point
     ProgramViewControl().BlockModeArmed = false;
     const TDragResult result =
         dragger_->BeginCommandDrag(code, mapToGlobal(point), button == Qt::RightButton, CellHint(index));
-    if (result.RightClick) {
-        ProgramViewControl().InsertPosition = code;
-        menuCode_ = code;
-        menu_->popup(mapToGlobal(point));
-    }
+    if (result.RightClick)
+        PopupCommandMenu(code, mapToGlobal(point));
+}
+
+void TCommandPaletteWidget::PopupCommandMenu(int32_t code, QPoint globalPoint)
+{
+    ProgramViewControl().InsertPosition = code;
+    menuCode_ = code;
+    menu_->popup(globalPoint);
 }
 
 void TCommandPaletteWidget::mouseMoveEvent(QMouseEvent *event) { HandleMouseMove(event->position().toPoint()); }

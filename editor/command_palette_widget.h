@@ -51,6 +51,9 @@ public:
     std::function<void(int32_t code)> OnHelp;
     // The hidden "&Makro" item of the command's menu.
     std::function<void(int32_t code)> OnMacro;
+    // The command's menu for a code at a global point (a right click on the palette, or on a
+    // button of another window that puts that command in).
+    void PopupCommandMenu(int32_t code, QPoint globalPoint);
 
     // Input in the palette's own pixels, from events or a test.
     void HandleMouseMove(QPoint point);

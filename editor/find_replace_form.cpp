@@ -1,13 +1,10 @@
 #include "editor/find_replace_form.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -38,109 +35,11 @@ namespace tamrie {
 
 namespace {
 
-constexpr QRgb WindowColour = 0xFFFFFFFF;
 constexpr int CellWidth = 39;
 
 QString Ui(int id) { return ToQString(GetUiText(id - 2000)); }
 
-// Ctrl pressed or released while a cell is dragged out of a strip. The key goes to whichever
-// window has the focus (mostly the main window), never to the drag window, so the whole
-// application is watched for as long as the drag runs.
-class TCtrlWatch final : public QObject {
-public:
-    explicit TCtrlWatch(std::function<void(bool down)> changed) : changed_(std::move(changed))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~TCtrlWatch() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_Control && !key->isAutoRepeat())
-                changed_(event->type() == QEvent::KeyPress);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void(bool down)> changed_;
-};
-
 } // namespace
-
-TPatternStrip::TPatternStrip(TCodePattern &pattern, QWidget *parent, int width)
-    : QWidget(parent), pattern_(&pattern), width_(width)
-{
-    setFixedSize(width_, PatternStripHeight);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    picture_.resize(width_, PatternStripHeight, WindowColour);
-}
-
-void TPatternStrip::SetScrollPosition(int position)
-{
-    scroll_ = std::clamp(position, 0, std::max(0, pattern_->Count - 1));
-}
-
-bool TPatternStrip::Redraw(int index)
-{
-    SetScrollPosition(scroll_);
-    bool overflow = false;
-    bool drawn = index < 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        picture_.resize(width_, PatternStripHeight, WindowColour);
-        TCanvas canvas(picture_);
-        int x = 0;
-        overflow = false;
-        for (int i = scroll_; i < pattern_->Count; ++i) {
-            if (x >= width_) {
-                overflow = true;
-                break;
-            }
-            const int cells = DrawProgramIcon(canvas, pattern_->Codes[static_cast<size_t>(i)], x, 0, 0, false,
-                                              i == MarkedIndex);
-            if (i == index && x + cells * CellWidth <= width_)
-                drawn = true;
-            x += std::max(cells, 1) * CellWidth;
-        }
-        if (drawn || scroll_ >= pattern_->Count - 1)
-            break;
-        ++scroll_;
-        drawn = true; // one step on, as the strip does after every insertion
-    }
-    update();
-    return overflow;
-}
-
-int TPatternStrip::IndexAt(int x) const
-{
-    int left = 0;
-    int i = scroll_;
-    const TCodePattern &p = *pattern_;
-    while (i < p.Count) {
-        const int width = std::max(CellColumns(p.Codes[static_cast<size_t>(i)]), 1) * CellWidth;
-        if (left + width > x)
-            break;
-        left += width;
-        ++i;
-    }
-    return i;
-}
-
-void TPatternStrip::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.drawImage(0, 0, picture_.wrap());
-}
-
-void TPatternStrip::mousePressEvent(QMouseEvent *event)
-{
-    const int index = IndexAt(event->position().toPoint().x());
-    if (OnPress && index < pattern_->Count)
-        OnPress(index, event->button(), event->modifiers());
-}
 
 TFindReplaceForm::TFindReplaceForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
@@ -159,23 +58,24 @@ TFindReplaceForm::TFindReplaceForm(QWidget *parent) : QWidget(parent, Qt::Tool |
 
     findLabel_ = new QLabel(Ui(6351), this);
     findLabel_->setGeometry(8, 4, 200, 18);
-    auto makeStrip = [&](TCodePattern &pattern, int y, int strip) {
+    stripDrag_.OnSourceChanged = [this] { RedrawPatterns(); };
+    auto makeStrip = [&](TCodePattern &pattern, int y) {
         auto *frame = new QWidget(this);
         frame->setGeometry(8, y, PatternStripWidth + 4, PatternStripHeight + 4);
         frame->setStyleSheet(QStringLiteral("background: #808080"));
         auto *s = new TPatternStrip(pattern, frame);
         s->move(2, 2);
-        s->OnPress = [this, strip](int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-            StripPress(strip, index, button, modifiers);
+        s->OnPress = [this, s](int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+            stripDrag_.Run(*s, index, button, modifiers);
         };
         return s;
     };
-    findStrip_ = makeStrip(state.FindPattern, 22, 1);
+    findStrip_ = makeStrip(state.FindPattern, 22);
     findScroll_ = new QScrollBar(Qt::Horizontal, this);
     findScroll_->setGeometry(8, 56, PatternStripWidth + 4, 14);
     replaceLabel_ = new QLabel(Ui(6352), this);
     replaceLabel_->setGeometry(8, 92, 200, 18);
-    replaceStrip_ = makeStrip(state.ReplacePattern, 110, 2);
+    replaceStrip_ = makeStrip(state.ReplacePattern, 110);
     replaceScroll_ = new QScrollBar(Qt::Horizontal, this);
     replaceScroll_->setGeometry(8, 144, PatternStripWidth + 4, 14);
     for (QScrollBar *bar : {findScroll_, replaceScroll_}) {
@@ -416,38 +316,26 @@ void TFindReplaceForm::HighlightLabel(int strip)
     replaceLabel_->setStyleSheet(strip == 2 ? bold : QString());
 }
 
-int TFindReplaceForm::RemoveDragSource(int index)
-{
-    if (dragStrip_ == 0)
-        return 0;
-    int shift = 0;
-    TPatternStrip *source = Strip(dragStrip_);
-    if (!dragCopy_) {
-        PatternRemove(source->Pattern(), dragIndex_);
-        shift = index > dragIndex_ ? 1 : 0;
-    }
-    source->MarkedIndex = -1;
-    dragStrip_ = 0;
-    dragIndex_ = -1;
-    RedrawPatterns();
-    return shift;
-}
+int TFindReplaceForm::RemoveDragSource(int index) { return stripDrag_.RemoveSource(index); }
 
-bool TFindReplaceForm::AcceptDrop(QPoint globalPoint, int32_t tag, bool drop)
+TDragLook TFindReplaceForm::AcceptDrop(QPoint globalPoint, int32_t tag, bool drop)
 {
-    if (!isVisible())
-        return false;
+    if (!isVisible() || !DragPictureInside(this, globalPoint))
+        return {};
     const QPoint point = mapFromGlobal(globalPoint);
-    if (!rect().contains(point))
-        return false;
     int strip = 0, index = 0;
     HitTestPattern(point, strip, index);
-    HighlightLabel(tag == Properties ? 0 : strip);
+    // A new element has no name to look for: no strip takes it.
+    const bool takes = strip != 0 && tag != Properties;
+    HighlightLabel(takes ? strip : 0);
     if (drop) {
         HighlightLabel(0);
         DropIntoPattern(tag, point);
     }
-    return true;
+    TDragLook look;
+    look.Droppable = takes;
+    look.ShowOn = this;
+    return look;
 }
 
 void TFindReplaceForm::DropIntoPattern(int32_t code, QPoint point)
@@ -460,7 +348,7 @@ void TFindReplaceForm::DropIntoPattern(int32_t code, QPoint point)
     TIconCode closing = 0;
     code = SplitPairedIcon(code, closing);
     // A drag out of the same strip: the cell leaves first, so the index moves with it.
-    const bool sameStrip = dragStrip_ == strip;
+    const bool sameStrip = strip != 0 && stripDrag_.Source() == Strip(strip);
     const int shift = RemoveDragSource(index);
     if (sameStrip)
         index -= shift;
@@ -519,55 +407,15 @@ void TFindReplaceForm::DropIntoPattern(int32_t code, QPoint point)
     if (editText && room > 0 && EditText) {
         // The new element is written in its own cell of the strip.
         TPatternStrip *target = Strip(strip);
-        const int x = (index - target->ScrollPosition()) * CellWidth;
-        EditText(codes.front(), target->mapToGlobal(QPoint(x, 0)));
+        EditText(codes.front(), target->mapToGlobal(QPoint(target->CellLeft(index), 0)));
     }
-    if (closing && StartCommandDrag) {
+    if (closing && stripDrag_.StartCommandDrag) {
         // The closing end follows the pointer so the child places it too.
-        QTimer::singleShot(0, this, [this, closing] { StartCommandDrag(closing, true); });
+        QTimer::singleShot(0, this, [this, closing] { stripDrag_.StartCommandDrag(closing, true); });
     }
 }
 
-void TFindReplaceForm::StripPress(int strip, int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
-{
-    TPatternStrip *s = Strip(strip);
-    dragStrip_ = strip;
-    dragIndex_ = index;
-    startCopy_ = button == Qt::RightButton;
-    dragCopy_ = startCopy_ || (modifiers & Qt::ControlModifier);
-    s->MarkedIndex = dragCopy_ ? -1 : index;
-    s->Redraw();
-    const TIconCode code = s->Pattern().Codes[static_cast<size_t>(index)];
-    if (!StartCommandDrag) {
-        RemoveDragSource(0);
-        return;
-    }
-    TCtrlWatch ctrl([this](bool down) { SetDragCopyMode(down || startCopy_); });
-    const TDragResult result = StartCommandDrag(code, dragCopy_);
-    // Still pending after the drag: it went into the program or nowhere, not into a strip.
-    if (dragStrip_ != 0) {
-        if (!result.Dropped)
-            dragCopy_ = true;
-        RemoveDragSource(0);
-    }
-}
-
-void TFindReplaceForm::SetDragCopyMode(bool copy)
-{
-    if (dragStrip_ == 0 || copy == dragCopy_)
-        return;
-    dragCopy_ = copy;
-    TPatternStrip *s = Strip(dragStrip_);
-    s->MarkedIndex = copy ? -1 : dragIndex_;
-    s->Redraw();
-    // Over a bank or help button the drag shows that button's cursor; it keeps it.
-    TIconDragForm *drag = TIconDragForm::Active();
-    if (drag && drag->Model().Tag > 0 &&
-        (drag->DragCursor() == HandHoldCursor || drag->DragCursor() == HandPlusCursor))
-        drag->SetDragCursor(copy ? HandPlusCursor : HandHoldCursor);
-    if (ShowDragMode)
-        ShowDragMode(copy);
-}
+void TFindReplaceForm::SetDragCopyMode(bool copy) { stripDrag_.SetCopyMode(copy); }
 
 void TFindReplaceForm::keyPressEvent(QKeyEvent *event)
 {

@@ -11,6 +11,7 @@
 
 #include "editor/find_model.h"
 #include "editor/icon_drag_form.h"
+#include "editor/pattern_strip_widget.h"
 #include "platform/raster.h"
 
 class QLabel;
@@ -21,36 +22,6 @@ class QScrollBar;
 class QGroupBox;
 
 namespace tamrie {
-
-inline constexpr int PatternStripWidth = 390;
-inline constexpr int PatternStripHeight = 29;
-
-// One strip: the codes of a pattern from its scroll position on.
-class TPatternStrip final : public QWidget {
-public:
-    TPatternStrip(TCodePattern &pattern, QWidget *parent, int width = PatternStripWidth);
-    TCodePattern &Pattern() { return *pattern_; }
-    int ScrollPosition() const { return scroll_; }
-    void SetScrollPosition(int position);
-    // Draws the pattern; true when it overflows the strip. When index was not drawn the scroll
-    // position moves on by one (so a new cell comes into view).
-    bool Redraw(int index = -1);
-    // The pattern index at x: the count (append) beyond the last cell.
-    int IndexAt(int x) const;
-    // The cell being dragged out is drawn marked.
-    int MarkedIndex = -1;
-    std::function<void(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)> OnPress;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-
-private:
-    TCodePattern *pattern_;
-    int width_;
-    int scroll_ = 0;
-    TRaster picture_;
-};
 
 // The main window's edit keys that also work while this window has the focus.
 enum class TFindEditKey { Delete, Paste, Undo };
@@ -63,9 +34,10 @@ public:
     void OpenFind(int32_t index);
     // F3 (reverse false) and Shift+F3 (reverse true).
     void FindAgain(bool reverse);
-    // The drag window over this window: true when the global point is over a strip; with
-    // drop set the code goes into the strip under it.
-    bool AcceptDrop(QPoint globalPoint, int32_t tag, bool drop);
+    // The drag window with its pointer at a global point: over this window (the whole drag
+    // picture inside it) the picture shows on it and the strip under the pointer takes the
+    // icon; with drop set the icon goes in.
+    TDragLook AcceptDrop(QPoint globalPoint, int32_t tag, bool drop);
     // A drop at a point in window coordinates.
     void DropIntoPattern(int32_t code, QPoint point);
     // Strip 1 (find), 2 (replacement) or 0 and the index under a window point.
@@ -82,13 +54,11 @@ public:
     // follow.
     void SetDragCopyMode(bool copy);
     // The cell being dragged out of a strip is copied (not moved) when dropped.
-    bool DragCopies() const { return dragCopy_; }
+    bool DragCopies() const { return stripDrag_.Copies(); }
 
-    // The Programming page gives the drags: an icon following the pointer, started as a copy
-    // (a new icon, a cell copied out of a strip) or as a move of a strip's cell.
-    std::function<TDragResult(int32_t tag, bool copy)> StartCommandDrag;
-    // The status line's drag mode: "kopiuj" for a copy, "przesuń" for a move.
-    std::function<void(bool copy)> ShowDragMode;
+    // The Programming page gives the drags (an icon following the pointer, started as a copy
+    // or as a move of a strip's cell) and shows their mode on the status line.
+    TStripDrag &StripDrag() { return stripDrag_; }
     // Hiding the window ends a pending pick or in-place edit of the main window, except when
     // the command palette hides it for a pick of its own (it clears this first).
     bool CancelOnHide = true;
@@ -132,7 +102,6 @@ private:
     void AfterSearch();
     void FindClick(bool replace);
     void AllClick();
-    void StripPress(int strip, int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     TPatternStrip *Strip(int strip) const { return strip == 1 ? findStrip_ : strip == 2 ? replaceStrip_ : nullptr; }
 
     QLineEdit *textEdit_ = nullptr;
@@ -155,12 +124,7 @@ private:
     QPushButton *allButton_ = nullptr;
     QPushButton *cancelButton_ = nullptr;
 
-    // The cell being dragged out of a strip.
-    int dragStrip_ = 0;
-    int dragIndex_ = -1;
-    bool dragCopy_ = false;
-    // The copy mode the drag started with (the right button copies).
-    bool startCopy_ = false;
+    TStripDrag stripDrag_;
     bool updating_ = false;
 };
 

@@ -18,12 +18,10 @@
 #include "core/program_file.h"
 #include "core/program_words.h"
 #include "core/settings.h"
-#include "core/text_table.h"
 #include "core/interfaces/editor_services.h"
 #include "core/ui_text.h"
 #include "core/interfaces/editor_state.h"
 #include "editor/edit_commands.h"
-#include "editor/inplace_edit.h"
 #include "editor/program_clipboard.h"
 #include "editor/program_edit.h"
 #include "editor/program_fragment.h"
@@ -178,6 +176,8 @@ THelpersForm::THelpersForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::Win
     callButton_ = iconButton(CmdCallHelper, 4996);
     countLabel_ = new QLabel(panel_);
     cancelButton_ = button(Ui(6003), 0);
+    newButton_->installEventFilter(this);
+    callButton_->installEventFilter(this);
     connect(newButton_, &QPushButton::clicked, this, [this] { NewClick(); });
     connect(callButton_, &QPushButton::clicked, this, [this] { CallClick(); });
     connect(cancelButton_, &QPushButton::clicked, this, &QWidget::hide);
@@ -236,6 +236,19 @@ void THelpersForm::ShowRowMenu(int row, QPoint globalPoint)
     items[3]->setEnabled(hasRow);
     items[4]->setEnabled(hasRow);
     rowMenu_->popup(globalPoint);
+}
+
+bool THelpersForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && (watched == newButton_ || watched == callButton_)) {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        if (press->button() == Qt::RightButton) {
+            if (OpenCommandMenu)
+                OpenCommandMenu(watched == newButton_ ? HelperHeader : CmdCallHelper, press->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void THelpersForm::showEvent(QShowEvent *event)
@@ -496,149 +509,6 @@ void THelpersForm::PropertiesOfRow(int row)
 {
     if (Properties && row >= 0 && row < static_cast<int>(list_.size()))
         Properties->OpenHelperProperties(list_[static_cast<size_t>(row)].Index);
-}
-
-THelperPropertiesForm::THelperPropertiesForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
-{
-    setObjectName(QStringLiteral("THelperPropertiesForm"));
-    TAMRIE_USES_TEXTS(6700, 6703);
-    TAMRIE_USES_TEXTS(6002, 6003);
-    setWindowTitle(Ui(6700));
-    setFixedSize(335, 204);
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    const int captions[3] = {6701, 6702, 6703};
-    for (int i = 0; i < 3; ++i) {
-        auto *caption = new QLabel(Ui(captions[i]), this);
-        caption->move(12, 12 + i * 24);
-        caption->adjustSize();
-        values_[i] = new QLabel(this);
-        values_[i]->setGeometry(160, 12 + i * 24, 160, caption->height());
-    }
-    headerIcon_ = new QLabel(this);
-    headerIcon_->setGeometry(12, 94, 39, 29);
-    auto *frame = new QWidget(this);
-    frame->setGeometry(56, 92, 238, 33);
-    frame->setStyleSheet(QStringLiteral("background: #808080"));
-    strip_ = new TPatternStrip(name_, frame, 234);
-    strip_->move(2, 2);
-    scroll_ = new QScrollBar(Qt::Horizontal, this);
-    scroll_->setGeometry(56, 126, 238, 14);
-    scroll_->hide();
-    connect(scroll_, &QScrollBar::valueChanged, this, [this](int v) {
-        strip_->SetScrollPosition(v);
-        strip_->Redraw();
-    });
-    sweep_ = new QPushButton(QString::fromUtf8("\u2715"), this);
-    sweep_->setGeometry(298, 94, 29, 29);
-    connect(sweep_, &QPushButton::clicked, this, [this] {
-        name_.Count = 0;
-        Redraw();
-    });
-    ok_ = new QPushButton(Ui(6002), this);
-    ok_->setGeometry(150, 166, 80, 27);
-    ok_->setDefault(true);
-    cancel_ = new QPushButton(Ui(6003), this);
-    cancel_->setGeometry(240, 166, 80, 27);
-    connect(ok_, &QPushButton::clicked, this, [this] { Apply(); });
-    connect(cancel_, &QPushButton::clicked, this, &QWidget::hide);
-}
-
-void THelperPropertiesForm::OpenHelperProperties(int32_t index)
-{
-    const TProgramBuffer &p = ProgramBuffer();
-    if (p.at(index) != HelperHeader && p.at(index) != CmdCallHelper)
-        return;
-    int32_t nameEnd = index + 1;
-    const THelperEntry name = ReadHelperName(index, nameEnd);
-    if (name.Kind == KindBad) {
-        TAMRIE_USES_TEXTS(6706, 6707);
-        TMessageRequest r;
-        r.Text = Ui(6706);
-        r.Caption = Ui(6707);
-        r.OwnBox = true;
-        CurrentHost().Message(r);
-        return;
-    }
-    ShowFor(name, HelperStatistics(name));
-}
-
-void THelperPropertiesForm::ShowFor(const THelperEntry &name, const THelperStatistics &stats)
-{
-    oldName_ = name;
-    name_.Count = 0;
-    const TProgramBuffer &p = ProgramBuffer();
-    if (stats.Definition >= 0)
-        for (int32_t i = stats.Definition + 1; i <= stats.NameEnd && i < p.count && name_.Count < MaxPatternCodes; ++i)
-            name_.Codes[static_cast<size_t>(name_.Count++)] = p[i];
-    values_[0]->setText(QString::number(stats.Line));
-    values_[1]->setText(QString::number(stats.Cells));
-    values_[2]->setText(QString::number(stats.Uses));
-    TRaster icon(39, 29, 0xFFC0C0C0);
-    TCanvas canvas(icon);
-    DrawProgramIcon(canvas, HelperHeader, 0, 0, 0, false, false);
-    headerIcon_->setPixmap(QPixmap::fromImage(icon.wrap().copy()));
-    Redraw();
-    show();
-    raise();
-}
-
-void THelperPropertiesForm::Redraw(int index)
-{
-    const bool overflow = strip_->Redraw(index);
-    scroll_->setMaximum(std::max(0, name_.Count - 1));
-    scroll_->setValue(strip_->ScrollPosition());
-    scroll_->setVisible(overflow || strip_->ScrollPosition() > 0);
-    sweep_->setVisible(name_.Count > 0);
-}
-
-bool THelperPropertiesForm::AcceptDrop(QPoint globalPoint, int32_t tag, bool drop)
-{
-    if (!isVisible())
-        return false;
-    const QPoint point = mapFromGlobal(globalPoint);
-    if (!rect().contains(point))
-        return false;
-    if (drop)
-        DropIntoName(tag, point);
-    return true;
-}
-
-void THelperPropertiesForm::DropIntoName(int32_t code, QPoint point)
-{
-    const QPoint local = strip_->mapFrom(this, point);
-    TIconCode closing = 0;
-    code = SplitPairedIcon(code, closing);
-    if (!strip_->rect().contains(local) || code == Properties || !CanAcceptInName(name_, code))
-        return;
-    const int index = strip_->IndexAt(local.x());
-    const bool newLiteral = code == LiteralIcon;
-    if (newLiteral && !AllocateTextCode(code))
-        return;
-    if (PatternInsert(name_, index, &code, 1) == 0)
-        return;
-    Redraw(index);
-    if (newLiteral && EditText) {
-        // The child writes the name's text in the literal's own cell.
-        int x = 0;
-        for (int i = strip_->ScrollPosition(); i < index; ++i)
-            x += std::max(CellColumns(name_.Codes[static_cast<size_t>(i)]), 1) * 39;
-        EditText(code, strip_->mapToGlobal(QPoint(x, 0)));
-    }
-}
-
-void THelperPropertiesForm::hideEvent(QHideEvent *event)
-{
-    if (CancelOnHide && !event->spontaneous())
-        CancelPendingEdit();
-    CancelOnHide = true;
-    QWidget::hideEvent(event);
-}
-
-void THelperPropertiesForm::Apply()
-{
-    RenameHelper(oldName_, name_);
-    hide();
-    EditorServices().RepaintProgramView();
 }
 
 } // namespace tamrie

@@ -1,7 +1,7 @@
 // The helpers window: one row per helper of the program (its number and the first row of its
 // definition), New and Call buttons, a jump to a definition by a click on its row, and a whole
-// helper moved, copied or deleted by dragging its row number. The helper properties window
-// shows one helper's figures and renames it. The rules are in helpers_model.h.
+// helper moved, copied or deleted by dragging its row number; a right click on New or Call
+// opens the command's menu of the palette. The rules are in helpers_model.h.
 #pragma once
 
 #include <QWidget>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/find_replace_form.h"
+#include "editor/helper_properties_form.h"
 #include "editor/helpers_model.h"
 #include "platform/raster.h"
 
@@ -18,8 +19,6 @@ class QPushButton;
 class QScrollBar;
 
 namespace tamrie {
-
-class THelperPropertiesForm;
 
 class THelperListWidget final : public QWidget {
 public:
@@ -89,6 +88,9 @@ public:
 
     // A drag of a new icon on the Programming page (a call to place).
     std::function<TDragResult(int32_t tag)> StartCommandDrag;
+    // The palette's menu of a command at a global point: a right click on New or Call opens
+    // it for the command the button puts in.
+    std::function<void(int32_t code, QPoint globalPoint)> OpenCommandMenu;
     THelperPropertiesForm *Properties = nullptr;
     // The hint dispatcher: the status part of the list's hint at the pointer (empty: none).
     std::function<void(const QString &status)> ShowHint;
@@ -100,6 +102,7 @@ public:
     QLabel *CountLabel() const { return countLabel_; }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -129,54 +132,6 @@ private:
     QMenu *rowMenu_ = nullptr;
     int menuRow_ = -1;
     int32_t topLineAtOpen_ = 0;
-};
-
-class THelperPropertiesForm final : public QWidget {
-public:
-    explicit THelperPropertiesForm(QWidget *parent = nullptr);
-
-    // The element menu on a definition or a call: the properties of its helper, or the
-    // message that its name cannot be read.
-    void OpenHelperProperties(int32_t index);
-    void ShowFor(const THelperEntry &name, const THelperStatistics &stats);
-    // A drop in window coordinates; refused outside the name or against the name rules.
-    void DropIntoName(int32_t code, QPoint point);
-    bool AcceptDrop(QPoint globalPoint, int32_t tag, bool drop);
-    // OK: every definition and call of the helper gets the name of the strip.
-    void Apply();
-
-    // As in the find window: hiding ends a pending pick or in-place edit.
-    bool CancelOnHide = true;
-    // The in-place edit of a new literal just put into the name, over its cell (the global
-    // top-left).
-    std::function<void(TIconCode code, QPoint globalCell)> EditText;
-    // The name strip drawn again after its literal's text changed.
-    void RepaintName() { Redraw(); }
-
-    const TCodePattern &Name() const { return name_; }
-    QLabel *LineValue() const { return values_[0]; }
-    QLabel *CellsValue() const { return values_[1]; }
-    QLabel *UsesValue() const { return values_[2]; }
-    QPushButton *OkButton() const { return ok_; }
-    QPushButton *CancelButton() const { return cancel_; }
-    QPushButton *SweepButton() const { return sweep_; }
-    TPatternStrip *NameStrip() const { return strip_; }
-
-protected:
-    void hideEvent(QHideEvent *event) override;
-
-private:
-    void Redraw(int index = -1);
-
-    TCodePattern name_;
-    THelperEntry oldName_;
-    QLabel *values_[3]{};
-    QLabel *headerIcon_ = nullptr;
-    TPatternStrip *strip_ = nullptr;
-    QScrollBar *scroll_ = nullptr;
-    QPushButton *sweep_ = nullptr;
-    QPushButton *ok_ = nullptr;
-    QPushButton *cancel_ = nullptr;
 };
 
 } // namespace tamrie

@@ -332,4 +332,17 @@ int32_t RenameHelper(const THelperEntry &name, const TCodePattern &newName)
     return static_cast<int32_t>(places.size());
 }
 
+QRect HelperPropertiesPlace(bool helpersShown, QRect helpers, QRect mainWindow, QSize own, QSize screen)
+{
+    if (!helpersShown) {
+        const int left = mainWindow.left() + (mainWindow.width() - HelperPropertiesWidth) / 2;
+        const int top = mainWindow.top() + (mainWindow.height() - own.height()) / 2;
+        return QRect(left, top, HelperPropertiesWidth, own.height());
+    }
+    const int left = std::min(helpers.left(), screen.width() - own.width());
+    const int below = helpers.top() + helpers.height();
+    const int top = below + own.height() < screen.height() - 50 ? below : std::max(0, helpers.top() - own.height());
+    return QRect(QPoint(left, top), own);
+}
+
 } // namespace tamrie

@@ -1,9 +1,12 @@
 // The rules of the helpers window and the helper properties window without their windows:
 // the list of helpers of the program, the line of a definition, the cells a helper spans,
 // inserting a new definition or a call, moving, copying and deleting a whole helper, and a
-// helper's figures (line, cells, uses) and its renaming across the program.
+// helper's figures (line, cells, uses) and its renaming across the program, and where the
+// properties window opens.
 #pragma once
 
+#include <QRect>
+#include <QSize>
 #include <cstddef> // before program_buffer.h, which uses size_t
 #include <cstdint>
 #include <vector>
@@ -103,5 +106,13 @@ bool CanAcceptInName(const TCodePattern &name, TIconCode code);
 // Every definition and call named `name` gets the new name; one undo step takes them all
 // back. Returns how many names were replaced, -1 when the program would pass its limit.
 int32_t RenameHelper(const THelperEntry &name, const TCodePattern &newName);
+
+// The helper properties window's width, frame included, when it opens over the main window.
+inline constexpr int HelperPropertiesWidth = 343;
+// Where the helper properties window opens (its frame, in screen coordinates): under the
+// helpers window when that is shown (moved left to stay on the screen, and above it when
+// below would come within 50 pixels of the screen's bottom), otherwise centred over the main
+// window at HelperPropertiesWidth.
+QRect HelperPropertiesPlace(bool helpersShown, QRect helpers, QRect mainWindow, QSize own, QSize screen);
 
 } // namespace tamrie

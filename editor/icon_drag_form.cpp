@@ -36,7 +36,20 @@ QCursor ProgramCursorShape(int number)
     return QCursor(QPixmap::fromImage(picture.image), picture.hotSpot.x(), picture.hotSpot.y());
 }
 
-TIconDragForm::TIconDragForm(QWidget *parent) : QWidget(parent), picture_(DragWidth, DragHeight)
+QRect DragPictureRect(QPoint globalPointer)
+{
+    return QRect(globalPointer - QPoint(DragWidth / 2, DragHeight / 2), QSize(DragWidth, DragHeight));
+}
+
+bool DragPictureInside(const QWidget *window, QPoint globalPointer)
+{
+    const QRect picture = DragPictureRect(globalPointer);
+    const QRect client = window->rect();
+    return client.contains(window->mapFromGlobal(picture.topLeft())) &&
+           client.contains(window->mapFromGlobal(picture.bottomRight()));
+}
+
+TIconDragForm::TIconDragForm(QWidget *parent) : QWidget(parent), page_(parent), picture_(DragWidth, DragHeight)
 {
     setObjectName(QStringLiteral("IconDragForm"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -76,15 +89,30 @@ void TIconDragForm::paintEvent(QPaintEvent *)
     painter.drawImage(0, 0, picture_.wrap());
 }
 
+void TIconDragForm::moveOnto(QWidget *window)
+{
+    const bool grabbed = mouseGrabber() == this;
+    if (grabbed)
+        releaseMouse();
+    setParent(window);
+    show();
+    raise();
+    if (grabbed)
+        grabMouse();
+}
+
 void TIconDragForm::follow(QPoint global, Qt::MouseButtons held)
 {
     last_ = global;
-    if (QWidget *parent = parentWidget())
-        move(parent->mapFromGlobal(global) - QPoint(DragWidth / 2, DragHeight / 2));
     model_.Move(global, held);
+    const TDragLook look = target_ ? target_->Track(global) : TDragLook{};
+    QWidget *window = look.ShowOn ? look.ShowOn : page_;
+    if (model_.Dragging && window && window != parentWidget())
+        moveOnto(window);
+    if (QWidget *parent = parentWidget())
+        move(parent->mapFromGlobal(DragPictureRect(global).topLeft()));
     if (!target_)
         return;
-    const TDragLook look = target_->Track(global);
     const int cursor = look.Cursor != 0 ? look.Cursor : (look.Droppable ? cursor_ : 0);
     if (cursor != shownCursor_) {
         shownCursor_ = cursor;
@@ -196,6 +224,9 @@ TDropReply TIconDragForm::Run(TIconDragTarget &target, const TDragStart &start, 
     target.Finished(model_);
     releaseMouse();
     hide();
+    // Back on the page: a tool window may go away before the drag window does.
+    if (parentWidget() != page_)
+        setParent(page_);
     if (overrideCursor_) {
         QGuiApplication::restoreOverrideCursor();
         overrideCursor_ = false;

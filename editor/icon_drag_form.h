@@ -30,6 +30,7 @@
 
 #include <QCursor>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -54,7 +55,16 @@ struct TDragLook {
     bool Droppable = false;
     // The cursor to show; 0 = the drag's own cursor when droppable, the arrow otherwise.
     int Cursor = 0;
+    // A tool window over the page that takes the drop itself: the picture moves onto it, where
+    // the page panel would hide it (nullptr: the picture stays on the page panel).
+    QWidget *ShowOn = nullptr;
 };
+
+// The drag picture's rectangle, in global coordinates, while the pointer is at a global point.
+QRect DragPictureRect(QPoint globalPointer);
+// Both corners of the drag picture lie inside the window's client area: the picture can show
+// on that window.
+bool DragPictureInside(const QWidget *window, QPoint globalPointer);
 
 struct TDropReply {
     // The item window is to open on this bank once the window is hidden (-1: no).
@@ -139,11 +149,15 @@ protected:
 
 private:
     void follow(QPoint global, Qt::MouseButtons held);
+    // The picture goes onto another window (the page panel or a tool window), keeping the grab.
+    void moveOnto(QWidget *window);
     void drawPicture();
     void end();
 
     TIconDragModel model_;
     TIconDragTarget *target_ = nullptr;
+    // The panel of the work page, where the picture shows unless a tool window takes it.
+    QWidget *page_ = nullptr;
     TRaster picture_;
     bool droppable_ = true;
     int cursor_ = HandHoldCursor;

@@ -56,9 +56,11 @@ public:
     TDragLook Track(QPoint global) override
     {
         const int32_t tag = TIconDragForm::Active() ? TIconDragForm::Active()->Model().Tag : -1;
-        if (owner_.OtherWindow && owner_.OtherWindow(global, tag, false)) {
-            eraseOutline();
-            return {true, 0};
+        if (owner_.OtherWindow) {
+            if (const TDragLook over = owner_.OtherWindow(global, tag, false); over.ShowOn) {
+                eraseOutline();
+                return over;
+            }
         }
         const TDropSpot spot = spotAt(global);
         const bool item = tag > 0 && tag < CommandCodeBase;
@@ -96,7 +98,7 @@ public:
     TDropReply Drop(QPoint global, const TIconDragModel &drag) override
     {
         eraseOutline();
-        if (owner_.OtherWindow && owner_.OtherWindow(global, drag.Tag, true))
+        if (owner_.OtherWindow && owner_.OtherWindow(global, drag.Tag, true).ShowOn)
             return {};
         TDropRequest request;
         request.Tag = drag.Tag;

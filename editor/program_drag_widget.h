@@ -36,9 +36,10 @@ public:
     std::function<int32_t(int32_t bank)> ChooseItem;
     // The status line's drag-mode text while a drag runs ("kopiuj" or "przesuń"), empty after.
     std::function<void(const QString &)> ShowDragMode;
-    // A tool window over the page that takes icons of its own (the find window's strips):
-    // true when the global point lies over one of its targets; with drop set the icon goes in.
-    std::function<bool(QPoint globalPoint, int32_t tag, bool drop)> OtherWindow;
+    // A tool window over the page that takes icons of its own (the find window's strips, a
+    // helper's name): its look (ShowOn names it) when the drag picture lies over it; with drop
+    // set the icon goes in.
+    std::function<TDragLook(QPoint globalPoint, int32_t tag, bool drop)> OtherWindow;
     // The view's right press ended without a move on cell index (its element menu opens).
     std::function<void(int32_t index, QPoint globalPoint)> OnRightClick;
 

@@ -9,6 +9,7 @@
 #include "core/interfaces/editor_services.h"
 #include "core/run_flags.h"
 #include "core/ui_text.h"
+#include "editor/command_palette_widget.h"
 #include "editor/command_picker_form.h"
 #include "editor/element_menus_widget.h"
 #include "editor/find_replace_form.h"
@@ -30,10 +31,14 @@ void TMainForm::BuildFindWindows()
     find_ = new TFindReplaceForm(this);
     statistics_ = new TProgramStatisticsForm(this);
     TProgramDragger *dragger = dragger_;
-    find_->StartCommandDrag = [dragger](int32_t tag, bool copy) {
-        return dragger ? dragger->BeginCommandDrag(tag, QCursor::pos(), false, {}, copy) : TDragResult{};
+    // The cells dragged out of the find strips and out of a helper's name: one kind of drag.
+    auto stripDrags = [this, dragger](TStripDrag &drag) {
+        drag.StartCommandDrag = [dragger](int32_t tag, bool copy) {
+            return dragger ? dragger->BeginCommandDrag(tag, QCursor::pos(), false, {}, copy) : TDragResult{};
+        };
+        drag.ShowDragMode = [this](bool copy) { ShowHint(ToQString(GetUiText(copy ? 324 : 323))); };
     };
-    find_->ShowDragMode = [this](bool copy) { ShowHint(ToQString(GetUiText(copy ? 324 : 323))); };
+    stripDrags(find_->StripDrag());
     find_->OnProgramChanged = [] {
         EditorServices().UpdateProgramScrollBars();
         EditorServices().RepaintProgramView();
@@ -82,7 +87,11 @@ void TMainForm::BuildFindWindows()
     helpers_ = new THelpersForm(this);
     helperProperties_ = new THelperPropertiesForm(this);
     helpers_->Properties = helperProperties_;
+    helperProperties_->HelpersWindow = helpers_;
     helperProperties_->EditText = editOn(helperProperties_);
+    stripDrags(helperProperties_->StripDrag());
+    if (TCommandPaletteWidget *palette = palette_)
+        helpers_->OpenCommandMenu = [palette](int32_t code, QPoint global) { palette->PopupCommandMenu(code, global); };
     helpers_->ShowHint = [this](const QString &status) { ShowHint(status); };
     helpers_->StartCommandDrag = [dragger](int32_t tag) {
         return dragger ? dragger->BeginCommandDrag(tag, QCursor::pos(), false) : TDragResult{};
@@ -91,7 +100,8 @@ void TMainForm::BuildFindWindows()
     THelperPropertiesForm *properties = helperProperties_;
     if (dragger)
         dragger->OtherWindow = [find, properties](QPoint global, int32_t tag, bool drop) {
-            return find->AcceptDrop(global, tag, drop) || properties->AcceptDrop(global, tag, drop);
+            const TDragLook over = find->AcceptDrop(global, tag, drop);
+            return over.ShowOn ? over : properties->AcceptDrop(global, tag, drop);
         };
     // The element menu's helper items: a definition or call put in where the menu opened, and
     // the properties of the helper under it.

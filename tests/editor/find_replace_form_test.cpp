@@ -369,7 +369,7 @@ namespace {
 struct IntoTheStrips : TIconDragTarget {
     explicit IntoTheStrips(TFindReplaceForm &f) : form(f) {}
     TFindReplaceForm &form;
-    TDragLook Track(QPoint global) override { return {form.AcceptDrop(global, TIconDragForm::Active()->Model().Tag, false), 0}; }
+    TDragLook Track(QPoint global) override { return form.AcceptDrop(global, TIconDragForm::Active()->Model().Tag, false); }
     TDropReply Drop(QPoint global, const TIconDragModel &drag) override
     {
         form.AcceptDrop(global, drag.Tag, true);
@@ -419,8 +419,8 @@ TEST_F(FindFormTest, ACellDraggedOutOfAStripMoves_CtrlMakesItACopyWhileHeld)
         std::vector<int> cursors;
         std::vector<bool> copies, modes;
         std::vector<int> marked;
-        form.ShowDragMode = [&](bool copy) { modes.push_back(copy); };
-        form.StartCommandDrag = [&](int32_t tag, bool copy) {
+        form.StripDrag().ShowDragMode = [&](bool copy) { modes.push_back(copy); };
+        form.StripDrag().StartCommandDrag = [&](int32_t tag, bool copy) {
             TDragStart s;
             s.Tag = tag;
             s.CommandDrag = true;
@@ -440,7 +440,7 @@ TEST_F(FindFormTest, ACellDraggedOutOfAStripMoves_CtrlMakesItACopyWhileHeld)
                 QCoreApplication::sendEvent(&elsewhere, &key);
                 look();
             });
-        const QPoint drop = form.ReplaceStrip()->mapToGlobal(QPoint(5, 10));
+        const QPoint drop = form.ReplaceStrip()->mapToGlobal(QPoint(25, 10));
         steps.push_back([&] { SendToDragWindow(QEvent::MouseMove, drop, Qt::NoButton, Qt::NoButton); });
         steps.push_back([&] { SendToDragWindow(QEvent::MouseButtonPress, drop, Qt::LeftButton, Qt::LeftButton); });
         DragScript script(steps);

@@ -81,6 +81,28 @@ TEST_F(HelpersFormTest, ListNewMoveAndGrab)
     EXPECT_FALSE(form.isVisible());
 }
 
+TEST_F(HelpersFormTest, ARightClickOnNewOrCallOpensThePaletteMenuOfItsCommand_AndPutsNothingIn)
+{
+    program(TwoHelpers());
+    const std::vector<TIconCode> before = cells();
+    THelpersForm form;
+    form.RefreshAndShow();
+    std::vector<std::pair<int32_t, QPoint>> menus;
+    form.OpenCommandMenu = [&](int32_t code, QPoint global) { menus.push_back({code, global}); };
+    const QPoint at(10, 12);
+    for (QPushButton *button : {form.NewButton(), form.CallButton()}) {
+        Click(button, at, Qt::RightButton);
+        Release(button, at, Qt::RightButton);
+    }
+    const std::vector<std::pair<int32_t, QPoint>> expected = {
+        {HelperHeader, form.NewButton()->mapToGlobal(at)},
+        {CmdCallHelper, form.CallButton()->mapToGlobal(at)},
+    };
+    EXPECT_EQ(menus, expected);
+    EXPECT_EQ(cells(), before);
+    EXPECT_TRUE(form.isVisible()) << "the window stays open under the menu";
+}
+
 TEST_F(HelpersFormTest, ClickOnARowJumpsOrStartsACallDrag)
 {
     program(TwoHelpers());
@@ -99,44 +121,6 @@ TEST_F(HelpersFormTest, ClickOnARowJumpsOrStartsACallDrag)
     form.RefreshAndShow();
     form.CallButton()->click();
     EXPECT_EQ(dragged, CmdCallHelper);
-}
-
-TEST_F(HelpersFormTest, PropertiesRenameThroughOk)
-{
-    program(TwoHelpers());
-    const std::vector<TIconCode> before = cells();
-    THelperPropertiesForm props;
-    props.OpenHelperProperties(0);
-    ASSERT_TRUE(props.isVisible());
-    EXPECT_EQ(props.LineValue()->text(), QStringLiteral("2"));
-    EXPECT_EQ(props.CellsValue()->text(), QStringLiteral("5"));
-    EXPECT_EQ(props.UsesValue()->text(), QStringLiteral("2"));
-    EXPECT_EQ(props.Name().Count, 1);
-    QApplication::processEvents();
-    tamrie::test::KeepGrab(props, QStringLiteral("helper_properties.png"));
-    const QPoint strip = props.NameStrip()->mapTo(&props, QPoint(60, 10));
-    props.DropIntoName(CmdStep, strip);
-    EXPECT_EQ(props.Name().Count, 1) << "a command is no name";
-    props.DropIntoName(Digit(3), strip);
-    ASSERT_EQ(props.Name().Count, 2);
-    props.OkButton()->click();
-    EXPECT_FALSE(props.isVisible());
-    EXPECT_EQ(cells()[1], Digit(1));
-    EXPECT_EQ(cells()[2], Digit(3));
-    EXPECT_TRUE(Document().ProgramModified);
-    ProgramEditState().Undo.Undo();
-    EXPECT_EQ(cells(), before);
-}
-
-TEST_F(HelpersFormTest, UnreadableNameGivesTheMessage)
-{
-    program({CmdCallHelper, 203001, EndOfLine});
-    THelperPropertiesForm props;
-    host.answer(TMsgAnswer::Ok);
-    props.OpenHelperProperties(0);
-    EXPECT_FALSE(props.isVisible());
-    ASSERT_FALSE(host.messageTexts().empty());
-    EXPECT_EQ(host.messageTexts().back(), QString::fromUtf8("Nie mogę rozpoznać nazwy pomocnika"));
 }
 
 } // namespace

@@ -249,5 +249,31 @@ TEST_F(HelpersModelTest, AHeldButtonOverANameShowsItsDefinitionInTheView)
     }
 }
 
+TEST(HelperPropertiesPlace, UnderTheHelpersWindowWhenShown_ElseCentredOverTheMainWindowAtItsWidth)
+{
+    const QSize screen(1024, 768);
+    const QSize own(343, 230);
+    const QRect main(100, 50, 800, 600);
+    struct Case {
+        const char *name;
+        bool helpersShown;
+        QRect helpers;
+        QRect expected;
+    };
+    const std::vector<Case> cases = {
+        {"no helpers window: centred over the main window", false, QRect(50, 100, 421, 312),
+         QRect(100 + (800 - 343) / 2, 50 + (600 - 230) / 2, 343, 230)},
+        {"right under the helpers window", true, QRect(50, 100, 421, 312), QRect(50, 412, 343, 230)},
+        {"moved left to stay on the screen", true, QRect(900, 100, 421, 312), QRect(1024 - 343, 412, 343, 230)},
+        {"above it when below would reach the screen's last 50 pixels", true, QRect(50, 300, 421, 312),
+         QRect(50, 300 - 230, 343, 230)},
+        {"below while it ends one pixel short of them", true, QRect(50, 300, 421, 187), QRect(50, 487, 343, 230)},
+        {"above when it would end just at them", true, QRect(50, 300, 421, 188), QRect(50, 70, 343, 230)},
+        {"never above the screen's top", true, QRect(50, 100, 421, 500), QRect(50, 0, 343, 230)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(HelperPropertiesPlace(c.helpersShown, c.helpers, main, own, screen), c.expected) << c.name;
+}
+
 } // namespace
 } // namespace tamrie::test

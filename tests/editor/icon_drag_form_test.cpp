@@ -193,3 +193,73 @@ TEST_F(IconDragFormTest, AStillClickWithinTheTimeIsAQuickClick)
 }
 
 } // namespace
+
+namespace {
+
+// A target with a tool window over the page that takes the drop itself while the whole
+// picture lies over it.
+struct ToolWindowTarget final : TIconDragTarget {
+    QWidget *tool = nullptr;
+    std::vector<QWidget *> dropsOn;
+    TDragLook Track(QPoint global) override
+    {
+        TDragLook look{true, 0};
+        if (DragPictureInside(tool, global))
+            look.ShowOn = tool;
+        return look;
+    }
+    TDropReply Drop(QPoint global, const TIconDragModel &) override
+    {
+        dropsOn.push_back(TIconDragForm::Active()->parentWidget());
+        (void)global;
+        return {};
+    }
+};
+
+TEST_F(IconDragFormTest, OverAToolWindowThePictureMovesOntoIt_AndBackOntoThePageBeyondIt)
+{
+    QWidget tool(nullptr, Qt::Tool);
+    tool.setGeometry(QRect(page.mapToGlobal(QPoint(100, 100)), QSize(200, 100)));
+    tool.show();
+    QApplication::processEvents();
+    ToolWindowTarget toolTarget;
+    toolTarget.tool = &tool;
+    struct Case {
+        const char *name;
+        QPoint pointer; // in the tool window
+        bool onTool;
+    };
+    const std::vector<Case> cases = {
+        {"the whole picture inside", QPoint(100, 50), true},
+        {"the corners just inside", QPoint(19, 14), true},
+        {"the left edge sticks out", QPoint(18, 50), false},
+        {"the bottom edge sticks out", QPoint(100, 86), false},
+        {"inside again", QPoint(180, 85), true},
+        {"beside the window on the page", QPoint(-40, 50), false},
+    };
+    std::vector<std::function<void()>> steps;
+    for (const Case &c : cases)
+        steps.push_back([&] {
+            const QPoint global = tool.mapToGlobal(c.pointer);
+            send(QEvent::MouseMove, global, Qt::NoButton, Qt::NoButton);
+            const TIconDragForm *drag = TIconDragForm::Active();
+            EXPECT_EQ(drag->parentWidget(), c.onTool ? &tool : &page) << c.name;
+            EXPECT_TRUE(drag->isVisible()) << c.name;
+            EXPECT_EQ(drag->mapToGlobal(QPoint(0, 0)), global - QPoint(19, 14)) << c.name << ": centred on the pointer";
+            EXPECT_EQ(QWidget::mouseGrabber(), drag) << c.name << ": it keeps the mouse";
+        });
+    steps.push_back([&] { send(QEvent::MouseMove, tool.mapToGlobal(QPoint(60, 40)), Qt::NoButton, Qt::NoButton); });
+    steps.push_back([&] { send(QEvent::MouseButtonPress, tool.mapToGlobal(QPoint(60, 40)), Qt::LeftButton, Qt::LeftButton); });
+    Script script(steps);
+    TDragStart s;
+    s.Tag = CmdStep;
+    s.CommandDrag = true;
+    s.GlobalPosition = at(20, 20);
+    const TDragResult result = RunDrag(&page, toolTarget, s);
+    EXPECT_TRUE(script.done());
+    EXPECT_TRUE(result.Dropped);
+    EXPECT_EQ(toolTarget.dropsOn, std::vector<QWidget *>{&tool}) << "dropped while shown on the tool window";
+    EXPECT_TRUE(tool.findChildren<TIconDragForm *>().isEmpty()) << "the tool window keeps no drag picture";
+}
+
+} // namespace

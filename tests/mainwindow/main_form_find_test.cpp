@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -28,6 +29,7 @@
 #include "core/text_table.h"
 #include "core/interfaces/editor_state.h"
 #include "editor/command_palette.h"
+#include "editor/command_palette_widget.h"
 #include "editor/command_picker_form.h"
 #include "editor/find_model.h"
 #include "editor/find_replace_form.h"
@@ -123,7 +125,7 @@ TEST_F(MainFormFind, AGroupIconDroppedIntoAStrip_OpensThePickerOverTheFindWindow
     for (const Case &c : cases) {
         find->FindPattern.Count = 0;
         findForm->RedrawPatterns();
-        const QPoint strip = findForm->FindStrip()->mapToGlobal(QPoint(5, 10));
+        const QPoint strip = findForm->FindStrip()->mapToGlobal(QPoint(25, 10));
         bool pickerOverFind = false;
         DragScript script({
             [&] { SendToDragWindow(QEvent::MouseMove, strip, Qt::NoButton, Qt::NoButton); },
@@ -139,7 +141,7 @@ TEST_F(MainFormFind, AGroupIconDroppedIntoAStrip_OpensThePickerOverTheFindWindow
                 SendToDragWindow(QEvent::MouseButtonPress, strip, Qt::LeftButton, Qt::LeftButton);
             },
         });
-        findForm->StartCommandDrag(c.dropped, true);
+        findForm->StripDrag().StartCommandDrag(c.dropped, true);
         EXPECT_TRUE(script.done()) << c.name;
         EXPECT_TRUE(pickerOverFind) << c.name;
         EXPECT_FALSE(picker->isVisible()) << c.name;
@@ -165,7 +167,7 @@ TEST_F(MainFormFind, ANewLiteralDroppedIntoAStrip_IsEditedOnTheFindWindowOverIts
         [&] { SendToDragWindow(QEvent::MouseMove, cell, Qt::NoButton, Qt::NoButton); },
         [&] { SendToDragWindow(QEvent::MouseButtonPress, cell, Qt::LeftButton, Qt::LeftButton); },
     });
-    findForm->StartCommandDrag(LiteralIcon, true);
+    findForm->StripDrag().StartCommandDrag(LiteralIcon, true);
     ASSERT_TRUE(script.done());
     ASSERT_EQ(find->ReplacePattern.Count, 2);
     const TIconCode literal = find->ReplacePattern.Codes[1];
@@ -269,6 +271,160 @@ TEST_F(MainFormFind, ANewLiteralDroppedIntoAHelperName_IsEditedOnThePropertiesWi
     const TProgramBuffer &p = ProgramBuffer();
     EXPECT_TRUE(IsLiteralCode(p[1]));
     EXPECT_TRUE(IsLiteralCode(p[p.count - 1]));
+}
+
+// The find window and the helper properties window side by side, away from the program view,
+// with a helper whose name is the digits 1 and 2.
+struct ToolWindowsApart {
+    TFindReplaceForm *find;
+    THelperPropertiesForm *properties;
+};
+ToolWindowsApart OpenBoth(TMainForm &form)
+{
+    ProgramBuilder().add({HelperHeader, Digit(1), Digit(2), EndOfLine, CmdStep}).install();
+    RecomputeProgramLayout();
+    TFindReplaceForm *findForm = form.FindReplaceForm();
+    THelperPropertiesForm *props = form.HelperPropertiesForm();
+    props->OpenHelperProperties(0);
+    const QRect main = form.frameGeometry();
+    findForm->move(main.right() + 40, main.top());
+    props->move(main.right() + 40, findForm->frameGeometry().bottom() + 40);
+    QApplication::processEvents();
+    return {findForm, props};
+}
+
+TEST_F(MainFormFind, TheDragPictureShowsOnTheFindAndHelperPropertiesWindows_WhereTheirStripsDecideTheDrop)
+{
+    TMainForm form;
+    open(form);
+    const ToolWindowsApart windows = OpenBoth(form);
+    TFindReplaceForm *findForm = windows.find;
+    THelperPropertiesForm *props = windows.properties;
+    QWidget *canvas = form.findChild<TProgramViewWidget *>(QStringLiteral("ProgramView"))->Canvas();
+    struct Case {
+        const char *name;
+        QPoint pointer;
+        QWidget *shownOn; // nullptr: the page
+        bool droppable;
+    };
+    const std::vector<Case> cases = {
+        {"over the find strip", findForm->FindStrip()->mapToGlobal(QPoint(60, 10)), findForm, true},
+        {"over the find window beside its strips", findForm->mapToGlobal(QPoint(300, 250)), findForm, false},
+        {"half over the find window's left edge", findForm->mapToGlobal(QPoint(10, 250)), nullptr, false},
+        {"over the helper's name", props->NameStrip()->mapToGlobal(QPoint(100, 10)), props, true},
+        {"over the program", canvas->mapToGlobal(QPoint(39 + 10, 29 + 14)), nullptr, true},
+        {"over the replacement strip", findForm->ReplaceStrip()->mapToGlobal(QPoint(60, 10)), findForm, true},
+    };
+    std::vector<std::function<void()>> steps;
+    for (const Case &c : cases)
+        steps.push_back([&] {
+            SendToDragWindow(QEvent::MouseMove, c.pointer, Qt::NoButton, Qt::NoButton);
+            TIconDragForm *drag = TIconDragForm::Active();
+            QWidget *on = drag->parentWidget();
+            EXPECT_EQ(on == findForm || on == props ? on : nullptr, c.shownOn) << c.name;
+            EXPECT_TRUE(drag->isVisible()) << c.name;
+            EXPECT_EQ(drag->mapToGlobal(QPoint(0, 0)), c.pointer - QPoint(19, 14)) << c.name;
+            EXPECT_EQ(drag->Droppable(), c.droppable) << c.name;
+            if (c.shownOn == findForm && c.droppable)
+                tamrie::test::KeepGrab(*findForm, QStringLiteral("find_drag_picture.png"));
+            if (c.shownOn == props)
+                tamrie::test::KeepGrab(*props, QStringLiteral("helper_properties_drag_picture.png"));
+        });
+    const QPoint drop = cases.back().pointer;
+    steps.push_back([&] { SendToDragWindow(QEvent::MouseButtonPress, drop, Qt::LeftButton, Qt::LeftButton); });
+    DragScript script(steps);
+    findForm->StripDrag().StartCommandDrag(Digit(3), true);
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(Codes(find->ReplacePattern), std::vector<TIconCode>{Digit(3)}) << "dropped into the strip it showed over";
+    EXPECT_EQ(ProgramBuffer().count, 5) << "the program is not touched";
+    findForm->hide();
+    props->hide();
+}
+
+TEST_F(MainFormFind, ACellDraggedOutOfAHelperNameIntoTheProgram_MovesIt_AndCtrlMakesItACopy)
+{
+    struct Case {
+        const char *name;
+        bool ctrl;
+        std::vector<QString> hints;
+        std::vector<TIconCode> nameAfter;
+    };
+    const std::vector<Case> cases = {
+        {"moved", false, {QString::fromUtf8("przesuń")}, {Digit(2)}},
+        {"copied with Ctrl", true, {QString::fromUtf8("przesuń"), QStringLiteral("kopiuj")}, {Digit(1), Digit(2)}},
+    };
+    TMainForm form;
+    open(form);
+    for (const Case &c : cases) {
+        const ToolWindowsApart windows = OpenBoth(form);
+        THelperPropertiesForm *props = windows.properties;
+        QWidget *canvas = form.findChild<TProgramViewWidget *>(QStringLiteral("ProgramView"))->Canvas();
+        const QPoint target = canvas->mapToGlobal(QPoint(39 + 10, 29 + 14)); // after CmdStep
+        std::vector<QString> hints;
+        auto look = [&] { hints.push_back(form.CurrentHint()); };
+        std::vector<std::function<void()>> steps = {look};
+        if (c.ctrl)
+            steps.push_back([&] {
+                QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+                QCoreApplication::sendEvent(&form, &ctrl);
+                look();
+            });
+        steps.push_back([&] { SendToDragWindow(QEvent::MouseMove, target, Qt::NoButton, Qt::NoButton); });
+        steps.push_back([&] { SendToDragWindow(QEvent::MouseButtonPress, target, Qt::LeftButton, Qt::LeftButton); });
+        DragScript script(steps);
+        QWidget *strip = props->NameStrip();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 10), QPointF(strip->mapToGlobal(QPoint(5, 10))),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(strip, &press);
+        ASSERT_TRUE(script.done()) << c.name;
+        EXPECT_EQ(hints, c.hints) << c.name;
+        EXPECT_EQ(Codes(props->Name()), c.nameAfter) << c.name;
+        const TProgramBuffer &p = ProgramBuffer();
+        ASSERT_EQ(p.count, 6) << c.name;
+        EXPECT_EQ(p[5], Digit(1)) << c.name;
+        if (c.ctrl) {
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+            QCoreApplication::sendEvent(&form, &release);
+        }
+        props->hide();
+        windows.find->hide();
+    }
+}
+
+TEST_F(MainFormFind, ARightClickOnTheHelpersNewOrCallButton_OpensThePalettesCommandMenuForItsCommand)
+{
+    TMainForm form;
+    open(form);
+    form.FindReplaceForm()->hide();
+    const int32_t count = ProgramBuffer().count;
+    THelpersForm *helpersForm = form.HelpersForm();
+    helpersForm->RefreshAndShow();
+    QMenu *menu = form.Palette()->CommandMenu();
+    struct Case {
+        const char *name;
+        QPushButton *button;
+        TIconCode code;
+    };
+    const std::vector<Case> cases = {
+        {"New", helpersForm->NewButton(), HelperHeader},
+        {"Call", helpersForm->CallButton(), CmdCallHelper},
+    };
+    for (const Case &c : cases) {
+        ProgramViewControl().InsertPosition = -1;
+        const QPoint at(8, 8);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(c.button->mapToGlobal(at)), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(c.button, &press);
+        EXPECT_TRUE(menu->isVisible()) << c.name;
+        EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("&Pomoc")) << c.name;
+        EXPECT_EQ(ProgramViewControl().InsertPosition, c.code) << c.name << ": the menu's command";
+        if (c.code == HelperHeader)
+            tamrie::test::KeepGrab(*menu, QStringLiteral("helpers_new_menu.png"));
+        menu->hide();
+        EXPECT_TRUE(helpersForm->isVisible()) << c.name;
+    }
+    EXPECT_EQ(ProgramBuffer().count, count) << "a right click puts nothing in";
+    helpersForm->hide();
 }
 
 } // namespace
