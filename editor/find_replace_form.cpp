@@ -320,8 +320,12 @@ int TFindReplaceForm::RemoveDragSource(int index) { return stripDrag_.RemoveSour
 
 TDragLook TFindReplaceForm::AcceptDrop(QPoint globalPoint, int32_t tag, bool drop)
 {
-    if (!isVisible() || !DragPictureInside(this, globalPoint))
+    if (!isVisible())
         return {};
+    if (!DragPictureInside(this, globalPoint)) {
+        HighlightLabel(0); // the picture went off this window
+        return {};
+    }
     const QPoint point = mapFromGlobal(globalPoint);
     int strip = 0, index = 0;
     HitTestPattern(point, strip, index);

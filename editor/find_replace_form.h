@@ -75,6 +75,8 @@ public:
     std::function<void()> OnProgramChanged;
 
     QLineEdit *TextEdit() const { return textEdit_; }
+    QLabel *FindLabel() const { return findLabel_; }
+    QLabel *ReplaceLabel() const { return replaceLabel_; }
     TPatternStrip *FindStrip() const { return findStrip_; }
     TPatternStrip *ReplaceStrip() const { return replaceStrip_; }
     QScrollBar *FindScroll() const { return findScroll_; }

@@ -131,6 +131,14 @@ void TIconDragForm::SetDragCursor(int cursor)
     follow(QCursor::pos(), QGuiApplication::mouseButtons());
 }
 
+void TIconDragForm::closeForDrop()
+{
+    // The picture goes before the drop is carried out: a drop may open a window of its own
+    // (the command picker over the find window, an in-place edit) where the picture stood.
+    releaseMouse();
+    hide();
+}
+
 void TIconDragForm::end()
 {
     if (loop_)
@@ -154,6 +162,7 @@ void TIconDragForm::mouseReleaseEvent(QMouseEvent *event)
         end();
         break;
     case TIconDragModel::TRelease::Drop:
+        closeForDrop();
         if (target_)
             reply_ = target_->Drop(event->globalPosition().toPoint(), model_);
         end();
@@ -167,6 +176,7 @@ void TIconDragForm::mousePressEvent(QMouseEvent *event)
         return;
     const QPoint global = event->globalPosition().toPoint();
     if (model_.Press(event->button(), event->buttons()) == TIconDragModel::TPress::Drop) {
+        closeForDrop();
         if (target_)
             reply_ = target_->Drop(global, model_);
     } else if (target_) {

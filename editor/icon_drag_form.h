@@ -153,6 +153,7 @@ private:
     void moveOnto(QWidget *window);
     void drawPicture();
     void end();
+    void closeForDrop();
 
     TIconDragModel model_;
     TIconDragTarget *target_ = nullptr;

@@ -201,6 +201,7 @@ namespace {
 struct ToolWindowTarget final : TIconDragTarget {
     QWidget *tool = nullptr;
     std::vector<QWidget *> dropsOn;
+    bool shownAtDrop = true;
     TDragLook Track(QPoint global) override
     {
         TDragLook look{true, 0};
@@ -211,6 +212,7 @@ struct ToolWindowTarget final : TIconDragTarget {
     TDropReply Drop(QPoint global, const TIconDragModel &) override
     {
         dropsOn.push_back(TIconDragForm::Active()->parentWidget());
+        shownAtDrop = TIconDragForm::Active()->isVisible();
         (void)global;
         return {};
     }
@@ -259,6 +261,7 @@ TEST_F(IconDragFormTest, OverAToolWindowThePictureMovesOntoIt_AndBackOntoThePage
     EXPECT_TRUE(script.done());
     EXPECT_TRUE(result.Dropped);
     EXPECT_EQ(toolTarget.dropsOn, std::vector<QWidget *>{&tool}) << "dropped while shown on the tool window";
+    EXPECT_FALSE(toolTarget.shownAtDrop) << "the picture is gone before the tool window takes the drop";
     EXPECT_TRUE(tool.findChildren<TIconDragForm *>().isEmpty()) << "the tool window keeps no drag picture";
 }
 

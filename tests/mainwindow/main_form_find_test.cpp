@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -306,14 +307,21 @@ TEST_F(MainFormFind, TheDragPictureShowsOnTheFindAndHelperPropertiesWindows_Wher
         QPoint pointer;
         QWidget *shownOn; // nullptr: the page
         bool droppable;
+        int boldLabel; // the find window's label in bold: 1 find, 2 replacement, 0 neither
     };
     const std::vector<Case> cases = {
-        {"over the find strip", findForm->FindStrip()->mapToGlobal(QPoint(60, 10)), findForm, true},
-        {"over the find window beside its strips", findForm->mapToGlobal(QPoint(300, 250)), findForm, false},
-        {"half over the find window's left edge", findForm->mapToGlobal(QPoint(10, 250)), nullptr, false},
-        {"over the helper's name", props->NameStrip()->mapToGlobal(QPoint(100, 10)), props, true},
-        {"over the program", canvas->mapToGlobal(QPoint(39 + 10, 29 + 14)), nullptr, true},
-        {"over the replacement strip", findForm->ReplaceStrip()->mapToGlobal(QPoint(60, 10)), findForm, true},
+        {"over the find strip", findForm->FindStrip()->mapToGlobal(QPoint(60, 10)), findForm, true, 1},
+        {"over the find window beside its strips", findForm->mapToGlobal(QPoint(300, 250)), findForm, false, 0},
+        {"over the replacement strip", findForm->ReplaceStrip()->mapToGlobal(QPoint(60, 10)), findForm, true, 2},
+        {"half over the find window's left edge", findForm->mapToGlobal(QPoint(10, 250)), nullptr, false, 0},
+        {"over the helper's name", props->NameStrip()->mapToGlobal(QPoint(100, 10)), props, true, 0},
+        {"over the find strip again", findForm->FindStrip()->mapToGlobal(QPoint(60, 10)), findForm, true, 1},
+        {"over the program", canvas->mapToGlobal(QPoint(39 + 10, 29 + 14)), nullptr, true, 0},
+        {"over the replacement strip again", findForm->ReplaceStrip()->mapToGlobal(QPoint(60, 10)), findForm, true, 2},
+    };
+    auto bold = [findForm] {
+        const auto isBold = [](const QLabel *label) { return label->styleSheet().contains(QStringLiteral("bold")); };
+        return isBold(findForm->FindLabel()) ? 1 : isBold(findForm->ReplaceLabel()) ? 2 : 0;
     };
     std::vector<std::function<void()>> steps;
     for (const Case &c : cases)
@@ -325,6 +333,7 @@ TEST_F(MainFormFind, TheDragPictureShowsOnTheFindAndHelperPropertiesWindows_Wher
             EXPECT_TRUE(drag->isVisible()) << c.name;
             EXPECT_EQ(drag->mapToGlobal(QPoint(0, 0)), c.pointer - QPoint(19, 14)) << c.name;
             EXPECT_EQ(drag->Droppable(), c.droppable) << c.name;
+            EXPECT_EQ(bold(), c.boldLabel) << c.name;
             if (c.shownOn == findForm && c.droppable)
                 tamrie::test::KeepGrab(*findForm, QStringLiteral("find_drag_picture.png"));
             if (c.shownOn == props)
@@ -336,6 +345,7 @@ TEST_F(MainFormFind, TheDragPictureShowsOnTheFindAndHelperPropertiesWindows_Wher
     findForm->StripDrag().StartCommandDrag(Digit(3), true);
     EXPECT_TRUE(script.done());
     EXPECT_EQ(Codes(find->ReplacePattern), std::vector<TIconCode>{Digit(3)}) << "dropped into the strip it showed over";
+    EXPECT_EQ(bold(), 0) << "the drop leaves the labels plain";
     EXPECT_EQ(ProgramBuffer().count, 5) << "the program is not touched";
     findForm->hide();
     props->hide();
