@@ -140,6 +140,35 @@ void FastBinary(TEvaluationErrors &errors, TIconCode op, double a, TValueKind ka
     case TimesOp:
         value = a * b;
         break;
+    // Comparisons, and remainders of whole numbers a double holds exactly, as ComputeBinary
+    // gives them.
+    case CmdEqual:
+        value = a == b ? 1 : 0;
+        break;
+    case NotEqualOp:
+        value = a != b ? 1 : 0;
+        break;
+    case CmdLess:
+        value = a < b ? 1 : 0;
+        break;
+    case CmdGreater:
+        value = a > b ? 1 : 0;
+        break;
+    case LessOrEqualOp:
+        value = a <= b ? 1 : 0;
+        break;
+    case GreaterOrEqualOp:
+        value = a >= b ? 1 : 0;
+        break;
+    case ModuloOp:
+        if (ka == KindInteger && kb == KindInteger && std::fabs(a) < 0x1p53 && std::fabs(b) < 0x1p53 && b != 0) {
+            const auto x = static_cast<int64_t>(a);
+            const auto y = static_cast<int64_t>(b);
+            value = y == -1 ? 0.0 : static_cast<double>(x % y);
+            break;
+        }
+        value = ComputeBinary(op % 1000, a, b, false, fault);
+        break;
     default:
         value = ComputeBinary(op % 1000, a, b, false, fault);
         break;
@@ -247,6 +276,64 @@ bool FastArrayElement(TFastBlocks &blocks, TIconCode array, double &value, TValu
     return true;
 }
 
+// The cached reading of the expression at start, computed, when the words there are still the
+// words it was read from; false when there is none.
+bool CachedExpression(TFastExpressionCache &cache, const TProgramBuffer &program, int32_t start, int32_t end,
+                      bool scan, double &value, TValueKind &kind, int32_t &after)
+{
+    const TFastCacheEntry &e = cache[static_cast<size_t>(start) & (cache.size() - 1)];
+    if (e.pos != start)
+        return false;
+    for (int i = 0; i < e.words; ++i) {
+        if (FastWord(program, start + i, end) != e.codes[static_cast<size_t>(i)])
+            return false;
+    }
+    TFastBlocks blocks;
+    TEvaluationErrors &errors = EvaluationErrors();
+    std::array<double, TFastCacheEntry::MaxWords> values;
+    std::array<TValueKind, TFastCacheEntry::MaxWords> kinds;
+    size_t n = 0;
+    for (int i = 0; i < e.steps; ++i) {
+        const TFastCacheStep &step = e.rpn[static_cast<size_t>(i)];
+        switch (step.what) {
+        case 0:
+            values[n] = step.value;
+            kinds[n++] = KindInteger;
+            break;
+        case 1:
+        case 2: {
+            TVariableBlock *block = blocks.of(step.local ? 204 : 203);
+            if (!block)
+                return false;
+            if (step.what == 1) {
+                values[n] = block->ints[step.slot - 1].value;
+                kinds[n++] = KindInteger;
+            } else {
+                values[n] = block->reals[step.slot - 1].value;
+                kinds[n++] = KindReal;
+            }
+            break;
+        }
+        default: {
+            const size_t l = n - 2;
+            if (scan) {
+                values[l] = 0;
+                kinds[l] = KindNone;
+            } else {
+                FastBinary(errors, step.op, values[l], kinds[l], values[l + 1], kinds[l + 1], values[l], kinds[l]);
+            }
+            --n;
+            break;
+        }
+        }
+    }
+    NumberState().NumberStartPos = e.lastOperand;
+    value = values[0];
+    kind = kinds[0];
+    after = start + e.words - 1;
+    return true;
+}
+
 // scan: read as the tree reads in scan mode, where only the words matter: an operation gives no
 // value and no kind, and records no fault. Array elements are left to the tree there.
 bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand, bool scan = false)
@@ -258,6 +345,30 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand, bool sc
     const int32_t startLeft = r.RunItemsLeft;
     const int32_t startNumber = numbers.NumberStartPos;
     const int32_t end = ReadableEnd(r, program);
+    TFastExpressionCache &cache = *numbers.FastCache;
+    if (!stopAtOperand) {
+        int32_t after = 0;
+        if (CachedExpression(cache, program, start, end, scan, value, kind, after)) {
+            r.RunItemsLeft = startLeft - (after - start);
+            r.RunPos = after;
+            FetchToken();
+            return true;
+        }
+    }
+    // What is read is kept for the next reading at this place, unless it needs more than an
+    // entry holds or an operand the entry cannot hold (a literal with a point or an exponent,
+    // an array element).
+    TFastCacheEntry recorded;
+    bool recording = !stopAtOperand;
+    auto record = [&](const TFastCacheStep &step) {
+        if (!recording)
+            return;
+        if (recorded.steps == TFastCacheEntry::MaxWords) {
+            recording = false;
+            return;
+        }
+        recorded.rpn[static_cast<size_t>(recorded.steps++)] = step;
+    };
     // The reader only moves for the literal reader, which the rare literals with a decimal point
     // or an exponent go to; giving up puts it back all the same.
     auto giveUp = [&]() {
@@ -297,6 +408,7 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand, bool sc
             FastBinary(errors, op, values[i], kinds[i], values[i + 1], kinds[i + 1], values[i], kinds[i]);
         }
         --nValues;
+        record({3, false, 0, op, 0});
     };
 
     int32_t pos = start;
@@ -332,6 +444,7 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand, bool sc
                 break;
             }
             if (literal || !std::isfinite(whole)) {
+                recording = false;
                 const int32_t first = numbers.NumberStartPos;
                 r.RunItemsLeft = startLeft - (first - start);
                 r.RunPos = first;
@@ -341,6 +454,7 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand, bool sc
                 pos = r.RunPos;
             } else {
                 v = whole;
+                record({0, false, 0, 0, whole});
             }
         } else {
             const uint32_t numeric = static_cast<uint32_t>(code) - 203000u;
@@ -357,6 +471,7 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand, bool sc
                     return giveUp();
                 ops[nOps++] = IndexMarker;
                 arrays[nArrays++] = code;
+                recording = false;
                 pos += 2;
                 continue;
             }
@@ -369,6 +484,8 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand, bool sc
                 v = block->reals[slot - 1].value;
                 k = KindReal;
             }
+            record({static_cast<uint8_t>(k == KindReal ? 2 : 1), bank == 204 || bank == 207,
+                    static_cast<uint16_t>(slot), 0, 0});
         }
         values[nValues] = v;
         kinds[nValues] = k;
@@ -413,6 +530,14 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand, bool sc
                 reduce();
             value = values[0];
             kind = kinds[0];
+            if (recording && pos - start + 1 <= TFastCacheEntry::MaxWords) {
+                recorded.pos = start;
+                recorded.words = static_cast<int16_t>(pos - start + 1);
+                recorded.lastOperand = numbers.NumberStartPos;
+                for (int i = 0; i < recorded.words; ++i)
+                    recorded.codes[static_cast<size_t>(i)] = FastWord(program, start + i, end);
+                cache[static_cast<size_t>(start) & (cache.size() - 1)] = recorded;
+            }
             return commit(pos);
         }
         const int priority = FastPriority(op);

@@ -4,12 +4,39 @@
 // tree asks for one leaf, as a single operand.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 
+#include "core/program_buffer.h"
 #include "language/exp_tree.h"
 #include "platform/state.h"
 
 namespace tamrie {
+
+// One expression the short path has read, kept so that reading it again at the same place
+// costs no reading of its words: the words it was read from (with the word that ended it) and
+// its operands and operators in the order they are computed.
+struct TFastCacheStep {
+    // 0 a literal (value), 1 a whole-number variable, 2 a real variable (slot, global or local),
+    // 3 an operator (op).
+    uint8_t what = 0;
+    bool local = false;
+    uint16_t slot = 0;
+    TIconCode op = 0;
+    double value = 0;
+};
+struct TFastCacheEntry {
+    static constexpr int MaxWords = 16;
+    int32_t pos = -1;
+    int16_t words = 0;
+    int16_t steps = 0;
+    // Where the last operand stands, which a fault is shown at.
+    int32_t lastOperand = 0;
+    std::array<TIconCode, MaxWords> codes{};
+    std::array<TFastCacheStep, MaxWords> rpn{};
+};
+using TFastExpressionCache = std::array<TFastCacheEntry, 256>;
 
 struct TNumberState {
     // RunPos at the start of the number being read, or where a reader found a fault; readers
@@ -25,6 +52,8 @@ struct TNumberState {
     // The short paths of the readers (numbers computed without a tree, plain assignments) are
     // taken; tests turn them off to check them against the general paths.
     bool ShortPathsOn = true;
+    // The expressions of this run the short path has read, by their place in the program.
+    std::unique_ptr<TFastExpressionCache> FastCache = std::make_unique<TFastExpressionCache>();
 };
 
 inline TNumberState &NumberState() { return Current<TNumberState>(); }

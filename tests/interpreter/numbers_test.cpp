@@ -108,6 +108,13 @@ TEST_F(Numbers, TheDirectComputationAgreesWithTheExpressionTree)
         {ParenOpen, Digit(4), Digit(2), ParenClose},
         {IntVar(1), PlusOp, Digit(1)},
         {IntVar(1), PlusOp, IntVar(2), ModuloOp, Digit(7)},
+        {ParenOpen, Digit(0), MinusOp, IntVar(1), ParenClose, ModuloOp, Digit(5)},
+        {IntVar(1), ModuloOp, ParenOpen, Digit(0), MinusOp, IntVar(2), ParenClose},
+        {IntVar(1), ModuloOp, ParenOpen, Digit(0), MinusOp, Digit(1), ParenClose},
+        {RealVar(1), ModuloOp, Digit(2)},
+        {IntVar(2), CmdLess, IntVar(1)},
+        {RealVar(1), CmdGreater, Digit(0)},
+        {IntVar(2), CmdGreater, CmdEqual, Digit(5)},
         {ParenOpen, IntVar(1), TimesOp, IntVar(2), ParenClose, ModuloOp, Digit(3), CmdEqual, Digit(0)},
         {IntVar(1), DivideOp, Digit(0)},
         {Digit(0), DivideOp, Digit(0)},
@@ -212,6 +219,69 @@ TEST_F(Numbers, TheDirectComputationAgreesWithTheExpressionTree)
                 EXPECT_EQ(TokenState().TokenCode, tree.token);
             }
         }
+    }
+}
+
+// An expression read again at the same place is computed from what its first reading kept, as
+// long as its words are the same: changed words, a shorter readable range and changed values
+// give what a first reading gives.
+TEST_F(Numbers, AnExpressionReadAgainAgreesWithAFirstReading)
+{
+    struct Case {
+        const char *name;
+        std::vector<TIconCode> first, second;
+        int32_t rangeEnd; // of a selected block, 0 for the whole program
+    };
+    const std::vector<Case> cases = {
+        {"the same words", {IntVar(1), PlusOp, Digit(1)}, {IntVar(1), PlusOp, Digit(1)}, 0},
+        {"another operand", {IntVar(1), PlusOp, Digit(1)}, {IntVar(1), PlusOp, Digit(2)}, 0},
+        {"another variable", {IntVar(1), PlusOp, Digit(1)}, {IntVar(2), PlusOp, Digit(1)}, 0},
+        {"an operator behind it", {IntVar(1), PlusOp, Digit(1)}, {IntVar(1), PlusOp, Digit(1), TimesOp, Digit(3)}, 0},
+        {"a digit behind it", {Digit(4), PlusOp, Digit(1)}, {Digit(4), PlusOp, Digit(1), Digit(7)}, 0},
+        {"a point behind it", {Digit(4), PlusOp, Digit(1)}, {Digit(4), PlusOp, Digit(1), DecimalPointIcon, Digit(5)},
+         0},
+        {"a selected block ending inside it", {IntVar(1), TimesOp, IntVar(2)}, {IntVar(1), TimesOp, IntVar(2)}, 2},
+        {"a fault", {Digit(4), DivideOp, IntVar(1)}, {Digit(4), DivideOp, IntVar(1)}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto read = [&](const std::vector<TIconCode> &codes, bool shortPaths, int32_t a, int32_t rangeEnd) {
+            ProgramBuilder program;
+            for (TIconCode code : codes)
+                program.add(code);
+            program.add(EndOfLine);
+            Load(program);
+            SetInt(1, a);
+            SetInt(2, 5);
+            TokenReaderState().RunSelectionOnly = rangeEnd > 0 ? 1 : 0;
+            TokenReaderState().RunRangeEnd = rangeEnd;
+            EvaluationErrors() = TEvaluationErrors();
+            EvaluationErrors().EffectsEnabled = 1;
+            NumberState().ShortPathsOn = shortPaths;
+            TreeResult result{};
+            result.kind = EvaluateExpressionAt(0, result.value, false);
+            FetchToken();
+            result.pos = RunPos();
+            result.errorCode = EvaluationErrors().ProgramErrorCode;
+            result.trapped = EvaluationErrors().TrappedErrorNumber;
+            result.numberStart = NumberState().NumberStartPos;
+            result.token = TokenState().TokenCode;
+            NumberState().ShortPathsOn = true;
+            TokenReaderState().RunSelectionOnly = 0;
+            return result;
+        };
+        read(c.first, true, 17, 0);
+        // The second reading sees a changed variable: A is 0 there, which the fault case
+        // divides by.
+        const TreeResult again = read(c.second, true, 0, c.rangeEnd);
+        const TreeResult tree = read(c.second, false, 0, c.rangeEnd);
+        EXPECT_EQ(again.kind, tree.kind);
+        EXPECT_EQ(again.value, tree.value);
+        EXPECT_EQ(again.pos, tree.pos);
+        EXPECT_EQ(again.errorCode, tree.errorCode);
+        EXPECT_EQ(again.trapped, tree.trapped);
+        EXPECT_EQ(again.numberStart, tree.numberStart);
+        EXPECT_EQ(again.token, tree.token);
     }
 }
 
