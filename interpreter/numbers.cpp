@@ -164,7 +164,11 @@ void FastBinary(TEvaluationErrors &errors, TIconCode op, double a, TValueKind ka
         if (ka == KindInteger && kb == KindInteger && std::fabs(a) < 0x1p53 && std::fabs(b) < 0x1p53 && b != 0) {
             const auto x = static_cast<int64_t>(a);
             const auto y = static_cast<int64_t>(b);
-            value = y == -1 ? 0.0 : static_cast<double>(x % y);
+            // The 32-bit division is the quicker one, and what the common values need.
+            if (x == static_cast<int32_t>(x) && y == static_cast<int32_t>(y) && y != -1)
+                value = static_cast<double>(static_cast<int32_t>(x) % static_cast<int32_t>(y));
+            else
+                value = y == -1 ? 0.0 : static_cast<double>(x % y);
             break;
         }
         value = ComputeBinary(op % 1000, a, b, false, fault);

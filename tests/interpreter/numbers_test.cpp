@@ -112,6 +112,8 @@ TEST_F(Numbers, TheDirectComputationAgreesWithTheExpressionTree)
         {IntVar(1), ModuloOp, ParenOpen, Digit(0), MinusOp, IntVar(2), ParenClose},
         {IntVar(1), ModuloOp, ParenOpen, Digit(0), MinusOp, Digit(1), ParenClose},
         {RealVar(1), ModuloOp, Digit(2)},
+        {Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9),
+         ModuloOp, IntVar(1)},
         {IntVar(2), CmdLess, IntVar(1)},
         {RealVar(1), CmdGreater, Digit(0)},
         {IntVar(2), CmdGreater, CmdEqual, Digit(5)},
