@@ -23,8 +23,6 @@ bool StartsWithAny(const ShortString &text, const char *letters)
 
 } // namespace
 
-bool IsConstantBank(int bank) { return bank == 202 || bank == 205 || bank == 208; }
-
 bool IsLineEnd(int index)
 {
     if (index < 0)
@@ -97,12 +95,6 @@ bool IsCommentCode(TIconCode code)
 {
     int bank = code / 1000;
     return bank >= FirstCommentBank && bank <= 309;
-}
-
-bool IsLiteralCode(TIconCode code)
-{
-    int bank = code / 1000;
-    return bank >= FirstLiteralBank && bank <= LastTextBank;
 }
 
 bool IsNumberLiteral(TIconCode code)

@@ -30,7 +30,7 @@ inline constexpr int LastTextBank = 399;
 inline int32_t TextKeyOf(TIconCode code) { return code % 100000; }
 
 // Bank numbers 202, 205 and 208 (an argument that is a bank, not a code).
-bool IsConstantBank(int bank);
+inline bool IsConstantBank(int bank) { return bank == 202 || bank == 205 || bank == 208; }
 // A program index: true below 0, and for a line-break word, the last word, or the word before
 // a helper header; false at and beyond the count.
 bool IsLineEnd(int index);
@@ -44,7 +44,11 @@ bool IsTextColourCode(TIconCode code);
 bool IsBackColourCode(TIconCode code);
 bool IsTextCode(TIconCode code);
 bool IsCommentCode(TIconCode code);
-bool IsLiteralCode(TIconCode code);
+inline bool IsLiteralCode(TIconCode code)
+{
+    const int bank = code / 1000;
+    return bank >= FirstLiteralBank && bank <= LastTextBank;
+}
 bool IsNumberLiteral(TIconCode code);
 bool IsStringLiteral(TIconCode code);
 bool IsEmptyLiteral(TIconCode code);

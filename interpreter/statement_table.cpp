@@ -679,7 +679,8 @@ bool RunChain(TStepContext &ctx)
         return false;
     // Commands are never literals; only the two words of the command bank that stand for an
     // empty one are looked at.
-    if ((first / 1000 == CommandBank) ? (first == LiteralIcon || first == EmptyField) : IsEmptyLiteral(first)) {
+    if ((first / 1000 == CommandBank) ? (first == LiteralIcon || first == EmptyField)
+                                      : (IsLiteralCode(first) && IsEmptyLiteral(first))) {
         s.CurrentCommand = NoCommand;
         return false;
     }
