@@ -15,6 +15,7 @@
 #include "mainwindow/startup_paths.h"
 #include "platform/app_paths.h"
 #include "platform/host.h"
+#include "platform/idle_pump.h"
 #include "runtime/picture_print_dialog.h"
 
 int main(int argc, char **argv)
@@ -22,6 +23,8 @@ int main(int argc, char **argv)
     using namespace tamrie;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tamrie"));
+    // The application's idle handler runs whenever the message loop has nothing left to do.
+    const TIdlePump idlePump;
     const QStringList arguments = QApplication::arguments().mid(1);
 
     InitPaths();

@@ -195,6 +195,8 @@ TAnimatorForm::TAnimatorForm(QWidget *parent) : QWidget(parent, Qt::Tool)
 
     stepTimer_.setInterval(50);
     connect(&stepTimer_, &QTimer::timeout, this, [this] { TimerStep(); });
+    wakeTimer_.setSingleShot(true);
+    connect(&wakeTimer_, &QTimer::timeout, this, [this] { TimerStep(); });
     highlightTimer_.setInterval(500);
     highlightTimer_.setSingleShot(true);
     connect(&highlightTimer_, &QTimer::timeout, this, [this] { highlight(0); });
@@ -292,6 +294,17 @@ void TAnimatorForm::showFrame()
 void TAnimatorForm::TimerStep()
 {
     preview_->TimerStep();
+    wakeForNextStep();
+}
+
+void TAnimatorForm::wakeForNextStep()
+{
+    // The 50 ms timer alone would land most steps on its next tick, 100 ms apart.
+    const int64_t ms = stepTimer_.isActive() ? preview_->MsToNextStep() : -1;
+    if (ms < 0)
+        wakeTimer_.stop();
+    else
+        wakeTimer_.start(static_cast<int>(ms));
 }
 
 void TAnimatorForm::IdlePump()
@@ -327,12 +340,14 @@ void TAnimatorForm::showEvent(QShowEvent *event)
     }
     highlight(0);
     stepTimer_.start();
+    wakeForNextStep();
     QWidget::showEvent(event);
 }
 
 void TAnimatorForm::hideEvent(QHideEvent *event)
 {
     stepTimer_.stop();
+    wakeTimer_.stop();
     QWidget::hideEvent(event);
 }
 
@@ -421,6 +436,7 @@ void TAnimatorForm::restart(bool play)
 {
     commitAll();
     preview_->Restart(model_.Sequence(), play);
+    wakeForNextStep();
 }
 
 void TAnimatorForm::commitAll()

@@ -39,9 +39,13 @@ public:
     // The coordinate buttons: 0 the start point, 1 the end point, 2 both.
     bool ChoosePoints(int which);
     // The 50 ms timer's step, and the editor's idle time running it while the timer is on.
+    // While the preview plays, the window also wakes the event loop when the next step is
+    // due, so steps come every 55 ms and idle time between them waits instead of spinning.
     void TimerStep();
     void IdlePump();
     bool TimerActive() const { return stepTimer_.isActive(); }
+    // Milliseconds until the loop is woken for the next step, -1 when it is not.
+    int WakeInMs() const { return wakeTimer_.isActive() ? wakeTimer_.interval() : -1; }
     const TAnimatorModel &Model() const { return model_; }
 
     // Use: called with the sequence when no value conflicts; unset leaves Use disabled.
@@ -89,6 +93,7 @@ private:
     QLabel *frameCount_ = nullptr;
     std::array<QToolButton *, 3> points_{};
     QTimer stepTimer_;
+    QTimer wakeTimer_;
     QTimer highlightTimer_;
     TModalCounter modal_;
     QToolButton *pingPong_ = nullptr;
@@ -98,6 +103,7 @@ private:
     QToolButton *play_ = nullptr;
     QToolButton *repeat_ = nullptr;
     void restart(bool play);
+    void wakeForNextStep();
     int highlighted_ = 0;
     bool updating_ = false;
 };

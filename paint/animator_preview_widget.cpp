@@ -44,6 +44,13 @@ TAnimatorPreviewWidget::~TAnimatorPreviewWidget() = default;
 
 bool TAnimatorPreviewWidget::Playing() const { return playing_; }
 
+int64_t TAnimatorPreviewWidget::MsToNextStep() const
+{
+    if (!playing_ || !HasRange || !(LivePaper && LivePaper()))
+        return -1;
+    return std::max<int64_t>(0, dueMs_ - CurrentClock().Milliseconds());
+}
+
 void TAnimatorPreviewWidget::TakeCopy()
 {
     if (const TPaper *paper = LivePaper ? LivePaper() : nullptr) {

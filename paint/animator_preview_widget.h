@@ -36,6 +36,8 @@ public:
 
     const TRaster &Display() const { return display_; }
     bool Playing() const;
+    // Milliseconds until the next step is due (0: now), -1 while nothing plays.
+    int64_t MsToNextStep() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -539,12 +539,11 @@ void TPictureEditorForm::InstallApplicationHandlers()
     TApplicationEvents &app = ApplicationEvents();
     app.OnMessage = nullptr;
     app.OnHint = nullptr;
-    // Idle time keeps the animator's preview going.
-    app.OnIdle = [this](bool &done) {
-        if (animator_) {
+    // Idle time runs the animator's step when it is due. Done stays set: the animator wakes the
+    // loop for its next step, so idle time waits for that instead of keeping the processor busy.
+    app.OnIdle = [this](bool &) {
+        if (animator_)
             animator_->IdlePump();
-            done = false;
-        }
     };
 }
 

@@ -377,5 +377,40 @@ TEST(AnimatorForm, IdleTimeStepsThePreviewOnlyWhileTheTimerRuns)
     EXPECT_LT(stepsUntilBlue(), 14);
 }
 
+TEST(AnimatorForm, WhilePlayingTheLoopIsWokenWhenTheNextStepIsDueAndOnlyThen)
+{
+    FakeClock clock;
+    PaperFixture f;
+    TAnimatorForm form;
+    form.SetPaintContext(&f.context);
+    TSequence s;
+    s.FirstItem = 1;
+    s.LastItem = 2;
+    form.LoadSequence(s);
+    EXPECT_EQ(form.WakeInMs(), -1) << "hidden: nothing wakes the loop";
+    form.show();
+    form.PlayButton()->click();
+    EXPECT_EQ(form.WakeInMs(), 55);
+    clock.advance(20);
+    const TRaster before = form.Preview()->Display();
+    form.IdlePump();
+    EXPECT_EQ(form.Preview()->Display(), before) << "not due yet";
+    EXPECT_EQ(form.WakeInMs(), 35);
+    clock.advance(35);
+    form.IdlePump();
+    EXPECT_EQ(form.WakeInMs(), 55) << "stepped, the next step is a full 55 ms away";
+    // Played to its end without Repeat, the preview rests and nothing wakes the loop.
+    for (int i = 0; i < 30 && form.Preview()->Playing(); ++i) {
+        clock.advance(55);
+        form.IdlePump();
+    }
+    EXPECT_FALSE(form.Preview()->Playing());
+    EXPECT_EQ(form.WakeInMs(), -1);
+    form.RepeatButton()->click();
+    EXPECT_EQ(form.WakeInMs(), 55);
+    form.hide();
+    EXPECT_EQ(form.WakeInMs(), -1);
+}
+
 } // namespace
 } // namespace tamrie::test

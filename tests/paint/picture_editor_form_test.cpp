@@ -11,6 +11,8 @@
 
 #include "core/bank_file.h"
 #include "core/bmp_file.h"
+#include "paint/animator_form.h"
+#include "paint/animator_preview_widget.h"
 #include "paint/item_tools.h"
 #include "paint/paint_about_form.h"
 #include "paint/paint_canvas_widget.h"
@@ -22,7 +24,9 @@
 #include "paint/tool_flyout_widget.h"
 #include "core/glyph_button_widget.h"
 #include "platform/codepage.h"
+#include "platform/idle_pump.h"
 #include "platform/message_bus.h"
+#include "support/fake_clock.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 #include "support/keep_grab.h"
@@ -393,6 +397,42 @@ TEST_F(EditorForm, UndoSwapsAndSwapsBack)
     EXPECT_TRUE(form->CanvasWidget().Canvas().Modified);
     form->Run(TPaintCommand::Undo);
     EXPECT_EQ(Paper().Picture.pixel(5, 5), PalettePixel(4));
+}
+
+TEST_F(EditorForm, IdleTimeStepsTheAnimatorsPreviewAndBetweenStepsTheLoopSleeps)
+{
+    tamrie::test::FakeClock clock;
+    const TIdlePump pump;
+    // Item 1 red, item 2 blue.
+    for (int y = 0; y < 29; ++y)
+        for (int x = 0; x < 39; ++x) {
+            Paper().Picture.setPixel(39 + x, y, PalettePixel(12));
+            Paper().Picture.setPixel(78 + x, y, PalettePixel(9));
+        }
+    TSequence s;
+    s.FirstItem = 1;
+    s.LastItem = 2;
+    form->OpenAnimator(s);
+    TAnimatorForm *animator = nullptr;
+    for (QWidget *w : form->findChildren<QWidget *>())
+        if (auto *a = dynamic_cast<TAnimatorForm *>(w))
+            animator = a;
+    ASSERT_NE(animator, nullptr);
+    ASSERT_TRUE(animator->Preview()->Playing());
+    auto shown = [&] { return animator->Preview()->Display().pixel(22, 18); };
+    EXPECT_EQ(shown(), PalettePixel(12));
+    int steps = 0;
+    while (shown() != PalettePixel(9) && steps < 30) {
+        clock.advance(55);
+        // Some message arrives; once it is handled the loop is idle and the step is due.
+        QCoreApplication::postEvent(form.get(), new QEvent(QEvent::User));
+        for (int trip = 0; trip < 4; ++trip)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(pump.Waiting()) << "idle time between steps waits for the next message";
+        ++steps;
+    }
+    EXPECT_GT(steps, 4);
+    EXPECT_LT(steps, 14);
 }
 
 TEST_F(EditorForm, SelectingTheCurrentItemToolAgainTakesNoSnapshot)
