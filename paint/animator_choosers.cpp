@@ -66,7 +66,10 @@ QRect ItemRectangle(int n, int scale)
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
-TItemRangeChooser::TItemRangeChooser(const TPaper *paper, int scale) : TComboPaperModel(2), paper_(paper), scale_(scale) {}
+TItemRangeChooser::TItemRangeChooser(const TPaper *paper, TItemSpan allowed, TItemSpan dimFree, int scale)
+    : TComboPaperModel(2), paper_(paper), allowed_(allowed), dimFree_(dimFree), scale_(scale)
+{
+}
 
 bool TItemRangeChooser::PrepareShow()
 {
@@ -91,7 +94,7 @@ void TItemRangeChooser::build()
                       SRCCOPY);
     // Items outside the dim-free range are shaded half with the button shadow.
     for (int item = 0; item < BankItemCount; ++item) {
-        if (item >= DimFreeFirst && item <= DimFreeLast)
+        if (dimFree_.Contains(item))
             continue;
         const QRect r = ItemRectangle(item, scale_);
         for (int y = r.top(); y <= r.bottom(); ++y)
@@ -106,7 +109,7 @@ TPickReply TItemRangeChooser::PickAt(QPoint point, int remaining)
     const int item = ItemAtPoint(point, scale_);
     if (item < 0)
         return TPickReply::Outside;
-    if (item < AllowedFirst || item > AllowedLast)
+    if (!allowed_.Contains(item))
         return TPickReply::Refused;
     picks_[remaining > 0 ? 1 : 0] = item;
     if (remaining > 0)
@@ -133,7 +136,7 @@ int TItemRangeChooser::PickCursor() const
 TRaster TItemRangeChooser::Render() const
 {
     TRaster shown = picture_;
-    if (hovered_ >= AllowedFirst && hovered_ <= AllowedLast && hovered_ >= 0) {
+    if (hovered_ >= 0 && allowed_.Contains(hovered_)) {
         const QRect r = ItemRectangle(hovered_, scale_);
         HalftoneFrame(shown, r);
         HalftoneFrame(shown, r.adjusted(1, 1, -1, -1));

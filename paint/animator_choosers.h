@@ -57,14 +57,21 @@ int ItemAtPoint(QPoint point, int scale);
 // The rectangle of item n in the picture shown at 1/scale size (right and bottom exclusive).
 QRect ItemRectangle(int item, int scale);
 
+// Items first..last of a bank, both included.
+struct TItemSpan {
+    int First;
+    int Last;
+    bool Contains(int item) const { return item >= First && item <= Last; }
+};
+inline constexpr TItemSpan WholeBank{0, BankItemCount - 1};
+
 class TItemRangeChooser final : public TComboPaperModel {
 public:
-    // paper null: the chooser cancels as soon as it opens.
-    explicit TItemRangeChooser(const TPaper *paper, int scale = 2);
+    // A click on an item outside `allowed` is refused and the item under the pointer is framed
+    // only inside it; items outside `dimFree` are shaded. paper null: the chooser cancels as
+    // soon as it opens.
+    TItemRangeChooser(const TPaper *paper, TItemSpan allowed, TItemSpan dimFree, int scale = 2);
 
-    // Items outside AllowedFirst..AllowedLast are refused; outside DimFreeFirst..DimFreeLast dimmed.
-    int AllowedFirst = 0, AllowedLast = 149;
-    int DimFreeFirst = 0, DimFreeLast = 149;
     bool PickCursors = true;
 
     bool Move(QPoint point, bool inside) override;
@@ -85,6 +92,8 @@ private:
     void build();
 
     const TPaper *paper_;
+    TItemSpan allowed_;
+    TItemSpan dimFree_;
     int scale_;
     TRaster picture_;
     int hovered_ = -1;

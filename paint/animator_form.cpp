@@ -234,7 +234,8 @@ QRect TAnimatorForm::anchorOf(const QWidget *button) const
 bool TAnimatorForm::ChooseAnimation()
 {
     commitAll();
-    TItemRangeChooser chooser(preview_->LivePaper ? preview_->LivePaper() : nullptr);
+    // Every item of the bank can be picked, and none is shaded.
+    TItemRangeChooser chooser(preview_->LivePaper ? preview_->LivePaper() : nullptr, WholeBank, WholeBank);
     TAnimatorChooserForm window(chooser, this);
     if (!window.Execute(anchorOf(choose_)))
         return false;

@@ -42,7 +42,7 @@ QPoint Inside(int n) { return ItemRectangle(n, 2).center(); }
 TEST(AnimatorChoosers, ItemRange_TwoClicksGiveTheFirstAndTheLastItemAsPicked)
 {
     TPaper paper;
-    TItemRangeChooser chooser(&paper);
+    TItemRangeChooser chooser(&paper, WholeBank, WholeBank);
     ASSERT_TRUE(chooser.Open());
     EXPECT_EQ(chooser.ClientSize(), QSize(292, 145));
     EXPECT_EQ(chooser.PickCursor(), 116);
@@ -56,8 +56,7 @@ TEST(AnimatorChoosers, ItemRange_TwoClicksGiveTheFirstAndTheLastItemAsPicked)
 TEST(AnimatorChoosers, ItemRange_ARefusedItemBeepsAndAClickOutsideCancels)
 {
     TPaper paper;
-    TItemRangeChooser chooser(&paper);
-    chooser.AllowedFirst = 10;
+    TItemRangeChooser chooser(&paper, {10, 149}, WholeBank);
     ASSERT_TRUE(chooser.Open());
     EXPECT_EQ(chooser.Press(Inside(3), true), TChooserStep::Beep);
     EXPECT_EQ(chooser.Remaining(), 1);
@@ -68,7 +67,7 @@ TEST(AnimatorChoosers, ItemRange_ARefusedItemBeepsAndAClickOutsideCancels)
 
 TEST(AnimatorChoosers, ItemRange_WithoutAPaperItCancelsAtOnce)
 {
-    TItemRangeChooser chooser(nullptr);
+    TItemRangeChooser chooser(nullptr, WholeBank, WholeBank);
     EXPECT_FALSE(chooser.Open());
 }
 
@@ -76,8 +75,7 @@ TEST(AnimatorChoosers, ItemRange_ShowsTheHalfSizePictureDimsItemsOutsideAndFrame
 {
     TPaper paper;
     paper.Picture.fill(PalettePixel(12));
-    TItemRangeChooser chooser(&paper);
-    chooser.DimFreeFirst = 10;
+    TItemRangeChooser chooser(&paper, WholeBank, {10, 149});
     ASSERT_TRUE(chooser.Open());
     TRaster shown = chooser.Render();
     // Item 0 is dimmed: every other pixel the button shadow.
@@ -97,6 +95,58 @@ TEST(AnimatorChoosers, ItemRange_ShowsTheHalfSizePictureDimsItemsOutsideAndFrame
     EXPECT_EQ(shown.pixel(r.left() + 3, r.top() + 3), PalettePixel(12));
     EXPECT_TRUE(chooser.Move({0, 0}, false));
     EXPECT_EQ(chooser.Hovered(), -1);
+}
+
+// What the range chooser does with one item: shaded or not, the answer to a click on it, and
+// whether the pointer over it frames it.
+struct SpanCase {
+    TItemSpan allowed, dimFree;
+    int item;
+    bool shaded;
+    TChooserStep click;
+    bool framed;
+};
+
+TEST(AnimatorChoosers, ItemRange_ShadesRefusesAndFramesEachItemByItsTwoSpans)
+{
+    const TItemSpan firstRow{0, 14};
+    const SpanCase cases[] = {
+        {WholeBank, WholeBank, 0, false, TChooserStep::Continue, true},
+        {WholeBank, WholeBank, 149, false, TChooserStep::Continue, true},
+        {firstRow, firstRow, 14, false, TChooserStep::Continue, true},
+        {firstRow, firstRow, 15, true, TChooserStep::Beep, false},
+        {firstRow, firstRow, 149, true, TChooserStep::Beep, false},
+        {{20, 40}, {20, 40}, 19, true, TChooserStep::Beep, false},
+        {{20, 40}, {20, 40}, 20, false, TChooserStep::Continue, true},
+        {{20, 40}, {20, 40}, 40, false, TChooserStep::Continue, true},
+        {{20, 40}, {20, 40}, 41, true, TChooserStep::Beep, false},
+        // The two spans are independent: shaded yet allowed, and refused yet plain.
+        {WholeBank, firstRow, 30, true, TChooserStep::Continue, true},
+        {firstRow, WholeBank, 30, false, TChooserStep::Beep, false},
+    };
+    TPaper paper;
+    paper.Picture.fill(PalettePixel(12));
+    for (const SpanCase &c : cases) {
+        TItemRangeChooser chooser(&paper, c.allowed, c.dimFree);
+        ASSERT_TRUE(chooser.Open());
+        const QRect r = ItemRectangle(c.item, 2);
+        // The halftone shades every other pixel, those whose x + y is odd.
+        QPoint odd = r.topLeft() + QPoint(3, 2);
+        if ((odd.x() + odd.y()) % 2 == 0)
+            odd += QPoint(1, 0);
+        const QPoint even = odd + QPoint(1, 0);
+        TRaster shown = chooser.Render();
+        const bool shaded = shown.pixel(odd.x(), odd.y()) == MakePixel(128, 128, 128);
+        EXPECT_EQ(shaded, c.shaded) << "item " << c.item;
+        EXPECT_EQ(shown.pixel(even.x(), even.y()), PalettePixel(12)) << "item " << c.item << ": half stays as drawn";
+        chooser.Move(r.center(), true);
+        shown = chooser.Render();
+        const QRgb corner = shown.pixel(r.left(), r.top());
+        const bool framed = corner == MakePixel(0, 0, 0) || corner == MakePixel(255, 255, 255);
+        EXPECT_EQ(framed, c.framed) << "item " << c.item;
+        EXPECT_EQ(chooser.Press(r.center(), true), c.click) << "item " << c.item;
+        EXPECT_EQ(chooser.Remaining(), c.click == TChooserStep::Beep ? 1 : 0) << "item " << c.item;
+    }
 }
 
 const bool NoSnap[2][2] = {{false, false}, {false, false}};

@@ -289,6 +289,48 @@ TEST(AnimatorForm, AClickOutsideTheChooserKeepsTheRangeAndAnEmptyPickClosesTheWi
     EXPECT_FALSE(form.isVisible());
 }
 
+TEST(AnimatorForm, TheRangeChooserShadesAndRefusesItemsOutsideItsSpansWithABeepAndStaysOpen)
+{
+    ScriptedHost host;
+    TScopedHost hostScope(host);
+    PaperFixture f;
+    QWidget owner;
+    TItemRangeChooser model(&f.paper, {0, 14}, {0, 14});
+    TAnimatorChooserForm window(model, &owner);
+    QImage shot;
+    bool openAfterTheBeep = false;
+    const QRect refused = ItemRectangle(20, 2);
+    std::vector<std::function<void()>> steps = {
+        [] { ToChooser(QEvent::MouseMove, ItemPoint(20)); },
+        [&shot] {
+            shot = TAnimatorChooserForm::Active()->grab().toImage();
+            KeepGrab(*TAnimatorChooserForm::Active(), QStringLiteral("anim_range_chooser_refused.png"));
+        },
+        [] { ToChooser(QEvent::MouseButtonPress, ItemPoint(20)); },
+        [&openAfterTheBeep] { openAfterTheBeep = TAnimatorChooserForm::Active() != nullptr; },
+    };
+    for (auto &step : Presses({ItemPoint(3), ItemPoint(1)}))
+        steps.push_back(step);
+    {
+        DragScript script(steps);
+        EXPECT_TRUE(window.Execute(QRect(0, 0, 40, 20)));
+    }
+    EXPECT_EQ(host.beeps(), 1);
+    EXPECT_TRUE(openAfterTheBeep);
+    EXPECT_EQ(model.FirstPick(), 3);
+    EXPECT_EQ(model.SecondPick(), 1);
+    ASSERT_FALSE(shot.isNull());
+    // The second row is shaded half with the button shadow, and the item under the pointer
+    // there gets no frame; the first row shows the bank as it is (item 1 red).
+    // On the top edge of item 20 a pixel with an odd x + y is shaded grey; a frame would make
+    // it white.
+    const QPoint edge = refused.topLeft() + QPoint((refused.left() + refused.top()) % 2 ? 0 : 1, 0);
+    EXPECT_EQ(shot.pixel(edge) & 0xFFFFFF, MakePixel(128, 128, 128) & 0xFFFFFF);
+    EXPECT_EQ(shot.pixel(edge + QPoint(2, 2)) & 0xFFFFFF, MakePixel(128, 128, 128) & 0xFFFFFF);
+    EXPECT_EQ(shot.pixel(ItemPoint(1)) & 0xFFFFFF, PalettePixel(12) & 0xFFFFFF);
+    EXPECT_EQ(shot.pixel(ItemPoint(1) + QPoint(1, 0)) & 0xFFFFFF, PalettePixel(12) & 0xFFFFFF);
+}
+
 TEST(AnimatorForm, TheCoordinateButtonsPlaceThePointsOnTheSceneField)
 {
     ScriptedHost host;
