@@ -60,6 +60,8 @@ void ResetResourceTableState()
     s.Recording = false;
 }
 
+bool PreviewColumnOf(int column) { return column == ColumnAreas || column == ColumnPictures; }
+
 int32_t CountFilledCells(int column)
 {
     if (column < 0 || column >= ResourceColumns)

@@ -33,6 +33,9 @@ inline TResourceTableState &ResourceTableState() { return Current<TResourceTable
 // A new program: the remembered play, preview and recording state is dropped.
 void ResetResourceTableState();
 
+// The columns whose cells the value preview shows (areas and pictures).
+bool PreviewColumnOf(int column);
+
 // The number of non-empty cells of a table column (0-5).
 int32_t CountFilledCells(int column);
 
