@@ -6,6 +6,7 @@
 #include "core/icon_codes.h"
 #include "core/icon_name_table.h"
 #include "language/describer.h"
+#include "language/describer_support.h"
 #include "language/describers.h"
 #include "language/position_text.h"
 #include "language/scanner.h"
@@ -18,7 +19,7 @@ namespace tamrie {
 
 namespace {
 
-TTokenState &S() { return TokenState(); }
+using describe::S;
 
 const char *ComponentPrefix(int item)
 {

@@ -15,7 +15,7 @@ namespace tamrie {
 
 namespace {
 
-TTokenState &S() { return TokenState(); }
+using describe::S;
 
 bool IsPointOrAreaVariable(TIconCode code)
 {

@@ -10,6 +10,7 @@
 #include "core/shared_helpers.h"
 #include "core/text_table.h"
 #include "language/argument_text.h"
+#include "language/describer_support.h"
 #include "language/describer.h"
 #include "language/describers.h"
 #include "language/position_text.h"
@@ -26,29 +27,14 @@
 
 namespace tamrie {
 
+using describe::InBanks;
+using describe::PeekCode;
+using describe::S;
+
 // The names of the ten real functions, reached as describer words 500 to 509.
 TAMRIE_USES_TEXTS(3080, 3089)
 
 namespace {
-
-TTokenState &S() { return TokenState(); }
-
-// The code of the icon after ScanPos, without moving.
-TIconCode PeekNext()
-{
-    const int32_t at = S().ScanPos;
-    ScanNext();
-    const TIconCode code = S().TokenCode;
-    S().ScanPos = at;
-    ScanIcon();
-    return code;
-}
-
-bool IsVariableOfBanks(TIconCode code, int firstBank, int lastBank)
-{
-    const int bank = static_cast<int>(code / 1000);
-    return bank >= firstBank && bank <= lastBank;
-}
 
 // A value argument at the icon after ScanPos, ScanPos ending on its last icon.
 TValueKind ValueArgumentAfter()
@@ -65,7 +51,7 @@ TValueKind ValueArgumentAfter()
 bool PassIndexList()
 {
     TTokenState &s = S();
-    if (PeekNext() != IndexOpen)
+    if (PeekCode() != IndexOpen)
         return true;
     ScanNext();
     ScanNext();
@@ -134,9 +120,9 @@ bool PassUnitArgument()
         ScanIcon();
         return true;
     }
-    if (s.TokenClass == TokenNumeric && !IsVariableOfBanks(s.TokenCode, 203, 299))
+    if (s.TokenClass == TokenNumeric && !InBanks(s.TokenCode, 203, 299))
         return ClassifyValueAt() != KindBad;
-    if (IsVariableOfBanks(s.TokenCode, 203, 299))
+    if (InBanks(s.TokenCode, 203, 299))
         return true;
     s.ScanPos = head;
     ScanIcon();
@@ -289,14 +275,14 @@ TValueKind ClassifyRow(bool &digits)
     }
     case AnimatedItemX: case AnimatedItemY: case Time: case TimeOf: case Date: case DateOf: case Stopwatch: {
         bool good = PassUnitArgument();
-        const TIconCode next = PeekNext();
+        const TIconCode next = PeekCode();
         if ((code == Time || code == Date) && next == CommaSeparator) {
             ScanNext();
             good = ValueArgumentAfter() != KindBad && good;
         } else if ((code == TimeOf || code == DateOf) && next == CommaSeparator) {
             const int32_t at = s.ScanPos;
             ScanNext();
-            const TIconCode operand = PeekNext();
+            const TIconCode operand = PeekCode();
             const bool file = operand == Files || operand == Folders ||
                               (code == TimeOf && (operand == MediaWave || operand == MediaMidi || operand == AVIFiles));
             if (file) {
@@ -320,8 +306,8 @@ TValueKind ClassifyRow(bool &digits)
     }
     case Heap: {
         const TValueKind kind = ValueArgumentAfter();
-        const TIconCode next = PeekNext();
-        if (IsVariableOfBanks(next, 202, 299) && !IsConstantBank(static_cast<int>(next / 1000))) {
+        const TIconCode next = PeekCode();
+        if (InBanks(next, 202, 299) && !IsConstantBank(static_cast<int>(next / 1000))) {
             ScanNext();
             const int nextItem = static_cast<int>(next % 1000);
             if (nextItem == 120 || nextItem == 148 || nextItem == 150)
@@ -337,14 +323,14 @@ TValueKind ClassifyRow(bool &digits)
         return kind;
     }
     case TamriesDirection: {
-        const TIconCode next = PeekNext();
+        const TIconCode next = PeekCode();
         if (next == TamriesX || next == TamriesY)
             ScanNext();
         return KindRunTime;
     }
     case MouseX:
     case MouseY: {
-        const TIconCode next = PeekNext();
+        const TIconCode next = PeekCode();
         if (next >= MouseLeftButton && next <= TheMouse)
             ScanNext();
         const int32_t at = s.ScanPos;
@@ -475,7 +461,7 @@ void ValueIconText(ShortString &text, bool afterValue, int32_t end)
             s.ScanPos = head;
         }
         ScanIcon();
-        const TIconCode next = PeekNext();
+        const TIconCode next = PeekCode();
         const bool file = next == Files || next == Folders ||
                           (time && (next == MediaWave || next == MediaMidi || next == AVIFiles));
         if (file && s.ScanPos + 1 < end) {
@@ -499,7 +485,7 @@ void ValueIconText(ShortString &text, bool afterValue, int32_t end)
     case AnimatedItemX: text += GetCommandWord(19); return;
     case AnimatedItemY: text += GetCommandWord(20); return;
     case TamriesDirection: {
-        const TIconCode next = PeekNext();
+        const TIconCode next = PeekCode();
         if (next == TamriesX || next == TamriesY) {
             ScanNext();
             text.append(next == TamriesX ? "X " : "Y");
@@ -515,7 +501,7 @@ void ValueIconText(ShortString &text, bool afterValue, int32_t end)
     case MouseX:
     case MouseY: {
         text.append(code == MouseX ? " x " : " y ");
-        const TIconCode next = PeekNext();
+        const TIconCode next = PeekCode();
         if (next >= MouseLeftButton && next <= TheMouse)
             ScanNext();
         text += GetCommandWord(MouseWord(next));
@@ -594,7 +580,7 @@ TValueKind ClassifyValueAt()
     ScanIcon();
     bool digits = false;
     TValueKind kind = ClassifyRow(digits);
-    const TIconCode next = PeekNext();
+    const TIconCode next = PeekCode();
     if ((next == TimeOf || next == DateOf || next == DateTime) &&
         (NumericKinds(kind) || kind == KindNone || kind == KindRunTime)) {
         ScanNext();
@@ -756,7 +742,7 @@ void CommandNameText(ShortString &text)
         code = 201070;
     if (code >= 201001 && code <= 201080)
         text = GetKeyName(static_cast<int>(code - 201001));
-    else if (IsVariableOfBanks(code, 203, 210))
+    else if (InBanks(code, 203, 210))
         ValueIconNameText(text, code);
 }
 
