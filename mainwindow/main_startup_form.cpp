@@ -1,0 +1,338 @@
+// The main window's start-up: the command line, the window's place and size from the settings,
+// the program and scene opened at start, and the resources, banks and pictures set up in the
+// order the later steps rely on.
+#include "mainwindow/main_form.h"
+#include "core/help_window.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "core/document.h"
+#include "core/icon_name_table.h"
+#include "core/named_icon_bank.h"
+#include "core/interfaces/editor_services.h"
+#include "core/run_flags.h"
+#include "paint/picture_editor_form.h"
+#include "core/program_file.h"
+#include "core/project_package.h"
+#include "core/scene_file.h"
+#include "core/settings.h"
+#include "core/text_table.h"
+#include "core/ui_text.h"
+#include "editor/program_edit.h"
+#include "editor/value_icon_dialog.h"
+#include "editor/value_rename.h"
+#include "mainwindow/item_bank_window.h"
+#include "mainwindow/scene_pages.h"
+#include "editor/program_view_widget.h"
+#include "interpreter/run_messages.h"
+#include "language/exp_tree.h"
+#include "platform/app_paths.h"
+#include "platform/codepage.h"
+#include "platform/file_system.h"
+#include "platform/ini_file.h"
+
+namespace tamrie {
+
+namespace {
+
+QSize ScreenSize()
+{
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        return screen->geometry().size();
+    return {800, 600};
+}
+
+// A stored path from the settings, made absolute.
+QString AbsoluteStored(const ShortString &path)
+{
+    const QString mapped = MapStoredPath(path);
+    return QFileInfo(mapped).isRelative() ? QDir::current().absoluteFilePath(mapped) : mapped;
+}
+
+// Every POSIX path lies on an existing "drive"; a Windows drive letter stands for the root.
+bool DriveOfPathExists(const QString &path)
+{
+    if (path.size() >= 2 && path[1] == QLatin1Char(':'))
+        return DirectoryExists(DriveRoot());
+    return true;
+}
+
+} // namespace
+
+TCommandLine ParseCommandLine(const QStringList &arguments)
+{
+    TCommandLine line;
+    const QString first = arguments.value(0);
+    if (!first.isEmpty() && first.toUpper() != QLatin1String("/C"))
+        line.File = first;
+    line.RunAtStart = arguments.value(1).left(2).toUpper() == QLatin1String("/R");
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] != QLatin1String("/E"))
+            continue;
+        line.Unattended = true;
+        if (!arguments.value(i + 1).isEmpty()) {
+            line.ErrorFileName = arguments.value(i + 1);
+            line.StampFileName = arguments.value(i + 2);
+        }
+    }
+    return line;
+}
+
+TMainPlacement ReadMainPlacement(const TIniFile &file, int screenWidth, int screenHeight)
+{
+    TMainPlacement p;
+    p.Page = file.ReadInteger("TAMRIE", "Page", 0);
+    if (p.Page < BuildingPage || p.Page > ProgrammingPage)
+        p.Page = BuildingPage;
+    p.Width = std::min(file.ReadInteger("TAMRIE", "Width", 642), screenWidth);
+    p.Height = std::min(file.ReadInteger("TAMRIE", "Height", 453), screenHeight - 20);
+    p.Left = file.ReadInteger("TAMRIE", "Left", (screenWidth - p.Width) / 2);
+    p.Left = std::clamp(p.Left, 30 - p.Width, std::max(30 - p.Width, screenWidth - 30));
+    p.Top = file.ReadInteger("TAMRIE", "Top", (screenHeight - p.Height - 20) / 2);
+    p.Top = std::clamp(p.Top, 0, std::max(0, screenHeight - 50));
+    p.Maximized = file.ReadBool("TAMRIE", "Maximized", false);
+    p.CommandPanelLevel = std::clamp(file.ReadInteger("TAMRIE", "CommandPanelLevel", 0), 0, 2);
+    const int rows = file.ReadInteger("TAMRIE", "CommandPanelHeight", -1);
+    if (rows < 0) {
+        p.CommandPanelLevel = 0;
+        p.CommandPanelRows = 2;
+    } else {
+        p.CommandPanelRows = rows;
+    }
+    return p;
+}
+
+void CorrectThumbnailRect(TMainPlacement &p, int screenWidth, int screenHeight)
+{
+    if (!(p.ThumbnailLeft + 10 < p.ThumbnailRight && p.ThumbnailTop + 10 < p.ThumbnailBottom))
+        return;
+    if (p.ThumbnailRight >= screenWidth) {
+        const int shift = p.ThumbnailRight - screenWidth;
+        p.ThumbnailLeft -= shift;
+        p.ThumbnailRight -= shift;
+    }
+    if (p.ThumbnailBottom >= screenHeight) {
+        const int shift = p.ThumbnailBottom - screenHeight;
+        p.ThumbnailTop -= shift;
+        p.ThumbnailBottom -= shift;
+    }
+    if (p.ThumbnailLeft < 0) {
+        p.ThumbnailRight -= p.ThumbnailLeft;
+        p.ThumbnailLeft = 0;
+    }
+    if (p.ThumbnailTop < 0) {
+        p.ThumbnailBottom -= p.ThumbnailTop;
+        p.ThumbnailTop = 0;
+    }
+}
+
+void TMainForm::CreateRenameUndo() { RenameUndoCreate(); }
+
+void TMainForm::ConnectValueIconDialog()
+{
+    InstallValueIconDialog();
+    TValueIconForm::ChooseIcon() = [](int tag) { return ItemBankForm().Choose(tag, true); };
+    TItemBankForm::EditVariableDefinition() = [](int negativeCode) { EditVariableDefinition(negativeCode); };
+}
+
+void TMainForm::CreateUndoAndMacros() { InitProgramEditorState(); }
+
+void TMainForm::InitializeMainWindow(const QStringList &arguments)
+{
+    // 1.
+    initialising_ = true;
+    NamedIconBanks().KeepStartPictures = true;
+    FillPaintSettingsDefaults();
+    // 2.
+    try {
+        AddStartToSystemMenu(GetUiText(21));
+    } catch (const EMissingText &) {
+    }
+    // 3.
+    PlaceAboutBox();
+    TIniFile file(SettingsPath());
+    UiTextBase = 2000;
+    SceneState().SceneNumber = 0;
+    // 4.
+    const QSize screen = ScreenSize();
+    place_ = ReadMainPlacement(file, screen.width(), screen.height());
+    SetPage(place_.Page);
+    resize(place_.Width, place_.Height);
+    move(place_.Left, place_.Top);
+    SetProgramPanelCursor(place_.CommandPanelLevel);
+    SelectPaletteIconSet(place_.CommandPanelLevel);
+    SceneState().SceneName.clear();
+    Document().ProgramName.clear();
+    bool sceneMayOpen = true;
+    bool programMayOpen = true;
+    // 5.
+    const TCommandLine line = ParseCommandLine(arguments);
+    if (!line.File.isEmpty()) {
+        QString path = ToQString(RealFileName(ToShortString(MapStoredPath(line.File))));
+        path = QDir::current().absoluteFilePath(path);
+        QString programPath;
+        if (ResolveProjectPackage(path, programPath, true) && !programPath.isEmpty()) {
+            sceneMayOpen = programMayOpen = DriveOfPathExists(programPath);
+            if (programMayOpen) {
+                const ShortString stored = ToShortString(programPath);
+                SetSceneFileName(stored.view());
+                SetProgramPath(stored);
+            }
+            if (!Document().ProgramName.empty())
+                SetPage(ProgrammingPage);
+            if (!SceneState().SceneName.empty() && QFileInfo(programPath).suffix().toUpper().startsWith(QLatin1Char('S')))
+                SetPage(BuildingPage);
+        }
+    }
+    runAtStart_ = line.RunAtStart;
+    if (line.Unattended) {
+        RunFlags().UnattendedMode = true;
+        UnattendedState().ErrorFileName = EncodeCodePage(line.ErrorFileName);
+        UnattendedState().StampFileName = EncodeCodePage(line.StampFileName);
+    }
+    // 6. SetUpMainResources
+    {
+        TSettings &settings = Settings();
+        ReadSettings(settings, file, ProgramFolderShort());
+        BuildUserFontsMenu();
+        ShowPositionPanel(settings.ShowPosition);
+        LoadCharacterSheet();
+        CreateSmallFonts();
+        CreateIconNameTable(Document().IconNames);
+        ShowStartMenuItems(arguments.value(0) == QLatin1String("/C"));
+        ConnectPaintSaveSequence();
+        LoadDefaultObjectPicture();
+        CreateRenameUndo();
+        ConnectValueIconDialog();
+        InitInlineEdit();
+        SetUpBankPanels();
+        CreateUndoAndMacros();
+        CreateExpTreeRegistry();
+        SetUpTextOutputDefaults();
+    }
+    // 7.
+    const bool autoOpen = Settings().AutoOpenLast;
+    if (SceneState().SceneName.empty() && sceneMayOpen && autoOpen) {
+        const ShortString scene = file.ReadShortString("TAMRIE", "Scene", ShortString());
+        if (!scene.empty() && DriveOfPathExists(ToQString(scene)))
+            SetSceneFileName(ToShortString(AbsoluteStored(scene)).view());
+    }
+    if (Document().ProgramName.empty() && programMayOpen) {
+        if (autoOpen) {
+            const ShortString program = file.ReadShortString("TAMRIE", "Program", ShortString());
+            programMayOpen = !program.empty() && DriveOfPathExists(ToQString(program));
+            if (programMayOpen)
+                SetProgramPath(ToShortString(AbsoluteStored(program)));
+            programTop_ = file.ReadInteger("TAMRIE", "ProgramTop", 0);
+            programLeft_ = file.ReadInteger("TAMRIE", "ProgramLeft", 0);
+        } else {
+            SetProgramPath(ShortString());
+        }
+    }
+    // 8.
+    ReadPaintPlacement(file);
+    SceneState().SceneModified = false;
+    UpdateCaption();
+    // 9. - 11.
+    LoadScreenCursors();
+    AlignProgramView();
+    ResetConjureState();
+    RunFlags().RunActive = false;
+    // 12. The help file: it names our own pages, shipped with its keyword index beside them.
+    helpFile_ = ProgramFolder() + QStringLiteral("resources/help/TAMRIE.CHM");
+    HelpBinding().SetHelpFile(helpFile_);
+    // 13. - 15.
+    ProgramBuffer().clear();
+    ResetProgramViewScroll();
+    ResetBankTables();
+    CreateSceneImages();
+    SetBusyCursor(true);
+    // 16.
+    SceneState().SceneRecord = TSceneRecord();
+    if (sceneMayOpen && !SceneState().SceneName.empty()) {
+        ShortString scene = SceneState().SceneFolder;
+        scene += SceneState().SceneName;
+        scene += std::string_view(SceneExtension(SceneState().SceneNumber));
+        LoadScene(scene.view());
+    }
+    // 17.
+    LoadCommandBankSlots();
+    if (place_.CommandPanelLevel == 2)
+        place_.CommandPanelLevel = 1;
+    // 18.
+    DrawCommandPalette();
+    SetCommandPaletteRows(place_.CommandPanelRows);
+    EnableLevelItems(place_.CommandPanelLevel);
+    TickSoundEffects(soundEffects_);
+    // 19.
+    TextTableReset();
+    InitProgramEditorState();
+    LoadShadeBitmaps();
+    // 20.
+    if (programMayOpen && !Document().ProgramName.empty())
+        LoadProgram();
+    SetBusyCursor(false);
+    // 21.
+    startedToRun_ = runAtStart_;
+    Settings().SkipSettingsOnHide = startedToRun_;
+    if (startedToRun_)
+        CloseAboutSplash();
+    // 22.
+    FormResize();
+    ApplyPageMenus();
+    EditorServices().SetCurrentItemGlyph(-1);
+    CreateCommandPalette();
+    EnableSceneDrawing();
+    EditorServices().RepaintProgramView();
+    RedrawScene();
+    SetProgramModified(false);
+    NamedIconBanks().KeepStartPictures = false;
+    initialising_ = false;
+}
+
+void TMainForm::BuildUserFontsMenu()
+{
+    const TFontList &fonts = Settings().FontList;
+    EditorServices().AddFontMenuItem(-2, ShortString());
+    int entries = 1;
+    for (int i = 0; i < 20; ++i) {
+        if (fonts[i].empty())
+            continue;
+        EditorServices().AddFontMenuItem(i + 1, fonts[i]);
+        ++entries;
+    }
+    if (entries < 20)
+        EditorServices().AddFontMenuItem(-1, ShortString());
+}
+
+void TMainForm::ReadPaintPlacement(const TIniFile &file)
+{
+    // The picture editor component's own values are the defaults.
+    const QRect bounds = paintBinding_->PaintDialog.ActualSizeBounds;
+    place_.ThumbnailLeft = bounds.left();
+    place_.ThumbnailTop = bounds.top();
+    place_.ThumbnailRight = bounds.left() + bounds.width();
+    place_.ThumbnailBottom = bounds.top() + bounds.height();
+    place_.AnimatorLeft = paintBinding_->PaintDialog.AnimatorOrigin.x();
+    place_.AnimatorTop = paintBinding_->PaintDialog.AnimatorOrigin.y();
+    place_.ThumbnailLeft = file.ReadInteger("Paint", "ThumbnailLeft", place_.ThumbnailLeft);
+    place_.ThumbnailTop = file.ReadInteger("Paint", "ThumbnailTop", place_.ThumbnailTop);
+    place_.ThumbnailRight = file.ReadInteger("Paint", "ThumbnailRight", place_.ThumbnailRight);
+    place_.ThumbnailBottom = file.ReadInteger("Paint", "ThumbnailBottom", place_.ThumbnailBottom);
+    const QSize screen = ScreenSize();
+    CorrectThumbnailRect(place_, screen.width(), screen.height());
+    place_.AnimatorLeft = file.ReadInteger("Paint", "AnimatorLeft", place_.AnimatorLeft);
+    place_.AnimatorTop = file.ReadInteger("Paint", "AnimatorTop", place_.AnimatorTop);
+    if (place_.ThumbnailLeft + 10 < place_.ThumbnailRight && place_.ThumbnailTop + 10 < place_.ThumbnailBottom)
+        paintBinding_->PaintDialog.ActualSizeBounds =
+            QRect(place_.ThumbnailLeft, place_.ThumbnailTop, place_.ThumbnailRight - place_.ThumbnailLeft,
+                  place_.ThumbnailBottom - place_.ThumbnailTop);
+    paintBinding_->PaintDialog.AnimatorOrigin = QPoint(place_.AnimatorLeft, place_.AnimatorTop);
+}
+
+void TMainForm::LoadCommandBankSlots() { CommandBankPictures(); }
+
+} // namespace tamrie
