@@ -20,25 +20,21 @@ constexpr int UnexpectedCommandText = 2120;
 // and nothing is evaluated.
 bool IsSizeAssignmentAhead()
 {
-    TEvaluationErrors &errors = EvaluationErrors();
-    const uint8_t effects = errors.EffectsEnabled;
     const int32_t pos = RunPos();
     const int32_t left = RunItemsLeft();
-    errors.EffectsEnabled = 0;
     bool assignment = false;
     try {
+        TEffectsOff scan;
         int32_t ignored = 0;
         ReadOptionalIntArg(0, ignored, 0);
         FetchToken();
         assignment = ReadAssignmentOperator() >= 0;
     } catch (...) {
-        errors.EffectsEnabled = effects;
         RunPos() = pos;
         RunItemsLeft() = left;
         FetchToken();
         throw;
     }
-    errors.EffectsEnabled = effects;
     RunPos() = pos;
     RunItemsLeft() = left;
     FetchToken();

@@ -535,22 +535,16 @@ int MeasurePositionExpression()
 {
     int count = 0;
     FetchToken();
-    TEvaluationErrors &errors = EvaluationErrors();
     // The caller's mode comes back afterwards: a statement being skipped stays in scan mode for
     // the words after the position (forcing effects on there would let a skipped statement ask
     // the user, raise errors or change the run).
-    const uint8_t effects = errors.EffectsEnabled;
     while (Class() == TokenPosition) {
         int32_t x = 0, y = 0;
-        errors.EffectsEnabled = 0;
         int c = 0;
-        try {
+        {
+            TEffectsOff scan;
             c = EvaluatePointTermInt(0, x, y, 0, 0);
-        } catch (...) {
-            errors.EffectsEnabled = effects;
-            throw;
         }
-        errors.EffectsEnabled = effects;
         count = std::max(count, c);
         FetchToken();
         const TIconCode op = Code();

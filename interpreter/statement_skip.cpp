@@ -392,20 +392,12 @@ void SkipFileStatement()
 
 void SkipTextOutputArguments()
 {
-    TEvaluationErrors &e = EvaluationErrors();
-    const uint8_t saved = e.EffectsEnabled;
-    e.EffectsEnabled = 0;
-    try {
-        TOutputStyle style;
-        int32_t x = 0, y = 0;
-        ReadOutputArgument(style, x, y);
-        if (AcceptToken(OTFont))
-            SkipFontArguments();
-    } catch (...) {
-        e.EffectsEnabled = saved;
-        throw;
-    }
-    e.EffectsEnabled = saved;
+    TEffectsOff scan;
+    TOutputStyle style;
+    int32_t x = 0, y = 0;
+    ReadOutputArgument(style, x, y);
+    if (AcceptToken(OTFont))
+        SkipFontArguments();
 }
 
 void SkipForStatement()

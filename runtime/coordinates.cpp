@@ -417,11 +417,11 @@ void SkipCharacterCommand()
         MeasurePositionExpression();
         AcceptSeparator();
         // A number argument, passed over.
-        const uint8_t effects = EvaluationErrors().EffectsEnabled;
-        EvaluationErrors().EffectsEnabled = 0;
-        double ignored = 0;
-        ReadNumberArgument(0, false, ignored);
-        EvaluationErrors().EffectsEnabled = effects;
+        {
+            TEffectsOff scan;
+            double ignored = 0;
+            ReadNumberArgument(0, false, ignored);
+        }
         if (RunPos() == start)
             break;
     }
@@ -467,10 +467,8 @@ int ReadAreaArgs(uint8_t mode, double &x1, double &y1, double &x2, double &y2, d
         NextToken();
         int32_t stack = -1;
         {
-            const uint8_t effects = EvaluationErrors().EffectsEnabled;
-            EvaluationErrors().EffectsEnabled = 0;
+            TEffectsOff scan;
             ReadOptionalIntArg(0, stack, -1);
-            EvaluationErrors().EffectsEnabled = effects;
         }
         if (IsVariableAreaCode(TokenState().TokenCode)) {
             fromStack = stack != -1;
