@@ -46,15 +46,6 @@ QString ExtensionOf(const QString &name)
     return dot < 0 ? QString() : part.mid(dot);
 }
 
-// Every box and dialog of the editor keeps the tool windows still while it is open.
-class TModalBracket {
-public:
-    TModalBracket() { BroadcastToThreadWindows(PM_MODALBOX, 1, 0); }
-    ~TModalBracket() { BroadcastToThreadWindows(PM_MODALBOX, 0, 0); }
-    TModalBracket(const TModalBracket &) = delete;
-    TModalBracket &operator=(const TModalBracket &) = delete;
-};
-
 class TBusyScope {
 public:
     explicit TBusyScope(TPaintFilesPort &port) : port_(port) { port_.SetBusy(true); }

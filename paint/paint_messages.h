@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/message_bus.h"
+
 namespace tamrie {
 
 struct TPaintContext;
@@ -25,6 +27,15 @@ inline constexpr uint32_t PM_TOOLHINT = 0x04CD;
 inline constexpr uint32_t PM_CANVASPOPUP = 0x04CE;
 // WParam 1 before and 0 after a modal box of the editor.
 inline constexpr uint32_t PM_MODALBOX = 0x04CF;
+
+// Every box and dialog of the editor keeps the tool windows still while it is open.
+class TModalBracket {
+public:
+    TModalBracket() { BroadcastToThreadWindows(PM_MODALBOX, 1, 0); }
+    ~TModalBracket() { BroadcastToThreadWindows(PM_MODALBOX, 0, 0); }
+    TModalBracket(const TModalBracket &) = delete;
+    TModalBracket &operator=(const TModalBracket &) = delete;
+};
 
 // What PM_SHOWAREA asks the editor to show: the paper point and why (2 the zoom tool's click,
 // 3 an item clicked with the item tool).

@@ -21,19 +21,6 @@
 
 namespace tamrie {
 
-namespace {
-
-// The modal boxes of the editor keep its tool windows still.
-class TModalBracket {
-public:
-    TModalBracket() { BroadcastToThreadWindows(PM_MODALBOX, 1, 0); }
-    ~TModalBracket() { BroadcastToThreadWindows(PM_MODALBOX, 0, 0); }
-    TModalBracket(const TModalBracket &) = delete;
-    TModalBracket &operator=(const TModalBracket &) = delete;
-};
-
-} // namespace
-
 void TPictureEditorForm::UpdateEditMenu()
 {
     TPaintCanvas &c = Canvas();
