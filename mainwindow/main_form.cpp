@@ -294,7 +294,7 @@ void TMainForm::WritePlacement(TIniFile &file)
     file.WriteInteger("TAMRIE", "ProgramLeft", ProgramViewState().LeftColumn);
 }
 
-void TMainForm::WritePaintPlacement(TIniFile &file)
+void TMainForm::TakePaintDialogPlacement()
 {
     const QRect bounds = paintBinding_->PaintDialog.ActualSizeBounds;
     place_.ThumbnailLeft = bounds.left();
@@ -303,6 +303,11 @@ void TMainForm::WritePaintPlacement(TIniFile &file)
     place_.ThumbnailBottom = bounds.top() + bounds.height();
     place_.AnimatorLeft = paintBinding_->PaintDialog.AnimatorOrigin.x();
     place_.AnimatorTop = paintBinding_->PaintDialog.AnimatorOrigin.y();
+}
+
+void TMainForm::WritePaintPlacement(TIniFile &file)
+{
+    TakePaintDialogPlacement();
     file.WriteInteger("Paint", "ThumbnailLeft", place_.ThumbnailLeft);
     file.WriteInteger("Paint", "ThumbnailTop", place_.ThumbnailTop);
     file.WriteInteger("Paint", "ThumbnailRight", place_.ThumbnailRight);

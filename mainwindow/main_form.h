@@ -285,6 +285,8 @@ private:
     void ProcessHandOverQueue();
     void WritePlacement(TIniFile &file);
     void WritePaintPlacement(TIniFile &file);
+    // The picture editor's thumbnail and animator places as its dialog holds them now.
+    void TakePaintDialogPlacement();
 
     TPanelPager pager_;
     std::array<TMainPageWidget *, 3> pages_{};

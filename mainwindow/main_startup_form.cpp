@@ -311,13 +311,7 @@ void TMainForm::BuildUserFontsMenu()
 void TMainForm::ReadPaintPlacement(const TIniFile &file)
 {
     // The picture editor component's own values are the defaults.
-    const QRect bounds = paintBinding_->PaintDialog.ActualSizeBounds;
-    place_.ThumbnailLeft = bounds.left();
-    place_.ThumbnailTop = bounds.top();
-    place_.ThumbnailRight = bounds.left() + bounds.width();
-    place_.ThumbnailBottom = bounds.top() + bounds.height();
-    place_.AnimatorLeft = paintBinding_->PaintDialog.AnimatorOrigin.x();
-    place_.AnimatorTop = paintBinding_->PaintDialog.AnimatorOrigin.y();
+    TakePaintDialogPlacement();
     place_.ThumbnailLeft = file.ReadInteger("Paint", "ThumbnailLeft", place_.ThumbnailLeft);
     place_.ThumbnailTop = file.ReadInteger("Paint", "ThumbnailTop", place_.ThumbnailTop);
     place_.ThumbnailRight = file.ReadInteger("Paint", "ThumbnailRight", place_.ThumbnailRight);
