@@ -250,7 +250,7 @@ TResourceTableForm::TResourceTableForm(QWidget *parent)
 TResourceTableForm::~TResourceTableForm()
 {
     StopMedia();
-    MediaDevice().SetChannelEndNotification(nullptr);
+    MediaDevice().SetEditorChannelEndNotification(nullptr);
 }
 
 TGlyphButton *TResourceTableForm::GrabButton(int column) const
@@ -285,7 +285,6 @@ void TResourceTableForm::Begin(int32_t elementStart, int32_t elementEnd, int col
     filling_ = false;
     useButton_->setVisible(elementStart_ >= 0);
     areaEditor_->setWindowModality(Qt::ApplicationModal);
-    MediaDevice().SetChannelEndNotification([this](int32_t) { MediaEnded(); });
     ResourceTableState().Playing = false;
     grid_->setCurrentCell(row_, column_);
     CellSelected(column_, row_);
@@ -311,7 +310,6 @@ void TResourceTableForm::End(bool accepted)
     }
     elementStart_ = -1;
     StopMedia();
-    MediaDevice().SetChannelEndNotification(nullptr);
     ResetMainWindowZOrder();
 }
 

@@ -79,8 +79,14 @@ public:
     TCellMenuState PrepareCellMenu();
     QMenu *CellMenu() const { return cellMenu_; }
 
-    // The medium that played ended (the device's end notice).
+    // The video that played ended (the device's end notice).
     void MediaEnded();
+    // A channel's end notice; it ends the dialog's play of that channel whether the dialog is
+    // shown or hidden (during a run it leaves the channels, which are the run's, alone).
+    void ChannelEnded(int32_t channel);
+    // The element's Show of a sound, music or CD track: plays the cell on its channel when
+    // nothing of the dialog plays, else stops every channel.
+    void PreviewMedia(int32_t channel, const ShortString &cell);
     bool Playing() const { return ResourceTableState().Playing; }
     bool Recording() const { return ResourceTableState().Recording; }
     QPushButton *PlayButton() const { return playButton_; }
@@ -122,6 +128,8 @@ private:
     void UpdateButtons();
     void PlaceRowLabel();
     void StopMedia();
+    // A play of this channel starts: its end will reach the dialog.
+    void ChannelPlays(int32_t channel);
     void RecordingTick();
     void FinishRecording();
     QPoint SmallPreviewAnchor() const;
@@ -159,6 +167,8 @@ private:
     uint32_t recordStart_ = 0;
     int recordFrame_ = 0;
     TMediaId video_ = NoMedia;
+    // The channel the dialog or the element's Show plays on, -1 none.
+    int32_t playingChannel_ = -1;
     bool videoPaused_ = false;
     bool filling_ = false;
 };

@@ -1,5 +1,6 @@
 // The resource table dialog's player: a cell's WAVE sound, MIDI music or video played and
-// stopped, the video that runs share with the dialog, and recording a WAVE sound into a cell.
+// stopped, also for the element's Show, the video that runs share with the dialog, and
+// recording a WAVE sound into a cell.
 #include "editor/resource_table_form.h"
 
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include "core/document.h"
 #include "core/glyph_button_widget.h"
 #include "core/item_drawing.h"
+#include "core/run_flags.h"
 #include "editor/dialog_glyphs.h"
 #include "interpreter/file_arguments.h"
 #include "interpreter/resource_cells.h"
@@ -42,7 +44,14 @@ void TResourceTableForm::StopMedia()
         video_ = NoMedia;
     }
     videoPaused_ = false;
+    playingChannel_ = -1;
     ResourceTableState().Playing = false;
+}
+
+void TResourceTableForm::ChannelPlays(int32_t channel)
+{
+    playingChannel_ = channel;
+    MediaDevice().SetEditorChannelEndNotification([this](int32_t ended) { ChannelEnded(ended); });
 }
 
 void TResourceTableForm::PlayVideo(const ShortString &cell)
@@ -92,11 +101,11 @@ void TResourceTableForm::PlayClick()
         return;
     TMediaDevice &device = MediaDevice();
     bool started = false;
-    if (column_ == ColumnMidi)
-        started = device.PlayMediaCell(1, cell) == 0;
-    else if (column_ == ColumnWave)
-        started = device.PlayMediaCell(0, cell) == 0;
-    else if (column_ == ColumnVideos) {
+    if (column_ == ColumnMidi || column_ == ColumnWave) {
+        const int32_t channel = column_ == ColumnMidi ? 1 : 0;
+        ChannelPlays(channel);
+        started = device.PlayMediaCell(channel, cell) == 0;
+    } else if (column_ == ColumnVideos) {
         PlayVideo(cell);
         started = video_ != NoMedia;
     }
@@ -122,6 +131,38 @@ void TResourceTableForm::MediaEnded()
     if (ResourceTableState().Recording)
         return;
     StopMedia();
+    UpdateButtons();
+}
+
+void TResourceTableForm::ChannelEnded(int32_t channel)
+{
+    // The late notice of a channel the dialog stopped itself finds nothing playing.
+    TResourceTableState &s = ResourceTableState();
+    if (s.Recording || !s.Playing || channel != playingChannel_)
+        return;
+    s.Playing = false;
+    playingChannel_ = -1;
+    // During a run the channels are the run's.
+    if (!RunFlags().RunActive) {
+        MediaDevice().StopMediaChannel(0);
+        MediaDevice().StopMediaChannel(1);
+    }
+    UpdateButtons();
+}
+
+void TResourceTableForm::PreviewMedia(int32_t channel, const ShortString &cell)
+{
+    TResourceTableState &s = ResourceTableState();
+    if (s.Playing) {
+        StopAllMediaChannels();
+        s.Playing = false;
+        playingChannel_ = -1;
+    } else {
+        ChannelPlays(channel);
+        s.Playing = MediaDevice().PlayMediaCell(channel, cell) == 0;
+        if (!s.Playing)
+            playingChannel_ = -1;
+    }
     UpdateButtons();
 }
 

@@ -14,7 +14,6 @@
 #include "core/icon_codes.h"
 #include "core/interfaces/editor_services.h"
 #include "core/interfaces/editor_state.h"
-#include "core/interfaces/media_device.h"
 #include "core/run_flags.h"
 #include "core/scene_file.h"
 #include "editor/animation_definition.h"
@@ -143,16 +142,10 @@ void TMainForm::PreviewCommandElement(int32_t index)
     case K::Midi:
     case K::CdTrack: {
         // One Show plays, the next one on any medium stops everything.
-        bool &playing = ResourceTableState().Playing;
-        if (playing) {
-            StopAllMediaChannels();
-            playing = false;
-            return;
-        }
         const int32_t channel = preview.Kind == K::Wave ? 0 : preview.Kind == K::Midi ? 1 : 2;
         const ShortString cell =
             preview.Kind == K::CdTrack ? ShortString(std::to_string(preview.Number - 1)) : preview.File;
-        playing = MediaDevice().PlayMediaCell(channel, cell) == 0;
+        ResourceTableDialog().PreviewMedia(channel, cell);
         return;
     }
     }

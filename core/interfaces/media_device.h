@@ -144,6 +144,13 @@ public:
     {
         channelEndNotification_ = std::move(notify);
     }
+    // The editor's own listener (the resource table dialog, which plays a table cell itself or
+    // for the element's Show): it hears every channel's end besides the run, whether the dialog
+    // is shown or hidden, and whether a run came and went meanwhile.
+    void SetEditorChannelEndNotification(std::function<void(int32_t)> notify)
+    {
+        editorChannelEndNotification_ = std::move(notify);
+    }
 
 protected:
     // A medium ended (ran out, stopped or failed). A backend calls it from the event loop;
@@ -153,6 +160,8 @@ protected:
     {
         if (channelEndNotification_)
             channelEndNotification_(channel);
+        if (editorChannelEndNotification_)
+            editorChannelEndNotification_(channel);
     }
 
     // The channel end notice, sent from the event loop while this device still exists.
@@ -171,6 +180,7 @@ private:
     bool recording_ = false;
     std::function<void(TMediaId)> endNotification_;
     std::function<void(int32_t)> channelEndNotification_;
+    std::function<void(int32_t)> editorChannelEndNotification_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

@@ -15,6 +15,7 @@
 #include "core/command_codes.h"
 #include "core/document.h"
 #include "core/icon_codes.h"
+#include "core/run_flags.h"
 #include "core/text_table.h"
 #include "core/glyph_button_widget.h"
 #include "editor/program_edit.h"
@@ -126,6 +127,77 @@ TEST_F(ResourceTableWindow, PlayAndStopAWave)
     form.SelectCell(ColumnFiles, 0);
     EXPECT_FALSE(form.PlayButton()->isEnabled());
     form.End(false);
+}
+
+// The end of a sound the dialog played, from its Play button or for the element's Show,
+// reaches it whether it is shown or hidden and after a run took the run's own notice and let it
+// go: the play ends and the next Play or Show starts a new one. During a run the channels are
+// the run's, and the notice leaves them playing.
+TEST_F(ResourceTableWindow, TheEndOfASoundEndsTheDialogsPlayShownOrHidden)
+{
+    const ShortString cell("\"C:\\dzwieki\\kot.wav\" 100 2000");
+    struct Case {
+        const char *what;
+        bool shown, fromShow, runCameAndWent, runActive;
+    };
+    const Case cases[] = {
+        {"shown, Play", true, false, false, false},
+        {"shown, Play, a run meanwhile", true, false, true, false},
+        {"hidden, Show", false, true, false, false},
+        {"hidden, Show, a run meanwhile", false, true, true, false},
+        {"hidden, Show, ending during a run", false, true, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.shown)
+            form.Begin(-1, -1, ColumnWave, 6);
+        if (c.fromShow)
+            form.PreviewMedia(0, cell);
+        else
+            form.PlayClick();
+        ASSERT_TRUE(form.Playing());
+        if (c.runCameAndWent) {
+            MediaDevice().SetChannelEndNotification([](int32_t) {});
+            MediaDevice().SetChannelEndNotification(nullptr);
+        }
+        RunFlags().RunActive = c.runActive;
+        device.calls.clear();
+        device.finishChannel(0);
+        QCoreApplication::processEvents();
+        RunFlags().RunActive = false;
+        EXPECT_FALSE(form.Playing());
+        EXPECT_EQ(device.count("StopMediaChannel"), c.runActive ? 0 : 2);
+        if (c.shown) {
+            EXPECT_TRUE(form.PlayButton()->isEnabled());
+            EXPECT_FALSE(form.StopButton()->isEnabled());
+        }
+        // The next one plays instead of stopping.
+        device.calls.clear();
+        if (c.fromShow)
+            form.PreviewMedia(0, cell);
+        else
+            form.PlayClick();
+        EXPECT_EQ(device.count("PlayMediaCell"), 1);
+        EXPECT_TRUE(form.Playing());
+        form.StopClick();
+        if (c.shown)
+            form.End(false);
+    }
+}
+
+TEST_F(ResourceTableWindow, ShowAgainStopsEveryChannelAndTheLateNoticeOfTheStopChangesNothing)
+{
+    form.PreviewMedia(1, ShortString("muzyka.mid"));
+    EXPECT_TRUE(form.Playing());
+    device.calls.clear();
+    form.PreviewMedia(0, ShortString("kot.wav"));
+    EXPECT_FALSE(form.Playing());
+    EXPECT_EQ(device.count("PlayMediaCell"), 0);
+    EXPECT_EQ(device.count("StopMediaChannel"), 3);
+    device.finishChannel(1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form.Playing());
+    EXPECT_EQ(device.count("StopMediaChannel"), 3);
 }
 
 TEST_F(ResourceTableWindow, RecordingIsSavedIntoTheChosenFileAndNamedInTheCell)

@@ -229,4 +229,29 @@ TEST_F(MainFormElements, ShowPlaysASoundAndShowAgainStopsEveryMedium)
     form.FormHide();
 }
 
+TEST_F(MainFormElements, ShowPlaysASoundAgainOnceItHasEndedWhileTheResourceTableIsHidden)
+{
+    tamrie::test::TFakeMediaDevice media;
+    MediaDeviceSlot::install(&media);
+    TMainForm form;
+    form.InitializeMainWindow({});
+    Document().ResourceTable.cell(ColumnWave, 2) = ShortString("dzwiek.wav");
+    ProgramBuilder().add(MediaWave).literal("03").install();
+    RecomputeProgramLayout();
+    auto show = [&] {
+        ProgramViewControl().InsertPosition = 0;
+        form.ElementMenus()->Refresh(TElementMenu::Element);
+        form.ElementMenus()->Action(TElementMenu::Element, TElementAction::ShowElement)->trigger();
+    };
+    show();
+    ASSERT_FALSE(form.ResourceTableDialog().isVisible());
+    media.finishChannel(0);
+    QCoreApplication::processEvents();
+    show();
+    MediaDeviceSlot::install(nullptr);
+    EXPECT_EQ(media.calls, (std::vector<std::string>{"PlayMediaCell(0, \"dzwiek.wav\")", "StopMediaChannel(0)",
+                                                      "StopMediaChannel(1)", "PlayMediaCell(0, \"dzwiek.wav\")"}));
+    form.FormHide();
+}
+
 } // namespace
