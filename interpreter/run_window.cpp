@@ -309,12 +309,46 @@ void TRunForm::ScheduleNextStep(int32_t delayMs)
 
 void TRunForm::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
+int32_t TRunForm::NestedStepDelay() const
+{
+    // As the slice itself tells the window after the outermost slice: nothing is due while
+    // the program waits for input or the pause button is down.
+    if (!RunFlags().RunActive || InputWaitSet() != 0 || PauseButton->Down())
+        return -1;
+    const int32_t ahead = static_cast<int32_t>(static_cast<uint32_t>(StepLoopState().NextStepTime) -
+                                               static_cast<uint32_t>(ReadRunClock()));
+    return ahead > 0 ? ahead : 0;
+}
+
 bool TRunForm::WaitUntil(const std::function<bool()> &done)
 {
+    // A wait inside a slice (a helper called for a value) runs the slices that fall due
+    // itself: the timer that started the waiting slice cannot fire again until that slice
+    // returns, and leaving them to the step timer would give each one 50 ms. A slice that
+    // makes no step (the waiting statement's own slice is still open) waits for events.
     QEventLoop loop;
+    QTimer due;
+    due.setSingleShot(true);
     while (!done()) {
         if (!RunFlags().RunActive || !isVisible())
             break;
+        const int32_t ahead = NestedStepDelay();
+        if (ahead == 0) {
+            QElapsedTimer trip;
+            trip.start();
+            bool stepped = false;
+            do {
+                const uint64_t before = StepLoopState().StepsDone;
+                SafeSlice();
+                stepped = StepLoopState().StepsDone != before;
+            } while (stepped && !done() && NestedStepDelay() == 0 && !trip.hasExpired(SliceTripMs));
+            if (stepped) {
+                loop.processEvents(QEventLoop::AllEvents);
+                continue;
+            }
+        } else if (ahead > 0) {
+            due.start(ahead);
+        }
         loop.processEvents(QEventLoop::WaitForMoreEvents);
     }
     return done();

@@ -106,6 +106,8 @@ private:
     void LoadGlyphs();
     void IdleTick();
     void SafeSlice();
+    // Milliseconds until the next step of a wait inside a slice is due; -1 while none can be.
+    int32_t NestedStepDelay() const;
     void MouseButton(QMouseEvent *event, bool down);
 
     QImage shown_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -483,6 +484,33 @@ TEST(RunWindow, VariablesButtons_ShowPageAndChooseTheEntries)
     EXPECT_FALSE(panel.Shown);
     EXPECT_FALSE(visible(form.GlobalsButton));
     EXPECT_FALSE(visible(form.NextVariablesButton));
+}
+
+TEST(RunWindow, HelperCalledForAValue_RunsItsSlicesBackToBack)
+{
+    // G1 := helper 1, whose 300 rounds take some twenty slices. The slice that calls it came
+    // from the window's idle timer, which cannot fire again while that slice waits: the wait
+    // itself runs the slices that are due, instead of leaving each one to the 50 ms step timer
+    // (twenty of those would take a second).
+    constexpr TIconCode G1 = 203001, G2 = 203002;
+    ProgramBuilder p;
+    // The main program goes on to wait for a key, so that the run and its variables stay.
+    p.add({G1, AssignOp, HelperResultInteger, DigitIcon(1), EndOfLine, KbdInputChar, EndOfLine});
+    p.add({HelperHeader, DigitIcon(1), EndOfLine});
+    p.add({DigitIcon(3), DigitIcon(0), DigitIcon(0), BlockOpen, G2, AssignOp, G2, PlusOp, DigitIcon(1), BlockClose,
+           EndOfLine});
+    p.add({HelperResultInteger, AssignOp, G2});
+    RunWindowFixture f;
+    f.start(p);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (RunFlags().RunActive && InputWaitSet() == 0 && !elapsed.hasExpired(5000))
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const qint64 ms = elapsed.elapsed();
+    ASSERT_TRUE(RunFlags().RunActive) << StepLoopState().LastErrorText;
+    EXPECT_EQ(ReadNumericVariable(*GlobalVariables(), G1, 0), 300);
+    EXPECT_LT(ms, 500);
+    f.form->close();
 }
 
 TEST(RunWindow, Picture_ShowsTheSceneAndTheCharacter)
