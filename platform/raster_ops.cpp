@@ -266,6 +266,21 @@ void PatBlt(TRaster &dst, int x, int y, int width, int height, TRop3 rop, const 
     // Operations that read the source have no source here: they are refused, as Windows does.
     if (RopUsesSource(rop))
         return;
+    // Filling with one colour (black, white, or a brush without a pattern) is the common case:
+    // every drawn cell and word starts with one. It is done a row at a time.
+    const uint8_t table = RopTable(rop);
+    if ((table == 0x00 || table == 0xFF || (table == 0xF0 && opt.brush.kind != TBrush::Kind::Pattern)) &&
+        width > 0 && height > 0) {
+        const uint32_t colour = table == 0xF0 ? ColourTarget{dst}.pattern(opt, 0, 0) : ApplyRop3(table, 0, 0, 0);
+        const int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);
+        const int64_t x1 = std::min<int64_t>(static_cast<int64_t>(x) + width, dst.width());
+        const int64_t y1 = std::min<int64_t>(static_cast<int64_t>(y) + height, dst.height());
+        for (int64_t j = y0; j < y1 && x0 < x1; ++j) {
+            QRgb *row = dst.scanLine(static_cast<int>(j));
+            std::fill(row + x0, row + x1, colour | kOpaque);
+        }
+        return;
+    }
     Stretch(ColourTarget{dst}, x, y, width, height, &none, 0, 0, width, height, rop, opt);
 }
 

@@ -181,6 +181,47 @@ TEST(RasterOps, PatBlt_DstInvertAndNegativeExtent)
     EXPECT_EQ(dst, Picture({"wrg", "bwb"}));
 }
 
+TEST(RasterOps, PatBlt_OneColourFillsAsThePatternEngineDoes)
+{
+    // A fill with one colour takes a shorter road than a patterned brush; a pattern of one
+    // pixel of that colour goes the general way and must leave the same picture.
+    struct Case {
+        const char *name;
+        int x, y, w, h;
+    };
+    const std::vector<Case> rects = {
+        {"inside", 1, 1, 3, 2},          {"over every edge", -2, -1, 12, 9}, {"over the right", 4, 2, 9, 1},
+        {"negative extents", 4, 3, -3, -2}, {"empty", 2, 2, 0, 3},          {"all outside", 7, 1, 3, 3},
+        {"huge", INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+    };
+    struct Fill {
+        const char *name;
+        TRop3 rop;
+        TBrush brush;
+        QRgb general; // the one-pixel pattern that gives the same colour
+    };
+    const std::vector<Fill> fills = {
+        {"PATCOPY, solid", PATCOPY, TBrush::solid(MakePixel(10, 200, 30)), MakePixel(10, 200, 30)},
+        {"PATCOPY, no brush", PATCOPY, TBrush::null(), MakePixel(0, 0, 0)},
+        {"BLACKNESS", BLACKNESS, TBrush::solid(MakePixel(10, 200, 30)), MakePixel(0, 0, 0)},
+        {"WHITENESS", WHITENESS, TBrush::solid(MakePixel(10, 200, 30)), MakePixel(255, 255, 255)},
+    };
+    for (const Fill &f : fills) {
+        for (const Case &c : rects) {
+            SCOPED_TRACE(std::string(f.name) + ", " + c.name);
+            TRaster fast = Picture({"wrgb.", "rgb.w", "gb.wr", "b.wrg"});
+            TRaster general = fast;
+            TBlitOptions opt;
+            opt.brush = f.brush;
+            PatBlt(fast, c.x, c.y, c.w, c.h, f.rop, opt);
+            TBlitOptions patterned;
+            patterned.brush = TBrush::withPattern(OnePixel(f.general));
+            PatBlt(general, c.x, c.y, c.w, c.h, PATCOPY, patterned);
+            EXPECT_EQ(fast, general);
+        }
+    }
+}
+
 TEST(RasterOps, MaskOntoColour_ZeroBitsTextColourOneBitsBackground)
 {
     TBlitOptions opt;
