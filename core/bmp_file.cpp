@@ -168,7 +168,8 @@ void ReadBmpMapped(TBmpTarget &target, int border, const TReadChunk &readChunk,
     std::array<QRgb, 256> mappedTable{};
     for (uint32_t i = 0; i < coloursUsed && bits <= 8; ++i)
         mappedTable[i] = mapColour(table[i]);
-    auto tableColour = [&](uint32_t index) { return mappedTable[std::min(index, coloursUsed - 1)]; };
+    for (uint32_t i = coloursUsed; i < 256 && coloursUsed > 0 && bits <= 8; ++i)
+        mappedTable[i] = mappedTable[coloursUsed - 1];
     // A picture of many colours comes in runs of one colour: the last one mapped is kept.
     QRgb lastColour = 0;
     QRgb lastMapped = mapColour(lastColour);
@@ -192,19 +193,29 @@ void ReadBmpMapped(TBmpTarget &target, int border, const TReadChunk &readChunk,
         const long long lineFromBottom = targetHeight - border - storedHeight + r;
         if (lineFromBottom < 0)
             continue;
-        QRgb *out = image.scanLine(static_cast<int>(targetHeight - 1 - lineFromBottom));
+        QRgb *out = image.scanLine(static_cast<int>(targetHeight - 1 - lineFromBottom)) + border;
+        // Pictures of indices (the resources are) are read a byte at a time through the table.
+        if (bits == 4) {
+            for (int x = 0; x + 1 < placed; x += 2) {
+                const uint8_t pair = line[static_cast<size_t>(x / 2)];
+                out[x] = mappedTable[pair >> 4];
+                out[x + 1] = mappedTable[pair & 15];
+            }
+            if (placed & 1)
+                out[placed - 1] = mappedTable[line[static_cast<size_t>(placed / 2)] >> 4];
+            continue;
+        }
+        if (bits == 8) {
+            for (int x = 0; x < placed; ++x)
+                out[x] = mappedTable[line[static_cast<size_t>(x)]];
+            continue;
+        }
         for (int x = 0; x < placed; ++x) {
             QRgb colour;
             const size_t xs = static_cast<size_t>(x);
             switch (bits) {
             case 1:
-                colour = tableColour((line[xs / 8] >> (7 - (x & 7))) & 1);
-                break;
-            case 4:
-                colour = tableColour((x & 1) ? line[xs / 2] & 15 : line[xs / 2] >> 4);
-                break;
-            case 8:
-                colour = tableColour(line[xs]);
+                colour = mappedTable[(line[xs / 8] >> (7 - (x & 7))) & 1];
                 break;
             case 16: {
                 const int v = Get16(&line[xs * 2]);
@@ -219,15 +230,21 @@ void ReadBmpMapped(TBmpTarget &target, int border, const TReadChunk &readChunk,
                 colour = mapped(MakePixel(line[xs * 4 + 2], line[xs * 4 + 1], line[xs * 4]));
                 break;
             }
-            out[x + border] = colour;
+            out[x] = colour;
         }
     }
 
     if (!target.Picture)
         return;
     TRaster &picture = *target.Picture;
-    if (picture.isNull())
-        picture.resize(targetWidth, targetHeight);
+    if (picture.isNull()) {
+        // A picture made to the file's size takes the read lines themselves.
+        for (int y = 0; y < targetHeight; ++y)
+            std::transform(image.scanLine(y), image.scanLine(y) + targetWidth, image.scanLine(y),
+                           [](QRgb p) { return p | kOpaque; });
+        picture = std::move(image);
+        return;
+    }
     const int copiedWidth = std::min(targetWidth, picture.width());
     for (int y = 0; y < targetHeight && y < picture.height(); ++y)
         std::transform(image.scanLine(y), image.scanLine(y) + copiedWidth, picture.scanLine(y),

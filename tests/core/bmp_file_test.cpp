@@ -146,6 +146,8 @@ TEST(BmpFile, ReadBmp_EachBitDepth)
     struct Case { const char *name; QByteArray bmp; std::vector<int> expected; } cases[] = {
         {"1 bit", InfoBmp(4, 1, 1, 0, table2, Bytes().u8(0x60).fill(3, 0)), {0, 9, 9, 0}},
         {"4 bits", InfoBmp(4, 1, 4, 0, table16, Bytes().u8(0x03).u8(0x12).fill(2, 0)), {0, 9, 12, 15}},
+        {"4 bits, odd width, short table", InfoBmp(3, 1, 4, 2, table2, Bytes().u8(0x01).u8(0x50).fill(2, 0)),
+         {0, 9, 9, 0}},
         {"8 bits, short table", InfoBmp(4, 1, 8, 3, table3, Bytes().u8(5).u8(1).u8(2).u8(0)), {12, 9, 12, 15}},
         {"16 bits", InfoBmp(4, 1, 16, 0, {}, Bytes().i16(0).i16(0x03E0).i16(0x7D4A).i16(0xFFFF)), {0, 9, 12, 15}},
         {"24 bits", InfoBmp(4, 1, 24, 0, {}, Bytes().raw(Entry(0, 0, 0).left(3)).raw(Entry(0, 255, 0).left(3))
@@ -198,6 +200,27 @@ TEST(BmpFile, ReadBmp_LargerIsCut_SmallerSitsTopLeftOnColourZero)
     EXPECT_EQ(Row(bordered, 0), (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(Row(bordered, 1), (std::vector<int>{0, 4, 5}));
     EXPECT_EQ(Row(bordered, 2), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(BmpFile, ReadBmp_IntoAnEmptyPicture_GivesThePictureOfTheTargetSize)
+{
+    QByteArray table;
+    for (int n = 0; n < 16; ++n)
+        table += Entry(StandardColors[static_cast<size_t>(n)].red, StandardColors[static_cast<size_t>(n)].green,
+                       StandardColors[static_cast<size_t>(n)].blue);
+    QByteArray bmp = InfoBmp(3, 2, 8, 16, table, Bytes().u8(1).u8(2).u8(3).u8(0).u8(4).u8(5).u8(6).u8(0));
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::ReadOnly);
+    TRaster picture;
+    TBmpTarget target{&picture, 4, 2};
+    ReadBmp(target, 0, StreamReadCallback(buffer));
+    ASSERT_EQ(picture.width(), 4);
+    ASSERT_EQ(picture.height(), 2);
+    EXPECT_EQ(Row(picture, 0), (std::vector<int>{4, 5, 6, 0}));
+    EXPECT_EQ(Row(picture, 1), (std::vector<int>{1, 2, 3, 0}));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(qAlpha(picture.pixel(x, y)), 255) << x << "," << y;
 }
 
 TEST(BmpFile, ReadBmp_NegativeHeight_GivesColourZero)
