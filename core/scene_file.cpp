@@ -1,6 +1,7 @@
 #include "core/scene_file.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <QFile>
 #include <cctype>
 #include <cstdio>
@@ -137,10 +138,23 @@ void LoadSceneCache(TSceneCache &cache, std::string_view base)
 {
     if (base.empty())
         return;
+    // One listing of the folder tells which of the numbered files are there: a missing file
+    // would otherwise cost a search of the whole folder for its name in another letter case.
+    const size_t cut = base.find_last_of("\\/");
+    const std::string_view folder = cut == std::string_view::npos ? std::string_view() : base.substr(0, cut + 1);
+    const QString name = ToQString(ShortString(cut == std::string_view::npos ? base : base.substr(cut + 1)));
+    std::vector<QString> found;
+    for (const TFoundEntry &e : ListFolder(ToQString(ShortString(folder)), name + QStringLiteral(".S*"),
+                                           faReadOnly | faHidden | faSysFile | faArchive))
+        found.push_back(e.Name);
     for (int n = 0; n < SceneCacheSize; ++n) {
         TSceneRecord &entry = cache.entries[static_cast<size_t>(n)];
         entry.clearCells();
         cache.present[static_cast<size_t>(n)] = 0;
+        const QString file = name + "." + QString::fromStdString(SceneExtension(n));
+        if (std::none_of(found.begin(), found.end(),
+                         [&file](const QString &e) { return e.compare(file, Qt::CaseInsensitive) == 0; }))
+            continue;
         const ShortString path = SceneFilePath(base, "", n);
         if (ReadSceneFile(path.view(), entry) == TSceneFileResult::Ok)
             cache.present[static_cast<size_t>(n)] = 1;

@@ -269,12 +269,16 @@ TEST(SceneCache, ProjectScenes00And05_FillOnlyThoseEntries)
     dir.write("prog.S05", SceneBytes({5000, 5005}));
     dir.write("prog.S03", QByteArray(100, '\0')); // damaged: ignored
     dir.write("other.S01", SceneBytes({1001}));
+    // Names are found without regard to letter case; a folder of a scene's name is no scene.
+    dir.write("Prog.s08", SceneBytes({8008}));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("prog.S09"));
     TSceneCache cache;
     cache.present[7] = 1;
     cache.entries[7].cell(0, 0) = 1001;
     LoadSceneCache(cache, Path(dir, "prog"));
     for (int n = 0; n < SceneCacheSize; ++n)
-        EXPECT_EQ(cache.has(n), n == 0 || n == 5) << n;
+        EXPECT_EQ(cache.has(n), n == 0 || n == 5 || n == 8) << n;
+    EXPECT_EQ(cache.entries[8].cells[0], 8008);
     EXPECT_EQ(cache.entries[0].cells[0], 1001);
     EXPECT_EQ(cache.entries[5].cells[0], -1); // item 0 is no item
     EXPECT_EQ(cache.entries[5].cells[1], 5005);
