@@ -60,5 +60,8 @@ struct TTokenState {
 };
 
 inline TTokenState &TokenState() { return Current<TTokenState>(); }
+// The word last read, which most readers look at before anything else.
+inline TIconCode CurrentTokenCode() { return TokenState().TokenCode; }
+inline TTokenClass CurrentTokenClass() { return TokenState().TokenClass; }
 
 } // namespace tamrie

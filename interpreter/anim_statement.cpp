@@ -30,9 +30,7 @@ namespace {
 // Which values a setting addresses.
 enum TSelector : int { CurrentValue = 0, StartValue = 1, EndValue = 2, StartAndEnd = 3 };
 
-TIconCode Code() { return TokenState().TokenCode; }
-uint8_t Class() { return TokenState().TokenClass; }
-bool NoItemsLeft() { return RunItemsLeft() <= 0 || Class() == TokenEnd; }
+bool NoItemsLeft() { return RunItemsLeft() <= 0 || CurrentTokenClass() == TokenEnd; }
 
 void MoveTo(int32_t pos)
 {
@@ -200,23 +198,23 @@ void ReadSettings(TAnimatedItemState &st, TRunAnimatedItem &a)
                 throw ESyntaxError(TUiText{2271});
             return;
         }
-        const TIconCode c = Code();
+        const TIconCode c = CurrentTokenCode();
         if (c == AnyObject || c == Objects || (!playSeen && StartsItem(c))) {
             const int32_t first = ReadItemCode();
             a.SetFirstItem(first);
             a.SetLastItem(first);
             FetchToken();
-            if (!NoItemsLeft() && StartsItem(Code()))
+            if (!NoItemsLeft() && StartsItem(CurrentTokenCode()))
                 a.SetLastItem(ReadItemCode());
             WholePhaseRange(a);
         } else if (c == CmdAniStart || c == CmdAniEnd) {
             selector = c == CmdAniStart ? StartValue : EndValue;
             NextToken();
-            if ((c == CmdAniStart && Code() == CmdAniEnd) || (c == CmdAniEnd && Code() == CmdAniStart)) {
+            if ((c == CmdAniStart && CurrentTokenCode() == CmdAniEnd) || (c == CmdAniEnd && CurrentTokenCode() == CmdAniStart)) {
                 selector = StartAndEnd;
                 NextToken();
             }
-        } else if (Class() == TokenPosition) {
+        } else if (CurrentTokenClass() == TokenPosition) {
             ReadPlace(a, selector);
         } else if (c == CmdAniPlay || c == CmdAniHidePlay) {
             playSeen = true;

@@ -22,8 +22,6 @@ namespace tamrie {
 
 namespace {
 
-TIconCode Code() { return TokenState().TokenCode; }
-
 // A number argument passed over without effects.
 void SkipNumberArg()
 {
@@ -52,7 +50,7 @@ int32_t ReadColourArgument(int32_t &colour, int32_t defaultColour, uint8_t plain
     int32_t result = 0;
     FetchToken();
     const bool argument = plainExpression == 0;
-    switch (Code()) {
+    switch (CurrentTokenCode()) {
     case TextPaletteColour:
     case BackPaletteColour: {
         NextToken();
@@ -114,7 +112,7 @@ int32_t ReadColourArgument(int32_t &colour, int32_t defaultColour, uint8_t plain
 void SkipColourArgument()
 {
     FetchToken();
-    switch (Code()) {
+    switch (CurrentTokenCode()) {
     case TextPaletteColour:
     case BackPaletteColour:
     case TextColourValue:
@@ -149,7 +147,7 @@ void TransparencyPrefix(TIconCode &code)
         if (RunItemsLeft() <= 0)
             return;
         FetchToken();
-        const TIconCode w = Code();
+        const TIconCode w = CurrentTokenCode();
         if (IsItemWord(w) || w == Screen || w == AnyObject) {
             st.StatementTransparency = -1;
             code = w;
@@ -160,7 +158,7 @@ void TransparencyPrefix(TIconCode &code)
     if (code != CmdTransparent)
         return;
     FetchToken();
-    const TIconCode w = Code();
+    const TIconCode w = CurrentTokenCode();
     if (IsItemWord(w) || w == Screen || w == AnyObject) {
         if (RunItemsLeft() <= 0) {
             code = LiteralIcon;
@@ -180,7 +178,7 @@ void TransparencyPrefix(TIconCode &code)
     }
     if (w == MinusOp) {
         NextToken();
-        if (IsTextColourCode(Code())) {
+        if (IsTextColourCode(CurrentTokenCode())) {
             current = -1;
             NextToken();
             code = -1;
@@ -200,7 +198,7 @@ namespace {
 void SkipItemDrawOptions()
 {
     FetchToken();
-    if (Code() == CmdXor || Code() == CmdTransparent)
+    if (CurrentTokenCode() == CmdXor || CurrentTokenCode() == CmdTransparent)
         SkipDrawModeOptions();
 }
 
@@ -209,7 +207,7 @@ void SkipItemDrawOptions()
 void SkipTransparencyArgument()
 {
     FetchToken();
-    const TIconCode w = Code();
+    const TIconCode w = CurrentTokenCode();
     // The item, any item or the screen that the prefix stands in front of is the statement
     // that runs, so its words are passed as that statement's: an item's drawing options too.
     if (IsItemWord(w)) {
@@ -226,7 +224,7 @@ void SkipTransparencyArgument()
         SkipScreenCommand();
     } else if (w == MinusOp) {
         NextToken();
-        if (IsTextColourCode(Code())) {
+        if (IsTextColourCode(CurrentTokenCode())) {
             NextToken();
             return;
         }

@@ -33,8 +33,6 @@ namespace {
 
 constexpr int32_t NotGiven = 2147483647;
 
-TIconCode Code() { return TokenState().TokenCode; }
-uint8_t Class() { return TokenState().TokenClass; }
 
 // Pixel to cell, toward minus infinity (for every int32, the lowest included).
 int32_t FloorCell(int32_t pixel, int32_t size) { return FloorDiv(pixel, size); }
@@ -73,7 +71,7 @@ void ConstantPoint(TIconCode code, double &x, double &y)
 // the caller's term ends there.
 bool VariablePoint(TVariableBlock *globals, TVariableBlock *locals, double &x, double &y)
 {
-    const TIconCode code = Code();
+    const TIconCode code = CurrentTokenCode();
     const int bank = code / 1000;
     const int slot = code % 1000;
     TVariableBlock *block = (bank == 203 || bank == 206) ? globals : locals;
@@ -190,7 +188,7 @@ int CoordinateLoop(uint8_t mode, double &x, double &y, double defaultX, double d
     int count = 2;
     bool tookX = false, tookY = false;
     while (passCount < 2) {
-        const TIconCode w = Code();
+        const TIconCode w = CurrentTokenCode();
         bool isX;
         int32_t resultScale, cellScale;
         if ((w == CellX || w == PixelX) && (mode == 1 || !tookX)) {
@@ -211,7 +209,7 @@ int CoordinateLoop(uint8_t mode, double &x, double &y, double defaultX, double d
             PositionState().PositionInPixels = 1;
         double component = isX ? defaultX : defaultY;
         NextToken();
-        if (Code() == Screen) {
+        if (CurrentTokenCode() == Screen) {
             // The output cursor: its pixel for the pixel words, the top-left pixel of its cell for
             // the cell words.
             const TOutputCursor &cursor = RunState().OutputCursor;
@@ -239,9 +237,9 @@ int CoordinateLoop(uint8_t mode, double &x, double &y, double defaultX, double d
 // Term A: a position after the pixel or cell prefix.
 int PrefixedTerm(double &x, double &y)
 {
-    PositionState().PositionInPixels = Code() == PixelsPrefix ? 1 : 0;
+    PositionState().PositionInPixels = CurrentTokenCode() == PixelsPrefix ? 1 : 0;
     NextToken();
-    const TIconCode object = Code();
+    const TIconCode object = CurrentTokenCode();
     bool release = false;
     if (object >= MouseLeftButton && object <= TheMouse) {
         NextToken();
@@ -292,9 +290,9 @@ int PrefixedTerm(double &x, double &y)
             MousePoint(object, release, x, y);
             break;
         }
-        if (IsConstantBank(bank) && Class() == TokenPosition) {
+        if (IsConstantBank(bank) && CurrentTokenClass() == TokenPosition) {
             ConstantPoint(object, x, y);
-        } else if (bank >= 202 && bank <= 210 && Class() == TokenPosition) {
+        } else if (bank >= 202 && bank <= 210 && CurrentTokenClass() == TokenPosition) {
             if (!LiveVariablePoint(x, y)) {
                 NextToken();
                 return 2;
@@ -355,7 +353,7 @@ int EvaluatePointTerm(uint8_t mode, double &x, double &y, double defaultX, doubl
     int count = 2;
     bool snap = true;
     FetchToken();
-    const TIconCode code = Code();
+    const TIconCode code = CurrentTokenCode();
     if (code == PixelsPrefix || code == CellsPrefix)
         return PrefixedTerm(x, y);
 
@@ -380,11 +378,11 @@ int EvaluatePointTerm(uint8_t mode, double &x, double &y, double defaultX, doubl
             return 2;
         }
         NextToken();
-    } else if (IsConstantBank(bank) && Class() == TokenPosition) {
+    } else if (IsConstantBank(bank) && CurrentTokenClass() == TokenPosition) {
         ps.PositionInPixels = 1;
         ConstantPoint(code, x, y);
         NextToken();
-    } else if (bank >= 203 && bank <= 207 && IsPointSlot(slot) && Class() == TokenPosition) {
+    } else if (bank >= 203 && bank <= 207 && IsPointSlot(slot) && CurrentTokenClass() == TokenPosition) {
         ps.PositionInPixels = 1;
         if (!LiveVariablePoint(x, y)) {
             NextToken();
@@ -477,7 +475,7 @@ void AddPointTerms(TPoint &s, TIconCode op, const TPoint &p)
 int EvaluatePointExpression(uint8_t mode, double &x, double &y, double defaultX, double defaultY)
 {
     FetchToken();
-    if (Class() != TokenPosition)
+    if (CurrentTokenClass() != TokenPosition)
         return EvaluatePointTerm(mode, x, y, defaultX, defaultY);
     TPoint s{0, 0}, p{1, 1}, t{x, y};
     TIconCode sumOp = PlusOp, productOp = TimesOp;
@@ -485,7 +483,7 @@ int EvaluatePointExpression(uint8_t mode, double &x, double &y, double defaultX,
     for (;;) {
         count = std::max(count, EvaluatePointTerm(mode, t.x, t.y, defaultX, defaultY));
         FetchToken();
-        const TIconCode op = Code();
+        const TIconCode op = CurrentTokenCode();
         if (op == PlusOp || op == MinusOp) {
             MultiplyPointTerms(p, productOp, t);
             AddPointTerms(s, sumOp, p);
@@ -501,7 +499,7 @@ int EvaluatePointExpression(uint8_t mode, double &x, double &y, double defaultX,
             break;
         }
         NextToken();
-        if (Class() != TokenPosition)
+        if (CurrentTokenClass() != TokenPosition)
             break;
     }
     MultiplyPointTerms(p, productOp, t);
@@ -538,7 +536,7 @@ int MeasurePositionExpression()
     // The caller's mode comes back afterwards: a statement being skipped stays in scan mode for
     // the words after the position (forcing effects on there would let a skipped statement ask
     // the user, raise errors or change the run).
-    while (Class() == TokenPosition) {
+    while (CurrentTokenClass() == TokenPosition) {
         int32_t x = 0, y = 0;
         int c = 0;
         {
@@ -547,11 +545,11 @@ int MeasurePositionExpression()
         }
         count = std::max(count, c);
         FetchToken();
-        const TIconCode op = Code();
+        const TIconCode op = CurrentTokenCode();
         if (op != PlusOp && op != MinusOp && op != TimesOp && op != DivideOp && op != ModuloOp)
             break;
         NextToken();
-        if (Class() != TokenPosition) {
+        if (CurrentTokenClass() != TokenPosition) {
             StepBack();
             break;
         }
@@ -577,10 +575,10 @@ bool PointStartsValue()
     const int32_t left = RunItemsLeft();
     FetchToken();
     bool result = false;
-    if (Class() == TokenPosition) {
+    if (CurrentTokenClass() == TokenPosition) {
         MeasurePositionExpression();
         FetchToken();
-        result = Class() == TokenOperator;
+        result = CurrentTokenClass() == TokenOperator;
     }
     RunPos() = pos;
     RunItemsLeft() = left;
@@ -662,7 +660,7 @@ int32_t ReadRectangleArgument(int32_t &left, int32_t &top, int32_t &right, int32
     FetchToken();
     given = 0;
     int32_t result = -1;
-    const TIconCode code = Code();
+    const TIconCode code = CurrentTokenCode();
     if (IsAreaVariableCode(code)) {
         ReadAreaArgsInt(0, left, top, right, bottom, 0, 0, 0, 0);
     } else if (code == AniIDDef) {
@@ -712,11 +710,11 @@ void ReadAnimationValue(int32_t &value)
 {
     FetchToken();
     bool prefixed = false;
-    if (Code() == AniIDDef) {
+    if (CurrentTokenCode() == AniIDDef) {
         NextToken();
         prefixed = true;
     }
-    const TIconCode word = Code();
+    const TIconCode word = CurrentTokenCode();
     if (!IsAnimationValueWord(word)) {
         // No setting after the item word: the item in front of the character. The operand
         // ends on the item word.

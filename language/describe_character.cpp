@@ -85,13 +85,13 @@ void DescribeCharacterSettings(ShortString &text)
 
 void DescribeAnimationFirstItem(ShortString &text)
 {
-    const TIconCode head = Code();
+    const TIconCode head = CurrentTokenCode();
     text = NameOfToken();
     ScanNext();
     if (!ScanAccept(AssignOp))
         return;
     ShortString operand;
-    if (Class() == TokenItem && IsItemReferenceStart())
+    if (CurrentTokenClass() == TokenItem && IsItemReferenceStart())
         DescribeItemReference(operand, false);
     else
         operand = ReadValue(true).text;

@@ -238,7 +238,7 @@ void DescribeXorValue(ShortString &text)
 {
     text.clear();
     ScanIcon();
-    if (Code() != CmdXor)
+    if (CurrentTokenCode() != CmdXor)
         return;
     text = " " + NameOfToken();
     ScanNext();
@@ -450,7 +450,7 @@ bool IsOutputOriginAssignment()
 
 void DescribeOutputOrigin(ShortString &text)
 {
-    const TIconCode axis = Code();
+    const TIconCode axis = CurrentTokenCode();
     const int word = axis == CellX || axis == PixelX ? 269 : axis == CellY || axis == PixelY ? 270 : 142;
     const ShortString target = W(word) + W(268);
     ScanNext();

@@ -36,7 +36,7 @@ int ComponentsOf(TIconCode code, TTokenClass cls)
 bool IsAssignmentOperatorAt()
 {
     ScanIcon();
-    const TIconCode code = Code();
+    const TIconCode code = CurrentTokenCode();
     if (IsAssignmentIcon(code))
         return true;
     return IsPlainOperator(code) && PeekCode() == AssignOp;

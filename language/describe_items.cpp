@@ -46,8 +46,8 @@ void DescribeAreaArgument(ShortString &text)
 
 bool IsItemReferenceStart()
 {
-    const TIconCode code = Code();
-    return code == AnyObject || code == Objects || (IsItemIcon(code) && Class() != TokenEnd);
+    const TIconCode code = CurrentTokenCode();
+    return code == AnyObject || code == Objects || (IsItemIcon(code) && CurrentTokenClass() != TokenEnd);
 }
 
 void DescribeItemReference(ShortString &text, bool bankForm)

@@ -74,7 +74,7 @@ int MediaWord(TIconCode code)
 
 void MediaNumberText(ShortString &text, uint8_t mode)
 {
-    const TIconCode head = Code();
+    const TIconCode head = CurrentTokenCode();
     ScanNext();
     TReadValue v = mode != 0 ? ReadArgument() : ReadValue(false);
     if (v.none()) {
@@ -395,7 +395,7 @@ TValueKind CheckMathFunction()
 void DescribeInverseFunction(ShortString &text)
 {
     ScanNext();
-    switch (Code()) {
+    switch (CurrentTokenCode()) {
     case FceSin: text = W(336); break;
     case FceCos: text = W(337); break;
     case FceLn: text = W(340); break;
@@ -408,7 +408,7 @@ void DescribeInverseFunction(ShortString &text)
 TValueKind CheckTextArgumentValue()
 {
     ScanNext();
-    const bool bracket = Code() == ParenOpen;
+    const bool bracket = CurrentTokenCode() == ParenOpen;
     if (!bracket && !IsTextToken()) {
         Back();
         return KindRunTime;

@@ -23,8 +23,6 @@ inline TTokenState &S() { return TokenState(); }
 // A bound for the walks that take one piece a pass: more passes than a program has icons.
 inline constexpr int MaxWalk = 40000;
 inline ShortString W(int n) { return GetCommandWord(n); }
-inline TIconCode Code() { return TokenState().TokenCode; }
-inline TTokenClass Class() { return TokenState().TokenClass; }
 
 inline bool OneOf(TIconCode code, std::initializer_list<TIconCode> codes)
 {
@@ -130,8 +128,8 @@ inline bool IsVariableIcon(TIconCode code)
 {
     return InBanks(code, 202, 299) && !IsConstantBank(static_cast<int>(code / 1000));
 }
-inline bool IsPositionToken() { return Class() == TokenPosition; }
-inline bool IsTextToken() { return Class() == TokenText; }
+inline bool IsPositionToken() { return CurrentTokenClass() == TokenPosition; }
+inline bool IsTextToken() { return CurrentTokenClass() == TokenText; }
 inline bool IsAtValueStart() { return IsValueStart(false); }
 inline bool IsPlainOperator(TIconCode code) { return OneOf(code, {PlusOp, MinusOp, TimesOp, DivideOp, ModuloOp}); }
 inline const char *OperatorPiece(TIconCode code)

@@ -30,7 +30,7 @@ bool BracketedItemValue(ShortString &piece)
 {
     ScanNext();
     const TReadValue v = ReadValue(false);
-    if (v.kind == KindBad || Class() != TokenCloseParen) {
+    if (v.kind == KindBad || CurrentTokenClass() != TokenCloseParen) {
         MarkBad();
         return false;
     }

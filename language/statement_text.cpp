@@ -27,8 +27,8 @@ bool CannotBeRepeated(TIconCode code, TTokenClass cls)
 
 TRenderState ClassifyHead(TTokenClass &cls)
 {
-    const TIconCode code = Code();
-    cls = Class();
+    const TIconCode code = CurrentTokenCode();
+    cls = CurrentTokenClass();
     switch (cls) {
     case TokenNumberPart: case TokenOpenParen: case TokenNumeric: case TokenOperator:
         if (IsVariableIcon(code) && InBanks(code, 203, 299))

@@ -47,8 +47,6 @@ namespace {
 constexpr int32_t PictureRowsEnd = 2200;
 // The texts of the picture editor's statement while it cannot open.
 
-TIconCode Code() { return TokenState().TokenCode; }
-int Class() { return TokenState().TokenClass; }
 
 bool IsSideKeyword(TIconCode c) { return c == Screen || c == CmdPicture || c == BankPicture || c == BuildScene; }
 
@@ -197,11 +195,11 @@ void DeleteColonSource(const TPictureSpec &source, bool noAsk)
 void SkipPictureSide()
 {
     FetchToken();
-    if (IsSideKeyword(Code()))
+    if (IsSideKeyword(CurrentTokenCode()))
         NextToken();
-    if (Code() == MinusOp || Code() == UnaryMinus)
+    if (CurrentTokenCode() == MinusOp || CurrentTokenCode() == UnaryMinus)
         NextToken();
-    if (Class() == TokenText) {
+    if (CurrentTokenClass() == TokenText) {
         TStringValue text;
         EvalStringExpression(text, false, false, false);
         FetchToken();
@@ -209,7 +207,7 @@ void SkipPictureSide()
         SkipIntegerExpression(0);
         FetchToken();
     }
-    if (Code() == AnyObject)
+    if (CurrentTokenCode() == AnyObject)
         NextToken();
     int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     ReadAreaArgsInt(0, x1, y1, x2, y2, 0, 0, 0, 0);
@@ -249,17 +247,17 @@ void ReadPictureSide(TIconCode keyword, TPictureSpec &side)
 {
     side.Keyword = keyword;
     FetchToken();
-    if (keyword == Screen && IsSideKeyword(Code())) {
-        side.Keyword = Code();
+    if (keyword == Screen && IsSideKeyword(CurrentTokenCode())) {
+        side.Keyword = CurrentTokenCode();
         side.New = 1;
         NextToken();
     }
     int32_t defaultTransparency = -1;
-    if (Code() == MinusOp || Code() == UnaryMinus) {
+    if (CurrentTokenCode() == MinusOp || CurrentTokenCode() == UnaryMinus) {
         defaultTransparency = -2;
         NextToken();
     }
-    if (side.Keyword == CmdPicture && Class() == TokenText) {
+    if (side.Keyword == CmdPicture && CurrentTokenClass() == TokenText) {
         TStringValue text;
         EvalStringExpression(text, false, false, false);
         FetchToken();
@@ -292,9 +290,9 @@ void ReadPictureSide(TIconCode keyword, TPictureSpec &side)
             NameSideByNumber(side);
     }
     side.Transparency = side.Transparency == -1 ? defaultTransparency : side.Transparency;
-    if (Code() == AnyObject) {
+    if (CurrentTokenCode() == AnyObject) {
         NextToken();
-        if (Class() == TokenPosition || Code() == Area)
+        if (CurrentTokenClass() == TokenPosition || CurrentTokenCode() == Area)
             side.Cells = 1;
     }
     int32_t x1 = 0, y1 = 0, x2 = RectUnset, y2 = RectUnset;
@@ -331,11 +329,11 @@ void ExecuteScreenCommand(TIconCode code)
         scaled = AcceptToken(CmdLess);
         noAsk = AcceptToken(CmdEqual);
         FetchToken();
-        if (IsSideKeyword(Code())) {
-            const TIconCode keyword = Code();
+        if (IsSideKeyword(CurrentTokenCode())) {
+            const TIconCode keyword = CurrentTokenCode();
             NextToken();
             ReadPictureSide(keyword, source);
-        } else if (Code() == AVIFiles) {
+        } else if (CurrentTokenCode() == AVIFiles) {
             NextToken();
             const QRect area(QPoint(target.Area[0], target.Area[1]), QPoint(target.Area[2], target.Area[3]));
             ExecuteVideoCommand(target.AreaCount > 0, target.AreaCount, area, scaled);
@@ -622,9 +620,9 @@ void SkipScreenCommand()
     AcceptToken(CmdLess);
     AcceptToken(CmdEqual);
     FetchToken();
-    if (IsSideKeyword(Code())) {
+    if (IsSideKeyword(CurrentTokenCode())) {
         SkipPictureSide();
-    } else if (Code() == AVIFiles) {
+    } else if (CurrentTokenCode() == AVIFiles) {
         NextToken();
         SkipVideoCommand();
     } else {
@@ -640,8 +638,8 @@ namespace {
 bool ReadBankNumber(int32_t &bank)
 {
     FetchToken();
-    const TIconCode c = Code();
-    if (Class() == TokenItem && c >= 0 && c < CommandCodeBase) {
+    const TIconCode c = CurrentTokenCode();
+    if (CurrentTokenClass() == TokenItem && c >= 0 && c < CommandCodeBase) {
         bank = c / 1000;
         NextToken();
         return true;
@@ -709,7 +707,7 @@ void SkipLoadBanksCommand()
         return;
     }
     FetchToken();
-    if (Class() == TokenItem)
+    if (CurrentTokenClass() == TokenItem)
         NextToken();
     MeasurePositionExpression();
     SkipDrawModeOptions();
@@ -721,13 +719,13 @@ void ExecutePaintObjectCommand()
     ShortString fileName;
     bool onFile = false;
     int32_t bank = 0, item = 0;
-    if (Class() == TokenText) {
+    if (CurrentTokenClass() == TokenText) {
         TStringValue text;
         EvalStringExpression(text, false, false, false);
         FetchToken();
         StripQuotes(ExpandPathArgument(StringValueToShort(text), true), fileName);
         onFile = true;
-    } else if (Code() == AnyObject || Class() == TokenItem) {
+    } else if (CurrentTokenCode() == AnyObject || CurrentTokenClass() == TokenItem) {
         const TIconCode code = ReadKeyOrItemArgument();
         bank = code / 1000;
         item = code % 1000;

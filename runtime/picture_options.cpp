@@ -17,9 +17,6 @@ namespace tamrie {
 
 namespace {
 
-TIconCode Code() { return TokenState().TokenCode; }
-int Class() { return TokenState().TokenClass; }
-
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The extension of a name: its last '.' and what follows, or empty.
@@ -119,13 +116,13 @@ void NormalizeRect(TEdges &r)
 void ReadTransparencyArgument(int32_t &mode, QPoint &point)
 {
     FetchToken();
-    if (Code() == CmdTransparent) {
+    if (CurrentTokenCode() == CmdTransparent) {
         NextToken();
         mode = TransparencyBottomLeftPixel;
         point = QPoint(0, 28);
         return;
     }
-    if (Class() == TokenPosition) {
+    if (CurrentTokenClass() == TokenPosition) {
         int32_t x = 0, y = 28;
         EvaluatePointExpressionInt(0, x, y, 0, 28);
         FetchToken();
@@ -133,7 +130,7 @@ void ReadTransparencyArgument(int32_t &mode, QPoint &point)
         point = QPoint(x, y);
         return;
     }
-    if (IsTextColourCode(Code())) {
+    if (IsTextColourCode(CurrentTokenCode())) {
         int32_t colour = TransparencyColourAtPoint;
         ReadColourArgument(colour, TransparencyColourAtPoint, 0);
         FetchToken();
@@ -183,18 +180,18 @@ void SkipDrawModeOptions()
 {
     for (int i = 0; i < 2; ++i) {
         FetchToken();
-        if (Code() != CmdXor && Code() != CmdTransparent)
+        if (CurrentTokenCode() != CmdXor && CurrentTokenCode() != CmdTransparent)
             return;
-        const bool transparency = Code() == CmdTransparent;
+        const bool transparency = CurrentTokenCode() == CmdTransparent;
         NextToken();
-        if (transparency && Code() == CmdTransparent) {
+        if (transparency && CurrentTokenCode() == CmdTransparent) {
             NextToken();
             continue;
         }
-        if (Class() == TokenPosition) {
+        if (CurrentTokenClass() == TokenPosition) {
             int32_t x = 0, y = 0;
             EvaluatePointExpressionInt(0, x, y, 0, 0);
-        } else if (IsTextColourCode(Code())) {
+        } else if (IsTextColourCode(CurrentTokenCode())) {
             SkipColourArgument();
         } else if (IsValueStart(false)) {
             SkipIntegerExpression(0);
