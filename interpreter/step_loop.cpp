@@ -366,10 +366,4 @@ void StepLoop()
     EndDeferredRun();
 }
 
-void IdleStep(bool &done)
-{
-    done = false;
-    StepLoop();
-}
-
 } // namespace tamrie

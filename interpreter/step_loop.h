@@ -96,8 +96,6 @@ struct TStepContext {
 
 // One time slice. Never lets an exception out: it is called from Qt slots.
 void StepLoop();
-// The idle handler: done := false, then a slice.
-void IdleStep(bool &done);
 
 // The step becomes due now.
 void ResetStepTime();
