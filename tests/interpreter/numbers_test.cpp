@@ -8,6 +8,7 @@
 #include "interpreter/run_errors.h"
 #include "interpreter/switch_statement.h"
 #include "language/num_exp_tree.h"
+#include "support/declared_array.h"
 #include "support/numbers_fixture.h"
 
 namespace tamrie {
@@ -82,22 +83,9 @@ struct TreeResult {
 void DeclareArrays()
 {
     TVariableBlock &globals = *GlobalVariables();
-    globals.touched |= TouchedArrays;
-    auto declare = [](auto &array, std::vector<int32_t> sizes, auto value) {
-        array.sizes.fill(-1);
-        int32_t count = 1;
-        for (size_t d = 0; d < sizes.size(); ++d) {
-            array.sizes[d] = sizes[d];
-            count *= sizes[d];
-        }
-        array.count = count;
-        array.elements.assign(static_cast<size_t>(count), {});
-        for (int32_t i = 0; i < count; ++i)
-            array.elements[static_cast<size_t>(i)] = {value(i), 1};
-    };
-    declare(globals.intArrays[0], {5}, [](int32_t i) { return (i + 1) * 10; });
-    declare(globals.realArrays[0], {3}, [](int32_t i) { return i + 1.5; });
-    declare(globals.intArrays[1], {2, 3}, [](int32_t i) { return i + 1; });
+    test::FillDeclaredArray(globals, globals.intArrays[0], {5}, [](int32_t i) { return (i + 1) * 10; });
+    test::FillDeclaredArray(globals, globals.realArrays[0], {3}, [](int32_t i) { return i + 1.5; });
+    test::FillDeclaredArray(globals, globals.intArrays[1], {2, 3}, [](int32_t i) { return i + 1; });
 }
 
 TEST_F(Numbers, TheDirectComputationAgreesWithTheExpressionTree)

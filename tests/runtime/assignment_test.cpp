@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "runtime/assignment.h"
 #include "variables_fixture.h"
+#include "support/declared_array.h"
 
 namespace tamrie {
 namespace {
@@ -530,22 +531,9 @@ std::ostream &operator<<(std::ostream &out, const TStatementOutcome &o)
 // numbers, as their declarations leave them.
 void DeclareArrays(TVariableBlock &block)
 {
-    block.touched |= TouchedArrays;
-    auto declare = [](auto &array, std::vector<int32_t> sizes, auto value) {
-        array.sizes.fill(-1);
-        int32_t count = 1;
-        for (size_t d = 0; d < sizes.size(); ++d) {
-            array.sizes[d] = sizes[d];
-            count *= sizes[d];
-        }
-        array.count = count;
-        array.elements.assign(static_cast<size_t>(count), {});
-        for (int32_t i = 0; i < count; ++i)
-            array.elements[static_cast<size_t>(i)] = {value(i), 1};
-    };
-    declare(block.intArrays[0], {4}, [](int32_t i) { return i + 1; });
-    declare(block.realArrays[0], {3}, [](int32_t i) { return i + 0.5; });
-    declare(block.intArrays[1], {2, 2}, [](int32_t i) { return i * 10; });
+    test::FillDeclaredArray(block, block.intArrays[0], {4}, [](int32_t i) { return i + 1; });
+    test::FillDeclaredArray(block, block.realArrays[0], {3}, [](int32_t i) { return i + 0.5; });
+    test::FillDeclaredArray(block, block.intArrays[1], {2, 2}, [](int32_t i) { return i * 10; });
 }
 
 // The statement carried out from fresh variables (A 7, B 3, real A 2.5, the arrays above), with
