@@ -6,6 +6,7 @@
 #include "interpreter/lookups.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
 #include "runtime/arrays.h"
 #include "runtime/assignment_parts.h"
 
@@ -288,43 +289,36 @@ void ReadTargetList(TVariableNodeList &list, int64_t &total, TVariableBlock *glo
 
 int SkipVariableReference(bool stopOnKindChange)
 {
-    const uint8_t saved = EvaluationErrors().EffectsEnabled;
-    EvaluationErrors().EffectsEnabled = 0;
+    TEffectsOff scan;
     int previous = 0;
-    try {
-        FetchToken();
-        for (;;) {
-            const TIconCode code = TokenState().TokenCode;
-            if (!IsVariableCode(code))
-                break;
-            const int c = ComponentsOfCode(code);
-            if (stopOnKindChange && previous != 0 && c != previous)
-                break;
-            const int slot = SlotOf(code);
-            NextToken();
-            if (IsIndexedSlot(slot)) {
-                int32_t ignored = 0;
-                ReadElementNumber(ignored, 0);
-            } else if (IsArraySlot(slot)) {
-                SkipIndexList();
-            }
-            if (ValueTypeOfBank(BankOf(code)) == TextType && TokenState().TokenCode == IndexOpen) {
-                NextToken();
-                int32_t ignored = 0;
-                ReadElementNumber(ignored, 0);
-                if (AcceptSeparator())
-                    ReadElementNumber(ignored, 0);
-                AcceptToken(IndexClose);
-            }
-            previous = c;
-            if (TokenState().TokenCode == CmdInterval && IsVariableCode(ProgramBuffer().at(RunPos() + 1)))
-                NextToken();
+    FetchToken();
+    for (;;) {
+        const TIconCode code = TokenState().TokenCode;
+        if (!IsVariableCode(code))
+            break;
+        const int c = ComponentsOfCode(code);
+        if (stopOnKindChange && previous != 0 && c != previous)
+            break;
+        const int slot = SlotOf(code);
+        NextToken();
+        if (IsIndexedSlot(slot)) {
+            int32_t ignored = 0;
+            ReadElementNumber(ignored, 0);
+        } else if (IsArraySlot(slot)) {
+            SkipIndexList();
         }
-    } catch (...) {
-        EvaluationErrors().EffectsEnabled = saved;
-        throw;
+        if (ValueTypeOfBank(BankOf(code)) == TextType && TokenState().TokenCode == IndexOpen) {
+            NextToken();
+            int32_t ignored = 0;
+            ReadElementNumber(ignored, 0);
+            if (AcceptSeparator())
+                ReadElementNumber(ignored, 0);
+            AcceptToken(IndexClose);
+        }
+        previous = c;
+        if (TokenState().TokenCode == CmdInterval && IsVariableCode(ProgramBuffer().at(RunPos() + 1)))
+            NextToken();
     }
-    EvaluationErrors().EffectsEnabled = saved;
     return previous;
 }
 
