@@ -42,6 +42,9 @@ struct TDocument {
     // The program's modified mark. Changed through SetProgramModified (program_file.h), which
     // also tells the editor so its Save commands follow.
     bool ProgramModified = false;
+    // Moves on whenever the program's words or what its labels read may have changed (an edit,
+    // a run's compaction and its restoring), so that a table made from them knows it is stale.
+    uint32_t ProgramRevision = 0;
 };
 
 inline TDocument &Document() { return Current<TDocument>(); }

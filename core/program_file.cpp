@@ -56,6 +56,7 @@ void ResetSections(const QDateTime &fileDate)
 void SetProgramModified(bool modified)
 {
     Document().ProgramModified = modified;
+    ++Document().ProgramRevision;
     EditorServices().SetProgramModified(modified);
 }
 

@@ -1,4 +1,5 @@
 #include "interpreter/helper_calls.h"
+#include "interpreter/helper_labels.h"
 #include "runtime/text_values.h"
 #include "runtime/data_files.h"
 #include "language/evaluation_errors.h"
@@ -11,7 +12,6 @@
 #include "interpreter/blocks.h"
 #include "interpreter/lookups.h"
 #include "interpreter/run_errors.h"
-#include "interpreter/program_walk.h"
 #include "interpreter/step_loop.h"
 #include "interpreter/token_reader.h"
 #include "core/token_state.h"
@@ -23,13 +23,6 @@
 namespace tamrie {
 
 namespace {
-
-// The label value a call asks for.
-struct TCallLabel {
-    TLabelValue value;
-    // For a text label: the text the helper's label must hold.
-    ShortString text;
-};
 
 TCallLabel ReadCallLabel()
 {
@@ -57,65 +50,6 @@ TCallLabel ReadCallLabel()
     return label;
 }
 
-bool LabelMatches(const TCallLabel &call, const TLabelValue &label)
-{
-    if (call.value.Kind == KindText)
-        return label.Kind == KindText && LabelText(static_cast<TIconCode>(label.Value)) == call.text;
-    return LabelValuesEqual(call.value, label);
-}
-
-// The whole program is searched, comments left out; true with RunPos behind the label value.
-bool FindHelperLabel(const TCallLabel &call)
-{
-    TTokenReaderState &r = TokenReaderState();
-    const TProgramBuffer &program = ProgramBuffer();
-    const uint8_t selectionOnly = r.RunSelectionOnly;
-    r.RunSelectionOnly = 0;
-    bool found = false;
-    int32_t commentDepth = 0;
-    bool lineComment = false;
-    for (int32_t p = 0; p < program.count && !found; ++p) {
-        const TIconCode w = program.at(p) & CodeMask;
-        if (lineComment) {
-            if (IsLineEnd(p))
-                lineComment = false;
-            continue;
-        }
-        if (w == BlockCommentBegin) {
-            ++commentDepth;
-            continue;
-        }
-        if (w == BlockCommentEnd) {
-            if (commentDepth > 0)
-                --commentDepth;
-            continue;
-        }
-        if (commentDepth > 0)
-            continue;
-        if (w == LineCommentIcon) {
-            lineComment = !IsLineEnd(p);
-            continue;
-        }
-        if (w != HelperHeader)
-            continue;
-        r.RunPos = p + 1;
-        TLabelValue label;
-        double value = 0;
-        label.Kind = ReadLiteralValue(value);
-        label.Value = value;
-        if (label.Kind == KindBad) {
-            r.RunSelectionOnly = selectionOnly;
-            throw ERuntimeError(TUiText{2122});
-        }
-        if (LabelMatches(call, label))
-            found = true;
-        else
-            p = r.RunPos > p ? r.RunPos - 1 : p;
-    }
-    r.RunSelectionOnly = selectionOnly;
-    return found;
-}
-
 } // namespace
 
 void CallHelper(uint8_t callKind)
@@ -141,12 +75,11 @@ void CallHelper(uint8_t callKind)
         ++b.ValueCallNesting;
     RefreshWatchPanelNow();
 
-    if (!FindHelperLabel(call)) {
+    if (!FindCalledHelper(call)) {
         r.RunPos = callPos;
         FetchToken();
         throw ERuntimeError(TUiText{2133});
     }
-    r.RunItemsLeft = CountItemsToNextLabel(r.RunPos, false);
     s.StatementRepeatState = 0;
     FetchToken();
 }

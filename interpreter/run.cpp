@@ -7,6 +7,7 @@
 #include "interpreter/character.h"
 #include "interpreter/colour_arguments.h"
 #include "interpreter/file_arguments.h"
+#include "interpreter/helper_labels.h"
 #include "interpreter/joystick.h"
 #include "interpreter/media_channels.h"
 #include "interpreter/numbers.h"
@@ -44,6 +45,7 @@ struct TRun::TStates {
     TCurrent<TMediaChannelState>::Scoped MediaChannels;
     TCurrent<TColourArgumentState>::Scoped ColourArguments;
     TCurrent<THelperCallState>::Scoped HelperCalls;
+    TCurrent<THelperLabelState>::Scoped HelperLabels;
     TCurrent<TAnimatedItemState>::Scoped AnimatedItems;
     TCurrent<TJoystickState>::Scoped Joysticks;
     TCurrent<TNumberState>::Scoped Numbers;

@@ -1,8 +1,8 @@
 // One run of a program owns every state that lives from the run's start to its end: the run
 // state, the step loop, the blocks and calls, the waits, the variables, the event queue, the
 // program timers, the coordinates, the character, the text output, the data files, the media
-// channels' repetitions, the colour arguments, the helper calls, the animated items, the
-// joysticks and the numbers' state.
+// channels' repetitions, the colour arguments, the helper calls and the table of helper labels,
+// the animated items, the joysticks and the numbers' state.
 //
 // Constructing a TRun installs fresh instances of them in their TCurrent slots, so the usual
 // accessors (StepLoopState(), BlockState(), ...) reach the run's own state with the same single

@@ -65,6 +65,7 @@ void RestoreProgramBackup()
     TProgramBuffer &program = ProgramBuffer();
     std::copy(s.ProgramBackup.begin(), s.ProgramBackup.end(), program.words.begin());
     program.count = static_cast<int16_t>(s.ProgramBackup.size());
+    ++Document().ProgramRevision;
     s.ProgramBackup.clear();
     s.ProgramBackup.shrink_to_fit();
     s.BackupHeld = false;
@@ -120,6 +121,7 @@ void CompactProgramForRun()
             --blockDepth;
     }
     program.count = static_cast<int16_t>(k);
+    ++Document().ProgramRevision;
     s.RunIndexMap.resize(static_cast<size_t>(k));
 }
 
