@@ -62,7 +62,7 @@ void PropagateFrom(int frame, void *cell, uint8_t flags)
 
 void LinkVariables(TCallFrame &frame, const TVariableNode &target, const TVariableNode &watched, int32_t scale)
 {
-    auto *link = new TParameterLink;
+    TParameterLink *link = VariablesState().SpareLinks.take();
     link->targetFlags = target.flags;
     link->target = target.components;
     link->watchedFlags = watched.flags;
@@ -91,7 +91,7 @@ void ForgetLinksInto(const void *begin, const void *end)
             if (inside((*link)->target) || inside((*link)->watched)) {
                 TParameterLink *gone = *link;
                 *link = gone->next;
-                delete gone;
+                VariablesState().SpareLinks.give(gone);
                 --LinkCount();
             } else {
                 link = &(*link)->next;

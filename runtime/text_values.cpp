@@ -709,7 +709,7 @@ TStringValue *ReadStringVariableReference(TVariableBlock *globals, TVariableBloc
     }
     if (slot < 1 || slot > VariableSlots)
         return nullptr;
-    block->touched |= TouchedTexts;
+    block->textMarks.mark(static_cast<size_t>(slot - 1));
     TStringValue &own = block->texts[static_cast<size_t>(slot - 1)];
     if ((slot >= 144 && slot <= 147) || slot == 149) {
         static const int parts[6][4] = {{136, 137}, {138, 139}, {140, 141}, {142, 143}, {}, {140, 141, 142, 143}};

@@ -104,21 +104,18 @@ void ClearArrays(std::array<TArrayOf<Cell>, ArraysPerType> &arrays)
 
 void ClearVariableBlock(TVariableBlock &block)
 {
-    if (block.touched & TouchedInts)
-        block.ints.fill(TIntCell{});
-    if (block.touched & TouchedReals)
-        block.reals.fill(TRealCell{});
-    if (block.touched & TouchedTexts) {
-        for (TStringValue &t : block.texts) {
-            if (t.chars.capacity() > SpareTextCapacity)
-                std::string().swap(t.chars);
-            else
-                t.chars.clear();
-            t.defined = 0;
-            t.editPosition = -1;
-            t.forward = 1;
-        }
-    }
+    block.intMarks.clearMarked([&](size_t i) { block.ints[i] = TIntCell{}; });
+    block.realMarks.clearMarked([&](size_t i) { block.reals[i] = TRealCell{}; });
+    block.textMarks.clearMarked([&](size_t i) {
+        TStringValue &t = block.texts[i];
+        if (t.chars.capacity() > SpareTextCapacity)
+            std::string().swap(t.chars);
+        else
+            t.chars.clear();
+        t.defined = 0;
+        t.editPosition = -1;
+        t.forward = 1;
+    });
     if (block.touched & TouchedLists) {
         for (auto &l : block.intLists)
             l.clear();
@@ -152,7 +149,7 @@ void ApplyInitialGlobals()
                 char *end = nullptr;
                 long long v = std::strtoll(s.c_str(), &end, 10);
                 bool ok = end && *end == '\0' && !s.empty() && v >= INT32_MIN && v <= INT32_MAX;
-                TIntCell &cell = globals->ints[static_cast<size_t>(slot - 1)];
+                auto &cell = *static_cast<TIntCell *>(VariableSlotAddress(*globals, bank, slot));
                 cell.value = ok ? static_cast<int32_t>(v) : 0;
                 cell.defined = 1;
             } else if (bank == 206) {
@@ -162,11 +159,11 @@ void ApplyInitialGlobals()
                 ParseNumberText(v, text, false, 0.0);
                 EvaluationErrors().ProgramErrorCode = savedCode;
                 EvaluationErrors().TrappedErrorNumber = savedTrapped;
-                TRealCell &cell = globals->reals[static_cast<size_t>(slot - 1)];
+                auto &cell = *static_cast<TRealCell *>(VariableSlotAddress(*globals, bank, slot));
                 cell.value = std::isfinite(v) ? v : 0.0;
                 cell.defined = 1;
             } else {
-                TStringValue &cell = globals->texts[static_cast<size_t>(slot - 1)];
+                auto &cell = *static_cast<TStringValue *>(VariableSlotAddress(*globals, bank, slot));
                 StringValueFromShort(cell, text);
                 cell.defined = 1;
             }
@@ -182,15 +179,15 @@ void *VariableSlotAddress(TVariableBlock &block, int bank, int slot)
     switch (bank) {
     case 203:
     case 204:
-        block.touched |= TouchedInts;
+        block.intMarks.mark(i);
         return &block.ints[i];
     case 206:
     case 207:
-        block.touched |= TouchedReals;
+        block.realMarks.mark(i);
         return &block.reals[i];
     case 209:
     case 210:
-        block.touched |= TouchedTexts;
+        block.textMarks.mark(i);
         return &block.texts[i];
     default:
         return nullptr;
@@ -272,12 +269,38 @@ void SetVariableNode(TVariableNode &node, TIconCode code, int32_t index, const s
     node.flags = static_cast<uint8_t>(flags | ValueTypeOfBank(BankOf(code)));
 }
 
+TSpareParameterLinks::~TSpareParameterLinks()
+{
+    while (head_) {
+        TParameterLink *next = head_->next;
+        delete head_;
+        head_ = next;
+    }
+}
+
+TParameterLink *TSpareParameterLinks::take()
+{
+    if (!head_)
+        return new TParameterLink;
+    TParameterLink *link = head_;
+    head_ = link->next;
+    *link = TParameterLink{};
+    return link;
+}
+
+void TSpareParameterLinks::give(TParameterLink *link)
+{
+    link->next = head_;
+    head_ = link;
+}
+
 void FreeParameterLinks(TParameterLink *&list)
 {
-    uint32_t &alive = VariablesState().ParameterLinkCount;
+    TVariablesState &v = VariablesState();
+    uint32_t &alive = v.ParameterLinkCount;
     while (list) {
         TParameterLink *next = list->next;
-        delete list;
+        v.SpareLinks.give(list);
         list = next;
         if (alive > 0)
             --alive;

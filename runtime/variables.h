@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -144,6 +145,22 @@ struct TArrayOf : TArrayDescriptor {
     bool declared() const { return !elements.empty(); }
 };
 
+// The slots of one type whose cells may hold a value: bit (slot - 1).
+struct TSlotMarks {
+    std::array<uint64_t, 3> words{};
+    void mark(size_t cell) { words[cell >> 6] |= uint64_t(1) << (cell & 63); }
+    // Calls clear(cell) for every marked cell, then unmarks them all.
+    template <class Clear>
+    void clearMarked(Clear &&clear)
+    {
+        for (size_t w = 0; w < words.size(); ++w) {
+            for (uint64_t bits = words[w]; bits != 0; bits &= bits - 1)
+                clear(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+            words[w] = 0;
+        }
+    }
+};
+
 struct TVariableBlock {
     std::array<TIntCell, VariableSlots> ints{};
     std::array<TRealCell, VariableSlots> reals{};
@@ -157,18 +174,18 @@ struct TVariableBlock {
     std::array<TArrayOf<TRealCell>, ArraysPerType> realArrays;
     std::array<TArrayOf<TStringValue>, ArraysPerType> textArrays;
 
-    // Which parts may hold values (TouchedInts ... TouchedArrays), so that emptying a block for
-    // the next helper call only clears what was used. VariableSlotAddress,
-    // FindOrAddIndexedElement and the array declaration set them; code that writes into a block
-    // reaches its cells through those.
+    // What may hold values, so that emptying a block for the next helper call costs only what
+    // the call used: the plain slots one by one (MarkSlot), the lists and arrays as a whole
+    // (TouchedLists, TouchedArrays). VariableSlotAddress, FindOrAddIndexedElement and the array
+    // declaration set them; code that writes into a block reaches its cells through those.
+    TSlotMarks intMarks;
+    TSlotMarks realMarks;
+    TSlotMarks textMarks;
     uint8_t touched = 0;
 
     TVariableBlock();
 };
 
-inline constexpr uint8_t TouchedInts = 0x01;
-inline constexpr uint8_t TouchedReals = 0x02;
-inline constexpr uint8_t TouchedTexts = 0x04;
 inline constexpr uint8_t TouchedLists = 0x08;
 inline constexpr uint8_t TouchedArrays = 0x10;
 
@@ -251,6 +268,22 @@ struct TParameterLink {
     TParameterLink *next = nullptr;
 };
 
+// Parameter links no frame holds any more, kept for the next calls' links: a helper called
+// with variables in a loop does not allocate its links at every call. They go with the run.
+class TSpareParameterLinks {
+public:
+    TSpareParameterLinks() = default;
+    TSpareParameterLinks(const TSpareParameterLinks &) = delete;
+    TSpareParameterLinks &operator=(const TSpareParameterLinks &) = delete;
+    ~TSpareParameterLinks();
+    // A link to fill in: a kept one, or a new one.
+    TParameterLink *take();
+    void give(TParameterLink *link);
+
+private:
+    TParameterLink *head_ = nullptr;
+};
+
 struct TVariablesState {
     std::unique_ptr<TVariableBlock> GlobalVariables;
     TRunValueBuffer RunValueBuffer;
@@ -259,6 +292,7 @@ struct TVariablesState {
     uint32_t StorageEpoch = 0;
     // Parameter links alive in all frames; stores skip the propagation while there are none.
     uint32_t ParameterLinkCount = 0;
+    TSpareParameterLinks SpareLinks;
     // Local blocks of returned helpers, emptied, for the next calls: a helper called in a loop
     // does not make and free a whole block every time.
     std::vector<std::unique_ptr<TVariableBlock>> SpareBlocks;

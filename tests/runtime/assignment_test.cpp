@@ -332,6 +332,72 @@ TEST_F(VariablesRunFixture, HelperLocals_StartEmptyAtEveryCall)
     }
 }
 
+// The first part of a block that differs from a fresh block's, "" when none does.
+std::string FirstHeldPart(const TVariableBlock &block)
+{
+    for (size_t i = 0; i < VariableSlots; ++i) {
+        const std::string slot = " of slot " + std::to_string(i + 1);
+        if (block.ints[i].value != 0 || block.ints[i].defined != 0)
+            return "the integer" + slot;
+        if (block.reals[i].value != 0.0 || block.reals[i].defined != 0)
+            return "the real" + slot;
+        const TStringValue &t = block.texts[i];
+        if (!t.chars.empty() || t.defined != 0 || t.editPosition != -1 || t.forward != 1)
+            return "the text" + slot;
+    }
+    for (size_t l = 0; l < 3; ++l)
+        if (block.intLists[l].size() + block.realLists[l].size() + block.textLists[l].size() != 0)
+            return "list " + std::to_string(l);
+    for (size_t a = 0; a < ArraysPerType; ++a)
+        if (block.intArrays[a].declared() || block.realArrays[a].declared() || block.textArrays[a].declared())
+            return "array " + std::to_string(a + 1);
+    return "";
+}
+
+TEST_F(VariablesRunFixture, HelperLocals_WhateverACallWroteTheNextStartsEmpty)
+{
+    // Slots at both ends of the range and in each word of the slot marks; every call also
+    // declares an array.
+    using P = ProgramBuilder;
+    struct Case {
+        const char *name;
+        std::vector<ProgramBuilder> writes;
+    };
+    const std::vector<Case> cases = {
+        {"integers", {P().add({LocalInt(1), AssignOp, Digit(5)}), P().add({LocalInt(64), AssignOp, Digit(6)}),
+                      P().add({LocalInt(65), AssignOp, Digit(7)}), P().add({LocalInt(143), AssignOp, Digit(8)})}},
+        {"reals", {P().add({LocalReal(2), AssignOp, Digit(2), DecimalPointIcon, Digit(5)}),
+                   P().add({LocalReal(119), AssignOp, Digit(1)})}},
+        {"texts", {P().add({LocalText(Letter('C')), AssignOp}).literal("\"abc"),
+                   P().add({LocalText(100), AssignOp}).literal("\"d")}},
+        {"a point and an area",
+         {P().add({LocalInt(SlotXY), AssignOp, Digit(3), CommaSeparator, Digit(4)}),
+          P().add({LocalReal(SlotArea), AssignOp, Digit(1), CommaSeparator, Digit(2), CommaSeparator, Digit(3),
+                   CommaSeparator, Digit(4)})}},
+        // Reading a text point joins its parts into the point's own cell.
+        {"a text point read", {P().add({LocalText(1), AssignOp, LocalText(SlotXY)})}},
+        {"list elements", {P().add({LocalInt(SlotList), Digit(1), AssignOp, Digit(5)}),
+                           P().add({LocalText(SlotList), Digit(2), AssignOp}).literal("\"b")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int call = 0; call < 2; ++call) {
+            CallWith(*this, ProgramBuilder().add(CommaSeparator));
+            TVariableBlock *locals = CurrentLocals();
+            ASSERT_NE(locals, nullptr);
+            EXPECT_EQ(FirstHeldPart(*locals), "") << "call " << call;
+            for (const ProgramBuilder &write : c.writes) {
+                Install(write);
+                EXPECT_NO_THROW(ExecuteAssignment()) << write.codes()[0];
+            }
+            EXPECT_NE(FirstHeldPart(*locals), "");
+            Install(ProgramBuilder().add({LocalReal(SlotArr1), CmdEqual, Digit(3)}));
+            DimensionArray(LocalReal(SlotArr1));
+            Return();
+        }
+    }
+}
+
 TEST_F(VariablesRunFixture, BindHelperArguments_MissingCloseBracket_IsUnexpected)
 {
     Install({ParenOpen, LocalInt(Letter('A')), AssignOp, Digit(5)});
