@@ -19,6 +19,7 @@
 #include "editor/find_model.h"
 #include "editor/helpers_form.h"
 #include "support/drag_script.h"
+#include "editor/helpers_window_fixture.h"
 #include "support/editor_fixture.h"
 #include "support/keep_grab.h"
 #include "support/scripted_host.h"
@@ -26,21 +27,7 @@
 namespace tamrie::test {
 namespace {
 
-struct HelperPropertiesFormTest : EditorFixture {
-    TCurrent<THelpersState>::Scoped helpers;
-    TCurrent<TFindState>::Scoped find;
-    TCurrent<TCommandSheetState>::Scoped sheets;
-    ScriptedHost host;
-    TScopedHost hostInstalled{host};
-    HelperPropertiesFormTest() { LoadCommandBanks(-1); }
-};
-
-ProgramBuilder TwoHelpers()
-{
-    return ProgramBuilder().add({CmdCallHelper, Digit(1), CmdCallHelper, Digit(2), EndOfLine})
-        .add({HelperHeader, Digit(1), EndOfLine, CmdStep, EndOfLine})
-        .add({HelperHeader, Digit(2), EndOfLine, CmdLeft, CmdCallHelper, Digit(1)});
-}
+struct HelperPropertiesFormTest : HelpersWindowFixture {};
 
 std::vector<TIconCode> Codes(const TCodePattern &p)
 {

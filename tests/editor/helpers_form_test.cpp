@@ -13,6 +13,7 @@
 #include "core/command_codes.h"
 #include "core/settings.h"
 #include "editor/find_replace_form.h"
+#include "editor/helpers_window_fixture.h"
 #include "support/editor_fixture.h"
 #include "support/scripted_host.h"
 #include "support/keep_grab.h"
@@ -20,21 +21,7 @@
 namespace tamrie::test {
 namespace {
 
-struct HelpersFormTest : EditorFixture {
-    TCurrent<THelpersState>::Scoped helpers;
-    TCurrent<TFindState>::Scoped find;
-    TCurrent<TCommandSheetState>::Scoped sheets;
-    ScriptedHost host;
-    TScopedHost hostInstalled{host};
-    HelpersFormTest() { LoadCommandBanks(-1); }
-};
-
-ProgramBuilder TwoHelpers()
-{
-    return ProgramBuilder().add({CmdCallHelper, Digit(1), CmdCallHelper, Digit(2), EndOfLine})
-        .add({HelperHeader, Digit(1), EndOfLine, CmdStep, EndOfLine})
-        .add({HelperHeader, Digit(2), EndOfLine, CmdLeft, CmdCallHelper, Digit(1)});
-}
+struct HelpersFormTest : HelpersWindowFixture {};
 
 void Click(QWidget *w, QPoint at, Qt::MouseButton button)
 {
