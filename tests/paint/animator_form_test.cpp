@@ -163,16 +163,27 @@ TEST(AnimatorForm, ALoadedSequenceIsShown)
     EXPECT_EQ(form.Box(P::Frame)->text(), QStringLiteral("1"));
 }
 
-TEST(AnimatorForm, ThePreviewShowsTheChosenItemsInBothPanesAndStepsWhenDue)
-{
+
+// The animator on the test paper with the sequence of items 1 and 2, on the fake clock.
+struct TwoItemAnimator {
     FakeClock clock;
     PaperFixture f;
     TAnimatorForm form;
-    form.SetPaintContext(&f.context);
-    TSequence s;
-    s.FirstItem = 1;
-    s.LastItem = 2;
-    form.LoadSequence(s);
+    TwoItemAnimator()
+    {
+        form.SetPaintContext(&f.context);
+        TSequence s;
+        s.FirstItem = 1;
+        s.LastItem = 2;
+        form.LoadSequence(s);
+    }
+};
+
+TEST(AnimatorForm, ThePreviewShowsTheChosenItemsInBothPanesAndStepsWhenDue)
+{
+    TwoItemAnimator a;
+    FakeClock &clock = a.clock;
+    TAnimatorForm &form = a.form;
     form.PlayButton()->click();
     EXPECT_TRUE(form.Preview()->Playing());
     const TRaster &shown = form.Preview()->Display();
@@ -395,14 +406,9 @@ TEST(AnimatorForm, TheTimerRunsWhileTheWindowIsShownAndEditorBoxesDisableIt)
 
 TEST(AnimatorForm, IdleTimeStepsThePreviewOnlyWhileTheTimerRuns)
 {
-    FakeClock clock;
-    PaperFixture f;
-    TAnimatorForm form;
-    form.SetPaintContext(&f.context);
-    TSequence s;
-    s.FirstItem = 1;
-    s.LastItem = 2;
-    form.LoadSequence(s);
+    TwoItemAnimator a;
+    FakeClock &clock = a.clock;
+    TAnimatorForm &form = a.form;
     form.PlayButton()->click();
     auto stepsUntilBlue = [&] {
         int steps = 0;
@@ -421,14 +427,9 @@ TEST(AnimatorForm, IdleTimeStepsThePreviewOnlyWhileTheTimerRuns)
 
 TEST(AnimatorForm, WhilePlayingTheLoopIsWokenWhenTheNextStepIsDueAndOnlyThen)
 {
-    FakeClock clock;
-    PaperFixture f;
-    TAnimatorForm form;
-    form.SetPaintContext(&f.context);
-    TSequence s;
-    s.FirstItem = 1;
-    s.LastItem = 2;
-    form.LoadSequence(s);
+    TwoItemAnimator a;
+    FakeClock &clock = a.clock;
+    TAnimatorForm &form = a.form;
     EXPECT_EQ(form.WakeInMs(), -1) << "hidden: nothing wakes the loop";
     form.show();
     form.PlayButton()->click();
