@@ -313,11 +313,7 @@ int32_t TRunForm::NestedStepDelay() const
 {
     // As the slice itself tells the window after the outermost slice: nothing is due while
     // the program waits for input or the pause button is down.
-    if (!RunFlags().RunActive || InputWaitSet() != 0 || PauseButton->Down())
-        return -1;
-    const int32_t ahead = static_cast<int32_t>(static_cast<uint32_t>(StepLoopState().NextStepTime) -
-                                               static_cast<uint32_t>(ReadRunClock()));
-    return ahead > 0 ? ahead : 0;
+    return PauseButton->Down() ? -1 : NextStepDueIn();
 }
 
 bool TRunForm::WaitUntil(const std::function<bool()> &done)

@@ -179,11 +179,9 @@ bool RunSlice()
 // After a slice: when the next step is due, so the window neither spins nor sleeps too long.
 void TellHostWhenDue()
 {
-    const TStepLoopState &s = StepLoopState();
-    if (!RunFlags().RunActive || InputWaitSet() != 0)
-        return;
-    const int32_t ahead = static_cast<int32_t>(static_cast<uint32_t>(s.NextStepTime) - static_cast<uint32_t>(ReadRunClock()));
-    RunHost().ScheduleNextStep(ahead > 0 ? ahead : 0);
+    const int32_t ahead = NextStepDueIn();
+    if (ahead >= 0)
+        RunHost().ScheduleNextStep(ahead);
 }
 
 // Where RunPos stands when an error is raised, for the handler and the error record.
@@ -298,6 +296,15 @@ void RequestRunEnd()
 {
     RunFlags().RunActive = false;
     StepLoopState().RunEndPending = true;
+}
+
+int32_t NextStepDueIn()
+{
+    if (!RunFlags().RunActive || InputWaitSet() != 0)
+        return -1;
+    const int32_t ahead = static_cast<int32_t>(static_cast<uint32_t>(StepLoopState().NextStepTime) -
+                                               static_cast<uint32_t>(ReadRunClock()));
+    return ahead > 0 ? ahead : 0;
 }
 
 int32_t ReadRunClock()

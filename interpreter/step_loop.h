@@ -106,6 +106,9 @@ void ScheduleNextStep();
 
 // The run clock now (GetTickCount minus RunStartTime).
 int32_t ReadRunClock();
+// In how many milliseconds the next step is due (0: now); -1 while nothing is due, the run
+// having ended or waiting for input.
+int32_t NextStepDueIn();
 
 
 // The run ends (its program or an error ended it): RunActive drops at once, and the run
