@@ -13,11 +13,11 @@ its fastest whole run minus the empty program's fastest. CPython runs
 """
 import argparse
 import os
-import resource
 import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 from pathlib import Path
 
@@ -36,13 +36,21 @@ def run_tamrie(binary, folder, name, env):
     err, stamp, result = folder / f"{name}.err", folder / f"{name}.stamp", folder / f"{name}.res"
     for f in (err, stamp, result):
         f.unlink(missing_ok=True)
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    # A blocking wait4: subprocess's own wait with a timeout polls with sleeps of up to 50 ms,
+    # which put every time on a 50 ms step. The watchdog gives the same 300 s bound.
     start = time.perf_counter()
-    done = subprocess.run([str(binary), str(folder / f"{name}.TPR"), "/R", "/E", str(err), str(stamp)],
-                          env=env, cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+    child = subprocess.Popen([str(binary), str(folder / f"{name}.TPR"), "/R", "/E", str(err), str(stamp)],
+                             env=env, cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    watchdog = threading.Timer(300, child.kill)
+    watchdog.start()
+    try:
+        _, status, usage = os.wait4(child.pid, 0)
+    finally:
+        watchdog.cancel()
     ms = (time.perf_counter() - start) * 1000
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    cpu = (after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime) * 1000
+    child.returncode = os.waitstatus_to_exitcode(status)
+    cpu = (usage.ru_utime + usage.ru_stime) * 1000
+    done = child
     if done.returncode != 0:
         raise RuntimeError(f"{name}: exit code {done.returncode}")
     if not err.exists() or err.read_bytes():

@@ -56,10 +56,24 @@ void TWorkload::install() const
     doc.ResourceTable.cell(ColumnFiles, 0) = ShortString(resultEntry);
 }
 
-TWorkload W1(const std::string &resultFile)
+namespace {
+
+// Each program says first that it runs at full speed, as a program that wants speed does: at the
+// default speed the statements that show something (declaring an array is one) wait a step's
+// time, which is not the interpreter's work.
+TWorkload Begin(const char *name)
 {
     TWorkload p;
-    p.name = "w1";
+    p.name = name;
+    p.add({CmdSpeed, CmdInfinity, EndOfLine});
+    return p;
+}
+
+} // namespace
+
+TWorkload W1(const std::string &resultFile)
+{
+    TWorkload p = Begin("w1");
     p.number(1000000).add({BlockOpen, I, AssignOp, I, PlusOp, DigitIcon(1), EndOfLine, S, AssignOp, S, PlusOp, I,
                            ModuloOp, DigitIcon(7), BlockClose});
     p.result = S;
@@ -70,8 +84,7 @@ TWorkload W1(const std::string &resultFile)
 
 TWorkload W2(const std::string &resultFile)
 {
-    TWorkload p;
-    p.name = "w2";
+    TWorkload p = Begin("w2");
     p.number(1000).add(
         {BlockOpen, A, AssignOp, A, PlusOp, DigitIcon(1), EndOfLine, B, AssignOp, DigitIcon(0), EndOfLine});
     p.number(1000).add({BlockOpen, B, AssignOp, B, PlusOp, DigitIcon(1), EndOfLine});
@@ -86,8 +99,7 @@ TWorkload W2(const std::string &resultFile)
 
 TWorkload W3(const std::string &resultFile)
 {
-    TWorkload p;
-    p.name = "w3";
+    TWorkload p = Begin("w3");
     // The argument is given to the helper's local 1; the helper is the range behind its label.
     // The sum outgrows whole numbers: it is a real.
     p.number(200000).add({BlockOpen, K, AssignOp, K, PlusOp, DigitIcon(1), EndOfLine, CmdCallHelper, DigitIcon(1),
@@ -101,8 +113,7 @@ TWorkload W3(const std::string &resultFile)
 
 TWorkload W4(const std::string &resultFile)
 {
-    TWorkload p;
-    p.name = "w4";
+    TWorkload p = Begin("w4");
     p.number(10000).add({BlockOpen, T, AssignOp, T, PlusOp});
     p.literal("\"a");
     p.add({BlockClose});
@@ -113,8 +124,7 @@ TWorkload W4(const std::string &resultFile)
 
 TWorkload W5(const std::string &resultFile)
 {
-    TWorkload p;
-    p.name = "w5";
+    TWorkload p = Begin("w5");
     p.add({Arr, CmdEqual}).number(10000).add({EndOfLine, I, AssignOp, DigitIcon(0), EndOfLine});
     p.number(10000).add({BlockOpen, I, AssignOp, I, PlusOp, DigitIcon(1), EndOfLine, Arr, IndexOpen, I, IndexClose,
                          AssignOp, I, TimesOp, I, BlockClose, EndOfLine});

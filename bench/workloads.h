@@ -4,7 +4,8 @@
 //   W2 loops 1000 x 1000 with if (a * b) % 3 = 0 then c = c + 1;
 //   W3 a helper called with k for k = 1 .. 200,000, adding it to a global;
 //   W4 a text built by 10,000 appends of one character;
-//   W5 an array of 10,000 integers filled with i * i and summed 100 times.
+//   W5 an array of 10,000 integers filled with i * i and summed 100 times;
+// each at full speed.
 // A program written to a file also writes its result as a real into record 1 of a file beside
 // it (format R: eight bytes, a little-endian double), so a script can check the run.
 #pragma once

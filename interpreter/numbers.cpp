@@ -1,7 +1,9 @@
 #include "interpreter/numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "core/document.h"
 #include "core/icon_codes.h"
@@ -124,8 +126,8 @@ const std::array<uint8_t, 1000> FastPriorities = MakeFastPriorities();
 inline int FastPriority(TIconCode op) { return FastPriorities[static_cast<size_t>(op - CommandCodeBase)]; }
 
 // The numeric tree's binary operation on two computed values, effects on.
-void FastBinary(TEvaluationErrors &errors, TIconCode op, double a, TValueKind ka, double b, TValueKind kb,
-                double &value, TValueKind &kind)
+void FastBinarySlow(TEvaluationErrors &errors, TIconCode op, double a, TValueKind ka, double b, TValueKind kb,
+                    double &value, TValueKind &kind)
 {
     errors.TrappedErrorNumber = 0;
     TArithmeticFault fault = TArithmeticFault::None;
@@ -204,6 +206,47 @@ void FastBinary(TEvaluationErrors &errors, TIconCode op, double a, TValueKind ka
         kind = KindBad;
         value = 0;
     }
+}
+
+// The common case of FastBinarySlow inline: sums, differences, products and comparisons of
+// two whole numbers whose result a double holds exactly, which need none of its fault rules.
+inline void FastBinary(TEvaluationErrors &errors, TIconCode op, double a, TValueKind ka, double b, TValueKind kb,
+                       double &value, TValueKind &kind)
+{
+    if (ka == KindInteger && kb == KindInteger) {
+        double v;
+        switch (op) {
+        case PlusOp:
+            v = a + b;
+            break;
+        case MinusOp:
+            v = a - b;
+            break;
+        case TimesOp:
+            v = a * b;
+            break;
+        case CmdEqual:
+            v = a == b ? 1 : 0;
+            break;
+        case CmdLess:
+            v = a < b ? 1 : 0;
+            break;
+        case CmdGreater:
+            v = a > b ? 1 : 0;
+            break;
+        default:
+            FastBinarySlow(errors, op, a, ka, b, kb, value, kind);
+            return;
+        }
+        if (std::fabs(v) < 0x1p53) {
+            errors.TrappedErrorNumber = 0;
+            // Through a whole number, as the slow path does: a product of zero has no sign.
+            value = static_cast<double>(static_cast<int64_t>(v));
+            kind = KindInteger;
+            return;
+        }
+    }
+    FastBinarySlow(errors, op, a, ka, b, kb, value, kind);
 }
 
 // The variable blocks, looked up when an expression first reads a variable.
@@ -286,11 +329,17 @@ bool CachedExpression(TFastExpressionCache &cache, const TProgramBuffer &program
                       bool scan, double &value, TValueKind &kind, int32_t &after)
 {
     const TFastCacheEntry &e = cache[static_cast<size_t>(start) & (cache.size() - 1)];
-    if (e.pos != start)
+    if (e.pos != start || (scan && e.hasArray))
         return false;
-    for (int i = 0; i < e.words; ++i) {
-        if (FastWord(program, start + i, end) != e.codes[static_cast<size_t>(i)])
+    if (e.plain && start + e.words <= end) {
+        if (std::memcmp(&program.words[static_cast<size_t>(start)], e.codes.data(),
+                        static_cast<size_t>(e.words) * sizeof(TIconCode)) != 0)
             return false;
+    } else {
+        for (int i = 0; i < e.words; ++i) {
+            if (FastWord(program, start + i, end) != e.codes[static_cast<size_t>(i)])
+                return false;
+        }
     }
     TFastBlocks blocks;
     TEvaluationErrors &errors = EvaluationErrors();
@@ -318,7 +367,7 @@ bool CachedExpression(TFastExpressionCache &cache, const TProgramBuffer &program
             }
             break;
         }
-        default: {
+        case 3: {
             const size_t l = n - 2;
             if (scan) {
                 values[l] = 0;
@@ -329,6 +378,12 @@ bool CachedExpression(TFastExpressionCache &cache, const TProgramBuffer &program
             --n;
             break;
         }
+        default:
+            // The array may have been declared anew, or the index be outside it now: the first
+            // reading's path finds out what to do.
+            if (!FastArrayElement(blocks, step.op, values[n - 1], kinds[n - 1]))
+                return false;
+            break;
         }
     }
     NumberState().NumberStartPos = e.lastOperand;
@@ -360,8 +415,7 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand, bool sc
         }
     }
     // What is read is kept for the next reading at this place, unless it needs more than an
-    // entry holds or an operand the entry cannot hold (a literal with a point or an exponent,
-    // an array element).
+    // entry holds or an operand the entry cannot hold (a literal with a point or an exponent).
     TFastCacheEntry recorded;
     bool recording = !stopAtOperand;
     auto record = [&](const TFastCacheStep &step) {
@@ -475,7 +529,7 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand, bool sc
                     return giveUp();
                 ops[nOps++] = IndexMarker;
                 arrays[nArrays++] = code;
-                recording = false;
+                recorded.hasArray = true;
                 pos += 2;
                 continue;
             }
@@ -514,9 +568,12 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand, bool sc
             while (nOps > marker)
                 reduce();
             --nOps;
-            if (code == IndexClose &&
-                !FastArrayElement(blocks, arrays[--nArrays], values[nValues - 1], kinds[nValues - 1]))
-                return giveUp();
+            if (code == IndexClose) {
+                const TIconCode array = arrays[--nArrays];
+                if (!FastArrayElement(blocks, array, values[nValues - 1], kinds[nValues - 1]))
+                    return giveUp();
+                record({4, false, 0, array, 0});
+            }
             code = FastWord(program, ++pos, end);
         }
         if (code == TimeOf || code == DateOf)
@@ -535,12 +592,20 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand, bool sc
             value = values[0];
             kind = kinds[0];
             if (recording && pos - start + 1 <= TFastCacheEntry::MaxWords) {
-                recorded.pos = start;
-                recorded.words = static_cast<int16_t>(pos - start + 1);
-                recorded.lastOperand = numbers.NumberStartPos;
-                for (int i = 0; i < recorded.words; ++i)
-                    recorded.codes[static_cast<size_t>(i)] = FastWord(program, start + i, end);
-                cache[static_cast<size_t>(start) & (cache.size() - 1)] = recorded;
+                TFastCacheEntry &entry = cache[static_cast<size_t>(start) & (cache.size() - 1)];
+                entry.pos = start;
+                entry.words = static_cast<int16_t>(pos - start + 1);
+                entry.steps = recorded.steps;
+                entry.lastOperand = numbers.NumberStartPos;
+                entry.hasArray = recorded.hasArray;
+                entry.plain = true;
+                for (int i = 0; i < entry.words; ++i) {
+                    const TIconCode word = FastWord(program, start + i, end);
+                    entry.codes[static_cast<size_t>(i)] = word;
+                    if (start + i >= end || word != program[start + i])
+                        entry.plain = false;
+                }
+                std::copy_n(recorded.rpn.begin(), recorded.steps, entry.rpn.begin());
             }
             return commit(pos);
         }

@@ -19,13 +19,15 @@ namespace tamrie {
 // its operands and operators in the order they are computed.
 struct TFastCacheStep {
     // 0 a literal (value), 1 a whole-number variable, 2 a real variable (slot, global or local),
-    // 3 an operator (op).
-    uint8_t what = 0;
-    bool local = false;
-    uint16_t slot = 0;
-    TIconCode op = 0;
-    double value = 0;
+    // 3 an operator (op), 4 the element of the array op whose index the operand on top is.
+    uint8_t what;
+    bool local;
+    uint16_t slot;
+    TIconCode op;
+    double value;
 };
+// Only the first `words` codes and `steps` steps of an entry are read; the cache itself starts
+// zeroed.
 struct TFastCacheEntry {
     static constexpr int MaxWords = 16;
     int32_t pos = -1;
@@ -33,8 +35,13 @@ struct TFastCacheEntry {
     int16_t steps = 0;
     // Where the last operand stands, which a fault is shown at.
     int32_t lastOperand = 0;
-    std::array<TIconCode, MaxWords> codes{};
-    std::array<TFastCacheStep, MaxWords> rpn{};
+    // Every word read was inside the readable words and without display flags: the codes are the
+    // program's words as they stand, and are compared as one block.
+    bool plain = false;
+    // An array element is read: not in scan mode, where the tree reads those.
+    bool hasArray = false;
+    std::array<TIconCode, MaxWords> codes;
+    std::array<TFastCacheStep, MaxWords> rpn;
 };
 using TFastExpressionCache = std::array<TFastCacheEntry, 256>;
 

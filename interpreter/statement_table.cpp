@@ -655,6 +655,10 @@ namespace {
 struct TStatementIndex {
     std::array<const TStatementRow *, 1000> commands{};
     std::vector<const TStatementRow *> others;
+    // The banks below OtherBanks that hold one of the others: a variable, the commonest
+    // statement of all, is refused without a search.
+    static constexpr uint32_t OtherBanks = 1000;
+    std::array<bool, OtherBanks> otherBank{};
     TStatementIndex()
     {
         for (const TStatementRow &row : Rows) {
@@ -664,6 +668,9 @@ struct TStatementIndex {
                     commands[command] = &row;
             } else {
                 others.push_back(&row);
+                const uint32_t bank = static_cast<uint32_t>(row.Code) / 1000u;
+                if (bank < OtherBanks)
+                    otherBank[bank] = true;
             }
         }
     }
@@ -683,6 +690,9 @@ const TStatementRow *FindStatement(TIconCode code)
     const uint32_t command = static_cast<uint32_t>(code) - static_cast<uint32_t>(CommandCodeBase);
     if (command < index.commands.size())
         return index.commands[command];
+    const uint32_t bank = static_cast<uint32_t>(code) / 1000u;
+    if (bank < TStatementIndex::OtherBanks && !index.otherBank[bank])
+        return nullptr;
     for (const TStatementRow *row : index.others) {
         if (row->Code == code)
             return row;

@@ -80,10 +80,10 @@ struct TreeResult {
 
 // Arr1 of whole numbers 10 20 30 40 50, Arr1 of reals 1.5 2.5 3.5 and Arr2 of 2 x 3 whole
 // numbers 1 .. 6, as their declarations leave them.
-void DeclareArrays()
+void DeclareArrays(int32_t firstSize = 5)
 {
     TVariableBlock &globals = *GlobalVariables();
-    test::FillDeclaredArray(globals, globals.intArrays[0], {5}, [](int32_t i) { return (i + 1) * 10; });
+    test::FillDeclaredArray(globals, globals.intArrays[0], {firstSize}, [](int32_t i) { return (i + 1) * 10; });
     test::FillDeclaredArray(globals, globals.realArrays[0], {3}, [](int32_t i) { return i + 1.5; });
     test::FillDeclaredArray(globals, globals.intArrays[1], {2, 3}, [](int32_t i) { return i + 1; });
 }
@@ -221,7 +221,13 @@ TEST_F(Numbers, AnExpressionReadAgainAgreesWithAFirstReading)
         const char *name;
         std::vector<TIconCode> first, second;
         int32_t rangeEnd; // of a selected block, 0 for the whole program
+        // The first integer array's size at the second reading (5 at the first), and whether
+        // the second reading is in scan mode.
+        int32_t secondSize = 5;
+        bool secondScan = false;
     };
+    const std::vector<TIconCode> element = {IntVar(121), IndexOpen, IntVar(2), MinusOp, Digit(1), IndexClose,
+                                            PlusOp, IntVar(1)};
     const std::vector<Case> cases = {
         {"the same words", {IntVar(1), PlusOp, Digit(1)}, {IntVar(1), PlusOp, Digit(1)}, 0},
         {"another operand", {IntVar(1), PlusOp, Digit(1)}, {IntVar(1), PlusOp, Digit(2)}, 0},
@@ -232,10 +238,16 @@ TEST_F(Numbers, AnExpressionReadAgainAgreesWithAFirstReading)
          0},
         {"a selected block ending inside it", {IntVar(1), TimesOp, IntVar(2)}, {IntVar(1), TimesOp, IntVar(2)}, 2},
         {"a fault", {Digit(4), DivideOp, IntVar(1)}, {Digit(4), DivideOp, IntVar(1)}, 0},
+        {"an array element", element, element, 0},
+        {"an array declared again, larger", element, element, 0, 9},
+        {"an array declared again, too small for the index", element, element, 0, 3},
+        {"an array element in scan mode", element, element, 0, 5, true},
+        {"read again in scan mode", {IntVar(1), PlusOp, Digit(1)}, {IntVar(1), PlusOp, Digit(1)}, 0, 5, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto read = [&](const std::vector<TIconCode> &codes, bool shortPaths, int32_t a, int32_t rangeEnd) {
+        auto read = [&](const std::vector<TIconCode> &codes, bool shortPaths, int32_t a, int32_t rangeEnd,
+                        int32_t arraySize = 5, bool scan = false) {
             ProgramBuilder program;
             for (TIconCode code : codes)
                 program.add(code);
@@ -243,10 +255,11 @@ TEST_F(Numbers, AnExpressionReadAgainAgreesWithAFirstReading)
             Load(program);
             SetInt(1, a);
             SetInt(2, 5);
+            DeclareArrays(arraySize);
             TokenReaderState().RunSelectionOnly = rangeEnd > 0 ? 1 : 0;
             TokenReaderState().RunRangeEnd = rangeEnd;
             EvaluationErrors() = TEvaluationErrors();
-            EvaluationErrors().EffectsEnabled = 1;
+            EvaluationErrors().EffectsEnabled = scan ? 0 : 1;
             NumberState().ShortPathsOn = shortPaths;
             TreeResult result{};
             result.kind = EvaluateExpressionAt(0, result.value, false);
@@ -263,8 +276,8 @@ TEST_F(Numbers, AnExpressionReadAgainAgreesWithAFirstReading)
         read(c.first, true, 17, 0);
         // The second reading sees a changed variable: A is 0 there, which the fault case
         // divides by.
-        const TreeResult again = read(c.second, true, 0, c.rangeEnd);
-        const TreeResult tree = read(c.second, false, 0, c.rangeEnd);
+        const TreeResult again = read(c.second, true, 0, c.rangeEnd, c.secondSize, c.secondScan);
+        const TreeResult tree = read(c.second, false, 0, c.rangeEnd, c.secondSize, c.secondScan);
         EXPECT_EQ(again.kind, tree.kind);
         EXPECT_EQ(again.value, tree.value);
         EXPECT_EQ(again.pos, tree.pos);
