@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 #include "core/document.h"
 #include "core/icon_codes.h"
@@ -234,6 +233,14 @@ inline void FastBinary(TEvaluationErrors &errors, TIconCode op, double a, TValue
         case CmdGreater:
             v = a > b ? 1 : 0;
             break;
+        case ModuloOp:
+            // The 32-bit division of the slow path, for the values it takes.
+            if (std::fabs(a) < 0x1p31 && std::fabs(b) < 0x1p31 && b != 0 && b != -1) {
+                v = static_cast<double>(static_cast<int32_t>(a) % static_cast<int32_t>(b));
+                break;
+            }
+            FastBinarySlow(errors, op, a, ka, b, kb, value, kind);
+            return;
         default:
             FastBinarySlow(errors, op, a, ka, b, kb, value, kind);
             return;
@@ -249,19 +256,28 @@ inline void FastBinary(TEvaluationErrors &errors, TIconCode op, double a, TValue
     FastBinarySlow(errors, op, a, ka, b, kb, value, kind);
 }
 
-// The variable blocks, looked up when an expression first reads a variable.
+// The variable blocks, each looked up when an expression first reads a variable of it.
 struct TFastBlocks {
-    bool looked = false;
+    bool globalsLooked = false;
+    bool localsLooked = false;
     TVariableBlock *globals = nullptr;
     TVariableBlock *locals = nullptr;
-    TVariableBlock *of(int bank)
+    TVariableBlock *of(int bank) { return (bank == 204 || bank == 207) ? local() : global(); }
+    TVariableBlock *global()
     {
-        if (!looked) {
-            looked = true;
+        if (!globalsLooked) {
+            globalsLooked = true;
             globals = GlobalVariables();
+        }
+        return globals;
+    }
+    TVariableBlock *local()
+    {
+        if (!localsLooked) {
+            localsLooked = true;
             locals = CurrentLocals();
         }
-        return (bank == 204 || bank == 207) ? locals : globals;
+        return locals;
     }
 };
 
@@ -323,18 +339,25 @@ bool FastArrayElement(TFastBlocks &blocks, TIconCode array, double &value, TValu
     return true;
 }
 
-// The cached reading of the expression at start, computed, when the words there are still the
-// words it was read from; false when there is none.
-bool CachedExpression(TFastExpressionCache &cache, const TProgramBuffer &program, int32_t start, int32_t end,
-                      bool scan, double &value, TValueKind &kind, int32_t &after)
+// The cached reading of the expression at RunPos, computed, with the reader moved behind it as
+// a first reading moves it, when the words there are still the words it was read from; false,
+// with nothing moved, when there is none.
+bool CachedExpression(bool scan, double &value, TValueKind &kind)
 {
-    const TFastCacheEntry &e = cache[static_cast<size_t>(start) & (cache.size() - 1)];
+    TTokenReaderState &r = TokenReaderState();
+    const TProgramBuffer &program = ProgramBuffer();
+    TNumberState &numbers = NumberState();
+    const int32_t start = r.RunPos;
+    const TFastCacheEntry &e = (*numbers.FastCache)[static_cast<size_t>(start) & (TFastCacheEntryCount - 1)];
     if (e.pos != start || (scan && e.hasArray))
         return false;
+    const int32_t end = ReadableEnd(r, program);
     if (e.plain && start + e.words <= end) {
-        if (std::memcmp(&program.words[static_cast<size_t>(start)], e.codes.data(),
-                        static_cast<size_t>(e.words) * sizeof(TIconCode)) != 0)
-            return false;
+        const TIconCode *words = &program.words[static_cast<size_t>(start)];
+        for (int i = 0; i < e.words; ++i) {
+            if (words[i] != e.codes[static_cast<size_t>(i)])
+                return false;
+        }
     } else {
         for (int i = 0; i < e.words; ++i) {
             if (FastWord(program, start + i, end) != e.codes[static_cast<size_t>(i)])
@@ -355,7 +378,7 @@ bool CachedExpression(TFastExpressionCache &cache, const TProgramBuffer &program
             break;
         case 1:
         case 2: {
-            TVariableBlock *block = blocks.of(step.local ? 204 : 203);
+            TVariableBlock *block = step.local ? blocks.local() : blocks.global();
             if (!block)
                 return false;
             if (step.what == 1) {
@@ -386,16 +409,18 @@ bool CachedExpression(TFastExpressionCache &cache, const TProgramBuffer &program
             break;
         }
     }
-    NumberState().NumberStartPos = e.lastOperand;
+    numbers.NumberStartPos = e.lastOperand;
     value = values[0];
     kind = kinds[0];
-    after = start + e.words - 1;
+    const int32_t after = start + e.words - 1;
+    r.RunItemsLeft -= after - start;
+    r.RunPos = after;
+    FetchToken();
     return true;
 }
 
-// scan: read as the tree reads in scan mode, where only the words matter: an operation gives no
-// value and no kind, and records no fault. Array elements are left to the tree there.
-bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand, bool scan = false)
+// The direct computation proper, for an expression not remembered.
+bool ReadFastExpression(double &value, TValueKind &kind, bool stopAtOperand, bool scan)
 {
     TTokenReaderState &r = TokenReaderState();
     const TProgramBuffer &program = ProgramBuffer();
@@ -405,15 +430,6 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand, bool sc
     const int32_t startNumber = numbers.NumberStartPos;
     const int32_t end = ReadableEnd(r, program);
     TFastExpressionCache &cache = *numbers.FastCache;
-    if (!stopAtOperand) {
-        int32_t after = 0;
-        if (CachedExpression(cache, program, start, end, scan, value, kind, after)) {
-            r.RunItemsLeft = startLeft - (after - start);
-            r.RunPos = after;
-            FetchToken();
-            return true;
-        }
-    }
     // What is read is kept for the next reading at this place, unless it needs more than an
     // entry holds or an operand the entry cannot hold (a literal with a point or an exponent).
     TFastCacheEntry recorded;
@@ -592,7 +608,7 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand, bool sc
             value = values[0];
             kind = kinds[0];
             if (recording && pos - start + 1 <= TFastCacheEntry::MaxWords) {
-                TFastCacheEntry &entry = cache[static_cast<size_t>(start) & (cache.size() - 1)];
+                TFastCacheEntry &entry = cache[static_cast<size_t>(start) & (TFastCacheEntryCount - 1)];
                 entry.pos = start;
                 entry.words = static_cast<int16_t>(pos - start + 1);
                 entry.steps = recorded.steps;
@@ -617,6 +633,14 @@ bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand, bool sc
         ops[nOps++] = op;
         pos += length;
     }
+}
+
+// scan: read as the tree reads in scan mode, where only the words matter: an operation gives no
+// value and no kind, and records no fault. Array elements are left to the tree there.
+inline bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand, bool scan = false)
+{
+    return (!stopAtOperand && CachedExpression(scan, value, kind)) ||
+           ReadFastExpression(value, kind, stopAtOperand, scan);
 }
 
 // The tree refuses to read without an operand reader or past the nesting budget; in scan mode

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -43,7 +44,8 @@ struct TFastCacheEntry {
     std::array<TIconCode, MaxWords> codes;
     std::array<TFastCacheStep, MaxWords> rpn;
 };
-using TFastExpressionCache = std::array<TFastCacheEntry, 256>;
+inline constexpr size_t TFastCacheEntryCount = 256;
+using TFastExpressionCache = std::array<TFastCacheEntry, TFastCacheEntryCount>;
 
 struct TNumberState {
     // RunPos at the start of the number being read, or where a reader found a fault; readers
