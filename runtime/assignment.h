@@ -51,6 +51,10 @@ int ReadAssignmentOperator();
 // and a number), carried out; false, with nothing moved and nothing done, when the general path
 // must read it. The word at RunPos need not be current.
 bool ExecutePlainAssignment();
+// A helper's parameter given a plain number ("local = number", RunPos on the local, one plain
+// numeric local of the helper's block locals), bound as BindHelperArguments binds it; false,
+// with nothing moved and nothing done, when the general binding must read it.
+bool BindPlainParameter(TVariableBlock &locals);
 // The assignment statement; RunPos on its first target. RunPos ends behind the statement.
 void ExecuteAssignment();
 // The right-hand side at RunPos, up to count components; count becomes the number read when

@@ -125,6 +125,10 @@ void BindHelperArguments()
         const TIconCode code = TokenState().TokenCode;
         if (!IsLocalBank(BankOf(code)))
             break;
+        if (BindPlainParameter(*frame.Locals)) {
+            AcceptSeparator();
+            continue;
+        }
         TVariableNode parameter;
         int32_t index = 0;
         int count = 0;

@@ -96,8 +96,10 @@ bool BeginsNumber(bool &arrayFirst)
 // The value of a short-path assignment, read at the current word, and stored into cell with
 // op. `general` lets the general value reader read what the direct computation does not: not
 // when the target is an array element, as a helper called inside the value may rebuild the
-// array. False (nothing read) when the value is left to the general path.
-bool StorePlainValue(void *cell, bool real, int op, bool increment, bool general)
+// array. False (nothing read) when the value is left to the general path. `refresh` shows the
+// stored value in the variables panel at once, as a statement does; a helper's binding shows its
+// parameters after the last.
+bool StorePlainValue(void *cell, bool real, int op, bool increment, bool general, bool refresh = true)
 {
     TRunValueBuffer &buffer = RunValueBuffer();
     buffer.kind.clear();
@@ -121,7 +123,8 @@ bool StorePlainValue(void *cell, bool real, int op, bool increment, bool general
     if (kind == KindText)
         buffer.kind = "s";
     StoreNumberComponent(cell, real ? NodeReal : 0, v, op, 0);
-    RefreshWatchPanelNow();
+    if (refresh)
+        RefreshWatchPanelNow();
     return true;
 }
 
@@ -208,6 +211,33 @@ bool ExecutePlainAssignment()
     const TIconCode opIcon = ProgramBuffer()[pos + 1];
     if (!StorePlainValue(VariableSlotAddress(*block, bank, SlotOf(code)), bank == 206 || bank == 207, op,
                          opIcon == IncreaseOp || opIcon == DecreaseOp, !arrayFirst))
+        return LeaveTo(pos, left);
+    return true;
+}
+
+bool BindPlainParameter(TVariableBlock &locals)
+{
+    if (!NumberState().ShortPathsOn)
+        return false;
+    TTokenReaderState &r = TokenReaderState();
+    const TProgramBuffer &program = ProgramBuffer();
+    const int32_t pos = r.RunPos;
+    const int32_t left = r.RunItemsLeft;
+    if (pos < 0 || pos + 2 >= ReadableEnd())
+        return false;
+    const TIconCode code = program[pos];
+    const int bank = BankOf(code);
+    if (!IsPlainNumericVariable(code) || !IsLocalBank(bank) ||
+        (program[pos + 1] != AssignOp && program[pos + 1] != CmdEqual))
+        return false;
+    r.RunPos = pos + 2;
+    r.RunItemsLeft = left - 2;
+    FetchToken();
+    // Only a number the direct computation gives: the binding refuses a missing value with its
+    // own message, which the general path gives.
+    bool arrayFirst = false;
+    if (!BeginsNumber(arrayFirst) ||
+        !StorePlainValue(VariableSlotAddress(locals, bank, SlotOf(code)), bank == 207, OpAssign, false, false, false))
         return LeaveTo(pos, left);
     return true;
 }

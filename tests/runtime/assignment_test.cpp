@@ -736,6 +736,85 @@ TEST_F(Fixture, PlainAssignments_DoWhatTheGeneralPathDoes)
     }
 }
 
+// The arguments at RunPos bound into a fresh helper frame from fresh variables (as RunStatement
+// sets them), with the short paths on or off: what the helper's locals hold afterwards.
+TStatementOutcome BindArguments(VariablesRunFixture &f, const std::vector<TIconCode> &codes, bool shortPaths)
+{
+    test::TTestRun fresh;
+    f.Int(Letter('A')) = {7, 1};
+    f.Int(Letter('B')) = {3, 1};
+    f.Real(Letter('A')) = {2.5, 1};
+    DeclareArrays(*GlobalVariables());
+    EvaluationErrors().ProgramErrorCode = 0;
+    EvaluationErrors().TrappedErrorNumber = 0;
+    NumberState().ShortPathsOn = shortPaths;
+    ProgramBuilder b;
+    for (TIconCode code : codes)
+        b.add(code);
+    f.Install(b);
+    TStatementOutcome o;
+    try {
+        BindHelperArguments();
+    } catch (const EProgramError &e) {
+        o.error = std::string(typeid(e).name()) + ": " + e.message().str();
+    }
+    NumberState().ShortPathsOn = true;
+    o.pos = RunPos();
+    o.token = TokenState().TokenCode;
+    o.code = EvaluationErrors().ProgramErrorCode;
+    o.trapped = EvaluationErrors().TrappedErrorNumber;
+    const TVariableBlock *locals = BlockState().CallStack[BlockState().CallDepth].Locals;
+    if (!locals)
+        return o;
+    for (int slot = Letter('A'); slot <= Letter('C'); ++slot) {
+        const auto i = static_cast<size_t>(slot - 1);
+        o.ints.push_back(locals->ints[i].value);
+        o.reals.push_back(locals->reals[i].value);
+        o.defined.push_back(locals->ints[i].defined * 2 + locals->reals[i].defined);
+    }
+    return o;
+}
+
+TEST_F(Fixture, HelperParametersGivenNumbers_AreBoundAsTheGeneralBindingBindsThem)
+{
+    const TIconCode a = GlobalInt(A), b = GlobalInt(B), ra = GlobalReal(A), arr = GlobalInt(SlotArr1);
+    const TIconCode la = LocalInt(A), lb = LocalInt(B), lra = LocalReal(A);
+    const std::vector<std::vector<TIconCode>> bindings = {
+        {ParenOpen, la, AssignOp, a, ParenClose},
+        {ParenOpen, la, CmdEqual, a, PlusOp, Digit(1), ParenClose},
+        {ParenOpen, la, AssignOp, b, TimesOp, b, CommaSeparator, lb, AssignOp, Digit(4), ParenClose},
+        {ParenOpen, lra, AssignOp, ra, TimesOp, Digit(3), CommaSeparator, la, AssignOp, Digit(2), ParenClose},
+        {ParenOpen, la, AssignOp, Digit(2), DecimalPointIcon, Digit(9), ParenClose},
+        {ParenOpen, la, AssignOp, arr, IndexOpen, Digit(2), IndexClose, ParenClose},
+        {la, AssignOp, Digit(6)},
+        // Faults: a division by zero, a number too big for a whole one, an element outside its
+        // array, a missing value, an unclosed bracket.
+        {ParenOpen, la, AssignOp, b, DivideOp, Digit(0), ParenClose},
+        {ParenOpen, la, AssignOp, Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9), Digit(9),
+         Digit(9), Digit(9), Digit(9), ParenClose},
+        {ParenOpen, la, AssignOp, arr, IndexOpen, Digit(9), IndexClose, ParenClose},
+        {ParenOpen, la, AssignOp, ParenClose},
+        {ParenOpen, la, AssignOp, Digit(5)},
+        // Forms the short path leaves alone: a link, a value without an operator, a text.
+        {ParenOpen, la, a, ParenClose},
+        {ParenOpen, la, Digit(5), ParenClose},
+        {ParenOpen, la, AssignOp, GlobalText(A), ParenClose},
+        {ParenOpen, la, AssignOp, UnaryMinus, b, ParenClose},
+    };
+    TCurrent<TRunState>::Scoped run;
+    for (int trapping : {1, 0}) {
+        SetErrorTrappingTo(trapping);
+        for (const std::vector<TIconCode> &s : bindings) {
+            const TStatementOutcome general = BindArguments(*this, s, false);
+            const TStatementOutcome shortPath = BindArguments(*this, s, true);
+            std::string words;
+            for (TIconCode code : s)
+                words += std::to_string(code) + " ";
+            EXPECT_EQ(shortPath, general) << "arguments " << words << "trapping " << trapping;
+        }
+    }
+}
+
 TEST_F(Fixture, PlainAssignments_StopAtTheEndOfASelectedBlock)
 {
     // The block ends after the operator: the value is outside it, as the general path sees it.
