@@ -89,16 +89,20 @@ def main():
         expected = dict(line.split() for line in (folder / "expected.txt").read_text().splitlines())
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen", HOME=str(folder / "home"),
                    XDG_DATA_HOME=str(folder / "share"))
-        tamrie, tamrie_cpu = {}, {}
-        for name in ["empty"] + WORKLOADS:
-            times, cpus = [], []
-            for _ in range(args.runs):
+        # Round by round, each program once a round: a change in the machine's load then falls on
+        # the empty program as on the workloads whose times are taken net of it.
+        names = ["empty"] + WORKLOADS
+        times = {name: [] for name in names}
+        cpus = {name: [] for name in names}
+        for _ in range(args.runs):
+            for name in names:
                 ms, cpu, value = run_tamrie(binary, folder, name, env)
                 if name != "empty" and (value is None or value != float(expected[name])):
                     raise RuntimeError(f"{name}: the result is {value}, not {expected[name]}")
-                times.append(ms)
-                cpus.append(cpu)
-            tamrie[name], tamrie_cpu[name] = min(times), min(cpus)
+                times[name].append(ms)
+                cpus[name].append(cpu)
+        tamrie = {name: min(times[name]) for name in names}
+        tamrie_cpu = {name: min(cpus[name]) for name in names}
         python = {}
         for name in WORKLOADS:
             runs = [run_python(name) for _ in range(args.runs)]

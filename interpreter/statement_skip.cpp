@@ -347,6 +347,16 @@ bool SkipAssignmentStatement()
         AcceptToken(IndexClose);
         return true;
     }
+    // One plain numeric variable and its operator, passed over as the reference and operator
+    // readers below pass over them; its value is one argument.
+    int words = 0;
+    if (PlainAssignmentOperator(r.RunPos, words) >= 0) {
+        r.RunPos += 1 + words;
+        r.RunItemsLeft -= 1 + words;
+        FetchToken();
+        SkipArguments(1);
+        return true;
+    }
     const int32_t pos = r.RunPos;
     const int32_t left = r.RunItemsLeft;
     if (IsAssignmentAhead()) {

@@ -51,6 +51,10 @@ int ReadAssignmentOperator();
 // and a number), carried out; false, with nothing moved and nothing done, when the general path
 // must read it. The word at RunPos need not be current.
 bool ExecutePlainAssignment();
+// The assignment operator behind a plain numeric variable at pos: its TAssignOperator and how
+// many words it takes, or -1 when the words there are not one (the general path decides what
+// they are).
+int PlainAssignmentOperator(int32_t pos, int &words);
 // A helper's parameter given a plain number ("local = number", RunPos on the local, one plain
 // numeric local of the helper's block locals), bound as BindHelperArguments binds it; false,
 // with nothing moved and nothing done, when the general binding must read it.

@@ -20,9 +20,6 @@ int SetSlotNode(TVariableBlock &block, TVariableNode &node, TIconCode code);
 // The operator of an arithmetic icon that an "=" follows in a compound assignment ("+ ="),
 // -1 for any other word.
 int ArithmeticOperatorOf(TIconCode code);
-// The assignment operator behind a plain variable at pos: its TAssignOperator and how many words
-// it takes, or -1 when the words there are not one (the general path decides what they are).
-int PlainAssignmentOperator(int32_t pos, int &words);
 // One operand of a value: a number, or a text (into text; the value is its first character).
 // Kind 1 when no value stands here.
 TValueKind ReadValueOperand(double &value, TStringValue &text);

@@ -6,8 +6,14 @@
 #include <vector>
 
 #include "core/icon_codes.h"
+#include "interpreter/numbers.h"
+#include "interpreter/run_errors.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/run_start.h"
+#include "interpreter/statement_skip.h"
+#include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
+#include "core/token_state.h"
 #include "support/program_builder.h"
 #include "support/run_harness.h"
 #include "support/scene_fixture.h"
@@ -75,6 +81,86 @@ TEST(StatementSkip, NotTaken_ItsValuesRaiseNothing)
         h.run(1000);
         EXPECT_EQ(h.errorText().empty(), !taken);
         EXPECT_EQ(RunSceneRecord().column, taken ? 1 : 2);
+    }
+}
+
+// Where passing over an assignment in scan mode leaves the reader, and what it raised.
+struct TSkipOutcome {
+    int32_t pos = 0;
+    int32_t left = 0;
+    TIconCode token = 0;
+    std::string error;
+    bool operator==(const TSkipOutcome &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const TSkipOutcome &o)
+{
+    return out << "pos " << o.pos << " left " << o.left << " token " << o.token << " error '" << o.error << "'";
+}
+
+TEST(StatementSkip, PlainAssignments_ArePassedOverAsTheGeneralPathPassesThem)
+{
+    constexpr TIconCode A = 203001, B = 203002, C = 203003, RealA = 206001, Local = 204001, Arr = 203121;
+    const TIconCode literal = -1; // a text literal
+    const std::vector<std::vector<TIconCode>> statements = {
+        {A, AssignOp, B, PlusOp, Digit(1)},
+        {A, AssignOp, ParenOpen, A, TimesOp, B, ParenClose, ModuloOp, Digit(3)},
+        {A, PlusOp, AssignOp, Digit(5)},
+        {A, TimesOp, AssignOp, B},
+        {RealA, DivideOp, AssignOp, Digit(4)},
+        {A, IncreaseOp},
+        {A, DecreaseOp, Digit(3)},
+        {Local, AssignOp, Digit(1)},
+        {A, AssignOp, Digit(2), DecimalPointIcon, Digit(5)},
+        {A, AssignOp, B, DivideOp, Digit(0)},
+        {A, AssignOp, Arr, IndexOpen, Digit(2), IndexClose},
+        {A, AssignOp, literal},
+        {A, AssignOp, UnaryMinus, B},
+        {A, AssignOp, B, CommaSeparator, C},
+        // Malformed: a missing value, brackets left open or closed too often.
+        {A, AssignOp},
+        {A, AssignOp, ParenOpen, B, PlusOp, Digit(1)},
+        {A, AssignOp, B, ParenClose},
+        // Forms the short path leaves alone.
+        {A, B, AssignOp, Digit(4)},
+        {A, CmdInterval, C, AssignOp, Digit(4)},
+        {Arr, IndexOpen, Digit(1), IndexClose, AssignOp, Digit(7)},
+    };
+    SceneFixture scene;
+    for (const std::vector<TIconCode> &statement : statements) {
+        auto skip = [&](bool shortPaths) {
+            TRunHarness h;
+            ProgramBuilder p;
+            for (TIconCode w : statement) {
+                if (w == literal)
+                    p.literal("\"ab");
+                else
+                    p.add(w);
+            }
+            p.add({EndOfLine, CmdStep});
+            h.start(p);
+            RunPos() = 0;
+            RunItemsLeft() = static_cast<int32_t>(p.codes().size());
+            EvaluationErrors().EffectsEnabled = 0;
+            NumberState().ShortPathsOn = shortPaths;
+            FetchToken();
+            TSkipOutcome o;
+            try {
+                SkipStatements();
+            } catch (const EProgramError &e) {
+                o.error = e.what();
+            }
+            NumberState().ShortPathsOn = true;
+            o.pos = RunPos();
+            o.left = RunItemsLeft();
+            o.token = TokenState().TokenCode;
+            return o;
+        };
+        std::string words;
+        for (TIconCode code : statement)
+            words += std::to_string(code) + " ";
+        const TSkipOutcome general = skip(false);
+        EXPECT_EQ(skip(true), general) << "statement " << words;
     }
 }
 
