@@ -339,6 +339,40 @@ bool FastArrayElement(TFastBlocks &blocks, TIconCode array, double &value, TValu
     return true;
 }
 
+// An operand step of a cached reading: a literal or a plain variable; false when its block is
+// gone.
+inline bool CachedOperand(const TFastCacheStep &step, TFastBlocks &blocks, double &v, TValueKind &k)
+{
+    if (step.what == 0) {
+        v = step.value;
+        k = KindInteger;
+        return true;
+    }
+    TVariableBlock *block = step.local ? blocks.local() : blocks.global();
+    if (!block)
+        return false;
+    if (step.what == 1) {
+        v = block->ints[step.slot - 1].value;
+        k = KindInteger;
+    } else {
+        v = block->reals[step.slot - 1].value;
+        k = KindReal;
+    }
+    return true;
+}
+
+// What a cached reading leaves besides its value, as the first reading left it: the reader
+// behind the expression and the last operand's place.
+inline bool FinishCachedExpression(const TFastCacheEntry &e)
+{
+    NumberState().NumberStartPos = e.lastOperand;
+    TTokenReaderState &r = TokenReaderState();
+    r.RunItemsLeft -= e.words - 1;
+    r.RunPos = e.pos + e.words - 1;
+    FetchToken();
+    return true;
+}
+
 // The cached reading of the expression at RunPos, computed, with the reader moved behind it as
 // a first reading moves it, when the words there are still the words it was read from; false,
 // with nothing moved, when there is none.
@@ -365,6 +399,27 @@ bool CachedExpression(bool scan, double &value, TValueKind &kind)
         }
     }
     TFastBlocks blocks;
+    if (e.shape != 0) {
+        double a = 0;
+        TValueKind ka = KindInteger;
+        if (!CachedOperand(e.rpn[0], blocks, a, ka))
+            return false;
+        if (e.shape == 2) {
+            double b = 0;
+            TValueKind kb = KindInteger;
+            if (!CachedOperand(e.rpn[1], blocks, b, kb))
+                return false;
+            if (scan) {
+                a = 0;
+                ka = KindNone;
+            } else {
+                FastBinary(EvaluationErrors(), e.rpn[2].op, a, ka, b, kb, a, ka);
+            }
+        }
+        value = a;
+        kind = ka;
+        return FinishCachedExpression(e);
+    }
     TEvaluationErrors &errors = EvaluationErrors();
     std::array<double, TFastCacheEntry::MaxWords> values;
     std::array<TValueKind, TFastCacheEntry::MaxWords> kinds;
@@ -409,14 +464,9 @@ bool CachedExpression(bool scan, double &value, TValueKind &kind)
             break;
         }
     }
-    numbers.NumberStartPos = e.lastOperand;
     value = values[0];
     kind = kinds[0];
-    const int32_t after = start + e.words - 1;
-    r.RunItemsLeft -= after - start;
-    r.RunPos = after;
-    FetchToken();
-    return true;
+    return FinishCachedExpression(e);
 }
 
 // The direct computation proper, for an expression not remembered.
@@ -614,6 +664,10 @@ bool ReadFastExpression(double &value, TValueKind &kind, bool stopAtOperand, boo
                 entry.steps = recorded.steps;
                 entry.lastOperand = numbers.NumberStartPos;
                 entry.hasArray = recorded.hasArray;
+                const auto operand = [&](int i) { return recorded.rpn[static_cast<size_t>(i)].what <= 2; };
+                entry.shape = recorded.steps == 1 && operand(0)                                             ? 1
+                              : recorded.steps == 3 && operand(0) && operand(1) && recorded.rpn[2].what == 3 ? 2
+                                                                                                           : 0;
                 entry.plain = true;
                 for (int i = 0; i < entry.words; ++i) {
                     const TIconCode word = FastWord(program, start + i, end);

@@ -648,56 +648,23 @@ const TStatementRow Rows[] = {
 
 std::span<const TStatementRow> StatementTable() { return Rows; }
 
-namespace {
-
-// Command-bank words are looked up by their number in the bank; the few rows of other banks
-// by a search. Built once, on the first lookup.
-struct TStatementIndex {
-    std::array<const TStatementRow *, 1000> commands{};
-    std::vector<const TStatementRow *> others;
-    // The banks below OtherBanks that hold one of the others: a variable, the commonest
-    // statement of all, is refused without a search.
-    static constexpr uint32_t OtherBanks = 1000;
-    std::array<bool, OtherBanks> otherBank{};
-    TStatementIndex()
-    {
-        for (const TStatementRow &row : Rows) {
-            const uint32_t command = static_cast<uint32_t>(row.Code) - static_cast<uint32_t>(CommandCodeBase);
-            if (command < commands.size()) {
-                if (!commands[command])
-                    commands[command] = &row;
-            } else {
-                others.push_back(&row);
-                const uint32_t bank = static_cast<uint32_t>(row.Code) / 1000u;
-                if (bank < OtherBanks)
-                    otherBank[bank] = true;
-            }
+TStatementIndex::TStatementIndex()
+{
+    for (const TStatementRow &row : Rows) {
+        const uint32_t command = static_cast<uint32_t>(row.Code) - static_cast<uint32_t>(CommandCodeBase);
+        if (command < commands.size()) {
+            if (!commands[command])
+                commands[command] = &row;
+        } else {
+            others.push_back(&row);
+            const uint32_t bank = static_cast<uint32_t>(row.Code) / 1000u;
+            if (bank < OtherBanks)
+                otherBank[bank] = true;
         }
     }
-};
-
-const TStatementIndex &StatementIndex()
-{
-    static const TStatementIndex index;
-    return index;
 }
 
-} // namespace
-
-const TStatementRow *FindStatement(TIconCode code)
-{
-    const TStatementIndex &index = StatementIndex();
-    const uint32_t command = static_cast<uint32_t>(code) - static_cast<uint32_t>(CommandCodeBase);
-    if (command < index.commands.size())
-        return index.commands[command];
-    const uint32_t bank = static_cast<uint32_t>(code) / 1000u;
-    if (bank < TStatementIndex::OtherBanks && !index.otherBank[bank])
-        return nullptr;
-    for (const TStatementRow *row : index.others) {
-        if (row->Code == code)
-            return row;
-    }
-    return nullptr;
-}
+// Made after the table above, which this file defines first.
+const TStatementIndex StatementRowsByCode;
 
 } // namespace tamrie

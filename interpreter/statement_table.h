@@ -9,8 +9,12 @@
 // like a word without a row, is skipped by SkipValueStatement.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <span>
+#include <vector>
 
+#include "core/command_codes.h"
 #include "core/program_buffer.h"
 #include "interpreter/step_loop.h"
 
@@ -63,7 +67,34 @@ struct TStatementRow {
 };
 
 std::span<const TStatementRow> StatementTable();
+
+// The rows by code, made once at start-up from the table: command-bank words by their number in
+// the bank, the few rows of other banks by a search. The banks below OtherBanks that hold none
+// of those are marked, so that a variable, the commonest statement of all, is refused at once.
+struct TStatementIndex {
+    static constexpr uint32_t OtherBanks = 1000;
+    std::array<const TStatementRow *, 1000> commands{};
+    std::array<bool, OtherBanks> otherBank{};
+    std::vector<const TStatementRow *> others;
+    TStatementIndex();
+};
+extern const TStatementIndex StatementRowsByCode;
+
 // The row of a code; null when it has none.
-const TStatementRow *FindStatement(TIconCode code);
+inline const TStatementRow *FindStatement(TIconCode code)
+{
+    const TStatementIndex &index = StatementRowsByCode;
+    const uint32_t command = static_cast<uint32_t>(code) - static_cast<uint32_t>(CommandCodeBase);
+    if (command < index.commands.size())
+        return index.commands[command];
+    const uint32_t bank = static_cast<uint32_t>(code) / 1000u;
+    if (bank < TStatementIndex::OtherBanks && !index.otherBank[bank])
+        return nullptr;
+    for (const TStatementRow *row : index.others) {
+        if (row->Code == code)
+            return row;
+    }
+    return nullptr;
+}
 
 } // namespace tamrie

@@ -230,6 +230,11 @@ TEST_F(Numbers, AnExpressionReadAgainAgreesWithAFirstReading)
                                             PlusOp, IntVar(1)};
     const std::vector<Case> cases = {
         {"the same words", {IntVar(1), PlusOp, Digit(1)}, {IntVar(1), PlusOp, Digit(1)}, 0},
+        {"one operand", {IntVar(1)}, {IntVar(1)}, 0},
+        {"one operand, another behind it", {IntVar(1)}, {IntVar(1), TimesOp, Digit(2)}, 0},
+        {"a real and a whole number", {RealVar(1), TimesOp, IntVar(2)}, {RealVar(1), TimesOp, IntVar(2)}, 0},
+        {"a longer chain", {IntVar(1), PlusOp, IntVar(2), ModuloOp, Digit(3)},
+         {IntVar(1), PlusOp, IntVar(2), ModuloOp, Digit(3)}, 0},
         {"another operand", {IntVar(1), PlusOp, Digit(1)}, {IntVar(1), PlusOp, Digit(2)}, 0},
         {"another variable", {IntVar(1), PlusOp, Digit(1)}, {IntVar(2), PlusOp, Digit(1)}, 0},
         {"an operator behind it", {IntVar(1), PlusOp, Digit(1)}, {IntVar(1), PlusOp, Digit(1), TimesOp, Digit(3)}, 0},
