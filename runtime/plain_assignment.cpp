@@ -1,5 +1,8 @@
 #include "runtime/assignment.h"
 
+#include <climits>
+#include <cmath>
+
 #include "core/shared_helpers.h"
 #include "runtime/arrays.h"
 #include "interpreter/step_loop.h"
@@ -89,8 +92,37 @@ bool BeginsNumber(bool &arrayFirst)
 {
     const TTokenState &t = TokenState();
     const uint8_t cls = t.TokenClass;
-    arrayFirst = cls == TokenNumeric && IsVariableCode(t.TokenCode) && IsArraySlot(SlotOf(t.TokenCode));
+    arrayFirst = cls == TokenNumeric && IsVariableBank(BankOf(t.TokenCode)) && IsArraySlot(SlotOf(t.TokenCode));
     return cls == TokenNumberPart || cls == TokenOperator || cls == TokenOpenParen || cls == TokenNumeric;
+}
+
+// StoreNumberComponent for the commonest stores, a value given, added or taken away, into a cell
+// no parameter links to, when the result fits the cell; anything else, a failing store
+// included, is StoreNumberComponent's, which nothing here has changed for.
+inline void StorePlainNumber(void *cell, bool real, double v, int op)
+{
+    if (VariablesState().ParameterLinkCount == 0 && (op == OpAssign || op == OpAdd || op == OpSubtract)) {
+        if (real) {
+            auto *c = static_cast<TRealCell *>(cell);
+            const double r = op == OpAssign ? v : (op == OpAdd ? c->value + v : c->value - v);
+            if (std::isfinite(r)) {
+                c->value = r;
+                c->defined = 1;
+                return;
+            }
+        } else {
+            auto *c = static_cast<TIntCell *>(cell);
+            const double old = c->value;
+            const double r = op == OpAssign ? v : (op == OpAdd ? old + v : old - v);
+            const double t = std::trunc(r);
+            if (std::isfinite(r) && t >= static_cast<double>(INT32_MIN) && t <= static_cast<double>(INT32_MAX)) {
+                c->value = static_cast<int32_t>(t);
+                c->defined = 1;
+                return;
+            }
+        }
+    }
+    StoreNumberComponent(cell, real ? NodeReal : 0, v, op, 0);
 }
 
 // The value of a short-path assignment, read at the current word, and stored into cell with
@@ -122,7 +154,7 @@ bool StorePlainValue(void *cell, bool real, int op, bool increment, bool general
     // A text value gives a number target its first character, as the general reader leaves it.
     if (kind == KindText)
         buffer.kind = "s";
-    StoreNumberComponent(cell, real ? NodeReal : 0, v, op, 0);
+    StorePlainNumber(cell, real, v, op);
     if (refresh)
         RefreshWatchPanelNow();
     return true;
