@@ -76,11 +76,11 @@ inline TCallFrame *TopCallFrame()
 }
 
 // The repeat depth at which the current helper level begins (0 at the top level).
-inline int32_t HelperBaseDepth()
+inline int32_t HelperBaseDepth(const TBlockState &b)
 {
-    const TCallFrame *f = TopCallFrame();
-    return f ? f->RepeatDepth : 0;
+    return b.CallDepth > 0 ? b.CallStack[b.CallDepth - 1u].RepeatDepth : 0;
 }
+inline int32_t HelperBaseDepth() { return HelperBaseDepth(BlockState()); }
 
 // Pushes a repeat entry; the caller has checked the depth.
 inline void PushRepeatEntry(int32_t count, int32_t savedPos, int32_t savedItemsLeft, uint8_t kind)

@@ -47,11 +47,8 @@ inline TCharacterState &CharacterState() { return Current<TCharacterState>(); }
 void CellAhead(int32_t &col, int32_t &row);
 
 // A walk is pending: the two offsets differ.
-inline bool CharacterMovePending()
-{
-    const TCharacterState &c = CharacterState();
-    return c.MoveOffsetX != c.MoveOffsetY;
-}
+inline bool CharacterMovePending(const TCharacterState &c) { return c.MoveOffsetX != c.MoveOffsetY; }
+inline bool CharacterMovePending() { return CharacterMovePending(CharacterState()); }
 
 // How a handler wants the next step timed; the step loop applies it. resetFirst: the step is
 // due now before the delay is added.

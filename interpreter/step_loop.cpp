@@ -38,6 +38,19 @@ inline bool StepDue(const TStepLoopState &s)
 
 enum class TStepOutcome : uint8_t { Done, HelperReturned, RangeEnded };
 
+// The states every step looks at, looked up once a slice: they belong to the run, which ends only
+// after its outermost slice has unwound.
+struct TSliceStates {
+    TStepLoopState &loop = StepLoopState();
+    TBlockState &blocks = BlockState();
+    TTokenReaderState &reader = TokenReaderState();
+    TWaitState &waits = WaitState();
+    const TCharacterState &character = CharacterState();
+    const TAnimatedItemState &animation = AnimatedItemState();
+    const TRunFlags &flags = RunFlags();
+    const uint16_t &awaited = InputWaitSet();
+};
+
 // End of the range: a helper returns, or the program ends.
 TStepOutcome EndOfRange()
 {
@@ -71,17 +84,17 @@ TStepOutcome EndOfRange()
 }
 
 // One statement: the fetch with its synthesized block ends, then the dispatch.
-TStepOutcome FetchAndRun()
+TStepOutcome FetchAndRun(const TSliceStates &states)
 {
-    TStepLoopState &s = StepLoopState();
-    TBlockState &b = BlockState();
-    TTokenReaderState &r = TokenReaderState();
+    TStepLoopState &s = states.loop;
+    TBlockState &b = states.blocks;
+    TTokenReaderState &r = states.reader;
     TStepContext ctx;
 
     if (!(r.RunItemsLeft > 0 || s.StatementRepeatState == 2) && RangeMayEnd())
         return EndOfRange();
     for (;;) {
-        const int32_t base = HelperBaseDepth();
+        const int32_t base = HelperBaseDepth(b);
         if (b.RepeatDepth > base) {
             int32_t &count = b.RepeatCount[static_cast<size_t>(b.RepeatDepth - 1)];
             if (count <= -2 && s.CurrentCommand != LoopReentered) {
@@ -101,7 +114,7 @@ TStepOutcome FetchAndRun()
         }
         if (r.RunItemsLeft < 1)
             return EndOfRange();
-        TWaitState &ws = WaitState();
+        TWaitState &ws = states.waits;
         if (ws.BreakPending) {
             ExecuteBreak();
             continue;
@@ -127,15 +140,16 @@ TStepOutcome FetchAndRun()
     return TStepOutcome::Done;
 }
 
-TStepOutcome OneStep()
+TStepOutcome OneStep(const TSliceStates &states)
 {
     // Most steps are statements: the walk, the cloud and the animation are looked at here
     // before their routines are called.
-    if ((CharacterMovePending() || CharacterState().ConjurePhase > 0) && AdvanceCharacter())
+    const TCharacterState &c = states.character;
+    if ((CharacterMovePending(c) || c.ConjurePhase > 0) && AdvanceCharacter())
         return TStepOutcome::Done;
-    if (AnimatedItemState().RunningAnimItem >= 0 && AdvanceAnimation())
+    if (states.animation.RunningAnimItem >= 0 && AdvanceAnimation())
         return TStepOutcome::Done;
-    return FetchAndRun();
+    return FetchAndRun(states);
 }
 
 // The slice proper, inside the protected region. False when a helper called for a value has
@@ -161,9 +175,11 @@ bool RunSlice()
         InvalidateInputCaret();
 
     TRunHost &host = RunHost();
+    const TSliceStates states;
     int steps = 0;
-    while (steps < StepsPerSlice && StepDue(s) && InputWaitSet() == 0 && RunFlags().RunActive && !host.PauseButtonDown()) {
-        const TStepOutcome outcome = OneStep();
+    while (steps < StepsPerSlice && StepDue(s) && states.awaited == 0 && states.flags.RunActive &&
+           !host.PauseButtonDown()) {
+        const TStepOutcome outcome = OneStep(states);
         ++s.StepsDone;
         if (outcome == TStepOutcome::HelperReturned)
             return false;
