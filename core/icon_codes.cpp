@@ -35,8 +35,6 @@ bool IsLineEnd(int index)
            program[index + 1] == HelperHeader;
 }
 
-bool IsLineBreakCode(TIconCode code) { return code == EndOfLine || code == LineSplit; }
-
 bool IsNumeralIcon(TIconCode code)
 {
     return (code >= DigitZero && code <= DigitNine) || code == DecimalPointIcon || code == ExponentIcon;

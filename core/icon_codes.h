@@ -34,7 +34,7 @@ inline bool IsConstantBank(int bank) { return bank == 202 || bank == 205 || bank
 // A program index: true below 0, and for a line-break word, the last word, or the word before
 // a helper header; false at and beyond the count.
 bool IsLineEnd(int index);
-bool IsLineBreakCode(TIconCode code);
+inline bool IsLineBreakCode(TIconCode code) { return code == EndOfLine || code == LineSplit; }
 bool IsNumeralIcon(TIconCode code);
 bool IsMathFunctionCode(TIconCode code);
 // Items 149 and 150 of banks 202-210 (the four-coordinate value slots).

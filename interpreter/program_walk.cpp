@@ -84,7 +84,7 @@ void SkipLineEnds()
     const TProgramBuffer &program = ProgramBuffer();
     while (r.RunItemsLeft > 0 && r.RunPos >= 0 && r.RunPos < program.count) {
         const TIconCode code = program[r.RunPos];
-        if (!IsEmptyLiteral(code) && !IsLineBreakCode(code))
+        if (!IsLineBreakCode(code) && !IsEmptyLiteral(code))
             break;
         r.RunPos += 1;
         r.RunItemsLeft -= 1;
