@@ -58,11 +58,7 @@ protected:
         }
         if (stepBehind)
             p.add(CmdStep);
-        h.start(p);
-        RunPos() = 0;
-        RunItemsLeft() = static_cast<int32_t>(p.codes().size());
-        EvaluationErrors().EffectsEnabled = effects;
-        FetchToken();
+        h.startAtFirstWord(p, effects);
         return static_cast<int32_t>(words.size());
     }
 

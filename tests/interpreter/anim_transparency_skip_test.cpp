@@ -81,11 +81,7 @@ TEST_F(TransparencySkip, EveryForm_RunsAndIsSkippedToTheNextStatement)
         EXPECT_EQ(h.errorText(), "") << "executed";
         EXPECT_EQ(RunSceneRecord().column, 2) << "executed";
 
-        h.start(program(words));
-        RunPos() = 0;
-        RunItemsLeft() = static_cast<int32_t>(words.size()) + 1;
-        EvaluationErrors().EffectsEnabled = 0;
-        FetchToken();
+        h.startAtFirstWord(program(words), 0);
         EXPECT_NO_THROW(SkipStatements()) << "skipped";
         EXPECT_EQ(RunPos(), static_cast<int32_t>(words.size())) << "skipped";
     }

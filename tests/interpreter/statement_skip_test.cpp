@@ -138,12 +138,8 @@ TEST(StatementSkip, PlainAssignments_ArePassedOverAsTheGeneralPathPassesThem)
                     p.add(w);
             }
             p.add({EndOfLine, CmdStep});
-            h.start(p);
-            RunPos() = 0;
-            RunItemsLeft() = static_cast<int32_t>(p.codes().size());
-            EvaluationErrors().EffectsEnabled = 0;
+            h.startAtFirstWord(p, 0);
             NumberState().ShortPathsOn = shortPaths;
-            FetchToken();
             TSkipOutcome o;
             try {
                 SkipStatements();

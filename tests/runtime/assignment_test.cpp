@@ -602,11 +602,10 @@ void DeclareArrays(TVariableBlock &block)
     test::FillDeclaredArray(block, block.intArrays[1], {2, 2}, [](int32_t i) { return i * 10; });
 }
 
-// The statement carried out from fresh variables (A 7, B 3, real A 2.5, the arrays above), with
-// the short paths of the readers on or off.
-TStatementOutcome RunStatement(VariablesRunFixture &f, const std::vector<TIconCode> &codes, bool shortPaths)
+// Inside the caller's fresh run: fresh variables (A 7, B 3, real A 2.5, the arrays above) and the
+// words installed, with the short paths of the readers on or off.
+void InstallWithFreshVariables(VariablesRunFixture &f, const std::vector<TIconCode> &codes, bool shortPaths)
 {
-    test::TTestRun fresh;
     f.Int(Letter('A')) = {7, 1};
     f.Int(Letter('B')) = {3, 1};
     f.Real(Letter('A')) = {2.5, 1};
@@ -618,11 +617,15 @@ TStatementOutcome RunStatement(VariablesRunFixture &f, const std::vector<TIconCo
     for (TIconCode code : codes)
         b.add(code);
     f.Install(b);
-    TStatementOutcome o;
-    o.ahead = IsAssignmentAhead();
-    EXPECT_EQ(RunPos(), 0) << "looking ahead moved the reader";
+}
+
+// Carries out what reads the words, then notes its error, where the reader stands and the error
+// codes; the short paths are on again afterwards.
+template <class Read>
+void ReadAndNote(TStatementOutcome &o, Read read)
+{
     try {
-        ExecuteAssignment();
+        read();
     } catch (const EProgramError &e) {
         o.error = std::string(typeid(e).name()) + ": " + e.message().str();
     }
@@ -631,6 +634,17 @@ TStatementOutcome RunStatement(VariablesRunFixture &f, const std::vector<TIconCo
     o.token = TokenState().TokenCode;
     o.code = EvaluationErrors().ProgramErrorCode;
     o.trapped = EvaluationErrors().TrappedErrorNumber;
+}
+
+// The statement carried out from fresh variables, with the short paths on or off.
+TStatementOutcome RunStatement(VariablesRunFixture &f, const std::vector<TIconCode> &codes, bool shortPaths)
+{
+    test::TTestRun fresh;
+    InstallWithFreshVariables(f, codes, shortPaths);
+    TStatementOutcome o;
+    o.ahead = IsAssignmentAhead();
+    EXPECT_EQ(RunPos(), 0) << "looking ahead moved the reader";
+    ReadAndNote(o, [] { ExecuteAssignment(); });
     for (int slot = Letter('A'); slot <= Letter('C'); ++slot) {
         o.ints.push_back(f.Int(slot).value);
         o.reals.push_back(f.Real(slot).value);
@@ -736,33 +750,14 @@ TEST_F(Fixture, PlainAssignments_DoWhatTheGeneralPathDoes)
     }
 }
 
-// The arguments at RunPos bound into a fresh helper frame from fresh variables (as RunStatement
-// sets them), with the short paths on or off: what the helper's locals hold afterwards.
+// The arguments at RunPos bound into a fresh helper frame from fresh variables, with the short
+// paths on or off: what the helper's locals hold afterwards.
 TStatementOutcome BindArguments(VariablesRunFixture &f, const std::vector<TIconCode> &codes, bool shortPaths)
 {
     test::TTestRun fresh;
-    f.Int(Letter('A')) = {7, 1};
-    f.Int(Letter('B')) = {3, 1};
-    f.Real(Letter('A')) = {2.5, 1};
-    DeclareArrays(*GlobalVariables());
-    EvaluationErrors().ProgramErrorCode = 0;
-    EvaluationErrors().TrappedErrorNumber = 0;
-    NumberState().ShortPathsOn = shortPaths;
-    ProgramBuilder b;
-    for (TIconCode code : codes)
-        b.add(code);
-    f.Install(b);
+    InstallWithFreshVariables(f, codes, shortPaths);
     TStatementOutcome o;
-    try {
-        BindHelperArguments();
-    } catch (const EProgramError &e) {
-        o.error = std::string(typeid(e).name()) + ": " + e.message().str();
-    }
-    NumberState().ShortPathsOn = true;
-    o.pos = RunPos();
-    o.token = TokenState().TokenCode;
-    o.code = EvaluationErrors().ProgramErrorCode;
-    o.trapped = EvaluationErrors().TrappedErrorNumber;
+    ReadAndNote(o, [] { BindHelperArguments(); });
     const TVariableBlock *locals = BlockState().CallStack[BlockState().CallDepth].Locals;
     if (!locals)
         return o;

@@ -60,6 +60,15 @@ void TRunHarness::start(const ProgramBuilder &program, int32_t speed)
     StepLoopState().EffectiveSpeed = speed;
 }
 
+void TRunHarness::startAtFirstWord(const ProgramBuilder &program, uint8_t effects)
+{
+    start(program);
+    RunPos() = 0;
+    RunItemsLeft() = static_cast<int32_t>(program.codes().size());
+    EvaluationErrors().EffectsEnabled = effects;
+    FetchToken();
+}
+
 void TRunHarness::slice()
 {
     TStepLoopState &s = StepLoopState();

@@ -22,6 +22,10 @@ public:
 
     // Installs the program and starts a run of it at speed 10 (no step delays).
     void start(const ProgramBuilder &program, int32_t speed = 10);
+    // Starts a run of the program with the reader on its first word and effects as given (0 is
+    // scan mode, as a statement behind an if not taken is passed over), for reading a statement
+    // by hand.
+    void startAtFirstWord(const ProgramBuilder &program, uint8_t effects);
     // One slice. The clock first moves on to the next step's time when that lies ahead.
     void slice();
     // Slices until the run has ended or maxSlices were run; the number of slices run.
