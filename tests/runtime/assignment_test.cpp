@@ -660,6 +660,24 @@ TStatementOutcome RunStatement(VariablesRunFixture &f, const std::vector<TIconCo
     return o;
 }
 
+// Each case read with the short paths on gives what it gives with them off, errors trapped or not.
+void ExpectShortPathsAgree(VariablesRunFixture &f, const std::vector<std::vector<TIconCode>> &cases,
+                           TStatementOutcome (*read)(VariablesRunFixture &, const std::vector<TIconCode> &, bool))
+{
+    TCurrent<TRunState>::Scoped run;
+    for (int trapping : {1, 0}) {
+        SetErrorTrappingTo(trapping);
+        for (const std::vector<TIconCode> &c : cases) {
+            const TStatementOutcome general = read(f, c, false);
+            const TStatementOutcome shortPath = read(f, c, true);
+            std::string words;
+            for (TIconCode code : c)
+                words += std::to_string(code) + " ";
+            EXPECT_EQ(shortPath, general) << "words " << words << "trapping " << trapping;
+        }
+    }
+}
+
 TEST_F(Fixture, PlainAssignments_DoWhatTheGeneralPathDoes)
 {
     const TIconCode a = GlobalInt(A), b = GlobalInt(B), c = GlobalInt(C), ra = GlobalReal(A), rb = GlobalReal(B);
@@ -736,18 +754,7 @@ TEST_F(Fixture, PlainAssignments_DoWhatTheGeneralPathDoes)
         {a, CmdInterval, c, AssignOp, Digit(4)},
         {GlobalInt(SlotList), Digit(2), AssignOp, Digit(4)},
     };
-    TCurrent<TRunState>::Scoped run;
-    for (int trapping : {1, 0}) {
-        SetErrorTrappingTo(trapping);
-        for (const std::vector<TIconCode> &s : statements) {
-            const TStatementOutcome general = RunStatement(*this, s, false);
-            const TStatementOutcome shortPath = RunStatement(*this, s, true);
-            std::string words;
-            for (TIconCode code : s)
-                words += std::to_string(code) + " ";
-            EXPECT_EQ(shortPath, general) << "statement " << words << "trapping " << trapping;
-        }
-    }
+    ExpectShortPathsAgree(*this, statements, RunStatement);
 }
 
 // The arguments at RunPos bound into a fresh helper frame from fresh variables, with the short
@@ -796,18 +803,7 @@ TEST_F(Fixture, HelperParametersGivenNumbers_AreBoundAsTheGeneralBindingBindsThe
         {ParenOpen, la, AssignOp, GlobalText(A), ParenClose},
         {ParenOpen, la, AssignOp, UnaryMinus, b, ParenClose},
     };
-    TCurrent<TRunState>::Scoped run;
-    for (int trapping : {1, 0}) {
-        SetErrorTrappingTo(trapping);
-        for (const std::vector<TIconCode> &s : bindings) {
-            const TStatementOutcome general = BindArguments(*this, s, false);
-            const TStatementOutcome shortPath = BindArguments(*this, s, true);
-            std::string words;
-            for (TIconCode code : s)
-                words += std::to_string(code) + " ";
-            EXPECT_EQ(shortPath, general) << "arguments " << words << "trapping " << trapping;
-        }
-    }
+    ExpectShortPathsAgree(*this, bindings, BindArguments);
 }
 
 TEST_F(Fixture, PlainAssignments_StopAtTheEndOfASelectedBlock)
