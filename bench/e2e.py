@@ -6,10 +6,11 @@ Usage: bench/e2e.py BUILD/bin/tamrie [--runs N] [--writer BUILD/bench/write_work
 Builds nothing. The writer (built with -DTAMRIE_BENCH=ON, found beside the binary's build by
 default) writes the five workloads and an empty program into a fresh folder; each runs
 `tamrie PROG.TPR /R /E err stamp` offscreen N times with its home and data folders in that
-folder. A run counts only when its error file is empty, its stamp is written and the result
-its program wrote (a real in record 1 of wN.res) is the expected one. A workload's time is
-its fastest whole run minus the empty program's fastest. CPython runs
-../shared/bench/python_workloads.py in the same sitting, also N times, fastest taken.
+folder, round by round (each program once a round). A run counts only when its error file is
+empty, its stamp is written and the result its program wrote (a real in record 1 of wN.res) is
+the expected one. A workload's time is its fastest whole run minus the empty program's fastest.
+CPython runs ../shared/bench/python_workloads.py in the same sitting, also N times, fastest
+taken.
 """
 import argparse
 import os
@@ -50,9 +51,8 @@ def run_tamrie(binary, folder, name, env):
     ms = (time.perf_counter() - start) * 1000
     child.returncode = os.waitstatus_to_exitcode(status)
     cpu = (usage.ru_utime + usage.ru_stime) * 1000
-    done = child
-    if done.returncode != 0:
-        raise RuntimeError(f"{name}: exit code {done.returncode}")
+    if child.returncode != 0:
+        raise RuntimeError(f"{name}: exit code {child.returncode}")
     if not err.exists() or err.read_bytes():
         raise RuntimeError(f"{name}: run error {err.read_bytes() if err.exists() else 'no error file'!r}")
     if not stamp.exists():
