@@ -281,19 +281,6 @@ struct TFastBlocks {
     }
 };
 
-// Whether the word code, standing after an operand where no operator of the fast path stands,
-// ends the expression: anything but another operator. An operand or a bracket standing right
-// after an operand ends it too, as the tree joins no operands side by side (the next argument
-// of a command often follows that way).
-inline bool FastEndsExpression(TIconCode code)
-{
-    const uint32_t command = static_cast<uint32_t>(code) - static_cast<uint32_t>(CommandCodeBase);
-    if (command >= 1000u)
-        return true;
-    const uint8_t cls = CommandRunClasses[command];
-    return cls != TokenComparison && cls != TokenOperator && !(code >= BitAnd && code <= ShiftRightLogical);
-}
-
 // The mark of an array's opening index bracket among the fast path's pending operators.
 constexpr TIconCode IndexMarker = -1;
 

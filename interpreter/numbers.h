@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/command_codes.h"
 #include "core/program_buffer.h"
 #include "language/exp_tree.h"
 #include "platform/state.h"
@@ -69,6 +70,19 @@ struct TNumberState {
 };
 
 inline TNumberState &NumberState() { return Current<TNumberState>(); }
+
+// Whether the word code, standing after an operand where no operator of the fast path stands,
+// ends the expression: anything but another operator. An operand or a bracket standing right
+// after an operand ends it too, as the tree joins no operands side by side (the next argument
+// of a command often follows that way).
+inline bool FastEndsExpression(TIconCode code)
+{
+    const uint32_t command = static_cast<uint32_t>(code) - static_cast<uint32_t>(CommandCodeBase);
+    if (command >= 1000u)
+        return true;
+    const uint8_t cls = CommandRunClasses[command];
+    return cls != TokenComparison && cls != TokenOperator && !(code >= BitAnd && code <= ShiftRightLogical);
+}
 
 // The numeric expression at RunPos. 1 (nothing moved) when the word there cannot begin a
 // number; otherwise the value's kind, with the value multiplied by resultScale. A bad number

@@ -86,21 +86,25 @@ void StoreText(TStringValue &target, const TStringValue *source, double number, 
     target.forward = 1;
 }
 
-// Whether the array reference at RunPos (icon and index list) is followed by an operator, so
-// that it is part of a numeric expression. Nothing moves.
-bool ArrayOperandAhead()
+} // namespace
+
+bool ArrayOperandAhead(int32_t *end)
 {
     TTokenReaderState &r = TokenReaderState();
     const int32_t pos = r.RunPos;
     const int32_t left = r.RunItemsLeft;
     NextToken();
     SkipIndexList();
+    if (end)
+        *end = r.RunPos;
     const bool op = TokenState().TokenClass == TokenOperator;
     r.RunPos = pos;
     r.RunItemsLeft = left;
     FetchToken();
     return op;
 }
+
+namespace {
 
 // An object position (ObjectPosition or ObjectCell and the object phrase) in pixels.
 void ReadObjectPosition(double &x, double &y) { ReadPositionArg(x, y); }

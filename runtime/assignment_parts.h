@@ -20,6 +20,10 @@ int SetSlotNode(TVariableBlock &block, TVariableNode &node, TIconCode code);
 // The operator of an arithmetic icon that an "=" follows in a compound assignment ("+ ="),
 // -1 for any other word.
 int ArithmeticOperatorOf(TIconCode code);
+// Whether the array reference at RunPos (icon and index list) is followed by an operator, so
+// that it is part of a numeric expression; end, when given, is where the reference ends.
+// Nothing moves.
+bool ArrayOperandAhead(int32_t *end = nullptr);
 // One operand of a value: a number, or a text (into text; the value is its first character).
 // Kind 1 when no value stands here.
 TValueKind ReadValueOperand(double &value, TStringValue &text);

@@ -85,15 +85,20 @@ bool LeaveTo(int32_t pos, int32_t left)
     return false;
 }
 
-// Whether the current word begins a numeric expression; arrayFirst tells whether it is an array
-// read, which only the direct computation may take (the general value reader reads an array
-// without an index as all its elements).
+// Whether the current word begins a numeric expression the short path may read; arrayFirst
+// tells whether it is an array read, which only the direct computation may take (the general
+// value reader reads an array without an index as all its elements). The general reader takes an
+// array reference alone as the value unless an operator follows it, so a comparison or a shift
+// behind it, which the direct computation would go on over, is left to the general path.
 bool BeginsNumber(bool &arrayFirst)
 {
     const TTokenState &t = TokenState();
     const uint8_t cls = t.TokenClass;
     arrayFirst = cls == TokenNumeric && IsVariableBank(BankOf(t.TokenCode)) && IsArraySlot(SlotOf(t.TokenCode));
-    return cls == TokenNumberPart || cls == TokenOperator || cls == TokenOpenParen || cls == TokenNumeric;
+    if (cls != TokenNumberPart && cls != TokenOperator && cls != TokenOpenParen && cls != TokenNumeric)
+        return false;
+    int32_t end = 0;
+    return !arrayFirst || ArrayOperandAhead(&end) || FastEndsExpression(ProgramBuffer().at(end));
 }
 
 // StoreNumberComponent for the commonest stores, a value given, added or taken away, into a cell

@@ -726,7 +726,13 @@ TEST_F(Fixture, PlainAssignments_DoWhatTheGeneralPathDoes)
         {arr, IndexOpen, ra, IndexClose, AssignOp, realArr, IndexOpen, Digit(2), IndexClose},
         {arr, IndexOpen, Digit(4), IndexClose, IncreaseOp},
         {arr, IndexOpen, Digit(4), IndexClose, DecreaseOp, Digit(3)},
+        {a, AssignOp, arr, IndexOpen, Digit(1), IndexClose},
         {a, AssignOp, arr, IndexOpen, Digit(3), IndexClose, TimesOp, b},
+        // An element first, then a comparison or a shift: the general reader takes the element
+        // alone as the value.
+        {a, AssignOp, arr, IndexOpen, Digit(1), IndexClose, CmdGreater, Digit(2)},
+        {a, AssignOp, arr, IndexOpen, Digit(1), IndexClose, ShiftLeft, Digit(2)},
+        {arr, IndexOpen, Digit(2), IndexClose, AssignOp, arr, IndexOpen, Digit(1), IndexClose, CmdLess, Digit(3)},
         {a, PlusOp, AssignOp, arr, IndexOpen, arr, IndexOpen, Digit(1), IndexClose, IndexClose},
         {arr, IndexOpen, Digit(0), IndexClose, AssignOp, Digit(1)},
         {arr, IndexOpen, Digit(5), IndexClose, AssignOp, Digit(1)},
@@ -748,7 +754,6 @@ TEST_F(Fixture, PlainAssignments_DoWhatTheGeneralPathDoes)
         {LocalInt(SlotArr1), IndexOpen, Digit(1), IndexClose, AssignOp, Digit(7)},
         // Forms the short path leaves alone.
         {LocalInt(A), AssignOp, Digit(1)},
-        {a, AssignOp, GlobalInt(SlotArr1), IndexOpen, Digit(1), IndexClose},
         {a, AssignOp, GlobalText(A)},
         {a, b, AssignOp, Digit(4)},
         {a, CmdInterval, c, AssignOp, Digit(4)},
@@ -788,6 +793,7 @@ TEST_F(Fixture, HelperParametersGivenNumbers_AreBoundAsTheGeneralBindingBindsThe
         {ParenOpen, lra, AssignOp, ra, TimesOp, Digit(3), CommaSeparator, la, AssignOp, Digit(2), ParenClose},
         {ParenOpen, la, AssignOp, Digit(2), DecimalPointIcon, Digit(9), ParenClose},
         {ParenOpen, la, AssignOp, arr, IndexOpen, Digit(2), IndexClose, ParenClose},
+        {ParenOpen, la, AssignOp, arr, IndexOpen, Digit(2), IndexClose, CmdEqual, Digit(1), ParenClose},
         {la, AssignOp, Digit(6)},
         // Faults: a division by zero, a number too big for a whole one, an element outside its
         // array, a missing value, an unclosed bracket.
