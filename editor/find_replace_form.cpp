@@ -239,8 +239,7 @@ void TFindReplaceForm::OpenFind(int32_t index)
     OpenFindAt(s, index);
     textEdit_->setText(s.Text);
     WriteRadios();
-    findLabel_->setStyleSheet({});
-    replaceLabel_->setStyleSheet({});
+    HighlightLabel(0);
     RedrawPatterns();
     // The view's top row, or before the first helper, is where Back returns to.
     int32_t lines = 0;
@@ -311,6 +310,10 @@ void TFindReplaceForm::HitTestPattern(QPoint point, int &strip, int &index) cons
 
 void TFindReplaceForm::HighlightLabel(int strip)
 {
+    // Asked at every move of a drag: a style set again would be applied and painted again.
+    if (strip == highlighted_)
+        return;
+    highlighted_ = strip;
     const QString bold = QStringLiteral("font-weight: bold");
     findLabel_->setStyleSheet(strip == 1 ? bold : QString());
     replaceLabel_->setStyleSheet(strip == 2 ? bold : QString());

@@ -109,6 +109,8 @@ private:
     QLineEdit *textEdit_ = nullptr;
     QLabel *findLabel_ = nullptr;
     QLabel *replaceLabel_ = nullptr;
+    // The strip whose label is bold, 0 for none.
+    int highlighted_ = 0;
     TPatternStrip *findStrip_ = nullptr;
     TPatternStrip *replaceStrip_ = nullptr;
     QScrollBar *findScroll_ = nullptr;

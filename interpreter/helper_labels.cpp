@@ -14,10 +14,13 @@ namespace tamrie {
 
 namespace {
 
-bool LabelMatches(const TCallLabel &call, const TLabelValue &label, const ShortString &labelText)
+// Whether a helper's label answers the call; text(), the label's text, is asked for only when
+// the call names a text.
+template <class Text>
+bool LabelMatches(const TCallLabel &call, const TLabelValue &label, Text &&text)
 {
     if (call.value.Kind == KindText)
-        return label.Kind == KindText && labelText == call.text;
+        return label.Kind == KindText && text() == call.text;
     return LabelValuesEqual(call.value, label);
 }
 
@@ -87,10 +90,7 @@ bool WalkToHelper(const TCallLabel &call)
     WalkHelperLabels([&](const TLabelValue &label) {
         if (label.Kind == KindBad)
             throw ERuntimeError(TUiText{2122});
-        if (call.value.Kind == KindText)
-            found = label.Kind == KindText && LabelText(static_cast<TIconCode>(label.Value)) == call.text;
-        else
-            found = LabelValuesEqual(call.value, label);
+        found = LabelMatches(call, label, [&] { return LabelText(static_cast<TIconCode>(label.Value)); });
         return found;
     });
     return found;
@@ -164,7 +164,7 @@ bool FindCalledHelper(const TCallLabel &call)
         const size_t good = table.Labels.size() - (table.EndsWithBadLabel ? 1 : 0);
         for (size_t i = 0; i < good; ++i) {
             const THelperLabel &label = table.Labels[i];
-            if (!LabelMatches(call, label.value, label.text))
+            if (!LabelMatches(call, label.value, [&]() -> const ShortString & { return label.text; }))
                 continue;
             TEvaluationErrors &errors = EvaluationErrors();
             if (label.setsErrorCode)

@@ -688,6 +688,18 @@ inline bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand, 
 // the direct reading does too, as only the words it passes over matter there.
 bool TreeWouldRead() { return !StackLow() && OperandReader() != nullptr; }
 
+// EvaluateExpressionAt past its short path, for a reader that has tried that already: the one
+// operand asked for, or the tree.
+TValueKind TreeExpressionAt(uint8_t mode, double &value, bool stopAtOperand)
+{
+    TNumberState &state = NumberState();
+    if (state.OperandOnlyRequest) {
+        state.OperandOnlyRequest = 0;
+        return EvaluateOperand(mode, value);
+    }
+    return EvaluateNumber(mode, value, stopAtOperand, EvaluationErrors().EffectsEnabled != 0);
+}
+
 } // namespace
 
 TValueKind ReadNumericExpression(uint8_t mode, double &value, uint8_t, int32_t resultScale, int32_t cellScale,
@@ -708,7 +720,7 @@ TValueKind ReadNumericExpression(uint8_t mode, double &value, uint8_t, int32_t r
         return kind;
     }
     ScaleScope scales(resultScale, cellScale);
-    kind = EvaluateExpressionAt(mode, value, stopAtOperand);
+    kind = TreeExpressionAt(mode, value, stopAtOperand);
     // The tree leaves RunPos where its reading ended; the token there becomes current, as after
     // every reader.
     FetchToken();
@@ -719,15 +731,12 @@ TValueKind ReadNumericExpression(uint8_t mode, double &value, uint8_t, int32_t r
 TValueKind EvaluateExpressionAt(uint8_t mode, double &value, bool stopAtOperand)
 {
     TNumberState &state = NumberState();
-    if (state.OperandOnlyRequest) {
-        state.OperandOnlyRequest = 0;
-        return EvaluateOperand(mode, value);
-    }
     const bool effects = EvaluationErrors().EffectsEnabled != 0;
     TValueKind kind = KindInteger;
-    if (state.ShortPathsOn && (effects || TreeWouldRead()) && FastExpression(value, kind, stopAtOperand, !effects))
+    if (state.OperandOnlyRequest == 0 && state.ShortPathsOn && (effects || TreeWouldRead()) &&
+        FastExpression(value, kind, stopAtOperand, !effects))
         return kind;
-    return EvaluateNumber(mode, value, stopAtOperand, effects);
+    return TreeExpressionAt(mode, value, stopAtOperand);
 }
 
 bool ReadShortNumber(double &value, TValueKind &kind)
@@ -756,8 +765,8 @@ TValueKind EvaluateNumberQuick(uint8_t mode, double &value, bool stopAtOperand, 
     TValueKind kind = KindInteger;
     // The tree refuses to read without an operand reader or past the nesting budget; so does
     // this.
-    if (effects && EvaluationErrors().EffectsEnabled != 0 && NumberState().ShortPathsOn && !StackLow() &&
-        OperandReader() != nullptr && FastExpression(value, kind, stopAtOperand))
+    if (effects && EvaluationErrors().EffectsEnabled != 0 && NumberState().ShortPathsOn && TreeWouldRead() &&
+        FastExpression(value, kind, stopAtOperand))
         return kind;
     return EvaluateNumber(mode, value, stopAtOperand, effects);
 }

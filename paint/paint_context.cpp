@@ -164,21 +164,13 @@ void BroadcastPaperChanged(TPaintContext &ctx, int flag)
 
 TMsgAnswer PaintMessageBox(const QString &text, const QString &caption, TMsgButtons buttons, TMsgIcon icon)
 {
-    BroadcastToThreadWindows(PM_MODALBOX, 1, 0);
-    TMsgAnswer answer = TMsgAnswer::None;
-    try {
-        TMessageRequest request;
-        request.Text = text;
-        request.Caption = caption;
-        request.Buttons = buttons;
-        request.Icon = icon;
-        answer = CurrentHost().Message(request);
-    } catch (...) {
-        BroadcastToThreadWindows(PM_MODALBOX, 0, 0);
-        throw;
-    }
-    BroadcastToThreadWindows(PM_MODALBOX, 0, 0);
-    return answer;
+    const TModalBracket modal;
+    TMessageRequest request;
+    request.Text = text;
+    request.Caption = caption;
+    request.Buttons = buttons;
+    request.Icon = icon;
+    return CurrentHost().Message(request);
 }
 
 TShiftState ShiftStateOf(Qt::KeyboardModifiers m, Qt::MouseButtons b)

@@ -127,36 +127,6 @@ int ReadCompoundValue(std::array<double, 4> &components, int wanted)
 
 } // namespace
 
-double CellValue(const void *cell, uint8_t flags)
-{
-    if (flags & NodeReal)
-        return static_cast<const TRealCell *>(cell)->value;
-    return static_cast<const TIntCell *>(cell)->value;
-}
-
-// Stores a number into an integer or real cell (integers truncated toward zero); false when it
-// does not fit.
-bool PutNumber(void *cell, uint8_t flags, double v)
-{
-    if (flags & NodeReal) {
-        if (!std::isfinite(v))
-            return false;
-        auto *c = static_cast<TRealCell *>(cell);
-        c->value = v;
-        c->defined = 1;
-        return true;
-    }
-    const double t = std::trunc(v);
-    if (!std::isfinite(t) || t < static_cast<double>(INT32_MIN) || t > static_cast<double>(INT32_MAX))
-        return false;
-    auto *c = static_cast<TIntCell *>(cell);
-    c->value = static_cast<int32_t>(t);
-    c->defined = 1;
-    return true;
-}
-
-uint32_t &LinkCount() { return VariablesState().ParameterLinkCount; }
-
 bool EvalValueComponents(TValueComponents &values, TVariableNode &sliceSource, int &count)
 {
     values = TValueComponents{};

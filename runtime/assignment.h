@@ -7,6 +7,8 @@
 #pragma once
 
 #include <array>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 
 #include "core/command_codes.h"
@@ -79,10 +81,33 @@ bool StoreNumberComponent(void *cell, uint8_t flags, double v, int op, int cellS
 
 // The number in an integer or real cell (by NodeReal of flags), and a number stored into one
 // (integers truncated toward zero); false when it does not fit.
-double CellValue(const void *cell, uint8_t flags);
-bool PutNumber(void *cell, uint8_t flags, double v);
+// Inline, as PutNumber and LinkCount: every plain assignment of a loop goes through them.
+inline double CellValue(const void *cell, uint8_t flags)
+{
+    if (flags & NodeReal)
+        return static_cast<const TRealCell *>(cell)->value;
+    return static_cast<const TIntCell *>(cell)->value;
+}
+inline bool PutNumber(void *cell, uint8_t flags, double v)
+{
+    if (flags & NodeReal) {
+        if (!std::isfinite(v))
+            return false;
+        auto *c = static_cast<TRealCell *>(cell);
+        c->value = v;
+        c->defined = 1;
+        return true;
+    }
+    const double t = std::trunc(v);
+    if (!std::isfinite(t) || t < static_cast<double>(INT32_MIN) || t > static_cast<double>(INT32_MAX))
+        return false;
+    auto *c = static_cast<TIntCell *>(cell);
+    c->value = static_cast<int32_t>(t);
+    c->defined = 1;
+    return true;
+}
 // The parameter links alive in all frames.
-uint32_t &LinkCount();
+inline uint32_t &LinkCount() { return VariablesState().ParameterLinkCount; }
 
 // A helper call's arguments at RunPos: fills the frame at index CallDepth (not yet counted)
 // with a fresh local block and the parameter links; RunPos ends behind the arguments.

@@ -1,8 +1,5 @@
 #include "runtime/assignment.h"
 
-#include <climits>
-#include <cmath>
-
 #include "core/shared_helpers.h"
 #include "runtime/arrays.h"
 #include "interpreter/step_loop.h"
@@ -106,28 +103,14 @@ bool BeginsNumber(bool &arrayFirst)
 // included, is StoreNumberComponent's, which nothing here has changed for.
 inline void StorePlainNumber(void *cell, bool real, double v, int op)
 {
-    if (VariablesState().ParameterLinkCount == 0 && (op == OpAssign || op == OpAdd || op == OpSubtract)) {
-        if (real) {
-            auto *c = static_cast<TRealCell *>(cell);
-            const double r = op == OpAssign ? v : (op == OpAdd ? c->value + v : c->value - v);
-            if (std::isfinite(r)) {
-                c->value = r;
-                c->defined = 1;
-                return;
-            }
-        } else {
-            auto *c = static_cast<TIntCell *>(cell);
-            const double old = c->value;
-            const double r = op == OpAssign ? v : (op == OpAdd ? old + v : old - v);
-            const double t = std::trunc(r);
-            if (std::isfinite(r) && t >= static_cast<double>(INT32_MIN) && t <= static_cast<double>(INT32_MAX)) {
-                c->value = static_cast<int32_t>(t);
-                c->defined = 1;
-                return;
-            }
-        }
+    const uint8_t flags = real ? NodeReal : 0;
+    if (LinkCount() == 0 && (op == OpAssign || op == OpAdd || op == OpSubtract)) {
+        const double old = op == OpAssign ? 0 : CellValue(cell, flags);
+        const double r = op == OpAssign ? v : (op == OpAdd ? old + v : old - v);
+        if (PutNumber(cell, flags, r))
+            return;
     }
-    StoreNumberComponent(cell, real ? NodeReal : 0, v, op, 0);
+    StoreNumberComponent(cell, flags, v, op, 0);
 }
 
 // The value of a short-path assignment, read at the current word, and stored into cell with
