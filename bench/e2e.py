@@ -46,6 +46,11 @@ def run_tamrie(binary, folder, name, env):
     watchdog.start()
     try:
         _, status, usage = os.wait4(child.pid, 0)
+    except BaseException:
+        # Interrupted: the run goes with the folder it runs in.
+        child.kill()
+        child.wait()
+        raise
     finally:
         watchdog.cancel()
     ms = (time.perf_counter() - start) * 1000

@@ -24,6 +24,7 @@
 #include "support/editor_fixture.h"
 #include "support/scripted_host.h"
 #include "support/keep_grab.h"
+#include "support/pattern_codes.h"
 
 namespace tamrie::test {
 namespace {
@@ -285,11 +286,6 @@ TEST_F(FindFormTest, EscCancelsARunningDrag_AndOtherwiseCloses)
 
 namespace tamrie::test {
 namespace {
-
-std::vector<TIconCode> Codes(const TCodePattern &p)
-{
-    return std::vector<TIconCode>(p.Codes.begin(), p.Codes.begin() + p.Count);
-}
 
 TEST_F(FindFormTest, DropsOpenThePickerTheColourChoiceAndTheTextEdit)
 {

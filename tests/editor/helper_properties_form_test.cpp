@@ -19,20 +19,16 @@
 #include "editor/find_model.h"
 #include "editor/helpers_form.h"
 #include "support/drag_script.h"
-#include "editor/helpers_window_fixture.h"
+#include "support/helpers_window_fixture.h"
 #include "support/editor_fixture.h"
 #include "support/keep_grab.h"
 #include "support/scripted_host.h"
+#include "support/pattern_codes.h"
 
 namespace tamrie::test {
 namespace {
 
 struct HelperPropertiesFormTest : HelpersWindowFixture {};
-
-std::vector<TIconCode> Codes(const TCodePattern &p)
-{
-    return std::vector<TIconCode>(p.Codes.begin(), p.Codes.begin() + p.Count);
-}
 
 TEST_F(HelperPropertiesFormTest, PropertiesRenameThroughOk)
 {

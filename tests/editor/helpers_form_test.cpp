@@ -13,7 +13,7 @@
 #include "core/command_codes.h"
 #include "core/settings.h"
 #include "editor/find_replace_form.h"
-#include "editor/helpers_window_fixture.h"
+#include "support/helpers_window_fixture.h"
 #include "support/editor_fixture.h"
 #include "support/scripted_host.h"
 #include "support/keep_grab.h"

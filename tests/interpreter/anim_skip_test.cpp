@@ -50,12 +50,7 @@ protected:
     int32_t load(const std::vector<TIconCode> &words, uint8_t effects, bool stepBehind = true)
     {
         ProgramBuilder p;
-        for (TIconCode w : words) {
-            if (w == ColourLiteral)
-                p.literal("C12");
-            else
-                p.add(w);
-        }
+        p.add(words, ColourLiteral, "C12");
         if (stepBehind)
             p.add(CmdStep);
         h.startAtFirstWord(p, effects);

@@ -34,13 +34,7 @@ protected:
     ProgramBuilder program(const std::vector<TIconCode> &words)
     {
         ProgramBuilder p;
-        for (TIconCode w : words) {
-            if (w == ColourLiteral)
-                p.literal("C12");
-            else
-                p.add(w);
-        }
-        p.add(CmdStep);
+        p.add(words, ColourLiteral, "C12").add(CmdStep);
         return p;
     }
 

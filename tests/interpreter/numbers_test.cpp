@@ -164,7 +164,10 @@ TEST_F(Numbers, TheDirectComputationAgreesWithTheExpressionTree)
             program.add(code);
         program.add(EndOfLine);
         SCOPED_TRACE(testing::Message() << "expression of " << codes.size() << " words from " << codes[0]);
-        auto prepare = [&] {
+        // Each reading starts with nothing remembered, unless it is to be read again.
+        auto prepare = [&](bool forget = true) {
+            if (forget)
+                NumberState().FastCache->fill(TFastCacheEntry{});
             Load(program);
             SetInt(1, 17);
             SetInt(2, 5);
@@ -191,13 +194,20 @@ TEST_F(Numbers, TheDirectComputationAgreesWithTheExpressionTree)
             tree.token = TokenState().TokenCode;
             NumberState().ShortPathsOn = true;
 
-            for (int entry = 0; entry < 2; ++entry) {
-                SCOPED_TRACE(entry == 0 ? "EvaluateExpressionAt" : "EvaluateNumberQuick");
+            for (int entry = 0; entry < 3; ++entry) {
+                SCOPED_TRACE(entry == 0   ? "EvaluateExpressionAt"
+                             : entry == 1 ? "EvaluateNumberQuick"
+                                          : "EvaluateExpressionAt, read again");
                 prepare();
                 EvaluationErrors().EffectsEnabled = effects;
                 double value = 0;
-                const TValueKind kind = entry == 0 ? EvaluateExpressionAt(0, value, false)
-                                                   : EvaluateNumberQuick(0, value, false, effects != 0);
+                if (entry == 2) {
+                    EvaluateExpressionAt(0, value, false);
+                    prepare(false);
+                    EvaluationErrors().EffectsEnabled = effects;
+                }
+                const TValueKind kind = entry == 1 ? EvaluateNumberQuick(0, value, false, effects != 0)
+                                                   : EvaluateExpressionAt(0, value, false);
                 FetchToken();
                 EXPECT_EQ(kind, tree.kind);
                 EXPECT_EQ(value, tree.value);

@@ -131,13 +131,7 @@ TEST(StatementSkip, PlainAssignments_ArePassedOverAsTheGeneralPathPassesThem)
         auto skip = [&](bool shortPaths) {
             TRunHarness h;
             ProgramBuilder p;
-            for (TIconCode w : statement) {
-                if (w == literal)
-                    p.literal("\"ab");
-                else
-                    p.add(w);
-            }
-            p.add({EndOfLine, CmdStep});
+            p.add(statement, literal, "\"ab").add({EndOfLine, CmdStep});
             h.startAtFirstWord(p, 0);
             NumberState().ShortPathsOn = shortPaths;
             TSkipOutcome o;

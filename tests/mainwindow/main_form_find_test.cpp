@@ -53,11 +53,13 @@
 #include "support/program_builder.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
+#include "support/pattern_codes.h"
 
 using namespace tamrie;
 
 namespace {
 
+using test::Codes;
 using test::DragScript;
 using test::SendToDragWindow;
 
@@ -80,11 +82,6 @@ protected:
         QApplication::processEvents();
         form.Menus().Actions(TMainCommand::Find).first()->trigger();
         ASSERT_TRUE(form.FindReplaceForm()->isVisible());
-    }
-
-    static std::vector<TIconCode> Codes(const TCodePattern &p)
-    {
-        return std::vector<TIconCode>(p.Codes.begin(), p.Codes.begin() + p.Count);
     }
 
     TCurrent<TBankState>::Scoped banks;

@@ -426,7 +426,8 @@ TEST_F(EditorForm, IdleTimeStepsTheAnimatorsPreviewAndBetweenStepsTheLoopSleeps)
         clock.advance(55);
         // Some message arrives; once it is handled the loop is idle and the step is due.
         QCoreApplication::postEvent(form.get(), new QEvent(QEvent::User));
-        for (int trip = 0; trip < 4; ++trip)
+        // The animator's own timers may fire in the last trip and wake the loop once more.
+        for (int trip = 0; trip < 20 && (trip < 4 || !pump.Waiting()); ++trip)
             QCoreApplication::processEvents();
         EXPECT_TRUE(pump.Waiting()) << "idle time between steps waits for the next message";
         ++steps;

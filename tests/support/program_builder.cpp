@@ -36,6 +36,17 @@ ProgramBuilder &ProgramBuilder::number(int64_t n)
     return *this;
 }
 
+ProgramBuilder &ProgramBuilder::add(const std::vector<TIconCode> &words, TIconCode marker, const std::string &text)
+{
+    for (TIconCode w : words) {
+        if (w == marker)
+            literal(text);
+        else
+            add(w);
+    }
+    return *this;
+}
+
 ProgramBuilder &ProgramBuilder::literal(const std::string &text)
 {
     // A word's text key is the code mod 100000, so literals (310000 on) use keys from 10000.

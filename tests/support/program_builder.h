@@ -27,6 +27,8 @@ public:
     ProgramBuilder &number(int64_t n);
     // A literal word whose text is `text` (code page 1250 bytes).
     ProgramBuilder &literal(const std::string &text);
+    // The words, each one equal to `marker` given as a literal of `text` instead.
+    ProgramBuilder &add(const std::vector<TIconCode> &words, TIconCode marker, const std::string &text);
     ProgramBuilder &comment(const std::string &text);
     const std::vector<TIconCode> &codes() const { return codes_; }
     // Puts the codes into the current document's program (cut at the buffer's size) and the
