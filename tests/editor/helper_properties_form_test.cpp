@@ -100,7 +100,17 @@ TEST_F(HelperPropertiesFormTest, ItOpensUnderTheShownHelpersWindow_ElseCentredOv
 
 // The drag window over the page and this window, as the Programming page runs it.
 struct IntoTheName : TIconDragTarget {
-    explicit IntoTheName(THelperPropertiesForm &f) : form(f) {}
+    // A drag out of the name strip then runs over page and this window.
+    IntoTheName(THelperPropertiesForm &f, QWidget &page) : form(f)
+    {
+        form.StripDrag().StartCommandDrag = [this, &page](int32_t tag, bool copy) {
+            TDragStart s;
+            s.Tag = tag;
+            s.Cursor = copy ? HandPlusCursor : HandHoldCursor;
+            s.GlobalPosition = form.NameStrip()->mapToGlobal(QPoint(5, 10));
+            return RunDrag(&page, *this, s);
+        };
+    }
     THelperPropertiesForm &form;
     std::vector<bool> droppable;
     TDragLook Track(QPoint global) override
@@ -145,16 +155,9 @@ TEST_F(HelperPropertiesFormTest, ACellOfTheNameMovesAlongIt_CopiesWithTheRightBu
         props.OpenHelperProperties(0);
         ASSERT_EQ(Codes(props.Name()), (std::vector<TIconCode>{d1, d2, d3})) << c.name;
         QApplication::processEvents();
-        IntoTheName target(props);
+        IntoTheName target(props, page);
         std::vector<bool> modes;
         props.StripDrag().ShowDragMode = [&](bool copy) { modes.push_back(copy); };
-        props.StripDrag().StartCommandDrag = [&](int32_t tag, bool copy) {
-            TDragStart s;
-            s.Tag = tag;
-            s.Cursor = copy ? HandPlusCursor : HandHoldCursor;
-            s.GlobalPosition = props.NameStrip()->mapToGlobal(QPoint(5, 10));
-            return RunDrag(&page, target, s);
-        };
         TPatternStrip *strip = props.NameStrip();
         // A cancel comes over the name too: even there it puts nothing in.
         const bool overName = c.where == Where::AfterTheName || c.where == Where::Cancelled;
@@ -228,14 +231,7 @@ TEST_F(HelperPropertiesFormTest, OverTheNameOnlyWhatTheNameRulesTakeIsDroppable_
     props.NameStrip()->Pattern() = TCodePattern{1, {literal}};
 
     // The literal dragged a little along the name is taken out first, so it goes back in.
-    IntoTheName target(props);
-    props.StripDrag().StartCommandDrag = [&](int32_t tag, bool copy) {
-        TDragStart s;
-        s.Tag = tag;
-        s.Cursor = copy ? HandPlusCursor : HandHoldCursor;
-        s.GlobalPosition = props.NameStrip()->mapToGlobal(QPoint(5, 10));
-        return RunDrag(&page, target, s);
-    };
+    IntoTheName target(props, page);
     const QPoint along = props.NameStrip()->mapToGlobal(QPoint(30, 12));
     DragScript script({
         [&] { SendToDragWindow(QEvent::MouseMove, along, Qt::NoButton, Qt::LeftButton); },
