@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """The end-to-end bench: the real binary on program files, as a user starts it.
 
-Usage: bench/e2e.py BUILD/bin/tamrie [--runs N] [--writer BUILD/bench/write_workloads]
+Usage: bench/e2e.py BUILD/bin/tamrie [OTHER/bin/tamrie ...] [--runs N] [--only w1,w3_for]
+                    [--writer BUILD/bench/write_workloads]
 
-Builds nothing. The writer (built with -DTAMRIE_BENCH=ON, found beside the binary's build by
-default) writes the five workloads and an empty program into a fresh folder; each runs
+Builds nothing. The writer (built with -DTAMRIE_BENCH=ON, found beside the first binary's build by
+default) writes the five workloads in every shape and an empty program into a fresh folder; each runs
 `tamrie PROG.TPR /R /E err stamp` offscreen N times with its home and data folders in that
 folder, round by round (each program once a round). A run counts only when its error file is
 empty, its stamp is written and the result its program wrote (a real in record 1 of wN.res) is
 the expected one. A workload's time is its fastest whole run minus the empty program's fastest.
+Several binaries (a before and an after) run in the same rounds, each with a table of its own.
 CPython runs ../shared/bench/python_workloads.py in the same sitting, also N times, fastest
 taken.
 """
@@ -22,7 +24,6 @@ import threading
 import time
 from pathlib import Path
 
-WORKLOADS = ["w1", "w2", "w3", "w4", "w5"]
 HERE = Path(__file__).resolve().parent
 PYTHON_WORKLOADS = HERE.parent.parent / "shared" / "bench" / "python_workloads.py"
 
@@ -77,14 +78,21 @@ def python_process_ms():
     return (time.perf_counter() - start) * 1000
 
 
+def workload_of(name):
+    """The workload a shape belongs to (w1 for w1_for), which CPython's figure is for."""
+    return name.split("_")[0]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("binary", type=Path)
+    parser.add_argument("binaries", type=Path, nargs="+", metavar="binary")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--writer", type=Path)
+    parser.add_argument("--only", help="the workloads to run, by a comma-separated list of names or "
+                        "workloads (w1,w3_for)")
     args = parser.parse_args()
-    binary = args.binary.resolve()
-    writer = args.writer or binary.parent.parent / "bench" / "write_workloads"
+    binaries = [b.resolve() for b in args.binaries]
+    writer = args.writer or binaries[0].parent.parent / "bench" / "write_workloads"
     load_before = load()
     with tempfile.TemporaryDirectory(prefix="tamrie-e2e-") as tmp:
         folder = Path(tmp)
@@ -92,37 +100,53 @@ def main():
         (folder / "share").mkdir()
         subprocess.run([str(writer), str(folder)], check=True)
         expected = dict(line.split() for line in (folder / "expected.txt").read_text().splitlines())
+        shapes = list(expected)
+        if args.only:
+            wanted = set(args.only.split(","))
+            shapes = [name for name in shapes if name in wanted or workload_of(name) in wanted]
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen", HOME=str(folder / "home"),
                    XDG_DATA_HOME=str(folder / "share"))
-        # Round by round, each program once a round: a change in the machine's load then falls on
-        # the empty program as on the workloads whose times are taken net of it.
-        names = ["empty"] + WORKLOADS
-        times = {name: [] for name in names}
-        cpus = {name: [] for name in names}
+        # Round by round, each program on each binary once a round: a change in the machine's load
+        # then falls on the empty program as on the workloads whose times are taken net of it, and
+        # on every binary alike.
+        names = ["empty"] + shapes
+        times = {(b, name): [] for b in range(len(binaries)) for name in names}
+        cpus = {(b, name): [] for b in range(len(binaries)) for name in names}
         for _ in range(args.runs):
             for name in names:
-                ms, cpu, value = run_tamrie(binary, folder, name, env)
-                if name != "empty" and (value is None or value != float(expected[name])):
-                    raise RuntimeError(f"{name}: the result is {value}, not {expected[name]}")
-                times[name].append(ms)
-                cpus[name].append(cpu)
-        tamrie = {name: min(times[name]) for name in names}
-        tamrie_cpu = {name: min(cpus[name]) for name in names}
+                for b, binary in enumerate(binaries):
+                    ms, cpu, value = run_tamrie(binary, folder, name, env)
+                    if name != "empty" and (value is None or value != float(expected[name])):
+                        raise RuntimeError(f"{binary} {name}: the result is {value}, not {expected[name]}")
+                    times[(b, name)].append(ms)
+                    cpus[(b, name)].append(cpu)
         python = {}
-        for name in WORKLOADS:
-            runs = [run_python(name) for _ in range(args.runs)]
-            if any(float(value) != float(expected[name]) for _, value in runs):
-                raise RuntimeError(f"python {name}: a result differs from {expected[name]}")
-            python[name] = min(ms for ms, _ in runs)
+        for workload in dict.fromkeys(workload_of(name) for name in shapes):
+            runs = [run_python(workload) for _ in range(args.runs)]
+            if any(float(value) != float(expected[workload]) for _, value in runs):
+                raise RuntimeError(f"python {workload}: a result differs from {expected[workload]}")
+            python[workload] = min(ms for ms, _ in runs)
         python_empty = min(python_process_ms() for _ in range(args.runs))
-    # The processor time tells, on a loaded machine, how much of a run's time was waiting.
-    print(f"{'workload':<10}{'Tamrie ms':>12}{'CPython ms':>12}{'ratio':>9}{'Tamrie CPU ms':>15}")
-    for name in WORKLOADS:
-        net = tamrie[name] - tamrie["empty"]
-        cpu = tamrie_cpu[name] - tamrie_cpu["empty"]
-        print(f"{name:<10}{net:>12.1f}{python[name]:>12.1f}{net / python[name]:>8.1f}x{cpu:>15.1f}")
-    print(f"empty program, whole process: Tamrie {tamrie['empty']:.1f} ms (CPU {tamrie_cpu['empty']:.1f} ms), "
-          f"CPython {python_empty:.1f} ms")
+    # The processor time tells, on a loaded machine, how much of a run's time was waiting. The
+    # last column compares a shape with the fastest shape of its workload.
+    for b, binary in enumerate(binaries):
+        tamrie = {name: min(times[(b, name)]) for name in names}
+        tamrie_cpu = {name: min(cpus[(b, name)]) for name in names}
+        net = {name: tamrie[name] - tamrie["empty"] for name in shapes}
+        fastest = {}
+        for name in shapes:
+            fastest[workload_of(name)] = min(fastest.get(workload_of(name), net[name]), net[name])
+        print(binary)
+        print(f"{'workload':<14}{'Tamrie ms':>12}{'CPython ms':>12}{'ratio':>9}{'Tamrie CPU ms':>15}"
+              f"{'/fastest':>10}")
+        for name in shapes:
+            cpu = tamrie_cpu[name] - tamrie_cpu["empty"]
+            py = python[workload_of(name)]
+            best = fastest[workload_of(name)]
+            print(f"{name:<14}{net[name]:>12.1f}{py:>12.1f}{net[name] / py:>8.1f}x{cpu:>15.1f}"
+                  f"{net[name] / best if best > 0 else 0:>9.2f}x")
+        print(f"empty program, whole process: Tamrie {tamrie['empty']:.1f} ms (CPU {tamrie_cpu['empty']:.1f} ms), "
+              f"CPython {python_empty:.1f} ms")
     print(f"minimum of {args.runs} runs; load before {' '.join(load_before)}, after {' '.join(load())}")
     return 0
 

@@ -1,4 +1,4 @@
-// The five workloads of bench/workloads.h run through the real step loop at speed 10, with a
+// The workloads of bench/workloads.h, in every shape, run through the real step loop at speed 10, with a
 // run window that does nothing and a clock that never moves (no step is ever delayed at speed 10).
 // Each prints its time, the steps per second and the cost of one 30-step slice, and checks the
 // result the program leaves (the variable, the text's length, the sum).
@@ -30,7 +30,7 @@ public:
 };
 
 // A window that shows nothing; a nested loop runs the step loop as the step timer would.
-class TQuietHost : public TRunHost {
+class TQuietHost : public TNoRunWindow {
 public:
     bool WaitUntil(const std::function<bool()> &done) override
     {
@@ -54,7 +54,7 @@ double ResultOf(TIconCode code)
     return ReadNumericVariable(*globals, code, 0);
 }
 
-void RunWorkload(benchmark::State &state, bench::TWorkload (*make)(const std::string &))
+void RunWorkload(benchmark::State &state, bench::TWorkloadMaker make)
 {
     TStillClock clock;
     ClockSlot::install(&clock);
@@ -95,11 +95,13 @@ void RunWorkload(benchmark::State &state, bench::TWorkload (*make)(const std::st
         static_cast<double>(slices), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK_CAPTURE(RunWorkload, W1_counted_loop, &bench::W1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunWorkload, W2_nested_loops_with_if, &bench::W2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunWorkload, W3_helper_calls, &bench::W3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunWorkload, W4_text_appends, &bench::W4)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunWorkload, W5_array_fill_and_sum, &bench::W5)->Unit(benchmark::kMillisecond);
+// Every workload in every shape, under its name (w1, w1_for, ...).
+const bool Registered = [] {
+    for (bench::TWorkloadMaker make : bench::AllWorkloads())
+        benchmark::RegisterBenchmark(make({}).name.c_str(), [make](benchmark::State &state) { RunWorkload(state, make); })
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 } // namespace
 } // namespace tamrie

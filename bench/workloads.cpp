@@ -69,6 +69,58 @@ TWorkload Begin(const char *name)
     return p;
 }
 
+// A for loop over var from `from` to `to`, its body a block the caller closes.
+TWorkload &For(TWorkload &p, TIconCode var, int64_t from, int64_t to)
+{
+    p.add({ForCycle, var, AssignOp}).number(from).add({CommaSeparator}).number(to).add({BlockOpen});
+    return p;
+}
+
+// A while loop as long as var < bound, its body a block the caller closes.
+TWorkload &WhileBelow(TWorkload &p, TIconCode var, int64_t bound)
+{
+    p.add({WhileCycle, var, CmdLess}).number(bound).add({BlockOpen});
+    return p;
+}
+
+// Compound assignments: var +:= ..., var -:= ...
+TWorkload &AddTo(TWorkload &p, TIconCode var) { return p.add({var, PlusOp, AssignOp}); }
+TWorkload &TakeFrom(TWorkload &p, TIconCode var) { return p.add({var, MinusOp, AssignOp}); }
+
+double W1Expected()
+{
+    double sum = 0;
+    for (int64_t i = 1; i <= 1000000; ++i)
+        sum += static_cast<double>(i % 7);
+    return sum;
+}
+
+double W2Expected()
+{
+    double count = 0;
+    for (int64_t a = 1; a <= 1000; ++a)
+        for (int64_t b = 1; b <= 1000; ++b)
+            count += (a * b) % 3 == 0 ? 1 : 0;
+    return count;
+}
+
+double W5Expected()
+{
+    double sum = 0;
+    for (int64_t i = 1; i <= 10000; ++i)
+        sum += static_cast<double>(i * i);
+    return sum * 100;
+}
+
+// The helper of W3, adding its local L to the real Sum, behind the result line.
+TWorkload &W3Helper(TWorkload &p, bool compound)
+{
+    p.add({EndOfLine, HelperHeader, DigitIcon(1), EndOfLine});
+    if (compound)
+        return AddTo(p, Sum).add({L});
+    return p.add({Sum, AssignOp, Sum, PlusOp, L});
+}
+
 } // namespace
 
 TWorkload W1(const std::string &resultFile)
@@ -77,8 +129,7 @@ TWorkload W1(const std::string &resultFile)
     p.number(1000000).add({BlockOpen, I, AssignOp, I, PlusOp, DigitIcon(1), EndOfLine, S, AssignOp, S, PlusOp, I,
                            ModuloOp, DigitIcon(7), BlockClose});
     p.result = S;
-    for (int64_t i = 1; i <= 1000000; ++i)
-        p.expected += static_cast<double>(i % 7);
+    p.expected = W1Expected();
     return p.writeResult(resultFile);
 }
 
@@ -91,9 +142,7 @@ TWorkload W2(const std::string &resultFile)
     p.add({CmdIf, ParenOpen, A, TimesOp, B, ParenClose, ModuloOp, DigitIcon(3), CmdEqual, DigitIcon(0), C, AssignOp, C,
            PlusOp, DigitIcon(1), EndOfLine, BlockClose, BlockClose});
     p.result = C;
-    for (int64_t a = 1; a <= 1000; ++a)
-        for (int64_t b = 1; b <= 1000; ++b)
-            p.expected += (a * b) % 3 == 0 ? 1 : 0;
+    p.expected = W2Expected();
     return p.writeResult(resultFile);
 }
 
@@ -107,8 +156,7 @@ TWorkload W3(const std::string &resultFile)
     p.result = Sum;
     p.expected = 200000.0 * 200001.0 / 2;
     p.writeResult(resultFile);
-    p.add({EndOfLine, HelperHeader, DigitIcon(1), EndOfLine, Sum, AssignOp, Sum, PlusOp, L});
-    return p;
+    return W3Helper(p, false);
 }
 
 TWorkload W4(const std::string &resultFile)
@@ -134,10 +182,161 @@ TWorkload W5(const std::string &resultFile)
                          IndexOpen, I, IndexClose, BlockClose});
     p.add({BlockClose});
     p.result = Sum;
-    for (int64_t i = 1; i <= 10000; ++i)
-        p.expected += static_cast<double>(i * i);
-    p.expected *= 100;
+    p.expected = W5Expected();
     return p.writeResult(resultFile);
+}
+
+TWorkload W1For(const std::string &resultFile)
+{
+    TWorkload p = Begin("w1_for");
+    For(p, I, 1, 1000000).add({S, AssignOp, S, PlusOp, I, ModuloOp, DigitIcon(7), BlockClose});
+    p.result = S;
+    p.expected = W1Expected();
+    return p.writeResult(resultFile);
+}
+
+TWorkload W1Compound(const std::string &resultFile)
+{
+    TWorkload p = Begin("w1_compound");
+    p.number(1000000).add({BlockOpen});
+    AddTo(p, I).add({DigitIcon(1), EndOfLine});
+    AddTo(p, S).add({I, ModuloOp, DigitIcon(7), BlockClose});
+    p.result = S;
+    p.expected = W1Expected();
+    return p.writeResult(resultFile);
+}
+
+TWorkload W1While(const std::string &resultFile)
+{
+    // Counting down: the while loop's test, and a decrease, on whole numbers.
+    TWorkload p = Begin("w1_while");
+    p.add({I, AssignOp}).number(1000000).add({EndOfLine, WhileCycle, I, CmdGreater, DigitIcon(0), BlockOpen});
+    AddTo(p, S).add({I, ModuloOp, DigitIcon(7), EndOfLine});
+    TakeFrom(p, I).add({DigitIcon(1), BlockClose});
+    p.result = S;
+    p.expected = W1Expected();
+    return p.writeResult(resultFile);
+}
+
+TWorkload W1Real(const std::string &resultFile)
+{
+    TWorkload p = Begin("w1_real");
+    For(p, I, 1, 1000000);
+    AddTo(p, Sum).add({I, ModuloOp, DigitIcon(7), BlockClose});
+    p.result = Sum;
+    p.expected = W1Expected();
+    return p.writeResult(resultFile);
+}
+
+TWorkload W2For(const std::string &resultFile)
+{
+    TWorkload p = Begin("w2_for");
+    For(For(p, A, 1, 1000), B, 1, 1000);
+    p.add({CmdIf, ParenOpen, A, TimesOp, B, ParenClose, ModuloOp, DigitIcon(3), CmdEqual, DigitIcon(0)});
+    AddTo(p, C).add({DigitIcon(1), EndOfLine, BlockClose, BlockClose});
+    p.result = C;
+    p.expected = W2Expected();
+    return p.writeResult(resultFile);
+}
+
+TWorkload W2While(const std::string &resultFile)
+{
+    TWorkload p = Begin("w2_while");
+    WhileBelow(p, A, 1000).add({A, IncreaseOp, EndOfLine, B, AssignOp, DigitIcon(0), EndOfLine});
+    WhileBelow(p, B, 1000).add({B, IncreaseOp, EndOfLine});
+    p.add({CmdIf, ParenOpen, A, TimesOp, B, ParenClose, ModuloOp, DigitIcon(3), CmdEqual, DigitIcon(0), C, AssignOp, C,
+           PlusOp, DigitIcon(1), EndOfLine, BlockClose, BlockClose});
+    p.result = C;
+    p.expected = W2Expected();
+    return p.writeResult(resultFile);
+}
+
+TWorkload W2Real(const std::string &resultFile)
+{
+    TWorkload p = Begin("w2_real");
+    For(For(p, A, 1, 1000), B, 1, 1000);
+    p.add({CmdIf, ParenOpen, A, TimesOp, B, ParenClose, ModuloOp, DigitIcon(3), CmdEqual, DigitIcon(0)});
+    AddTo(p, Sum).add({DigitIcon(1), EndOfLine, BlockClose, BlockClose});
+    p.result = Sum;
+    p.expected = W2Expected();
+    return p.writeResult(resultFile);
+}
+
+TWorkload W3For(const std::string &resultFile)
+{
+    TWorkload p = Begin("w3_for");
+    For(p, K, 1, 200000).add({CmdCallHelper, DigitIcon(1), ParenOpen, L, AssignOp, K, ParenClose, BlockClose});
+    p.result = Sum;
+    p.expected = 200000.0 * 200001.0 / 2;
+    p.writeResult(resultFile);
+    return W3Helper(p, true);
+}
+
+TWorkload W3While(const std::string &resultFile)
+{
+    TWorkload p = Begin("w3_while");
+    WhileBelow(p, K, 200000).add({K, IncreaseOp, EndOfLine});
+    p.add({CmdCallHelper, DigitIcon(1), ParenOpen, L, AssignOp, K, ParenClose, BlockClose});
+    p.result = Sum;
+    p.expected = 200000.0 * 200001.0 / 2;
+    p.writeResult(resultFile);
+    return W3Helper(p, false);
+}
+
+TWorkload W4For(const std::string &resultFile)
+{
+    TWorkload p = Begin("w4_for");
+    For(p, I, 1, 10000).add({T, AssignOp, T, PlusOp});
+    p.literal("\"a");
+    p.add({BlockClose});
+    p.result = T;
+    p.expected = 10000;
+    return p.writeResult(resultFile);
+}
+
+TWorkload W4While(const std::string &resultFile)
+{
+    TWorkload p = Begin("w4_while");
+    WhileBelow(p, I, 10000).add({I, IncreaseOp, EndOfLine, T, AssignOp, T, PlusOp});
+    p.literal("\"a");
+    p.add({BlockClose});
+    p.result = T;
+    p.expected = 10000;
+    return p.writeResult(resultFile);
+}
+
+TWorkload W5For(const std::string &resultFile)
+{
+    TWorkload p = Begin("w5_for");
+    p.add({Arr, CmdEqual}).number(10000).add({EndOfLine});
+    For(p, I, 1, 10000).add({Arr, IndexOpen, I, IndexClose, AssignOp, I, TimesOp, I, BlockClose, EndOfLine});
+    For(For(p, K, 1, 100), I, 1, 10000);
+    AddTo(p, Sum).add({Arr, IndexOpen, I, IndexClose, BlockClose, BlockClose});
+    p.result = Sum;
+    p.expected = W5Expected();
+    return p.writeResult(resultFile);
+}
+
+TWorkload W5While(const std::string &resultFile)
+{
+    TWorkload p = Begin("w5_while");
+    p.add({Arr, CmdEqual}).number(10000).add({EndOfLine});
+    WhileBelow(p, I, 10000).add({I, IncreaseOp, EndOfLine});
+    p.add({Arr, IndexOpen, I, IndexClose, AssignOp, I, TimesOp, I, BlockClose, EndOfLine});
+    WhileBelow(p, K, 100).add({K, IncreaseOp, EndOfLine, I, AssignOp, DigitIcon(0), EndOfLine});
+    WhileBelow(p, I, 10000).add({I, IncreaseOp, EndOfLine});
+    AddTo(p, Sum).add({Arr, IndexOpen, I, IndexClose, BlockClose, BlockClose});
+    p.result = Sum;
+    p.expected = W5Expected();
+    return p.writeResult(resultFile);
+}
+
+const std::vector<TWorkloadMaker> &AllWorkloads()
+{
+    static const std::vector<TWorkloadMaker> all = {
+        &W1, &W1For, &W1Compound, &W1While, &W1Real, &W2,      &W2For,   &W2While,
+        &W2Real, &W3, &W3For,     &W3While, &W4,     &W4For,  &W4While, &W5, &W5For, &W5While};
+    return all;
 }
 
 } // namespace tamrie::bench

@@ -5,7 +5,9 @@
 //   W3 a helper called with k for k = 1 .. 200,000, adding it to a global;
 //   W4 a text built by 10,000 appends of one character;
 //   W5 an array of 10,000 integers filled with i * i and summed 100 times;
-// each at full speed.
+// each at full speed. Each is also written in the other shapes a child writes it in (the name
+// after the underscore): with for loops, with while loops, with compound assignments (+:=, -:=)
+// and with a real accumulator; every shape of a workload gives its result.
 // A program written to a file also writes its result as a real into record 1 of a file beside
 // it (format R: eight bytes, a little-endian double), so a script can check the run.
 #pragma once
@@ -54,5 +56,22 @@ TWorkload W2(const std::string &resultFile = {});
 TWorkload W3(const std::string &resultFile = {});
 TWorkload W4(const std::string &resultFile = {});
 TWorkload W5(const std::string &resultFile = {});
+TWorkload W1For(const std::string &resultFile = {});
+TWorkload W1Compound(const std::string &resultFile = {});
+TWorkload W1While(const std::string &resultFile = {});
+TWorkload W1Real(const std::string &resultFile = {});
+TWorkload W2For(const std::string &resultFile = {});
+TWorkload W2While(const std::string &resultFile = {});
+TWorkload W2Real(const std::string &resultFile = {});
+TWorkload W3For(const std::string &resultFile = {});
+TWorkload W3While(const std::string &resultFile = {});
+TWorkload W4For(const std::string &resultFile = {});
+TWorkload W4While(const std::string &resultFile = {});
+TWorkload W5For(const std::string &resultFile = {});
+TWorkload W5While(const std::string &resultFile = {});
+
+using TWorkloadMaker = TWorkload (*)(const std::string &resultFile);
+// Every workload in every shape, each workload's shapes together, its first shape first.
+const std::vector<TWorkloadMaker> &AllWorkloads();
 
 } // namespace tamrie::bench

@@ -1,7 +1,8 @@
 // Writes the workloads of bench/workloads.h as program files for the end-to-end bench:
 //   write_workloads FOLDER
-// gives FOLDER/w1.TPR .. w5.TPR, each writing its result into wN.res beside it, an empty
-// program FOLDER/empty.TPR, and FOLDER/expected.txt with one line "wN value" for each.
+// gives FOLDER/w1.TPR .. w5.TPR and the other shapes of each (w1_for.TPR, ...), each writing its
+// result into NAME.res beside it, an empty program FOLDER/empty.TPR, and FOLDER/expected.txt with
+// one line "NAME value" for each, in the order of the workloads.
 #include <QString>
 #include <cstdio>
 #include <fstream>
@@ -41,7 +42,7 @@ int main(int argc, char **argv)
     bench::TWorkload empty;
     empty.name = "empty";
     bool ok = Write(empty, folder);
-    for (auto make : {&bench::W1, &bench::W2, &bench::W3, &bench::W4, &bench::W5}) {
+    for (bench::TWorkloadMaker make : bench::AllWorkloads()) {
         const bench::TWorkload workload = make("");
         const bench::TWorkload written = make(workload.name + ".res");
         ok = Write(written, folder) && ok;
