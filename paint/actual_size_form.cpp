@@ -6,22 +6,52 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace tamrie {
 
 namespace {
 
-// The border the window draws around the picture.
-constexpr int Border = 1;
+// The window's own thick frame around the picture: pulled by its edges it resizes the window.
+constexpr int Border = 4;
+
+Qt::CursorShape CursorOfEdges(Qt::Edges edges)
+{
+    if (edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge))
+        return Qt::SizeFDiagCursor;
+    if (edges == (Qt::RightEdge | Qt::TopEdge) || edges == (Qt::LeftEdge | Qt::BottomEdge))
+        return Qt::SizeBDiagCursor;
+    if (edges & (Qt::LeftEdge | Qt::RightEdge))
+        return Qt::SizeHorCursor;
+    if (edges & (Qt::TopEdge | Qt::BottomEdge))
+        return Qt::SizeVerCursor;
+    // The whole inside is the window's caption.
+    return Qt::SizeAllCursor;
+}
 
 } // namespace
 
 TActualSizeForm::TActualSizeForm(QWidget *owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // The whole window is its caption.
+    setMouseTracking(true);
     setCursor(Qt::SizeAllCursor);
     resize(112, 33);
     UpdateLimits();
+}
+
+Qt::Edges TActualSizeForm::EdgesAt(QPoint p) const
+{
+    Qt::Edges e;
+    if (p.x() < Border)
+        e |= Qt::LeftEdge;
+    else if (p.x() >= width() - Border)
+        e |= Qt::RightEdge;
+    if (p.y() < Border)
+        e |= Qt::TopEdge;
+    else if (p.y() >= height() - Border)
+        e |= Qt::BottomEdge;
+    return e;
 }
 
 TActualSizeForm::~TActualSizeForm()
@@ -85,8 +115,17 @@ TMsgParam TActualSizeForm::HandleBusMessage(uint32_t msg, TMsgParam wParam, TMsg
 void TActualSizeForm::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    // A raised frame: light on the left and top, dark on the right and bottom.
+    const QRect outer = rect();
+    p.fillRect(outer.adjusted(1, 1, -1, -1), palette().button());
+    p.setPen(palette().light().color());
+    p.drawLine(outer.topLeft(), outer.topRight());
+    p.drawLine(outer.topLeft(), outer.bottomLeft());
+    p.setPen(palette().shadow().color());
+    p.drawLine(outer.bottomLeft(), outer.bottomRight());
+    p.drawLine(outer.topRight(), outer.bottomRight());
     p.setPen(palette().dark().color());
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.drawRect(outer.adjusted(Border - 1, Border - 1, -Border, -Border));
     const QRect inside = rect().adjusted(Border, Border, -Border, -Border);
     TPaper *paper = canvas_ ? canvas_->Paper() : nullptr;
     if (!paper) {
@@ -106,17 +145,47 @@ void TActualSizeForm::resizeEvent(QResizeEvent *event)
 
 void TActualSizeForm::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        dragFrom_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint global = event->globalPosition().toPoint();
+    dragEdges_ = EdgesAt(event->position().toPoint());
+    dragStart_ = global;
+    dragGeometry_ = geometry();
+    dragFrom_ = global - frameGeometry().topLeft();
 }
 
 void TActualSizeForm::mouseMoveEvent(QMouseEvent *event)
 {
-    if (dragFrom_.x() >= 0 && (event->buttons() & Qt::LeftButton))
-        move(event->globalPosition().toPoint() - dragFrom_);
+    const QPoint global = event->globalPosition().toPoint();
+    if (dragFrom_.x() < 0 || !(event->buttons() & Qt::LeftButton)) {
+        setCursor(CursorOfEdges(EdgesAt(event->position().toPoint())));
+        return;
+    }
+    if (!dragEdges_) {
+        move(global - dragFrom_);
+        return;
+    }
+    // The dragged edges follow the mouse; the opposite ones stay, within the size limits.
+    const QPoint d = global - dragStart_;
+    QRect g = dragGeometry_;
+    const QSize low = minimumSize(), high = maximumSize();
+    auto hold = [](int v, int a, int b) { return std::max(a, std::min(v, b)); };
+    if (dragEdges_ & Qt::LeftEdge)
+        g.setLeft(g.right() + 1 - hold(g.width() - d.x(), low.width(), high.width()));
+    else if (dragEdges_ & Qt::RightEdge)
+        g.setWidth(hold(g.width() + d.x(), low.width(), high.width()));
+    if (dragEdges_ & Qt::TopEdge)
+        g.setTop(g.bottom() + 1 - hold(g.height() - d.y(), low.height(), high.height()));
+    else if (dragEdges_ & Qt::BottomEdge)
+        g.setHeight(hold(g.height() + d.y(), low.height(), high.height()));
+    setGeometry(g);
 }
 
-void TActualSizeForm::mouseReleaseEvent(QMouseEvent *) { dragFrom_ = {-1, -1}; }
+void TActualSizeForm::mouseReleaseEvent(QMouseEvent *)
+{
+    dragFrom_ = {-1, -1};
+    dragEdges_ = {};
+}
 
 TActualSizeForm *ShowActualSizeWindow(QWidget *editor, TPaintCanvas *canvas, const QRect &bounds)
 {

@@ -37,11 +37,16 @@ protected:
 
 private:
     void UpdateLimits();
+    // The edges of the frame at a client point (none inside the picture).
+    Qt::Edges EdgesAt(QPoint p) const;
 
     TPaintCanvas *canvas_ = nullptr;
     QPoint centre_{0, 0};
     TModalCounter modal_;
     QPoint dragFrom_{-1, -1};
+    Qt::Edges dragEdges_;
+    QPoint dragStart_;
+    QRect dragGeometry_;
 };
 
 // Makes the window for the editor, linked to the canvas, at the bounds, and shows it.

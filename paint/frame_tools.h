@@ -168,6 +168,9 @@ public:
     void DrawFrame(TRaster &target, int x, int y, TPaintContext &ctx) override;
 
     void Properties(TPaintContext &ctx) override;
+    // Escape leaves the text in the picture and ends its frame; Delete takes it out.
+    void KeyDown(TPaintContext &ctx, uint16_t &key, TShiftState shift) override;
+    void Delete(TPaintContext &ctx) override;
     void Copy(TPaintContext &ctx, TBusWindow *window) override;
     void Paste(TPaintContext &ctx, TBusWindow *window) override;
     bool CanCopy(TPaintContext &ctx) override;

@@ -183,6 +183,10 @@ void TItemTool::Cancel(TPaintContext &ctx)
 {
     if (ctx.Cancelled)
         return;
+    // The release of the cancel comes first; the cells put back after it are what the step
+    // that cancels repaints.
+    if (ctx.CanvasWindow)
+        ctx.CanvasWindow->CancelMode();
     ctx.Cancelled = true;
     const int source = ctx.ShapeWidth, target = ctx.ShapeHeight;
     if (ctx.Paper && source >= 0 && target >= 0 && target != source) {
@@ -200,8 +204,6 @@ void TItemTool::Cancel(TPaintContext &ctx)
         CellDirty(ctx, target);
         ctx.ShapeHeight = source;
     }
-    if (ctx.CanvasWindow)
-        ctx.CanvasWindow->CancelMode();
 }
 
 void TItemTool::Copy(TPaintContext &ctx, TBusWindow *)

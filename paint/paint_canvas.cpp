@@ -309,6 +309,9 @@ void TPaintCanvas::MouseUp(TMouseButton button, int x, int y, TShiftState shift)
 
 void TPaintCanvas::CancelMode()
 {
+    // A tool cancels in the middle of its step, often after dropping a frame or putting cells
+    // back: what it reported so far reaches the screen before the release starts a new step.
+    FinishStep();
     Ctx().Cancelled = true;
     MouseUp(startButton_, -1, -1, port_->KeyState());
 }

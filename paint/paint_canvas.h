@@ -26,23 +26,39 @@ class TPaintCanvasPort {
 public:
     virtual ~TPaintCanvasPort() = default;
     // The screen raster changed in this client rectangle.
-    virtual void ScreenChanged(const QRect &rect) { (void)rect; }
+    virtual void ScreenChanged(const QRect &rect) = 0;
     // The scroll bars' ranges, positions or visibility changed.
-    virtual void ScrollBarsChanged() {}
+    virtual void ScrollBarsChanged() = 0;
     // Repeats moves every intervalMs while the button is held; a negative interval stops.
-    virtual void SetRepeatTimer(int intervalMs) { (void)intervalMs; }
-    virtual void SetHoverTimer(bool running) { (void)running; }
-    virtual void SetMouseCapture(bool on) { (void)on; }
+    virtual void SetRepeatTimer(int intervalMs) = 0;
+    virtual void SetHoverTimer(bool running) = 0;
+    virtual void SetMouseCapture(bool on) = 0;
     // The mouse position in client pixels.
-    virtual QPoint CursorPos() const { return {-1, -1}; }
-    virtual TShiftState KeyState() const { return 0; }
+    virtual QPoint CursorPos() const = 0;
+    virtual TShiftState KeyState() const = 0;
     // The mouse is over the canvas and no other control holds the mouse.
-    virtual bool MouseOverCanvas() const { return false; }
+    virtual bool MouseOverCanvas() const = 0;
     // The cursor is to be asked for again.
-    virtual void CursorChanged() {}
+    virtual void CursorChanged() = 0;
     // Opens popup 0 (selection), 1 (text) or 2 (items) at the mouse; the tag carries the paper
     // point (Y high word, X low word).
-    virtual void OpenPopup(int which, int32_t tag)
+    virtual void OpenPopup(int which, int32_t tag) = 0;
+};
+
+// A canvas without a window (the tools' own tests and benches): nothing to show, no timer,
+// no mouse.
+class TNoCanvasWindow : public TPaintCanvasPort {
+public:
+    void ScreenChanged(const QRect &rect) override { (void)rect; }
+    void ScrollBarsChanged() override {}
+    void SetRepeatTimer(int intervalMs) override { (void)intervalMs; }
+    void SetHoverTimer(bool running) override { (void)running; }
+    void SetMouseCapture(bool on) override { (void)on; }
+    QPoint CursorPos() const override { return {-1, -1}; }
+    TShiftState KeyState() const override { return 0; }
+    bool MouseOverCanvas() const override { return false; }
+    void CursorChanged() override {}
+    void OpenPopup(int which, int32_t tag) override
     {
         (void)which;
         (void)tag;
@@ -209,7 +225,7 @@ private:
     void ShowHint(int32_t number);
 
     TPaintCanvasPort *port_;
-    TPaintCanvasPort nullPort_;
+    TNoCanvasWindow nullPort_;
     TPaper *paper_ = nullptr;
     int zoom_ = 1;
     int scrollX_ = 0;

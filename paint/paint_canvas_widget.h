@@ -33,6 +33,8 @@ public:
     void ScrollBarsChanged() override;
     void SetRepeatTimer(int intervalMs) override;
     void SetHoverTimer(bool running) override;
+    // Qt's own mouse grab holds the mouse for the widget while a button is down.
+    void SetMouseCapture(bool on) override { (void)on; }
     QPoint CursorPos() const override;
     TShiftState KeyState() const override;
     bool MouseOverCanvas() const override;

@@ -118,6 +118,15 @@ bool ActivateTool(TPaintTool *tool, TPaintContext &ctx)
     return fresh;
 }
 
+void EndAllTools(TPaintContext &ctx)
+{
+    for (TPaintTool *tool : {ctx.Tool, ctx.PreviousTool})
+        if (tool)
+            tool->Deactivate(ctx);
+    ctx.Tool = nullptr;
+    ctx.PreviousTool = nullptr;
+}
+
 void ToolMouseDown(TPaintTool *tool, TPaintContext &ctx, TMouseButton button, int x, int y, TShiftState shift)
 {
     if (!tool)

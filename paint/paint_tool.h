@@ -94,6 +94,9 @@ void ToolMouseMove(TPaintTool *tool, TPaintContext &ctx, TShiftState shift, int 
 void ToolMouseUp(TPaintTool *tool, TPaintContext &ctx, TMouseButton button, int x, int y, TShiftState shift);
 // The base activation, for kinds that keep the base rule.
 bool ActivateTool(TPaintTool *tool, TPaintContext &ctx);
+// The current tool and the one the zoom tool suspended end with what they hold (a new editor
+// window starts with none of them).
+void EndAllTools(TPaintContext &ctx);
 
 // The selection's commands, which the canvas offers the editor only while the selection tool
 // is current.

@@ -7,6 +7,7 @@
 #include "paint/paint_messages.h"
 #include "paint/picture_clipboard.h"
 #include "platform/codepage.h"
+#include "platform/key_codes.h"
 #include "platform/message_bus.h"
 #include "platform/raster_text.h"
 
@@ -157,6 +158,28 @@ void TTextTool::Properties(TPaintContext &ctx)
     }
     DrawFrame(ctx.Paper->Picture, ctx.ShapeLeft, ctx.ShapeTop, ctx);
     FrameDirty(ctx, true);
+}
+
+void TTextTool::KeyDown(TPaintContext &ctx, uint16_t &key, TShiftState)
+{
+    if (key != VK_ESCAPE || !HasFrame(ctx))
+        return;
+    DropFrame(ctx);
+    if (ctx.Tracking)
+        Cancel(ctx);
+    else
+        ShowIdleHint(ctx);
+    if (ctx.OnCursorRefresh)
+        ctx.OnCursorRefresh();
+}
+
+void TTextTool::Delete(TPaintContext &ctx)
+{
+    if (!HasFrame(ctx))
+        return;
+    RestoreUnder(ctx);
+    FrameDirty(ctx, true);
+    DropFrame(ctx);
 }
 
 void TTextTool::Copy(TPaintContext &ctx, TBusWindow *)

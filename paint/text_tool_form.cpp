@@ -135,6 +135,7 @@ TTextToolForm::TTextToolForm(QWidget *parent) : QDialog(parent)
             memo_->moveCursor(QTextCursor::End);
         }
     });
+    connect(sizeBox_->lineEdit(), &QLineEdit::textEdited, this, [this] { sizeEdited_ = true; });
     sizeBox_->installEventFilter(this);
     sizeBox_->lineEdit()->installEventFilter(this);
     memo_->installEventFilter(this);
@@ -180,6 +181,10 @@ bool TTextToolForm::Execute(ShortString &text, int maxLength, QSize size, TFontS
 
 void TTextToolForm::ApplySize()
 {
+    // The error box takes the focus from the size box: that is no second reason to ask.
+    if (applyingSize_)
+        return;
+    sizeEdited_ = false;
     if (const std::optional<int> size = ParseTextSize(sizeBox_->currentText())) {
         TFontSpec f = font_;
         f.size = *size;
@@ -187,7 +192,9 @@ void TTextToolForm::ApplySize()
         SetMemoFont(f);
         return;
     }
+    applyingSize_ = true;
     PaintMessageBox(Text(1017), Text(1016), TMsgButtons::Ok, TMsgIcon::Error);
+    applyingSize_ = false;
     sizeBox_->setCurrentText(QString::number(font_.size));
 }
 
@@ -215,7 +222,9 @@ bool TTextToolForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && HandleKey(static_cast<QKeyEvent *>(event)))
         return true;
-    if (event->type() == QEvent::FocusOut && (watched == sizeBox_ || watched == sizeBox_->lineEdit()))
+    // Leaving the box applies a size typed into it (the box and its line both lose the focus).
+    if (event->type() == QEvent::FocusOut && (watched == sizeBox_ || watched == sizeBox_->lineEdit()) &&
+        sizeEdited_)
         ApplySize();
     return QDialog::eventFilter(watched, event);
 }

@@ -43,6 +43,9 @@ private:
     bool HandleKey(QKeyEvent *event);
 
     TFontSpec font_;
+    // The size was typed since it was last applied; the error box is up.
+    bool sizeEdited_ = false;
+    bool applyingSize_ = false;
     QComboBox *fontList_;
     QComboBox *sizeBox_;
     TGlyphButton *styles_[4];

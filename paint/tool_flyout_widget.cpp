@@ -108,10 +108,19 @@ bool FlyoutMessageFilter(QObject *target, QEvent *event)
     const bool toFlyout = widget && (widget == flyout || flyout->isAncestorOf(widget));
     switch (FlyoutFilterAction(true, KindOf(event), toFlyout)) {
     case TFlyoutAction::Pass:
-        if (toFlyout && KindOf(event) == TFlyoutEvent::ButtonRelease &&
-            FlyoutClosesOnRelease(!widget->isEnabled()))
-            // After the button has had its release.
-            QMetaObject::invokeMethod(flyout, &QWidget::hide, Qt::QueuedConnection);
+        if (toFlyout && KindOf(event) == TFlyoutEvent::ButtonRelease) {
+            // A disabled button does not take its release, which then goes on to the fly-out
+            // itself: what counts is the control under the mouse.
+            QWidget *hit = widget;
+            if (widget == flyout) {
+                const QPoint p = static_cast<QMouseEvent *>(event)->position().toPoint();
+                if (QWidget *child = flyout->childAt(p))
+                    hit = child;
+            }
+            if (FlyoutClosesOnRelease(!hit->isEnabled()))
+                // After the button has had its release.
+                QMetaObject::invokeMethod(flyout, &QWidget::hide, Qt::QueuedConnection);
+        }
         return false;
     case TFlyoutAction::Drop: return true;
     case TFlyoutAction::Hide:

@@ -1,8 +1,11 @@
 // The canvas without its window: zoom and its cache, scrolling, the grids, the mouse protocol
 // and what it draws on its screen raster.
+#include "paint/frame_tools.h"
 #include "paint/paint_messages.h"
 #include "paint_fixture.h"
 #include "platform/codepage.h"
+#include "platform/key_codes.h"
+#include "support/fixed_measure.h"
 
 using namespace tamrie;
 using namespace tamrie::test;
@@ -313,6 +316,167 @@ TEST_P(CanvasAfterEveryTool, ScreenIsTheZoomedPaperAfterACancel)
 
 INSTANTIATE_TEST_SUITE_P(Tools, CanvasAfterEveryTool, ::testing::Range(0, 14));
 
+// The frame, item and text tools: after each operation and each of their cancels, with the
+// mouse gone, the screen is the zoomed paper (no dotted outline left behind, no cell shown
+// other than it is), and a cancelled item move or copy leaves the paper as it was.
+struct FrameToolCase {
+    const char *name;
+    int tool;
+    bool bankPaper; // the item tools need whole cells
+    std::function<void(class CanvasAfterFrameTools &)> steps;
+    bool paperKept; // the paper ends as it started
+};
+
+// The text dialog answers with a short text.
+struct TypedText : TTextToolDialogs {
+    bool Execute(ShortString &text, int, QSize, TFontSpec &) override
+    {
+        text = ShortString("Ab");
+        return true;
+    }
+};
+
+class CanvasAfterFrameTools : public Canvas, public ::testing::WithParamInterface<FrameToolCase> {
+public:
+    void Press(int x, int y, TMouseButton b = TMouseButton::mbLeft) { Down(x, y, b); }
+    void Release(int x, int y, TMouseButton b = TMouseButton::mbLeft) { Up(x, y, b); }
+    void To(int x, int y) { Move(x, y); }
+    void Stroke(std::vector<QPoint> points) { Drag(points); }
+    void RightClick(int x, int y)
+    {
+        Down(x, y, TMouseButton::mbRight);
+        Up(x, y, TMouseButton::mbRight);
+    }
+    void Key(uint16_t key) { canvas->SendKey(key, 0); }
+    void DeleteFrame() { canvas->DeleteSelection(); }
+
+protected:
+    FixedMeasure fixed;
+    TCurrent<TTextMeasureState>::Scoped measure;
+    TypedText dialog;
+    TextToolDialogSlot::Scoped installDialog{dialog};
+};
+
+TEST_P(CanvasAfterFrameTools, ScreenIsTheZoomedPaper)
+{
+    const FrameToolCase &c = GetParam();
+    measure->override = &fixed;
+    if (c.bankPaper) {
+        InitPaper(paper, {BankWidth, BankHeight});
+        canvas->Resize(130, 70);
+    }
+    // Something in every cell and spot the tools move.
+    for (int y = 0; y < paper.Picture.height(); ++y)
+        for (int x = 0; x < paper.Picture.width(); ++x)
+            paper.Picture.setPixel(x, y, Colour((x / 3 + y / 5) % 16));
+    canvas->SetPaper(&paper);
+    canvas->SetZoom(c.bankPaper ? 1 : 4);
+    const TRaster before = paper.Picture;
+    Use(c.tool);
+    // As the editor does when it selects a tool: the item tools' grid is shown.
+    canvas->InvalidateAll();
+    port.over = false;
+    c.steps(*this);
+    canvas->HoverTimerTick();
+    // What the canvas would show drawn anew from the paper (with the item grid of the item
+    // tools, which is always over the picture).
+    const TRaster shown = canvas->Screen();
+    canvas->InvalidateAll();
+    const auto stale = Differences(shown, canvas->Screen());
+    EXPECT_TRUE(stale.empty()) << stale.size() << " pixels, the first at " << stale.begin()->first << ", "
+                               << stale.begin()->second;
+    if (c.tool != ItemTool) {
+        const auto other = Differences(shown, ZoomedPaper());
+        EXPECT_TRUE(other.empty()) << other.size() << " pixels, the first at " << other.begin()->first << ", "
+                                   << other.begin()->second;
+    }
+    if (c.paperKept)
+        EXPECT_EQ(paper.Picture, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, CanvasAfterFrameTools,
+    ::testing::Values(
+        FrameToolCase{"SelectionDroppedByARightClickOutside", SelectionTool, false,
+                      [](CanvasAfterFrameTools &t) {
+                          t.Stroke({{4, 4}, {24, 20}});
+                          t.RightClick(44, 32);
+                      },
+                      false},
+        FrameToolCase{"SelectionMovedThenDroppedByANewBand", SelectionTool, false,
+                      [](CanvasAfterFrameTools &t) {
+                          t.Stroke({{4, 4}, {24, 20}});
+                          t.Stroke({{12, 12}, {28, 16}, {36, 24}});
+                          t.Stroke({{44, 4}, {56, 12}});
+                          t.RightClick(8, 36);
+                      },
+                      false},
+        FrameToolCase{"SelectionMoveUndoneByEscape", SelectionTool, false,
+                      [](CanvasAfterFrameTools &t) {
+                          t.Stroke({{4, 4}, {24, 20}});
+                          t.Stroke({{12, 12}, {36, 24}});
+                          t.Key(VK_ESCAPE);
+                      },
+                      true},
+        FrameToolCase{"SelectionBandCancelledByTheOtherButton", SelectionTool, false,
+                      [](CanvasAfterFrameTools &t) {
+                          t.Press(4, 4);
+                          t.To(24, 20);
+                          t.Press(24, 20, TMouseButton::mbRight);
+                          t.Release(24, 20, TMouseButton::mbRight);
+                          t.Release(24, 20);
+                      },
+                      true},
+        FrameToolCase{"TextDroppedByAClickBesideIt", TextTool, false,
+                      [](CanvasAfterFrameTools &t) {
+                          t.Stroke({{36, 4}});
+                          t.Stroke({{8, 36}});
+                      },
+                      false},
+        FrameToolCase{"TextMovedAndDroppedByAClickBesideIt", TextTool, false,
+                      [](CanvasAfterFrameTools &t) {
+                          t.Stroke({{8, 8}});
+                          t.Stroke({{12, 12}, {20, 16}});
+                          t.Stroke({{4, 36}});
+                      },
+                      false},
+        FrameToolCase{"TextDroppedByEscape", TextTool, false,
+                      [](CanvasAfterFrameTools &t) {
+                          t.Stroke({{8, 8}});
+                          t.Key(VK_ESCAPE);
+                      },
+                      false},
+        FrameToolCase{"TextTakenOutByDelete", TextTool, false,
+                      [](CanvasAfterFrameTools &t) {
+                          t.Stroke({{8, 8}});
+                          t.DeleteFrame();
+                      },
+                      true},
+        FrameToolCase{"ItemsSwappedByADrag", ItemTool, true,
+                      [](CanvasAfterFrameTools &t) { t.Stroke({{10, 10}, {50, 10}, {90, 40}}); },
+                      false},
+        FrameToolCase{"ItemDragCancelledByTheOtherButton", ItemTool, true,
+                      [](CanvasAfterFrameTools &t) {
+                          t.Press(10, 10);
+                          t.To(50, 10);
+                          t.To(90, 40);
+                          t.Press(90, 40, TMouseButton::mbRight);
+                          t.Release(90, 40, TMouseButton::mbRight);
+                          t.Release(90, 40);
+                      },
+                      true},
+        FrameToolCase{"ItemCopyCancelledByTheOtherButton", ItemTool, true,
+                      [](CanvasAfterFrameTools &t) {
+                          t.Press(10, 10, TMouseButton::mbRight);
+                          t.To(50, 10);
+                          t.To(90, 40);
+                          t.Press(90, 40);
+                          t.Release(90, 40);
+                          t.Release(90, 40, TMouseButton::mbRight);
+                      },
+                      true}),
+    [](const ::testing::TestParamInfo<FrameToolCase> &info) { return std::string(info.param.name); });
+
 TEST_F(Canvas, EraserOutlineFollowsTheMouseWhileErasing)
 {
     canvas->SetZoom(4);
@@ -388,6 +552,19 @@ TEST_F(Canvas, HintsComeFromTheHintBaseWithTheRightButtonTextInserted)
     ASSERT_EQ(hints.size(), 2u);
     EXPECT_EQ(hints[0], "|Rysuję...");
     EXPECT_EQ(hints[1], "|Kliknij, by postawić punkt; prawy = wybierz kolor, prawy+lewy = kolor tła");
+}
+
+// The selection's right button opens its pop-up or copies: its hint says so, not what the
+// drawing tools' right button does.
+TEST_F(Canvas, TheSelectionsHintTellsWhatItsRightButtonDoes)
+{
+    canvas->Tag = CanvasHintBase;
+    std::vector<std::string> hints;
+    canvas->OnHint = [&](TPaintCanvas &c) { hints.push_back(Cp1250ToUtf8(c.Hint)); };
+    Use(SelectionTool);
+    Drag({{30, 20}}); // a click makes no frame: the idle hint again
+    ASSERT_FALSE(hints.empty());
+    EXPECT_EQ(hints.back(), "|Ciągnij, by zaznaczyć część obrazka; prawy = menu podręczne");
 }
 
 TEST(CanvasHint, FormatsTheArgumentMarkerAndLeavesOtherTextsAlone)

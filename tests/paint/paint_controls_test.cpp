@@ -5,6 +5,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "core/glyph_button_widget.h"
 #include "paint/actual_size_form.h"
 #include "paint/color_well_widget.h"
 #include "paint/paint_canvas.h"
@@ -248,6 +249,24 @@ TEST_F(FlyoutWindow, ADisabledButtonKeepsItOpenAnEnabledOneClosesIt)
     EXPECT_EQ(OpenFlyout(), nullptr);
 }
 
+// The editor's own buttons: a greyed one does not take the release, which then reaches the
+// fly-out itself; the fly-out stays open all the same.
+TEST_F(FlyoutWindow, AGreyedGlyphButtonKeepsItOpen)
+{
+    auto *greyed = new TGlyphButton(flyout);
+    greyed->setGeometry(34, 2, 30, 30);
+    greyed->setEnabled(false);
+    int clicks = 0;
+    greyed->OnClick = [&clicks] { ++clicks; };
+    disabledButton->hide();
+    flyout->PopOut({50, 50});
+    AppClick(greyed, {5, 5});
+    EXPECT_TRUE(flyout->isVisible());
+    EXPECT_EQ(clicks, 0);
+    AppClick(enabledButton, {5, 5});
+    EXPECT_FALSE(flyout->isVisible());
+}
+
 TEST_F(FlyoutWindow, AClickOnTheCanvasClosesItWithoutDrawingAndAnotherButtonStillGetsItsClick)
 {
     flyout->PopOut({50, 50});
@@ -272,6 +291,43 @@ TEST_F(FlyoutWindow, OnlyOneFlyoutIsOpen)
     EXPECT_EQ(OpenFlyout(), &second);
 }
 
+// The window has a frame of its own: its edges resize it, no smaller than 32 x 32 and no larger
+// than the paper with the frame; its inside moves it.
+TEST(ActualSizeWindow, ItsFrameResizesItWithinItsLimits)
+{
+    TCurrent<TMessageBus>::Scoped bus;
+    TCurrent<TPaintTools>::Scoped tools;
+    TCurrent<TPaintContext>::Scoped ctx;
+    InitPaintContext(*ctx);
+    TPaper paper;
+    InitPaper(paper, {BankWidth, BankHeight});
+    TPaintCanvas canvas;
+    canvas.Resize(300, 200);
+    canvas.SetPaper(&paper);
+    std::unique_ptr<TActualSizeForm> form(ShowActualSizeWindow(nullptr, &canvas, QRect(20, 20, 120, 60)));
+    auto send = [&](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(p), form->mapToGlobal(QPointF(p)), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(form.get(), &e);
+    };
+    auto drag = [&](QPoint from, QPoint by) {
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, from + by, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, from + by, Qt::LeftButton, Qt::NoButton);
+    };
+    drag({119, 30}, {40, 0}); // the right edge
+    EXPECT_EQ(form->size(), QSize(160, 60));
+    drag({80, 59}, {0, 1000}); // the bottom edge, far down
+    EXPECT_EQ(form->height(), BankHeight + 8) << "the paper and the frame at most";
+    drag({0, 0}, {500, 500}); // the top-left corner, past the other side
+    EXPECT_EQ(form->size(), QSize(32, 32));
+    const QPoint at = form->pos();
+    drag({16, 16}, {10, 5}); // the inside
+    EXPECT_EQ(form->pos(), at + QPoint(10, 5));
+    EXPECT_EQ(form->size(), QSize(32, 32));
+    form->resize(120, 60);
+    SaveGrab(*form, "actual_size_window.png");
+}
+
 TEST(ActualSizeWindow, FollowsThePointerAndThePaperAndKeepsStillUnderBoxes)
 {
     TCurrent<TMessageBus>::Scoped bus;
@@ -291,14 +347,16 @@ TEST(ActualSizeWindow, FollowsThePointerAndThePaperAndKeepsStillUnderBoxes)
     std::unique_ptr<TActualSizeForm> owned(form);
     EXPECT_EQ(canvas.ActualSizeWindow, form);
 
+    // The picture inside the window's frame of 4 pixels: 112 x 52.
+    constexpr int frame = 4;
     canvas.MouseMove(4 * 100, 4 * 40, 0);
     EXPECT_EQ(form->Centre(), QPoint(100, 40));
-    EXPECT_EQ(form->Origin(), QPoint(100 - 59, 40 - 29));
+    EXPECT_EQ(form->Origin(), QPoint(100 - 56, 40 - 26));
     // Near the right end the view shows the last columns.
     SendBusMessage(form, PM_TRACKPOINT, 0, PackPaperPoint(580, 280));
-    EXPECT_EQ(form->Origin(), QPoint(BankWidth - 118, BankHeight - 58));
+    EXPECT_EQ(form->Origin(), QPoint(BankWidth - 112, BankHeight - 52));
     QImage shot = form->grab().toImage();
-    EXPECT_EQ(shot.pixel(1 + 117, 1 + 57), paper.Picture.pixel(584, 289));
+    EXPECT_EQ(shot.pixel(frame + 111, frame + 51), paper.Picture.pixel(584, 289));
     SaveGrab(*form, "actual_size_form.png");
 
     // A step of the canvas shows at once.
@@ -308,7 +366,7 @@ TEST(ActualSizeWindow, FollowsThePointerAndThePaperAndKeepsStillUnderBoxes)
     canvas.MouseUp(TMouseButton::mbLeft, 4 * 40, 4 * 40, 0);
     SendBusMessage(form, PM_TRACKPOINT, 0, PackPaperPoint(40, 40));
     shot = form->grab().toImage();
-    EXPECT_EQ(shot.pixel(1 + 40 - form->Origin().x(), 1 + 40 - form->Origin().y()), PalettePixel(15));
+    EXPECT_EQ(shot.pixel(frame + 40 - form->Origin().x(), frame + 40 - form->Origin().y()), PalettePixel(15));
 
     BroadcastToThreadWindows(PM_MODALBOX, 1, 0);
     BroadcastToThreadWindows(PM_MODALBOX, 1, 0);
@@ -316,7 +374,7 @@ TEST(ActualSizeWindow, FollowsThePointerAndThePaperAndKeepsStillUnderBoxes)
     EXPECT_FALSE(form->isEnabled());
     BroadcastToThreadWindows(PM_MODALBOX, 0, 0);
     EXPECT_TRUE(form->isEnabled());
-    EXPECT_EQ(form->maximumSize(), QSize(BankWidth + 2, BankHeight + 2));
+    EXPECT_EQ(form->maximumSize(), QSize(BankWidth + 2 * frame, BankHeight + 2 * frame));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -19,7 +20,7 @@ namespace tamrie::test {
 
 // Records what the canvas asks of its window; the mouse position and key state are set by the
 // test.
-class RecordingPort : public TPaintCanvasPort {
+class RecordingPort : public TNoCanvasWindow {
 public:
     void ScreenChanged(const QRect &rect) override { changed.push_back(rect); }
     void SetRepeatTimer(int intervalMs) override { repeatInterval = intervalMs; }

@@ -1,5 +1,6 @@
 // The text dialog: its rules by table, and the window offscreen with keys, a bad size and the
 // style buttons.
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -115,6 +116,42 @@ TEST(TextToolForm, ABadSizeIsRefusedAndCtrlEnterGivesTheTextAndFont)
     Key(form.Memo(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(form.result(), 1);
     EXPECT_FALSE(form.isVisible());
+}
+
+// A real error box takes the focus from the size box while it is open.
+class FocusTakingHost : public test::ScriptedHost {
+public:
+    TMsgAnswer Message(const TMessageRequest &request) override
+    {
+        if (QWidget *w = QApplication::focusWidget())
+            w->clearFocus();
+        return ScriptedHost::Message(request);
+    }
+};
+
+TEST(TextToolForm, OneEnterOnABadSizeShowsOneError)
+{
+    TCurrent<TMessageBus>::Scoped bus;
+    FocusTakingHost host;
+    TScopedHost useHost(host);
+    host.answer(TMsgAnswer::Ok);
+    TTextToolForm form;
+    form.Prepare(ShortString("x"), {195, 97}, TFontSpec{QStringLiteral("Arial"), 10});
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.SizeBox()->lineEdit()->setFocus();
+    form.SizeBox()->lineEdit()->selectAll();
+    for (const auto &[key, text] : {std::pair{Qt::Key_X, "x"}, std::pair{Qt::Key_1, "1"}}) {
+        QKeyEvent typed(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        QCoreApplication::sendEvent(form.SizeBox()->lineEdit(), &typed);
+    }
+    ASSERT_EQ(form.SizeBox()->currentText(), QStringLiteral("x1"));
+    Key(form.SizeBox()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(host.messageTexts(), std::vector<QString>{QStringLiteral("Błędna liczba.")});
+    EXPECT_EQ(form.SizeBox()->currentText(), QStringLiteral("10"));
+    // Leaving the box afterwards asks nothing more: the size shown is good.
+    form.Memo()->setFocus();
+    EXPECT_EQ(host.messageTexts().size(), 1u);
 }
 
 TEST(TextToolForm, EscapeCancels)
