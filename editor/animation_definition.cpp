@@ -11,6 +11,7 @@
 #include "language/scanner.h"
 #include "core/interfaces/editor_services.h"
 #include "core/program_file.h"
+#include "core/text_table.h"
 #include "editor/code_pattern.h"
 #include "editor/program_edit.h"
 #include "editor/program_view_model.h"
@@ -333,8 +334,13 @@ TSequenceResult ApplySequenceResult(const ShortString &fileName, const TSequence
     const std::vector<TIconCode> cells = SequenceCommands(sequence, SequenceBankOfFile(fileName), !replace);
     const int32_t n = static_cast<int32_t>(cells.size());
     // Checked before anything is deleted: a refused insertion would lose the old statement.
-    if (p.count - (replace ? length : 0) + n > MaxProgramWords)
+    if (p.count - (replace ? length : 0) + n > MaxProgramWords) {
+        // The number literals made for the commands would stay in the text table for nothing.
+        for (TIconCode c : cells)
+            if (IsLiteralCode(c))
+                TextTableDelete(TextKeyOf(c));
         return TSequenceResult::Refused;
+    }
     InsertBufferFree();
     for (TIconCode c : cells)
         InsertBufferAppend(c);

@@ -53,7 +53,8 @@ void TMainForm::PaintSaveSequence(const ShortString &fileName, const TSequence &
 {
     switch (ApplySequenceResult(fileName, sequence, paintBinding_->RangeStart(), paintBinding_->RangeEnd())) {
     case TSequenceResult::Prepared:
-        if (dragger_)
+        // As every drag starter: none while a program runs.
+        if (dragger_ && !RunFlags().RunActive)
             dragger_->BeginCommandDrag(PreparedDragTag, QCursor::pos(), false);
         break;
     case TSequenceResult::Refused: QApplication::beep(); break;

@@ -1,6 +1,10 @@
 #include "paint/animator_form.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QVBoxLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +20,7 @@
 #include "paint/paint_context.h"
 #include "paint/paint_messages.h"
 #include "platform/codepage.h"
+#include "platform/host.h"
 
 namespace tamrie {
 
@@ -86,7 +91,7 @@ TAnimatorForm::TAnimatorForm(QWidget *parent) : QWidget(parent, Qt::Tool)
 
     auto line = [&](P param, int hint, int bit, const QString &arg = {}) {
         grid->addWidget(label(hint, arg), row, 0, 1, 2);
-        grid->addWidget(addBox(param, hint, arg), row, 2, 1, 2);
+        grid->addWidget(withArrows(addBox(param, hint, arg), param), row, 2, 1, 2);
         grid->addWidget(addTransfer(bit, hint, arg), row, 4);
         ++row;
     };
@@ -137,9 +142,8 @@ TAnimatorForm::TAnimatorForm(QWidget *parent) : QWidget(parent, Qt::Tool)
             const QString name = axis == 0 ? QStringLiteral("X") : QStringLiteral("Y");
             const int c = (end ? 2 : 0) + axis;
             grid->addWidget(label(end ? 1421 : 1416, name), row, 0);
-            grid->addWidget(addBox(axis == 0 ? (end ? P::EndX : P::StartX) : (end ? P::EndY : P::StartY),
-                                   end ? 1421 : 1416, name),
-                            row, 1, 1, 2);
+            const P param = axis == 0 ? (end ? P::EndX : P::StartX) : (end ? P::EndY : P::StartY);
+            grid->addWidget(withArrows(addBox(param, end ? 1421 : 1416, name), param), row, 1, 1, 2);
             for (int cells = 0; cells < 2; ++cells) {
                 auto *u = new QToolButton(this);
                 u->setText(Short(Text(cells ? 1426 : 1425)));
@@ -352,6 +356,13 @@ void TAnimatorForm::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
+void TAnimatorForm::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted() && OnClosed)
+        OnClosed();
+}
+
 void TAnimatorForm::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
@@ -366,13 +377,16 @@ QLineEdit *TAnimatorForm::addBox(TAnimatorParam param, int hint, const QString &
     const QString status = Text(hint).section(QLatin1Char('|'), 1);
     box->setToolTip(arg.isEmpty() ? status : QString(status).replace(QLatin1String("%s"), arg));
     const bool minus = TAnimatorModel::AcceptsMinus(param);
-    box->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(minus ? QStringLiteral("-?\\d{0,5}") : QStringLiteral("\\d{0,5}")), box));
+    auto *validator = new QRegularExpressionValidator(
+        QRegularExpression(minus ? QStringLiteral("-?\\d{0,5}") : QStringLiteral("\\d{0,5}")), box);
+    validator->setProperty("minus", minus);
+    box->setValidator(validator);
     box->setMaxLength(param == P::Frame ? 3 : param == P::StartVisibility || param == P::EndVisibility ||
                                                       param == P::StartTrace || param == P::EndTrace
                                                   ? 1
                                                   : 6);
-    box->setFixedWidth(52);
+    box->setFixedWidth(44);
+    box->installEventFilter(this);
     box->setProperty("changed", false);
     connect(box, &QLineEdit::textEdited, box, [box] { box->setProperty("changed", true); });
     connect(box, &QLineEdit::editingFinished, this, [this, box, param] {
@@ -388,6 +402,83 @@ QLineEdit *TAnimatorForm::addBox(TAnimatorParam param, int hint, const QString &
     });
     boxes_[param] = box;
     return box;
+}
+
+QWidget *TAnimatorForm::withArrows(QLineEdit *box, TAnimatorParam param)
+{
+    auto *holder = new QWidget(this);
+    auto *layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    box->setParent(holder);
+    layout->addWidget(box);
+    auto *arrows = new QVBoxLayout;
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    for (bool up : {true, false}) {
+        auto *b = new QToolButton(holder);
+        b->setObjectName(QStringLiteral("AnimatorArrow%1%2").arg(static_cast<int>(param)).arg(up ? "Up" : "Down"));
+        b->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
+        b->setFixedSize(14, 11);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoRepeat(true);
+        connect(b, &QToolButton::clicked, this, [this, param, up] { StepBox(param, up); });
+        arrows->addWidget(b);
+        arrows_[param][up ? 0 : 1] = b;
+    }
+    layout->addLayout(arrows);
+    layout->addStretch(1);
+    return holder;
+}
+
+void TAnimatorForm::StepBox(TAnimatorParam param, bool up)
+{
+    QLineEdit *box = boxes_.at(param);
+    box->setFocus();
+    // A value typed before the arrow counts first.
+    if (box->property("changed").toBool()) {
+        box->setProperty("changed", false);
+        box->setText(model_.Commit(param, box->text()));
+    }
+    const TSequence before = model_.Sequence();
+    box->setText(model_.Step(param, box->text(), up));
+    box->selectAll();
+    if (param == P::Frame)
+        showFrame();
+    else if (repeat_->isChecked() && !(model_.Sequence() == before))
+        restart(true);
+}
+
+bool TAnimatorForm::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    if (!box || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        // Enter takes the value and selects it for the next one.
+        for (auto &[param, b] : boxes_)
+            if (b == box && box->property("changed").toBool()) {
+                box->setProperty("changed", false);
+                box->setText(model_.Commit(param, box->text()));
+                if (param == P::Frame)
+                    showFrame();
+                else if (repeat_->isChecked())
+                    restart(true);
+            }
+        box->selectAll();
+        return true;
+    }
+    const QString text = key->text();
+    if (text.isEmpty() || !text[0].isPrint())
+        return false;
+    // Digits pass, and a minus at the start where a value may be negative; anything else beeps.
+    const bool minusHere = text == QStringLiteral("-") && box->cursorPosition() == 0 &&
+                           box->validator() && box->validator()->property("minus").toBool();
+    if (text.size() == 1 && (text[0].isDigit() || minusHere))
+        return false;
+    CurrentHost().Beep(0);
+    return true;
 }
 
 QToolButton *TAnimatorForm::addTransfer(int bit, int hint, const QString &arg)

@@ -52,6 +52,10 @@ public:
     void SetUseCallback(std::function<void(const TSequence &)> callback);
 
     QLineEdit *Box(TAnimatorParam param) const { return boxes_.at(param); }
+    // The up-down arrows of a box.
+    QToolButton *Arrow(TAnimatorParam param, bool up) const { return arrows_.at(param)[up ? 0 : 1]; }
+    // The window was closed (by its close box, or when no range was picked).
+    std::function<void()> OnClosed;
     QToolButton *TransferButton(int bit) const { return transfers_.at(bit); }
     QToolButton *UnitButton(int coordinate, bool cells) const { return units_[coordinate][cells ? 1 : 0]; }
     QToolButton *ChooseButton() const { return choose_; }
@@ -72,9 +76,14 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLineEdit *addBox(TAnimatorParam param, int hint, const QString &arg = {});
+    // The box with its up-down arrows beside it.
+    QWidget *withArrows(QLineEdit *box, TAnimatorParam param);
+    void StepBox(TAnimatorParam param, bool up);
     QToolButton *addTransfer(int bit, int hint, const QString &arg = {});
     void commitAll();
     void showAll();
@@ -86,6 +95,7 @@ private:
     TAnimatorModel model_;
     std::function<void(const TSequence &)> onUse_;
     std::map<TAnimatorParam, QLineEdit *> boxes_;
+    std::map<TAnimatorParam, std::array<QToolButton *, 2>> arrows_;
     std::map<int, QToolButton *> transfers_;
     std::array<std::array<QToolButton *, 2>, 4> units_{};
     TPaintContext *context_ = nullptr;

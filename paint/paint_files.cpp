@@ -238,8 +238,12 @@ bool TPaintBankFiles::LoadBank(const QString &name, bool asRequested)
     }
     // A file that is there but gave nothing whole (damaged, or the palette question
     // cancelled) must not be the target of a later Save: the paper is untitled.
-    if (!loaded && (cancelled || BankFileExistsAt(changed)))
+    untitledRequest_.clear();
+    if (!loaded && (cancelled || BankFileExistsAt(changed))) {
+        const QString requested = currentFile_;
         ShowUntitled();
+        untitledRequest_ = requested;
+    }
     UpdateBankNumber();
     port_.SetZoom100();
     port_.NewUndoBuffer();
@@ -265,6 +269,12 @@ bool TPaintBankFiles::ImportBmp(const QString &name, bool resetTransparency)
         port_.SetZoom100();
         Ask(DecodeCodePage(e.message()), Text(LoadingCaption), TMsgButtons::Ok, TMsgIcon::Error);
         return false;
+    } catch (...) {
+        // Whatever stopped the reading, the canvas shows its paper again before the caller
+        // hears of it.
+        canvas.SetPaper(&paper);
+        port_.SetZoom100();
+        throw;
     }
     canvas.SetPaper(&paper);
     port_.SetZoom100();

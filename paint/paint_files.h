@@ -27,12 +27,14 @@ public:
     virtual QString BankBoxText() const = 0;
     // Shows the text in the bank number box, selected when asked.
     virtual void SetBankBoxText(const QString &text, bool select) = 0;
-    virtual void CloseAnimator() {}
+    // The animator shows the last bank's items: it closes before another bank is loaded.
+    virtual void CloseAnimator() = 0;
     virtual void SetZoom100() = 0;
     virtual void NewUndoBuffer() = 0;
     // The canvas and the actual-size window show the paper again.
     virtual void RepaintPaper() = 0;
-    virtual void SetBusy(bool busy) { (void)busy; }
+    // The hourglass while a file is read or written.
+    virtual void SetBusy(bool busy) = 0;
 };
 
 // The bank number of a file's extension: ".Bnn" nn, ".Cnn" 100 + nn; -1 for any other.
@@ -54,6 +56,10 @@ public:
 
     const QString &NavigationName() const { return navigationName_; }
     const QString &CurrentFile() const { return currentFile_; }
+    // The file the host is told of: the current file, or, when a damaged bank or a cancelled
+    // palette question left the paper untitled, the file that was asked for, so that what the
+    // host makes of the result belongs to that bank.
+    const QString &ResultFile() const { return currentFile_.isEmpty() ? untitledRequest_ : currentFile_; }
     const QString &SourceFile() const { return sourceFile_; }
     const QString &DisplayName() const { return displayName_; }
     int BankNumber() const { return bankNumber_; }
@@ -98,6 +104,7 @@ private:
     QString currentFile_;
     QString sourceFile_;
     QString displayName_;
+    QString untitledRequest_;
     void ShowUntitled();
 
     // The file names the dialogs open with the next time.

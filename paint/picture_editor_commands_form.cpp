@@ -115,6 +115,59 @@ void TPictureEditorForm::ShowAbout()
 
 void TPictureEditorForm::OpenAnimator(const TSequence &sequence) { ShowAnimator(&sequence); }
 
+void TPictureEditorForm::RememberAnimatorPlace()
+{
+    if (animator_)
+        animatorOrigin_ = animator_->pos();
+}
+
+QPoint TPictureEditorForm::AnimatorOrigin() const { return animator_ ? animator_->pos() : animatorOrigin_; }
+
+void TPictureEditorForm::ForgetAnimator()
+{
+    RememberAnimatorPlace();
+    TAnimatorForm *going = animator_;
+    animator_ = nullptr;
+    editSequenceAnimator_ = false;
+    if (!going)
+        return;
+    going->OnClosed = nullptr;
+    going->hide();
+    // It may be the animator's own button that leads here.
+    going->deleteLater();
+}
+
+void TPictureEditorForm::CloseAnimator()
+{
+    // Another bank or picture is coming: the animator's items and its paper copy would belong to
+    // the last one. Closed this way it leaves the editor open, also on an animation statement.
+    ForgetAnimator();
+}
+
+void TPictureEditorForm::AnimatorClosed()
+{
+    const bool closesEditor = editSequenceAnimator_;
+    ForgetAnimator();
+    // The animator was what the editor was opened for.
+    if (closesEditor)
+        CloseWithTag(0);
+}
+
+void TPictureEditorForm::UseSequence()
+{
+    if (!sequenceCallback_ || !animator_)
+        return;
+    // The close question comes first: Cancel keeps the editor, the animator and the program as
+    // they are; after Yes the file name is the one the bank was saved under.
+    if (!files_.QuerySaveChanges())
+        return;
+    const TSequence sequence = animator_->Model().Sequence();
+    RememberAnimatorPlace();
+    sequenceCallback_(CurrentFileName(), sequence);
+    done(SequenceModalResult);
+    hide();
+}
+
 void TPictureEditorForm::ShowAnimator(const TSequence *sequence)
 {
     if (!animator_) {
@@ -122,15 +175,14 @@ void TPictureEditorForm::ShowAnimator(const TSequence *sequence)
         animator_->move(animatorOrigin_);
         animator_->SetPaintContext(&PaintContext());
         animator_->Preview()->LivePaper = [this]() -> const TPaper * { return paper_; };
+        animator_->OnClosed = [this] { AnimatorClosed(); };
     }
-    if (sequence)
+    if (sequence) {
         animator_->LoadSequence(*sequence);
+        editSequenceAnimator_ = sequenceGiven_;
+    }
     if (sequenceCallback_)
-        animator_->SetUseCallback([this](const TSequence &result) {
-            sequenceCallback_(CurrentFileName(), result);
-            animator_->hide();
-            CloseWithTag(8);
-        });
+        animator_->SetUseCallback([this](const TSequence &) { UseSequence(); });
     animator_->raise();
     animator_->ShowAnimator(sequence == nullptr);
 }
@@ -168,7 +220,7 @@ void TPictureEditorForm::ShowModal()
     exec();
 }
 
-ShortString TPictureEditorForm::CurrentFileName() const { return ToShortString(files_.CurrentFile()); }
+ShortString TPictureEditorForm::CurrentFileName() const { return ToShortString(files_.ResultFile()); }
 
 void TPictureEditorForm::LoadBankFile(const ShortString &fileName, bool askedFor)
 {

@@ -158,6 +158,9 @@ TPictureEditorForm::TPictureEditorForm(TPaintDlg &owner, QWidget *parent)
     canvas.OnHint = [this](TPaintCanvas &c) { ShowHint(StatusPart(DecodeCodePage(c.Hint))); };
     files_.ShowTitle(QString(), QString(), false);
     NewUndoBuffer();
+    // The tools are shared by every editor window: a frame the last one left floating (also
+    // under the zoom tool) must not be painted into this window's page.
+    EndAllTools(PaintContext());
     canvas.SetPaper(paper_);
     currentTool_ = ButtonOfTag(PixelsTool);
     lastDrawingTool_ = currentTool_;
@@ -441,7 +444,8 @@ void TPictureEditorForm::BuildBottomRows(QVBoxLayout *layout)
     row2->addWidget(titleLabel_);
     row2->addWidget(secondLabel_);
     row2->addWidget(hintLabel_, 1);
-    row2->addStretch(1);
+    // Only while no hint is shown: a hint takes the whole width beside the buttons.
+    row2->addStretch(0);
     indicator_ = new TToolIndicator(this);
     indicator_->setFixedSize(26, 26);
     {
@@ -608,6 +612,9 @@ TMsgParam TPictureEditorForm::HandleBusMessage(uint32_t msg, TMsgParam wParam, T
 {
     switch (msg) {
     case PM_COLORCHANGED: {
+        // The paint unit's set-up, run while this window is being built, sets the colours too.
+        if (!foreWell_ || !backWell_)
+            return 0;
         const TPaintContext &ctx = PaintContext();
         if (wParam != 0)
             foreWell_->SetWellColor(ctx.ForeColor);
@@ -706,6 +713,7 @@ void TPictureEditorForm::showEvent(QShowEvent *event)
 void TPictureEditorForm::hideEvent(QHideEvent *event)
 {
     QDialog::hideEvent(event);
+    ForgetAnimator();
     if (actualSize_) {
         actualBounds_ = actualSize_->geometry();
         Canvas().ActualSizeWindow = nullptr;

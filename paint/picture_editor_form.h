@@ -47,6 +47,9 @@ enum class TPaintCommand {
     PreviousBank, NextBank, Use,
 };
 
+// The editor's modal result when the animator's Use ended it.
+inline constexpr int SequenceModalResult = 8;
+
 class TPictureEditorForm : public QDialog, public TPictureEditor, public TBusWindow, public TPaintFilesPort {
 public:
     explicit TPictureEditorForm(TPaintDlg &owner, QWidget *parent = nullptr);
@@ -61,7 +64,7 @@ public:
     void SetActualSizeBounds(const QRect &bounds) override { actualBounds_ = bounds; }
     QRect ActualSizeBounds() const override;
     void SetAnimatorOrigin(QPoint origin) override { animatorOrigin_ = origin; }
-    QPoint AnimatorOrigin() const override { return animatorOrigin_; }
+    QPoint AnimatorOrigin() const override;
     void SetDefaultBanks(const ShortString &pathAndBase) override { files_.DefaultBanks = pathAndBase; }
     void LoadBankFile(const ShortString &fileName, bool askedFor) override;
     void ImportBmp(const ShortString &fileName, bool resetTransparency) override;
@@ -100,6 +103,7 @@ public:
     void NewUndoBuffer() override;
     void RepaintPaper() override;
     void SetBusy(bool busy) override;
+    void CloseAnimator() override;
 
     TMsgParam HandleBusMessage(uint32_t msg, TMsgParam wParam, TMsgParam lParam) override;
 
@@ -124,6 +128,7 @@ public:
     QString ItemText() const;
     QLineEdit &BankBox() { return *bankBox_; }
     QAction *Action(TPaintCommand command) const;
+    TAnimatorForm *Animator() const { return animator_; }
 
 protected:
     bool event(QEvent *event) override;
@@ -173,6 +178,14 @@ private:
     void ShowArea(int zoom, const TShowAreaRecord &record);
     // The animator with a sequence, or asking for a range at once (none).
     void ShowAnimator(const TSequence *sequence);
+    // The animator's Use: the editor closes through its save question and hands the sequence
+    // over only when it really closes.
+    void UseSequence();
+    // The animator's own close; on an animation statement it closes the editor too.
+    void AnimatorClosed();
+    // The animator goes (its place is kept for the next one).
+    void ForgetAnimator();
+    void RememberAnimatorPlace();
     void ToolDrawingSelected();
     void RunCommand(TPaintCommand command);
     int CurrentTool() const;
@@ -189,6 +202,8 @@ private:
     TActualSizeForm *actualSize_ = nullptr;
     bool beginner_ = false;
     bool sequenceGiven_ = false;
+    // The open animator is the one opened on the given sequence.
+    bool editSequenceAnimator_ = false;
     int tag_ = 0;
 
     TPaintCanvasWidget *canvasWidget_ = nullptr;

@@ -2,7 +2,9 @@
 // served from the default files and the built-in picture, the saved bank copied into the bank
 // tables, and a running program that opens the editor and goes on with what was drawn.
 #include <QCoreApplication>
+#include <QDir>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "core/bank_file.h"
@@ -10,8 +12,16 @@
 #include "core/command_codes.h"
 #include "core/document.h"
 #include "core/scene_file.h"
+#include "core/interfaces/editor_state.h"
+#include "core/run_flags.h"
+#include "core/text_table.h"
+#include "editor/animation_definition.h"
+#include "editor/icon_drag_form.h"
+#include "interpreter/run_messages.h"
 #include "interpreter/run_scene.h"
+#include "mainwindow/main_form.h"
 #include "mainwindow/paint_binding.h"
+#include "paint/animator_form.h"
 #include "paint/paint_canvas_widget.h"
 #include "paint/paint_context.h"
 #include "paint/paint_tools.h"
@@ -20,6 +30,8 @@
 #include "platform/codepage.h"
 #include "platform/message_bus.h"
 #include "runtime/picture_commands.h"
+#include "support/drag_script.h"
+#include "support/main_window_states.h"
 #include "support/program_builder.h"
 #include "support/run_harness.h"
 #include "support/scene_fixture.h"
@@ -188,6 +200,68 @@ TEST_F(PaintBindingTest, RunOpensTheEditorAndGoesOnWithTheSavedBank)
     EXPECT_EQ(shown.pixel(2 * 39 + 3, 1 * 29 + 2) & 0xFFFFFF, PalettePixel(12) & 0xFFFFFF);
     EXPECT_EQ(shown.pixel(2 * 39 + 4, 1 * 29 + 2) & 0xFFFFFF, PalettePixel(0) & 0xFFFFFF);
     EXPECT_TRUE(host.scriptDone());
+}
+
+// The main window built as the program builds it: the animator's result, prepared for a drag
+// into the program, is dragged at once when no program runs and not while one runs, as with
+// every other drag starter.
+class MainWindowPaint : public ::testing::Test, protected TMainWindowStates {
+protected:
+    void SetUp() override { QDir().mkpath(DataFolder()); }
+
+    TCurrent<TUnattendedState>::Scoped unattended;
+    TCurrent<TPictureEditorGlobals>::Scoped editors;
+    TCurrent<TPaintBankNumbers>::Scoped numbers;
+};
+
+TEST_F(MainWindowPaint, APreparedSequenceIsDraggedOnlyWhileNoProgramRuns)
+{
+    for (const bool running : {false, true}) {
+        SCOPED_TRACE(running ? "running" : "idle");
+        TMainForm form;
+        form.InitializeMainWindow({});
+        editors->RunModal = [](TPictureEditor &e) {
+            auto &window = static_cast<TPictureEditorForm &>(e);
+            TSequence s;
+            s.FirstItem = 2;
+            s.LastItem = 4;
+            window.OpenAnimator(s);
+            ASSERT_NE(window.Animator(), nullptr);
+            window.Animator()->UseButton()->click();
+        };
+        bool dragged = false;
+        tamrie::test::DragScript script({[&] {
+            if (TIconDragForm *drag = TIconDragForm::Active()) {
+                dragged = true;
+                drag->CancelAndClose();
+            }
+        }});
+        DragRecord().ImageWord = 0;
+        RunFlags().RunActive = running;
+        PaintServicesSlot::get().OpenPictureEditorOnBank(TPaintBankKind::Program, 3, 0, false);
+        RunFlags().RunActive = false;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dragged, !running);
+        EXPECT_EQ(DragRecord().ImageWord, AniIDDef) << "the commands are prepared all the same";
+        form.FormHide();
+    }
+}
+
+// A result that no longer fits into a full program is refused, and the number literals made for
+// its commands leave the text table again.
+TEST(SequenceResult, ARefusedResultLeavesNoLiteralsBehind)
+{
+    TCurrent<TDocument>::Scoped document;
+    ProgramBuffer().count = MaxProgramWords - 3;
+    const size_t before = CurrentTextTable().size();
+    TSequence s;
+    s.FirstItem = 1;
+    s.LastItem = 2;
+    s.Duration = 700;
+    s.Repetitions = 3;
+    s.Transfer = 1 | 2 | 4; // items, duration and repetitions: two literals
+    EXPECT_EQ(ApplySequenceResult(ShortString("PLAN.B03"), s, -1, -1), TSequenceResult::Refused);
+    EXPECT_EQ(CurrentTextTable().size(), before);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QToolButton>
 #include <optional>
 
@@ -130,6 +131,52 @@ TEST(AnimatorForm, TheButtonsAndBoxesComposeTheSequenceThatUseHandsOver)
     EXPECT_EQ(used->PlaySteps, 12);
     EXPECT_TRUE(used->Backwards);
     EXPECT_EQ(used->Transfer, 1u | 2 | 8 | 32 | 0x400);
+}
+
+// Every box has its up-down arrows; a key that can stand in no box beeps and Enter takes the
+// value and selects it.
+TEST(AnimatorForm, BoxesHaveArrowsRefuseOtherKeysWithABeepAndEnterSelects)
+{
+    ScriptedHost host;
+    TScopedHost hostScope(host);
+    PaperFixture f;
+    TAnimatorForm form;
+    form.SetPaintContext(&f.context);
+    form.show();
+    for (P p : {P::Frame, P::Duration, P::Repetitions, P::PlaySteps, P::StartVisibility, P::StartTrace,
+                P::StartPhase, P::StartX, P::StartY, P::EndVisibility, P::EndTrace, P::EndPhase, P::EndX, P::EndY}) {
+        ASSERT_NE(form.Arrow(p, true), nullptr);
+        EXPECT_TRUE(form.Arrow(p, true)->isVisibleTo(&form));
+        EXPECT_TRUE(form.Arrow(p, false)->isVisibleTo(&form));
+    }
+    form.Arrow(P::Duration, true)->click();
+    EXPECT_EQ(form.Box(P::Duration)->text(), QStringLiteral("1100")) << "from the default 1000";
+    EXPECT_EQ(form.Model().Sequence().Duration, 1100);
+    EXPECT_EQ(form.Box(P::Duration)->selectedText(), QStringLiteral("1100"));
+    form.Arrow(P::Repetitions, false)->click();
+    EXPECT_EQ(form.Model().Sequence().Repetitions, -1) << "below one from the arrow: not set";
+
+    auto press = [](QLineEdit *target, Qt::Key key, const char *text) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        QCoreApplication::sendEvent(target, &e);
+    };
+    QLineEdit *box = form.Box(P::EndVisibility);
+    box->setFocus();
+    press(box, Qt::Key_A, "a");
+    press(box, Qt::Key_Minus, "-");
+    EXPECT_EQ(host.beeps(), 2);
+    EXPECT_TRUE(box->text().isEmpty());
+    press(box, Qt::Key_7, "7");
+    press(box, Qt::Key_Return, "\r");
+    EXPECT_EQ(form.Model().Sequence().EndVisibility, 7);
+    EXPECT_EQ(box->selectedText(), QStringLiteral("7"));
+    QLineEdit *x = form.Box(P::StartX);
+    x->setFocus();
+    press(x, Qt::Key_Minus, "-");
+    EXPECT_EQ(host.beeps(), 2) << "a coordinate may be negative";
+    EXPECT_EQ(x->text(), QStringLiteral("-"));
+    form.resize(form.sizeHint());
+    tamrie::test::KeepGrab(form, QStringLiteral("anim_animator_arrows.png"));
 }
 
 TEST(AnimatorForm, AValueForBothEndsWithoutABlockTurnsRedAndUseWaits)

@@ -5,16 +5,20 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLabel>
 #include <QRadioButton>
+#include <QStatusTipEvent>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
 #include "core/bank_file.h"
 #include "core/bmp_file.h"
+#include "core/ui_text.h"
 #include "paint/animator_form.h"
 #include "paint/animator_preview_widget.h"
 #include "paint/item_tools.h"
 #include "paint/paint_about_form.h"
+#include "paint/paint_canvas.h"
 #include "paint/paint_canvas_widget.h"
 #include "paint/paint_context.h"
 #include "paint/paint_messages.h"
@@ -123,6 +127,42 @@ TEST_F(EditorForm, StartsUntitledWithFreehand)
     EXPECT_EQ(form->CurrentToolTag(), FreehandTool);
     EXPECT_FALSE(form->CanvasWidget().Canvas().Modified);
     tamrie::test::KeepGrab(*form, QStringLiteral("picture_editor.png"));
+}
+
+// At the window's own size every tool hint, and the point, size and item numbers of the whole
+// page, are shown whole.
+TEST_F(EditorForm, StatusTextsAreNotCutAtTheDefaultSize)
+{
+    form->resize(form->sizeHint());
+    QCoreApplication::processEvents();
+    auto labelShowing = [this](const QString &text) -> QLabel * {
+        for (QLabel *l : form->findChildren<QLabel *>())
+            if (l->isVisible() && l->text() == text)
+                return l;
+        return nullptr;
+    };
+    for (int id = 1221; id <= 1258; ++id) {
+        const QString hint = DecodeCodePage(FormatCanvasHint(GetStringById(id), GetStringById(1219))).section('|', 1);
+        QStatusTipEvent tip(hint);
+        QCoreApplication::sendEvent(form.get(), &tip);
+        QCoreApplication::processEvents();
+        QLabel *l = labelShowing(hint);
+        ASSERT_NE(l, nullptr) << id;
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(hint), l->contentsRect().width()) << id;
+    }
+    QStatusTipEvent none{QString()};
+    QCoreApplication::sendEvent(form.get(), &none);
+    form->SelectToolByTag(RectangleTool);
+    QWidget *viewport = Viewport();
+    SendMouse(viewport, QEvent::MouseButtonPress, QPoint(0, 0), Qt::LeftButton, Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseMove, QPoint(584, 289), Qt::NoButton, Qt::LeftButton);
+    for (const QString &text : {QStringLiteral("584"), QStringLiteral(":289"), QStringLiteral("150")}) {
+        QLabel *l = labelShowing(text);
+        ASSERT_NE(l, nullptr) << text.toStdString();
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(text), l->contentsRect().width()) << text.toStdString();
+    }
+    SendMouse(viewport, QEvent::MouseButtonRelease, QPoint(584, 289), Qt::LeftButton, Qt::NoButton);
+    tamrie::test::KeepGrab(*form, QStringLiteral("picture_editor_status.png"));
 }
 
 TEST_F(EditorForm, PointDrawnWithThePixelsToolIsSavedByteForByte)
