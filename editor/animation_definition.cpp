@@ -292,21 +292,19 @@ std::vector<TIconCode> SequenceCommands(const TSequence &s, int32_t bank, bool w
         out.push_back(NewNumberLiteral(s.Repetitions));
     }
     const bool startBlock = t & StartBlockBit, endBlock = t & EndBlockBit;
-    // Values before the first marker belong to the end the markers leave out, so the
-    // definition reads back into the same sequence.
+    // Values before the first marker place the item at once. With one block the start values
+    // come first and the end marker leads to the end values, whichever block it is: so the item
+    // stands at its start at once and moves to its end, as the animator showed it (written the
+    // other way round, with the start marker, a run leaves the item at its start).
     if (startBlock && endBlock) {
         out.push_back(CmdAniStart);
         WritePart(out, s, false, nullptr);
         out.push_back(CmdAniEnd);
         WritePart(out, s, true, nullptr);
-    } else if (endBlock) {
+    } else if (startBlock || endBlock) {
         WritePart(out, s, false, nullptr);
         out.push_back(CmdAniEnd);
         WritePart(out, s, true, nullptr);
-    } else if (startBlock) {
-        WritePart(out, s, true, nullptr);
-        out.push_back(CmdAniStart);
-        WritePart(out, s, false, nullptr);
     } else {
         WritePart(out, s, false, &s);
     }

@@ -73,8 +73,6 @@ TEST_F(AnimationDefinition, ADefinitionOpensAsAPresetAndIsWrittenBackUnchanged)
          }},
         {"only an end marker", [](ProgramBuilder &b) { b.add({1, 2, CmdAniVisibility}).literal("04").add({CmdAniEnd, CmdAniVisibility}).literal("09");
          }},
-        {"only a start marker", [](ProgramBuilder &b) { b.add({1, 2, CmdAniVisibility}).literal("04").add({CmdAniStart, CmdAniVisibility}).literal("09");
-         }},
         {"a style turned off and a play without steps",
          [](ProgramBuilder &b) { b.add({3001, 3001, CmdAniStyle, ConstantIconCode(0), CmdAniPlay});
          }},
@@ -95,6 +93,28 @@ TEST_F(AnimationDefinition, ADefinitionOpensAsAPresetAndIsWrittenBackUnchanged)
         const std::vector<TIconCode> written = SequenceCommands(d.Preset, d.Bank, false);
         EXPECT_EQ(Words(written), Words(Range(d.First, d.Last)));
     }
+}
+
+// A statement with a start marker alone reads into the start and end values; written back, the
+// start values come first and the end marker leads to the end values (the one form with one
+// block that runs as the animator shows it).
+TEST_F(AnimationDefinition, AStartMarkerAloneIsWrittenBackWithTheEndMarker)
+{
+    ProgramBuilder whole;
+    whole.add(AniIDDef).literal("02").add(BlockOpen);
+    whole.add({1, 2, CmdAniVisibility}).literal("04").add({CmdAniStart, CmdAniVisibility}).literal("09");
+    whole.add(BlockClose);
+    program(whole);
+    TAnimationDefinition d;
+    ASSERT_TRUE(ReadAnimationDefinition(0, d));
+    EXPECT_EQ(d.Preset.StartVisibility, 9);
+    EXPECT_EQ(d.Preset.EndVisibility, 4);
+    ProgramBuilder expected;
+    expected.add({1, 2, CmdAniVisibility}).literal("09").add({CmdAniEnd, CmdAniVisibility}).literal("04");
+    program(expected);
+    const std::vector<TIconCode> wanted(ProgramBuffer().words.begin(), ProgramBuffer().words.begin() + ProgramBuffer().count);
+    const std::vector<TIconCode> written = SequenceCommands(d.Preset, d.Bank, false);
+    EXPECT_EQ(Words(written), Words(wanted));
 }
 
 TEST_F(AnimationDefinition, ThePresetHoldsTheValuesAndGivenParts)

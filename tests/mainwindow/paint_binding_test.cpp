@@ -10,6 +10,7 @@
 #include "core/bank_file.h"
 #include "core/bank_slots.h"
 #include "core/command_codes.h"
+#include "core/icon_codes.h"
 #include "core/document.h"
 #include "core/scene_file.h"
 #include "core/interfaces/editor_state.h"
@@ -17,6 +18,7 @@
 #include "core/text_table.h"
 #include "editor/animation_definition.h"
 #include "editor/icon_drag_form.h"
+#include "interpreter/animated_items.h"
 #include "interpreter/run_messages.h"
 #include "interpreter/run_scene.h"
 #include "mainwindow/main_form.h"
@@ -262,6 +264,54 @@ TEST(SequenceResult, ARefusedResultLeavesNoLiteralsBehind)
     s.Transfer = 1 | 2 | 4; // items, duration and repetitions: two literals
     EXPECT_EQ(ApplySequenceResult(ShortString("PLAN.B03"), s, -1, -1), TSequenceResult::Refused);
     EXPECT_EQ(CurrentTextTable().size(), before);
+}
+
+// The animator's preview moves the item from its start to its end. A definition written with
+// one block only, start or end, is run as a program: the item moves the same way.
+TEST(SequenceResult, ADefinitionWithOneBlockRunsAsTheAnimatorShowedIt)
+{
+    struct Case {
+        const char *name;
+        uint32_t block;
+    };
+    for (const Case &c : {Case{"start block", 0x40}, Case{"end block", 0x1000}}) {
+        SCOPED_TRACE(c.name);
+        SceneFixture scene;
+        SceneFixture::InstallBank(
+            5, [](int item, int, int) { return Palette(item % 16); }, [](int) -> uint8_t { return 255; });
+        TRunHarness h;
+        TSequence s;
+        s.FirstItem = s.LastItem = 0;
+        s.Duration = 165;
+        s.PlaySteps = 4;
+        s.StartX = 39;
+        s.StartY = 29;
+        s.EndX = 117;
+        s.EndY = 29;
+        s.EmptyCoordinates = 0;
+        // Items, duration, play, both coordinates of both ends, and the one block.
+        s.Transfer = 0x1 | 0x2 | 0x20 | (0x400 | 0x800) | ((0x400 | 0x800) << 6) | c.block;
+        ProgramBuilder program;
+        for (TIconCode code : SequenceCommands(s, 5, true)) {
+            if (IsLiteralCode(code))
+                program.literal(std::string(TextTableEntry(TextKeyOf(code)).text.view()));
+            else
+                program.add(code);
+        }
+        program.add({EndOfLine, CmdStep});
+        h.start(program);
+        h.run(1);
+        const TRunAnimatedItem &item = AnimatedItemState().AnimatedItems[0];
+        std::vector<int32_t> places = {item.x};
+        while (AnimatedItemState().RunningAnimItem >= 0 && places.size() < 20) {
+            h.slice();
+            places.push_back(item.x);
+        }
+        h.run(100);
+        EXPECT_EQ(h.errorText(), "");
+        // Three 55 ms steps from its start at 39 to its end at 117, the first one shown at once.
+        EXPECT_EQ(places, (std::vector<int32_t>{65, 91, 117}));
+    }
 }
 
 } // namespace
