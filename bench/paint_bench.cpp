@@ -58,7 +58,7 @@ BENCHMARK(BM_FreehandStepAtZoom16)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond
 
 // The same step with what the window then does: the changed part of the screen copied to the
 // window's backing store, as its paintEvent does.
-class CopyingPort : public TPaintCanvasPort {
+class CopyingPort : public TNoCanvasWindow {
 public:
     void ScreenChanged(const QRect &rect) override { pending = pending.united(rect); }
     QRect pending;

@@ -31,13 +31,22 @@ public:
     virtual ~TProgramFileHooks() = default;
     // Whether the value icons are at this moment ordered by name (the sort command); when they
     // are, SortValueIconsByTag puts them back in tag order before a write.
-    virtual bool ValueIconsSortedByName() const { return false; }
-    virtual void SortValueIconsByTag() {}
+    virtual bool ValueIconsSortedByName() const = 0;
+    virtual void SortValueIconsByTag() = 0;
     // The picture editor forgets the program and scene banks it had open.
-    virtual void ResetPaintBankNumbers() {}
+    virtual void ResetPaintBankNumbers() = 0;
 };
 
-using ProgramFileHooksSlot = TServiceSlot<TProgramFileHooks>;
+// While no program editor is installed the value icons stay in tag order and no picture
+// editor has bank numbers to forget.
+class TNoProgramEditor : public TProgramFileHooks {
+public:
+    bool ValueIconsSortedByName() const override { return false; }
+    void SortValueIconsByTag() override {}
+    void ResetPaintBankNumbers() override {}
+};
+
+using ProgramFileHooksSlot = TServiceSlot<TProgramFileHooks, TNoProgramEditor>;
 inline TProgramFileHooks &ProgramFileHooks() { return ProgramFileHooksSlot::get(); }
 // Not owned; nullptr puts the do-nothing defaults back.
 inline void SetProgramFileHooks(TProgramFileHooks *hooks) { ProgramFileHooksSlot::install(hooks); }

@@ -16,9 +16,15 @@ class TProjectCommandHooks {
 public:
     virtual ~TProjectCommandHooks() = default;
     // Ends an in-place edit of a comment or literal, keeping what was typed.
-    virtual void CancelPendingEdit() {}
+    virtual void CancelPendingEdit() = 0;
 };
-using ProjectCommandHooksSlot = TServiceSlot<TProjectCommandHooks>;
+
+// Without the program editor no edit can be pending.
+class TNoPendingEdit : public TProjectCommandHooks {
+public:
+    void CancelPendingEdit() override {}
+};
+using ProjectCommandHooksSlot = TServiceSlot<TProjectCommandHooks, TNoPendingEdit>;
 inline TProjectCommandHooks &ProjectCommandHooks() { return ProjectCommandHooksSlot::get(); }
 
 // Selects the whole program and deletes it through the editor (so it can be undone).

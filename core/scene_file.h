@@ -53,19 +53,30 @@ class TSceneWindow {
 public:
     virtual ~TSceneWindow() = default;
     // Shows the Building page first when the Programming page is shown (before the question).
-    virtual void ShowBuildingPageIfProgramming() {}
-    virtual void RedrawScene() {}
+    virtual void ShowBuildingPageIfProgramming() = 0;
+    virtual void RedrawScene() = 0;
     // The number edit shows the scene number with two digits.
-    virtual void ShowSceneNumber(const ShortString &twoDigits) { (void)twoDigits; }
-    virtual void RefreshSceneButtonCaptions() {}
+    virtual void ShowSceneNumber(const ShortString &twoDigits) = 0;
+    virtual void RefreshSceneButtonCaptions() = 0;
     // Enables the Save buttons and items of the Building and Conjuring pages and refreshes the
     // Edit menu's enabling.
-    virtual void SceneModifiedChanged(bool modified) { (void)modified; }
+    virtual void SceneModifiedChanged(bool modified) = 0;
     // A scene file could not be written; the scene stays modified.
-    virtual void ReportSceneWriteFailed(const ShortString &path) { (void)path; }
+    virtual void ReportSceneWriteFailed(const ShortString &path) = 0;
 };
 
-using SceneWindowSlot = TServiceSlot<TSceneWindow>;
+// While no main window is installed there are no pages to bring to the front or redraw.
+class TNoScenePages : public TSceneWindow {
+public:
+    void ShowBuildingPageIfProgramming() override {}
+    void RedrawScene() override {}
+    void ShowSceneNumber(const ShortString &twoDigits) override { (void)twoDigits; }
+    void RefreshSceneButtonCaptions() override {}
+    void SceneModifiedChanged(bool modified) override { (void)modified; }
+    void ReportSceneWriteFailed(const ShortString &path) override { (void)path; }
+};
+
+using SceneWindowSlot = TServiceSlot<TSceneWindow, TNoScenePages>;
 inline TSceneWindow &SceneWindow() { return SceneWindowSlot::get(); }
 
 // The current scene of the main window.

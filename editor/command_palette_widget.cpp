@@ -56,7 +56,8 @@ TAMRIE_USES_TEXTS(4512, 4513);
 TAMRIE_USES_TEXTS(4520, 4521);
 TAMRIE_USES_TEXTS(6255, 6256);
 
-// The command's menu: help, the macro (its item is made hidden, as the menu always had it) and cancel.
+// The command's menu: help and cancel. Its macro item is made but never shown, so the menu
+// offers no way into the macro definition.
 QMenu *CommandMenuFor(QWidget *parent, const std::function<void()> &onHelp, const std::function<void()> &onMacro)
 {
     auto *menu = new QMenu(parent);

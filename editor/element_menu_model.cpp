@@ -184,8 +184,8 @@ bool ElementItemVisible(const TElementMenuItem &item, const TElementMenuContext 
 {
     const TIconCode code = context.Code & CodeMask;
     switch (item.Action) {
-    // Font items are put in by the font dialog of a dropped font command; the item stays
-    // hidden as it is in the original menu.
+    // The font item is never shown: a font command gets its font through the font dialog
+    // that its drop opens, not through this menu.
     case A::InsertFont: return false;
     case A::DrawElement: return IsItemCode(code);
     case A::ShowBank: return IsItemCode(code) || IsBankIcon(code);

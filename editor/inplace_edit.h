@@ -53,29 +53,48 @@ class TInlineEditBox {
 public:
     virtual ~TInlineEditBox() = default;
     // The box's top left corner in the view, the edit's width and the box's client width.
-    virtual void Place(int left, int top, int editWidth, int clientWidth)
+    virtual void Place(int left, int top, int editWidth, int clientWidth) = 0;
+    virtual void SetColours(int32_t editColour, int32_t textColour) = 0;
+    virtual void ShowKindButtons(bool shown) = 0;
+    virtual void SetText(const ShortString &text) = 0;
+    virtual ShortString Text() const = 0;
+    // The edit's colour now (the person may change a literal's kind while typing).
+    virtual int32_t EditColour() const = 0;
+    // Shows the box with the caret before character caret (-1: the whole text selected).
+    virtual void Show(int caret) = 0;
+    virtual void Hide() = 0;
+    virtual bool Visible() const = 0;
+    // The box turns read-only when the person accepts (Enter) or cancels (Esc).
+    virtual bool ReadOnly() const = 0;
+    virtual void SetReadOnly(bool readOnly) = 0;
+    virtual bool Cancelled() const = 0;
+    virtual void ClearCancelled() = 0;
+    // The box is busy laying itself out.
+    virtual bool Busy() const = 0;
+};
+
+// While no view is installed an edit opens nothing and commits at once.
+class TNoInlineEditBox : public TInlineEditBox {
+public:
+    void Place(int left, int top, int editWidth, int clientWidth) override
     {
         (void)left, (void)top, (void)editWidth, (void)clientWidth;
     }
-    virtual void SetColours(int32_t editColour, int32_t textColour) { (void)editColour, (void)textColour; }
-    virtual void ShowKindButtons(bool shown) { (void)shown; }
-    virtual void SetText(const ShortString &text) { (void)text; }
-    virtual ShortString Text() const { return {}; }
-    // The edit's colour now (the person may change a literal's kind while typing).
-    virtual int32_t EditColour() const { return 0; }
-    // Shows the box with the caret before character caret (-1: the whole text selected).
-    virtual void Show(int caret) { (void)caret; }
-    virtual void Hide() {}
-    virtual bool Visible() const { return false; }
-    // The box turns read-only when the person accepts (Enter) or cancels (Esc).
-    virtual bool ReadOnly() const { return false; }
-    virtual void SetReadOnly(bool readOnly) { (void)readOnly; }
-    virtual bool Cancelled() const { return false; }
-    virtual void ClearCancelled() {}
-    // The box is busy laying itself out.
-    virtual bool Busy() const { return false; }
+    void SetColours(int32_t editColour, int32_t textColour) override { (void)editColour, (void)textColour; }
+    void ShowKindButtons(bool shown) override { (void)shown; }
+    void SetText(const ShortString &text) override { (void)text; }
+    ShortString Text() const override { return {}; }
+    int32_t EditColour() const override { return 0; }
+    void Show(int caret) override { (void)caret; }
+    void Hide() override {}
+    bool Visible() const override { return false; }
+    bool ReadOnly() const override { return false; }
+    void SetReadOnly(bool readOnly) override { (void)readOnly; }
+    bool Cancelled() const override { return false; }
+    void ClearCancelled() override {}
+    bool Busy() const override { return false; }
 };
-using InlineEditBoxSlot = TServiceSlot<TInlineEditBox>;
+using InlineEditBoxSlot = TServiceSlot<TInlineEditBox, TNoInlineEditBox>;
 
 // What only the program editor has (the main window installs it); the do-nothing default
 // serves the in-place edit alone, as its tests run it.
@@ -84,18 +103,31 @@ public:
     virtual ~TInlineEditHooks() = default;
     // Ends a pending pick from the command palette: the saved palette cell back, the palette's
     // size and button restored, the cursor reset.
-    virtual void EndPalettePick() {}
-    virtual bool CommandPaletteDropDownOpen() const { return false; }
-    virtual bool CommandPickerOpen() const { return false; }
-    virtual void CloseCommandPicker() {}
+    virtual void EndPalettePick() = 0;
+    virtual bool CommandPaletteDropDownOpen() const = 0;
+    virtual bool CommandPickerOpen() const = 0;
+    virtual void CloseCommandPicker() = 0;
     // The find window's strips and the helper-properties window, when visible.
-    virtual void RepaintFindAndHelperWindows() {}
+    virtual void RepaintFindAndHelperWindows() = 0;
     // The main window's line layout of the program after words changed.
-    virtual void RecomputeProgramLayout() {}
+    virtual void RecomputeProgramLayout() = 0;
     // The macro recorder hears whether an edit was committed.
-    virtual void RecordTextEdit(bool committed) { (void)committed; }
+    virtual void RecordTextEdit(bool committed) = 0;
 };
-using InlineEditHooksSlot = TServiceSlot<TInlineEditHooks>;
+
+// The in-place edit alone, as its tests run it: no palette, picker, find window or macro
+// recorder to tell.
+class TNoInlineEditHooks : public TInlineEditHooks {
+public:
+    void EndPalettePick() override {}
+    bool CommandPaletteDropDownOpen() const override { return false; }
+    bool CommandPickerOpen() const override { return false; }
+    void CloseCommandPicker() override {}
+    void RepaintFindAndHelperWindows() override {}
+    void RecomputeProgramLayout() override {}
+    void RecordTextEdit(bool committed) override { (void)committed; }
+};
+using InlineEditHooksSlot = TServiceSlot<TInlineEditHooks, TNoInlineEditHooks>;
 
 // Replaces every occurrence of from by to.
 void ReplaceChars(ShortString &text, char from, char to);

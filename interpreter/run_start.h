@@ -18,20 +18,29 @@ class TRunWindowControl {
 public:
     virtual ~TRunWindowControl() = default;
     // Centres the run window over the main window.
-    virtual void CentreOverMainWindow() {}
+    virtual void CentreOverMainWindow() = 0;
     // Hides the run window (the program view is then in sight).
-    virtual void HideRunWindow() {}
+    virtual void HideRunWindow() = 0;
     // The cell at (x, y) of the program view (pixels) blinks, phase 0 first, every 500 ms.
-    virtual void StartBlink(int32_t x, int32_t y)
+    virtual void StartBlink(int32_t x, int32_t y) = 0;
+    // The blink stops and the cell is drawn as it is.
+    virtual void StopBlink() = 0;
+};
+
+// While no run window exists there is nothing to place, hide or blink.
+class TNoRunWindowControl : public TRunWindowControl {
+public:
+    void CentreOverMainWindow() override {}
+    void HideRunWindow() override {}
+    void StartBlink(int32_t x, int32_t y) override
     {
         (void)x;
         (void)y;
     }
-    // The blink stops and the cell is drawn as it is.
-    virtual void StopBlink() {}
+    void StopBlink() override {}
 };
 
-using RunWindowControlSlot = TServiceSlot<TRunWindowControl>;
+using RunWindowControlSlot = TServiceSlot<TRunWindowControl, TNoRunWindowControl>;
 inline TRunWindowControl &RunWindowControl() { return RunWindowControlSlot::get(); }
 
 // The most helper labels a program may have.

@@ -38,24 +38,33 @@ public:
     virtual ~TValueEntryService() = default;
     // Shows the box and waits until Enter, Esc, a click on the run window or the end of the
     // run closes it. False when no box could be shown.
-    virtual bool Execute(const TValueEntryRequest &request, TValueEntryResult &result)
+    virtual bool Execute(const TValueEntryRequest &request, TValueEntryResult &result) = 0;
+    virtual bool Shown() const = 0;
+    // A mouse press on the run window while the box is shown ends the entry as Enter does;
+    // the button's event value is kept as the closing key. True when the box took the press.
+    virtual bool TakeMousePress(int32_t eventValue) = 0;
+    virtual void PlaceOverRunWindow() = 0;
+};
+
+// Without a window no box can open: the entry fails at once.
+class TNoValueEntryBox : public TValueEntryService {
+public:
+    bool Execute(const TValueEntryRequest &request, TValueEntryResult &result) override
     {
         (void)request;
         (void)result;
         return false;
     }
-    virtual bool Shown() const { return false; }
-    // A mouse press on the run window while the box is shown ends the entry as Enter does;
-    // the button's event value is kept as the closing key. True when the box took the press.
-    virtual bool TakeMousePress(int32_t eventValue)
+    bool Shown() const override { return false; }
+    bool TakeMousePress(int32_t eventValue) override
     {
         (void)eventValue;
         return false;
     }
-    virtual void PlaceOverRunWindow() {}
+    void PlaceOverRunWindow() override {}
 };
 
-using ValueEntrySlot = TServiceSlot<TValueEntryService>;
+using ValueEntrySlot = TServiceSlot<TValueEntryService, TNoValueEntryBox>;
 
 // Who has the box: a running program, or the program editor editing a comment or literal.
 inline constexpr uint8_t RunTimeEntry = 0;

@@ -1,6 +1,7 @@
 #include "mainwindow/main_editor_services.h"
 
 #include "editor/resource_table_model.h"
+#include "mainwindow/run_program.h"
 #include "runtime/watch_panel.h"
 
 namespace tamrie {
@@ -47,6 +48,19 @@ void TMainEditorServices::WaitOrStopVideo(int32_t mode)
 {
     if (OnWaitOrStopVideo)
         OnWaitOrStopVideo(mode);
+}
+
+void TMainEditorServices::RunProgram(bool selectionOnly) { tamrie::RunProgram({selectionOnly, false}); }
+
+void TMainEditorServices::AddFontMenuItem(int32_t number, const ShortString &fontName)
+{
+    UserFonts.AddFontMenuItem(number, fontName);
+}
+
+void TMainEditorServices::RefreshHelpersIfVisible()
+{
+    if (OnRefreshHelpers)
+        OnRefreshHelpers();
 }
 
 } // namespace tamrie

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "editor/element_menu_model.h"
 #include "editor/program_editor_services.h"
 
 namespace tamrie {
@@ -20,6 +21,10 @@ public:
     std::function<void()> OnResetResourceTable;
     std::function<void(bool)> OnVideoPaused;
     std::function<void(int32_t)> OnWaitOrStopVideo;
+    // The helpers window, once the main window has made it.
+    std::function<void()> OnRefreshHelpers;
+    // The user-fonts menu as the settings' font list fills it at start-up.
+    TUserFontMenu UserFonts;
 
     void ResetRunViewState() override;
     void SetProgramModified(bool modified) override;
@@ -28,6 +33,9 @@ public:
     void ResetResourceTableDialog() override;
     void SetVideoPaused(bool paused) override;
     void WaitOrStopVideo(int32_t mode) override;
+    void RunProgram(bool selectionOnly) override;
+    void AddFontMenuItem(int32_t number, const ShortString &fontName) override;
+    void RefreshHelpersIfVisible() override;
 };
 
 } // namespace tamrie

@@ -215,17 +215,13 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    // Hooks of later windows, in the order the start-up calls them.
-    void FillPaintSettingsDefaults() {}
-    void AddStartToSystemMenu(const ShortString &text) { (void)text; }
-    void PlaceAboutBox() {}
+    // The steps of the start-up, in the order it calls them.
     void SetProgramPanelCursor(int level);
     void SelectPaletteIconSet(int level);
     void BuildUserFontsMenu();
     void ShowPositionPanel(bool shown);
     void LoadCharacterSheet();
     void CreateSmallFonts();
-    void ShowStartMenuItems(bool shown) { (void)shown; }
     void ConnectPaintSaveSequence();
     // The animator's result for the statement the picture editor was opened from.
     void PaintSaveSequence(const ShortString &fileName, const TSequence &sequence);
@@ -234,28 +230,19 @@ private:
     // "&Pokaż", F4 and Space on a command that refers to a picture, scene, bank, area, sound,
     // music, CD track, video or helper.
     void PreviewCommandElement(int32_t index);
-    void LoadDefaultObjectPicture() {}
     void CreateRenameUndo();
     // The value icon dialog for the editor's icon commands, picking its icons in the item
     // window, and the item window's right click on a value icon.
     void ConnectValueIconDialog();
-    void SetUpBankPanels() {}
-    void CreateUndoAndMacros();
-    void SetUpTextOutputDefaults() {}
     void ReadPaintPlacement(const TIniFile &file);
-    void LoadScreenCursors() {}
-    void AlignProgramView() {}
     void ResetConjureState();
-    void ResetProgramViewScroll() {}
+    void ResetProgramViewScroll();
     void CreateSceneImages();
     void LoadCommandBankSlots();
     void DrawCommandPalette();
     void SetCommandPaletteRows(int rows);
     void EnableLevelItems(int level);
     void TickSoundEffects(bool on);
-    void InitInlineEdit() { InitInlineEditState(); }
-    void InitProgramEditorState() {}
-    void LoadShadeBitmaps() {}
     void CloseAboutSplash();
     void CreateCommandPalette();
     void EnableSceneDrawing();

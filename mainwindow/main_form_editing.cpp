@@ -25,6 +25,7 @@
 #include "editor/macros.h"
 #include "editor/program_edit.h"
 #include "core/interfaces/editor_state.h"
+#include "core/interfaces/paint_services.h"
 #include "editor/command_palette.h"
 #include "editor/command_palette_widget.h"
 #include "editor/color_choice_dialog.h"
@@ -59,6 +60,16 @@ namespace {
 class TMainInlineHooks final : public TInlineEditHooks {
 public:
     explicit TMainInlineHooks(TMainForm &form) : form_(form) {}
+    // The palette's next click no longer puts a command where the element menu opened.
+    void EndPalettePick() override
+    {
+        TCommandPaletteState &palette = CommandPalette();
+        if (!palette.PickMode)
+            return;
+        palette.PickMode = false;
+        if (form_.Palette())
+            form_.Palette()->Redraw();
+    }
     bool CommandPaletteDropDownOpen() const override
     {
         return form_.PaletteDropDown() && form_.PaletteDropDown()->isVisible();
@@ -96,6 +107,8 @@ public:
         ProgramEditState().ValueIconsSortedByName = false;
         EditorServices().RepaintProgramView();
     }
+    // The picture editor opens the next program's banks from their first bank again.
+    void ResetPaintBankNumbers() override { PaintBankNumbers() = TPaintBankNumbers(); }
 };
 
 struct TButtonSpot {

@@ -87,6 +87,10 @@ void TMainForm::BuildFindWindows()
     helpers_ = new THelpersForm(this);
     helperProperties_ = new THelperPropertiesForm(this);
     helpers_->Properties = helperProperties_;
+    editorServices_.OnRefreshHelpers = [helpers = helpers_] {
+        if (helpers->isVisible())
+            helpers->RefreshAndShow();
+    };
     helperProperties_->HelpersWindow = helpers_;
     helperProperties_->EditText = editOn(helperProperties_);
     stripDrags(helperProperties_->StripDrag());

@@ -13,6 +13,7 @@
 #include "core/icon_name_table.h"
 #include "core/named_icon_bank.h"
 #include "core/interfaces/editor_services.h"
+#include "core/interfaces/editor_state.h"
 #include "core/run_flags.h"
 #include "paint/picture_editor_form.h"
 #include "core/program_file.h"
@@ -138,21 +139,14 @@ void TMainForm::ConnectValueIconDialog()
     TItemBankForm::EditVariableDefinition() = [](int negativeCode) { EditVariableDefinition(negativeCode); };
 }
 
-void TMainForm::CreateUndoAndMacros() { InitProgramEditorState(); }
-
 void TMainForm::InitializeMainWindow(const QStringList &arguments)
 {
     // 1.
     initialising_ = true;
     NamedIconBanks().KeepStartPictures = true;
-    FillPaintSettingsDefaults();
-    // 2.
-    try {
-        AddStartToSystemMenu(GetUiText(21));
-    } catch (const EMissingText &) {
-    }
-    // 3.
-    PlaceAboutBox();
+    // The picture editor's two settings have their defaults since TPaintBinding was made.
+    // 2. This platform's windows have no system menu to take a Start item.
+    // 3. The about box takes its place when it is shown as the splash (ShowAboutSplash).
     TIniFile file(SettingsPath());
     UiTextBase = 2000;
     SceneState().SceneNumber = 0;
@@ -202,16 +196,18 @@ void TMainForm::InitializeMainWindow(const QStringList &arguments)
         LoadCharacterSheet();
         CreateSmallFonts();
         CreateIconNameTable(Document().IconNames);
-        ShowStartMenuItems(arguments.value(0) == QLatin1String("/C"));
+        // No item of the program view's pop-up menus depends on a "/C" start.
         ConnectPaintSaveSequence();
-        LoadDefaultObjectPicture();
+        // The Conjuring page's current-item button draws its default picture when it needs it
+        // (TScenePages::SetCurrentItemGlyph); the second command sheet comes with the command
+        // banks (step 17).
         CreateRenameUndo();
         ConnectValueIconDialog();
-        InitInlineEdit();
-        SetUpBankPanels();
-        CreateUndoAndMacros();
+        InitInlineEditState();
+        // The item-bank and conjure panels got their handlers in BuildScenePages. The undo and
+        // macro stores are part of the program editor's state and exist with it.
         CreateExpTreeRegistry();
-        SetUpTextOutputDefaults();
+        // The text output's defaults are the first values of its state (TTextOutputState).
     }
     // 7.
     const bool autoOpen = Settings().AutoOpenLast;
@@ -236,9 +232,8 @@ void TMainForm::InitializeMainWindow(const QStringList &arguments)
     ReadPaintPlacement(file);
     SceneState().SceneModified = false;
     UpdateCaption();
-    // 9. - 11.
-    LoadScreenCursors();
-    AlignProgramView();
+    // 9. - 11. Cursors are read from the resources when first shown (LoadCursorPicture); the
+    // Programming page's layouts fit the program view and its scroll bars to their panel.
     ResetConjureState();
     RunFlags().RunActive = false;
     // 12. The help file: it names our own pages, shipped with its keyword index beside them.
@@ -269,8 +264,8 @@ void TMainForm::InitializeMainWindow(const QStringList &arguments)
     TickSoundEffects(soundEffects_);
     // 19.
     TextTableReset();
-    InitProgramEditorState();
-    LoadShadeBitmaps();
+    tamrie::InitProgramEditorState();
+    // The shade patterns are read on first use (ShadeBitmaps).
     // 20.
     if (programMayOpen && !Document().ProgramName.empty())
         LoadProgram();
@@ -325,6 +320,12 @@ void TMainForm::ReadPaintPlacement(const TIniFile &file)
             QRect(place_.ThumbnailLeft, place_.ThumbnailTop, place_.ThumbnailRight - place_.ThumbnailLeft,
                   place_.ThumbnailBottom - place_.ThumbnailTop);
     paintBinding_->PaintDialog.AnimatorOrigin = QPoint(place_.AnimatorLeft, place_.AnimatorTop);
+}
+
+void TMainForm::ResetProgramViewScroll()
+{
+    ProgramViewState().resetForClose();
+    EditorServices().UpdateProgramScrollBars();
 }
 
 void TMainForm::LoadCommandBankSlots() { CommandBankPictures(); }

@@ -23,18 +23,28 @@ class TRunProgramCalls {
 public:
     virtual ~TRunProgramCalls() = default;
     // Hides the find-and-replace and Helpers windows and closes the helper-properties window.
-    virtual void HideToolWindows() {}
+    virtual void HideToolWindows() = 0;
     // Opens a project (the tutorial's return project).
-    virtual void OpenProject(const ShortString &path) { (void)path; }
+    virtual void OpenProject(const ShortString &path) = 0;
     // The "/R" mode: the program was started to run once and quit.
-    virtual bool RunOnceMode() const { return false; }
+    virtual bool RunOnceMode() const = 0;
     // Closes the main window (the end of a "/R" start).
-    virtual void CloseMainWindow() {}
+    virtual void CloseMainWindow() = 0;
     // Redraws the scene page after the scene record was read again from its file.
-    virtual void RedrawScene() {}
+    virtual void RedrawScene() = 0;
 };
 
-using RunProgramCallsSlot = TServiceSlot<TRunProgramCalls>;
+// While no main window is installed a run starts and ends without hiding or reopening anything.
+class TNoRunProgramCalls : public TRunProgramCalls {
+public:
+    void HideToolWindows() override {}
+    void OpenProject(const ShortString &path) override { (void)path; }
+    bool RunOnceMode() const override { return false; }
+    void CloseMainWindow() override {}
+    void RedrawScene() override {}
+};
+
+using RunProgramCallsSlot = TServiceSlot<TRunProgramCalls, TNoRunProgramCalls>;
 inline TRunProgramCalls &RunProgramCalls() { return RunProgramCallsSlot::get(); }
 
 // A project to reopen after the run (one blank: none).

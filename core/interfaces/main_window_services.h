@@ -21,27 +21,41 @@ public:
     virtual ~TMainWindowServices() = default;
 
     // The window caption from the scene or program name and the page texts.
-    virtual void UpdateCaption() {}
+    virtual void UpdateCaption() = 0;
     // Resets the status line to the current hint (and, while the value entry box is shown, to
     // its literal or comment editing text); the program-file operations call it when done.
-    virtual void ShowHintInStatusBar() {}
+    virtual void ShowHintInStatusBar() = 0;
     // Shows a text in the status line until the next ShowHintInStatusBar (the "wait, loading"
     // and "wait, saving" lines of the project commands).
-    virtual void SetStatusText(const ShortString &text) { (void)text; }
+    virtual void SetStatusText(const ShortString &text) = 0;
     // The hourglass while a long operation runs (true) and the normal cursor again (false).
-    virtual void SetBusyCursor(bool busy) { (void)busy; }
+    virtual void SetBusyCursor(bool busy) = 0;
     // Brings the Programming page to the front (before the program's save question).
-    virtual void ShowProgrammingPage() {}
+    virtual void ShowProgrammingPage() = 0;
 
     // Moves the path to the top of the recent-files list and rebuilds the File menu's numbered
     // entries.
-    virtual void AddRecentFile(const ShortString &path) { (void)path; }
+    virtual void AddRecentFile(const ShortString &path) = 0;
 
     // The modal save-changes window with two text lines: SaveChangesYes, SaveChangesNo or
     // SaveChangesCancel (the Cancel button shown with withCancel, and Esc, which answers Cancel
     // even without it). forced puts Cancel in the place of No. Without a window nothing can be
     // asked, so the answer keeps the person's work: Cancel where allowed, else Yes.
-    virtual int RunSaveChangesForm(const ShortString &line1, const ShortString &line2, bool withCancel, bool forced)
+    virtual int RunSaveChangesForm(const ShortString &line1, const ShortString &line2, bool withCancel, bool forced) = 0;
+};
+
+// While no main window is installed: no caption, status line, cursor or menu to change, and
+// nobody to ask, so the save-changes answer keeps the person's work: Cancel where allowed,
+// else Yes.
+class TNoMainWindow : public TMainWindowServices {
+public:
+    void UpdateCaption() override {}
+    void ShowHintInStatusBar() override {}
+    void SetStatusText(const ShortString &text) override { (void)text; }
+    void SetBusyCursor(bool busy) override { (void)busy; }
+    void ShowProgrammingPage() override {}
+    void AddRecentFile(const ShortString &path) override { (void)path; }
+    int RunSaveChangesForm(const ShortString &line1, const ShortString &line2, bool withCancel, bool forced) override
     {
         (void)line1;
         (void)line2;
@@ -50,7 +64,7 @@ public:
     }
 };
 
-using MainWindowServicesSlot = TServiceSlot<TMainWindowServices>;
+using MainWindowServicesSlot = TServiceSlot<TMainWindowServices, TNoMainWindow>;
 
 inline TMainWindowServices &MainWindowServices() { return MainWindowServicesSlot::get(); }
 

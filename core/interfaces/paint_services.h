@@ -21,22 +21,29 @@ public:
     // Opens the picture editor modally on a bank (0..199; negative: the bank opened last of
     // that kind) with the item shown enlarged (1..150; 0 none) and returns when it is closed.
     // applyOn lets the editor hand its result back to the program.
-    virtual void OpenPictureEditorOnBank(TPaintBankKind kind, int32_t bank, int32_t item, bool applyOn)
+    virtual void OpenPictureEditorOnBank(TPaintBankKind kind, int32_t bank, int32_t item, bool applyOn) = 0;
+    // Opens the picture editor modally on a bank file.
+    virtual void OpenPictureEditorOnFile(const ShortString &fileName, bool applyOn) = 0;
+};
+
+// While no main window is installed no picture editor can open: every call returns at once.
+class TNoPictureEditor : public TPaintServices {
+public:
+    void OpenPictureEditorOnBank(TPaintBankKind kind, int32_t bank, int32_t item, bool applyOn) override
     {
         (void)kind;
         (void)bank;
         (void)item;
         (void)applyOn;
     }
-    // Opens the picture editor modally on a bank file.
-    virtual void OpenPictureEditorOnFile(const ShortString &fileName, bool applyOn)
+    void OpenPictureEditorOnFile(const ShortString &fileName, bool applyOn) override
     {
         (void)fileName;
         (void)applyOn;
     }
 };
 
-using PaintServicesSlot = TServiceSlot<TPaintServices>;
+using PaintServicesSlot = TServiceSlot<TPaintServices, TNoPictureEditor>;
 
 inline TPaintServices &PaintServices() { return PaintServicesSlot::get(); }
 

@@ -36,7 +36,7 @@ QByteArray ToQBytes(const std::array<uint8_t, SceneRecordSize> &a)
 
 // Records what the scene operations ask of the pages, the main window and the host, and
 // answers from a script.
-class FakeSceneWindow : public TSceneWindow {
+class FakeSceneWindow : public TNoScenePages {
 public:
     void ReportSceneWriteFailed(const ShortString &path) override { writeFailures.push_back(path.str()); }
     void RedrawScene() override { ++redraws; }
@@ -47,7 +47,7 @@ public:
     std::string shownNumber;
 };
 
-class FakeMainWindow : public TMainWindowServices {
+class FakeMainWindow : public TNoMainWindow {
 public:
     int RunSaveChangesForm(const ShortString &line1, const ShortString &line2, bool withCancel, bool) override
     {

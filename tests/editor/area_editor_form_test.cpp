@@ -81,13 +81,26 @@ TEST_F(AreaEditorWindow, GrabClosesWithSix)
     EXPECT_EQ(form.Execute(4, true), 2);
 }
 
-TEST_F(AreaEditorWindow, Grab_LooksRight)
+TEST_F(AreaEditorWindow, OnScreen_TheCurrentAreaIsWhiteAndTheOthersGreyOnTheBlackScene)
 {
     Document().Areas[0] = {1, 40, 30, 200, 120};
     Document().Areas[1] = {1, 150, 80, 400, 250};
     Document().Areas[2] = {1, 450, 20, 560, 270};
     form.Begin(0, true);
     form.show();
+    const QImage shot = tamrie::test::GrabImage(form);
+    const QPoint canvas = form.Canvas()->mapTo(&form, QPoint(0, 0));
+    auto at = [&](int x, int y) { return shot.pixel(canvas + QPoint(x, y)) & 0xFFFFFF; };
+    EXPECT_EQ(at(100, 30), 0xFFFFFFu) << "the current area's top edge";
+    EXPECT_EQ(at(300, 80), 0x808080u) << "the second area's top edge";
+    EXPECT_EQ(at(500, 20), 0x808080u) << "the third area's top edge";
+    EXPECT_EQ(at(100, 60), 0u) << "inside an area the scene stays black";
+    EXPECT_EQ(form.CoordinatesEdit()->text(), QStringLiteral("40,30,200,120"));
+    for (const char *name : {"GrabAreaButton", "ClearAreaButton", "NextAreaButton", "PreviousAreaButton", "AreaNumberEdit"}) {
+        QWidget *child = form.findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_NE(child, nullptr) << name;
+        EXPECT_TRUE(tamrie::test::ShownWhole(form, *child)) << name;
+    }
     tamrie::test::KeepGrab(form, QStringLiteral("restable_area_editor.png"));
     form.hide();
 }

@@ -11,7 +11,7 @@ namespace tamrie::test {
 namespace {
 
 // Answers the wrap question from a script and counts how often it was asked.
-struct WrapAnswers : TMainWindowServices {
+struct WrapAnswers : TNoMainWindow {
     std::vector<int> answers;
     int asked = 0;
     int RunSaveChangesForm(const ShortString &, const ShortString &, bool, bool) override

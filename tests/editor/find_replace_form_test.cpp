@@ -52,7 +52,7 @@ TEST_F(FindFormTest, FindReplaceAndAllThroughTheButtons)
     EXPECT_EQ(find->ReplacePattern.Codes[0], CmdRight);
 
     // The selection made the first search start before the program: it asks to go on.
-    struct Yes : TMainWindowServices {
+    struct Yes : TNoMainWindow {
         int RunSaveChangesForm(const ShortString &, const ShortString &, bool, bool) override { return SaveChangesYes; }
     } yes;
     MainWindowServicesSlot::Scoped yesInstalled{yes};
@@ -115,7 +115,7 @@ TEST_F(FindFormTest, ABlockFromTheClipboardNeverTouchesTheProgram)
     EXPECT_EQ(find->FindPattern.Codes[1], CmdRight);
 }
 
-TEST_F(FindFormTest, Grab)
+TEST_F(FindFormTest, OnScreen_BothStripsShowTheirIconsAndTheMatchButtonsAreThere)
 {
     TCurrent<TCommandSheetState>::Scoped sheets;
     LoadCommandBanks(-1);
@@ -124,13 +124,25 @@ TEST_F(FindFormTest, Grab)
     select(0, 2);
     form.OpenFind(-1);
     form.DropIntoPattern(CmdRight, form.ReplaceStrip()->mapTo(&form, QPoint(5, 10)));
-    struct Yes : TMainWindowServices {
+    struct Yes : TNoMainWindow {
         int RunSaveChangesForm(const ShortString &, const ShortString &, bool, bool) override { return SaveChangesYes; }
     } yes;
     MainWindowServicesSlot::Scoped yesInstalled{yes};
     form.FindButton()->click();
     QApplication::processEvents();
-    tamrie::test::KeepGrab(form, QStringLiteral("find_replace_form.png"));
+    const QImage shot = GrabImage(form);
+    // The first 39x29 cell of each strip holds an icon; the cell after the replacement is empty.
+    auto cell = [&](TPatternStrip *strip, int index) {
+        return QRect(strip->mapTo(&form, QPoint(index * 39, 0)), QSize(39, 29));
+    };
+    EXPECT_GT(DistinctColours(shot, cell(form.FindStrip(), 0)), 2) << "the first found icon";
+    EXPECT_GT(DistinctColours(shot, cell(form.FindStrip(), 1)), 2) << "the second found icon";
+    EXPECT_GT(DistinctColours(shot, cell(form.ReplaceStrip(), 0)), 2) << "the replacement icon";
+    EXPECT_LE(DistinctColours(shot, cell(form.ReplaceStrip(), 1).adjusted(4, 4, -4, -4)), 1) << "no second replacement";
+    for (QWidget *button : {static_cast<QWidget *>(form.FindButton()), static_cast<QWidget *>(form.ReplaceButton()),
+                            static_cast<QWidget *>(form.AllButton()), static_cast<QWidget *>(form.CancelButton())})
+        EXPECT_TRUE(ShownWhole(form, *button)) << button->objectName().toStdString();
+    KeepGrab(form, QStringLiteral("find_replace_form.png"));
 }
 
 } // namespace
@@ -162,7 +174,7 @@ TEST_F(FindFormTest, F3AndShiftF3InTheWindow)
 namespace tamrie::test {
 namespace {
 
-struct CountingHooks : TInlineEditHooks {
+struct CountingHooks : TNoInlineEditHooks {
     int picksEnded = 0;
     void EndPalettePick() override { ++picksEnded; }
 };

@@ -25,7 +25,7 @@ namespace {
 using test::FixedMeasure;
 
 // The box as the edit drives it: what it was told, and what the person did.
-struct FakeBox final : TInlineEditBox {
+struct FakeBox final : TNoInlineEditBox {
     int left = 0, top = 0, editWidth = 0, clientWidth = 0;
     int32_t editColour = 0, textColour = -1;
     bool kindButtons = false, visible = false, readOnly = false, cancelled = false;
@@ -47,7 +47,7 @@ struct FakeBox final : TInlineEditBox {
     void ClearCancelled() override { cancelled = false; }
 };
 
-struct FakeHooks final : TInlineEditHooks {
+struct FakeHooks final : TNoInlineEditHooks {
     std::vector<std::string> calls;
     bool dropDownOpen = false, pickerOpen = false;
     void EndPalettePick() override { calls.push_back("EndPalettePick"); }

@@ -95,7 +95,7 @@ TEST_F(PrintWindow, WholeProgramToPdfPutsTheSelectionBack)
     EXPECT_TRUE(dir.read("program.pdf").startsWith("%PDF"));
 }
 
-TEST_F(PrintWindow, Grab_LooksRight)
+TEST_F(PrintWindow, OnScreen_ThePreviewShowsTheFirstPage)
 {
     ProgramBuilder b;
     for (int r = 0; r < 4; ++r)
@@ -104,7 +104,23 @@ TEST_F(PrintWindow, Grab_LooksRight)
     form.Check(4606)->setChecked(true);
     form.Begin(0, ProgramBuffer().count);
     form.show();
-    tamrie::test::KeepGrab(form, QStringLiteral("restable_print.png"));
+    const QImage shot = test::GrabImage(form);
+    QWidget *preview = form.findChild<QWidget *>(QStringLiteral("PagePreview"));
+    ASSERT_NE(preview, nullptr);
+    const QPoint origin = preview->mapTo(&form, QPoint(0, 0));
+    const TRaster &page = form.PagePicture();
+    const QRect shown =
+        QRect(origin, QSize(page.width(), page.height()).boundedTo(preview->size())).intersected(shot.rect());
+    ASSERT_GT(shown.width(), 2 * 39);
+    ASSERT_GT(shown.height(), 2 * 29);
+    int differing = 0;
+    for (int y = 0; y < shown.height(); y += 3)
+        for (int x = 0; x < shown.width(); x += 3)
+            differing += (shot.pixel(origin.x() + x, origin.y() + y) & 0xFFFFFF) != (page.pixel(x, y) & 0xFFFFFF);
+    EXPECT_EQ(differing, 0) << "the preview shows the page as it prints";
+    EXPECT_GT(test::DistinctColours(shot, shown), 2) << "the icons are drawn";
+    EXPECT_TRUE(test::ShownWhole(form, *form.ScaleSlider()));
+    test::KeepGrab(form, QStringLiteral("restable_print.png"));
     form.hide();
 }
 

@@ -338,13 +338,27 @@ TEST_F(ResourceTableWindow, ThePreviewStopsCoveringOtherWindowsUnlessTheDeactiva
     }
 }
 
-TEST_F(ResourceTableWindow, Grab_LooksRight)
+TEST_F(ResourceTableWindow, OnScreen_TheOpeningCellIsCurrentAndNothingIsCutOff)
 {
     form.resize(620, 439);
     form.Begin(2, 3, ColumnWave, 6);
     form.show();
     QCoreApplication::processEvents();
-    tamrie::test::KeepGrab(form, QStringLiteral("restable_resource_table.png"));
+    QTableWidget *grid = form.Grid();
+    EXPECT_EQ(grid->currentColumn(), ColumnWave);
+    EXPECT_EQ(grid->currentRow(), 6);
+    const QRect cell = grid->visualRect(grid->model()->index(6, ColumnWave));
+    EXPECT_TRUE(grid->viewport()->rect().contains(cell)) << "the opening cell is in view";
+    for (QWidget *child : {static_cast<QWidget *>(grid), static_cast<QWidget *>(form.PlayButton()),
+                           static_cast<QWidget *>(form.StopButton()), static_cast<QWidget *>(form.RecordButton()),
+                           static_cast<QWidget *>(form.BrowseButton()), static_cast<QWidget *>(form.RowNumberLabel())})
+        EXPECT_TRUE(test::ShownWhole(form, *child)) << child->metaObject()->className() << " " << child->objectName().toStdString();
+    for (int column = 0; column < ResourceColumns; ++column)
+        EXPECT_TRUE(test::ShownWhole(form, *form.GrabButton(column))) << "the grab button of column " << column;
+    const QImage shot = test::GrabImage(form);
+    const QPoint cellAt = grid->viewport()->mapTo(&form, cell.topLeft());
+    EXPECT_GT(test::DistinctColours(shot, QRect(cellAt, cell.size())), 1) << "the cell is drawn";
+    test::KeepGrab(form, QStringLiteral("restable_resource_table.png"));
     form.hide();
     form.End(false);
 }

@@ -12,7 +12,7 @@ namespace tamrie {
 namespace {
 
 // A box that answers at once with what the test gives it and keeps what it was asked.
-struct RecordingBox final : TValueEntryService {
+struct RecordingBox final : TNoValueEntryBox {
     bool Execute(const TValueEntryRequest &request, TValueEntryResult &result) override
     {
         ++shown;

@@ -213,7 +213,7 @@ TEST_F(MainPages, FindItemsSearchTheProgramAndStatisticsCountIt)
     ScriptedHost host;
     TScopedHost installed(host);
     // From the selection the first search asks to go on from the start; the window answers Yes.
-    struct Yes : TMainWindowServices {
+    struct Yes : TNoMainWindow {
         int RunSaveChangesForm(const ShortString &, const ShortString &, bool, bool) override { return SaveChangesYes; }
     } yes;
     MainWindowServicesSlot::Scoped yesInstalled{yes};

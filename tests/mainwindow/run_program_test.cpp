@@ -40,7 +40,7 @@ protected:
 };
 
 // An edit box that is open with the person still typing.
-class OpenBox final : public TInlineEditBox {
+class OpenBox final : public TNoInlineEditBox {
 public:
     bool Visible() const override { return true; }
     bool ReadOnly() const override { return readOnly; }

@@ -30,7 +30,7 @@ constexpr TIconCode RealA = 206001;
 constexpr TIconCode TextA = 209001;
 
 // A value box that is answered with the texts given, one a box.
-class TAnsweringValueBox : public TValueEntryService {
+class TAnsweringValueBox : public TNoValueEntryBox {
 public:
     std::vector<std::string> answers;
     std::vector<TValueEntryRequest> asked;

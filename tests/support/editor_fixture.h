@@ -21,6 +21,19 @@
 
 namespace tamrie::test {
 
+// The program editor's own services, as the editor's tests run them: no main window, so its
+// menus, run, pages, helpers window and resource table are not there to follow.
+struct TEditorOnlyServices final : TProgramEditorServices {
+    void SetRunMenuState(bool) override {}
+    void RunProgram(bool) override {}
+    void SetCurrentItemGlyph(int32_t) override {}
+    void AddFontMenuItem(int32_t, const ShortString &) override {}
+    void RefreshHelpersIfVisible() override {}
+    void ResetResourceTableDialog() override {}
+    void SetVideoPaused(bool) override {}
+    void WaitOrStopVideo(int32_t) override {}
+};
+
 struct EditorFixture : ::testing::Test {
     TCurrent<TSettings>::Scoped settings;
     TCurrent<TDocument>::Scoped document;
@@ -30,7 +43,7 @@ struct EditorFixture : ::testing::Test {
     TCurrent<TInlineEditState>::Scoped inlineEdit;
     TCurrent<TTextMeasureState>::Scoped measure;
     FixedMeasure fixed;
-    TProgramEditorServices services;
+    TEditorOnlyServices services;
     EditorServicesSlot::Scoped servicesInstalled{services};
 
     EditorFixture()

@@ -7,7 +7,7 @@
 
 namespace tamrie::test {
 
-class TFakeEditorServices : public TEditorServices, public TFakeCallLog {
+class TFakeEditorServices : public TNoEditorWindow, public TFakeCallLog {
 public:
     TFakeEditorServices() : install_(*this) {}
 

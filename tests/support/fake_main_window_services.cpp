@@ -33,7 +33,7 @@ int TFakeMainWindowServices::RunSaveChangesForm(const ShortString &line1, const 
 {
     record("RunSaveChangesForm", line1, line2, withCancel, forced);
     if (saveChangesAnswers.empty())
-        return TMainWindowServices::RunSaveChangesForm(line1, line2, withCancel, forced);
+        return TNoMainWindow::RunSaveChangesForm(line1, line2, withCancel, forced);
     int answer = saveChangesAnswers.front();
     saveChangesAnswers.pop_front();
     return answer;

@@ -13,7 +13,7 @@
 
 namespace tamrie::test {
 
-class TFakeMainWindowServices : public TMainWindowServices, public TFakeCallLog {
+class TFakeMainWindowServices : public TNoMainWindow, public TFakeCallLog {
 public:
     TFakeMainWindowServices() : install_(*this) {}
 

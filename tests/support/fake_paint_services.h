@@ -10,7 +10,7 @@
 
 namespace tamrie::test {
 
-class TFakePaintServices : public TPaintServices, public TFakeCallLog {
+class TFakePaintServices : public TNoPictureEditor, public TFakeCallLog {
 public:
     TFakePaintServices() : install_(*this) {}
 

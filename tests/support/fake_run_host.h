@@ -15,7 +15,7 @@
 
 namespace tamrie::test {
 
-class TFakeRunHost : public TRunHost, public TFakeCallLog {
+class TFakeRunHost : public TNoRunWindow, public TFakeCallLog {
 public:
     TFakeRunHost() : install_(*this) {}
 

@@ -32,7 +32,7 @@
 
 namespace tamrie::test {
 
-class TRecordingWindowControl : public TRunWindowControl, public TFakeCallLog {
+class TRecordingWindowControl : public TNoRunWindowControl, public TFakeCallLog {
 public:
     TRecordingWindowControl() : install_(*this) {}
     void CentreOverMainWindow() override { record("CentreOverMainWindow"); }

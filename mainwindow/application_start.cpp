@@ -1,0 +1,73 @@
+#include "mainwindow/application_start.h"
+
+#include <QDir>
+
+#include "core/run_flags.h"
+#include "core/settings.h"
+#include "devices/joystick_device.h"
+#include "devices/lock_key_leds.h"
+#include "devices/media_devices.h"
+#include "interpreter/run_window.h"
+#include "mainwindow/about_form.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/qt_host.h"
+#include "mainwindow/single_instance.h"
+#include "mainwindow/startup_paths.h"
+#include "platform/app_paths.h"
+#include "platform/host.h"
+#include "runtime/picture_print_dialog.h"
+
+namespace tamrie {
+
+TApplicationStart::TApplicationStart(const QStringList &arguments)
+{
+    InitPaths();
+    LoadSettings();
+
+    // A copy started to run unattended runs itself; any other hands its command line to a
+    // copy already running and ends.
+    const TCommandLine line = ParseCommandLine(arguments);
+    const QString serverName = HandOverServerName(DataFolder());
+    if (!Settings().AllowMultipleInstances && !line.Unattended &&
+        !ActivateRunningInstance(serverName, CommandLinePackets(arguments, QDir::currentPath())))
+        return;
+
+    // The devices behind the run's sound, video, printing and joystick statements.
+    InstallMediaServices();
+    InstallPrinterProvider();
+    InstallJoystickDevice();
+    InstallLockKeyLeds();
+
+    if (!line.Unattended) {
+        qtHost_ = std::make_unique<TQtHost>();
+        previousHost_ = HostSlot::current();
+        HostSlot::install(qtHost_.get());
+    }
+
+    mainForm_ = std::make_unique<TMainForm>();
+    // The about box stands as the splash while the main window loads (nobody sees an
+    // unattended run).
+    if (!line.Unattended)
+        ShowAboutSplash();
+    mainForm_->InitializeMainWindow(arguments);
+
+    TMainForm *form = mainForm_.get();
+    server_ = std::make_unique<TSingleInstanceServer>([form](const THandOverPacket &p) { form->ApplicationMessage(p); });
+    if (!line.Unattended)
+        server_->Listen(serverName);
+
+    ApplicationFlags().ApplicationReady = true;
+    mainForm_->show();
+}
+
+TApplicationStart::~TApplicationStart()
+{
+    server_.reset();
+    FreeRunForm();
+    FreeAboutForm();
+    if (qtHost_ && HostSlot::current() == qtHost_.get())
+        HostSlot::install(previousHost_);
+    mainForm_.reset();
+}
+
+} // namespace tamrie
