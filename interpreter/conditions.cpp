@@ -650,6 +650,9 @@ bool TextCondition(const TStringValue *given)
 
 bool ForLoopTest()
 {
+    bool enter = false;
+    if (PlainForLoopTest(enter))
+        return enter;
     const bool bracket = AcceptToken(ParenOpen);
     FetchToken();
     const TIconCode code = TokenState().TokenCode;

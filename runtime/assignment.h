@@ -61,6 +61,11 @@ int PlainAssignmentOperator(int32_t pos, int &words);
 // numeric local of the helper's block locals), bound as BindHelperArguments binds it; false,
 // with nothing moved and nothing done, when the general binding must read it.
 bool BindPlainParameter(TVariableBlock &locals);
+// The for loop's test (RunPos on the word after the for icon) when its variable is a plain
+// numeric one and its start, end and step are numbers the direct computation gives: carried out
+// as ForLoopTest carries it out, with enter telling whether the body runs; false, with nothing
+// moved and nothing done, when ForLoopTest must read it.
+bool PlainForLoopTest(bool &enter);
 // The assignment statement; RunPos on its first target. RunPos ends behind the statement.
 void ExecuteAssignment();
 // The right-hand side at RunPos, up to count components; count becomes the number read when

@@ -1,11 +1,13 @@
 #include "runtime/assignment.h"
 
+#include "core/icon_codes.h"
 #include "core/shared_helpers.h"
 #include "runtime/arrays.h"
 #include "interpreter/step_loop.h"
 #include "runtime/watch_panel.h"
 #include "interpreter/numbers.h"
 #include "interpreter/run_errors.h"
+#include "interpreter/conditions.h"
 #include "interpreter/switch_statement.h"
 #include "interpreter/token_reader.h"
 #include "runtime/assignment_parts.h"
@@ -16,7 +18,8 @@
 // is exactly what the general path does for it (the same readers for the value, the same store).
 // So is an element of a one-dimensional numeric array whose index and value are short
 // expressions, as in the loops that fill and update arrays. Anything else is left to the general
-// path before anything has had an effect.
+// path before anything has had an effect. The for loop's head, with a plain variable and numbers
+// for its start, end and step, is read and carried out the same way.
 
 namespace tamrie {
 
@@ -87,6 +90,28 @@ bool LeaveTo(int32_t pos, int32_t left)
 // value reader reads an array without an index as all its elements). The general reader takes an
 // array reference alone as the value unless an operator follows it, so a comparison or a shift
 // behind it, which the direct computation would go on over, is left to the general path.
+// ArrayOperandAhead for the commonest element, an array with a one-word index (a digit or a
+// plain numeric variable) read over the whole program: whether an operator follows, and where the
+// reference ends. False when the words are not of that form, for ArrayOperandAhead to tell.
+bool OneWordIndexAhead(int32_t pos, bool &op, int32_t &end)
+{
+    const TTokenReaderState &r = TokenReaderState();
+    const TProgramBuffer &program = ProgramBuffer();
+    if (r.RunSelectionOnly != 0 || pos < 0 || pos + 4 >= program.count || program[pos + 1] != IndexOpen ||
+        program[pos + 3] != IndexClose)
+        return false;
+    const TIconCode index = program[pos + 2];
+    if (!(index >= DigitZero && index <= DigitIcon(9)) && !IsPlainNumericVariable(index))
+        return false;
+    // The word behind the reference, classified as FetchToken classifies a command.
+    const uint32_t command = static_cast<uint32_t>(program[pos + 4]) - static_cast<uint32_t>(CommandCodeBase);
+    if (command >= 1000u || CommandRunClasses[command] >= TokenStackLookAhead)
+        return false;
+    op = CommandRunClasses[command] == TokenOperator;
+    end = pos + 4;
+    return true;
+}
+
 bool BeginsNumber(bool &arrayFirst)
 {
     const TTokenState &t = TokenState();
@@ -94,8 +119,21 @@ bool BeginsNumber(bool &arrayFirst)
     arrayFirst = cls == TokenNumeric && IsVariableBank(BankOf(t.TokenCode)) && IsArraySlot(SlotOf(t.TokenCode));
     if (cls != TokenNumberPart && cls != TokenOperator && cls != TokenOpenParen && cls != TokenNumeric)
         return false;
+    if (!arrayFirst)
+        return true;
     int32_t end = 0;
-    return !arrayFirst || ArrayOperandAhead(&end) || FastEndsExpression(ProgramBuffer().at(end));
+    bool op = false;
+    if (!OneWordIndexAhead(TokenReaderState().RunPos, op, end))
+        op = ArrayOperandAhead(&end);
+    return op || FastEndsExpression(ProgramBuffer().at(end));
+}
+
+// A line end, a block end or the end of what is read, where an increase or a decrease without a
+// value steps by 1: the general value reader reads no value there and moves nothing.
+bool EndsStatement()
+{
+    const TTokenState &t = TokenState();
+    return IsLineBreakCode(t.TokenCode) || t.TokenCode == BlockClose || t.TokenClass == TokenEnd;
 }
 
 // StoreNumberComponent for the commonest stores, a value given, added or taken away, into a cell
@@ -191,7 +229,63 @@ bool ExecutePlainElementAssignment()
     return true;
 }
 
+// A number the direct computation gives, at the current word, as the for loop's start, end and
+// step readers would read it; false when they must read it (nothing has had an effect then).
+bool ReadPlainForNumber(double &value)
+{
+    bool arrayFirst = false;
+    TValueKind kind = KindInteger;
+    return BeginsNumber(arrayFirst) && ReadShortNumber(value, kind);
+}
+
 } // namespace
+
+bool PlainForLoopTest(bool &enter)
+{
+    if (!NumberState().ShortPathsOn || !Effects())
+        return false;
+    TTokenReaderState &r = TokenReaderState();
+    const TProgramBuffer &program = ProgramBuffer();
+    const int32_t pos = r.RunPos;
+    const int32_t left = r.RunItemsLeft;
+    const int32_t end = ReadableEnd();
+    const bool bracket = pos >= 0 && pos < end && program[pos] == ParenOpen;
+    const int32_t at = bracket ? pos + 1 : pos;
+    if (at < 0 || at + 1 >= end || !IsPlainNumericVariable(program[at]) ||
+        (program[at + 1] != CommaSeparator && program[at + 1] != AssignOp))
+        return false;
+    const TIconCode code = program[at];
+    const int bank = BankOf(code);
+    TVariableBlock *block = IsLocalBank(bank) ? CurrentLocals() : GlobalVariables();
+    if (!block)
+        return false;
+    r.RunPos = at + 2;
+    r.RunItemsLeft = left - (at + 2 - pos);
+    FetchToken();
+    double start = 0, last = 0, step = 1;
+    if (!ReadPlainForNumber(start) || !AcceptSeparator() || !ReadPlainForNumber(last))
+        return LeaveTo(pos, left);
+    if (AcceptSeparator() && !ReadPlainForNumber(step))
+        return LeaveTo(pos, left);
+    if (bracket && !AcceptToken(ParenClose))
+        return LeaveTo(pos, left);
+    // As the start's reader and the end's reader leave them.
+    RunValueBuffer().kind.clear();
+    SwitchValueState().ComparisonFormat = 'r';
+    void *cell = VariableSlotAddress(*block, bank, SlotOf(code));
+    const bool real = bank == 206 || bank == 207;
+    TForLoopState &loop = ForLoopState();
+    if (loop.ForStartPending) {
+        StorePlainNumber(cell, real, start, OpAssign);
+    } else {
+        StorePlainNumber(cell, real, step, OpAdd);
+        loop.ForStartPending = 1;
+    }
+    const double value = CellValue(cell, real ? NodeReal : 0);
+    RefreshWatchPanelNow();
+    enter = last * step >= value * step;
+    return true;
+}
 
 // The assignment operator behind a plain variable at pos: its TAssignOperator and how many words
 // it takes, or -1 when the words there are not one (the general path decides what they are).
@@ -226,9 +320,9 @@ bool ExecutePlainAssignment()
     r.RunItemsLeft = left - 1 - words;
     FetchToken();
     bool arrayFirst = false;
-    if (!BeginsNumber(arrayFirst))
-        return LeaveTo(pos, left);
     const TIconCode opIcon = ProgramBuffer()[pos + 1];
+    if (!BeginsNumber(arrayFirst) && !((opIcon == IncreaseOp || opIcon == DecreaseOp) && EndsStatement()))
+        return LeaveTo(pos, left);
     if (!StorePlainValue(VariableSlotAddress(*block, bank, SlotOf(code)), bank == 206 || bank == 207, op,
                          opIcon == IncreaseOp || opIcon == DecreaseOp, !arrayFirst))
         return LeaveTo(pos, left);

@@ -5,9 +5,12 @@
 #include <typeinfo>
 #include <vector>
 
+#include "interpreter/conditions.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_state.h"
 #include "interpreter/error_trapping.h"
+#include "interpreter/numbers.h"
+#include "interpreter/switch_statement.h"
 #include "runtime/arrays.h"
 #include "platform/clock.h"
 #include "runtime/assignment.h"
@@ -569,6 +572,11 @@ struct TStatementOutcome {
     TIconCode token = 0;
     int32_t code = 0;
     int32_t trapped = 0;
+    // Where a fault in the last number read would show, and what the value readers left for
+    // the statements after (the comparison text's format, the value's kind text).
+    int32_t numberStart = 0;
+    char format = 0;
+    std::string valueKind;
     std::vector<int32_t> ints;
     std::vector<double> reals;
     std::vector<int> defined;
@@ -581,7 +589,8 @@ struct TStatementOutcome {
 std::ostream &operator<<(std::ostream &out, const TStatementOutcome &o)
 {
     out << "ahead " << o.ahead << " error '" << o.error << "' pos " << o.pos << " token " << o.token << " code "
-        << o.code << " trapped " << o.trapped << " ints";
+        << o.code << " trapped " << o.trapped << " number at " << o.numberStart << " format " << o.format
+        << " kind '" << o.valueKind << "' ints";
     for (int32_t v : o.ints)
         out << ' ' << v;
     out << " reals";
@@ -634,6 +643,9 @@ void ReadAndNote(TStatementOutcome &o, Read read)
     o.token = TokenState().TokenCode;
     o.code = EvaluationErrors().ProgramErrorCode;
     o.trapped = EvaluationErrors().TrappedErrorNumber;
+    o.numberStart = NumberState().NumberStartPos;
+    o.format = SwitchValueState().ComparisonFormat;
+    o.valueKind = RunValueBuffer().kind.str();
 }
 
 // The statement carried out from fresh variables, with the short paths on or off.
@@ -718,6 +730,13 @@ TEST_F(Fixture, PlainAssignments_DoWhatTheGeneralPathDoes)
         {a, TimesOp, AssignOp},
         {a, PlusOp, Digit(1)},
         {a, Digit(5)},
+        // An increase or a decrease without a value at a line end, a block end, the program's
+        // end or another command, and a plain assignment without one.
+        {a, IncreaseOp, EndOfLine, b, IncreaseOp},
+        {ra, DecreaseOp, BlockClose},
+        {a, IncreaseOp, LineSplit},
+        {a, DecreaseOp, BlockOpen},
+        {a, AssignOp, EndOfLine},
         // Array elements as targets and in values: the index and the value computed, faults
         // in either, indices outside the array, a two-dimensional array, an undeclared one.
         {arr, IndexOpen, Digit(2), IndexClose, AssignOp, b, TimesOp, b},
@@ -734,6 +753,17 @@ TEST_F(Fixture, PlainAssignments_DoWhatTheGeneralPathDoes)
         {a, AssignOp, arr, IndexOpen, Digit(1), IndexClose, ShiftLeft, Digit(2)},
         {arr, IndexOpen, Digit(2), IndexClose, AssignOp, arr, IndexOpen, Digit(1), IndexClose, CmdLess, Digit(3)},
         {a, PlusOp, AssignOp, arr, IndexOpen, arr, IndexOpen, Digit(1), IndexClose, IndexClose},
+        // An element with an index of one word first in a value: alone before a line end, a block
+        // end, a comparison or a word that is no command, outside the array, and before an
+        // operator.
+        {c, PlusOp, AssignOp, arr, IndexOpen, b, IndexClose, EndOfLine},
+        {ra, PlusOp, AssignOp, realArr, IndexOpen, Digit(2), IndexClose, BlockClose},
+        {c, AssignOp, arr, IndexOpen, ra, IndexClose, EndOfLine},
+        {c, AssignOp, arr, IndexOpen, b, IndexClose, CmdEqual, Digit(3)},
+        {c, AssignOp, arr, IndexOpen, b, IndexClose, GlobalText(A)},
+        {c, AssignOp, arr, IndexOpen, Digit(7), IndexClose, EndOfLine},
+        {c, MinusOp, AssignOp, arr, IndexOpen, b, IndexClose, TimesOp, Digit(2), EndOfLine},
+        {c, AssignOp, arr2, IndexOpen, Digit(1), IndexClose, EndOfLine},
         {arr, IndexOpen, Digit(0), IndexClose, AssignOp, Digit(1)},
         {arr, IndexOpen, Digit(5), IndexClose, AssignOp, Digit(1)},
         {arr, IndexOpen, Digit(1), DivideOp, Digit(0), IndexClose, AssignOp, Digit(1)},
@@ -760,6 +790,76 @@ TEST_F(Fixture, PlainAssignments_DoWhatTheGeneralPathDoes)
         {GlobalInt(SlotList), Digit(2), AssignOp, Digit(4)},
     };
     ExpectShortPathsAgree(*this, statements, RunStatement);
+}
+
+// The for loop's test read from fresh variables with the short paths on or off, as the loop's
+// first round (Pending 1: the start value is assigned) or a later one (the step is added); ahead
+// is whether the body runs.
+template <uint8_t Pending>
+TStatementOutcome ForLoopRound(VariablesRunFixture &f, const std::vector<TIconCode> &codes, bool shortPaths)
+{
+    test::TTestRun fresh;
+    InstallWithFreshVariables(f, codes, shortPaths);
+    ForLoopState().ForStartPending = Pending;
+    TStatementOutcome o;
+    ReadAndNote(o, [&o] { o.ahead = ForLoopTest(); });
+    o.ints.push_back(ForLoopState().ForStartPending);
+    for (int slot = Letter('A'); slot <= Letter('C'); ++slot) {
+        o.ints.push_back(f.Int(slot).value);
+        o.reals.push_back(f.Real(slot).value);
+        o.defined.push_back(f.Int(slot).defined * 2 + f.Real(slot).defined);
+    }
+    return o;
+}
+
+TEST_F(Fixture, ForLoopHeads_AreReadAndCarriedOutAsTheGeneralTestDoesThem)
+{
+    const TIconCode a = GlobalInt(A), b = GlobalInt(B), c = GlobalInt(C), ra = GlobalReal(A), rc = GlobalReal(C);
+    const TIconCode arr = GlobalInt(SlotArr1), realArr = GlobalReal(SlotArr1);
+    const std::vector<std::vector<TIconCode>> heads = {
+        {c, AssignOp, Digit(1), CommaSeparator, Digit(3), BlockOpen},
+        {c, CommaSeparator, Digit(1), CommaSeparator, Digit(3), EndOfLine},
+        {ParenOpen, c, CommaSeparator, Digit(1), CommaSeparator, Digit(7), CommaSeparator, Digit(3), ParenClose},
+        {c, AssignOp, Digit(3), CommaSeparator, Digit(1), CommaSeparator, UnaryMinus, Digit(1), BlockOpen},
+        {a, AssignOp, Digit(1), CommaSeparator, Digit(7), BlockOpen},
+        {a, AssignOp, Digit(1), CommaSeparator, Digit(6), BlockOpen},
+        {b, AssignOp, Digit(1), CommaSeparator, Digit(4), BlockOpen},
+        {c, AssignOp, Digit(1), CommaSeparator, Digit(1), BlockOpen},
+        {a, AssignOp, Digit(1), CommaSeparator, Digit(5), CommaSeparator, Digit(0), BlockOpen},
+        {rc, AssignOp, ra, TimesOp, Digit(2), CommaSeparator, b, PlusOp, Digit(1), CommaSeparator, Digit(0),
+         DecimalPointIcon, Digit(5), BlockOpen},
+        {ra, AssignOp, Digit(0), CommaSeparator, Digit(3), BlockOpen},
+        {c, AssignOp, Digit(2), DecimalPointIcon, Digit(7), CommaSeparator, a, BlockOpen},
+        {c, AssignOp, b, ModuloOp, Digit(2), CommaSeparator, a, TimesOp, b, CommaSeparator, b, BlockOpen},
+        {c, AssignOp, arr, IndexOpen, Digit(2), IndexClose, CommaSeparator, arr, IndexOpen, b, IndexClose,
+         CommaSeparator, realArr, IndexOpen, Digit(1), IndexClose, BlockOpen},
+        {LocalInt(A), AssignOp, Digit(1), CommaSeparator, Digit(3), BlockOpen},
+        // Faults: a division by zero in each number, a store too big for a whole number, an
+        // element outside its array, an unclosed bracket, missing numbers.
+        {c, AssignOp, Digit(1), DivideOp, Digit(0), CommaSeparator, Digit(3), BlockOpen},
+        {c, AssignOp, Digit(1), CommaSeparator, Digit(3), DivideOp, Digit(0), BlockOpen},
+        {c, AssignOp, Digit(1), CommaSeparator, Digit(3), CommaSeparator, b, ModuloOp, Digit(0), BlockOpen},
+        {a, AssignOp, Digit(1), CommaSeparator, Digit(9), CommaSeparator, Digit(2), Digit(1), Digit(4), Digit(7),
+         Digit(4), Digit(8), Digit(3), Digit(6), Digit(4), Digit(7), BlockOpen},
+        {c, AssignOp, arr, IndexOpen, Digit(9), IndexClose, CommaSeparator, Digit(3), BlockOpen},
+        {ParenOpen, c, AssignOp, Digit(1), CommaSeparator, Digit(3), BlockOpen},
+        {c, AssignOp, Digit(1), CommaSeparator, BlockOpen},
+        {c, AssignOp, CommaSeparator, Digit(3), BlockOpen},
+        {c, AssignOp},
+        // Forms the short path leaves alone: no separator, a comparison behind an element, a
+        // text, a point, an array's whole, a constant.
+        {c, Digit(1), CommaSeparator, Digit(3), BlockOpen},
+        {c, AssignOp, Digit(1), Digit(3), BlockOpen},
+        {c, AssignOp, Digit(1), CommaSeparator, arr, IndexOpen, Digit(1), IndexClose, CmdLess, Digit(3), BlockOpen},
+        {c, AssignOp, GlobalText(A), CommaSeparator, Digit(3), BlockOpen},
+        {c, AssignOp, Digit(1), CommaSeparator, arr, BlockOpen},
+        {GlobalInt(144), AssignOp, Digit(1), CommaSeparator, Digit(3), BlockOpen},
+        {GlobalInt(136), AssignOp, Digit(1), CommaSeparator, Digit(3), BlockOpen},
+        {GlobalInt(SlotList), AssignOp, Digit(1), CommaSeparator, Digit(3), BlockOpen},
+        {202001, AssignOp, Digit(1), CommaSeparator, Digit(3), BlockOpen},
+    };
+    ExpectShortPathsAgree(*this, heads, ForLoopRound<1>);
+    ExpectShortPathsAgree(*this, heads, ForLoopRound<0>);
 }
 
 // The arguments at RunPos bound into a fresh helper frame from fresh variables, with the short
