@@ -121,6 +121,7 @@ public:
     int32_t oldX = 0, oldY = 0;
 
 protected:
+    // A track that only counts its steps (no item on a screen) draws nothing.
     // Shows the item at the current state.
     virtual void Draw() {}
     // Removes the item at the old state.

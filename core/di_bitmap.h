@@ -85,6 +85,7 @@ public:
 class TPrinterProvider {
 public:
     virtual ~TPrinterProvider() = default;
+    // A provider without printers (the unattended run's) has none to choose.
     virtual std::unique_ptr<TPrinterDevice> ChoosePrinter() { return nullptr; }
 };
 using PrinterProviderSlot = TServiceSlot<TPrinterProvider>;

@@ -80,6 +80,8 @@ public:
     virtual TDragLook Track(QPoint globalPoint) = 0;
     // The drop at a global point (the tag is in the model).
     virtual TDropReply Drop(QPoint globalPoint, const TIconDragModel &drag) = 0;
+    // The last three are optional: a target that leaves no marks, picks nothing up and never
+    // answers a drop with the item window has nothing to do in them.
     // Another button cancelled the drag.
     virtual void Cancelled(const TIconDragModel &drag) { (void)drag; }
     // The item window on a bank: the icon chosen, -1 when nothing was chosen.

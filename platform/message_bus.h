@@ -34,6 +34,8 @@ public:
     TBusWindow(const TBusWindow &) = delete;
     TBusWindow &operator=(const TBusWindow &) = delete;
 
+    // Windows hear only the messages they care for: every other message gets the answer 0, as an
+    // unhandled message does.
     // A message sent or posted to this window; the result goes back to the sender.
     virtual TMsgParam HandleBusMessage(uint32_t msg, TMsgParam wParam, TMsgParam lParam)
     {

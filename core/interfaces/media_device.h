@@ -28,6 +28,8 @@ class TMediaDevice {
 public:
     virtual ~TMediaDevice() = default;
 
+    // The defaults are the answers of a device that lacks the medium (TNoMediaDevice, and a real
+    // device for what it cannot play, such as CD audio), so each stays right for every device.
     // Opens a file (or, for CdAudio, the track number as text). NoMedia when the file is missing,
     // cannot be played or no device exists.
     virtual TMediaId Open(TMediaKind kind, const QString &source)
