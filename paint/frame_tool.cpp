@@ -75,6 +75,15 @@ void TFrameTool::DropFrame(TPaintContext &ctx)
     EdgeFlags = 0;
 }
 
+void TFrameTool::DeleteFrame(TPaintContext &ctx)
+{
+    if (!HasFrame(ctx))
+        return;
+    RestoreUnder(ctx);
+    FrameDirty(ctx, true);
+    DropFrame(ctx);
+}
+
 void TFrameTool::ShowIdleHint(TPaintContext &ctx) { ShowToolHint(ctx, HintRecord(ctx).IdleHint); }
 
 int TFrameTool::EdgesAt(const TPaintContext &ctx, int zx, int zy, int zoom, bool &hit) const

@@ -100,6 +100,8 @@ protected:
     // The frame area repainted (with its dotted outline), modified or not.
     void FrameDirty(TPaintContext &ctx, bool modified);
     void DropFrame(TPaintContext &ctx);
+    // The frame goes with its content: the paper shows again what was under it.
+    void DeleteFrame(TPaintContext &ctx);
     void ShowIdleHint(TPaintContext &ctx);
     int EdgesAt(const TPaintContext &ctx, int zx, int zy, int zoom, bool &hit) const;
 };

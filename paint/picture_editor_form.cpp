@@ -571,6 +571,9 @@ void TPictureEditorForm::ShowHint(const QString &hint)
     hintLabel_->setVisible(shown);
     titleLabel_->setVisible(!shown);
     secondLabel_->setVisible(!shown);
+    // The hint gets the title's room before anything is painted.
+    if (QLayout *l = layout())
+        l->activate();
 }
 
 QString TPictureEditorForm::HintText() const { return hintLabel_->isVisible() ? hintLabel_->text() : QString(); }

@@ -128,14 +128,7 @@ void TSelectionTool::Paste(TPaintContext &ctx, TBusWindow *)
     ShowIdleHint(ctx);
 }
 
-void TSelectionTool::Delete(TPaintContext &ctx)
-{
-    if (!HasFrame(ctx))
-        return;
-    RestoreUnder(ctx);
-    FrameDirty(ctx, true);
-    DropFrame(ctx);
-}
+void TSelectionTool::Delete(TPaintContext &ctx) { DeleteFrame(ctx); }
 
 bool TSelectionTool::CanCopy(TPaintContext &ctx) { return HasFrame(ctx) && ctx.FrameImage.Exists; }
 

@@ -173,14 +173,7 @@ void TTextTool::KeyDown(TPaintContext &ctx, uint16_t &key, TShiftState)
         ctx.OnCursorRefresh();
 }
 
-void TTextTool::Delete(TPaintContext &ctx)
-{
-    if (!HasFrame(ctx))
-        return;
-    RestoreUnder(ctx);
-    FrameDirty(ctx, true);
-    DropFrame(ctx);
-}
+void TTextTool::Delete(TPaintContext &ctx) { DeleteFrame(ctx); }
 
 void TTextTool::Copy(TPaintContext &ctx, TBusWindow *)
 {

@@ -291,18 +291,27 @@ TEST_F(FlyoutWindow, OnlyOneFlyoutIsOpen)
     EXPECT_EQ(OpenFlyout(), &second);
 }
 
-// The window has a frame of its own: its edges resize it, no smaller than 32 x 32 and no larger
-// than the paper with the frame; its inside moves it.
-TEST(ActualSizeWindow, ItsFrameResizesItWithinItsLimits)
-{
+// A bank paper on a canvas without a window.
+class ActualSizeWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitPaintContext(*ctx);
+        InitPaper(paper, {BankWidth, BankHeight});
+        canvas.Resize(300, 200);
+    }
+
     TCurrent<TMessageBus>::Scoped bus;
     TCurrent<TPaintTools>::Scoped tools;
     TCurrent<TPaintContext>::Scoped ctx;
-    InitPaintContext(*ctx);
     TPaper paper;
-    InitPaper(paper, {BankWidth, BankHeight});
     TPaintCanvas canvas;
-    canvas.Resize(300, 200);
+};
+
+// The window has a frame of its own: its edges resize it, no smaller than 32 x 32 and no larger
+// than the paper with the frame; its inside moves it.
+TEST_F(ActualSizeWindow, ItsFrameResizesItWithinItsLimits)
+{
     canvas.SetPaper(&paper);
     std::unique_ptr<TActualSizeForm> form(ShowActualSizeWindow(nullptr, &canvas, QRect(20, 20, 120, 60)));
     auto send = [&](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held) {
@@ -328,19 +337,11 @@ TEST(ActualSizeWindow, ItsFrameResizesItWithinItsLimits)
     SaveGrab(*form, "actual_size_window.png");
 }
 
-TEST(ActualSizeWindow, FollowsThePointerAndThePaperAndKeepsStillUnderBoxes)
+TEST_F(ActualSizeWindow, FollowsThePointerAndThePaperAndKeepsStillUnderBoxes)
 {
-    TCurrent<TMessageBus>::Scoped bus;
-    TCurrent<TPaintTools>::Scoped tools;
-    TCurrent<TPaintContext>::Scoped ctx;
-    InitPaintContext(*ctx);
-    TPaper paper;
-    InitPaper(paper, {BankWidth, BankHeight});
     for (int x = 0; x < BankWidth; ++x)
         for (int y = 0; y < BankHeight; ++y)
             paper.Picture.setPixel(x, y, PalettePixel((x / 39 + y / 29) % 16));
-    TPaintCanvas canvas;
-    canvas.Resize(300, 200);
     canvas.SetPaper(&paper);
     canvas.SetZoom(4);
     TActualSizeForm *form = ShowActualSizeWindow(nullptr, &canvas, QRect(20, 20, 120, 60));

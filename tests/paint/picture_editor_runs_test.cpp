@@ -16,6 +16,7 @@
 #include "paint/picture_editor_model.h"
 #include "platform/codepage.h"
 #include "platform/message_bus.h"
+#include "support/keep_grab.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -217,6 +218,48 @@ TEST_F(EditorRuns, ResultAfterADamagedBankCarriesTheBankAskedFor)
     };
     ASSERT_TRUE(dlg.Execute(PaintOpenBankFile, nullptr, &sequence, nullptr, ToShortString(damaged)));
     EXPECT_EQ(delivered, std::vector<std::string>{damaged.toStdString()});
+}
+
+// A child's session: lines drawn, a part selected and moved, two items swapped, the animator
+// used; the editor hands the sequence over once it has gone.
+TEST_F(EditorRuns, ASessionOfDrawingSelectingMovingAndTheAnimator)
+{
+    const QString bank = dir.file("PLAY.B02");
+    TPaper start = PaperOf(1);
+    for (int item = 0; item < 150; ++item)
+        for (int y = 4; y < 25; ++y)
+            for (int x = 6; x < 33; ++x)
+                start.Picture.setPixel(item % 15 * 39 + x, item / 15 * 29 + y, PalettePixel(2 + item % 13));
+    WriteBankFile(start, ToShortString(bank));
+    globals->RunModal = [&](TPictureEditor &e) {
+        TPictureEditorForm &form = Form(e);
+        form.resize(form.sizeHint());
+        QWidget *viewport = form.CanvasWidget().viewport();
+        SetForeColor(PaintContext(), PaletteIndexWord(15));
+        form.SelectToolByTag(FreehandTool);
+        DragOn(viewport, {QPoint(20, 200), QPoint(120, 240), QPoint(220, 210)});
+        form.SelectToolByTag(SelectionTool);
+        DragOn(viewport, {QPoint(0, 0), QPoint(78, 58)});
+        DragOn(viewport, {QPoint(30, 30), QPoint(230, 90)});
+        tamrie::test::KeepGrab(form, QStringLiteral("session_selection.png"));
+        form.SelectToolByTag(ItemTool);
+        DragOn(viewport, {QPoint(400, 20), QPoint(440, 20), QPoint(480, 50)});
+        tamrie::test::KeepGrab(form, QStringLiteral("session_items.png"));
+        form.OpenAnimator(sequence);
+        ASSERT_NE(form.Animator(), nullptr);
+        form.Animator()->resize(form.Animator()->sizeHint());
+        tamrie::test::KeepGrab(*form.Animator(), QStringLiteral("session_animator.png"));
+        tamrie::test::KeepGrab(form, QStringLiteral("session_editor_zoomed.png"));
+        host.answer(TMsgAnswer::Yes);
+        ClickUse(form);
+    };
+    ASSERT_TRUE(dlg.Execute(PaintOpenBankFile, nullptr, nullptr, nullptr, ToShortString(bank)));
+    EXPECT_EQ(delivered, std::vector<std::string>{bank.toStdString()});
+    EXPECT_EQ(deliveredSequence.LastItem, 5);
+    TPaper saved;
+    ASSERT_FALSE(ReadBankFile(saved, ToShortString(bank), 2, [] { return 0; }));
+    EXPECT_FALSE(saved.Picture == start.Picture) << "Yes saved the drawing";
+    EXPECT_TRUE(host.scriptDone());
 }
 
 } // namespace
