@@ -1,5 +1,6 @@
 #include "editor/resource_table_form.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -17,10 +18,12 @@
 #include "core/document.h"
 #include "core/glyph_button_widget.h"
 #include "core/help_window.h"
+#include "core/hint_text.h"
 #include "core/program_file.h"
 #include "core/ui_text.h"
 #include "editor/area_editor_form.h"
 #include "editor/dialog_glyphs.h"
+#include "editor/editor_helpers.h"
 #include "editor/value_preview_window.h"
 #include "platform/codepage.h"
 
@@ -68,6 +71,7 @@ TResourceTableForm::TResourceTableForm(QWidget *parent)
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->setWordWrap(false);
     grid_->installEventFilter(this);
+    grid_->setMouseTracking(true);
     for (int c = 0; c < ResourceColumns; ++c) {
         auto *title = new QTableWidgetItem(DialogText(5120 + c));
         title->setToolTip(DialogText(ColumnSyntaxHint(c)).section(QLatin1Char('|'), 1));
@@ -75,8 +79,12 @@ TResourceTableForm::TResourceTableForm(QWidget *parent)
     }
     for (int r = 0; r < ResourceRows; ++r) {
         grid_->setVerticalHeaderItem(r, new QTableWidgetItem(QString::number(r + 1)));
-        for (int c = 0; c < ResourceColumns; ++c)
-            grid_->setItem(r, c, new QTableWidgetItem());
+        for (int c = 0; c < ResourceColumns; ++c) {
+            // The cells' hint is the column's syntax, for the status line only (no tool tip).
+            auto *cell = new QTableWidgetItem();
+            cell->setStatusTip(LongHint(DialogText(ColumnSyntaxHint(c))));
+            grid_->setItem(r, c, cell);
+        }
     }
     connect(grid_, &QTableWidget::currentCellChanged, this,
             [this](int row, int column, int, int) { CellSelected(column, row); });
@@ -273,6 +281,7 @@ void TResourceTableForm::Begin(int32_t elementStart, int32_t elementEnd, int col
     elementStart_ = elementStart;
     elementEnd_ = elementEnd;
     grabResult_ = 0;
+    areasAtOpen_ = Document().Areas;
     CopyTableToGrid(Document().ResourceTable, Document().Areas, cells_);
     if (column >= 0 && column < ResourceColumns)
         column_ = column;
@@ -307,6 +316,9 @@ void TResourceTableForm::End(bool accepted)
     if (accepted || grabResult_ != 0) {
         CopyGridToTable(cells_, Document().ResourceTable, Document().Areas);
         SetProgramModified(true);
+    } else {
+        // Whatever the area editor changed meanwhile is taken back with the rest of the table.
+        Document().Areas = areasAtOpen_;
     }
     elementStart_ = -1;
     StopMedia();
@@ -494,8 +506,25 @@ void TResourceTableForm::PreviewClick() { ShowPreview(); }
 bool TResourceTableForm::eventFilter(QObject *watched, QEvent *event)
 {
     // The cell's editor takes its own keys; these reach the grid outside editing.
+    if (watched == grid_ && event->type() == QEvent::ShortcutOverride) {
+        // Alt with a letter belongs to the dialog's buttons, not to the cell it would start
+        // editing: the grid takes the key and presses the button below.
+        if (AcceleratorButton(*static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
+    }
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
+        if (QAbstractButton *button = AcceleratorButton(*key)) {
+            button->click();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            // Esc undoes the typing into the current cell only; the dialog stays open.
+            SetCellText(column_, row_, textAtSelection_);
+            return true;
+        }
         const bool ctrl = key->modifiers() & Qt::ControlModifier;
         if (ctrl && key->key() == Qt::Key_A) {
             grid_->selectAll();
@@ -525,6 +554,28 @@ bool TResourceTableForm::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+QAbstractButton *TResourceTableForm::AcceleratorButton(const QKeyEvent &key) const
+{
+    if (key.modifiers() != Qt::AltModifier || key.text().isEmpty())
+        return nullptr;
+    const ShortString letter = ToShortString(key.text().toUpper());
+    if (letter.empty())
+        return nullptr;
+    const int32_t wanted = static_cast<uint8_t>(letter.str()[0]);
+    for (QAbstractButton *button : findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly))
+        if (button->isVisible() && button->isEnabled() && AcceleratorChar(ToShortString(button->text())) == wanted)
+            return button;
+    return nullptr;
+}
+
+void TResourceTableForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The table opens with the preview of its cell when that is a picture or an area.
+    if (PreviewColumnOf(column_) && !cells_.at(column_, row_).empty())
+        ShowPreview();
 }
 
 void TResourceTableForm::keyPressEvent(QKeyEvent *event)

@@ -17,7 +17,9 @@
 
 class QLabel;
 class QMenu;
+class QAbstractButton;
 class QAction;
+class QKeyEvent;
 class QPushButton;
 class QTableWidget;
 
@@ -116,6 +118,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -131,6 +134,8 @@ private:
     // A play of this channel starts: its end will reach the dialog.
     void ChannelPlays(int32_t channel);
     void RecordingTick();
+    // Alt with a letter: the enabled button whose caption has it as its accelerator.
+    QAbstractButton *AcceleratorButton(const QKeyEvent &key) const;
     void FinishRecording();
     QPoint SmallPreviewAnchor() const;
 
@@ -164,6 +169,9 @@ private:
     int32_t elementEnd_ = -1;
     int32_t grabResult_ = 0;
     ShortString textAtSelection_;
+    // The areas as the table opened on them: the area editor changes the program's areas in
+    // place, and Cancel puts these back.
+    TAreaList areasAtOpen_{};
     uint32_t recordStart_ = 0;
     int recordFrame_ = 0;
     TMediaId video_ = NoMedia;

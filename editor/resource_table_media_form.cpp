@@ -229,10 +229,16 @@ void TResourceTableForm::FinishRecording()
         if (QFileInfo(name).suffix().isEmpty())
             name += QStringLiteral(".WAV");
         fileName = ToShortString(name);
-        SetCellText(column_, row_, BrowsedCellText(fileName));
     }
-    if (MediaDevice().StopRecording(fileName) && !fileName.empty())
-        ShowHostMessage(ToQString(fileName), DialogText(5100), TMsgIcon::Error);
+    // The cell names the file only once the file is there: a write that failed leaves the cell
+    // as it was, so the table never points at a recording that does not exist.
+    const bool failed = MediaDevice().StopRecording(fileName);
+    if (!fileName.empty()) {
+        if (failed)
+            ShowHostMessage(ToQString(fileName), DialogText(5100), TMsgIcon::Error);
+        else
+            SetCellText(column_, row_, BrowsedCellText(fileName));
+    }
     UpdateButtons();
 }
 

@@ -8,7 +8,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStatusTipEvent>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "core/command_banks.h"
@@ -18,8 +23,11 @@
 #include "core/run_flags.h"
 #include "core/text_table.h"
 #include "core/glyph_button_widget.h"
+#include "editor/area_editor_form.h"
+#include "editor/dialog_glyphs.h"
 #include "editor/program_edit.h"
 #include "editor/value_preview_window.h"
+#include "core/ui_text.h"
 #include "platform/codepage.h"
 #include "support/editor_fixture.h"
 #include "support/fake_media_device.h"
@@ -45,6 +53,161 @@ struct ResourceTableWindow : test::EditorFixture {
         Document().Areas[0] = {1, 10, 20, 300, 200};
     }
 };
+
+// The centre of a cell of the grid, in the viewport's pixels.
+QPoint CellCentre(TResourceTableForm &form, int column, int row)
+{
+    return form.Grid()->visualRect(form.Grid()->model()->index(row, column)).center();
+}
+
+// Runs act on the modal window of type W as soon as it is shown.
+template <class W>
+void WhenModal(std::function<void(W &)> act)
+{
+    QTimer::singleShot(0, [act] {
+        auto *w = dynamic_cast<W *>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        act(*w);
+    });
+}
+
+// The area editor changes the program's areas in place; what the table's own OK or Cancel
+// says decides whether they stay: Cancel puts back the areas the table opened on, even after OK
+// in the area editor, and leaves the program unmodified.
+TEST_F(ResourceTableWindow, AreaEditedThenTableCancelledOrAccepted)
+{
+    struct Case {
+        const char *tableButton;
+        TAreaRecord areaAfter;
+        bool modified;
+    };
+    const TAreaRecord before = Document().Areas[0];
+    for (const Case c : {Case{"CancelButton", before, false}, Case{"OkButton", {1, 5, 6, 70, 80}, true}}) {
+        SCOPED_TRACE(c.tableButton);
+        Document().Areas[0] = before;
+        SetProgramModified(false);
+        form.resize(620, 439);
+        QTimer::singleShot(0, &form, [&] {
+            // A right click on the area's cell, Edit in its menu.
+            QWidget *viewport = form.Grid()->viewport();
+            const QPoint at = CellCentre(form, ColumnAreas, 0);
+            QTest::mouseClick(viewport, Qt::RightButton, {}, at);
+            QContextMenuEvent menuKey(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+            QCoreApplication::sendEvent(viewport, &menuKey);
+            QMenu *menu = form.CellMenu();
+            ASSERT_TRUE(menu->isVisible());
+            QAction *edit = nullptr;
+            for (QAction *a : menu->actions())
+                if (a->text() == DialogText(5103))
+                    edit = a;
+            ASSERT_NE(edit, nullptr);
+            ASSERT_TRUE(edit->isVisible() && edit->isEnabled());
+            WhenModal<TAreaEditorForm>([](TAreaEditorForm &editor) {
+                QLineEdit *coordinates = editor.CoordinatesEdit();
+                coordinates->selectAll();
+                QTest::keyClicks(coordinates, QStringLiteral("5,6,70,80"));
+                QTest::keyClick(coordinates, Qt::Key_Return);
+                QTest::mouseClick(editor.findChild<QPushButton *>(QStringLiteral("OkButton")), Qt::LeftButton);
+            });
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(edit).center());
+            EXPECT_EQ(Document().Areas[0], (TAreaRecord{1, 5, 6, 70, 80})) << "the editor works in place";
+            EXPECT_EQ(form.ShownCellText(ColumnAreas, 0), QStringLiteral("5,6,70,80"));
+            QTest::mouseClick(form.findChild<QPushButton *>(QLatin1String(c.tableButton)), Qt::LeftButton);
+        });
+        form.Execute(-1, -1, ColumnAreas, 0);
+        EXPECT_EQ(Document().Areas[0], c.areaAfter);
+        EXPECT_EQ(Document().ProgramModified, c.modified);
+    }
+}
+
+// Esc in the grid gives the current cell back the text it had when it was selected; other
+// cells keep what was typed and the dialog stays open.
+TEST_F(ResourceTableWindow, EscapeInTheGridPutsBackTheCellOnly)
+{
+    form.Begin(-1, -1, ColumnMidi, 3);
+    form.show();
+    form.Grid()->setFocus();
+    form.Grid()->item(4, ColumnMidi)->setText(QStringLiteral("inna.mid"));
+    form.SelectCell(ColumnMidi, 3);
+    form.Grid()->item(3, ColumnMidi)->setText(QStringLiteral("muzyka.mid"));
+    QTest::keyClick(form.Grid(), Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.FullCellText(ColumnMidi, 3).empty());
+    EXPECT_EQ(form.FullCellText(ColumnMidi, 4).str(), "inna.mid");
+    form.hide();
+    form.End(true);
+    EXPECT_EQ(Document().ResourceTable.cell(ColumnMidi, 4).str(), "inna.mid");
+}
+
+// The table opens with the preview of its cell when that is a picture or an area (an empty
+// area has nothing to show).
+TEST_F(ResourceTableWindow, OpensWithThePreviewOfAPictureOrAreaCell)
+{
+    struct Case {
+        int column, row;
+        bool preview;
+    };
+    for (const Case c : {Case{ColumnAreas, 0, true}, Case{ColumnAreas, 1, false}, Case{ColumnWave, 6, false}}) {
+        SCOPED_TRACE(c.column * 1000 + c.row);
+        bool shown = false;
+        QTimer::singleShot(0, &form, [&] {
+            shown = form.Preview()->isVisible();
+            form.reject();
+        });
+        form.Execute(-1, -1, c.column, c.row);
+        EXPECT_EQ(shown, c.preview);
+    }
+}
+
+// Over a cell the status line shows the cell syntax of its column.
+TEST_F(ResourceTableWindow, TheCellsHintIsTheirColumnsSyntax)
+{
+    struct Catch : QObject {
+        QString last;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::StatusTip)
+                last = static_cast<QStatusTipEvent *>(e)->tip();
+            return false;
+        }
+    } caught;
+    form.installEventFilter(&caught);
+    form.Begin(-1, -1, ColumnAreas, 0);
+    form.show();
+    for (int column = 0; column < ResourceColumns; ++column) {
+        caught.last.clear();
+        QTest::mouseMove(form.Grid()->viewport(), CellCentre(form, column, 5));
+        const QString hint = DialogText(ColumnSyntaxHint(column));
+        EXPECT_EQ(caught.last, hint.section(QLatin1Char('|'), 1)) << column;
+        EXPECT_TRUE(form.Grid()->item(5, column)->toolTip().isEmpty());
+    }
+    form.hide();
+    form.End(false);
+}
+
+// Alt with a button's accelerator letter presses that button, also while the grid has the
+// keyboard (which would otherwise start editing the cell with the letter).
+TEST_F(ResourceTableWindow, AltLetterPressesItsButtonFromTheGrid)
+{
+    form.Begin(-1, -1, ColumnPictures, 2);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.Grid()->setFocus();
+    ASSERT_FALSE(form.PreviewButton()->isChecked());
+    QTest::keyClick(form.Grid(), Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(form.PreviewButton()->isChecked()) << "Alt+O: \"&Oglądaj\"";
+    EXPECT_EQ(form.FullCellText(ColumnPictures, 2).str(), ":obrazy\\pies.bmp") << "the cell is not edited";
+    QTest::keyClick(form.Grid(), Qt::Key_O, Qt::AltModifier);
+    EXPECT_FALSE(form.PreviewButton()->isChecked()) << "pressed once a key";
+    test::ScriptedHost host;
+    host.cancelFile();
+    TScopedHost scoped(host);
+    QTest::keyClick(form.Grid(), Qt::Key_P, Qt::AltModifier);
+    ASSERT_EQ(host.asked().size(), 1u) << "Alt+P: \"&Przeglądaj...\"";
+    EXPECT_EQ(host.asked()[0].what, "file");
+    form.hide();
+    form.End(false);
+}
 
 TEST_F(ResourceTableWindow, PathCellsShowShortUntilSelected)
 {
@@ -222,6 +385,26 @@ TEST_F(ResourceTableWindow, RecordingIsSavedIntoTheChosenFileAndNamedInTheCell)
     EXPECT_EQ(host.asked()[0].file.FileName, QStringLiteral("GRA"));
     EXPECT_EQ(form.FullCellText(ColumnWave, 10).str(), "nagranie.WAV");
     EXPECT_TRUE(QFile::exists(dir.file("nagranie.WAV")));
+    form.End(true);
+}
+
+// A recording that cannot be written is reported, and its cell keeps what it named before.
+TEST_F(ResourceTableWindow, AFailedRecordingLeavesTheCellAsItWas)
+{
+    test::TempDir dir;
+    device.canCapture = true;
+    device.captured = std::string(100, '\x80');
+    test::ScriptedHost host;
+    host.answerFile(dir.file("brak/folderu/nagranie.wav")).answer(TMsgAnswer::Ok);
+    TScopedHost scoped(host);
+    form.Begin(-1, -1, ColumnWave, 6);
+    form.RecordClick();
+    ASSERT_TRUE(form.Recording());
+    form.StopClick();
+    EXPECT_FALSE(form.Recording());
+    ASSERT_EQ(host.asked().size(), 2u);
+    EXPECT_EQ(host.asked()[1].what, "message");
+    EXPECT_EQ(form.FullCellText(ColumnWave, 6).str(), "\"C:\\dzwieki\\kot.wav\" 100 2000");
     form.End(true);
 }
 
