@@ -158,8 +158,9 @@ TPrinterMetrics TProgramPrintForm::Metrics() const
 {
     if (printer_)
         return printer_->Metrics();
-    // Before a printer is chosen, the system's default printer's page.
-    QPrinter printer(QPrinter::HighResolution);
+    // Before a printer is chosen, the system's default printer's page, at the screen's
+    // resolution as the printers print.
+    QPrinter printer(QPrinter::ScreenResolution);
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
     TPrinterMetrics m;
     m.HorzRes = static_cast<int>(page.width());

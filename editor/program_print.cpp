@@ -249,22 +249,27 @@ int PrintPagesOnPrinter(TPrinterDevice &printer, int32_t first, int32_t last, co
     if (!printer.StartDoc(ToQString(title)))
         return 0;
     int printed = 0;
+    const int copies = std::max(printer.Copies(), 1);
     ForEachPrintPage(first, last, limit, options, [&](const TPageLayout &layout, int number) {
-        QPainter *painter = printer.StartPage();
-        if (!painter)
-            return false;
-        // Icons keep their sharp edges: the page goes to the printer without lossy compression.
-        painter->setRenderHint(QPainter::LosslessImageRendering);
         const TDIBitmap bits(layout.Page);
-        bits.Draw(*painter, 0, 0, layout.Page.width() * options.Scale / 100, layout.Page.height() * options.Scale / 100,
-                  0, 0, -1, -1);
-        if (options.PageNumbers) {
-            painter->setPen(Qt::black);
-            painter->setFont(MakeFont(PageNumberFont()));
-            painter->drawText(QPoint(metrics.HorzRes / 2 - 20, metrics.VertRes - PageNumberRoom - PrinterPageMargin),
-                              QString::number(number));
+        // Each page is printed as many times as the print dialog asked, one sheet a copy.
+        for (int copy = 0; copy < copies; ++copy) {
+            QPainter *painter = printer.StartPage();
+            if (!painter)
+                return false;
+            // Icons keep their sharp edges: the page goes to the printer without lossy compression.
+            painter->setRenderHint(QPainter::LosslessImageRendering);
+            bits.Draw(*painter, 0, 0, layout.Page.width() * options.Scale / 100,
+                      layout.Page.height() * options.Scale / 100, 0, 0, -1, -1);
+            if (options.PageNumbers) {
+                painter->setPen(Qt::black);
+                painter->setFont(MakeFont(PageNumberFont()));
+                painter->drawText(
+                    QPoint(metrics.HorzRes / 2 - 20, metrics.VertRes - PageNumberRoom - PrinterPageMargin),
+                    QString::number(number));
+            }
+            printer.EndPage();
         }
-        printer.EndPage();
         ++printed;
         return true;
     });

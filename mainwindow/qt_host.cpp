@@ -200,6 +200,10 @@ bool TQtHost::PrintDialog(TPrintDialogRequest &request)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     request.Copies = printer.copyCount();
+    request.PrinterName = printer.printerName();
+    request.OutputFile = printer.outputFileName();
+    request.PaperSize = static_cast<int>(printer.pageLayout().pageSize().id());
+    request.Landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
     request.PageRange = dialog.printRange() == QAbstractPrintDialog::PageRange;
     if (request.PageRange) {
         request.FromPage = dialog.fromPage();

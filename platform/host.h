@@ -71,6 +71,13 @@ struct TPrintDialogRequest {
     int Copies = 1;
     int FromPage = 1, ToPage = 1, MinPage = 1, MaxPage = 1;
     bool PageRange = false;
+    // The printer and paper the person chose, for the document that follows: the printer's
+    // name (empty: the system's default), a file when printing to a file, the paper as a
+    // QPageSize id (-1: the printer's own) and landscape.
+    QString PrinterName;
+    QString OutputFile;
+    int PaperSize = -1;
+    bool Landscape = false;
 };
 
 // The language's item chooser (the item bank window shown to a running program).

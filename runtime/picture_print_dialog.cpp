@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 #include <optional>
 
 #include "platform/host.h"
@@ -10,14 +11,27 @@ namespace tamrie {
 
 namespace {
 
+// The printer runs at the screen's resolution: one picture pixel is one screen pixel on paper,
+// so a print at 100 % is as large as the window shows it (a printer's own 600 or 1200 dots per
+// inch would shrink a program row to a few millimetres).
 class TQtPrinterDevice : public TPrinterDevice {
 public:
-    TQtPrinterDevice(const QString &pdfFile, int copies) : printer_(QPrinter::HighResolution), copies_(copies)
+    TQtPrinterDevice(const QString &pdfFile, const TPrintDialogRequest &chosen)
+        : printer_(QPrinter::ScreenResolution), copies_(std::max(chosen.Copies, 1))
     {
-        if (!pdfFile.isEmpty()) {
+        if (!chosen.PrinterName.isEmpty())
+            printer_.setPrinterName(chosen.PrinterName);
+        if (chosen.PaperSize >= 0)
+            printer_.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(chosen.PaperSize)));
+        printer_.setPageOrientation(chosen.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        const QString file = !pdfFile.isEmpty() ? pdfFile : chosen.OutputFile;
+        if (!file.isEmpty()) {
             printer_.setOutputFormat(QPrinter::PdfFormat);
-            printer_.setOutputFileName(pdfFile);
+            printer_.setOutputFileName(file);
         }
+        // The copies are pages of their own (the callers repeat each page), not a count for the
+        // driver, which would multiply them once more.
+        printer_.setCopyCount(1);
     }
 
     TPrinterMetrics Metrics() const override
@@ -73,7 +87,7 @@ std::unique_ptr<TPrinterDevice> TQtPrinterProvider::ChoosePrinter()
     TPrintDialogRequest request;
     if (!CurrentHost().PrintDialog(request))
         return nullptr;
-    return std::make_unique<TQtPrinterDevice>(pdfFile_, request.Copies);
+    return std::make_unique<TQtPrinterDevice>(pdfFile_, request);
 }
 
 void InstallPrinterProvider()

@@ -7,7 +7,10 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QPageSize>
 
 #include "core/command_banks.h"
 #include "core/slider_widget.h"
@@ -16,6 +19,7 @@
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 #include "support/keep_grab.h"
+#include "support/pdf_pages.h"
 
 namespace tamrie {
 namespace {
@@ -93,6 +97,46 @@ TEST_F(PrintWindow, WholeProgramToPdfPutsTheSelectionBack)
     EXPECT_EQ(form.PagesPrinted(), 1);
     EXPECT_EQ(selection(), std::make_pair(3, 6));
     EXPECT_TRUE(dir.read("program.pdf").startsWith("%PDF"));
+}
+
+// The paper and the copies chosen in the set-up dialog are the ones printed on, without a
+// second question at Print; a row of three icons at 100 % is as wide on paper as on the screen
+// (117 screen pixels at 96 to the inch), and at 200 % twice that.
+TEST_F(PrintWindow, SetupChoiceIsPrintedOnAndARowKeepsItsScreenSize)
+{
+    struct Case {
+        int sliderValue;
+        double rowMillimetres;
+    };
+    for (const Case c : {Case{2, 117 * 25.4 / 96}, Case{4, 2 * 117 * 25.4 / 96}}) {
+        SCOPED_TRACE(c.sliderValue);
+        rows(2);
+        test::TempDir dir;
+        test::ScriptedHost host;
+        TPrintDialogRequest chosen;
+        chosen.Copies = 2;
+        chosen.PaperSize = QPageSize::A5;
+        chosen.Landscape = true;
+        host.answerPrint(chosen);
+        TScopedHost scoped(host);
+        TQtPrinterProvider provider(dir.file("rows.pdf"));
+        PrinterProviderSlot::Scoped installed(provider);
+        form.ScaleSlider()->SetValue(c.sliderValue);
+        QTimer::singleShot(0, &form, [this] {
+            QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("SetupButton")), Qt::LeftButton);
+            QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("PrintButton")), Qt::LeftButton);
+        });
+        form.Execute(0, ProgramBuffer().count);
+        EXPECT_EQ(host.asked().size(), 1u) << "Print uses the printer the set-up chose";
+        EXPECT_TRUE(host.scriptDone());
+        const test::TPdfPages pdf = test::ReadPdfPages(dir.file("rows.pdf"));
+        ASSERT_EQ(pdf.Pages.size(), 2u) << "one sheet a copy";
+        EXPECT_NEAR(pdf.Pages[0].first, 595, 2) << "A5 across";
+        EXPECT_NEAR(pdf.Pages[0].second, 420, 2);
+        ASSERT_EQ(pdf.PictureWidths.size(), 2u);
+        // The page is two rows of three icons: its width is one icon row.
+        EXPECT_NEAR(pdf.PictureWidths[0] * test::TPdfPages::MillimetresPerPoint, c.rowMillimetres, 0.3);
+    }
 }
 
 TEST_F(PrintWindow, OnScreen_ThePreviewShowsTheFirstPage)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPageSize>
 
 #include "core/document.h"
 #include "platform/codepage.h"
@@ -18,6 +19,7 @@
 #include "support/scene_fixture.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
+#include "support/pdf_pages.h"
 
 namespace tamrie {
 namespace {
@@ -59,6 +61,28 @@ TEST_F(PrintRun, PrinterPage_ConfirmedPrintsThePageToPdf)
     const QByteArray bytes = pdf.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_NE(bytes.indexOf("/Image"), -1);
+}
+
+// The paper and copies the person chose in the print dialog are what comes out: here two A5
+// sheets across, each with the scene on it.
+TEST_F(PrintRun, PrinterPage_ThePaperAndCopiesChosenAreUsed)
+{
+    test::ScriptedHost host;
+    TPrintDialogRequest chosen;
+    chosen.Copies = 2;
+    chosen.PaperSize = QPageSize::A5;
+    chosen.Landscape = true;
+    host.answerPrint(chosen);
+    TScopedHost scoped(host);
+    runPrint();
+    EXPECT_EQ(h.errorClass(), "");
+    const test::TPdfPages pdf = test::ReadPdfPages(dir.file("page.pdf"));
+    ASSERT_EQ(pdf.Pages.size(), 2u);
+    EXPECT_NEAR(pdf.Pages[1].first, 595, 2);
+    EXPECT_NEAR(pdf.Pages[1].second, 420, 2);
+    ASSERT_EQ(pdf.PictureWidths.size(), 2u);
+    // A scene is far wider on paper than the few millimetres of a printer's own resolution.
+    EXPECT_GT(pdf.PictureWidths[0] * test::TPdfPages::MillimetresPerPoint, 100);
 }
 
 TEST_F(PrintRun, PrinterPage_CancelledPrintsNothing)

@@ -69,11 +69,14 @@ bool ScriptedHost::ChooseFont(TFontDialogRequest &request)
     return false;
 }
 
-bool ScriptedHost::PrintDialog(TPrintDialogRequest &)
+bool ScriptedHost::PrintDialog(TPrintDialogRequest &request)
 {
     asked_.push_back({"print", {}, {}, {}, {}});
-    if (auto v = next<PrintAnswer>("print"))
+    if (auto v = next<PrintAnswer>("print")) {
+        if (v->chosen)
+            request = *v->chosen;
         return v->ok;
+    }
     return false;
 }
 

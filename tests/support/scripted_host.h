@@ -39,7 +39,13 @@ public:
         script_.push_back(FontAnswer{ok, f});
         return *this;
     }
-    ScriptedHost &answerPrint(bool ok) { script_.push_back(PrintAnswer{ok}); return *this; }
+    ScriptedHost &answerPrint(bool ok) { script_.push_back(PrintAnswer{ok, std::nullopt}); return *this; }
+    // Confirms the print dialog with the printer, paper and copies the person chose there.
+    ScriptedHost &answerPrint(const TPrintDialogRequest &chosen)
+    {
+        script_.push_back(PrintAnswer{true, chosen});
+        return *this;
+    }
     ScriptedHost &answerItem(int code) { script_.push_back(ItemAnswer{code}); return *this; }
     ScriptedHost &answerValue(bool ok, const QString &text)
     {
@@ -70,7 +76,7 @@ private:
     struct SaveTargetAnswer { int choice; };
     struct ColorAnswer { std::optional<int> color; };
     struct FontAnswer { bool ok; TFontDialogRequest font; };
-    struct PrintAnswer { bool ok; };
+    struct PrintAnswer { bool ok; std::optional<TPrintDialogRequest> chosen; };
     struct ItemAnswer { int code; };
     using Answer = std::variant<TMsgAnswer, TFileDialogResult, ColorAnswer, FontAnswer,
                                 PrintAnswer, ItemAnswer, TValueBoxResult, SaveTargetAnswer>;
