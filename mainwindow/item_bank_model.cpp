@@ -6,6 +6,7 @@
 #include "core/command_codes.h"
 #include "core/icon_codes.h"
 #include "core/icon_name_table.h"
+#include "core/interfaces/editor_state.h"
 #include "core/named_icon_bank.h"
 #include "core/text_table.h"
 #include "core/ui_text.h"
@@ -179,15 +180,20 @@ int TItemBankModel::ChoiceAt(int x, int y) const
     return Bank() * 1000 + index + 1;
 }
 
-void PrepareBankCommand(int bank)
+bool PrepareBankCommand(int bank)
 {
+    TIconCode literal = LiteralIcon;
+    if (!AllocateTextCode(literal)) {
+        // A bank command without its number would drop a bare command into the program.
+        InsertBufferFree();
+        return false;
+    }
     InsertBufferCreate(2);
     InsertBufferSet(0, BankPicture);
-    TIconCode literal = LiteralIcon;
-    if (AllocateTextCode(literal)) {
-        TextTableEntry(literal % 100000).text = ShortString("0") + Number(bank).view();
-        ProgramEditState().InsertBuffer[1] = literal;
-    }
+    TextTableEntry(literal % 100000).text = ShortString("0") + Number(bank).view();
+    ProgramEditState().InsertBuffer[1] = literal;
+    DragRecord().ImageWord = BankPicture;
+    return true;
 }
 
 } // namespace tamrie

@@ -71,7 +71,8 @@ struct TItemBankModel {
 };
 
 // The bank command the bank button hands to the program: the bank-picture command and an integer
-// literal of the bank number, put into the editor's insertion buffer.
-void PrepareBankCommand(int bank);
+// literal of the bank number, put into the editor's insertion buffer, with the drag window's
+// picture the bank command's. False, with the buffer left empty, when no literal text is left.
+bool PrepareBankCommand(int bank);
 
 } // namespace tamrie

@@ -167,10 +167,11 @@ TItemBankForm::TItemBankForm(QWidget *parent) : QDialog(parent)
     status_->setFrameShadow(QFrame::Sunken);
 }
 
-void TItemBankForm::Prepare(int tag, bool programTable)
+void TItemBankForm::Prepare(int tag, bool programTable, bool bankCommand)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     programTable_ = programTable;
+    bankCommand_ = bankCommand;
     const bool drive = true; // paths of this system have no drives to be missing
     model_.Show(tag, [this, drive](int bank) { return drive && BankFileExists(programTable_, bank, true); });
     setWindowTitle(ToQString(ItemBankWindowCaption(model_.Special)));
@@ -194,9 +195,9 @@ void TItemBankForm::Prepare(int tag, bool programTable)
     QApplication::restoreOverrideCursor();
 }
 
-int TItemBankForm::Choose(int tag, bool programTable)
+int TItemBankForm::Choose(int tag, bool programTable, bool bankCommand)
 {
-    Prepare(tag, programTable);
+    Prepare(tag, programTable, bankCommand);
     exec();
     return tag_;
 }
@@ -321,9 +322,10 @@ void TItemBankForm::BankButtonClick()
 {
     if (!model_.ItemBankShown())
         return;
-    PrepareBankCommand(model_.Bank());
     chosenButton_ = Qt::NoButton;
-    Finish(PreparedDragTag);
+    // A caller that takes items only gets nothing, and the program editor's buffer stays as
+    // it was; without a literal left nothing is handed over either.
+    Finish(bankCommand_ && PrepareBankCommand(model_.Bank()) ? PreparedDragTag : NothingChosen);
 }
 
 void TItemBankForm::HelpClick()

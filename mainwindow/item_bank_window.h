@@ -25,9 +25,11 @@ public:
     // The caller's protocol: Tag := start bank + 1 (plus SpecialBanksFlag), 0 for the tab shown
     // last; programTable chooses the bank table shown. Shows the window modally and returns the
     // tag it was closed with.
-    int Choose(int tag, bool programTable);
+    // bankCommand: the bank button hands a bank command to the program editor; without it the
+    // button only closes the window (the caller takes items alone).
+    int Choose(int tag, bool programTable, bool bankCommand = true);
     // What Choose does before and after the modal loop, for callers that run it themselves.
-    void Prepare(int tag, bool programTable);
+    void Prepare(int tag, bool programTable, bool bankCommand = true);
     int Tag() const { return tag_; }
     // The button that chose the item: left moves it, right copies it.
     Qt::MouseButton ChosenButton() const { return chosenButton_; }
@@ -67,6 +69,7 @@ private:
 
     TItemBankModel model_;
     bool programTable_ = true;
+    bool bankCommand_ = true;
     int tag_ = NothingChosen;
     int lastBank_ = 0;
     Qt::MouseButton chosenButton_ = Qt::LeftButton;

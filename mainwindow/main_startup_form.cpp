@@ -135,7 +135,7 @@ void TMainForm::CreateRenameUndo() { RenameUndoCreate(); }
 void TMainForm::ConnectValueIconDialog()
 {
     InstallValueIconDialog();
-    TValueIconForm::ChooseIcon() = [](int tag) { return ItemBankForm().Choose(tag, true); };
+    TValueIconForm::ChooseIcon() = [](int tag) { return ItemBankForm().Choose(tag, true, false); };
     TItemBankForm::EditVariableDefinition() = [](int negativeCode) { EditVariableDefinition(negativeCode); };
 }
 

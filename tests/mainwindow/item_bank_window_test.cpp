@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +20,8 @@
 #include "core/ui_text.h"
 #include "editor/program_edit.h"
 #include "mainwindow/item_bank_window.h"
+#include "core/interfaces/editor_state.h"
+#include "core/text_table.h"
 #include "mainwindow/qt_host.h"
 #include "mainwindow/raster_image_widget.h"
 #include "platform/codepage.h"
@@ -121,6 +125,48 @@ TEST_F(ItemBankWindow, EscapeClosesWithNothingChosen_BankButtonPreparesTheComman
     form.BankButton().click();
     EXPECT_EQ(form.Tag(), PreparedDragTag);
     EXPECT_EQ(ProgramEditState().InsertBuffer.size(), 2u);
+}
+
+// The bank button hands the program editor a bank command with the drag window's picture set
+// to it; a caller that takes items only (the value icon dialog) gets nothing and the editor's
+// buffer stays as it was, and so does everyone when no literal text is left for the number.
+TEST_F(ItemBankWindow, BankButtonHandsOverABankCommandOnlyWhereOneIsWanted)
+{
+    TCurrent<TDragRecord>::Scoped drag;
+    struct Case {
+        const char *what;
+        bool bankCommand;
+        bool textsFull;
+        int tag;
+        std::vector<TIconCode> buffer;
+    };
+    const std::vector<TIconCode> before{CmdStep};
+    for (const Case &c : {Case{"program editor", true, false, PreparedDragTag, {}},
+                          Case{"items only", false, false, NothingChosen, before},
+                          Case{"no text left", true, true, NothingChosen, {}}}) {
+        SCOPED_TRACE(c.what);
+        TCurrent<TDocument>::Scoped fresh;
+        if (c.textsFull)
+            for (int key = 10000; key <= MaxTextKey; ++key)
+                TextTableEntry(key).text = ShortString("x");
+        ProgramEditState().InsertBuffer = before;
+        DragRecord().ImageWord = 0;
+        TItemBankForm form;
+        form.Prepare(1, ProgramTable, c.bankCommand);
+        form.show();
+        QTest::mouseClick(&form.BankButton(), Qt::LeftButton);
+        EXPECT_EQ(form.Tag(), c.tag);
+        if (c.tag == PreparedDragTag) {
+            const std::vector<TIconCode> &buffer = ProgramEditState().InsertBuffer;
+            ASSERT_EQ(buffer.size(), 2u);
+            EXPECT_EQ(buffer[0], BankPicture);
+            EXPECT_EQ(DragRecord().ImageWord, BankPicture);
+        } else {
+            EXPECT_EQ(ProgramEditState().InsertBuffer, c.buffer);
+            EXPECT_EQ(DragRecord().ImageWord, 0);
+        }
+        form.hide();
+    }
 }
 
 TEST_F(ItemBankWindow, TheRunsItemChooserGetsTheWindowsChoice)
