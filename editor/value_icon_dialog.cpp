@@ -237,6 +237,12 @@ TValueIconForm::TValueIconForm(QWidget *parent) : QDialog(parent)
         b->OnRightClick = [this, bank] { PickFromItemWindow(bank == ItemKind ? model_.LastItemBank : bank); };
         KindButtons[i] = b;
     }
+    KeyFocusEdit = new QLineEdit(KindGroup);
+    KeyFocusEdit->setObjectName(QStringLiteral("KeyFocusEdit"));
+    KeyFocusEdit->setGeometry(0, 0, 0, 0);
+    KeyFocusEdit->installEventFilter(this);
+    KindGroup->setFocusPolicy(Qt::ClickFocus);
+    KindGroup->setFocusProxy(KeyFocusEdit);
 
     OkButton = new QPushButton(this);
     OkButton->setGeometry(183, 326, 100, 25);
@@ -318,7 +324,8 @@ bool TValueIconForm::Execute(int32_t index, bool newIconFlag, ShortString &text)
                        static_cast<QWidget *>(OldIconButton), static_cast<QWidget *>(RoleGroup)})
         w->setVisible(inProgram);
     const int startBank = model_.StartCode / 1000;
-    OldValueLabel->setVisible(inProgram && !(startBank == 204 || startBank == 207 || startBank == 210));
+    OldValueLabel->setVisible(inProgram && !(startBank == 204 || startBank == 207 || startBank == 210) &&
+                              !IsIndexedVariableCode(model_.StartCode));
     OnlyThisRadio->setEnabled(model_.OnlyThisEnabled);
     InHelperRadio->setEnabled(model_.InHelperEnabled);
     WholeProgramRadio->setEnabled(model_.WholeProgramEnabled);
@@ -432,7 +439,8 @@ void TValueIconForm::PickFromItemWindow(int bank)
         return;
     const int tag = bank + 1 + (bank > KeyConstantBank - 1 ? ValueBankFlag : 0);
     const int code = ChooseIcon()(tag);
-    if (code < 0)
+    // Only an icon is an answer here; a prepared bank command is the program editor's.
+    if (code < 0 || code == PreparedDragTag)
         return;
     model_.PickIcon(code);
     ShowModel();
@@ -532,6 +540,22 @@ bool TValueIconForm::eventFilter(QObject *watched, QEvent *event)
         for (int i = 0; i < 4; ++i)
             if (watched == ValueEdits[static_cast<size_t>(i)] && ValueKey(i, key))
                 return true;
+        if (watched == KeyFocusEdit) {
+            // In the kind group the arrows move through the kinds; other keys type nothing, but
+            // Tab, Enter and Esc still reach the dialog.
+            if (KindKey(key))
+                return true;
+            const int k = key->key();
+            return !(k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return || k == Qt::Key_Enter ||
+                     k == Qt::Key_Escape);
+        }
+    } else if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && watched == KeyFocusEdit) {
+        // The group's caption is bold while the group has the keyboard.
+        QFont font = KindGroup->font();
+        font.setBold(event->type() == QEvent::FocusIn);
+        KindGroup->setFont(font);
+        for (TGlyphButton *b : KindButtons)
+            b->setFont(this->font());
     } else if (event->type() == QEvent::MouseButtonPress && watched == HelperLabelImage) {
         if (InHelperRadio->isEnabled()) {
             model_.SetScope(TValueScope::InHelper);

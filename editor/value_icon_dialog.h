@@ -53,6 +53,8 @@ public:
     QRadioButton *NotLabelRadio = nullptr;
     QRadioButton *AnyRoleRadio = nullptr;
     QGroupBox *KindGroup = nullptr;
+    // Takes the keyboard for the kind grid while the group has the focus (it has no size).
+    QLineEdit *KeyFocusEdit = nullptr;
     std::array<TGlyphButton *, 12> KindButtons{};
     QPushButton *OkButton = nullptr;
     QPushButton *CancelButton = nullptr;

@@ -8,6 +8,7 @@
 #include "core/document.h"
 #include "core/icon_codes.h"
 #include "core/icon_name_table.h"
+#include "core/item_drawing.h"
 #include "core/named_icon_bank.h"
 #include "core/program_words.h"
 #include "core/shared_helpers.h"
@@ -16,6 +17,7 @@
 #include "language/evaluation_errors.h"
 #include "language/number_text.h"
 #include "platform/raster_draw.h"
+#include "platform/raster_ops.h"
 #include "runtime/variables.h"
 #include "runtime/watch_panel.h"
 
@@ -49,18 +51,6 @@ bool IsBuiltInConstant(TIconCode code)
     return code >= 0 && IsConstantBank(bank) && slot >= FirstBuiltInConstant(bank) && slot <= 135;
 }
 
-// Slots 120, 148 and 150 of every bank, and the arrays 121..135 of the variable banks.
-bool IsIndexedVariableCode(TIconCode code)
-{
-    if (code < 0)
-        return false;
-    const int bank = code / 1000, slot = code % 1000;
-    if (!IsValueBank(bank))
-        return false;
-    if (IsIndexedSlot(slot))
-        return true;
-    return slot >= 121 && slot <= 135 && !IsConstantBank(bank);
-}
 
 TValueKind ParseField(const ShortString &text, double &value)
 {
@@ -81,6 +71,25 @@ TValueKind ParseField(const ShortString &text)
 }
 
 ShortString Number(int64_t n) { return ShortString(std::to_string(n)); }
+
+// A number becomes digit icons: it may hold only the characters that have one (the digits,
+// "-", "." and the exponent's "e"); "+5", "0x1F" or "5E+3" would leave cells without a picture.
+// The values the banks define themselves (slots 1-30 and the coordinates 136-150 of banks
+// 203-210 that no one may name): they have pictures of their own.
+bool IsPredefinedVariable(TIconCode code)
+{
+    const int bank = code / 1000, slot = code % 1000;
+    return bank >= 203 && bank <= 210 && !IsUserValueIcon(code) &&
+           ((slot >= 1 && slot <= 30) || (slot >= 136 && slot <= 150));
+}
+
+TValueKind ParseNumeralField(const ShortString &text)
+{
+    for (char ch : text.str())
+        if (CharToNumeralIcon(ch) == LiteralIcon)
+            return KindBad;
+    return ParseField(text);
+}
 
 // The part of a "short|long" text.
 ShortString HintPart(const ShortString &text, bool shortForm)
@@ -125,6 +134,18 @@ ShortString DefaultIconName(TIconCode code)
 }
 
 } // namespace
+
+bool IsIndexedVariableCode(TIconCode code)
+{
+    if (code < 0)
+        return false;
+    const int bank = code / 1000, slot = code % 1000;
+    if (!IsValueBank(bank))
+        return false;
+    if (IsIndexedSlot(slot))
+        return true;
+    return slot >= 121 && slot <= 135 && !IsConstantBank(bank);
+}
 
 int KindGridStep(int kind, int dx, int dy)
 {
@@ -537,7 +558,8 @@ void TValueIconModel::RefreshFields()
     TValueKind combined = KindNone;
     for (int i = 0; i < 4; ++i) {
         const bool shown = ValuesShown && i < FieldCount;
-        const TValueKind kind = shown ? ParseField(Values[static_cast<size_t>(i)]) : KindNone;
+        const ShortString &field = Values[static_cast<size_t>(i)];
+        const TValueKind kind = !shown ? KindNone : bank == NumberKind ? ParseNumeralField(field) : ParseField(field);
         FieldKinds[static_cast<size_t>(i)] = kind;
         if (kind == KindBad || combined == KindBad)
             combined = KindBad;
@@ -682,6 +704,15 @@ void TValueIconModel::DrawIcon(TRaster &target, TIconCode code, const ShortStrin
         return;
     } else if (IsValueBank(bank) && IsUserValueIcon(code)) {
         DrawNamedIcon(canvas, nullptr, 0, 0, name, code, false);
+    } else if (IsPredefinedVariable(code) && !EntryValue(EntryTextOf(code)).empty() && Values[0].empty()) {
+        // A predefined variable whose initial value is being taken away shows its own picture,
+        // the one without the value, from its bank's plain sheet.
+        const TRaster sheet = LoadPaletteBitmap(ShortString("BNKEX" + std::to_string(bank - CommandBank) + "BITMAP"));
+        const QPoint cell = CommandCellOrigin(code % 1000);
+        if (!sheet.isNull())
+            BitBlt(target, 0, 0, CommandCellWidth, CommandCellHeight, sheet, cell.x(), cell.y(), SRCCOPY);
+        else
+            DrawProgramWord(canvas, code, 0, 0, 0, false, false, true);
     } else {
         DrawProgramWord(canvas, code, 0, 0, 0, false, false, true);
     }

@@ -28,6 +28,10 @@ enum class TValueRole { IsLabel, NotLabel, AnyRole };
 // The kinds in the dialog's 3 x 4 grid, by rows.
 inline constexpr std::array<int, 12> KindGrid = {200, 199, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210};
 
+// An indexed icon (slots 120, 148 and 150 of every bank, the arrays 121..135 of the variable
+// banks): it has no initial value.
+bool IsIndexedVariableCode(TIconCode code);
+
 // The kind the grid reaches from `kind` by one step (dx, dy), wrapping round in both directions.
 int KindGridStep(int kind, int dx, int dy);
 

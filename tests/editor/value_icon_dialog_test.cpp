@@ -2,18 +2,21 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include "core/bank_slots.h"
 #include "core/command_banks.h"
 #include "core/command_codes.h"
 #include "core/glyph_button_widget.h"
 #include "core/icon_name_table.h"
+#include "core/item_drawing.h"
 #include "core/named_icon_bank.h"
 #include "core/program_words.h"
 #include "editor/character_table_dialog.h"
@@ -224,6 +227,132 @@ TEST_F(ValueIconDialog, AnIconPickedInTheItemWindowBecomesTheNewIcon)
     TValueIconForm::ChooseIcon() = nullptr;
     EXPECT_EQ(askedTag, 206 + 1 + 65536);
     EXPECT_EQ(cells(), (std::vector<TIconCode>{206040}));
+}
+
+// A number is written as digit icons, so it takes only the characters that have one: other
+// forms of a number are refused like any bad value (a yellow field, OK disabled) and the
+// program keeps its cells.
+TEST_F(ValueIconDialog, ANumberTakesOnlyCharactersWithDigitIcons)
+{
+    struct Case {
+        const char *typed;
+        bool accepted;
+        std::vector<TIconCode> cells;
+    };
+    const std::vector<TIconCode> before{Digit(1), Digit(2), EndOfLine};
+    for (const Case &c : {Case{"+5", false, before}, Case{"0x1F", false, before}, Case{"5E+3", false, before},
+                          Case{"-5e3", true, {MinusOp, Digit(5), ExponentIcon, Digit(3), EndOfLine}}}) {
+        SCOPED_TRACE(c.typed);
+        program({Digit(1), Digit(2), EndOfLine});
+        bool okEnabled = false;
+        QString colour;
+        ValueIconForm().AnswerForTest = [&](TValueIconForm &f) {
+            EXPECT_EQ(f.ValueEdits[0]->text(), QStringLiteral("12"));
+            f.ValueEdits[0]->selectAll();
+            Type(f.ValueEdits[0], QString::fromLatin1(c.typed));
+            okEnabled = f.OkButton->isEnabled();
+            colour = f.ValueEdits[0]->styleSheet();
+            QTest::mouseClick(f.OkButton, Qt::LeftButton);
+            if (f.isVisible())
+                QTest::mouseClick(f.CancelButton, Qt::LeftButton);
+        };
+        EXPECT_EQ(EditVariableDefinition(0), c.accepted);
+        EXPECT_EQ(okEnabled, c.accepted);
+        if (!c.accepted)
+            EXPECT_TRUE(colour.contains(QStringLiteral("#ffff00"), Qt::CaseInsensitive)) << colour.toStdString();
+        EXPECT_EQ(cells(), c.cells);
+    }
+}
+
+// A prepared bank command from the item window's bank button is no icon: the dialog keeps
+// the icon it shows.
+TEST_F(ValueIconDialog, TheItemWindowsBankCommandIsNoAnswer)
+{
+    Entry(V) = "Licznik=5";
+    program({V});
+    TValueIconForm::ChooseIcon() = [](int) { return static_cast<int>(PreparedDragTag); };
+    ValueIconForm().AnswerForTest = [](TValueIconForm &f) {
+        f.KindButtons[1]->OnRightClick();
+        EXPECT_EQ(f.NameEdit->text(), QStringLiteral("Licznik"));
+        EXPECT_EQ(f.ValueEdits[0]->text(), QStringLiteral("5"));
+        f.CancelButton->click();
+    };
+    EXPECT_FALSE(EditVariableDefinition(0));
+    TValueIconForm::ChooseIcon() = nullptr;
+    EXPECT_EQ(cells(), (std::vector<TIconCode>{V}));
+}
+
+// A click in the kind group gives it the keyboard: its caption turns bold, the arrows move
+// through the kinds and letters type nothing.
+TEST_F(ValueIconDialog, TheKindGroupTakesTheKeyboard)
+{
+    Entry(V) = "Licznik=5";
+    program({V});
+    ValueIconForm().AnswerForTest = [](TValueIconForm &f) {
+        QApplication::setActiveWindow(&f);
+        QTest::mouseClick(f.KindGroup, Qt::LeftButton, {}, QPoint(80, 218));
+        EXPECT_EQ(QApplication::focusWidget(), f.KeyFocusEdit);
+        EXPECT_TRUE(f.KindGroup->font().bold());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        EXPECT_TRUE(f.KindButtons[5]->Down()) << "local integer, right of global integer";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_TRUE(f.KindButtons[8]->Down()) << "local real below it";
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
+        EXPECT_EQ(f.NameEdit->text(), QStringLiteral("Licznik"));
+        EXPECT_TRUE(f.KeyFocusEdit->text().isEmpty());
+        f.NameEdit->setFocus();
+        EXPECT_FALSE(f.KindGroup->font().bold());
+        f.CancelButton->click();
+    };
+    EXPECT_FALSE(EditVariableDefinition(0));
+}
+
+// The old value is shown for icons that have one: not for locals, and not for indexed icons.
+TEST_F(ValueIconDialog, TheOldValueShowsOnlyForIconsWithAnInitialValue)
+{
+    struct Case {
+        TIconCode code;
+        bool shown;
+    };
+    for (const Case c : {Case{V, true}, Case{L, false}, Case{203121, false}, Case{203120, false}}) {
+        SCOPED_TRACE(c.code);
+        Entry(c.code) = "Tab=7";
+        program({c.code});
+        bool shown = true;
+        ValueIconForm().AnswerForTest = [&](TValueIconForm &f) {
+            shown = f.OldValueLabel->isVisible();
+            f.CancelButton->click();
+        };
+        EditVariableDefinition(0);
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+// A predefined variable whose initial value is taken away shows its own picture, the plain
+// one of its bank's sheet.
+TEST_F(ValueIconDialog, APredefinedVariableShowsItsOwnPicture)
+{
+    constexpr TIconCode X = 203136;
+    Entry(X) = "X=5";
+    program({X});
+    QImage shown;
+    ValueIconForm().AnswerForTest = [&](TValueIconForm &f) {
+        f.ValueEdits[0]->selectAll();
+        QTest::keyClick(f.ValueEdits[0], Qt::Key_Backspace);
+        EXPECT_TRUE(f.ValueEdits[0]->text().isEmpty());
+        shown = f.NewIconButton->Glyph();
+        f.CancelButton->click();
+    };
+    EditVariableDefinition(0);
+    const TRaster sheet = LoadPaletteBitmap(ShortString("BNKEX3BITMAP"));
+    ASSERT_FALSE(sheet.isNull());
+    const QPoint cell = CommandCellOrigin(136);
+    ASSERT_FALSE(shown.isNull());
+    int differing = 0;
+    for (int y = 3; y < 26; y += 2)
+        for (int x = 3; x < 36; x += 2)
+            differing += (shown.pixel(x, y) & 0xFFFFFF) != (sheet.pixel(cell.x() + x, cell.y() + y) & 0xFFFFFF);
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(ValueIconDialog, NothingOpensWithoutAPersonToAnswer)
