@@ -12,6 +12,7 @@
 #include "core/command_codes.h"
 #include "core/document.h"
 #include "core/glyph_button_widget.h"
+#include "core/program_file.h"
 #include "core/ui_text.h"
 #include "editor/dialog_glyphs.h"
 #include "interpreter/run_errors.h"
@@ -345,6 +346,20 @@ bool TAreaEditorForm::eventFilter(QObject *watched, QEvent *event)
         RedrawCurrent();
     }
     return QDialog::eventFilter(watched, event);
+}
+
+int EditCommandArea(TAreaEditorForm &editor, int32_t areaNumber)
+{
+    TAreaList &areas = Document().Areas;
+    const TAreaList before = areas;
+    const int result = editor.Execute(std::clamp(areaNumber, 1, AreaCount) - 1, false);
+    if (result == 1) {
+        if (areas != before)
+            SetProgramModified(true);
+    } else {
+        areas = before;
+    }
+    return result;
 }
 
 } // namespace tamrie

@@ -97,4 +97,9 @@ private:
     int result_ = 0;
 };
 
+// The element edit of an Area command naming areaNumber (1-200, clamped): the area editor on
+// that area. OK keeps what it changed and marks the program modified; Cancel puts every area
+// back as it was. Returns the editor's result.
+int EditCommandArea(TAreaEditorForm &editor, int32_t areaNumber);
+
 } // namespace tamrie

@@ -24,6 +24,7 @@
 #include "editor/program_drag_widget.h"
 #include "editor/program_edit.h"
 #include "editor/program_view_model.h"
+#include "editor/area_editor_form.h"
 #include "editor/resource_table_form.h"
 #include "editor/resource_table_model.h"
 #include "editor/value_preview_window.h"
@@ -81,6 +82,14 @@ void TMainForm::EditCommandElement(int32_t index)
         if (ReadAnimationPreset(index, definition))
             paintBinding_->OpenOnBank(TPaintBankKind::Scene, definition.Bank, definition.First, definition.Last,
                                       &definition.Preset, false, 0);
+        return;
+    }
+    if (code == Area) {
+        // An area is edited where it is drawn: the area editor opens on it (the other table
+        // commands open the resource table on their cell).
+        EditCommandArea(*ResourceTableDialog().AreaEditor(), plain ? n : 1);
+        EditorServices().RepaintProgramView();
+        RefreshEditItems();
         return;
     }
     TPaintDlg &dialog = paintBinding_->PaintDialog;

@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
+#include <QLineEdit>
 
 #include "core/command_codes.h"
 #include "core/document.h"
@@ -20,6 +22,8 @@
 #include "core/scene_file.h"
 #include "core/settings.h"
 #include "core/glyph_button_widget.h"
+#include "editor/area_editor_form.h"
+#include "editor/element_commands.h"
 #include "editor/element_menus_widget.h"
 #include "editor/icon_drag_form.h"
 #include "editor/print_program_dialog.h"
@@ -80,6 +84,45 @@ TEST_F(MainFormResources, TableItemOpensTheTableAndOkKeepsTheEdit)
     });
     table->trigger();
     EXPECT_TRUE(Document().ResourceTable.cell(ColumnMidi, 5).empty());
+}
+
+// The element edit of an Area command opens the area editor on the area it names (not the
+// resource table): OK keeps the change and marks the program modified, Cancel puts it back.
+TEST_F(MainFormResources, EditingAnAreaCommandOpensTheAreaEditorOnItsArea)
+{
+    struct Case {
+        const char *button;
+        TAreaRecord after;
+        bool modified;
+    };
+    const TAreaRecord before{1, 10, 20, 300, 200};
+    for (const Case c : {Case{"OkButton", {1, 5, 6, 70, 80}, true}, Case{"CancelButton", before, false}}) {
+        SCOPED_TRACE(c.button);
+        TMainForm form;
+        form.InitializeMainWindow({});
+        form.SetPage(ProgrammingPage);
+        form.ProgrammingModeClick(1);
+        ProgramBuilder().add({CmdStep, Area}).literal("03").add({EndOfLine}).install();
+        Document().Areas[2] = before;
+        SetProgramModified(false);
+        int current = -1;
+        bool tableShown = true;
+        WhenShown<TAreaEditorForm>([&](TAreaEditorForm &editor) {
+            current = editor.CurrentAreaIndex();
+            tableShown = form.ResourceTableDialog().isVisible();
+            QLineEdit *coordinates = editor.CoordinatesEdit();
+            coordinates->selectAll();
+            QTest::keyClicks(coordinates, QStringLiteral("5,6,70,80"));
+            QTest::keyClick(coordinates, Qt::Key_Return);
+            QTest::mouseClick(editor.findChild<QPushButton *>(QLatin1String(c.button)), Qt::LeftButton);
+        });
+        ASSERT_TRUE(ElementCommandHooks().EditCommandElement);
+        ElementCommandHooks().EditCommandElement(1);
+        EXPECT_EQ(current, 2) << "area 3";
+        EXPECT_FALSE(tableShown);
+        EXPECT_EQ(Document().Areas[2], c.after);
+        EXPECT_EQ(Document().ProgramModified, c.modified);
+    }
 }
 
 TEST_F(MainFormResources, GrabButtonsRightButtonOpensTheToolbarButtonMenuWhoseGrabDragsTheCommand)
