@@ -112,6 +112,18 @@ double W5Expected()
     return sum * 100;
 }
 
+// W2 with for loops, counting into the whole number or the real `counter`.
+TWorkload W2ForLoops(const char *name, TIconCode counter, const std::string &resultFile)
+{
+    TWorkload p = Begin(name);
+    For(For(p, A, 1, 1000), B, 1, 1000);
+    p.add({CmdIf, ParenOpen, A, TimesOp, B, ParenClose, ModuloOp, DigitIcon(3), CmdEqual, DigitIcon(0)});
+    AddTo(p, counter).add({DigitIcon(1), EndOfLine, BlockClose, BlockClose});
+    p.result = counter;
+    p.expected = W2Expected();
+    return p.writeResult(resultFile);
+}
+
 // The helper of W3, adding its local L to the real Sum, behind the result line.
 TWorkload &W3Helper(TWorkload &p, bool compound)
 {
@@ -228,16 +240,7 @@ TWorkload W1Real(const std::string &resultFile)
     return p.writeResult(resultFile);
 }
 
-TWorkload W2For(const std::string &resultFile)
-{
-    TWorkload p = Begin("w2_for");
-    For(For(p, A, 1, 1000), B, 1, 1000);
-    p.add({CmdIf, ParenOpen, A, TimesOp, B, ParenClose, ModuloOp, DigitIcon(3), CmdEqual, DigitIcon(0)});
-    AddTo(p, C).add({DigitIcon(1), EndOfLine, BlockClose, BlockClose});
-    p.result = C;
-    p.expected = W2Expected();
-    return p.writeResult(resultFile);
-}
+TWorkload W2For(const std::string &resultFile) { return W2ForLoops("w2_for", C, resultFile); }
 
 TWorkload W2While(const std::string &resultFile)
 {
@@ -251,16 +254,7 @@ TWorkload W2While(const std::string &resultFile)
     return p.writeResult(resultFile);
 }
 
-TWorkload W2Real(const std::string &resultFile)
-{
-    TWorkload p = Begin("w2_real");
-    For(For(p, A, 1, 1000), B, 1, 1000);
-    p.add({CmdIf, ParenOpen, A, TimesOp, B, ParenClose, ModuloOp, DigitIcon(3), CmdEqual, DigitIcon(0)});
-    AddTo(p, Sum).add({DigitIcon(1), EndOfLine, BlockClose, BlockClose});
-    p.result = Sum;
-    p.expected = W2Expected();
-    return p.writeResult(resultFile);
-}
+TWorkload W2Real(const std::string &resultFile) { return W2ForLoops("w2_real", Sum, resultFile); }
 
 TWorkload W3For(const std::string &resultFile)
 {
