@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QPageSize>
 
 #include "core/command_banks.h"
 #include "core/slider_widget.h"
@@ -113,11 +112,7 @@ TEST_F(PrintWindow, SetupChoiceIsPrintedOnAndARowKeepsItsScreenSize)
         rows(2);
         test::TempDir dir;
         test::ScriptedHost host;
-        TPrintDialogRequest chosen;
-        chosen.Copies = 2;
-        chosen.PaperSize = QPageSize::A5;
-        chosen.Landscape = true;
-        host.answerPrint(chosen);
+        host.answerPrint(test::TwoCopiesOnA5Across());
         TScopedHost scoped(host);
         TQtPrinterProvider provider(dir.file("rows.pdf"));
         PrinterProviderSlot::Scoped installed(provider);

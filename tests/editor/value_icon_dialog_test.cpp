@@ -252,6 +252,8 @@ TEST_F(ValueIconDialog, ANumberTakesOnlyCharactersWithDigitIcons)
             Type(f.ValueEdits[0], QString::fromLatin1(c.typed));
             okEnabled = f.OkButton->isEnabled();
             colour = f.ValueEdits[0]->styleSheet();
+            if (!c.accepted)
+                Grab(f, "value_icon_dialog_refused_number");
             QTest::mouseClick(f.OkButton, Qt::LeftButton);
             if (f.isVisible())
                 QTest::mouseClick(f.CancelButton, Qt::LeftButton);
@@ -297,6 +299,7 @@ TEST_F(ValueIconDialog, TheKindGroupTakesTheKeyboard)
         EXPECT_TRUE(f.KindButtons[5]->Down()) << "local integer, right of global integer";
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         EXPECT_TRUE(f.KindButtons[8]->Down()) << "local real below it";
+        Grab(f, "value_icon_dialog_kind_keys");
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
         EXPECT_EQ(f.NameEdit->text(), QStringLiteral("Licznik"));
         EXPECT_TRUE(f.KeyFocusEdit->text().isEmpty());

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QPageSize>
 
 #include "core/document.h"
 #include "platform/codepage.h"
@@ -68,11 +67,7 @@ TEST_F(PrintRun, PrinterPage_ConfirmedPrintsThePageToPdf)
 TEST_F(PrintRun, PrinterPage_ThePaperAndCopiesChosenAreUsed)
 {
     test::ScriptedHost host;
-    TPrintDialogRequest chosen;
-    chosen.Copies = 2;
-    chosen.PaperSize = QPageSize::A5;
-    chosen.Landscape = true;
-    host.answerPrint(chosen);
+    host.answerPrint(test::TwoCopiesOnA5Across());
     TScopedHost scoped(host);
     runPrint();
     EXPECT_EQ(h.errorClass(), "");

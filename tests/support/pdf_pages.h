@@ -5,11 +5,14 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QPageSize>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QtEndian>
 #include <vector>
+
+#include "platform/host.h"
 
 namespace tamrie::test {
 
@@ -21,6 +24,17 @@ struct TPdfPages {
 
     static constexpr double MillimetresPerPoint = 25.4 / 72.0;
 };
+
+// The print dialog's answer of the print tests: two copies on A5 paper across, which comes out
+// as two pages of 595 x 420 points.
+inline TPrintDialogRequest TwoCopiesOnA5Across()
+{
+    TPrintDialogRequest chosen;
+    chosen.Copies = 2;
+    chosen.PaperSize = QPageSize::A5;
+    chosen.Landscape = true;
+    return chosen;
+}
 
 // The pictures' widths follow the content streams' transformations: a picture fills its unit
 // square, so its width is the horizontal scale in force where it is drawn (the prints here only
