@@ -1,5 +1,7 @@
 #include "editor/helper_properties_form.h"
 
+#include "editor/helpers_form.h"
+
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QLabel>
@@ -202,6 +204,9 @@ void THelperPropertiesForm::Apply()
     RenameHelper(oldName_, name_);
     hide();
     EditorServices().RepaintProgramView();
+    // The renamed rows are listed under their new names.
+    if (auto *helpers = dynamic_cast<THelpersForm *>(HelpersWindow))
+        helpers->RefreshIfChanged();
 }
 
 } // namespace tamrie

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 
@@ -203,23 +204,28 @@ THelpersForm::THelpersForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::Win
     auto copy = [this] {
         int32_t first = 0, last = -1;
         HelperBlockRange(list_, menuRow_, first, last);
-        return last >= first && WriteProgramClipboard(BuildFragment(first, last));
+        return last >= first && RowCurrent(menuRow_) && WriteProgramClipboard(BuildFragment(first, last));
     };
     item(2192, 2193, [this, copy] {
         if (copy())
             DeleteRow(menuRow_);
     });
     item(2194, 2195, copy);
+    // The main window's paste, at the row's definition (the end without a row).
     item(2196, 2197, [this] {
-        const int32_t at = menuRow_ >= 0 && menuRow_ < static_cast<int>(list_.size())
-                               ? list_[static_cast<size_t>(menuRow_)].Index
-                               : ProgramBuffer().count;
-        if (ReadProgramClipboard(at, false) > 0) {
-            SetProgramModified(true);
-            RecomputeProgramLayout();
-            EditorServices().RepaintProgramView();
-            RefreshList();
-        }
+        const int row = menuRow_ >= 0 ? menuRow_ : static_cast<int>(list_.size());
+        if (!RowCurrent(row))
+            return;
+        TProgramViewControl &control = ProgramViewControl();
+        const int32_t insertPosition = control.InsertPosition;
+        const bool onNewLine = control.InsertOnNewLine;
+        control.InsertPosition = row < static_cast<int>(list_.size()) ? list_[static_cast<size_t>(row)].Index
+                                                                     : ProgramBuffer().count;
+        control.InsertOnNewLine = false;
+        PasteBlockHere();
+        control.InsertPosition = insertPosition;
+        control.InsertOnNewLine = onNewLine;
+        RefreshList(false);
     });
     item(2198, 2199, [this] { DeleteRow(menuRow_); });
     item(6704, 6705, [this] { PropertiesOfRow(menuRow_); });
@@ -300,10 +306,37 @@ void THelpersForm::Draw()
     listWidget_->Redraw(list_, !scroll_->isHidden() ? scroll_->value() : 0);
 }
 
-void THelpersForm::RefreshList()
+void THelpersForm::RefreshList(bool remember)
 {
-    list_ = RefreshHelperList(topLineAtOpen_);
+    list_ = RefreshHelperList(remember ? topLineAtOpen_ : -1);
+    listRevision_ = Document().ProgramRevision;
     Layout();
+}
+
+void THelpersForm::RefreshIfChanged()
+{
+    if (isVisible() && !buttonDown_ && listRevision_ != Document().ProgramRevision)
+        RefreshList(false);
+}
+
+void THelpersForm::ProgramChanged()
+{
+    if (!isVisible() || refreshQueued_)
+        return;
+    refreshQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        refreshQueued_ = false;
+        RefreshIfChanged();
+    });
+}
+
+bool THelpersForm::RowCurrent(int row)
+{
+    if (HelperRowCurrent(list_, row))
+        return true;
+    CurrentHost().Beep();
+    RefreshList(false);
+    return false;
 }
 
 void THelpersForm::RefreshAndShow()
@@ -330,6 +363,7 @@ bool THelpersForm::Ask(int textId)
 
 void THelpersForm::PressRow(QPoint point, Qt::MouseButton button)
 {
+    RefreshIfChanged();
     downPoint_ = point;
     buttonDown_ = true;
     const int row = listWidget_->RowAt(point.y());
@@ -416,6 +450,15 @@ void THelpersForm::ReleaseRow(QPoint point, Qt::MouseButton button)
     listWidget_->unsetCursor();
     buttonDown_ = false;
     SetHint(0);
+    if (listRevision_ != Document().ProgramRevision) {
+        // The program changed while the button was held: the row it went down on may name
+        // another helper now.
+        draggedRow_ = -1;
+        rightClickPending_ = false;
+        CurrentHost().Beep();
+        RefreshList(false);
+        return;
+    }
     const int row = std::min(listWidget_->RowAt(point.y()), static_cast<int>(list_.size()));
     const bool inside = listWidget_->rect().contains(point);
     const bool rightClick = rightClickPending_ && std::abs(point.x() - downPoint_.x()) <= 4 &&
@@ -433,17 +476,20 @@ void THelpersForm::ReleaseRow(QPoint point, Qt::MouseButton button)
         const int dragged = draggedRow_;
         draggedRow_ = -1;
         bool changed = false;
+        // Nothing is asked about a row that no longer names its helper.
         if (!inside) {
-            if (button == Qt::LeftButton && Ask(5067))
+            if (button == Qt::LeftButton && RowCurrent(dragged) && Ask(5067))
                 changed = DeleteHelper(list_, dragged);
-        } else if (row != dragged && row != dragged + 1 && row >= 0) {
+        } else if (row != dragged && row != dragged + 1 && row >= 0 &&
+                   (button == Qt::LeftButton || button == Qt::RightButton) && RowCurrent(dragged) &&
+                   RowCurrent(row)) {
             if (button == Qt::LeftButton && Ask(5068))
                 changed = MoveHelper(list_, dragged, row);
             else if (button == Qt::RightButton && Ask(5069))
                 changed = CopyHelper(list_, dragged, row);
         }
         if (changed)
-            RefreshList();
+            RefreshList(false);
         return;
     }
     if (row < 0 || row >= static_cast<int>(list_.size()))
@@ -501,13 +547,13 @@ void THelpersForm::CallClick()
 
 void THelpersForm::DeleteRow(int row)
 {
-    if (DeleteHelper(list_, row))
-        RefreshList();
+    if (RowCurrent(row) && DeleteHelper(list_, row))
+        RefreshList(false);
 }
 
 void THelpersForm::PropertiesOfRow(int row)
 {
-    if (Properties && row >= 0 && row < static_cast<int>(list_.size()))
+    if (Properties && row >= 0 && row < static_cast<int>(list_.size()) && RowCurrent(row))
         Properties->OpenHelperProperties(list_[static_cast<size_t>(row)].Index);
 }
 

@@ -67,7 +67,13 @@ public:
 
     // The Helpers button (EditInsertPosition -1) and the element menu's helper item.
     void RefreshAndShow();
-    void RefreshList();
+    // Rebuilds the list; remember: the view's line at opening may enter the back list.
+    void RefreshList(bool remember = true);
+    // The program changed (an edit anywhere): a shown list is rebuilt once the edit is over,
+    // or when the button held over the list is let go.
+    void ProgramChanged();
+    // A shown list made from an older program is rebuilt now (not while a button is held).
+    void RefreshIfChanged();
     const std::vector<THelperEntry> &List() const { return list_; }
 
     // A press and release on the list in list coordinates, as the mouse gives them.
@@ -121,6 +127,9 @@ private:
     QPushButton *cancelButton_ = nullptr;
     QLabel *countLabel_ = nullptr;
     void SetHint(int textId);
+    // Whether the row still names the helper it named when the list was made; otherwise the
+    // list is rebuilt with a beep and nothing is done with the row.
+    bool RowCurrent(int row);
 
     int draggedRow_ = -1;
     QPoint downPoint_;
@@ -132,6 +141,9 @@ private:
     QMenu *rowMenu_ = nullptr;
     int menuRow_ = -1;
     int32_t topLineAtOpen_ = 0;
+    // The program's revision the list was made from, and a rebuild waiting for an edit to end.
+    uint32_t listRevision_ = 0;
+    bool refreshQueued_ = false;
 };
 
 } // namespace tamrie

@@ -116,10 +116,32 @@ bool InsertHelperWord(int32_t position, TIconCode code)
         ++view.SelectionFrom;
         ++view.SelectionTo;
     }
-    // The recorded renaming no longer matches the cells it names.
+    // As after every insertion, the undo records name places that have shifted.
+    TProgramEditState &s = ProgramEditState();
+    s.UninsertCount = 0;
+    s.UndeleteCount = 0;
+    s.Undo.Clear();
     RenameUndoClear();
     AfterChange();
     return true;
+}
+
+bool HelperRowCurrent(const std::vector<THelperEntry> &list, int row)
+{
+    const int size = static_cast<int>(list.size());
+    if (row == size)
+        return true;
+    if (row < 0 || row > size)
+        return false;
+    const THelperEntry &entry = list[static_cast<size_t>(row)];
+    const std::vector<THelperEntry> now = RefreshHelperList();
+    const auto found = std::find_if(now.begin(), now.end(), [&](const THelperEntry &e) { return e.Index == entry.Index; });
+    if (found == now.end() || !SameHelper(*found, entry))
+        return false;
+    const auto next = found + 1;
+    if (row + 1 == size)
+        return next == now.end();
+    return next != now.end() && next->Index == list[static_cast<size_t>(row) + 1].Index;
 }
 
 namespace {
@@ -136,7 +158,8 @@ bool MoveHelper(const std::vector<THelperEntry> &list, int row, int target)
 {
     int32_t first = 0, last = -1;
     HelperBlockRange(list, row, first, last);
-    if (last < first || target == row || target == row + 1)
+    if (last < first || target == row || target == row + 1 || !HelperRowCurrent(list, row) ||
+        !HelperRowCurrent(list, target))
         return false;
     TProgramBuffer &p = ProgramBuffer();
     const int32_t n = last - first + 1;
@@ -161,7 +184,8 @@ bool CopyHelper(const std::vector<THelperEntry> &list, int row, int target)
 {
     int32_t first = 0, last = -1;
     HelperBlockRange(list, row, first, last);
-    if (last < first || target == row || target == row + 1)
+    if (last < first || target == row || target == row + 1 || !HelperRowCurrent(list, row) ||
+        !HelperRowCurrent(list, target))
         return false;
     InsertBufferFree();
     for (int32_t i = first; i <= last; ++i)
@@ -181,7 +205,7 @@ bool DeleteHelper(const std::vector<THelperEntry> &list, int row)
 {
     int32_t first = 0, last = -1;
     HelperBlockRange(list, row, first, last);
-    if (last < first)
+    if (last < first || !HelperRowCurrent(list, row))
         return false;
     DeleteCells(first, last - first + 1, true);
     RenameUndoClear();
@@ -282,20 +306,24 @@ bool CanAcceptInName(const TCodePattern &name, TIconCode code)
     const int bank = code / 1000;
     if (code == LiteralIcon || IsLiteralCode(code))
         return true;
+    // A constant names a helper only by its name: one without a name is only a value.
     if (bank == 202 || bank == 205 || bank == 208)
-        return IsNamedIcon(bank, code % 1000);
+        return IsNamedIcon(bank, code % 1000) && !IconEntryName(Document().IconNames.entry(bank, code % 1000)).empty();
     return code > 0 && bank < 200;
 }
 
-int32_t RenameHelper(const THelperEntry &name, const TCodePattern &newName)
+namespace {
+
+// The places of a definition or call named `name`: the name's cells after the helper word.
+struct TNamePlace {
+    int32_t Start = 0;
+    std::vector<TIconCode> Cells;
+};
+
+std::vector<TNamePlace> NamePlaces(const THelperEntry &name)
 {
-    TProgramBuffer &p = ProgramBuffer();
-    // First the places, so a rename that does not fit changes nothing.
-    struct Place {
-        int32_t Start, Length;
-    };
-    std::vector<Place> places;
-    TCodePattern oldName;
+    const TProgramBuffer &p = ProgramBuffer();
+    std::vector<TNamePlace> places;
     for (int32_t i = 0; i < p.count;) {
         const TIconCode c = p[i];
         if (c != CmdCallHelper && c != HelperHeader) {
@@ -304,28 +332,52 @@ int32_t RenameHelper(const THelperEntry &name, const TCodePattern &newName)
         }
         int32_t end = i + 1;
         const THelperEntry read = ReadHelperName(i, end);
-        if (SameHelper(read, name)) {
-            places.push_back({i + 1, end - i - 1});
-            if (oldName.Count == 0)
-                for (int32_t k = i + 1; k < end && oldName.Count < MaxPatternCodes; ++k)
-                    oldName.Codes[static_cast<size_t>(oldName.Count++)] = p[k];
-        }
+        if (SameHelper(read, name))
+            places.push_back({i + 1, std::vector<TIconCode>(p.words.begin() + i + 1, p.words.begin() + end)});
         i = std::max(end, i + 1);
     }
+    return places;
+}
+
+} // namespace
+
+int32_t RenameHelper(const THelperEntry &name, const TCodePattern &newName)
+{
+    const TProgramBuffer &p = ProgramBuffer();
+    // First the places, so a rename that does not fit changes nothing.
+    const std::vector<TNamePlace> places = NamePlaces(name);
     int64_t grown = p.count;
-    for (const Place &place : places)
-        grown += newName.Count - place.Length;
+    for (const TNamePlace &place : places)
+        grown += newName.Count - static_cast<int32_t>(place.Cells.size());
     if (grown > MaxProgramWords)
         return -1;
     if (places.empty())
         return 0;
-    TUndoNode *node = ProgramEditState().Undo.PushReplacement(oldName, newName.Count);
-    int32_t shift = 0;
-    for (const Place &place : places) {
-        const int32_t at = place.Start + shift;
-        ReplaceCellsAt(at, newName, place.Length);
-        tUndo::AddReplacementPosition(node, at);
-        shift += newName.Count - place.Length;
+    // The same name may be written differently (digits here, a constant of equal value
+    // there): each spelling is replaced in a pass of its own with its own undo record, so
+    // Undo puts back at every place the cells that stood there. Usually there is one.
+    std::vector<std::vector<TIconCode>> spellings;
+    for (const TNamePlace &place : places)
+        if (std::find(spellings.begin(), spellings.end(), place.Cells) == spellings.end())
+            spellings.push_back(place.Cells);
+    const std::vector<TIconCode> wanted(newName.Codes.begin(), newName.Codes.begin() + newName.Count);
+    for (const std::vector<TIconCode> &spelling : spellings) {
+        if (spelling == wanted || spelling.size() > static_cast<size_t>(MaxPatternCodes))
+            continue;
+        TCodePattern oldName;
+        oldName.Count = static_cast<int32_t>(spelling.size());
+        std::copy(spelling.begin(), spelling.end(), oldName.Codes.begin());
+        TUndoNode *node = ProgramEditState().Undo.PushReplacement(oldName, newName.Count);
+        int32_t shift = 0;
+        for (const TNamePlace &place : NamePlaces(name)) {
+            if (place.Cells != spelling)
+                continue;
+            // Earlier places of this pass have already changed length.
+            const int32_t at = place.Start + shift;
+            ReplaceCellsAt(at, newName, oldName.Count);
+            tUndo::AddReplacementPosition(node, at);
+            shift += newName.Count - oldName.Count;
+        }
     }
     RenameUndoClear();
     AfterChange();

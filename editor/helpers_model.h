@@ -51,8 +51,15 @@ void HelperBlockRange(const std::vector<THelperEntry> &list, int row, int32_t &f
 // it does not fit. A selection after the position moves with its cells.
 bool InsertHelperWord(int32_t position, TIconCode code);
 
+// Whether row `row` of a list made earlier still names the helper it named in the program as
+// it is now: a definition of the same name at the same index, ending where the row ends (the
+// next row's definition, or the program's end for the last row). A row past the list (the
+// slot after the last row) always does.
+bool HelperRowCurrent(const std::vector<THelperEntry> &list, int row);
+
 // Row `row` goes in front of row `target` (the end for target = list size): one undo step
-// takes it back. False when nothing would change.
+// takes it back. False when nothing would change, and when the rows no longer name what the
+// list says (the program changed since it was made).
 bool MoveHelper(const std::vector<THelperEntry> &list, int row, int target);
 bool CopyHelper(const std::vector<THelperEntry> &list, int row, int target);
 bool DeleteHelper(const std::vector<THelperEntry> &list, int row);

@@ -13,7 +13,9 @@
 #include "editor/command_picker_form.h"
 #include "editor/element_menus_widget.h"
 #include "editor/find_replace_form.h"
+#include "editor/find_sequence_form.h"
 #include "editor/helpers_form.h"
+#include "editor/helpers_model.h"
 #include "editor/inplace_edit.h"
 #include "editor/inplace_edit_box.h"
 #include "editor/program_drag_widget.h"
@@ -87,9 +89,18 @@ void TMainForm::BuildFindWindows()
     helpers_ = new THelpersForm(this);
     helperProperties_ = new THelperPropertiesForm(this);
     helpers_->Properties = helperProperties_;
+    // Called when a program is opened or a new one made: the back lines were the old one's.
     editorServices_.OnRefreshHelpers = [helpers = helpers_] {
+        HelpersState().BackList.clear();
         if (helpers->isVisible())
             helpers->RefreshAndShow();
+    };
+    // Every edit marks the program modified: a shown helpers list follows it, so no row
+    // names cells that have moved.
+    editorServices_.OnProgramModified = [modified = editorServices_.OnProgramModified, helpers = helpers_](bool m) {
+        if (modified)
+            modified(m);
+        helpers->ProgramChanged();
     };
     helperProperties_->HelpersWindow = helpers_;
     helperProperties_->EditText = editOn(helperProperties_);
@@ -122,6 +133,8 @@ void TMainForm::BuildFindWindows()
                 properties->OpenHelperProperties(index);
         };
     }
+    // The find-sequence window is made hidden and stays so: no command opens it.
+    new TFindSequenceForm(this);
     // F3 searches on as Ctrl+F3 does.
     for (QAction *action : menus_->Actions(TMainCommand::FindNext))
         action->setShortcuts({QKeySequence(QStringLiteral("Ctrl+F3")), QKeySequence(Qt::Key_F3)});

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/command_codes.h"
+#include "core/document.h"
+#include "editor/program_edit.h"
 #include "support/editor_fixture.h"
 
 namespace tamrie::test {
@@ -60,6 +62,65 @@ TEST_F(HelpersModelTest, InsertShiftsALaterSelectionAndClearsTheRenameUndo)
     EXPECT_EQ(selection(), std::make_pair(2, 4));
     EXPECT_FALSE(ProgramEditState().RenameUndo.Active);
     EXPECT_FALSE(InsertHelperWord(9, CmdCallHelper)) << "beyond the program";
+}
+
+TEST_F(HelpersModelTest, NewAndCallClearTheUndoCounts_SoALaterUndoTakesNothingOutOfPlace)
+{
+    for (TIconCode code : {HelperHeader, CmdCallHelper}) {
+        program({CmdStep, CmdLeft, CmdRight});
+        TProgramEditState &s = ProgramEditState();
+        // A paste of two cells at 1 was the last edit.
+        s.UninsertCount = 2;
+        s.UninsertPosition = 1;
+        s.UndeleteCount = 1;
+        s.Undo.PushIndent(0, 0, 1);
+        ASSERT_TRUE(InsertHelperWord(0, code));
+        EXPECT_EQ(s.UninsertCount, 0) << code;
+        EXPECT_EQ(s.UndeleteCount, 0) << code;
+        EXPECT_FALSE(s.Undo.CanUndo()) << code;
+    }
+}
+
+TEST_F(HelpersModelTest, ARowOfAListMadeBeforeTheProgramChangedIsRefused)
+{
+    const std::vector<TIconCode> two = {CmdCallHelper, Digit(1), EndOfLine, HelperHeader, Digit(1), EndOfLine,
+                                        CmdStep,       EndOfLine, HelperHeader, Digit(2), EndOfLine, CmdLeft};
+    auto install = [this](const std::vector<TIconCode> &codes) {
+        ProgramBuilder b;
+        for (TIconCode c : codes)
+            b.add(c);
+        program(b);
+    };
+    install(two);
+    const std::vector<THelperEntry> list = RefreshHelperList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_TRUE(HelperRowCurrent(list, 0));
+    EXPECT_TRUE(HelperRowCurrent(list, 1));
+    EXPECT_TRUE(HelperRowCurrent(list, 2)) << "the slot after the last row";
+    struct Case {
+        const char *name;
+        std::vector<TIconCode> program;
+        int staleRow;
+    };
+    std::vector<TIconCode> longer = two;
+    longer.insert(longer.end(), {EndOfLine, HelperHeader, Digit(7), EndOfLine});
+    std::vector<TIconCode> renamed = two;
+    renamed[4] = Digit(8);
+    const Case cases[] = {
+        {"a short program", {CmdStep}, 0},
+        {"another helper after the last row", longer, 1},
+        {"another name at the row's place", renamed, 0},
+    };
+    for (const Case &c : cases) {
+        install(c.program);
+        const std::vector<TIconCode> before = cells();
+        const int target = c.staleRow == 0 ? 2 : 0;
+        EXPECT_FALSE(HelperRowCurrent(list, c.staleRow)) << c.name;
+        EXPECT_FALSE(MoveHelper(list, c.staleRow, target)) << c.name;
+        EXPECT_FALSE(CopyHelper(list, c.staleRow, target)) << c.name;
+        EXPECT_FALSE(DeleteHelper(list, c.staleRow)) << c.name;
+        EXPECT_EQ(cells(), before) << c.name;
+    }
 }
 
 TEST_F(HelpersModelTest, MoveIsOneUndoStepAndLeavesOneCopy)
@@ -136,6 +197,15 @@ TEST_F(HelpersModelTest, NameRules)
     EXPECT_FALSE(CanAcceptInName(name, LiteralIcon));
     name.Codes[0] = LiteralIcon;
     EXPECT_FALSE(CanAcceptInName(name, Digit(2))) << "a digit after a literal";
+
+    // A constant names a helper only when it has a name.
+    TCodePattern empty;
+    for (int bank : {202, 205, 208}) {
+        Document().IconNames.entry(bank, 100).text = ShortString();
+        EXPECT_FALSE(CanAcceptInName(empty, bank * 1000 + 100)) << bank << ": a constant without a name";
+        Document().IconNames.entry(bank, 100).text = ShortString("start=3");
+        EXPECT_TRUE(CanAcceptInName(empty, bank * 1000 + 100)) << bank << ": a named constant";
+    }
 }
 
 TEST_F(HelpersModelTest, RenameEveryDefinitionAndCallWithOneUndo)
@@ -155,6 +225,27 @@ TEST_F(HelpersModelTest, RenameEveryDefinitionAndCallWithOneUndo)
                                                Digit(5), EndOfLine, CmdStep}));
     EXPECT_TRUE(Document().ProgramModified);
     ProgramEditState().Undo.Undo();
+    EXPECT_EQ(cells(), before);
+}
+
+TEST_F(HelpersModelTest, UndoOfARenamePutsBackTheCellsThatStoodAtEachPlace)
+{
+    // The same helper 12 written as 0 1 2 in the call and as 1 2 in the definition.
+    program({CmdCallHelper, Digit(0), Digit(1), Digit(2), EndOfLine, HelperHeader, Digit(1), Digit(2), EndOfLine,
+             CmdStep});
+    const std::vector<TIconCode> before = cells();
+    THelperEntry name;
+    int32_t end = 0;
+    name = ReadHelperName(5, end);
+    ASSERT_TRUE(SameHelper(name, ReadHelperName(0, end)));
+    TCodePattern newName;
+    newName.Codes[0] = Digit(5);
+    newName.Count = 1;
+    EXPECT_EQ(RenameHelper(name, newName), 2);
+    EXPECT_EQ(cells(), (std::vector<TIconCode>{CmdCallHelper, Digit(5), EndOfLine, HelperHeader, Digit(5), EndOfLine,
+                                               CmdStep}));
+    while (ProgramEditState().Undo.CanUndo())
+        ProgramEditState().Undo.Undo();
     EXPECT_EQ(cells(), before);
 }
 

@@ -1,0 +1,234 @@
+// The helpers window as the main window serves it: its list follows the program through every
+// open, new and edit, so a row taken by its number never names cells that are no longer there.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QAbstractButton>
+#include <QMouseEvent>
+#include <QTest>
+#include <vector>
+
+#include "core/bank_slots.h"
+#include "core/command_banks.h"
+#include "core/command_codes.h"
+#include "core/document.h"
+#include "core/named_icon_bank.h"
+#include "core/program_file.h"
+#include "core/program_words.h"
+#include "core/interfaces/editor_state.h"
+#include "editor/command_palette.h"
+#include "editor/find_model.h"
+#include "editor/find_sequence_form.h"
+#include "editor/helpers_form.h"
+#include "editor/helpers_model.h"
+#include "editor/inplace_edit.h"
+#include "editor/program_edit.h"
+#include "editor/program_view_model.h"
+#include "mainwindow/application_start.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/main_menus_widget.h"
+#include "mainwindow/main_pages_widget.h"
+#include "platform/app_paths.h"
+#include "platform/codepage.h"
+#include "support/keep_grab.h"
+#include "support/main_window_states.h"
+#include "support/pattern_codes.h"
+#include "support/program_builder.h"
+#include "support/scripted_host.h"
+#include "support/temp_dir.h"
+
+using namespace tamrie;
+
+namespace {
+
+void Press(QWidget *w, QPoint at, Qt::MouseButton button)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(w->mapToGlobal(at)), button, button,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+}
+
+void Release(QWidget *w, QPoint at, Qt::MouseButton button)
+{
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(w->mapToGlobal(at)), button, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+void Install(const std::vector<TIconCode> &codes)
+{
+    ProgramBuilder b;
+    for (TIconCode c : codes)
+        b.add(c);
+    b.install();
+}
+
+std::vector<TIconCode> Cells()
+{
+    const TProgramBuffer &p = ProgramBuffer();
+    return std::vector<TIconCode>(p.words.begin(), p.words.begin() + p.count);
+}
+
+// A helper named by one digit, filled with steps up to `cells` cells.
+std::vector<TIconCode> Helper(int name, int cells)
+{
+    std::vector<TIconCode> h = {HelperHeader, Digit(name), EndOfLine};
+    while (static_cast<int>(h.size()) < cells - 1)
+        h.push_back(CmdStep);
+    h.push_back(EndOfLine);
+    return h;
+}
+
+class MainFormHelpers : public ::testing::Test, protected test::TMainWindowStates {
+protected:
+    void SetUp() override { QDir().mkpath(DataFolder()); }
+
+    // Writes the cells as the program file `name` in the temporary folder.
+    QString write(const QString &name, const std::vector<TIconCode> &cells)
+    {
+        Install(cells);
+        const QString path = dir.file(name);
+        EXPECT_TRUE(WriteProgramFile(ToShortString(path)));
+        return path;
+    }
+
+    void openThroughTheMenu(TMainForm &form, const QString &path)
+    {
+        host.answerFile(path);
+        form.Menus().Actions(TMainCommand::OpenProgram).first()->trigger();
+        QApplication::processEvents();
+    }
+
+    void showHelpers(TMainForm &form)
+    {
+        // The Helpers button of the Programming page.
+        const auto buttons = form.PageWidget(ProgrammingPage).Buttons(TMainCommand::HelpersList);
+        ASSERT_FALSE(buttons.empty());
+        QTest::mouseClick(buttons.front(), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(form.HelpersForm()->isVisible());
+    }
+
+    TCurrent<TBankState>::Scoped banks;
+    TCurrent<TCommandSheetState>::Scoped sheets;
+    TCurrent<TProgramWordState>::Scoped words;
+    TCurrent<TNamedIconBankState>::Scoped named;
+    TCurrent<TProgramViewState>::Scoped viewState;
+    TCurrent<TProgramViewControl>::Scoped control;
+    TCurrent<TProgramEditState>::Scoped editState;
+    TCurrent<TInlineEditState>::Scoped inlineEdit;
+    TCurrent<TCommandPaletteState>::Scoped palette;
+    TCurrent<TFindState>::Scoped find;
+    TCurrent<THelpersState>::Scoped helpers;
+    test::ScriptedHost host;
+    TScopedHost hostInstalled{host};
+    test::TempDir dir;
+};
+
+TEST_F(MainFormHelpers, AfterAnotherProgramIsOpened_TheListIsItsOwn_AndAMovedRowMovesItsHelper)
+{
+    std::vector<TIconCode> big = Helper(1, 100);
+    const std::vector<TIconCode> two = Helper(2, 10);
+    big.insert(big.end(), two.begin(), two.end());
+    const QString first = write(QStringLiteral("JEDEN.TPR"), big);
+    const std::vector<TIconCode> three = Helper(3, 10), four = Helper(4, 10);
+    std::vector<TIconCode> small = three;
+    small.insert(small.end(), four.begin(), four.end());
+    ASSERT_EQ(small.size(), 20u);
+    const QString second = write(QStringLiteral("DWA.TPR"), small);
+    Install({});
+
+    TApplicationStart start({});
+    // The start installs the real host; the questions are answered from the script.
+    TScopedHost scripted{host};
+    TMainForm &form = *start.MainForm();
+    form.ProgrammingModeClick(1);
+    form.show();
+    openThroughTheMenu(form, first);
+    ASSERT_EQ(ProgramBuffer().count, 110);
+    showHelpers(form);
+    THelpersForm *helpersForm = form.HelpersForm();
+    ASSERT_EQ(helpersForm->List().size(), 2u);
+
+    openThroughTheMenu(form, second);
+    ASSERT_EQ(Cells(), small);
+    ASSERT_EQ(helpersForm->List().size(), 2u) << "the list is the new program's";
+    EXPECT_EQ(helpersForm->List()[0].Value, 3);
+    EXPECT_EQ(helpersForm->List()[1].Index, 10);
+
+    // Row 1 dragged below the last row, and Yes: helper 3 goes after helper 4.
+    host.answer(TMsgAnswer::Yes);
+    Press(helpersForm->ListWidget(), QPoint(10, 10), Qt::LeftButton);
+    Release(helpersForm->ListWidget(), QPoint(10, 2 * HelperRowHeight + 5), Qt::LeftButton);
+    std::vector<TIconCode> moved = four;
+    moved.insert(moved.end(), three.begin(), three.end());
+    EXPECT_EQ(Cells(), moved);
+    ASSERT_EQ(helpersForm->List().size(), 2u);
+    EXPECT_EQ(helpersForm->List()[0].Value, 4);
+
+    // A new program empties the list and forgets the back lines.
+    HelpersState().BackList.push_back(helpersForm->List()[0]);
+    host.answer(TMsgAnswer::No);
+    form.Menus().Actions(TMainCommand::NewProgram).first()->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(ProgramBuffer().count, 0);
+    EXPECT_TRUE(helpersForm->List().empty());
+    EXPECT_TRUE(HelpersState().BackList.empty());
+    helpersForm->hide();
+}
+
+TEST_F(MainFormHelpers, AnEditInTheMainWindowRebuildsTheList_AndARowOfAnOlderProgramIsRefused)
+{
+    std::vector<TIconCode> cells = Helper(1, 10);
+    const std::vector<TIconCode> two = Helper(2, 10);
+    cells.insert(cells.end(), two.begin(), two.end());
+    Install(cells);
+
+    TApplicationStart start({});
+    // The start installs the real host; the questions are answered from the script.
+    TScopedHost scripted{host};
+    TMainForm &form = *start.MainForm();
+    form.ProgrammingModeClick(1);
+    form.show();
+    Install(cells);
+    RecomputeProgramLayout();
+    showHelpers(form);
+    THelpersForm *helpersForm = form.HelpersForm();
+    ASSERT_EQ(helpersForm->List().size(), 2u);
+
+    // The first helper selected and deleted in the main window: one row is left.
+    SetSelection(0, 10);
+    form.Menus().Actions(TMainCommand::Delete).first()->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(Cells(), two);
+    ASSERT_EQ(helpersForm->List().size(), 1u);
+    EXPECT_EQ(helpersForm->List()[0].Index, 0);
+
+    // Cells changed behind the list's back (no edit reported it): the row is refused with a
+    // beep and the list made again; nothing moves.
+    std::vector<TIconCode> other = Helper(5, 4);
+    other.insert(other.end(), cells.begin(), cells.end());
+    Install(other);
+    helpersForm->RefreshList();
+    Install(cells);
+    const int beeps = host.beeps();
+    Press(helpersForm->ListWidget(), QPoint(10, 10), Qt::LeftButton);
+    Release(helpersForm->ListWidget(), QPoint(10, -20), Qt::LeftButton);
+    EXPECT_EQ(Cells(), cells) << "nothing is deleted";
+    EXPECT_GT(host.beeps(), beeps);
+    helpersForm->hide();
+}
+
+TEST_F(MainFormHelpers, TheFindSequenceWindowIsMadeHiddenAndKeepsNoInputThen)
+{
+    TApplicationStart start({});
+    TMainForm &form = *start.MainForm();
+    auto *sequence = dynamic_cast<TFindSequenceForm *>(form.findChild<QWidget *>(QStringLiteral("TFindSequenceForm")));
+    ASSERT_NE(sequence, nullptr);
+    EXPECT_FALSE(sequence->isVisible());
+    EXPECT_FALSE(sequence->Filtering());
+}
+
+} // namespace
