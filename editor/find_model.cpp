@@ -84,6 +84,17 @@ std::vector<int32_t> OccurrencesFrom(const TFindState &state)
     return hits;
 }
 
+// The child may edit the program while the window is open: the current match counts only
+// while its cells still are the find pattern; otherwise the next search finds one afresh.
+void ForgetMovedMatch(TFindState &state)
+{
+    const TProgramBuffer &p = ProgramBuffer();
+    const int32_t m = state.FindPattern.Count;
+    if (!state.NoCurrentMatch &&
+        (state.CurrentMatch < 0 || state.CurrentMatch + m > p.count || !MatchesAt(p, state.FindPattern, state.CurrentMatch)))
+        state.NoCurrentMatch = true;
+}
+
 void ShowHit(int32_t a, int32_t b)
 {
     int32_t column = 0, line = 0;
@@ -209,6 +220,8 @@ TFindResult FindNext(TFindState &state, bool reverse, bool replace)
         return TFindResult::Nothing;
     const bool forwards = state.Forwards != reverse;
     TProgramBuffer &p = ProgramBuffer();
+    if (replace && state.Text.isEmpty())
+        ForgetMovedMatch(state);
     if (replace && !state.NoCurrentMatch && state.ReplaceMode && state.Text.isEmpty()) {
         const int32_t m = state.FindPattern.Count;
         const int32_t r = state.ReplacePattern.Count;
@@ -244,6 +257,8 @@ TFindResult FindNext(TFindState &state, bool reverse, bool replace)
                                                                    GetUiText(forwards ? 2990 : 2991), true, false);
         if (answer != SaveChangesYes)
             return TFindResult::Declined;
+        // Going on from the other end: the page's origin would start at the page again.
+        state.Origin = TFindOrigin::LastOccurrence;
         state.LastPosition = forwards ? -1 : p.count;
     }
 }
@@ -255,6 +270,7 @@ int32_t ReplaceAll(TFindState &state)
     TProgramBuffer &p = ProgramBuffer();
     const int32_t m = state.FindPattern.Count;
     const int32_t r = state.ReplacePattern.Count;
+    ForgetMovedMatch(state);
     const std::vector<int32_t> hits = OccurrencesFrom(state);
     const int32_t n = static_cast<int32_t>(hits.size());
     if (p.count + static_cast<int64_t>(n) * (r - m) > MaxProgramWords) {

@@ -218,6 +218,62 @@ TEST_F(FindModelTest, ReplacePastTheLimitIsRefusedWhole)
     EXPECT_EQ(ProgramBuffer().count, MaxProgramWords);
 }
 
+TEST_F(FindModelTest, ReplaceAndAllActOnlyOnAMatchThatStillStands_AfterAnEditTheySearchAgain)
+{
+    struct Case {
+        const char *name;
+        bool all;
+        std::vector<TIconCode> after;
+    };
+    const Case cases[] = {
+        // The match at 1 was edited away; the replace searches and finds the next at 3.
+        {"Replace", false, {CmdLeft, CmdLeft, CmdRight, CmdStep}},
+        {"All", true, {CmdLeft, CmdLeft, CmdRight, CmdRight}},
+    };
+    for (const Case &c : cases) {
+        program({CmdLeft, CmdStep, CmdRight, CmdStep});
+        *find = {};
+        find->FindPattern = Pattern({CmdStep});
+        find->ReplacePattern = Pattern({CmdRight});
+        find->ReplaceMode = true;
+        ASSERT_EQ(FindNext(*find, false, false), TFindResult::Found) << c.name;
+        ASSERT_EQ(find->CurrentMatch, 1) << c.name;
+        // The child changes the found cell while the window is open.
+        ProgramBuffer()[1] = CmdLeft;
+        if (c.all) {
+            host.answer(TMsgAnswer::Ok);
+            EXPECT_EQ(ReplaceAll(*find), 1) << c.name;
+        } else {
+            EXPECT_EQ(FindNext(*find, false, true), TFindResult::Found) << c.name;
+            EXPECT_EQ(find->CurrentMatch, 3) << c.name << ": found again, not yet replaced";
+        }
+        EXPECT_EQ(cells(), c.after) << c.name;
+    }
+}
+
+TEST_F(FindModelTest, FromThisPageYesAtTheWrapGoesOnFromTheOtherEnd)
+{
+    for (bool forwards : {true, false}) {
+        program({CmdStep, CmdLeft, CmdLeft, CmdLeft});
+        *find = {};
+        find->FindPattern = Pattern({forwards ? CmdStep : CmdLeft});
+        find->Origin = TFindOrigin::ThisPage;
+        find->Forwards = forwards;
+        ProgramViewState().TopCell = forwards ? 1 : 0;
+        wrap.asked = 0;
+        wrap.answers = {SaveChangesYes, SaveChangesYes};
+        if (forwards) {
+            EXPECT_EQ(FindNext(*find, false, false), TFindResult::Found);
+            EXPECT_EQ(find->CurrentMatch, 0);
+        } else {
+            // Backwards from the page's first cell: the cell 0 is no CmdLeft, so the end.
+            EXPECT_EQ(FindNext(*find, false, false), TFindResult::Found);
+            EXPECT_EQ(find->CurrentMatch, 3);
+        }
+        EXPECT_EQ(wrap.asked, 1) << forwards << ": asked once";
+    }
+}
+
 TEST_F(FindModelTest, LineAndColumn)
 {
     program({CmdStep, CmdLeft, EndOfLine, CmdStep, HelperHeader, Digit(1)});
