@@ -45,9 +45,12 @@ ShortString TextCellAt(int32_t position)
     const TIconCode code = ProgramBuffer().at(position);
     ShortString text;
     if (code / 1000 == 208) {
-        const std::string entry(Document().IconNames.entry(208, code % 1000).text.view());
-        const size_t eq = entry.find('=');
-        text = ShortString(eq == std::string::npos ? std::string() : entry.substr(eq + 1));
+        // A damaged program may hold a word of the bank with no entry (0, or past 150).
+        if (IsNamedIcon(208, code % 1000)) {
+            const std::string entry(Document().IconNames.entry(208, code % 1000).text.view());
+            const size_t eq = entry.find('=');
+            text = ShortString(eq == std::string::npos ? std::string() : entry.substr(eq + 1));
+        }
     } else if (IsLiteralCode(code)) {
         const std::string literal(TextTableEntry(TextKeyOf(code)).text.view());
         if (!literal.empty() && literal[0] == '"')
@@ -165,7 +168,8 @@ TElementPreview CommandElementPreview(int32_t index)
     }
     case Area:
         out.Kind = TElementPreview::TKind::Area;
-        out.Number = std::max(1, reference(1, 200));
+        // Area 0 stays 0 (no area): it is not shown as area 1.
+        out.Number = reference(1, 200);
         break;
     case MediaWave:
     case MediaMidi:

@@ -7,8 +7,10 @@
 #include <algorithm>
 
 #include "core/document.h"
+#include "core/program_file.h"
 #include "core/ui_text.h"
 #include "platform/codepage.h"
+#include "platform/file_system.h"
 #include "platform/host.h"
 
 namespace tamrie {
@@ -66,7 +68,8 @@ void TProgramStatisticsForm::Execute()
 {
     const TDocument &doc = Current<TDocument>();
     const QString fullName = ToQString(doc.ProgramFolder) + ToQString(doc.ProgramName) + QStringLiteral(".TPR");
-    const QFileInfo file(fullName);
+    // The stored path as the program loader finds it (its backslashes and letter case).
+    const QFileInfo file(ResolvePath(ToQString(ProgramFilePath())));
     const int64_t size = !doc.ProgramName.empty() && file.isFile() ? file.size() : 0;
     Fill(fullName, ComputeProgramStatistics(doc.Program, size));
     if (AnswerForTest) {

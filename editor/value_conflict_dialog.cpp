@@ -1,6 +1,7 @@
 #include "editor/value_conflict_dialog.h"
 
 #include <QButtonGroup>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,6 +58,9 @@ TInitialValueConflictForm::TInitialValueConflictForm(QWidget *parent) : QDialog(
     for (QLabel *l : {FirstImage, FirstValue, SecondImage, SecondValue})
         l->installEventFilter(this);
     group->installEventFilter(this);
+    // The group is entered by the keyboard through its radio buttons (the box takes no focus).
+    FirstChoice->installEventFilter(this);
+    SecondChoice->installEventFilter(this);
 
     OkButton = new QPushButton(this);
     OkButton->setGeometry(70, 180, 100, 25);
@@ -81,8 +85,12 @@ bool TInitialValueConflictForm::eventFilter(QObject *watched, QEvent *event)
             FirstChoice->setChecked(true);
         else if (watched == SecondImage || watched == SecondValue)
             SecondChoice->setChecked(true);
-    } else if (event->type() == QEvent::FocusIn && watched != FirstChoice && watched != SecondChoice) {
-        if (!FirstChoice->isChecked() && !SecondChoice->isChecked())
+    } else if (event->type() == QEvent::FocusIn) {
+        // Entering the group with neither choice set sets the first; a click on a radio
+        // button chooses that one itself.
+        const bool byClick = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason &&
+                             (watched == FirstChoice || watched == SecondChoice);
+        if (!byClick && !FirstChoice->isChecked() && !SecondChoice->isChecked())
             FirstChoice->setChecked(true);
     }
     return QDialog::eventFilter(watched, event);

@@ -137,7 +137,8 @@ void TMainForm::PreviewCommandElement(int32_t index)
         if (preview.Kind == K::Picture)
             window.ShowValue(preview.File, 0, TAreaRecord{});
         else
-            window.ShowValue(ShortString(), preview.Number, Document().Areas[static_cast<size_t>(preview.Number - 1)]);
+            window.ShowValue(ShortString(), preview.Number,
+                             preview.Number >= 1 ? Document().Areas[static_cast<size_t>(preview.Number - 1)] : TAreaRecord{});
         window.ModalPreview = false;
         return;
     }

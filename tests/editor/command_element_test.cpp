@@ -82,6 +82,7 @@ TEST_F(CommandElement, ShowNamesTheFileAreaOrMediumTheCommandRefersTo)
         {"picture row out of the table", CmdPicture, "00", K::Picture, "", 0},
         {"area", Area, "05", K::Area, "", 5},
         {"area without a number", Area, nullptr, K::Area, "", 1},
+        {"area 0 stays area 0", Area, "00", K::Area, "", 0},
         {"sound", MediaWave, "03", K::Wave, "dzwiek.wav", 0},
         {"music without a number", MediaMidi, nullptr, K::Midi, "", 0},
         {"video", AVIFiles, "01", K::Video, "film.avi", 0},
@@ -111,6 +112,22 @@ TEST_F(CommandElement, ShowOnAPictureOrSoundNamedByATextGivesThatText)
         EXPECT_NE(p.Kind, TElementPreview::TKind::Nothing);
         EXPECT_EQ(std::string(p.File.view()), ":las.bmp");
     }
+}
+
+TEST_F(CommandElement, ADamagedTextIconAfterAPictureOrSoundGivesNoText)
+{
+    // The entry just before the bank's own: a word of item 0 must not read it.
+    Document().IconNames.entry(207, 150).text = ShortString("obok=las.bmp");
+    Document().IconNames.entry(208, 1).text = ShortString("jeden=woda.wav");
+    for (const TIconCode command : {CmdPicture, MediaWave})
+        for (const TIconCode damaged : {208000, 208151, 208999}) {
+            program({command, damaged, EndOfLine});
+            EXPECT_TRUE(TextCellAt(1).empty()) << damaged;
+            const TElementPreview p = CommandElementPreview(0);
+            EXPECT_TRUE(p.File.empty()) << command << " " << damaged;
+        }
+    program({MediaWave, 208001, EndOfLine});
+    EXPECT_EQ(std::string(TextCellAt(1).view()), "woda.wav");
 }
 
 TEST_F(CommandElement, ShowOnAHelperCallFindsEveryDefinitionOfItsNameAndNothingForAnUnreadableName)

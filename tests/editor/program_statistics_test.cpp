@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QLabel>
+
 #include "core/command_codes.h"
+#include "core/document.h"
 #include "core/resource_table.h"
+#include "editor/program_statistics_dialog.h"
+#include "platform/codepage.h"
+#include "platform/file_system.h"
 #include "support/editor_fixture.h"
+#include "support/temp_dir.h"
 
 namespace tamrie::test {
 namespace {
@@ -102,6 +110,39 @@ TEST_F(StatisticsTest, FixtureProgram)
     EXPECT_EQ(s.Lines, 5);
     EXPECT_EQ(s.Helpers, 2);
     EXPECT_EQ(s.Elements, 9);
+}
+
+TEST_F(StatisticsTest, TheWindowShowsTheSizeOfTheFileAsTheLoaderFindsIt)
+{
+    TempDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("gry"));
+    dir.write(QStringLiteral("gry/gra.tpr"), QByteArray(77, 'x'));
+    // A stored path with a drive letter stands for a folder under the drive root.
+    TCurrent<TFileSystemSettings>::Scoped files;
+    SetDriveRoot(dir.path());
+    struct Case {
+        const char *name;
+        QString folder;
+        const char *program;
+        QString size;
+    };
+    const Case cases[] = {
+        {"the letter case of the disk", dir.path() + QStringLiteral("/GRY/"), "GRA", QStringLiteral("77")},
+        {"a folder stored with backslashes", QStringLiteral("C:\\Gry\\"), "Gra", QStringLiteral("77")},
+        {"a program never saved", dir.path() + QStringLiteral("/gry/"), "", QStringLiteral("0")},
+    };
+    for (const Case &c : cases) {
+        Document().ProgramFolder = ToShortString(c.folder);
+        Document().ProgramName = ShortString(c.program);
+        TProgramStatisticsForm form;
+        QString shown;
+        form.AnswerForTest = [&](TProgramStatisticsForm &f) { shown = f.SizeValue()->text(); };
+        form.Execute();
+        int digits = 0;
+        while (digits < shown.size() && shown.at(digits).isDigit())
+            ++digits;
+        EXPECT_EQ(shown.left(digits), c.size) << c.name << ": " << shown.toStdString();
+    }
 }
 
 } // namespace
