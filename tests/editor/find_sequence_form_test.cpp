@@ -16,7 +16,7 @@
 
 #include "core/command_codes.h"
 #include "core/interfaces/main_window_services.h"
-#include "support/editor_fixture.h"
+#include "support/helpers_window_fixture.h"
 #include "support/keep_grab.h"
 #include "support/scripted_host.h"
 
@@ -38,9 +38,7 @@ struct WrapAnswers : TNoMainWindow {
     }
 };
 
-struct FindSequenceTest : EditorFixture {
-    ScriptedHost host;
-    TScopedHost hostInstalled{host};
+struct FindSequenceTest : HelpersWindowFixture {
     WrapAnswers wrap;
     MainWindowServicesSlot::Scoped wrapInstalled{wrap};
 };
