@@ -221,6 +221,51 @@ TEST_F(MainFormHelpers, AnEditInTheMainWindowRebuildsTheList_AndARowOfAnOlderPro
     helpersForm->hide();
 }
 
+TEST_F(MainFormHelpers, FromTheHelpersButton_AClickOnANameJumpsToItsDefinition_AndTheRightClickGoesBack)
+{
+    // A main part, helper 1 and helper 2, each many lines long.
+    std::vector<TIconCode> cells;
+    for (int line = 0; line < 30; ++line)
+        cells.insert(cells.end(), {CmdStep, EndOfLine});
+    const int32_t first = static_cast<int32_t>(cells.size());
+    const std::vector<TIconCode> one = Helper(1, 60), two = Helper(2, 60);
+    cells.insert(cells.end(), one.begin(), one.end());
+    const int32_t second = static_cast<int32_t>(cells.size());
+    cells.insert(cells.end(), two.begin(), two.end());
+
+    TApplicationStart start({});
+    TScopedHost scripted{host};
+    TMainForm &form = *start.MainForm();
+    form.ProgrammingModeClick(1);
+    form.show();
+    Install(cells);
+    RecomputeProgramLayout();
+    QApplication::processEvents();
+    // The view stands inside helper 2 when the window opens: that line is its back line.
+    ScrollProgramToLine(LineNumberAt(second) + 3);
+    const int32_t backLine = ProgramViewState().TopLine;
+    ASSERT_GT(backLine, LineNumberAt(second));
+    showHelpers(form);
+    THelpersForm *helpersForm = form.HelpersForm();
+    ASSERT_EQ(helpersForm->List().size(), 2u);
+    EXPECT_EQ(HelpersState().EditInsertPosition, -1);
+
+    // A left click on helper 1's name: the view jumps to its definition, nothing is put in.
+    const int nameX = HelperCallAreaEnd + 20;
+    Press(helpersForm->ListWidget(), QPoint(nameX, 10), Qt::LeftButton);
+    Release(helpersForm->ListWidget(), QPoint(nameX, 10), Qt::LeftButton);
+    EXPECT_FALSE(helpersForm->isVisible());
+    EXPECT_EQ(ProgramViewState().TopLine, LineNumberAt(first));
+    EXPECT_EQ(Cells(), cells);
+
+    // Opened again, a right click on helper 2's name goes back to where the view stood in it.
+    showHelpers(form);
+    Press(helpersForm->ListWidget(), QPoint(nameX, HelperRowHeight + 10), Qt::RightButton);
+    Release(helpersForm->ListWidget(), QPoint(nameX, HelperRowHeight + 10), Qt::RightButton);
+    EXPECT_EQ(ProgramViewState().TopLine, backLine);
+    EXPECT_EQ(Cells(), cells);
+}
+
 TEST_F(MainFormHelpers, TheFindSequenceWindowIsMadeHiddenAndKeepsNoInputThen)
 {
     TApplicationStart start({});
