@@ -676,43 +676,11 @@ bool ReadFastExpression(double &value, TValueKind &kind, bool stopAtOperand, boo
     }
 }
 
-// A whole number written in digits alone and ending the expression, the commonest value of all
-// (a loop's bounds and step, "+ 1", "= 0"), read as ReadFastExpression reads it, without the
-// remembered reading's comparison of words; false, with nothing moved, for anything else.
-inline bool LoneWholeNumber(double &value, TValueKind &kind)
-{
-    TTokenReaderState &r = TokenReaderState();
-    const TProgramBuffer &program = ProgramBuffer();
-    const int32_t start = r.RunPos;
-    const int32_t end = ReadableEnd(r, program);
-    if (start < 0 || start >= end || program[start] < DigitZero || program[start] > DigitNine)
-        return false;
-    double whole = 0;
-    int32_t pos = start;
-    for (; pos < end && program[pos] >= DigitZero && program[pos] <= DigitNine; ++pos)
-        whole = whole * 10.0 + static_cast<double>(program[pos] - DigitZero);
-    // What ReadFastExpression gives up on or reads on over after an operand: a point, an
-    // exponent, a marked word, a date or time unit, an operator, a word that goes on the value.
-    const TIconCode code = FastWord(program, pos, end);
-    int length = 1;
-    if (!std::isfinite(whole) || code < 0 || code == DecimalPointIcon || code == ExponentIcon || code == TimeOf ||
-        code == DateOf || FastOperatorAt(program, pos, end, length) != 0 ||
-        (code != ParenClose && !FastEndsExpression(code)))
-        return false;
-    NumberState().NumberStartPos = start;
-    value = whole;
-    kind = KindInteger;
-    r.RunItemsLeft -= pos - start;
-    r.RunPos = pos;
-    FetchToken();
-    return true;
-}
-
 // scan: read as the tree reads in scan mode, where only the words matter: an operation gives no
 // value and no kind, and records no fault. Array elements are left to the tree there.
 inline bool FastExpression(double &value, TValueKind &kind, bool stopAtOperand, bool scan = false)
 {
-    return LoneWholeNumber(value, kind) || (!stopAtOperand && CachedExpression(scan, value, kind)) ||
+    return (!stopAtOperand && CachedExpression(scan, value, kind)) ||
            ReadFastExpression(value, kind, stopAtOperand, scan);
 }
 

@@ -84,11 +84,7 @@ void SkipLineEnds()
     const TProgramBuffer &program = ProgramBuffer();
     while (r.RunItemsLeft > 0 && r.RunPos >= 0 && r.RunPos < program.count) {
         const TIconCode code = program[r.RunPos];
-        // Commands and variables, the words a statement begins with, are told inline; only a
-        // literal needs its text looked at.
-        const bool command = static_cast<uint32_t>(code) - static_cast<uint32_t>(CommandCodeBase) < 1000u;
-        if (command ? !IsLineBreakCode(code) && code != LiteralIcon && code != EmptyField
-                    : (!IsLiteralCode(code) || !IsEmptyLiteral(code)))
+        if (!IsLineBreakCode(code) && !IsEmptyLiteral(code))
             break;
         r.RunPos += 1;
         r.RunItemsLeft -= 1;
