@@ -112,6 +112,17 @@ bool OneWordIndexAhead(int32_t pos, bool &op, int32_t &end)
     return true;
 }
 
+// Whether the array reference at RunPos is one the short path may read as a value: an operator
+// follows it, or it ends the value. Apart from BeginsNumber, which is on every short path.
+[[gnu::noinline]] bool ArrayValueAhead()
+{
+    int32_t end = 0;
+    bool op = false;
+    if (!OneWordIndexAhead(TokenReaderState().RunPos, op, end))
+        op = ArrayOperandAhead(&end);
+    return op || FastEndsExpression(ProgramBuffer().at(end));
+}
+
 bool BeginsNumber(bool &arrayFirst)
 {
     const TTokenState &t = TokenState();
@@ -119,13 +130,7 @@ bool BeginsNumber(bool &arrayFirst)
     arrayFirst = cls == TokenNumeric && IsVariableBank(BankOf(t.TokenCode)) && IsArraySlot(SlotOf(t.TokenCode));
     if (cls != TokenNumberPart && cls != TokenOperator && cls != TokenOpenParen && cls != TokenNumeric)
         return false;
-    if (!arrayFirst)
-        return true;
-    int32_t end = 0;
-    bool op = false;
-    if (!OneWordIndexAhead(TokenReaderState().RunPos, op, end))
-        op = ArrayOperandAhead(&end);
-    return op || FastEndsExpression(ProgramBuffer().at(end));
+    return !arrayFirst || ArrayValueAhead();
 }
 
 // A line end, a block end or the end of what is read, where an increase or a decrease without a
