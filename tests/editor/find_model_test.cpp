@@ -6,24 +6,10 @@
 #include "core/interfaces/main_window_services.h"
 #include "support/editor_fixture.h"
 #include "support/scripted_host.h"
+#include "support/wrap_answers.h"
 
 namespace tamrie::test {
 namespace {
-
-// Answers the wrap question from a script and counts how often it was asked.
-struct WrapAnswers : TNoMainWindow {
-    std::vector<int> answers;
-    int asked = 0;
-    int RunSaveChangesForm(const ShortString &, const ShortString &, bool, bool) override
-    {
-        ++asked;
-        if (answers.empty())
-            return SaveChangesCancel;
-        const int a = answers.front();
-        answers.erase(answers.begin());
-        return a;
-    }
-};
 
 TCodePattern Pattern(std::initializer_list<TIconCode> codes)
 {

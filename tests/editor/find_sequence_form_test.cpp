@@ -19,28 +19,15 @@
 #include "support/helpers_window_fixture.h"
 #include "support/keep_grab.h"
 #include "support/scripted_host.h"
+#include "support/wrap_answers.h"
 
 namespace tamrie::test {
 namespace {
 
-// Answers the wrap question from a script and counts how often it was asked.
-struct WrapAnswers : TNoMainWindow {
-    std::vector<int> answers;
-    int asked = 0;
-    int RunSaveChangesForm(const ShortString &, const ShortString &, bool, bool) override
-    {
-        ++asked;
-        if (answers.empty())
-            return SaveChangesNo;
-        const int a = answers.front();
-        answers.erase(answers.begin());
-        return a;
-    }
-};
-
 struct FindSequenceTest : HelpersWindowFixture {
     WrapAnswers wrap;
     MainWindowServicesSlot::Scoped wrapInstalled{wrap};
+    FindSequenceTest() { wrap.whenEmpty = SaveChangesNo; }
 };
 
 TEST_F(FindSequenceTest, TheStripTakesFortyCodes_TheBackButtonRemovesTheLast)
