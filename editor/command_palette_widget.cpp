@@ -146,7 +146,11 @@ void TCommandPaletteWidget::paintEvent(QPaintEvent *)
 
 void TCommandPaletteWidget::HandleMouseMove(QPoint point)
 {
-    unsetCursor();
+    // A pick shows the hand that holds the command.
+    if (CommandPalette().PickMode)
+        setCursor(ProgramCursorShape(HandHoldCursor));
+    else
+        unsetCursor();
     const int index = point.y() >= 0 && point.y() <= 260 && point.x() >= 0 && point.x() < 624 ? PaletteCellAt(point) : -1;
     emit hintChanged(index >= 0 ? CellHint(index) : QString());
     if (CommandPalette().PickMode && index >= 0)
@@ -159,16 +163,25 @@ void TCommandPaletteWidget::HandleMouseDown(Qt::MouseButton button, QPoint point
     const int index = PaletteCellAt(point);
     const TIconCode code = CellCode(index);
     if (palette.PickMode && button == Qt::LeftButton) {
-        // The element menu's "polecenie": the command goes where that menu was opened.
+        // The element menu's "polecenie": the command goes where that menu was opened. Ending
+        // the pick first gives the palette its rows back.
+        const QPoint at = palette.PickPoint;
+        CancelPendingEdit();
         palette.PickMode = false;
         update(image_.Frame(QPoint(-1, -1)));
-        CancelPendingEdit();
         if (code > 0) {
             ProgramViewControl().MovingCell = -1;
             TDropRequest request;
             request.Tag = code;
-            request.Point = palette.PickPoint;
-            DropCommandAt(request);
+            request.Point = at;
+            const TDropResult dropped = DropCommandAt(request);
+            // A bracket gets its closing half, a text its editor, a new variable its definition.
+            if (dragger_) {
+                const int32_t next = dragger_->CarryOutFollowUps(dropped);
+                if (next >= 0)
+                    dragger_->BeginCommandDrag(next, dragger_->ViewToGlobal(at), false);
+            }
+            EditorServices().RepaintProgramView();
         }
         return;
     }

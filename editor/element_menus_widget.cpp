@@ -140,7 +140,7 @@ void TElementMenusWidget::Refresh(TElementMenu menu)
         QAction *action = Action(menu, item.Action);
         bool enabled = ElementItemEnabled(item, context);
         switch (item.Action) {
-        case TElementAction::PickCommand: enabled = enabled && static_cast<bool>(PickCommand); break;
+        case TElementAction::PickCommand: enabled = enabled && pickEnabled_ && static_cast<bool>(PickCommand); break;
         case TElementAction::DrawElement: enabled = enabled && static_cast<bool>(DrawElement); break;
         case TElementAction::ShowBank: enabled = enabled && static_cast<bool>(ShowBank); break;
         case TElementAction::RunBlock: enabled = enabled && static_cast<bool>(RunBlock); break;

@@ -56,8 +56,11 @@ public:
     void Run(const TElementMenuItem &item);
     // A toolbar button (Draw, Items, Table) whose right press opens the button menu for tag.
     void AttachButton(QWidget *button, int32_t tag);
+    // "polecenie" follows the Commands button of the toolbar.
+    void SetPickCommandEnabled(bool enabled) { pickEnabled_ = enabled; }
     // The toolbar button menu takes the button's tag before it opens.
     void SetButtonTag(int32_t tag) { buttonTag_ = tag; }
+    int32_t ButtonTag() const { return buttonTag_; }
     // F2 / F4 / Space over the view (the main window's key preview passes them on): true when
     // the key was taken.
     bool HandleKey(int key, QPoint viewPoint);
@@ -84,6 +87,7 @@ private:
     // The banks the item window showed last, per kind: items, values.
     int lastItemBank_ = 0;
     int lastValueBank_ = 202;
+    bool pickEnabled_ = true;
 };
 
 } // namespace tamrie

@@ -169,6 +169,51 @@ void TProgramDragger::showDragMode(std::optional<bool> copy)
         ShowDragMode(copy ? DecodeCodePage(GetUiText(*copy ? 324 : 323).view()) : QString());
 }
 
+QPoint TProgramDragger::ViewToGlobal(QPoint canvasPoint) const { return view_->Canvas()->mapToGlobal(canvasPoint); }
+
+int32_t TProgramDragger::CarryOutFollowUps(const TDropResult &dropped)
+{
+    int32_t next = -1;
+    for (const TDropFollowUp &f : dropped.FollowUps) {
+        switch (f.Kind) {
+        case TDropFollowUpKind::StartDrag: next = f.Code; break;
+        case TDropFollowUpKind::OpenItemWindow:
+            if (ChooseItem)
+                next = ChooseItem(f.Code);
+            break;
+        case TDropFollowUpKind::OpenPicker:
+            if (OnPicker)
+                OnPicker(f.Group, f.Index);
+            break;
+        case TDropFollowUpKind::InlineEdit: {
+            int32_t column = 0, row = 0;
+            ViewCellOfIndex(f.Index, column, row);
+            TInlineEditState &edit = InlineEditState();
+            edit.InsertedForEdit = true;
+            edit.ReplacesLineEnd = false;
+            edit.CaretIndex = -1;
+            view_->PreviewLiteralWidth(1);
+            BeginTextEdit(column * ViewCellWidth, row * ViewCellHeight, f.Index);
+            break;
+        }
+        case TDropFollowUpKind::ShowHelp:
+            try {
+                HelpBinding().ShowHelpKeyword(DecodeCodePage(f.Keyword.view()));
+            } catch (const std::exception &) {
+                // No help file: the drop itself changed nothing.
+            }
+            break;
+        case TDropFollowUpKind::StartMacro: Macros().Start(f.Code, 0, f.Index); break;
+        case TDropFollowUpKind::EditDefinition: EditVariableDefinition(f.Index); break;
+        default:
+            if (OnFollowUp)
+                OnFollowUp(f);
+            break;
+        }
+    }
+    return next;
+}
+
 TDragResult TProgramDragger::run(const TDragStart &first)
 {
     TDragStart start = first;
@@ -181,44 +226,7 @@ TDragResult TProgramDragger::run(const TDragStart &first)
         TDropRequest request = target_->QuickCandidate;
         request.QuickClick = result.QuickClick;
         const TDropResult dropped = DropCommandAt(request);
-        int32_t next = -1;
-        for (const TDropFollowUp &f : dropped.FollowUps) {
-            switch (f.Kind) {
-            case TDropFollowUpKind::StartDrag: next = f.Code; break;
-            case TDropFollowUpKind::OpenItemWindow:
-                if (ChooseItem)
-                    next = ChooseItem(f.Code);
-                break;
-            case TDropFollowUpKind::OpenPicker:
-                if (OnPicker)
-                    OnPicker(f.Group, f.Index);
-                break;
-            case TDropFollowUpKind::InlineEdit: {
-                int32_t column = 0, row = 0;
-                ViewCellOfIndex(f.Index, column, row);
-                TInlineEditState &edit = InlineEditState();
-                edit.InsertedForEdit = true;
-                edit.ReplacesLineEnd = false;
-                edit.CaretIndex = -1;
-                view_->PreviewLiteralWidth(1);
-                BeginTextEdit(column * ViewCellWidth, row * ViewCellHeight, f.Index);
-                break;
-            }
-            case TDropFollowUpKind::ShowHelp:
-                try {
-                    HelpBinding().ShowHelpKeyword(DecodeCodePage(f.Keyword.view()));
-                } catch (const std::exception &) {
-                    // No help file: the drop itself changed nothing.
-                }
-                break;
-            case TDropFollowUpKind::StartMacro: Macros().Start(f.Code, 0, f.Index); break;
-            case TDropFollowUpKind::EditDefinition: EditVariableDefinition(f.Index); break;
-            default:
-                if (OnFollowUp)
-                    OnFollowUp(f);
-                break;
-            }
-        }
+        const int32_t next = CarryOutFollowUps(dropped);
         emit view_->editStateChanged();
         if (next < 0)
             break;

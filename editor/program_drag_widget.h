@@ -55,6 +55,11 @@ public:
     // Ctrl went up: a copy that Ctrl started becomes a move of the picked-up cell. False when
     // no such drag runs.
     bool CtrlReleased();
+    // What a drop left to do (a picker, an editor, a dialog); the code whose drag comes next,
+    // -1 for none.
+    int32_t CarryOutFollowUps(const TDropResult &dropped);
+    // A point of the program view's canvas on the screen.
+    QPoint ViewToGlobal(QPoint canvasPoint) const;
 
     // The running drag's target (tests look at its outline).
     bool OutlineShown() const;

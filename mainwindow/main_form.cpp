@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "core/command_banks.h"
@@ -25,6 +26,7 @@
 #include "core/scene_file.h"
 #include "core/settings.h"
 #include "core/text_table.h"
+#include "core/hint_text.h"
 #include "core/ui_text.h"
 #include "editor/editor_helpers.h"
 #include "editor/inplace_edit_box.h"
@@ -138,6 +140,13 @@ void TMainForm::BuildProgramView()
     connect(programView_, &TProgramViewWidget::editStateChanged, this, [this] { RefreshEditItems(); });
     for (QMenu *menu : menus_->Menus(ProgrammingPage))
         connect(menu, &QMenu::aboutToShow, this, [this] { RefreshEditItems(); });
+    // The scroll bars carry their own hints.
+    const std::pair<QWidget *, int> bars[] = {{programView_->HorizontalBar(), 375}, {programView_->VerticalBar(), 376}};
+    for (const auto &[bar, text] : bars) {
+        const QString hint = ToQString(GetUiText(text));
+        bar->setToolTip(ShortHint(hint));
+        bar->setStatusTip(LongHint(hint));
+    }
     BuildProgramEditing();
     BuildFindWindows();
     RefreshEditItems();
@@ -183,6 +192,7 @@ void TMainForm::RefreshEditItems()
     for (const TEditItem &e : EditItems)
         menus_->SetEnabled(e.Item, idle && EditCommandEnabled(e.Command));
     RefreshClipboardItems(idle);
+    RefreshToolbarButtons();
 }
 
 void TMainForm::ScrollProgramViewTo(int column, int row)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <array>
@@ -53,6 +54,8 @@ class TProgramViewWidget;
 class TScenePages;
 class TMainPageWidget;
 class TValueBoxInlineEditor;
+class TValueFormatForm;
+struct TDropFollowUp;
 
 // What the scene operations ask of the Building and Conjuring pages: the number edit and the
 // Save items follow the scene.
@@ -325,6 +328,26 @@ private:
     bool RunClipboardItem(TMainCommand item);
     void RefreshClipboardItems(bool idle);
     bool PaletteDropDownShown() const;
+    // The item window on a bank (its tag as the window takes it); the icon chosen there
+    // follows the pointer into the program.
+    void ShowBankClick(int tag);
+    // What a drop leaves for the main window's dialogs and editors.
+    void CarryOutDropFollowUp(const TDropFollowUp &followUp);
+    TValueFormatForm &FormatForm();
+    QPointer<TValueFormatForm> formatForm_;
+    // The palette's rows before a "polecenie" pick grew it; -1 while none runs.
+    int pickRows_ = -1;
+    void ItemsButtonClick();
+    void KeysButtonClick();
+    // The helpers window with no place to insert at; its right click goes back as Back does.
+    void HelpersButtonClick();
+    void HelpersButtonRightClick();
+    void BackButtonClick();
+    // Start's right button and Alt+F9: the selected block runs.
+    void RunSelectedBlock();
+    // Back shown while there is a row to go back to; Commands and the run of a block by their
+    // rules.
+    void RefreshToolbarButtons();
     void UninstallEditingHooks();
     // What the in-place edit and the program file ask of the editor's windows.
     std::unique_ptr<TInlineEditHooks> inlineHooks_;
@@ -353,6 +376,8 @@ private:
     TProgramPrintForm *printForm_ = nullptr;
 
 public:
+    // The end of a "polecenie" pick: the palette's rows and the Commands button as before.
+    void EndPalettePickRows();
     THelpersForm *HelpersForm() const { return helpers_; }
     THelperPropertiesForm *HelperPropertiesForm() const { return helperProperties_; }
     TFindReplaceForm *FindReplaceForm() const { return find_; }

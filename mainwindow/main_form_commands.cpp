@@ -22,6 +22,7 @@
 #include "mainwindow/about_form.h"
 #include "mainwindow/environment_options_form.h"
 #include "editor/character_table_dialog.h"
+#include "editor/edit_commands.h"
 #include "editor/program_edit.h"
 #include "editor/program_view_widget.h"
 #include "editor/resource_table_model.h"
@@ -81,6 +82,15 @@ void TMainForm::HandleCommand(TMainCommand command, QAction *action)
             SaveProgramAs();
             break;
         case TMainCommand::Start: RunProgram({}); break;
+        case TMainCommand::RunBlock: RunSelectedBlock(); break;
+        case TMainCommand::Items: ItemsButtonClick(); break;
+        case TMainCommand::KeysAndValues: KeysButtonClick(); break;
+        case TMainCommand::HelpersList: HelpersButtonClick(); break;
+        case TMainCommand::BackPosition: BackButtonClick(); break;
+        case TMainCommand::ClearProgram:
+            CancelPendingEdit();
+            tamrie::ClearProgram();
+            break;
         case TMainCommand::RecentFile:
             if (action)
                 OpenRecentFile(action->data().toInt() - RecentTagBase - 1);
@@ -143,7 +153,11 @@ bool TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
             positionPanel_->setText(QString::number(ProgramViewState().TopLine + 1));
         break;
     case TKeyCommand::HideCommandPalette: EditorServices().HideCommandPalette(); break;
-    case TKeyCommand::DeleteBlock: EditorServices().DeleteSelectedBlock(); break;
+    // Del asks about rows out of sight as the Delete item does.
+    case TKeyCommand::DeleteBlock:
+        DeleteSelectedBlock(TDeleteSender::DeleteItem);
+        RefreshEditItems();
+        break;
     // The window previews F6 before the view sees it, so the jump is made here.
     case TKeyCommand::JumpToMark:
         if (programView_)

@@ -34,6 +34,9 @@
 #include "editor/element_menus_widget.h"
 #include "editor/find_replace_form.h"
 #include "editor/helpers_form.h"
+#include "editor/icon_drag_form.h"
+#include "editor/helpers_model.h"
+#include "editor/edit_commands.h"
 #include "runtime/value_format_dialog.h"
 #include "editor/value_rename.h"
 #include "editor/program_view_menus_widget.h"
@@ -67,6 +70,7 @@ public:
         if (!palette.PickMode)
             return;
         palette.PickMode = false;
+        form_.EndPalettePickRows();
         if (form_.Palette())
             form_.Palette()->Redraw();
     }
@@ -115,6 +119,8 @@ struct TButtonSpot {
     TMainCommand Command;
     TDropSpot Spot;
 };
+
+constexpr int ArrowNetCursor = 30508;
 
 constexpr TButtonSpot ButtonSpots[] = {
     {TMainCommand::DrawBank, TDropSpot::DrawButton},
@@ -174,6 +180,11 @@ void TMainForm::BuildProgramEditing()
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(child);
     };
+    // The panel round the palette has the net arrow of the Items button; what lies on it keeps
+    // the plain arrow.
+    page->PalettePanel()->setCursor(ProgramCursorShape(ArrowNetCursor));
+    for (QWidget *on : {page->Toolbar(), page->ContentPanel(), page->PaletteBar()})
+        on->setCursor(Qt::ArrowCursor);
     palette_ = new TCommandPaletteWidget(dragger_, page->ContentPanel());
     fill(page->ContentPanel(), palette_);
     palette_->OnHelp = showHelp;
@@ -210,6 +221,8 @@ void TMainForm::BuildProgramEditing()
     picker_ = new TCommandPickerForm(this);
     connect(picker_, &TCommandPickerForm::hintChanged, this, [this](const QString &h) { ShowHint(h); });
     picker_->OnClosed = [this](int32_t) { RefreshEditItems(); };
+    // An area picked goes on to its element edit, as F2 on it would.
+    picker_->OnAreaPicked = [this](int32_t index) { EditCommandElement(index); };
     dragger_->OnPicker = [this](int group, int32_t index) {
         int32_t column = 0, row = 0;
         ViewCellOfIndex(index, column, row);
@@ -238,10 +251,13 @@ void TMainForm::BuildElementMenus()
         }
     };
     elementMenus_->RunBlock = [] { RunProgram({true, false}); };
-    // The Draw, Items and Table buttons: their command can be grabbed and dragged into the
+    // The Draw, Items, Table and scene buttons: their command can be grabbed and dragged into the
     // program, and their help shown.
     const std::pair<TMainCommand, int32_t> grabbable[] = {
-        {TMainCommand::DrawBank, PaintObject}, {TMainCommand::Items, Objects}, {TMainCommand::ResourceTable, MultimediaTable}};
+        {TMainCommand::DrawBank, PaintObject},
+        {TMainCommand::Items, Objects},
+        {TMainCommand::ResourceTable, MultimediaTable},
+        {TMainCommand::SceneForProgram, BuildScene}};
     for (const auto &[command, tag] : grabbable)
         for (QAbstractButton *button : pages_[ProgrammingPage]->Buttons(command))
             elementMenus_->AttachButton(button, tag);
@@ -259,13 +275,8 @@ void TMainForm::BuildElementMenus()
         dragger_->BeginCommandDrag(tag, QCursor::pos(), false, DecodeCodePage(hint.view()));
     };
     ElementCommandHooks().EditVariableDefinition = [](int32_t index) { EditVariableDefinition(index); };
-    // The value format dialog is made when a format constant is first edited.
-    auto formatForm = std::make_shared<QPointer<TValueFormatForm>>();
-    ElementCommandHooks().EditFormatConstant = [this, formatForm](int32_t index) {
-        if (!*formatForm)
-            *formatForm = new TValueFormatForm(this);
-        EditFormatConstant(**formatForm, index);
-    };
+    ElementCommandHooks().EditFormatConstant = [this](int32_t index) { EditFormatConstant(FormatForm(), index); };
+    dragger_->OnFollowUp = [this](const TDropFollowUp &f) { CarryOutDropFollowUp(f); };
     elementMenus_->PrintBlock = [this] { PrintProgramClick(false); };
     elementMenus_->ShowElement = [this](int32_t index) { PreviewCommandElement(index); };
     elementMenus_->FindElement = [this](int32_t index) {
@@ -273,25 +284,29 @@ void TMainForm::BuildElementMenus()
             find_->OpenFind(index);
     };
     // "polecenie": the palette's next click puts its command where the menu was opened.
-    elementMenus_->PickCommand = [] {
+    // The palette shows all the rows of its level meanwhile, and the Commands button is down.
+    elementMenus_->PickCommand = [this] {
         int32_t column = 0, row = 0;
         ViewCellOfIndex(ProgramViewControl().InsertPosition, column, row);
         TCommandPaletteState &palette = CommandPalette();
         palette.PickMode = true;
         palette.PickPoint = QPoint(column * ViewCellWidth + 5, row * ViewCellHeight + 14);
+        pickRows_ = place_.CommandPanelRows;
+        for (QAbstractButton *b : pages_[ProgrammingPage]->Buttons(TMainCommand::CommandsPanel))
+            b->setDown(true);
+        const int most = place_.CommandPanelLevel >= 1 ? 9 : 2;
+        if (pickRows_ != most) {
+            SetCommandPaletteRows(most);
+            EditorServices().UpdateProgramScrollBars();
+        }
     };
     // "Pokaż bank": the item window on the element's bank; the icon chosen there follows the
     // pointer into the program.
     elementMenus_->ShowBank = [this](int32_t code) {
-        if (RunFlags().RunActive || code < 0)
+        if (code < 0)
             return;
         const int bank = code / 1000;
-        const int chosen = ItemBankForm().Choose(bank + 1 + (bank > CommandBank ? SpecialBanksFlag : 0), ProgramTable);
-        if (chosen < 0 || chosen == PreparedDragTag)
-            return;
-        SetSelection(0, 0);
-        EditorServices().RepaintProgramView();
-        dragger_->BeginCommandDrag(chosen, QCursor::pos(), false);
+        ShowBankClick(bank + 1 + (bank > CommandBank ? SpecialBanksFlag : 0));
     };
     elementMenus_->DrawElement = [this](int32_t index) {
         if (RunFlags().RunActive || index < 0 || index >= ProgramBuffer().count)
@@ -302,6 +317,126 @@ void TMainForm::BuildElementMenus()
         RecomputeProgramLayout();
         EditorServices().RepaintProgramView();
     };
+}
+
+TValueFormatForm &TMainForm::FormatForm()
+{
+    // Made when a format constant is first edited.
+    if (!formatForm_)
+        formatForm_ = new TValueFormatForm(this);
+    return *formatForm_;
+}
+
+void TMainForm::CarryOutDropFollowUp(const TDropFollowUp &f)
+{
+    bool changed = false;
+    switch (f.Kind) {
+    // A new font command gets its group, a new colour icon its colour, a new format command
+    // its constant, each from its dialog.
+    case TDropFollowUpKind::FontItems: changed = InsertFontItems(f.Index + 1, true) > 0; break;
+    case TDropFollowUpKind::ColourChoice: changed = EditColourItem(f.Index); break;
+    case TDropFollowUpKind::FormatConstant: changed = InsertFormatConstant(FormatForm(), f.Index + 1) >= 0; break;
+    case TDropFollowUpKind::OpenPictureEditor:
+        if (RunFlags().RunActive)
+            return;
+        paintBinding_->OpenOnBank(TPaintBankKind::Program, f.Code, -1, -1, nullptr, false, 0);
+        SetProgramModified(true);
+        changed = true;
+        break;
+    default: return;
+    }
+    if (changed) {
+        RecomputeProgramLayout();
+        EditorServices().RepaintProgramView();
+    }
+}
+
+void TMainForm::ShowBankClick(int tag)
+{
+    if (RunFlags().RunActive)
+        return;
+    CancelPendingEdit();
+    const int chosen = ItemBankForm().Choose(tag, ProgramTable);
+    if (chosen < 0 || chosen == PreparedDragTag)
+        return;
+    SetSelection(0, 0);
+    EditorServices().RepaintProgramView();
+    dragger_->BeginCommandDrag(chosen, QCursor::pos(), false);
+}
+
+void TMainForm::ItemsButtonClick()
+{
+    // The item banks: the one shown last, unless that was a bank of keys or values.
+    const int last = ItemBankForm().LastBank();
+    ShowBankClick((last >= 0 && last < CommandBank ? last : 0) + 1);
+}
+
+void TMainForm::KeysButtonClick() { ShowBankClick(KeyConstantBank + 1 + SpecialBanksFlag); }
+
+void TMainForm::HelpersButtonClick()
+{
+    if (RunFlags().RunActive || !helpers_)
+        return;
+    CancelPendingEdit();
+    HelpersState().EditInsertPosition = -1;
+    helpers_->RefreshAndShow();
+}
+
+void TMainForm::HelpersButtonRightClick()
+{
+    if (RunFlags().RunActive)
+        return;
+    // The walk over the helpers remembers the top row inside the helper it lies in; the back
+    // position stays the one Back would use.
+    const int32_t back = ProgramEditState().BackPosition;
+    RefreshHelperList(ProgramViewState().TopLine);
+    ProgramEditState().BackPosition = back;
+    BackButtonClick();
+}
+
+void TMainForm::BackButtonClick()
+{
+    ReturnToBackPosition();
+    RefreshToolbarButtons();
+}
+
+void TMainForm::RunSelectedBlock()
+{
+    if (RunFlags().RunActive || !ProgramViewState().hasSelection())
+        return;
+    RunProgram({true, false});
+}
+
+void TMainForm::EndPalettePickRows()
+{
+    if (pickRows_ < 0)
+        return;
+    const int rows = pickRows_;
+    pickRows_ = -1;
+    for (QAbstractButton *b : pages_[ProgrammingPage]->Buttons(TMainCommand::CommandsPanel))
+        b->setDown(false);
+    if (rows != place_.CommandPanelRows) {
+        SetCommandPaletteRows(rows);
+        EditorServices().UpdateProgramScrollBars();
+        EditorServices().RepaintProgramView();
+    }
+    RefreshToolbarButtons();
+}
+
+void TMainForm::RefreshToolbarButtons()
+{
+    TMainPageWidget &page = *pages_[ProgrammingPage];
+    for (QAbstractButton *b : page.Buttons(TMainCommand::BackPosition))
+        b->setVisible(ProgramEditState().BackPosition >= 0);
+    // At the Advanced level the Commands button opens the rows the palette does not show.
+    bool commandsDown = false;
+    for (QAbstractButton *b : page.Buttons(TMainCommand::CommandsPanel))
+        commandsDown = commandsDown || b->isDown();
+    const bool commands = place_.CommandPanelLevel >= 1 && (place_.CommandPanelRows < 9 || commandsDown);
+    SetCommandEnabled(TMainCommand::CommandsPanel, commands);
+    if (elementMenus_)
+        elementMenus_->SetPickCommandEnabled(commands);
+    SetCommandEnabled(TMainCommand::RunBlock, ProgramViewState().hasSelection());
 }
 
 void TMainForm::UninstallEditingHooks()

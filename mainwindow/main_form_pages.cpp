@@ -9,14 +9,20 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include "core/document.h"
+#include "core/hint_text.h"
+#include "core/ui_text.h"
 #include "core/named_icon_bank.h"
 #include "core/program_words.h"
 #include "core/run_flags.h"
 #include "core/scene_file.h"
 #include "core/settings.h"
 #include "editor/program_view_model.h"
+#include "editor/program_view_widget.h"
 #include "editor/find_replace_form.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_menus_widget.h"
@@ -184,7 +190,6 @@ void TMainForm::ProgrammingModeClick(int level)
     }
     CancelPendingEdit();
     place_.CommandPanelLevel = level >= 1 ? 1 : 0;
-    ProgramViewControl().AdvancedLevel = place_.CommandPanelLevel == 1;
     const int rows = place_.CommandPanelLevel == 0 ? 2 : 9;
     if (rows != place_.CommandPanelRows) {
         SetCommandPaletteRows(rows);
@@ -198,9 +203,12 @@ void TMainForm::ProgrammingModeClick(int level)
 
 void TMainForm::EnableLevelItems(int level)
 {
+    // The view's menus and right-press rules follow the level from the first click on.
+    ProgramViewControl().AdvancedLevel = level >= 1;
     for (TMainCommand c : {TMainCommand::ResourceTable, TMainCommand::AreaTable, TMainCommand::SortByName,
                            TMainCommand::SortByTag, TMainCommand::KeysAndValues, TMainCommand::CommandsPanel})
         SetCommandEnabled(c, LevelAllows(c, level));
+    RefreshToolbarButtons();
     if (QMenu *options = menus_->TopMenu(ProgrammingPage, 2700))
         if (QMenu *sort = options->findChild<QMenu *>(QStringLiteral("ui2715")))
             sort->menuAction()->setEnabled(level >= 1);
@@ -211,6 +219,7 @@ void TMainForm::SetCommandPaletteRows(int rows)
 {
     place_.CommandPanelRows = rows;
     pages_[ProgrammingPage]->SetPaletteRows(rows);
+    RefreshToolbarButtons();
 }
 
 void TMainForm::TickSoundEffects(bool on) { menus_->SetChecked(TMainCommand::SoundEffects, on); }
@@ -287,6 +296,39 @@ bool TMainForm::event(QEvent *event)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // The palette's own panel, beside the palette: the Items button's hint, and its click.
+    if (pages_[ProgrammingPage] && watched == pages_[ProgrammingPage]->PalettePanel()) {
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+            ShowHint(QStringLiteral("|") + LongHint(ToQString(GetUiText(371))));
+        } else if (event->type() == QEvent::MouseButtonPress &&
+                   static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+                   // A press a button let through is not the panel's.
+                   !pages_[ProgrammingPage]->PalettePanel()->childAt(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+            CancelPendingEdit();
+            ItemsButtonClick();
+            return true;
+        }
+    }
+    // The wheel scrolls the program two rows a notch, wherever the pointer is in the window.
+    if (event->type() == QEvent::Wheel && programView_ && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this) {
+        const int notches = static_cast<QWheelEvent *>(event)->angleDelta().y() / 120;
+        QScrollBar *bar = programView_->VerticalBar();
+        bar->setValue(bar->value() - 2 * notches);
+        return true;
+    }
+    // The right button on Start runs the selected block; on the Helpers button it goes back.
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton &&
+        pages_[ProgrammingPage]) {
+        for (const auto &[command, action] :
+             {std::pair<TMainCommand, void (TMainForm::*)()>{TMainCommand::Start, &TMainForm::RunSelectedBlock},
+              {TMainCommand::HelpersList, &TMainForm::HelpersButtonRightClick}})
+            for (QAbstractButton *b : pages_[ProgrammingPage]->Buttons(command))
+                if (watched == b && b->isEnabled()) {
+                    (this->*action)();
+                    return true;
+                }
+    }
     // A key goes first to the focus widget (the window itself when none has the focus); the
     // window previews it there, once.
     const QWidget *first = QApplication::focusWidget() ? QApplication::focusWidget() : this;

@@ -31,9 +31,6 @@ void TMainForm::BuildScenePages()
         ShowHostMessage(ToQString(GetUiText(3140)).replace(QStringLiteral("%s"), ResolvePath(path)),
                         ToQString(GetUiText(1)), TMsgIcon::Error);
     };
-    // The Programming page's Items button belongs to the program editor.
-    for (QAbstractButton *b : pages_[ProgrammingPage]->Buttons(TMainCommand::Items))
-        b->setEnabled(false);
 }
 
 void TMainForm::LoadCharacterSheet()

@@ -155,8 +155,9 @@ std::vector<TToolButtonSpec> ProgrammingToolbar()
     return {{366, C::OpenProgram},     {367, C::SaveProgram},   {368, C::ClearProgram},
             {369, C::Start},           {2956, C::CommandsPanel}, {2957, C::KeysAndValues},
             {371, C::Items, Objects},                {372, C::DrawBank, PaintObject},
-            {378, C::ResourceTable, MultimediaTable},        {3108, C::SceneForProgram, BuildScene},
-            {3109, C::BackPosition},  {373, C::ContextHelp},    {374, C::Exit}};
+            {378, C::ResourceTable, MultimediaTable},        {2974, C::HelpersList},
+            {3108, C::SceneForProgram, BuildScene},
+            {3109, C::BackPosition, 0, true}, {373, C::ContextHelp},    {374, C::Exit}};
 }
 
 } // namespace
@@ -238,6 +239,12 @@ bool CommandAvailable(TMainCommand command)
     case C::ResourceTable:
     case C::PrintProgram:
     case C::PrintBlock:
+    case C::ClearProgram:
+    case C::CommandsPanel:
+    case C::KeysAndValues:
+    case C::BackPosition:
+    case C::RunBlock:
+    case C::HelpersList:
         return true;
     default:
         return false;

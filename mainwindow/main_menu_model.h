@@ -32,7 +32,7 @@ enum class TMainCommand {
     Fonts, CharacterTable, SortByName, SortByTag, Environment,
     // Toolbar buttons without a menu item
     MoveSceneToProgram, PreviousScene, NextScene, ClearProgram, CommandsPanel, KeysAndValues,
-    SceneForProgram, BackPosition, UseScene, CancelScene,
+    SceneForProgram, BackPosition, UseScene, CancelScene, HelpersList,
 };
 
 // Kinds of rows in a menu table.

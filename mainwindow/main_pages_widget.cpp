@@ -46,6 +46,7 @@ TMainPageWidget::TMainPageWidget(int page, TCommandHandler onCommand, QWidget *p
     if (page == ProgrammingPage) {
         top_ = new QWidget(this);
         top_->setObjectName(QStringLiteral("ProgrammingTop"));
+        top_->setMouseTracking(true);
         BuildToolbar(top_, onCommand);
         // The palette image: one row of 29 pixels per palette row; the palette draws into it.
         content_ = new QWidget(top_);

@@ -42,6 +42,8 @@ public:
     TRasterImageWidget *SceneImage() const { return sceneImage_; }
     // Programming: the place of the program view.
     QWidget *ProgramPanel() const { return programPanel_; }
+    // Programming: the panel round the palette and its bar, under the toolbar.
+    QWidget *PalettePanel() const { return top_; }
     // Programming: the place of the bar under the palette.
     QWidget *PaletteBar() const { return paletteBar_; }
     // Building: the two-digit number edit of the scene.

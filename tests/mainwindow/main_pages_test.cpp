@@ -34,6 +34,7 @@
 #include "editor/program_edit.h"
 #include "editor/program_view_model.h"
 #include "editor/program_view_widget.h"
+#include "mainwindow/application_start.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_menus_widget.h"
 #include "mainwindow/main_pages_widget.h"
@@ -99,9 +100,9 @@ void CollectActions(QMenu *menu, std::vector<QAction *> &out)
 
 TEST_F(MainPages, EveryMenuItemHasItsTextHintShortcutAndHiddenState)
 {
-    TMainForm form;
-    form.InitializeMainWindow({});
-    form.FormShow();
+    // The window a child meets: started as main.cpp starts it.
+    TApplicationStart start({});
+    TMainForm &form = *start.MainForm();
     for (int page = BuildingPage; page <= ProgrammingPage; ++page) {
         const std::vector<TMenuSpec> &specs = PageMenus(page);
         const QList<QMenu *> &menus = form.Menus().Menus(page);

@@ -72,7 +72,6 @@ bool Set(const std::function<T> &f)
 TMainEditorServices *MainEditor() { return dynamic_cast<TMainEditorServices *>(EditorServicesSlot::current()); }
 TMainSceneWindow *MainScenes() { return dynamic_cast<TMainSceneWindow *>(SceneWindowSlot::current()); }
 
-const char *const ProgrammingPageRoads = "the Programming page's roads";
 
 std::vector<THookRow> HookTable()
 {
@@ -164,8 +163,7 @@ std::vector<THookRow> HookTable()
         {"OtherWindow", "TProgramDragger", "TMainForm::BuildFindWindows", [](TMainForm &f) { return Set(f.Dragger()->OtherWindow); }},
         {"OnRightClick", "TProgramDragger", "TElementMenusWidget::TElementMenusWidget",
          [](TMainForm &f) { return Set(f.Dragger()->OnRightClick); }},
-        {"OnFollowUp", "TProgramDragger", "(nowhere yet)", [](TMainForm &f) { return Set(f.Dragger()->OnFollowUp); },
-         ProgrammingPageRoads},
+        {"OnFollowUp", "TProgramDragger", "TMainForm::BuildElementMenus", [](TMainForm &f) { return Set(f.Dragger()->OnFollowUp); }},
         {"OnHelp", "TCommandPaletteWidget", "TMainForm::BuildProgramEditing", [](TMainForm &f) { return Set(f.Palette()->OnHelp); }},
         {"OnMacro", "TCommandPaletteWidget", "TMainForm::BuildProgramEditing", [](TMainForm &f) { return Set(f.Palette()->OnMacro); }},
         {"OnHelp", "TCommandPaletteDropDown", "TMainForm::BuildProgramEditing",
@@ -183,8 +181,8 @@ std::vector<THookRow> HookTable()
              return handle && Set(handle->Room);
          }},
         {"OnClosed", "TCommandPickerForm", "TMainForm::BuildProgramEditing", [](TMainForm &f) { return Set(f.CommandPicker()->OnClosed); }},
-        {"OnAreaPicked", "TCommandPickerForm", "(nowhere yet)", [](TMainForm &f) { return Set(f.CommandPicker()->OnAreaPicked); },
-         ProgrammingPageRoads},
+        {"OnAreaPicked", "TCommandPickerForm", "TMainForm::BuildProgramEditing",
+         [](TMainForm &f) { return Set(f.CommandPicker()->OnAreaPicked); }},
 
         // The program view's element menus and the element commands.
         {"PickCommand", "TElementMenusWidget", "TMainForm::BuildElementMenus", [](TMainForm &f) { return Set(f.ElementMenus()->PickCommand); }},
