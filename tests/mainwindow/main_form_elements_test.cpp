@@ -96,6 +96,7 @@ TEST_F(MainFormElements, TheAnimatorsUseReplacesTheEditedDefinitionAndUndoBrings
     form.FormHide();
 }
 
+// (An Area command opens the area editor instead: main_form_resources_test.)
 TEST_F(MainFormElements, ATableCommandOpensTheResourceTableOnItsColumnAndRow)
 {
     TMainForm form;
@@ -107,7 +108,6 @@ TEST_F(MainFormElements, ATableCommandOpensTheResourceTableOnItsColumnAndRow)
     } cases[] = {
         {MediaWave, "07", ColumnWave, 6},
         {AVIFiles, "0500", ColumnVideos, 199},
-        {Area, "00", ColumnAreas, 0},
         {CmdPicture, "\"obrazek.bmp", ColumnPictures, 0},
     };
     for (const Case &c : cases) {
