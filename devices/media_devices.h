@@ -14,6 +14,10 @@
 namespace tamrie {
 
 void InstallMediaServices();
+// Frees the installed media device while the application still exists (its players are Qt
+// objects); the application's quit does it, and so does the end of a start that never ran the
+// message loop. A second call does nothing.
+void FreeMediaServices();
 
 // The first General MIDI sound font of folders that exists; empty when none does.
 QString FindSoundFont(const QStringList &folders);

@@ -411,16 +411,34 @@ std::unique_ptr<TMediaDevice> MakeMediaDevice(const QString &soundFont)
     return std::make_unique<TQtMediaDevice>(output, soundFont);
 }
 
+namespace {
+TMediaDevice *&InstalledMediaDevice()
+{
+    static TMediaDevice *device = nullptr;
+    return device;
+}
+} // namespace
+
+void FreeMediaServices()
+{
+    TMediaDevice *&device = InstalledMediaDevice();
+    if (!device)
+        return;
+    if (MediaDeviceSlot::current() == device)
+        MediaDeviceSlot::install(nullptr);
+    delete device;
+    device = nullptr;
+}
+
 void InstallMediaServices()
 {
+    // A start made again in the same process (the tests) replaces the device it made before.
+    FreeMediaServices();
     TMediaDevice *device = MakeMediaDevice(FindSoundFont(DefaultSoundFontFolders())).release();
+    InstalledMediaDevice() = device;
     MediaDeviceSlot::install(device);
     // The device's players must go while the application still exists.
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [device] {
-        if (&MediaDevice() == device)
-            MediaDeviceSlot::install(nullptr);
-        delete device;
-    });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { FreeMediaServices(); });
     InstallDesktopShell();
 }
 

@@ -63,6 +63,7 @@ TApplicationStart::TApplicationStart(const QStringList &arguments)
 TApplicationStart::~TApplicationStart()
 {
     server_.reset();
+    FreeMediaServices();
     FreeRunForm();
     FreeAboutForm();
     if (qtHost_ && HostSlot::current() == qtHost_.get())
