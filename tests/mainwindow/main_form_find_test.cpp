@@ -63,7 +63,7 @@ using test::Codes;
 using test::DragScript;
 using test::SendToDragWindow;
 
-class MainFormFind : public ::testing::Test, protected test::TMainWindowStates {
+class MainFormFind : public ::testing::Test, protected test::TProgrammingPageStates {
 protected:
     void SetUp() override { QDir().mkpath(DataFolder()); }
     // The in-place box is the run window's value box: it goes with the window, before the
@@ -84,17 +84,6 @@ protected:
         ASSERT_TRUE(form.FindReplaceForm()->isVisible());
     }
 
-    TCurrent<TBankState>::Scoped banks;
-    TCurrent<TCommandSheetState>::Scoped sheets;
-    TCurrent<TProgramWordState>::Scoped words;
-    TCurrent<TNamedIconBankState>::Scoped named;
-    TCurrent<TProgramViewState>::Scoped viewState;
-    TCurrent<TProgramViewControl>::Scoped control;
-    TCurrent<TProgramEditState>::Scoped editState;
-    TCurrent<TInlineEditState>::Scoped inlineEdit;
-    TCurrent<TCommandPaletteState>::Scoped palette;
-    TCurrent<TFindState>::Scoped find;
-    TCurrent<THelpersState>::Scoped helpers;
     test::ScriptedHost host;
     TScopedHost hostInstalled{host};
 };

@@ -81,7 +81,7 @@ std::vector<TIconCode> Helper(int name, int cells)
     return h;
 }
 
-class MainFormHelpers : public ::testing::Test, protected test::TMainWindowStates {
+class MainFormHelpers : public ::testing::Test, protected test::TProgrammingPageStates {
 protected:
     void SetUp() override { QDir().mkpath(DataFolder()); }
 
@@ -111,17 +111,6 @@ protected:
         ASSERT_TRUE(form.HelpersForm()->isVisible());
     }
 
-    TCurrent<TBankState>::Scoped banks;
-    TCurrent<TCommandSheetState>::Scoped sheets;
-    TCurrent<TProgramWordState>::Scoped words;
-    TCurrent<TNamedIconBankState>::Scoped named;
-    TCurrent<TProgramViewState>::Scoped viewState;
-    TCurrent<TProgramViewControl>::Scoped control;
-    TCurrent<TProgramEditState>::Scoped editState;
-    TCurrent<TInlineEditState>::Scoped inlineEdit;
-    TCurrent<TCommandPaletteState>::Scoped palette;
-    TCurrent<TFindState>::Scoped find;
-    TCurrent<THelpersState>::Scoped helpers;
     test::ScriptedHost host;
     TScopedHost hostInstalled{host};
     test::TempDir dir;

@@ -58,7 +58,7 @@ namespace {
 
 QString Ui(int n) { return ToQString(GetUiText(n)); }
 
-class MainPages : public ::testing::Test, protected test::TMainWindowStates {
+class MainPages : public ::testing::Test, protected test::TProgrammingPageStates {
 protected:
     void SetUp() override { QDir().mkpath(DataFolder()); }
     QString projectFolder() const { return users.dir().path() + "/proj/"; }
@@ -75,14 +75,6 @@ protected:
         return path;
     }
 
-    TCurrent<TBankState>::Scoped banks;
-    TCurrent<TCommandSheetState>::Scoped sheets;
-    TCurrent<TProgramWordState>::Scoped words;
-    TCurrent<TNamedIconBankState>::Scoped named;
-    TCurrent<TProgramViewState>::Scoped view;
-    TCurrent<TProgramViewControl>::Scoped viewControl;
-    TCurrent<TProgramEditState>::Scoped editState;
-    TCurrent<TInlineEditState>::Scoped inlineEdit;
 };
 
 // The items of a menu in order, submenus opened in place; separators and recent files left out.
@@ -200,7 +192,6 @@ TEST_F(MainPages, PageChangeRefusedWhileTheFindWindowIsOpen)
 
 TEST_F(MainPages, FindItemsSearchTheProgramAndStatisticsCountIt)
 {
-    TCurrent<TFindState>::Scoped find;
     TMainForm form;
     form.InitializeMainWindow({});
     form.SetPage(ProgrammingPage);
@@ -520,7 +511,6 @@ TEST_F(MainPages, ARunHidesTheFindAndHelpersWindows)
 
 TEST_F(MainPages, ElementMenuHelperItemsOpenTheHelperWindows)
 {
-    TCurrent<THelpersState>::Scoped helpers;
     TMainForm form;
     form.InitializeMainWindow({});
     form.SetPage(ProgrammingPage);

@@ -47,18 +47,9 @@ void ToDrag(QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseB
     test::SendToDragWindow(type, global, button, held);
 }
 
-class MainPalette : public ::testing::Test, protected test::TMainWindowStates {
+class MainPalette : public ::testing::Test, protected test::TProgrammingPageStates {
 protected:
     void SetUp() override { QDir().mkpath(DataFolder()); }
-    TCurrent<TBankState>::Scoped banks;
-    TCurrent<TCommandSheetState>::Scoped sheets;
-    TCurrent<TProgramWordState>::Scoped words;
-    TCurrent<TNamedIconBankState>::Scoped named;
-    TCurrent<TProgramViewState>::Scoped viewState;
-    TCurrent<TProgramViewControl>::Scoped control;
-    TCurrent<TProgramEditState>::Scoped editState;
-    TCurrent<TInlineEditState>::Scoped inlineEdit;
-    TCurrent<TCommandPaletteState>::Scoped palette;
 };
 
 TEST_F(MainPalette, TheLevelSetsTheRows_AndACommandDragsIntoTheProgram)

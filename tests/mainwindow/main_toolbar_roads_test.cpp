@@ -106,18 +106,8 @@ private:
     QTimer timer_;
 };
 
-class ToolbarRoads : public ::testing::Test, protected test::TMainWindowStates {
+class ToolbarRoads : public ::testing::Test, protected test::TProgrammingPageStates {
 protected:
-    TCurrent<TBankState>::Scoped banks;
-    TCurrent<TCommandSheetState>::Scoped sheets;
-    TCurrent<TProgramWordState>::Scoped words;
-    TCurrent<TNamedIconBankState>::Scoped named;
-    TCurrent<TProgramViewState>::Scoped view;
-    TCurrent<TProgramViewControl>::Scoped viewControl;
-    TCurrent<TProgramEditState>::Scoped editState;
-    TCurrent<TInlineEditState>::Scoped inlineEdit;
-    TCurrent<TCommandPaletteState>::Scoped palette;
-    TCurrent<THelpersState>::Scoped helpers;
 
     TApplicationStart start{{}};
     TMainForm &form = *start.MainForm();

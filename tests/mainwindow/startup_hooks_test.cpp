@@ -242,16 +242,8 @@ std::vector<THookRow> HookTable()
     };
 }
 
-class StartupHooks : public ::testing::Test, protected test::TMainWindowStates {
+class StartupHooks : public ::testing::Test, protected test::TProgrammingPageStates {
 protected:
-    TCurrent<TBankState>::Scoped banks;
-    TCurrent<TCommandSheetState>::Scoped sheets;
-    TCurrent<TProgramWordState>::Scoped words;
-    TCurrent<TNamedIconBankState>::Scoped named;
-    TCurrent<TProgramViewState>::Scoped view;
-    TCurrent<TProgramViewControl>::Scoped viewControl;
-    TCurrent<TProgramEditState>::Scoped editState;
-    TCurrent<TInlineEditState>::Scoped inlineEdit;
 };
 
 TEST_F(StartupHooks, TheStartOfMainSetsEveryHookOfTheTable)
