@@ -90,26 +90,6 @@ TEST_F(HelpersFormTest, ARightClickOnNewOrCallOpensThePaletteMenuOfItsCommand_An
     EXPECT_TRUE(form.isVisible()) << "the window stays open under the menu";
 }
 
-TEST_F(HelpersFormTest, ClickOnARowJumpsOrStartsACallDrag)
-{
-    program(TwoHelpers());
-    THelpersForm form;
-    int32_t dragged = 0;
-    form.StartCommandDrag = [&](int32_t tag) {
-        dragged = tag;
-        return TDragResult{};
-    };
-    form.RefreshAndShow();
-    Click(form.ListWidget(), QPoint(50, HelperRowHeight + 5), Qt::LeftButton);
-    Release(form.ListWidget(), QPoint(50, HelperRowHeight + 5), Qt::LeftButton);
-    EXPECT_EQ(dragged, HelperCallTag);
-    EXPECT_EQ(find->HelperNameFirst, 11);
-    EXPECT_EQ(find->HelperNameEnd, 12);
-    form.RefreshAndShow();
-    form.CallButton()->click();
-    EXPECT_EQ(dragged, CmdCallHelper);
-}
-
 } // namespace
 } // namespace tamrie::test
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QTest>
 #include <vector>
@@ -32,6 +33,8 @@
 #include "mainwindow/main_pages_widget.h"
 #include "platform/app_paths.h"
 #include "platform/codepage.h"
+#include "editor/program_view_widget.h"
+#include "support/drag_script.h"
 #include "support/keep_grab.h"
 #include "support/main_window_states.h"
 #include "support/pattern_codes.h"
@@ -253,6 +256,60 @@ TEST_F(MainFormHelpers, FromTheHelpersButton_AClickOnANameJumpsToItsDefinition_A
     Release(helpersForm->ListWidget(), QPoint(nameX, HelperRowHeight + 10), Qt::RightButton);
     EXPECT_EQ(ProgramViewState().TopLine, backLine);
     EXPECT_EQ(Cells(), cells);
+}
+
+// The helpers window opened by the Helpers button puts a call in by a drag through the
+// Programming page's own dragger: from the Call button a call icon, from a row's call area a
+// call of that row's helper.
+TEST_F(MainFormHelpers, FromTheHelpersButton_ACallIsDraggedWhereItIsDropped)
+{
+    std::vector<TIconCode> cells = {CmdStep, EndOfLine};
+    const std::vector<TIconCode> one = Helper(1, 6), two = Helper(2, 6);
+    cells.insert(cells.end(), one.begin(), one.end());
+    cells.insert(cells.end(), two.begin(), two.end());
+    struct Case {
+        const char *what;
+        bool callButton;
+        int row;
+    };
+    const Case cases[] = {{"the Call button", true, -1}, {"the call area of helper 2's row", false, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TApplicationStart start({});
+        TScopedHost scripted{host};
+        TMainForm &form = *start.MainForm();
+        form.ProgrammingModeClick(1);
+        form.show();
+        Install(cells);
+        RecomputeProgramLayout();
+        QApplication::processEvents();
+        showHelpers(form);
+        THelpersForm *helpersForm = form.HelpersForm();
+        QWidget *canvas = form.findChild<TProgramViewWidget *>()->Canvas();
+        // Dropped on the first cell of the program: the call goes in before the step.
+        const QPoint target = canvas->mapToGlobal(QPoint(5, 14));
+        test::DragScript drop({
+            [target] { test::SendToDragWindow(QEvent::MouseMove, target, Qt::NoButton, Qt::NoButton); },
+            [target] { test::SendToDragWindow(QEvent::MouseButtonPress, target, Qt::LeftButton, Qt::LeftButton); },
+        });
+        if (c.callButton) {
+            QTest::mouseClick(helpersForm->CallButton(), Qt::LeftButton);
+        } else {
+            const QPoint callArea(HelperCallAreaEnd / 2, c.row * HelperRowHeight + 5);
+            Press(helpersForm->ListWidget(), callArea, Qt::LeftButton);
+            Release(helpersForm->ListWidget(), callArea, Qt::LeftButton);
+        }
+        QApplication::processEvents();
+        const std::vector<TIconCode> after = Cells();
+        ASSERT_GT(after.size(), cells.size());
+        EXPECT_EQ(after[0] & CodeMask, CmdCallHelper) << "the call stands where it was dropped";
+        if (!c.callButton) {
+            ASSERT_GT(after.size(), 1u);
+            EXPECT_EQ(after[1], Digit(2)) << "the call names the row's helper";
+        }
+        EXPECT_EQ(std::vector<TIconCode>(after.end() - static_cast<std::ptrdiff_t>(cells.size()), after.end()), cells)
+            << "the program after it is as it was";
+    }
 }
 
 TEST_F(MainFormHelpers, TheFindSequenceWindowIsMadeHiddenAndKeepsNoInputThen)
