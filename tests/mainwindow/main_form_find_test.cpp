@@ -48,6 +48,7 @@
 #include "mainwindow/main_menus_widget.h"
 #include "platform/app_paths.h"
 #include "support/main_window_states.h"
+#include "support/programming_page_states.h"
 #include "support/drag_script.h"
 #include "support/keep_grab.h"
 #include "support/program_builder.h"

@@ -37,6 +37,7 @@
 #include "support/drag_script.h"
 #include "support/keep_grab.h"
 #include "support/main_window_states.h"
+#include "support/programming_page_states.h"
 #include "support/pattern_codes.h"
 #include "support/program_builder.h"
 #include "support/scripted_host.h"

@@ -43,6 +43,7 @@
 #include "platform/host.h"
 #include "platform/ini_file.h"
 #include "support/main_window_states.h"
+#include "support/programming_page_states.h"
 #include "support/fake_editor_services.h"
 #include "support/fake_media_device.h"
 #include "support/program_builder.h"

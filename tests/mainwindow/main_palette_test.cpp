@@ -32,6 +32,7 @@
 #include "mainwindow/main_pages_widget.h"
 #include "platform/app_paths.h"
 #include "support/main_window_states.h"
+#include "support/programming_page_states.h"
 #include "support/program_builder.h"
 #include "support/temp_dir.h"
 #include "support/drag_script.h"

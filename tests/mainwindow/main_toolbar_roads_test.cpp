@@ -50,6 +50,7 @@
 #include "platform/codepage.h"
 #include "support/drag_script.h"
 #include "support/main_window_states.h"
+#include "support/programming_page_states.h"
 #include "support/program_builder.h"
 
 using namespace tamrie;

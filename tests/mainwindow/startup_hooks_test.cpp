@@ -49,6 +49,7 @@
 #include "platform/app_paths.h"
 #include "platform/host.h"
 #include "support/main_window_states.h"
+#include "support/programming_page_states.h"
 
 using namespace tamrie;
 

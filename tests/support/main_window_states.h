@@ -3,21 +3,10 @@
 // fixture derives from it before adding the states its own windows need.
 #pragma once
 
-#include "core/bank_slots.h"
-#include "core/command_banks.h"
 #include "core/document.h"
-#include "core/interfaces/editor_state.h"
-#include "core/named_icon_bank.h"
-#include "core/program_words.h"
 #include "core/run_flags.h"
 #include "core/scene_file.h"
 #include "core/settings.h"
-#include "editor/command_palette.h"
-#include "editor/find_model.h"
-#include "editor/helpers_model.h"
-#include "editor/inplace_edit.h"
-#include "editor/program_edit.h"
-#include "editor/program_view_model.h"
 #include "platform/state.h"
 #include "support/temp_dir.h"
 
@@ -30,22 +19,6 @@ struct TMainWindowStates {
     TCurrent<TSceneState>::Scoped scene;
     TCurrent<TRunFlags>::Scoped runFlags;
     TCurrent<TApplicationFlags>::Scoped appFlags;
-};
-
-// And what the Programming page's windows keep: banks, command sheets, program words, the view,
-// the editor, the in-place edit, the palette, the find window and the helpers window.
-struct TProgrammingPageStates : TMainWindowStates {
-    TCurrent<TBankState>::Scoped banks;
-    TCurrent<TCommandSheetState>::Scoped sheets;
-    TCurrent<TProgramWordState>::Scoped words;
-    TCurrent<TNamedIconBankState>::Scoped named;
-    TCurrent<TProgramViewState>::Scoped viewState;
-    TCurrent<TProgramViewControl>::Scoped control;
-    TCurrent<TProgramEditState>::Scoped editState;
-    TCurrent<TInlineEditState>::Scoped inlineEdit;
-    TCurrent<TCommandPaletteState>::Scoped palette;
-    TCurrent<TFindState>::Scoped find;
-    TCurrent<THelpersState>::Scoped helpers;
 };
 
 } // namespace tamrie::test
