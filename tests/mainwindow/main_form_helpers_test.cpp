@@ -105,6 +105,16 @@ protected:
         QApplication::processEvents();
     }
 
+    // The Advanced level's Programming page, shown, with the program in it.
+    static void showProgram(TMainForm &form, const std::vector<TIconCode> &cells)
+    {
+        form.ProgrammingModeClick(1);
+        form.show();
+        Install(cells);
+        RecomputeProgramLayout();
+        QApplication::processEvents();
+    }
+
     void showHelpers(TMainForm &form)
     {
         // The Helpers button of the Programming page.
@@ -183,10 +193,7 @@ TEST_F(MainFormHelpers, AnEditInTheMainWindowRebuildsTheList_AndARowOfAnOlderPro
     // The start installs the real host; the questions are answered from the script.
     TScopedHost scripted{host};
     TMainForm &form = *start.MainForm();
-    form.ProgrammingModeClick(1);
-    form.show();
-    Install(cells);
-    RecomputeProgramLayout();
+    showProgram(form, cells);
     showHelpers(form);
     THelpersForm *helpersForm = form.HelpersForm();
     ASSERT_EQ(helpersForm->List().size(), 2u);
@@ -229,11 +236,7 @@ TEST_F(MainFormHelpers, FromTheHelpersButton_AClickOnANameJumpsToItsDefinition_A
     TApplicationStart start({});
     TScopedHost scripted{host};
     TMainForm &form = *start.MainForm();
-    form.ProgrammingModeClick(1);
-    form.show();
-    Install(cells);
-    RecomputeProgramLayout();
-    QApplication::processEvents();
+    showProgram(form, cells);
     // The view stands inside helper 2 when the window opens: that line is its back line.
     ScrollProgramToLine(LineNumberAt(second) + 3);
     const int32_t backLine = ProgramViewState().TopLine;
@@ -279,11 +282,7 @@ TEST_F(MainFormHelpers, FromTheHelpersButton_ACallIsDraggedWhereItIsDropped)
         TApplicationStart start({});
         TScopedHost scripted{host};
         TMainForm &form = *start.MainForm();
-        form.ProgrammingModeClick(1);
-        form.show();
-        Install(cells);
-        RecomputeProgramLayout();
-        QApplication::processEvents();
+        showProgram(form, cells);
         showHelpers(form);
         THelpersForm *helpersForm = form.HelpersForm();
         QWidget *canvas = form.findChild<TProgramViewWidget *>()->Canvas();

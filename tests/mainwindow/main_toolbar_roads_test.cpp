@@ -49,6 +49,7 @@
 #include "mainwindow/raster_image_widget.h"
 #include "platform/codepage.h"
 #include "support/drag_script.h"
+#include "support/keep_grab.h"
 #include "support/main_window_states.h"
 #include "support/programming_page_states.h"
 #include "support/program_builder.h"
@@ -158,6 +159,8 @@ TEST_F(ToolbarRoads, TheLevelEnablesTheButtons)
             EXPECT_EQ(b->isEnabled(), level == TMainCommand::Beginner ? c.Beginner : c.Advanced)
                 << static_cast<int>(c.Command) << " at level " << static_cast<int>(level);
         }
+        test::KeepGrab(form, level == TMainCommand::Beginner ? QStringLiteral("programming_beginner.png")
+                                                             : QStringLiteral("programming_advanced.png"));
     }
     EXPECT_TRUE(Button(TMainCommand::HelpersList)->statusTip().startsWith(QStringLiteral("Lista pomocników")));
     // Back shows only while there is a row to go back to.

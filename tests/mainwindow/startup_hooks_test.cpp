@@ -28,6 +28,7 @@
 #include "editor/element_commands.h"
 #include "editor/element_menus_widget.h"
 #include "editor/find_replace_form.h"
+#include "editor/find_sequence_form.h"
 #include "editor/helper_properties_form.h"
 #include "editor/helpers_form.h"
 #include "editor/inplace_edit.h"
@@ -237,6 +238,16 @@ std::vector<THookRow> HookTable()
         {"StripDrag.ShowDragMode", "THelperPropertiesForm", "TMainForm::BuildFindWindows",
          [](TMainForm &f) { return Set(f.HelperPropertiesForm()->StripDrag().ShowDragMode); }},
 
+        // The find-sequence window is made hidden and no command shows it, so nothing turns its
+        // clicks into commands yet.
+        {"CodeAt", "TFindSequenceForm", "(nowhere yet)",
+         [](TMainForm &f) {
+             for (QWidget *w : f.findChildren<QWidget *>())
+                 if (auto *sequence = dynamic_cast<TFindSequenceForm *>(w))
+                     return Set(sequence->CodeAt);
+             return false;
+         },
+         "a command that shows the find-sequence window"},
         // The resource table, made on first use.
         {"OnCommandMenu", "TResourceTableForm", "TMainForm::ResourceTableDialog, when the table is made",
          [](TMainForm &f) { return Set(f.ResourceTableDialog().OnCommandMenu); }},
