@@ -746,6 +746,130 @@ def _bank(r):
             r.frame(x - 1, y - 1, x + 9, y + 8, BLACK)
 
 
+# -- the palette's own pictures ------------------------------------------
+# The palette shows these in place of a few commands whose program picture
+# is a bare letter or sign, so a child can tell them apart from their
+# neighbours: 200274..200281 stand for the text colour, the output font,
+# the number format, an object's column, row, x and y, and the inverse
+# function.
+
+def _cell_grid(r, mark_col=None, mark_row=None, x0=2, y0=3):
+    """A 3x3 grid of scene cells with the object's cell yellow and its
+    column or row in cyan."""
+    cols, rows, w, h = 3, 3, 7, 6
+    r.rect(x0, y0, x0 + cols * (w + 1), y0 + rows * (h + 1), BLACK)
+    for i in range(cols):
+        for j in range(rows):
+            c = WHITE
+            if i == mark_col or j == mark_row:
+                c = CYAN
+            if i == 2 and j == 1:
+                c = YELLOW
+            x, y = x0 + 1 + i * (w + 1), y0 + 1 + j * (h + 1)
+            r.rect(x, y, x + w - 1, y + h - 1, c)
+
+
+def _crosshair(r, cx, cy, guide):
+    """A sight on one pixel (red), with a dotted yellow guide down to the
+    x axis or across to the y axis."""
+    if guide == 'x':
+        for y in range(cy + 2, 28, 2):
+            r.set(cx, y, YELLOW)
+        r.hline(1, 27, 27, YELLOW)
+    else:
+        for x in range(1, cx - 1, 2):
+            r.set(x, cy, YELLOW)
+        r.vline(1, 1, 27, YELLOW)
+    r.ellipse_outline(cx, cy, 8, 8, WHITE)
+    r.ellipse_outline(cx, cy, 7, 7, WHITE)
+    for d in range(3, 11):
+        for x, y in ((cx - d, cy), (cx + d, cy), (cx, cy - d), (cx, cy + d)):
+            r.set(x, y, WHITE)
+    r.outline(BLACK, (WHITE, YELLOW), BG)
+    r.rect(cx - 1, cy - 1, cx + 1, cy + 1, RED)
+    r.frame(cx - 2, cy - 2, cx + 2, cy + 2, BLACK)
+
+
+def _object_cell(axis):
+    def make():
+        r = cell()
+        _cell_grid(r, mark_col=2 if axis == 'X' else None, mark_row=1 if axis == 'Y' else None)
+        shadowed(r, axis, 2, WHITE, 14, 32)
+        return r
+    return make
+
+
+def _object_pixel(axis):
+    def make():
+        r = cell()
+        if axis == 'x':
+            _crosshair(r, 14, 12, 'x')
+        else:
+            _crosshair(r, 17, 14, 'y')
+        shadowed(r, axis, 2, WHITE, 14, 33)
+        return r
+    return make
+
+
+def _drop(r, cx, cy, rad, c):
+    """A drop of paint: a round belly under a point."""
+    r.polygon([(cx, cy - rad * 2.1), (cx + rad * 0.85, cy - rad * 0.5),
+               (cx - rad * 0.85, cy - rad * 0.5)], c)
+    r.ellipse(cx, cy, rad, rad, c)
+
+
+def _paint_drops(r):
+    _drop(r, 14, 17, 8, RED)
+    _drop(r, 29, 10, 3.5, YELLOW)
+    _drop(r, 31, 22, 4, BLUE)
+    r.outline(BLACK, (RED, YELLOW, BLUE), BG)
+    # The shine on the big drop's belly.
+    for x, y in ((9, 17), (9, 16), (10, 15), (10, 14), (11, 13)):
+        r.set(x, y, PINK)
+    r.set(30, 20, WHITE)
+
+
+def _serif_a(r):
+    """A big capital A of a book face: a thin left stroke, a thick right
+    one, a pointed top and feet."""
+    r.thick_line(18, 4, 10, 22, WHITE, 0.6)
+    r.thick_line(20, 3, 28, 22, WHITE, 1.1)
+    r.rect(18, 2, 20, 4, WHITE)
+    r.rect(13, 15, 24, 16, WHITE)
+    r.rect(6, 23, 14, 24, WHITE)
+    r.rect(23, 23, 32, 24, WHITE)
+    r.outline(BLACK, (WHITE,), BG)
+
+
+def _number_format(r):
+    r.rect(4, 6, 34, 22, WHITE)
+    r.frame(3, 5, 35, 23, BLACK)
+    ctext(r, '0.00', 14, NAVY, 2)
+
+
+# An italic f with its hook below the line.
+ITALIC_F = ['...##', '..#..', '..#..', '####.', '..#..', '..#..', '..#..', '..#..', '.#...', '#....']
+
+
+def _inverse_function(r):
+    for dx, dy, c in ((1, 1, BLACK), (0, 0, WHITE)):
+        for j, row in enumerate(ITALIC_F):
+            for i, p in enumerate(row):
+                if p == '#':
+                    r.rect(5 + dx + i * 2, 5 + dy + j * 2, 6 + dx + i * 2, 6 + dy + j * 2, c)
+    shadowed(r, '-1', 2, WHITE, 8, 26)
+
+
+def _carried_block(r):
+    """A bunch of program icons held together: three small icon tiles on
+    top of one another, the front one a step forward."""
+    for x, y in ((15, 1), (10, 7), (4, 13)):
+        r.rect(x + 1, y + 1, x + 20, y + 14, GREY)
+        r.rect(x, y, x + 19, y + 13, BG)
+        r.frame(x, y, x + 19, y + 13, BLACK)
+    text(r, '1', 28, 3, WHITE)
+    arrow(r, 7, 20, 21, 20, WHITE, 4, 1)
+
 ICONS = {
     200001: _pic(lambda r: arrow(r, 5, 14, 33, 14, WHITE, 8, 3)),
     200002: _pic(lambda r: turn(r, True)),
@@ -929,6 +1053,15 @@ ICONS = {
     200233: 'xy',
     200217: '""',
     200259: _pic(_continuation),
+    200150: _pic(_carried_block),
+    200274: _pic(_paint_drops),
+    200275: _pic(_serif_a),
+    200276: _pic(_number_format),
+    200277: _object_cell('X'),
+    200278: _object_cell('Y'),
+    200279: _object_pixel('x'),
+    200280: _object_pixel('y'),
+    200281: _pic(_inverse_function),
 }
 
 

@@ -12,8 +12,9 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from raster import read_bmp, cell_of, BLACK, WHITE  # noqa: E402
+from raster import read_bmp, cell_of, BLACK, WHITE, ORANGE  # noqa: E402
 import character  # noqa: E402
+import commands  # noqa: E402
 import items  # noqa: E402
 import window_art  # noqa: E402
 
@@ -45,6 +46,30 @@ class CommittedPictures(unittest.TestCase):
             self.assertEqual(stored[name].px, picture.px,
                              'run tools/art/make_window_art.py and commit its output')
         window_art.check_all(stored)
+
+    def test_command_sheets_match_generator(self):
+        for name, sheet in (('BNKEX0BITMAP', commands.first_sheet()),
+                            ('ARRAYBITMAP', commands.second_sheet())):
+            stored = read_bmp(os.path.join(ROOT, 'resources', 'bitmaps', name + '.bmp'))
+            self.assertEqual((stored.w, stored.h), (585, 290), name)
+            self.assertEqual(stored.px, sheet.px,
+                             'run tools/art/make_command_art.py and commit its output')
+
+    def test_palette_pictures_and_the_carried_block_are_drawn(self):
+        # The palette's own pictures (200274..200281) and the picture of a
+        # carried block (200150) stand on the command background with a
+        # symbol of at least two more colours on it.
+        first = read_bmp(os.path.join(ROOT, 'resources', 'bitmaps', 'BNKEX0BITMAP.bmp'))
+        second = read_bmp(os.path.join(ROOT, 'resources', 'bitmaps', 'ARRAYBITMAP.bmp'))
+        cells = [(200150, cell_of(first, 149))]
+        cells += [(code, cell_of(second, code - 200151)) for code in range(200274, 200282)]
+        for code, c in cells:
+            self.assertEqual(c.get(0, 0), ORANGE, code)
+            self.assertEqual(c.get(38, 28), ORANGE, code)
+            self.assertGreaterEqual(len(set(c.px) - {ORANGE}), 2, code)
+            self.assertGreater(sum(1 for p in c.px if p != ORANGE), 60, code)
+        # Each tells its command apart: no two of them are the same picture.
+        self.assertEqual(len({bytes(c.px) for _, c in cells}), len(cells))
 
     def test_masked_figure_leaves_the_ground_around_it(self):
         # drawing figure n as the scene does (AND mask, then OR figure)
