@@ -301,6 +301,11 @@ TCommandPaletteDropDown::TCommandPaletteDropDown(TProgramDragger *dragger, QWidg
             if (OnMacro)
                 OnMacro(menuCode_);
         });
+    // The mouse comes back to the open drop-down when its menu closes, however it closes.
+    connect(menu_, &QMenu::aboutToHide, this, [this] {
+        if (isVisible())
+            grabMouse();
+    });
     hide();
 }
 
@@ -310,9 +315,9 @@ void TCommandPaletteDropDown::Redraw()
     update();
 }
 
-void TCommandPaletteDropDown::ShowOver(QWidget *palette)
+void TCommandPaletteDropDown::ShowOver(QWidget *palette, std::span<const TCoveredWindow> covered)
 {
-    if (RunFlags().RunActive || !palette || !parentWidget())
+    if (RunFlags().RunActive || !palette || !parentWidget() || isVisible())
         return;
     const QPoint topLeft = parentWidget()->mapFromGlobal(palette->mapToGlobal(QPoint(0, 0))) - QPoint(2, 2);
     const QSize room = parentWidget()->size();
@@ -320,6 +325,15 @@ void TCommandPaletteDropDown::ShowOver(QWidget *palette)
     resize(std::min(PaletteWidth + 4, room.width() - topLeft.x()),
            std::min(PaletteHeight + 4, room.height() - topLeft.y() - 40));
     show();
+    hidden_.clear();
+    for (const TCoveredWindow &c : covered) {
+        if (!c.Window || !c.Window->isVisible())
+            continue;
+        if (c.CancelOnHide)
+            *c.CancelOnHide = false;
+        hidden_.emplace_back(c.Window);
+        c.Window->hide();
+    }
     raise();
     setFocus();
     QGuiApplication::setOverrideCursor(ProgramCursorShape(CommandCursorNumber));
@@ -334,6 +348,12 @@ void TCommandPaletteDropDown::HideDropDown()
     QGuiApplication::restoreOverrideCursor();
     update(image_.Frame(QPoint(-1, -1)).translated(2, 2));
     hide();
+    // The windows it hid come back.
+    std::vector<QPointer<QWidget>> again;
+    again.swap(hidden_);
+    for (const QPointer<QWidget> &w : again)
+        if (w)
+            w->show();
     if (OnHidden)
         OnHidden();
 }
@@ -347,6 +367,12 @@ void TCommandPaletteDropDown::paintEvent(QPaintEvent *)
 
 void TCommandPaletteDropDown::HandleMouseMove(QPoint point)
 {
+    // Over the Commands button the frame goes and the status line keeps the last hint.
+    if (commandsButton_ && commandsButton_->isVisible() &&
+        commandsButton_->rect().contains(commandsButton_->mapFromGlobal(mapToGlobal(point)))) {
+        update(image_.Frame(QPoint(-1, -1)).translated(2, 2));
+        return;
+    }
     const QPoint p = point - QPoint(2, 2);
     if (p.x() >= 0 && p.x() < PaletteWidth && p.y() >= 0 && p.y() < PaletteHeight) {
         emit hintChanged(CellHint(PaletteCellAt(p)));

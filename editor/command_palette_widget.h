@@ -7,9 +7,12 @@
 // the command's menu (help). The rules live in command_palette.h.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <vector>
 
 #include "platform/raster.h"
 
@@ -109,16 +112,28 @@ private:
     int rows_ = -1;
 };
 
+// A tool window that the drop-down hides while it is open, so nothing lies over it, and shows
+// again when it closes.
+struct TCoveredWindow {
+    QWidget *Window = nullptr;
+    // The window's flag that its hiding ends a pending edit: cleared before the drop-down hides
+    // it, since that hiding is no ending of the child's edit.
+    bool *CancelOnHide = nullptr;
+};
+
 // The drop-down: all 9 rows over the palette, holding the mouse until a click.
 class TCommandPaletteDropDown final : public QWidget {
     Q_OBJECT
 public:
     TCommandPaletteDropDown(TProgramDragger *dragger, QWidget *parent);
 
-    // ShowCommandPalette: over the palette (its picture's top-left on the palette's), grabbing
-    // the mouse. HideCommandPalette hides it and lets the mouse go.
-    void ShowOver(QWidget *palette);
+    // ShowCommandPalette: over the palette (its picture's top-left on the palette's), hiding
+    // the covered windows that are shown, above everything else of the window and grabbing the
+    // mouse. HideCommandPalette hides it, lets the mouse go and shows those windows again.
+    void ShowOver(QWidget *palette, std::span<const TCoveredWindow> covered = {});
     void HideDropDown();
+    // The Commands button: hovering it takes the frame off and leaves the hint.
+    void SetCommandsButton(QWidget *button) { commandsButton_ = button; }
     void Redraw();
     TPaletteImage &Image() { return image_; }
     std::function<void(int32_t code)> OnHelp;
@@ -146,6 +161,9 @@ private:
     TPaletteImage image_;
     QMenu *menu_ = nullptr;
     int32_t menuCode_ = -1;
+    QPointer<QWidget> commandsButton_;
+    // The windows this opening hid.
+    std::vector<QPointer<QWidget>> hidden_;
 };
 
 } // namespace tamrie

@@ -466,6 +466,8 @@ void TFindReplaceForm::keyPressEvent(QKeyEvent *event)
 
 void TFindReplaceForm::showEvent(QShowEvent *event)
 {
+    // Shown again after the palette's drop-down hid it, its hiding ends pending edits again.
+    CancelOnHide = true;
     Settings().FindPlace.Keep(x(), y(), -1, -1);
     QWidget::showEvent(event);
 }

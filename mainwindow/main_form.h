@@ -320,6 +320,9 @@ private:
     // True when the item is one of the editor's Edit commands (then it has been carried out).
     bool RunEditItem(TMainCommand item);
     void RefreshEditItems();
+    // A menu of the page opens: a pending edit ends and an armed block selection is disarmed,
+    // then the items are refreshed.
+    void ProgrammingMenuOpens();
 
     // Dragging, the program clipboard and the command palette of the Programming page.
     void BuildProgramEditing();
@@ -328,6 +331,9 @@ private:
     bool RunClipboardItem(TMainCommand item);
     void RefreshClipboardItems(bool idle);
     bool PaletteDropDownShown() const;
+    // The drop-down opens over the palette with the Commands button down (nothing during a
+    // run); the find and helper windows hide meanwhile.
+    void ShowCommandPalette();
     // The item window on a bank (its tag as the window takes it); the icon chosen there
     // follows the pointer into the program.
     void ShowBankClick(int tag);
@@ -364,6 +370,9 @@ private:
     // The find and replace window and the statistics dialog of the Programming page.
     void BuildFindWindows();
     bool RunFindItem(TMainCommand item);
+    // "Znajdź..." of the element and selection menus: the search starts at the selection's
+    // start, or at the element clicked when nothing is selected.
+    void FindFromElementMenu(int32_t index);
     TFindReplaceForm *find_ = nullptr;
     TProgramStatisticsForm *statistics_ = nullptr;
     THelpersForm *helpers_ = nullptr;
@@ -372,6 +381,8 @@ private:
     // The resource table and print dialogs of the Programming page, made on first use.
     void ResourceTableClick();
     void PrintProgramClick(bool whole);
+    // The block print item needs a block.
+    void RefreshPrintItems(bool idle);
     TResourceTableForm *resourceTable_ = nullptr;
     TProgramPrintForm *printForm_ = nullptr;
 

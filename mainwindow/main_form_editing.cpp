@@ -211,11 +211,9 @@ void TMainForm::BuildProgramEditing()
         for (QAbstractButton *b : page->Buttons(TMainCommand::CommandsPanel))
             b->setDown(false);
     };
-    connect(programView_, &TProgramViewWidget::paletteDropDownRequested, this, [this] {
-        for (QAbstractButton *b : pages_[ProgrammingPage]->Buttons(TMainCommand::CommandsPanel))
-            b->setDown(true);
-        dropDown_->ShowOver(palette_);
-    });
+    connect(programView_, &TProgramViewWidget::paletteDropDownRequested, this, [this] { ShowCommandPalette(); });
+    for (QAbstractButton *b : page->Buttons(TMainCommand::CommandsPanel))
+        dropDown_->SetCommandsButton(b);
     editorServices_.OnHideCommandPalette = [this] { dropDown_->HideDropDown(); };
 
     picker_ = new TCommandPickerForm(this);
@@ -276,13 +274,12 @@ void TMainForm::BuildElementMenus()
     };
     ElementCommandHooks().EditVariableDefinition = [](int32_t index) { EditVariableDefinition(index); };
     ElementCommandHooks().EditFormatConstant = [this](int32_t index) { EditFormatConstant(FormatForm(), index); };
+    // The format dialog's new constant goes into the program as one inserted cell.
+    FormatConstantInsertionSlot::install(&ProgramFormatConstantInsertion());
     dragger_->OnFollowUp = [this](const TDropFollowUp &f) { CarryOutDropFollowUp(f); };
     elementMenus_->PrintBlock = [this] { PrintProgramClick(false); };
     elementMenus_->ShowElement = [this](int32_t index) { PreviewCommandElement(index); };
-    elementMenus_->FindElement = [this](int32_t index) {
-        if (find_ && !RunFlags().RunActive)
-            find_->OpenFind(index);
-    };
+    elementMenus_->FindElement = [this](int32_t index) { FindFromElementMenu(index); };
     // "polecenie": the palette's next click puts its command where the menu was opened.
     // The palette shows all the rows of its level meanwhile, and the Commands button is down.
     elementMenus_->PickCommand = [this] {
@@ -445,6 +442,8 @@ void TMainForm::UninstallEditingHooks()
         InlineEditHooksSlot::install(nullptr);
     if (fileHooks_ && &ProgramFileHooks() == fileHooks_.get())
         SetProgramFileHooks(nullptr);
+    if (FormatConstantInsertionSlot::current() == &ProgramFormatConstantInsertion())
+        FormatConstantInsertionSlot::install(nullptr);
 }
 
 bool TMainForm::PaletteDropDownShown() const { return dropDown_ && dropDown_->isVisible(); }
@@ -488,13 +487,10 @@ bool TMainForm::RunClipboardItem(TMainCommand item)
             dragger_->PasteByDrag(QCursor::pos());
         return true;
     case TMainCommand::CommandsPanel:
-        if (PaletteDropDownShown()) {
+        if (PaletteDropDownShown())
             dropDown_->HideDropDown();
-        } else if (dropDown_) {
-            for (QAbstractButton *b : pages_[ProgrammingPage]->Buttons(TMainCommand::CommandsPanel))
-                b->setDown(true);
-            dropDown_->ShowOver(palette_);
-        }
+        else
+            ShowCommandPalette();
         return true;
     default: return false;
     }

@@ -23,7 +23,13 @@
 #include "core/settings.h"
 #include "editor/program_view_model.h"
 #include "editor/program_view_widget.h"
+#include "editor/command_palette.h"
+#include "editor/command_palette_widget.h"
 #include "editor/find_replace_form.h"
+#include "editor/helper_properties_form.h"
+#include "editor/helpers_form.h"
+#include "editor/icon_drag_form.h"
+#include "editor/inplace_edit.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_menus_widget.h"
 #include "mainwindow/main_pages_widget.h"
@@ -222,6 +228,22 @@ void TMainForm::SetCommandPaletteRows(int rows)
     RefreshToolbarButtons();
 }
 
+void TMainForm::ShowCommandPalette()
+{
+    if (!dropDown_ || !palette_ || RunFlags().RunActive)
+        return;
+    const std::vector<QAbstractButton *> commands = pages_[ProgrammingPage]->Buttons(TMainCommand::CommandsPanel);
+    for (QAbstractButton *b : commands)
+        b->setDown(true);
+    const TCoveredWindow covered[] = {{find_, find_ ? &find_->CancelOnHide : nullptr},
+                                      {helperProperties_, helperProperties_ ? &helperProperties_->CancelOnHide : nullptr},
+                                      {helpers_, nullptr}};
+    dropDown_->ShowOver(palette_, covered);
+    if (!dropDown_->isVisible())
+        for (QAbstractButton *b : commands)
+            b->setDown(false);
+}
+
 void TMainForm::TickSoundEffects(bool on) { menus_->SetChecked(TMainCommand::SoundEffects, on); }
 
 void TMainForm::EnableSaveItems()
@@ -309,6 +331,14 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    // With the automatic pop-up the drop-down opens as soon as the pointer passes over the
+    // Commands button, when the button is enabled and up.
+    if (event->type() == QEvent::MouseMove && Settings().AutoPopup && pages_[ProgrammingPage] && !PaletteDropDownShown())
+        for (QAbstractButton *b : pages_[ProgrammingPage]->Buttons(TMainCommand::CommandsPanel))
+            if (watched == b && b->isEnabled() && !b->isDown()) {
+                ShowCommandPalette();
+                break;
+            }
     // The wheel scrolls the program two rows a notch, wherever the pointer is in the window.
     if (event->type() == QEvent::Wheel && programView_ && watched->isWidgetType() &&
         static_cast<QWidget *>(watched)->window() == this) {
@@ -337,6 +367,12 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     const bool textEdit = qobject_cast<const QLineEdit *>(first) && first->objectName() != QLatin1String("SceneNumberEdit");
     if (event->type() == QEvent::KeyPress && watched == first && first->window() == this && !textEdit) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        // Esc gives up a "polecenie" pick: the palette and the Commands button come back.
+        if (key->key() == Qt::Key_Escape && CommandPalette().PickMode && !PaletteDropDownShown() &&
+            !TIconDragForm::Active()) {
+            CancelPendingEdit();
+            return true;
+        }
         if (!key->isAutoRepeat() || key->key() != Qt::Key_Control)
             return FormKeyDown(key->key(), key->modifiers());
     }

@@ -130,6 +130,12 @@ void TMainPageWidget::SetPaletteRows(int rows)
         return;
     content_->setFixedSize(PaletteImageWidth, std::max(rows, 0) * PaletteRowHeight);
     LayOut();
+    // The program panel makes way at once, and the window grows when the page needs more
+    // room, so no row the palette counts as shown lies under the program view meanwhile
+    // (and the view's scroll bars, set next, count the rows it really has).
+    for (QWidget *w = this; w; w = w->parentWidget())
+        if (QLayout *l = w->layout())
+            l->activate();
 }
 
 void TMainPageWidget::LayOut()
