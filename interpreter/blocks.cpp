@@ -135,9 +135,10 @@ void EndRepeatBlock(int32_t statementStart)
         // The for loop's next test steps its variable instead of starting it again.
         if (kind == RepeatForLoop)
             ForLoopState().ForStartPending = 0;
-        if (count < 0)
+        if (count < 0) {
             --b.RepeatDepth; // the loop's head pushes it again
-        else if (s.StatementRepeatState > 0)
+            s.LoopHeadNext = true;
+        } else if (s.StatementRepeatState > 0)
             s.StatementRepeatState = 3;
         s.CurrentCommand = LoopReentered;
         return;

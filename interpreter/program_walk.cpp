@@ -84,7 +84,10 @@ void SkipLineEnds()
     const TProgramBuffer &program = ProgramBuffer();
     while (r.RunItemsLeft > 0 && r.RunPos >= 0 && r.RunPos < program.count) {
         const TIconCode code = program[r.RunPos];
-        if (!IsLineBreakCode(code) && !IsEmptyLiteral(code))
+        // The command bank's only empty words are the two the dispatch also takes as empty.
+        const bool empty = code / 1000 == CommandBank ? code == LiteralIcon || code == EmptyField || IsLineBreakCode(code)
+                                                      : IsEmptyLiteral(code);
+        if (!empty)
             break;
         r.RunPos += 1;
         r.RunItemsLeft -= 1;

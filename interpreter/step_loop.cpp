@@ -16,6 +16,7 @@
 #include "interpreter/run_errors.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/run_state.h"
+#include "interpreter/statement_routines.h"
 #include "interpreter/input_caret.h"
 #include "interpreter/token_reader.h"
 #include "interpreter/waits.h"
@@ -36,7 +37,8 @@ inline bool StepDue(const TStepLoopState &s)
     return static_cast<int32_t>(static_cast<uint32_t>(s.RunClock) - static_cast<uint32_t>(s.NextStepTime)) >= 0;
 }
 
-enum class TStepOutcome : uint8_t { Done, HelperReturned, RangeEnded };
+// LoopHead: the step ended on a block end that jumped back to its loop's head.
+enum class TStepOutcome : uint8_t { Done, HelperReturned, RangeEnded, LoopHead };
 
 // The states every step looks at, looked up once a slice: they belong to the run, which ends only
 // after its outermost slice has unwound.
@@ -101,7 +103,7 @@ TStepOutcome FetchAndRun(const TSliceStates &states)
                 s.CurrentCommand = BlockClose;
                 ctx.StatementStart = r.RunPos;
                 DispatchStatement(ctx, true);
-                return TStepOutcome::Done;
+                return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
             }
             if (count < 0)
                 --count;
@@ -110,7 +112,7 @@ TStepOutcome FetchAndRun(const TSliceStates &states)
             s.CurrentCommand = BlockClose;
             ctx.StatementStart = r.RunPos;
             DispatchStatement(ctx, true);
-            return TStepOutcome::Done;
+            return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
         }
         if (r.RunItemsLeft < 1)
             return EndOfRange();
@@ -135,9 +137,57 @@ TStepOutcome FetchAndRun(const TSliceStates &states)
         s.CurrentCommand = CmdInfinity;
         ctx.InfinityAs00 = true;
     }
+    // A line end is a statement that does nothing. Outside a switch and a repeated single
+    // statement's countdown, which the dispatch looks at first, it is done here.
+    if (s.CurrentCommand == EndOfLine && s.StatementRepeatState == 0 && s.InSwitch == 0 && s.DispatchShortcuts) {
+        s.CurrentCommand = NoCommand;
+        return TStepOutcome::Done;
+    }
     ctx.StatementStart = r.RunPos - (ctx.InfinityAs00 ? 2 : 1);
     DispatchStatement(ctx, false);
-    return TStepOutcome::Done;
+    return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
+}
+
+// The step after a block end that jumped back to the head of a while or for loop. The head is
+// fetched and carried out here, as the fetch and the dispatch would carry it out, leaving out the
+// tests that cannot apply: the block end moved neither the character nor an animation, left
+// items to read and the slice's gates as they were. False, with nothing done, where a test that
+// could apply is left: a repeated single statement's countdown, a break or exit still leaving
+// levels, the switch continuation of this level, or another word at the head. The next step then
+// does it the general way.
+bool RunLoopHeadAtOnce(const TSliceStates &states)
+{
+    if (states.loop.CurrentCommand != LoopReentered)
+        return false;
+    TStepLoopState &s = states.loop;
+    TTokenReaderState &r = states.reader;
+    const TProgramBuffer &program = ProgramBuffer();
+    const TIconCode code = r.RunPos >= 0 && r.RunPos < program.count ? program[r.RunPos] : NoCommand;
+    if (code != WhileCycle && code != ForCycle)
+        return false;
+    TBlockState &b = states.blocks;
+    if (!s.DispatchShortcuts || s.StatementRepeatState != 0 || states.waits.BreakPending ||
+        states.waits.ExitPending || r.RunItemsLeft < 1)
+        return false;
+    if (s.InSwitch && s.SwitchDepth > 0 && s.SwitchStack[static_cast<size_t>(s.SwitchDepth - 1)] == b.RepeatDepth)
+        return false;
+    const TCharacterState &c = states.character;
+    if (CharacterMovePending(c) || c.ConjurePhase > 0 || states.animation.RunningAnimItem >= 0)
+        return false;
+    // The fetch: the enclosing loop over one statement counts the statement fetched.
+    if (b.RepeatDepth > HelperBaseDepth(b)) {
+        int32_t &count = b.RepeatCount[static_cast<size_t>(b.RepeatDepth - 1)];
+        if (count < 0)
+            --count;
+    }
+    s.CurrentCommand = code;
+    ++r.RunPos;
+    --r.RunItemsLeft;
+    TStepContext ctx;
+    ctx.StatementStart = r.RunPos - 1;
+    LoopEntry(ctx, code);
+    s.CurrentCommand = NoCommand;
+    return true;
 }
 
 TStepOutcome OneStep(const TSliceStates &states)
@@ -181,8 +231,16 @@ bool RunSlice()
            !host.PauseButtonDown()) {
         const TStepOutcome outcome = OneStep(states);
         ++s.StepsDone;
-        if (outcome == TStepOutcome::HelperReturned)
-            return false;
+        if (outcome != TStepOutcome::Done) [[unlikely]] {
+            if (outcome == TStepOutcome::HelperReturned)
+                return false;
+            // The loop's head is the next step: it is taken at once when the slice has room.
+            s.LoopHeadNext = false;
+            if (outcome == TStepOutcome::LoopHead && steps + 1 < StepsPerSlice && RunLoopHeadAtOnce(states)) {
+                ++s.StepsDone;
+                ++steps;
+            }
+        }
         ++steps;
     }
     if (InputWaitSet() != 0 && InputCaretShown())

@@ -56,6 +56,14 @@ struct TStepLoopState {
     int32_t SwitchDepth = 0;
     std::array<int32_t, MaxSwitchDepth + 1> SwitchStack{};
 
+    // Two steps are taken without the dispatch's general tests, where none of them applies: a
+    // line end, and the head of a while or for loop that a block end jumped back to (in the same
+    // pass of the slice, counted as the step it is). Off, both go the general way (the tests
+    // compare both ways).
+    bool DispatchShortcuts = true;
+    // Set by a block end that jumped back to its loop's head, for the step loop.
+    bool LoopHeadNext = false;
+
     // Steps carried out since the process started (figures of the benchmark).
     uint64_t StepsDone = 0;
 

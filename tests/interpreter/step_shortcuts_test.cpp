@@ -1,0 +1,275 @@
+// The step loop takes two steps without the dispatch's general tests: a line end, and the head of
+// a while or for loop that a block end jumped back to. Each program here runs twice, with those
+// shortcuts and without them, and after every slice the two runs must stand in the same state:
+// the same steps done, the same reader position and word, the same loop stack, the same values,
+// the same error with its code and place. The loops are short, so the slices' ends fall on every
+// kind of step in turn.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/icon_codes.h"
+#include "core/token_state.h"
+#include "interpreter/blocks.h"
+#include "interpreter/conditions.h"
+#include "interpreter/run_scene.h"
+#include "interpreter/step_loop.h"
+#include "interpreter/token_reader.h"
+#include "interpreter/waits.h"
+#include "language/evaluation_errors.h"
+#include "support/program_builder.h"
+#include "support/run_harness.h"
+
+namespace tamrie {
+namespace {
+
+using test::TRunHarness;
+
+constexpr TIconCode Global(int n) { return 203000 + n; }
+constexpr TIconCode Local(int n) { return 204000 + n; }
+constexpr TIconCode I = Global(1), J = Global(2), S = Global(3);
+
+// What a run shows after a slice.
+struct TSnapshot {
+    uint64_t steps = 0;
+    int32_t pos = 0, left = 0;
+    TIconCode token = 0, command = 0;
+    int32_t repeatState = 0;
+    std::vector<int32_t> repeatCounts;
+    std::vector<int32_t> repeatKinds;
+    int32_t callDepth = 0, switchDepth = 0;
+    bool inSwitch = false, caseMatched = false, breakPending = false, exitPending = false;
+    uint8_t forStartPending = 0;
+    std::vector<double> values;
+    int column = 0;
+    bool running = false, closed = false;
+    std::string errorClass, errorText;
+    int32_t errorPos = 0, errorCode = 0, trapped = 0;
+    bool operator==(const TSnapshot &) const = default;
+};
+
+std::string Describe(const TSnapshot &s)
+{
+    std::string counts;
+    for (size_t i = 0; i < s.repeatCounts.size(); ++i)
+        counts += std::to_string(s.repeatCounts[i]) + "/" + std::to_string(s.repeatKinds[i]) + " ";
+    std::string values;
+    for (double v : s.values)
+        values += std::to_string(v) + " ";
+    return "steps " + std::to_string(s.steps) + ", pos " + std::to_string(s.pos) + ", left " +
+           std::to_string(s.left) + ", token " + std::to_string(s.token) + ", command " + std::to_string(s.command) +
+           ", repeat state " + std::to_string(s.repeatState) + ", repeats [" + counts + "], calls " +
+           std::to_string(s.callDepth) + ", switches " + std::to_string(s.switchDepth) + "/" +
+           std::to_string(s.inSwitch) + std::to_string(s.caseMatched) + ", break/exit " +
+           std::to_string(s.breakPending) + std::to_string(s.exitPending) + ", for start " +
+           std::to_string(s.forStartPending) + ", values [" + values + "], column " + std::to_string(s.column) +
+           ", running " + std::to_string(s.running) + ", closed " + std::to_string(s.closed) + ", error " +
+           s.errorClass + " '" + s.errorText + "' at " + std::to_string(s.errorPos) + " code " +
+           std::to_string(s.errorCode) + " trapped " + std::to_string(s.trapped);
+}
+
+TSnapshot Take(const TRunHarness &h, uint64_t stepsBefore, const std::vector<TIconCode> &watched)
+{
+    TSnapshot s;
+    const TStepLoopState &loop = StepLoopState();
+    const TBlockState &b = BlockState();
+    s.steps = loop.StepsDone - stepsBefore;
+    s.pos = RunPos();
+    s.left = RunItemsLeft();
+    s.token = TokenState().TokenCode;
+    s.command = loop.CurrentCommand;
+    s.repeatState = loop.StatementRepeatState;
+    for (int32_t i = 0; i < b.RepeatDepth; ++i) {
+        s.repeatCounts.push_back(b.RepeatCount[static_cast<size_t>(i)]);
+        s.repeatKinds.push_back(b.RepeatKind[static_cast<size_t>(i)]);
+    }
+    s.callDepth = b.CallDepth;
+    s.switchDepth = loop.SwitchDepth;
+    s.inSwitch = loop.InSwitch != 0;
+    s.caseMatched = loop.CaseMatched != 0;
+    s.breakPending = WaitState().BreakPending != 0;
+    s.exitPending = WaitState().ExitPending != 0;
+    s.forStartPending = ForLoopState().ForStartPending;
+    if (h.running())
+        for (TIconCode code : watched)
+            s.values.push_back(h.number(code));
+    s.column = RunSceneRecord().column;
+    s.running = h.running();
+    s.closed = h.closed();
+    s.errorClass = h.errorClass();
+    s.errorText = h.errorText();
+    s.errorPos = h.errorPos();
+    s.errorCode = EvaluationErrors().ProgramErrorCode;
+    s.trapped = EvaluationErrors().TrappedErrorNumber;
+    return s;
+}
+
+// The run slice by slice, until it ends or maxSlices were run.
+std::vector<TSnapshot> RunSlices(const ProgramBuilder &program, bool shortcuts, const std::vector<TIconCode> &watched,
+                                 int32_t speed, int maxSlices)
+{
+    TRunHarness h;
+    h.start(program, speed);
+    StepLoopState().DispatchShortcuts = shortcuts;
+    const uint64_t before = StepLoopState().StepsDone;
+    std::vector<TSnapshot> slices;
+    for (int i = 0; i < maxSlices && h.running(); ++i) {
+        h.slice();
+        slices.push_back(Take(h, before, watched));
+    }
+    StepLoopState().DispatchShortcuts = true;
+    return slices;
+}
+
+ProgramBuilder Program(const std::vector<TIconCode> &codes)
+{
+    ProgramBuilder p;
+    for (TIconCode c : codes)
+        p.add(c);
+    return p;
+}
+
+TEST(StepShortcuts, LineEndsAndLoopHeadsGoAsTheGeneralStepsGo)
+{
+    struct Case {
+        const char *name;
+        std::vector<TIconCode> codes;
+        // What the general run ends with, so that each case is known to reach what it tests.
+        std::string error;
+        int32_t speed = 10;
+    };
+    const TIconCode N3 = Digit(3), N5 = Digit(5);
+    const std::vector<Case> cases = {
+        {"a while loop over a block",
+         {WhileCycle, I, CmdLess, Digit(4), Digit(0), BlockOpen, I, IncreaseOp, EndOfLine, S, PlusOp, AssignOp, I,
+          BlockClose},
+         ""},
+        {"a while loop over one statement", {WhileCycle, I, CmdLess, Digit(4), Digit(0), EndOfLine, I, IncreaseOp}, ""},
+        {"a while head on its own line before its block",
+         {WhileCycle, I, CmdLess, Digit(9), EndOfLine, EndOfLine, BlockOpen, EndOfLine, I, IncreaseOp, EndOfLine,
+          BlockClose, EndOfLine, S, AssignOp, I},
+         ""},
+        {"a for loop over a block",
+         {ForCycle, ParenOpen, I, CommaSeparator, Digit(1), CommaSeparator, Digit(2), Digit(5), ParenClose, BlockOpen,
+          S, PlusOp, AssignOp, I, BlockClose},
+         ""},
+        {"a for loop over one statement",
+         {ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(2), Digit(5), S, PlusOp, AssignOp, I}, ""},
+        {"a for loop counting down with a step",
+         {ForCycle, I, AssignOp, Digit(3), Digit(0), CommaSeparator, Digit(1), CommaSeparator, MinusOp, N3, BlockOpen,
+          S, IncreaseOp, BlockClose},
+         ""},
+        {"a for loop whose body changes its variable",
+         {ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(4), Digit(0), BlockOpen, I, PlusOp, AssignOp, N3,
+          EndOfLine, S, IncreaseOp, BlockClose},
+         ""},
+        {"nested for and while loops",
+         {ForCycle, I, AssignOp, Digit(1), CommaSeparator, N5, BlockOpen, J, AssignOp, Digit(0), EndOfLine, WhileCycle,
+          J, CmdLess, I, BlockOpen, J, IncreaseOp, EndOfLine, S, IncreaseOp, BlockClose, BlockClose},
+         ""},
+        {"a while loop as the one statement of a for loop",
+         {ForCycle, I, AssignOp, Digit(1), CommaSeparator, N3, WhileCycle, J, CmdLess, I, TimesOp, Digit(7), J,
+          IncreaseOp, EndOfLine, S, AssignOp, J},
+         ""},
+        {"a counted repeat whose block begins with a while loop",
+         {N5, BlockOpen, WhileCycle, J, CmdLess, N3, BlockOpen, J, IncreaseOp, BlockClose, EndOfLine, J, AssignOp,
+          Digit(0), EndOfLine, S, IncreaseOp, BlockClose},
+         ""},
+        // A count in front of a loop counts down the loop's own statement: the loop's block is
+        // left open.
+        {"a counted while loop (a repeated single statement)",
+         {N3, WhileCycle, I, CmdLess, N5, BlockOpen, I, IncreaseOp, BlockClose, EndOfLine, S, IncreaseOp},
+         "not empty"},
+        {"a counted for loop over one statement",
+         {N3, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N3, S, IncreaseOp, EndOfLine, J, IncreaseOp},
+         "not empty"},
+        {"a break out of two loops",
+         {WhileCycle, Digit(1), BlockOpen, I, IncreaseOp, EndOfLine, WhileCycle, Digit(1), BlockOpen, J, IncreaseOp,
+          EndOfLine, CmdIf, J, CmdGreater, Digit(7), CmdBreak, Digit(2), EndOfLine, BlockClose, BlockClose, EndOfLine, S,
+          AssignOp, Digit(9)},
+         ""},
+        {"a break out of one loop each round",
+         {ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(9), BlockOpen, WhileCycle, Digit(1), BlockOpen, J,
+          IncreaseOp, EndOfLine, CmdIf, J, CmdGreater, I, CmdBreak, BlockClose, EndOfLine, S, IncreaseOp, BlockClose},
+         ""},
+        {"an exit from a helper's loop",
+         {N3, BlockOpen, CmdCallHelper, Digit(1), EndOfLine, S, IncreaseOp, BlockClose, EndOfLine, HelperHeader,
+          Digit(1), EndOfLine, WhileCycle, Digit(1), BlockOpen, J, IncreaseOp, EndOfLine, CmdIf, J, CmdGreater, Digit(7),
+          CmdExit, BlockClose},
+         ""},
+        {"a loop in a helper with a local counter",
+         {N3, BlockOpen, CmdCallHelper, Digit(1), ParenOpen, Local(1), AssignOp, N3, ParenClose, EndOfLine, S,
+          IncreaseOp, BlockClose, EndOfLine, HelperHeader, Digit(1), EndOfLine, ForCycle, Local(2), AssignOp, Digit(1),
+          CommaSeparator, Local(1), BlockOpen, J, PlusOp, AssignOp, Local(2), BlockClose},
+         ""},
+        // The loop's end closes the switch of its level, so the next case mark is no statement.
+        {"a loop as a switch's case",
+         {CmdIf, CmdIf, Digit(2), EndOfLine, CmdEqual, Digit(1), BlockOpen, S, IncreaseOp, BlockClose, EndOfLine,
+          CmdEqual, Digit(2), WhileCycle, I, CmdLess, Digit(6), BlockOpen, I, IncreaseOp, EndOfLine, J, IncreaseOp,
+          BlockClose, EndOfLine, CmdEqual, N3, BlockOpen, S, IncreaseOp, BlockClose, EndOfLine, S, AssignOp, Digit(7)},
+         "not empty"},
+        {"a loop inside a switch's block case",
+         {CmdIf, CmdIf, Digit(2), EndOfLine, CmdEqual, Digit(1), BlockOpen, S, IncreaseOp, BlockClose, EndOfLine,
+          CmdEqual, Digit(2), BlockOpen, WhileCycle, I, CmdLess, Digit(6), BlockOpen, I, IncreaseOp, EndOfLine, J,
+          IncreaseOp, BlockClose, EndOfLine, BlockClose, EndOfLine, CmdEqual, N3, BlockOpen, S, IncreaseOp, BlockClose,
+          EndOfLine, S, AssignOp, Digit(7)},
+         ""},
+        {"a switch inside a loop",
+         {WhileCycle, I, CmdLess, Digit(6), BlockOpen, I, IncreaseOp, EndOfLine, CmdIf, CmdIf, I, EndOfLine, CmdEqual,
+          Digit(1), S, IncreaseOp, EndOfLine, CmdEqual, N3, J, IncreaseOp, EndOfLine, BlockClose, EndOfLine, S, PlusOp,
+          AssignOp, J},
+         ""},
+        {"an infinity loop", {CmdInfinity, BlockOpen, I, IncreaseOp, EndOfLine, BlockClose}, ""},
+        {"a do-while block",
+         {BlockOpen, I, IncreaseOp, EndOfLine, BlockClose, WhileAfterBlock, I, CmdLess, Digit(9), EndOfLine, S,
+          AssignOp, I},
+         ""},
+        {"a division by zero in the head of a later round",
+         {WhileCycle, Digit(1), Digit(0), DivideOp, ParenOpen, N5, MinusOp, I, ParenClose, CmdGreater, Digit(0),
+          BlockOpen, I, IncreaseOp, BlockClose},
+         "not empty"},
+        {"a division by zero in a for loop's end, trapped",
+         {SystemError, Digit(0), EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(1), Digit(0),
+          DivideOp, ParenOpen, N5, MinusOp, I, ParenClose, BlockOpen, S, IncreaseOp, EndOfLine, CmdIf, S, CmdGreater,
+          Digit(9), CmdBreak, EndOfLine, BlockClose},
+         ""},
+        {"a for head that reads an undeclared array's element in a later round",
+         {ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(2), BlockOpen, S, IncreaseOp, EndOfLine,
+          ForCycle, J, AssignOp, Digit(1), CommaSeparator, I, BlockOpen, J, IncreaseOp, BlockClose, BlockClose},
+         ""},
+        {"a block end without its loop", {I, IncreaseOp, EndOfLine, BlockClose, EndOfLine}, "not empty"},
+        {"a loop left open at the end", {WhileCycle, I, CmdLess, N3, BlockOpen, I, IncreaseOp, EndOfLine}, "not empty"},
+        {"steps in a loop at a slow speed",
+         {WhileCycle, I, CmdLess, N3, BlockOpen, I, IncreaseOp, EndOfLine, CmdStep, EndOfLine, BlockClose}, "", 5},
+        {"turns in a for loop at full speed",
+         {ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(9), BlockOpen, CmdRight, EndOfLine, CmdStep,
+          BlockClose},
+         ""},
+        {"line ends and empty fields between statements",
+         {I, IncreaseOp, EndOfLine, EndOfLine, EmptyField, EndOfLine, LineSplit, J, IncreaseOp, EndOfLine}, ""},
+    };
+    const std::vector<TIconCode> watched = {I, J, S};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramBuilder program = Program(c.codes);
+        const std::vector<TSnapshot> general = RunSlices(program, false, watched, c.speed, 400);
+        const std::vector<TSnapshot> shortcut = RunSlices(program, true, watched, c.speed, 400);
+        ASSERT_FALSE(general.empty());
+        if (c.error.empty())
+            EXPECT_EQ(general.back().errorText, "") << Describe(general.back());
+        else
+            EXPECT_NE(general.back().errorText, "");
+        ASSERT_EQ(general.size(), shortcut.size());
+        for (size_t i = 0; i < general.size(); ++i) {
+            if (!(general[i] == shortcut[i])) {
+                ADD_FAILURE() << "slice " << i << "\n general:  " << Describe(general[i])
+                              << "\n shortcut: " << Describe(shortcut[i]);
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace tamrie
