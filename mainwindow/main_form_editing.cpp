@@ -274,12 +274,13 @@ void TMainForm::BuildElementMenus()
     };
     ElementCommandHooks().EditVariableDefinition = [](int32_t index) { EditVariableDefinition(index); };
     ElementCommandHooks().EditFormatConstant = [this](int32_t index) { EditFormatConstant(FormatForm(), index); };
-    // The format dialog's new constant goes into the program as one inserted cell.
-    FormatConstantInsertionSlot::install(&ProgramFormatConstantInsertion());
     dragger_->OnFollowUp = [this](const TDropFollowUp &f) { CarryOutDropFollowUp(f); };
     elementMenus_->PrintBlock = [this] { PrintProgramClick(false); };
     elementMenus_->ShowElement = [this](int32_t index) { PreviewCommandElement(index); };
-    elementMenus_->FindElement = [this](int32_t index) { FindFromElementMenu(index); };
+    elementMenus_->FindElement = [this](int32_t index) {
+        if (find_ && !RunFlags().RunActive)
+            find_->OpenFind(index);
+    };
     // "polecenie": the palette's next click puts its command where the menu was opened.
     // The palette shows all the rows of its level meanwhile, and the Commands button is down.
     elementMenus_->PickCommand = [this] {
@@ -442,8 +443,6 @@ void TMainForm::UninstallEditingHooks()
         InlineEditHooksSlot::install(nullptr);
     if (fileHooks_ && &ProgramFileHooks() == fileHooks_.get())
         SetProgramFileHooks(nullptr);
-    if (FormatConstantInsertionSlot::current() == &ProgramFormatConstantInsertion())
-        FormatConstantInsertionSlot::install(nullptr);
 }
 
 bool TMainForm::PaletteDropDownShown() const { return dropDown_ && dropDown_->isVisible(); }
