@@ -47,6 +47,8 @@ QPixmap IconPixmap(TIconCode code)
 }
 
 constexpr int CellSize = 25;
+// The integer constant of the first standard colour; the other fifteen follow it.
+constexpr int ColourConstantItem = 106;
 
 // A colour cell: the colour in a raised bevel, and pressed into the panel while it is chosen.
 QIcon CellIcon(const QColor &colour)
@@ -86,8 +88,6 @@ TColorChoiceForm::TColorChoiceForm(QWidget *parent) : QDialog(parent)
         cell->setCheckable(true);
         cell->setIcon(CellIcon(QColor::fromRgb(ColorWordToPixel(StandardColorRGB(i)))));
         cell->setIconSize(QSize(CellSize - 4, 24));
-        const TIconNameEntry &entry = Document().IconNames.entry(FirstValueBank, 106 + i);
-        cell->setToolTip(DecodeCodePage(IconEntryName(entry).view()));
         connect(cell, &QToolButton::clicked, this, [this, i] {
             updating_ = true;
             model_.PressCell(i);
@@ -186,6 +186,7 @@ TIconCode TColorChoiceForm::Execute(bool hasColour, int32_t colour, bool backgro
     backRadio_->setChecked(model_.Background());
     foreRadio_->setChecked(!model_.Background());
     updating_ = false;
+    showCellNames();
     refresh();
     bool confirmed = false;
     if (AnswerForTest)
@@ -196,6 +197,18 @@ TIconCode TColorChoiceForm::Execute(bool hasColour, int32_t colour, bool backgro
         return -1;
     // The literal goes into the text table only now: a cancelled choice or an icon leaves none.
     return confirmed ? model_.Confirm() : tag_;
+}
+
+void TColorChoiceForm::showCellNames()
+{
+    // The names of the colour constants: the window is made before the table of icon names,
+    // so they are read each time it opens.
+    for (int i = 0; i < ColorCellCount; ++i) {
+        const TIconNameEntry &entry = Document().IconNames.entry(FirstValueBank, ColourConstantItem + i);
+        const QString name = DecodeCodePage(IconEntryName(entry).view());
+        cells_[static_cast<size_t>(i)]->setToolTip(name);
+        cells_[static_cast<size_t>(i)]->setStatusTip(name);
+    }
 }
 
 void TColorChoiceForm::more()

@@ -38,6 +38,7 @@ public:
 
 private:
     void refresh();
+    void showCellNames();
     void more();
 
     TColorChoiceModel model_;

@@ -24,6 +24,7 @@
 #include "editor/program_view_model.h"
 #include "platform/codepage.h"
 #include "platform/host.h"
+#include "runtime/value_format_dialog.h"
 
 namespace tamrie {
 
@@ -95,6 +96,10 @@ bool InsertBankIcon(TIconCode code, bool newLine)
     const int32_t n = newLine ? 2 : 1;
     if (p.count + n > MaxInsertWords)
         return false;
+    // Records made before the new cell would be replayed at shifted places: the icon's own
+    // uninsert record is the only undo left.
+    s.Undo.Clear();
+    s.UndoTopCell = ProgramViewState().TopCell;
     s.UndeleteCount = 0;
     std::vector<TIconCode> cells;
     if (newLine)
@@ -126,6 +131,30 @@ bool EditColourItem(int32_t index)
     p[index] = code;
     Changed();
     return true;
+}
+
+bool InsertCellIntoProgram(int32_t position, TIconCode code)
+{
+    InsertBufferFree();
+    InsertBufferAppend(code);
+    const bool in = InsertBufferIntoProgram(position) > 0;
+    InsertBufferFree();
+    return in;
+}
+
+namespace {
+
+class TProgramFormatInsertion final : public TFormatConstantInsertion {
+public:
+    bool InsertCell(int32_t position, TIconCode code) override { return InsertCellIntoProgram(position, code); }
+};
+
+} // namespace
+
+TFormatConstantInsertion &ProgramFormatConstantInsertion()
+{
+    static TProgramFormatInsertion insertion;
+    return insertion;
 }
 
 bool EditElement(int32_t index)

@@ -13,6 +13,8 @@
 
 namespace tamrie {
 
+class TFormatConstantInsertion;
+
 struct TElementCommandHooks {
     // The colour choice dialog: a new colour literal, a colour command icon, or -1.
     std::function<TIconCode(bool hasColour, int32_t colour, bool background, int kind)> ChooseColour;
@@ -27,6 +29,13 @@ TElementCommandHooks &ElementCommandHooks();
 // menu was opened below the last row and newLine is set). False when the program is full. A
 // variable without a name is defined at once.
 bool InsertBankIcon(TIconCode code, bool newLine);
+
+// One cell put into the program at position through the command insertion buffer, with its
+// undo; false when the program has no room.
+bool InsertCellIntoProgram(int32_t position, TIconCode code);
+// How the format dialog's new constant goes into the program: one cell through the insertion
+// buffer. The main window installs it while the program editor exists.
+TFormatConstantInsertion &ProgramFormatConstantInsertion();
 
 // F2 and "Ed&ytuj..." on the element at index; false when nothing was done.
 bool EditElement(int32_t index);

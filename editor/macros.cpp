@@ -7,6 +7,7 @@
 #include "core/text_table.h"
 #include "core/document.h"
 #include "core/icon_codes.h"
+#include "editor/element_commands.h"
 #include "editor/program_drop.h"
 #include "editor/program_edit.h"
 
@@ -112,12 +113,7 @@ bool InsertPrepared(int32_t position)
     return in;
 }
 
-bool InsertOne(TIconCode code, int32_t position)
-{
-    InsertBufferFree();
-    InsertBufferAppend(code);
-    return InsertPrepared(position);
-}
+bool InsertOne(TIconCode code, int32_t position) { return InsertCellIntoProgram(position, code); }
 
 } // namespace
 

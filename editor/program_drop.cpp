@@ -263,6 +263,9 @@ TDropResult DropCommandAt(const TDropRequest &request)
     const int32_t start = position;
     bool autoIndent = true;
     bool inlineEdit = false;
+    // Where the new command stands (after the line break of a drop below the last row): its
+    // macro goes in after it.
+    int32_t commandAt = start;
 
     if (tag == HelperCallTag) {
         TFindState &find = FindState();
@@ -361,6 +364,7 @@ TDropResult DropCommandAt(const TDropRequest &request)
         if ((!moving && IsTextCode(code)) || newText)
             AllocateTextCode(code);
         InsertCellsAt(position, &code, 1);
+        commandAt = position;
         result.Inserted = position - start + 1;
         if (moving) {
             // The cell taken out waits in the undelete store: Undo takes the new one out
@@ -418,7 +422,7 @@ TDropResult DropCommandAt(const TDropRequest &request)
     if (result.Inserted > 0)
         ShiftMarkedPosition(start, result.Inserted);
     if (!moving && tag != SelectedBlockTag && tag != HelperCallTag)
-        result.FollowUps.push_back({TDropFollowUpKind::StartMacro, tag, start});
+        result.FollowUps.push_back({TDropFollowUpKind::StartMacro, tag, commandAt});
     return result;
 }
 

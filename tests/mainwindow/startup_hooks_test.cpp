@@ -41,6 +41,7 @@
 #include "editor/value_icon_dialog.h"
 #include "editor/value_rename.h"
 #include "mainwindow/application_start.h"
+#include "runtime/value_format_dialog.h"
 #include "mainwindow/item_bank_window.h"
 #include "mainwindow/main_editor_services.h"
 #include "mainwindow/main_form.h"
@@ -104,6 +105,9 @@ std::vector<THookRow> HookTable()
          }},
         {"ProgramFileHooks", "TMainForm", "TMainForm::BuildProgramEditing", [](TMainForm &) {
              return ProgramFileHooksSlot::installed();
+         }},
+        {"FormatConstantInsertion", "TMainForm", "TMainForm::BuildElementMenus", [](TMainForm &) {
+             return FormatConstantInsertionSlot::installed();
          }},
         {"Host", "TApplicationStart", "TApplicationStart::TApplicationStart", [](TMainForm &) {
              return HostSlot::installed() && CurrentHost().Interactive();
@@ -209,6 +213,8 @@ std::vector<THookRow> HookTable()
         {"ChooseItem", "Macros", "TMainForm::BuildProgramEditing", [](TMainForm &) { return Set(Macros().Hooks.ChooseItem); }},
         {"BeginTextEdit", "Macros", "TMainForm::BuildProgramEditing", [](TMainForm &) { return Set(Macros().Hooks.BeginTextEdit); }},
         {"EditDefinition", "Macros", "TMainForm::BuildProgramEditing", [](TMainForm &) { return Set(Macros().Hooks.EditDefinition); }},
+        {"OnReplacementUndone", "tUndo", "TMainForm::BuildFindWindows",
+         [](TMainForm &) { return Set(ProgramEditState().Undo.OnReplacementUndone); }},
         {"ChooseIcon", "TValueIconForm", "TMainForm::ConnectValueIconDialog", [](TMainForm &) { return Set(TValueIconForm::ChooseIcon()); }},
         {"VariableDefinitionDialog", "value renaming", "InstallValueIconDialog (TMainForm::ConnectValueIconDialog)",
          [](TMainForm &) { return Set(VariableDefinitionDialog()); }},
