@@ -171,32 +171,8 @@ TEST_F(FindFormTest, F3AndShiftF3InTheWindow)
 } // namespace
 } // namespace tamrie::test
 
-namespace tamrie::test {
-namespace {
-
-struct CountingHooks : TNoInlineEditHooks {
-    int picksEnded = 0;
-    void EndPalettePick() override { ++picksEnded; }
-};
-
-TEST_F(FindFormTest, HidingEndsAPendingPickUnlessThePaletteHidesIt)
-{
-    CountingHooks hooks;
-    InlineEditHooksSlot::Scoped installed(hooks);
-    TFindReplaceForm form;
-    form.OpenFind(-1);
-    form.CancelButton()->click();
-    EXPECT_EQ(hooks.picksEnded, 1);
-    form.OpenFind(-1);
-    form.CancelOnHide = false;
-    form.hide();
-    EXPECT_EQ(hooks.picksEnded, 1);
-    EXPECT_TRUE(form.CancelOnHide) << "set again after every hide";
-}
-
-} // namespace
-} // namespace tamrie::test
-
+// That hiding the window ends a pending edit, except when the command palette's drop-down hides
+// it, is tested through the main window (main_palette_roads_test).
 namespace tamrie::test {
 namespace {
 

@@ -297,6 +297,19 @@ TEST_F(PaletteRoads, AnEditPendingWhileTheDropDownHidesTheFindWindowStaysOpen_Th
     QTest::mouseClick(find.CancelButton(), Qt::LeftButton);
     EXPECT_FALSE(find.isVisible());
     EXPECT_FALSE(InlineEditState().Pending);
+
+    // And a "polecenie" pick: the palette gives its rows back.
+    form.Menus().Actions(TMainCommand::Find).first()->trigger();
+    ASSERT_TRUE(find.isVisible());
+    menu = ElementMenuOn(QPoint(10, 14));
+    ASSERT_TRUE(menu->isVisible());
+    QAction *polecenie = form.ElementMenus()->Action(TElementMenu::Element, TElementAction::PickCommand);
+    menu->hide();
+    polecenie->trigger();
+    ASSERT_TRUE(CommandPalette().PickMode);
+    QTest::mouseClick(find.CancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(CommandPalette().PickMode);
+    EXPECT_EQ(form.Placement().CommandPanelRows, 4);
 }
 
 TEST_F(PaletteRoads, PolecenieGrowsThePaletteWithCommandsDown_EscGivesTheRowsBack_APickPutsTheCommandIn)

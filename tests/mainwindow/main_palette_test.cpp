@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -28,7 +29,9 @@
 #include "editor/program_edit.h"
 #include "editor/program_view_model.h"
 #include "editor/program_view_widget.h"
+#include "mainwindow/application_start.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/main_menus_widget.h"
 #include "mainwindow/main_pages_widget.h"
 #include "platform/app_paths.h"
 #include "support/main_window_states.h"
@@ -95,30 +98,47 @@ TEST_F(MainPalette, TheLevelSetsTheRows_AndACommandDragsIntoTheProgram)
     EXPECT_FALSE(palette->CommandMenu()->isVisible());
 }
 
-TEST_F(MainPalette, TheDropDownShowsAllRows_AMiddleClickHidesIt_ARightClickOutsideDoesNothing)
+// The main window as main.cpp starts it.
+class StartedPalette : public ::testing::Test, protected test::TProgrammingPageStates {
+protected:
+    TApplicationStart start{{}};
+    TMainForm &form = *start.MainForm();
+};
+
+TEST_F(StartedPalette, TheDropDownShowsAllRows_AMiddleClickHidesIt_ARightClickOutsideDoesNothing)
 {
-    TMainForm form;
-    form.InitializeMainWindow({});
-    form.FormShow();
-    form.ProgrammingModeClick(1);
-    form.show();
-    QApplication::processEvents();
+    form.ChangePage(ProgrammingPage);
+    form.Menus().Actions(TMainCommand::Advanced).first()->trigger();
+    // The bar under the palette pulled up by five rows leaves rows for the drop-down to show.
+    QWidget *bar = form.PageWidget(ProgrammingPage).PaletteBar()->findChild<TPaletteHandleWidget *>();
+    ASSERT_NE(bar, nullptr);
+    const QPoint grip(bar->width() / 2, 4), up = grip - QPoint(0, 5 * PaletteRowHeight);
+    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(up), QPointF(bar->mapToGlobal(up)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &move);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, up);
+    ASSERT_EQ(form.Placement().CommandPanelRows, 4);
+    QAbstractButton *commands = form.PageWidget(ProgrammingPage).Buttons(TMainCommand::CommandsPanel).front();
+    QTest::mouseClick(commands, Qt::LeftButton);
     TCommandPaletteDropDown *drop = form.PaletteDropDown();
     ASSERT_NE(drop, nullptr);
-    drop->ShowOver(form.Palette());
     ASSERT_TRUE(drop->isVisible());
     EXPECT_EQ(drop->size(), QSize(624 + 4, 261 + 4));
     EXPECT_EQ(drop->mapToGlobal(QPoint(2, 2)), form.Palette()->mapToGlobal(QPoint(0, 0)));
-    drop->HandleMouseMove(QPoint(2 + 39 * 15 + 5, 2 + 29 * 8 + 5));
+    QTest::mouseMove(drop, QPoint(2 + 39 * 15 + 5, 2 + 29 * 8 + 5));
     EXPECT_EQ(drop->Image().Framed(), QPoint(39 * 15, 29 * 8));
     EXPECT_EQ(drop->Image().Raster().pixel(39 * 15, 29 * 8) & 0xFFFFFF, 0x00FF00u);
-    drop->HandleMouseDown(Qt::RightButton, QPoint(drop->width() + 10, 5));
+    // The drop-down holds the mouse, so a press outside it comes to it.
+    QTest::mousePress(drop, Qt::RightButton, {}, QPoint(drop->width() + 10, 5));
     EXPECT_TRUE(drop->isVisible());
-    drop->HandleMouseDown(Qt::MiddleButton, QPoint(20, 20));
+    QTest::mouseClick(drop, Qt::MiddleButton, {}, QPoint(20, 20));
     EXPECT_FALSE(drop->isVisible());
-    // Every editing command ends it first.
-    drop->ShowOver(form.Palette());
-    CancelPendingEdit();
+    EXPECT_FALSE(commands->isDown());
+    // Esc in the window ends it too.
+    QTest::mouseClick(commands, Qt::LeftButton);
+    ASSERT_TRUE(drop->isVisible());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form, Qt::Key_Escape);
     EXPECT_FALSE(drop->isVisible());
 }
 
