@@ -1,5 +1,6 @@
 // The command picker offscreen: a click on a member puts it into the program, the area brings
-// its number along, any other click or Esc closes it with nothing chosen.
+// its number along, any other click or Esc closes it with nothing chosen. (The area's editor
+// that opens next is reached through the main window: main_drop_roads_test.)
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,13 +21,11 @@ struct CommandPicker : test::EditorFixture {
     QWidget parent;
     TCommandPickerForm picker{&parent};
     int32_t closedWith = -2;
-    int32_t areaAt = -1;
     CommandPicker()
     {
         parent.resize(400, 300);
         parent.show();
         picker.OnClosed = [this](int32_t code) { closedWith = code; };
-        picker.OnAreaPicked = [this](int32_t index) { areaAt = index; };
     }
     // The centre of member m.
     static QPoint member(int m) { return QPoint((m / 4) * 39 + 2 + 19, (m % 4) * 29 + 2 + 14); }
@@ -55,7 +54,6 @@ TEST_F(CommandPicker, TheAreaBringsTheLiteralOfAreaOne)
     EXPECT_EQ(cells()[1], Area);
     EXPECT_TRUE(IsLiteralCode(cells()[2]));
     EXPECT_EQ(TextTableEntry(TextKeyOf(cells()[2])).text, ShortString("01"));
-    EXPECT_EQ(areaAt, 1);
     EXPECT_EQ(ProgramViewControl().InsertPosition, 1);
 }
 

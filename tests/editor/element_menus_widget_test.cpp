@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <cstdlib>
@@ -161,25 +160,8 @@ TEST_F(ElementMenusTest, ReleasingCtrlDuringACopyDragMovesTheIcon)
     EXPECT_EQ(cells(), (std::vector<TIconCode>{A, EndOfLine, CmdRight, CmdLeft}));
 }
 
-TEST_F(ElementMenusTest, ARightPressOnAToolbarButtonOpensItsGrabAndHelpMenu)
-{
-    open(ProgramBuilder().add({A}));
-    auto *button = new QPushButton(page.get());
-    menus->AttachButton(button, MultimediaTable);
-    int32_t grabbed = -1, help = -1;
-    menus->GrabButton = [&grabbed](int32_t tag) { grabbed = tag; };
-    menus->ShowHelp = [&help](int32_t code) { help = code; };
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(button->mapToGlobal(QPoint(5, 5))),
-                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(button, &press);
-    ASSERT_TRUE(menus->Menu(TElementMenu::Button)->isVisible());
-    menus->Menu(TElementMenu::Button)->hide();
-    menus->Action(TElementMenu::Button, TElementAction::GrabButton)->trigger();
-    EXPECT_EQ(grabbed, MultimediaTable);
-    // The Table button's help is the page of the table itself.
-    menus->Action(TElementMenu::Button, TElementAction::ButtonHelp)->trigger();
-    EXPECT_EQ(help, MultimediaTableHelp);
-}
+// A toolbar button's menu, its grab and its help are tested on the main window's own buttons
+// (main_toolbar_roads_test, main_drop_roads_test).
 
 TEST_F(ElementMenusTest, TheBlockMenusGetTheInsertSubmenuAndTheRunItem)
 {

@@ -21,9 +21,11 @@
 #include "core/command_codes.h"
 #include "core/document.h"
 #include "core/icon_codes.h"
+#include "core/help_window.h"
 #include "core/icon_name_table.h"
 #include "core/program_file.h"
 #include "core/text_table.h"
+#include "editor/area_editor_form.h"
 #include "editor/color_choice_dialog.h"
 #include "editor/command_palette.h"
 #include "editor/command_palette_widget.h"
@@ -309,6 +311,48 @@ TEST_F(DropRoads, AMacroPlaysAfterItsCommand_AlsoWhenTheDropStartsANewRow)
         EXPECT_EQ(ProgramViewState().SelectionTo, c.SelectedFrom + 2);
         SetSelection(0, 0);
     }
+}
+
+TEST_F(DropRoads, HelpOnATableButtonsMenuShowsTheTablesPage)
+{
+    TElementMenusWidget *menus = form.ElementMenus();
+    QAbstractButton *table = Button(TMainCommand::ResourceTable);
+    Press(table, QPoint(5, 5), Qt::RightButton);
+    Release(table, QPoint(5, 5), Qt::RightButton);
+    QMenu *menu = menus->Menu(TElementMenu::Button);
+    ASSERT_TRUE(menu->isVisible());
+    QAction *help = menus->Action(TElementMenu::Button, TElementAction::ButtonHelp);
+    const QPoint item = menu->actionGeometry(help).center();
+    MoveTo(menu, item);
+    Click(menu, item);
+    ASSERT_NE(HelpBinding().Window(), nullptr);
+    EXPECT_TRUE(HelpBinding().Window()->CurrentPage().endsWith(QStringLiteral("/multimediatable.html")))
+        << HelpBinding().Window()->CurrentPage().toStdString();
+    HelpBinding().CloseWindow();
+}
+
+TEST_F(DropRoads, TheAreaPickedAfterACoordinateIconComesWithAreaOne_AndItsEditorOpensOnIt)
+{
+    Show(ProgramBuilder().add({CmdStep}));
+    DropFromPalette(ObjectCellX, AfterCells(1));
+    TCommandPickerForm *picker = form.CommandPicker();
+    ASSERT_TRUE(picker->isVisible());
+    int area = -1;
+    AnswerWhenShown<TAreaEditorForm> editor([&](TAreaEditorForm &d) {
+        area = d.CurrentAreaIndex();
+        d.reject();
+    });
+    // The tenth member, the area: third column, second row.
+    Click(picker, QPoint(2 * 39 + 2 + 19, 29 + 2 + 14));
+    EXPECT_FALSE(picker->isVisible());
+    ASSERT_TRUE(editor.Shown());
+    EXPECT_EQ(area, 0) << "area 1";
+    const std::vector<TIconCode> cells = Cells();
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_EQ(cells[1], ObjectCellX);
+    EXPECT_EQ(cells[2], Area);
+    ASSERT_TRUE(IsLiteralCode(cells[3]));
+    EXPECT_EQ(TextTableEntry(TextKeyOf(cells[3])).text.str(), "01");
 }
 
 } // namespace
