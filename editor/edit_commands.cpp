@@ -324,6 +324,12 @@ bool InsertCommentOrLiteral(TTextElementItem item)
             return false;
         edit.InsertedForEdit = true;
         edit.ReplacesLineEnd = false;
+        // The new cell shifts what every pending record points at: none of them may be
+        // replayed after it.
+        TProgramEditState &s = ProgramEditState();
+        s.Undo.Clear();
+        s.UndeleteCount = 0;
+        s.UninsertCount = 0;
         TextTableAdd(key, ShortString());
         InsertCells(position, {300000 + key});
         edit.Index = position;

@@ -262,6 +262,27 @@ bool IsWholeLineRange(int32_t first, int32_t last)
     return last >= first && (first == 0 || IsLineEnd(first - 1)) && IsLineEnd(last);
 }
 
+namespace {
+
+// Whether every row start in [first, last] lies among the cells the one-step uninsert takes out
+// again, or right after them: empty fields put in there join those cells, so the one Undo that
+// takes the insertion back takes the indentation with it.
+bool RowStartsInsideUninsert(int32_t first, int32_t last)
+{
+    const TProgramEditState &s = ProgramEditState();
+    if (s.UninsertCount <= 0)
+        return false;
+    const int32_t end = s.UninsertPosition + s.UninsertCount;
+    if (first < s.UninsertPosition || first > end)
+        return false;
+    for (int32_t i = end + 1; i <= last; ++i)
+        if (IsLineEnd(i - 1))
+            return false;
+    return true;
+}
+
+} // namespace
+
 void AutoIndentRows(int32_t first, int32_t last)
 {
     if (!Settings().AutoIndent)
@@ -281,10 +302,20 @@ void AutoIndentRows(int32_t first, int32_t last)
             break;
         }
         const int32_t indent = step + LeadingEmptyFields(above);
-        if (indent > 0) {
+        if (indent <= 0)
+            return;
+        // Rows just moved, copied or pasted are taken back by the one-step uninsert; an
+        // indentation record of its own would be undone first and, since the undo store goes
+        // before the uninsert, would leave the rows where they were dropped. So the empty
+        // fields become part of the inserted cells instead.
+        if (RowStartsInsideUninsert(first, last)) {
+            const int32_t before = p.count;
+            IndentLines(first, last, indent, false);
+            ProgramEditState().UninsertCount += p.count - before;
+        } else {
             IndentLines(first, last, indent, true);
-            SetProgramModified(true);
         }
+        SetProgramModified(true);
     } else if (first == last && IsLineBreakCell(p.at(first)) && first + 1 < p.count) {
         AutoIndentRows(first + 1, LineEndOf(first + 1));
     }

@@ -6,6 +6,7 @@
 #include "core/interfaces/editor_services.h"
 #include "core/interfaces/editor_state.h"
 #include "core/program_file.h"
+#include "editor/find_model.h"
 #include "editor/program_edit.h"
 
 namespace tamrie {
@@ -115,11 +116,15 @@ void tUndo::Undo()
     case TUndoKind::Replacement:
         for (int32_t position : node->Positions)
             ReplaceCellsAt(position, node->Replaced, node->InsertedLength);
+        // The occurrence the find window holds may stand elsewhere now.
+        FindState().NoCurrentMatch = true;
         break;
     case TUndoKind::Move: UndoMove(*node); break;
     }
     SetProgramModified(node->Modified);
     EditorServices().RepaintProgramView();
+    if (node->Kind == TUndoKind::Replacement && OnReplacementUndone)
+        OnReplacementUndone();
 }
 
 } // namespace tamrie

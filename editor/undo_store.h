@@ -7,6 +7,7 @@
 
 #include <cstddef> // before program_buffer.h, which uses size_t
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,10 @@ public:
     bool CanUndo() const { return !nodes_.empty(); }
     void Clear() { nodes_.clear(); }
     int32_t Count() const { return static_cast<int32_t>(nodes_.size()); }
+
+    // After a replacement is undone: the find window's current occurrence is forgotten (its
+    // cells may have moved) and the window's buttons follow. Set by the main window.
+    std::function<void()> OnReplacementUndone;
 
 private:
     TUndoNode &push(TUndoKind kind);

@@ -139,7 +139,7 @@ void TMainForm::BuildProgramView()
     connect(programView_, &TProgramViewWidget::hintChanged, this, [this](const QString &hint) { ShowHint(hint); });
     connect(programView_, &TProgramViewWidget::editStateChanged, this, [this] { RefreshEditItems(); });
     for (QMenu *menu : menus_->Menus(ProgrammingPage))
-        connect(menu, &QMenu::aboutToShow, this, [this] { RefreshEditItems(); });
+        connect(menu, &QMenu::aboutToShow, this, [this] { ProgrammingMenuOpens(); });
     // The scroll bars carry their own hints.
     const std::pair<QWidget *, int> bars[] = {{programView_->HorizontalBar(), 375}, {programView_->VerticalBar(), 376}};
     for (const auto &[bar, text] : bars) {
@@ -192,7 +192,20 @@ void TMainForm::RefreshEditItems()
     for (const TEditItem &e : EditItems)
         menus_->SetEnabled(e.Item, idle && EditCommandEnabled(e.Command));
     RefreshClipboardItems(idle);
+    RefreshPrintItems(idle);
     RefreshToolbarButtons();
+}
+
+void TMainForm::ProgrammingMenuOpens()
+{
+    CancelPendingEdit();
+    TProgramViewControl &control = ProgramViewControl();
+    if (control.BlockModeArmed) {
+        control.BlockModeArmed = false;
+        if (programView_)
+            programView_->Canvas()->unsetCursor();
+    }
+    RefreshEditItems();
 }
 
 void TMainForm::ScrollProgramViewTo(int column, int row)

@@ -320,6 +320,9 @@ private:
     // True when the item is one of the editor's Edit commands (then it has been carried out).
     bool RunEditItem(TMainCommand item);
     void RefreshEditItems();
+    // A menu of the page opens: a pending edit ends and an armed block selection is disarmed,
+    // then the items are refreshed.
+    void ProgrammingMenuOpens();
 
     // Dragging, the program clipboard and the command palette of the Programming page.
     void BuildProgramEditing();
@@ -367,6 +370,9 @@ private:
     // The find and replace window and the statistics dialog of the Programming page.
     void BuildFindWindows();
     bool RunFindItem(TMainCommand item);
+    // "Znajdź..." of the element and selection menus: the search starts at the selection's
+    // start, or at the element clicked when nothing is selected.
+    void FindFromElementMenu(int32_t index);
     TFindReplaceForm *find_ = nullptr;
     TProgramStatisticsForm *statistics_ = nullptr;
     THelpersForm *helpers_ = nullptr;
@@ -375,6 +381,8 @@ private:
     // The resource table and print dialogs of the Programming page, made on first use.
     void ResourceTableClick();
     void PrintProgramClick(bool whole);
+    // The block print item needs a block.
+    void RefreshPrintItems(bool idle);
     TResourceTableForm *resourceTable_ = nullptr;
     TProgramPrintForm *printForm_ = nullptr;
 

@@ -277,10 +277,7 @@ void TMainForm::BuildElementMenus()
     dragger_->OnFollowUp = [this](const TDropFollowUp &f) { CarryOutDropFollowUp(f); };
     elementMenus_->PrintBlock = [this] { PrintProgramClick(false); };
     elementMenus_->ShowElement = [this](int32_t index) { PreviewCommandElement(index); };
-    elementMenus_->FindElement = [this](int32_t index) {
-        if (find_ && !RunFlags().RunActive)
-            find_->OpenFind(index);
-    };
+    elementMenus_->FindElement = [this](int32_t index) { FindFromElementMenu(index); };
     // "polecenie": the palette's next click puts its command where the menu was opened.
     // The palette shows all the rows of its level meanwhile, and the Commands button is down.
     elementMenus_->PickCommand = [this] {

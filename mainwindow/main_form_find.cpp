@@ -4,9 +4,11 @@
 #include <QAction>
 #include <QCursor>
 #include <QEventLoop>
+#include <QPointer>
 
 #include "core/program_file.h"
 #include "core/interfaces/editor_services.h"
+#include "core/interfaces/editor_state.h"
 #include "core/run_flags.h"
 #include "core/ui_text.h"
 #include "editor/command_palette_widget.h"
@@ -19,6 +21,7 @@
 #include "editor/inplace_edit.h"
 #include "editor/inplace_edit_box.h"
 #include "editor/program_drag_widget.h"
+#include "editor/program_edit.h"
 #include "editor/program_statistics_dialog.h"
 #include "editor/program_view_model.h"
 #include "editor/program_view_widget.h"
@@ -41,6 +44,11 @@ void TMainForm::BuildFindWindows()
         drag.ShowDragMode = [this](bool copy) { ShowHint(ToQString(GetUiText(copy ? 324 : 323))); };
     };
     stripDrags(find_->StripDrag());
+    // Undoing a replacement moves cells under the occurrence the window holds.
+    ProgramEditState().Undo.OnReplacementUndone = [find = QPointer<TFindReplaceForm>(find_)] {
+        if (find)
+            find->RedrawPatterns();
+    };
     find_->OnProgramChanged = [] {
         EditorServices().UpdateProgramScrollBars();
         EditorServices().RepaintProgramView();
@@ -138,6 +146,16 @@ void TMainForm::BuildFindWindows()
     // F3 searches on as Ctrl+F3 does.
     for (QAction *action : menus_->Actions(TMainCommand::FindNext))
         action->setShortcuts({QKeySequence(QStringLiteral("Ctrl+F3")), QKeySequence(Qt::Key_F3)});
+}
+
+void TMainForm::FindFromElementMenu(int32_t index)
+{
+    if (!find_ || RunFlags().RunActive)
+        return;
+    // Only the selection's menu carries the item while a block is selected: the search then
+    // starts with the block itself, wherever in it the menu was opened.
+    const TProgramViewState &view = ProgramViewState();
+    find_->OpenFind(view.hasSelection() ? view.SelectionFrom : index);
 }
 
 bool TMainForm::RunFindItem(TMainCommand item)

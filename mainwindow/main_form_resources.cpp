@@ -15,6 +15,7 @@
 #include "editor/resource_table_form.h"
 #include "editor/value_preview_window.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/main_menus_widget.h"
 
 namespace tamrie {
 
@@ -93,6 +94,12 @@ void TMainForm::ApplicationActivate()
         resourceTable_->activateWindow();
         resourceTable_->Grid()->setFocus();
     }
+}
+
+void TMainForm::RefreshPrintItems(bool idle)
+{
+    if (menus_)
+        menus_->SetEnabled(TMainCommand::PrintBlock, idle && ProgramViewState().hasSelection());
 }
 
 void TMainForm::PrintProgramClick(bool whole)
