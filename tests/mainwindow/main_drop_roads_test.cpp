@@ -14,7 +14,6 @@
 #include <QTest>
 #include <QWindow>
 #include <QToolButton>
-#include <deque>
 #include <functional>
 #include <vector>
 
@@ -41,6 +40,7 @@
 #include "mainwindow/paint_binding.h"
 #include "platform/codepage.h"
 #include "runtime/value_format_dialog.h"
+#include "support/drag_script.h"
 #include "support/keep_grab.h"
 #include "support/programming_page_states.h"
 #include "support/program_builder.h"
@@ -79,28 +79,8 @@ void Click(QWidget *w, QPoint at)
 }
 
 // Steps of the mouse, one a turn of the event loop, taken while a drag window runs.
-class WhileDragging {
-public:
-    explicit WhileDragging(std::vector<std::function<void()>> steps) : steps_(steps.begin(), steps.end())
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (!TIconDragForm::Active())
-                return;
-            if (steps_.empty()) {
-                timer_.stop();
-                return;
-            }
-            auto step = steps_.front();
-            steps_.pop_front();
-            step();
-        });
-        timer_.start(0);
-    }
-    bool Done() const { return steps_.empty(); }
-
-private:
-    std::deque<std::function<void()>> steps_;
-    QTimer timer_;
+struct WhileDragging : test::DragScript {
+    explicit WhileDragging(std::vector<std::function<void()>> steps) : DragScript(std::move(steps), DragScript::WhileDragging) {}
 };
 
 // Answers the next modal window of type T once it runs; counts whether it came.
@@ -169,7 +149,7 @@ protected:
             [&] { Click(Canvas(), viewPoint); },
         });
         Press(palette, from);
-        EXPECT_TRUE(drop.Done());
+        EXPECT_TRUE(drop.done());
         EXPECT_EQ(TIconDragForm::Active(), nullptr);
     }
     std::vector<TIconCode> Cells() const
@@ -282,7 +262,7 @@ TEST_F(DropRoads, ChwycOnAToolbarButtonsMenuDragsTheButtonsCommandIntoTheProgram
     const QPoint item = menu->actionGeometry(grab).center();
     MoveTo(menu, item);
     Click(menu, item);
-    EXPECT_TRUE(drop.Done());
+    EXPECT_TRUE(drop.done());
     EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(Cells(), (std::vector<TIconCode>{CmdStep, MultimediaTable}));
 }

@@ -84,28 +84,21 @@ void Escape(QWidget *w)
 class DropWhenDragRuns {
 public:
     explicit DropWhenDragRuns(QPoint target, std::optional<QPoint> releaseAt = std::nullopt)
+        : script_(Steps(target, releaseAt), test::DragScript::WhileDragging)
     {
-        if (releaseAt)
-            steps_.push_back([p = *releaseAt] { test::SendToDragWindow(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton); });
-        steps_.push_back([target] { test::SendToDragWindow(QEvent::MouseMove, target, Qt::NoButton, Qt::NoButton); });
-        steps_.push_back([target] { test::SendToDragWindow(QEvent::MouseButtonPress, target, Qt::LeftButton, Qt::LeftButton); });
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (!TIconDragForm::Active())
-                return;
-            if (steps_.empty()) {
-                timer_.stop();
-                return;
-            }
-            auto step = steps_.front();
-            steps_.pop_front();
-            step();
-        });
-        timer_.start(0);
     }
 
 private:
-    std::deque<std::function<void()>> steps_;
-    QTimer timer_;
+    static std::vector<std::function<void()>> Steps(QPoint target, std::optional<QPoint> releaseAt)
+    {
+        std::vector<std::function<void()>> steps;
+        if (releaseAt)
+            steps.push_back([p = *releaseAt] { test::SendToDragWindow(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton); });
+        steps.push_back([target] { test::SendToDragWindow(QEvent::MouseMove, target, Qt::NoButton, Qt::NoButton); });
+        steps.push_back([target] { test::SendToDragWindow(QEvent::MouseButtonPress, target, Qt::LeftButton, Qt::LeftButton); });
+        return steps;
+    }
+    test::DragScript script_;
 };
 
 class ToolbarRoads : public ::testing::Test, protected test::TProgrammingPageStates {

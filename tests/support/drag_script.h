@@ -18,9 +18,15 @@ namespace tamrie::test {
 
 class DragScript {
 public:
-    explicit DragScript(std::vector<std::function<void()>> steps) : steps_(steps.begin(), steps.end())
+    // EveryTurn: from the next turn of the event loop on; WhileDragging: only while a drag
+    // window runs (a drag that starts after other windows have come and gone).
+    enum TWhen { EveryTurn, WhileDragging };
+    explicit DragScript(std::vector<std::function<void()>> steps, TWhen when = EveryTurn)
+        : steps_(steps.begin(), steps.end())
     {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
+        QObject::connect(&timer_, &QTimer::timeout, [this, when] {
+            if (when == WhileDragging && !TIconDragForm::Active())
+                return;
             if (steps_.empty()) {
                 timer_.stop();
                 return;
