@@ -773,16 +773,16 @@ def _crosshair(r, cx, cy, guide):
     """A sight on one pixel (red), with a dotted yellow guide down to the
     x axis or across to the y axis."""
     if guide == 'x':
-        for y in range(cy + 2, 28, 2):
+        for y in range(cy + 2, 26, 2):
             r.set(cx, y, YELLOW)
-        r.hline(1, 27, 27, YELLOW)
+        r.hline(2, cx + 10, 26, YELLOW)
     else:
-        for x in range(1, cx - 1, 2):
+        for x in range(3, cx - 1, 2):
             r.set(x, cy, YELLOW)
-        r.vline(1, 1, 27, YELLOW)
-    r.ellipse_outline(cx, cy, 8, 8, WHITE)
+        r.vline(3, cy - 10, 26, YELLOW)
     r.ellipse_outline(cx, cy, 7, 7, WHITE)
-    for d in range(3, 11):
+    r.ellipse_outline(cx, cy, 6, 6, WHITE)
+    for d in range(3, 10):
         for x, y in ((cx - d, cy), (cx + d, cy), (cx, cy - d), (cx, cy + d)):
             r.set(x, y, WHITE)
     r.outline(BLACK, (WHITE, YELLOW), BG)
@@ -793,8 +793,8 @@ def _crosshair(r, cx, cy, guide):
 def _object_cell(axis):
     def make():
         r = cell()
-        _cell_grid(r, mark_col=2 if axis == 'X' else None, mark_row=1 if axis == 'Y' else None)
-        shadowed(r, axis, 2, WHITE, 14, 32)
+        _cell_grid(r, mark_col=2 if axis == 'X' else None, mark_row=1 if axis == 'Y' else None, x0=1)
+        shadowed(r, axis, 3, WHITE, 14, 32)
         return r
     return make
 
@@ -803,10 +803,10 @@ def _object_pixel(axis):
     def make():
         r = cell()
         if axis == 'x':
-            _crosshair(r, 14, 12, 'x')
+            _crosshair(r, 13, 12, 'x')
         else:
-            _crosshair(r, 17, 14, 'y')
-        shadowed(r, axis, 2, WHITE, 14, 33)
+            _crosshair(r, 15, 14, 'y')
+        shadowed(r, axis, 3, WHITE, 15, 32)
         return r
     return make
 
