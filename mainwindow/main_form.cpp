@@ -470,8 +470,13 @@ void TMainForm::HousekeepingTimerTick()
     }
     // An in-place edit the person accepted or cancelled.
     CommitFinishedTextEdit();
-    // Loads, runs and the panels change what can be edited without the view saying so.
-    RefreshEditItems();
+    // Loads, runs and the panels change what can be edited without the view saying so. A run
+    // disables every edit item at once, so one refresh after it begins is enough: refreshing on
+    // every tick of a long run only takes time from the run.
+    const bool running = RunFlags().RunActive;
+    if (!running || !editItemsRefreshedInRun_)
+        RefreshEditItems();
+    editItemsRefreshedInRun_ = running;
 }
 
 void TMainForm::UpdateCaption()

@@ -305,6 +305,8 @@ private:
     THandOverReceiver receiver_;
     std::deque<THandOverPacket> handOverQueue_;
     bool handOverBusy_ = false;
+    // Whether the housekeeping tick has refreshed the edit items since the run began.
+    bool editItemsRefreshedInRun_ = false;
 
     TInlineEditCommandHooks commandHooks_;
     TMainEditorServices editorServices_;

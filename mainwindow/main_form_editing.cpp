@@ -274,6 +274,8 @@ void TMainForm::BuildElementMenus()
     };
     ElementCommandHooks().EditVariableDefinition = [](int32_t index) { EditVariableDefinition(index); };
     ElementCommandHooks().EditFormatConstant = [this](int32_t index) { EditFormatConstant(FormatForm(), index); };
+    // The format dialog's new constant goes into the program as one inserted cell.
+    FormatConstantInsertionSlot::install(&ProgramFormatConstantInsertion());
     dragger_->OnFollowUp = [this](const TDropFollowUp &f) { CarryOutDropFollowUp(f); };
     elementMenus_->PrintBlock = [this] { PrintProgramClick(false); };
     elementMenus_->ShowElement = [this](int32_t index) { PreviewCommandElement(index); };
@@ -440,6 +442,8 @@ void TMainForm::UninstallEditingHooks()
         InlineEditHooksSlot::install(nullptr);
     if (fileHooks_ && &ProgramFileHooks() == fileHooks_.get())
         SetProgramFileHooks(nullptr);
+    if (FormatConstantInsertionSlot::current() == &ProgramFormatConstantInsertion())
+        FormatConstantInsertionSlot::install(nullptr);
 }
 
 bool TMainForm::PaletteDropDownShown() const { return dropDown_ && dropDown_->isVisible(); }
