@@ -16,6 +16,7 @@ from raster import read_bmp, cell_of, BLACK, WHITE, ORANGE  # noqa: E402
 import character  # noqa: E402
 import commands  # noqa: E402
 import items  # noqa: E402
+import toolbar  # noqa: E402
 import window_art  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
@@ -46,6 +47,45 @@ class CommittedPictures(unittest.TestCase):
             self.assertEqual(stored[name].px, picture.px,
                              'run tools/art/make_window_art.py and commit its output')
         window_art.check_all(stored)
+
+    def test_toolbar_glyphs_match_generator(self):
+        drawn = toolbar.build_all()
+        stored = {}
+        for name, picture in drawn.items():
+            stored[name] = read_bmp(os.path.join(ROOT, 'resources', 'bitmaps', name + '.bmp'))
+            self.assertEqual(stored[name].px, picture.px,
+                             'run tools/art/make_toolbar_art.py and commit its output')
+        toolbar.check_all(stored)
+
+    def test_toolbar_glyphs_of_command_buttons_are_their_commands_pictures(self):
+        # The buttons whose right-button grab puts a command into the program, and the
+        # Conjuring page's moves, show that command's picture: what stands on the button
+        # stands in the program.
+        for name, code in (('TOOLITEMSBITMAP', 200209), ('TOOLDRAWBITMAP', 200210),
+                           ('TOOLTABLEBITMAP', 200118), ('TOOLSCENEBITMAP', 200229),
+                           ('TOOLGOBITMAP', 200001), ('TOOLLEFTBITMAP', 200002),
+                           ('TOOLRIGHTBITMAP', 200003), ('TOOLCONJUREBITMAP', 200012)):
+            glyph = read_bmp(os.path.join(ROOT, 'resources', 'bitmaps', name + '.bmp'))
+            icon = commands.draw_command(code)
+            for y in range(29):
+                for x in range(39):
+                    g, c = glyph.get(x, y), icon.get(x, y)
+                    # the command's background is the button face, except inside outlines
+                    expected = (toolbar.KEY, ORANGE) if c == ORANGE else (c,)
+                    self.assertIn(g, expected, (name, x, y))
+
+    def test_a_glyph_check_finds_a_blank_or_coloured_disabled_image(self):
+        pictures = toolbar.build_all()
+        blank = dict(pictures)
+        blank['TOOLOPENBITMAP'] = toolbar.glyph(toolbar._cell())
+        with self.assertRaises(AssertionError):
+            toolbar.check_all(blank)
+        coloured = dict(pictures)
+        wrong = pictures['TOOLSAVEBITMAP'].copy()
+        wrong.set(39 + 20, 14, toolbar.BLUE)
+        coloured['TOOLSAVEBITMAP'] = wrong
+        with self.assertRaises(AssertionError):
+            toolbar.check_all(coloured)
 
     def test_command_sheets_match_generator(self):
         for name, sheet in (('BNKEX0BITMAP', commands.first_sheet()),
