@@ -248,10 +248,8 @@ void TMainForm::InitializeMainWindow(const QStringList &arguments)
     // 16.
     SceneState().SceneRecord = TSceneRecord();
     if (sceneMayOpen && !SceneState().SceneName.empty()) {
-        ShortString scene = SceneState().SceneFolder;
-        scene += SceneState().SceneName;
-        scene += std::string_view(SceneExtension(SceneState().SceneNumber));
-        LoadScene(scene.view());
+        const TSceneState &st = SceneState();
+        LoadScene(SceneFilePath(st.SceneFolder.view(), st.SceneName.view(), st.SceneNumber).view());
     }
     // 17.
     LoadCommandBankSlots();
