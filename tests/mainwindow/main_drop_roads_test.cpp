@@ -42,7 +42,7 @@
 #include "runtime/value_format_dialog.h"
 #include "support/drag_script.h"
 #include "support/keep_grab.h"
-#include "support/programming_page_states.h"
+#include "support/programming_page_window.h"
 #include "support/program_builder.h"
 
 using namespace tamrie;
@@ -83,49 +83,14 @@ struct WhileDragging : test::DragScript {
     explicit WhileDragging(std::vector<std::function<void()>> steps) : DragScript(std::move(steps), DragScript::WhileDragging) {}
 };
 
-// Answers the next modal window of type T once it runs; counts whether it came.
-template <class T>
-class AnswerWhenShown {
-public:
-    explicit AnswerWhenShown(std::function<void(T &)> answer) : answer_(std::move(answer))
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto *window = dynamic_cast<T *>(QApplication::activeModalWidget());
-            if (!window)
-                return;
-            timer_.stop();
-            shown_ = true;
-            answer_(*window);
-        });
-        timer_.start(0);
-    }
-    bool Shown() const { return shown_; }
-
-private:
-    std::function<void(T &)> answer_;
-    QTimer timer_;
-    bool shown_ = false;
-};
-
-class DropRoads : public ::testing::Test, protected test::TProgrammingPageStates {
+class DropRoads : public test::TProgrammingPageWindow {
 protected:
-    TApplicationStart start{{}};
-    TMainForm &form = *start.MainForm();
-
     void SetUp() override
     {
-        form.ChangePage(ProgrammingPage);
+        TProgrammingPageWindow::SetUp();
         form.resize(800, 700);
-        form.Menus().Actions(TMainCommand::Advanced).first()->trigger();
+        ChooseLevel(TMainCommand::Advanced);
         QApplication::processEvents();
-    }
-    QWidget *Canvas() { return form.findChild<TProgramViewWidget *>(QStringLiteral("ProgramView"))->Canvas(); }
-    QAbstractButton *Button(TMainCommand command) { return form.PageWidget(ProgrammingPage).Buttons(command).front(); }
-    void Show(const ProgramBuilder &builder)
-    {
-        builder.install();
-        RecomputeProgramLayout();
-        EditorServices().RepaintProgramView();
     }
     // The centre of the palette's cell that holds the code.
     QPoint PaletteCell(TIconCode code)
@@ -152,11 +117,7 @@ protected:
         EXPECT_TRUE(drop.done());
         EXPECT_EQ(TIconDragForm::Active(), nullptr);
     }
-    std::vector<TIconCode> Cells() const
-    {
-        const TProgramBuffer &p = ProgramBuffer();
-        return std::vector<TIconCode>(p.words.begin(), p.words.begin() + p.count);
-    }
+    std::vector<TIconCode> Cells() const { return test::ProgramCells(); }
 };
 
 // Where a cell's icon lies in the view: column and row of the first row.
@@ -164,8 +125,8 @@ QPoint AfterCells(int n) { return QPoint(n * 39 + 10, 14); }
 
 TEST_F(DropRoads, ANewFontIconOpensTheFontDialog_ItsChoiceFollowsTheIcon)
 {
-    Show(ProgramBuilder().add({CmdStep}));
-    AnswerWhenShown<QFontDialog> font([](QFontDialog &d) {
+    ShowProgram(ProgramBuilder().add({CmdStep}));
+    test::AnswerWhenShown<QFontDialog> font([](QFontDialog &d) {
         QFont chosen = d.currentFont();
         chosen.setPointSize(17);
         chosen.setUnderline(true);
@@ -183,9 +144,9 @@ TEST_F(DropRoads, ANewFontIconOpensTheFontDialog_ItsChoiceFollowsTheIcon)
 
 TEST_F(DropRoads, ANewColourIconOpensTheColourChoice_ItsCellsNameTheirColours_AndTheCellTakesTheColour)
 {
-    Show(ProgramBuilder().add({CmdStep}));
+    ShowProgram(ProgramBuilder().add({CmdStep}));
     std::vector<QString> hints, names;
-    AnswerWhenShown<TColorChoiceForm> colours([&](TColorChoiceForm &d) {
+    test::AnswerWhenShown<TColorChoiceForm> colours([&](TColorChoiceForm &d) {
         for (int i = 0; i < ColorCellCount; ++i) {
             hints.push_back(d.ColourCell(i)->toolTip());
             names.push_back(DecodeCodePage(IconEntryName(Document().IconNames.entry(FirstValueBank, 106 + i)).view()));
@@ -207,9 +168,9 @@ TEST_F(DropRoads, ANewColourIconOpensTheColourChoice_ItsCellsNameTheirColours_An
 
 TEST_F(DropRoads, TheFormatIconOpensTheFormatDialog_ItsConstantGoesInAfterIt)
 {
-    Show(ProgramBuilder().add({CmdStep}));
+    ShowProgram(ProgramBuilder().add({CmdStep}));
     std::string format;
-    AnswerWhenShown<TValueFormatForm> dialog([&](TValueFormatForm &d) {
+    test::AnswerWhenShown<TValueFormatForm> dialog([&](TValueFormatForm &d) {
         format = d.FormatText();
         d.accept();
     });
@@ -226,9 +187,9 @@ TEST_F(DropRoads, TheFormatIconOpensTheFormatDialog_ItsConstantGoesInAfterIt)
 TEST_F(DropRoads, AnItemDroppedOnDrawOpensThePictureEditorOnItsBank_AndStaysInTheProgram)
 {
     const TIconCode item = 1005; // bank 1
-    Show(ProgramBuilder().add({CmdStep, item}));
+    ShowProgram(ProgramBuilder().add({CmdStep, item}));
     QString file;
-    AnswerWhenShown<TPictureEditor> editor([&](TPictureEditor &e) {
+    test::AnswerWhenShown<TPictureEditor> editor([&](TPictureEditor &e) {
         file = ToQString(e.CurrentFileName());
         dynamic_cast<QDialog &>(e).reject();
     });
@@ -246,7 +207,7 @@ TEST_F(DropRoads, AnItemDroppedOnDrawOpensThePictureEditorOnItsBank_AndStaysInTh
 
 TEST_F(DropRoads, ChwycOnAToolbarButtonsMenuDragsTheButtonsCommandIntoTheProgram)
 {
-    Show(ProgramBuilder().add({CmdStep}));
+    ShowProgram(ProgramBuilder().add({CmdStep}));
     TElementMenusWidget *menus = form.ElementMenus();
     QAbstractButton *table = Button(TMainCommand::ResourceTable);
     Press(table, QPoint(5, 5), Qt::RightButton);
@@ -281,7 +242,7 @@ TEST_F(DropRoads, AMacroPlaysAfterItsCommand_AlsoWhenTheDropStartsANewRow)
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Where);
-        Show(ProgramBuilder().add({CmdStep}));
+        ShowProgram(ProgramBuilder().add({CmdStep}));
         const TIconCode macro[] = {CmdRight, CmdRight};
         Macros().Define(CmdLeft, 0, macro, 2, 0);
         DropFromPalette(CmdLeft, c.At);
@@ -313,12 +274,12 @@ TEST_F(DropRoads, HelpOnATableButtonsMenuShowsTheTablesPage)
 
 TEST_F(DropRoads, TheAreaPickedAfterACoordinateIconComesWithAreaOne_AndItsEditorOpensOnIt)
 {
-    Show(ProgramBuilder().add({CmdStep}));
+    ShowProgram(ProgramBuilder().add({CmdStep}));
     DropFromPalette(ObjectCellX, AfterCells(1));
     TCommandPickerForm *picker = form.CommandPicker();
     ASSERT_TRUE(picker->isVisible());
     int area = -1;
-    AnswerWhenShown<TAreaEditorForm> editor([&](TAreaEditorForm &d) {
+    test::AnswerWhenShown<TAreaEditorForm> editor([&](TAreaEditorForm &d) {
         area = d.CurrentAreaIndex();
         d.reject();
     });

@@ -49,7 +49,7 @@
 #include "support/drag_script.h"
 #include "support/keep_grab.h"
 #include "support/main_window_states.h"
-#include "support/programming_page_states.h"
+#include "support/programming_page_window.h"
 #include "support/program_builder.h"
 
 using namespace tamrie;
@@ -72,11 +72,7 @@ void Click(QWidget *w, QPoint at)
     Mouse(w, QEvent::MouseButtonRelease, Qt::LeftButton, at, Qt::NoButton);
 }
 
-std::vector<TIconCode> Cells()
-{
-    const TProgramBuffer &p = ProgramBuffer();
-    return std::vector<TIconCode>(p.words.begin(), p.words.begin() + p.count);
-}
+std::vector<TIconCode> Cells() { return test::ProgramCells(); }
 
 // The centre of a cell of the view, by column and row.
 QPoint CellAt(int column, int row) { return QPoint(column * ViewCellWidth + 19, row * ViewCellHeight + 14); }
@@ -99,31 +95,19 @@ private:
     QTimer timer_;
 };
 
-class EditRoads : public ::testing::Test, protected test::TProgrammingPageStates {
+class EditRoads : public test::TProgrammingPageWindow {
 protected:
-    TApplicationStart start{{}};
-    TMainForm &form = *start.MainForm();
-
     void SetUp() override
     {
-        form.ChangePage(ProgrammingPage);
+        TProgrammingPageWindow::SetUp();
         form.resize(800, 700);
         form.show();
-        form.Menus().Actions(TMainCommand::Advanced).first()->trigger();
+        ChooseLevel(TMainCommand::Advanced);
         Settings().AutoIndent = true;
         QApplication::processEvents();
     }
     void TearDown() override { form.hide(); }
 
-    TProgramViewWidget *View() { return form.findChild<TProgramViewWidget *>(QStringLiteral("ProgramView")); }
-    QWidget *Canvas() { return View()->Canvas(); }
-    void Show(const ProgramBuilder &builder)
-    {
-        builder.install();
-        RecomputeProgramLayout();
-        EditorServices().UpdateProgramScrollBars();
-        EditorServices().RepaintProgramView();
-    }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(View(), Qt::Key(key), modifiers); }
 
     // Clicks an item of a shown pop-up; an item of a submenu is reached through the submenu's
@@ -227,7 +211,7 @@ TEST_F(EditRoads, AfterAnInsertionThroughTheElementMenuUndoReplaysNoOlderRecord)
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.What);
-        Show(ProgramBuilder().add({CmdStep, EndOfLine, CmdLeft, EndOfLine, CmdRight, EndOfLine}));
+        ShowProgram(ProgramBuilder().add({CmdStep, EndOfLine, CmdLeft, EndOfLine, CmdRight, EndOfLine}));
         ProgramEditState().Undo.Clear();
         ProgramEditState().UninsertCount = ProgramEditState().UndeleteCount = 0;
         if (c.Earlier == TEarlier::IndentedRows) {
@@ -304,7 +288,7 @@ TEST_F(EditRoads, ARowThatAutoIndentIndentsAfterADropComesBackInOneUndo)
         ProgramBuilder builder;
         for (TIconCode code : program)
             builder.add(code);
-        Show(builder);
+        ShowProgram(builder);
         // The last row selected; picked up by a click on it and put down on the third row.
         SetSelection(8, 10);
         const QPoint from = CellAt(0, 4);
@@ -337,7 +321,7 @@ TEST_F(EditRoads, AfterAReplacementIsUndoneTheFindWindowHoldsNoOccurrence)
     ProgramBuilder builder;
     for (TIconCode code : program)
         builder.add(code);
-    Show(builder);
+    ShowProgram(builder);
     SetSelection(0, 1);
     RightClick(CellAt(0, 0));
     ChooseItem(ViewMenu(TViewMenu::Selection), form.ElementMenus()->Action(TElementMenu::Selection, TElementAction::FindElement));
@@ -367,7 +351,7 @@ TEST_F(EditRoads, AfterAReplacementIsUndoneTheFindWindowHoldsNoOccurrence)
 
 TEST_F(EditRoads, FindFromTheSelectionMenuStartsAtTheSelectionsStart)
 {
-    Show(ProgramBuilder().add({CmdStep, CmdLeft, EndOfLine, CmdStep, CmdLeft, EndOfLine}));
+    ShowProgram(ProgramBuilder().add({CmdStep, CmdLeft, EndOfLine, CmdStep, CmdLeft, EndOfLine}));
     SetSelection(0, 2);
     // Opened on the block's second cell.
     RightClick(CellAt(1, 0));
@@ -403,7 +387,7 @@ TEST_F(EditRoads, OpeningAMenuEndsAPendingEditAndDisarmsTheBlockSelection)
                            {"the Options menu during a new comment's edit", false, 2700}};
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.What);
-        Show(ProgramBuilder().add({CmdStep, EndOfLine}));
+        ShowProgram(ProgramBuilder().add({CmdStep, EndOfLine}));
         if (c.ArmBlock) {
             ChooseFromMenu(180, TMainCommand::SelectBlock);
             ASSERT_TRUE(ProgramViewControl().BlockModeArmed);
@@ -430,7 +414,7 @@ TEST_F(EditRoads, OpeningAMenuEndsAPendingEditAndDisarmsTheBlockSelection)
 
 TEST_F(EditRoads, SelectAllAnswersItsOwnLetter)
 {
-    Show(ProgramBuilder().add({CmdStep, EndOfLine, CmdLeft, EndOfLine}));
+    ShowProgram(ProgramBuilder().add({CmdStep, EndOfLine, CmdLeft, EndOfLine}));
     QMenu *edit = OpenMenu(180);
     ASSERT_TRUE(edit->isVisible());
     test::KeepGrab(*edit, QStringLiteral("edit_menu.png"));
@@ -443,7 +427,7 @@ TEST_F(EditRoads, SelectAllAnswersItsOwnLetter)
 
 TEST_F(EditRoads, ThePrintBlockItemNeedsASelection)
 {
-    Show(ProgramBuilder().add({CmdStep, EndOfLine, CmdLeft, EndOfLine}));
+    ShowProgram(ProgramBuilder().add({CmdStep, EndOfLine, CmdLeft, EndOfLine}));
     for (bool selected : {false, true, false}) {
         SCOPED_TRACE(selected ? "a block selected" : "nothing selected");
         SetSelection(0, selected ? 2 : 0);

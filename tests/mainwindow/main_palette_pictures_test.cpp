@@ -22,28 +22,22 @@
 #include "mainwindow/main_pages_widget.h"
 #include "support/drag_script.h"
 #include "support/keep_grab.h"
-#include "support/programming_page_states.h"
+#include "support/programming_page_window.h"
 #include "support/program_builder.h"
 
 using namespace tamrie;
 
 namespace {
 
-class PalettePictures : public ::testing::Test, protected test::TProgrammingPageStates {
+class PalettePictures : public test::TProgrammingPageWindow {
 protected:
-    TApplicationStart start{{}};
-    TMainForm &form = *start.MainForm();
-
     void SetUp() override
     {
-        form.ChangePage(ProgrammingPage);
+        TProgrammingPageWindow::SetUp();
         // Room for the program under the Advanced palette's nine rows.
         form.resize(800, 700);
         QApplication::processEvents();
     }
-    // The level as the Tryby menu sets it.
-    void ChooseLevel(TMainCommand level) { form.Menus().Actions(level).first()->trigger(); }
-    QWidget *Canvas() { return form.findChild<TProgramViewWidget *>(QStringLiteral("ProgramView"))->Canvas(); }
 };
 
 // A cell that shows one colour only is the bare command background: no picture.

@@ -32,23 +32,15 @@
 #include "mainwindow/main_pages_widget.h"
 #include "support/drag_script.h"
 #include "support/keep_grab.h"
-#include "support/programming_page_states.h"
+#include "support/programming_page_window.h"
 #include "support/program_builder.h"
 
 using namespace tamrie;
 
 namespace {
 
-class PaletteRoads : public ::testing::Test, protected test::TProgrammingPageStates {
+class PaletteRoads : public test::TProgrammingPageWindow {
 protected:
-    TApplicationStart start{{}};
-    TMainForm &form = *start.MainForm();
-
-    void SetUp() override
-    {
-        form.ChangePage(ProgrammingPage);
-        QApplication::processEvents();
-    }
     void TearDown() override
     {
         for (QMenu *m : form.findChildren<QMenu *>())
@@ -59,15 +51,6 @@ protected:
     TMainPageWidget &Page() { return form.PageWidget(ProgrammingPage); }
     QAbstractButton *Commands() { return Page().Buttons(TMainCommand::CommandsPanel).front(); }
     TCommandPaletteDropDown &DropDown() { return *form.PaletteDropDown(); }
-    // The level as the Tryby menu sets it.
-    void ChooseLevel(TMainCommand level) { form.Menus().Actions(level).first()->trigger(); }
-    QWidget *Canvas() { return form.findChild<TProgramViewWidget *>(QStringLiteral("ProgramView"))->Canvas(); }
-    void Show(const ProgramBuilder &builder)
-    {
-        builder.install();
-        RecomputeProgramLayout();
-        EditorServices().RepaintProgramView();
-    }
     // The bar under the palette dragged by whole rows (up for a negative count).
     void DragBar(int rows)
     {
@@ -223,7 +206,7 @@ TEST_F(PaletteRoads, TheAutomaticPopUpOpensTheDropDownWhenThePointerPassesOverTh
 
 TEST_F(PaletteRoads, TheDropDownHidesTheFindAndHelperWindows_StaysOnTop_AndShowsThemAgainWhenItCloses)
 {
-    Show(ProgramBuilder().add({HelperHeader, Digit(1), EndOfLine, CmdStep, EndOfLine}));
+    ShowProgram(ProgramBuilder().add({HelperHeader, Digit(1), EndOfLine, CmdStep, EndOfLine}));
     FourRowsAtTheAdvancedLevel();
     // The find window from the Edit menu, the helpers list from its button, and a helper's
     // properties from the element menu on its header.
@@ -269,7 +252,7 @@ TEST_F(PaletteRoads, TheDropDownHidesTheFindAndHelperWindows_StaysOnTop_AndShows
 
 TEST_F(PaletteRoads, AnEditPendingWhileTheDropDownHidesTheFindWindowStaysOpen_TheFindWindowsOwnHidingEndsIt)
 {
-    Show(ProgramBuilder().add({CmdStep, EndOfLine, CmdLeft}));
+    ShowProgram(ProgramBuilder().add({CmdStep, EndOfLine, CmdLeft}));
     FourRowsAtTheAdvancedLevel();
     TickAutomaticPopUp();
     form.Menus().Actions(TMainCommand::Find).first()->trigger();
@@ -314,7 +297,7 @@ TEST_F(PaletteRoads, AnEditPendingWhileTheDropDownHidesTheFindWindowStaysOpen_Th
 
 TEST_F(PaletteRoads, PolecenieGrowsThePaletteWithCommandsDown_EscGivesTheRowsBack_APickPutsTheCommandIn)
 {
-    Show(ProgramBuilder().add({CmdStep, EndOfLine, CmdLeft}));
+    ShowProgram(ProgramBuilder().add({CmdStep, EndOfLine, CmdLeft}));
     ChooseLevel(TMainCommand::Advanced);
     // With all nine rows shown there is nothing to pick from beyond them.
     QMenu *menu = ElementMenuOn(QPoint(10, 14));

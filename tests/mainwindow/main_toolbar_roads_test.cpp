@@ -51,7 +51,7 @@
 #include "support/drag_script.h"
 #include "support/keep_grab.h"
 #include "support/main_window_states.h"
-#include "support/programming_page_states.h"
+#include "support/programming_page_window.h"
 #include "support/program_builder.h"
 
 using namespace tamrie;
@@ -101,32 +101,14 @@ private:
     test::DragScript script_;
 };
 
-class ToolbarRoads : public ::testing::Test, protected test::TProgrammingPageStates {
+class ToolbarRoads : public test::TProgrammingPageWindow {
 protected:
-
-    TApplicationStart start{{}};
-    TMainForm &form = *start.MainForm();
-
     void SetUp() override
     {
-        form.ChangePage(ProgrammingPage);
+        TProgrammingPageWindow::SetUp();
         // Room for the program under the Advanced palette's nine rows.
         form.resize(800, 700);
         QApplication::processEvents();
-    }
-    QAbstractButton *Button(TMainCommand command)
-    {
-        const auto buttons = form.PageWidget(ProgrammingPage).Buttons(command);
-        return buttons.empty() ? nullptr : buttons.front();
-    }
-    // The level as the Tryby menu sets it.
-    void ChooseLevel(TMainCommand level) { form.Menus().Actions(level).first()->trigger(); }
-    QWidget *Canvas() { return form.findChild<TProgramViewWidget *>(QStringLiteral("ProgramView"))->Canvas(); }
-    void Show(const ProgramBuilder &builder)
-    {
-        builder.install();
-        RecomputeProgramLayout();
-        EditorServices().RepaintProgramView();
     }
 };
 
@@ -246,7 +228,7 @@ TEST_F(ToolbarRoads, ARightPressOpensTheButtonMenuWithTheButtonsTag_ButNotOnKeys
 
 TEST_F(ToolbarRoads, ClearEmptiesTheProgram)
 {
-    Show(ProgramBuilder().add({CmdStep, EndOfLine, CmdLeft}));
+    ShowProgram(ProgramBuilder().add({CmdStep, EndOfLine, CmdLeft}));
     Click(Button(TMainCommand::ClearProgram));
     EXPECT_EQ(ProgramBuffer().count, 0);
     EXPECT_TRUE(Document().ProgramModified);
@@ -257,7 +239,7 @@ TEST_F(ToolbarRoads, BackShowsWithABackPosition_AndTwoPressesReturn)
     ProgramBuilder builder;
     for (int row = 0; row < 60; ++row)
         builder.add({CmdStep, EndOfLine});
-    Show(builder);
+    ShowProgram(builder);
     EditorServices().ScrollProgramToLine(30);
     SetBackPosition(2);
     QApplication::processEvents();
@@ -279,7 +261,7 @@ TEST_F(ToolbarRoads, TheHelpersButtonOpensTheListToInsertNowhere_ItsRightClickGo
     builder.add({HelperHeader, Digit(1), EndOfLine});
     for (int row = 0; row < 40; ++row)
         builder.add({CmdStep, EndOfLine});
-    Show(builder);
+    ShowProgram(builder);
     HelpersState().EditInsertPosition = 7;
     Click(Button(TMainCommand::HelpersList));
     ASSERT_TRUE(form.HelpersForm()->isVisible());
@@ -309,7 +291,7 @@ TEST_F(ToolbarRoads, StartsRightButtonAndAltF9RunTheSelectedBlock_NothingWithout
     test::FakeClock clock;
     TCurrent<TUnattendedState>::Scoped unattended;
     RunFlags().UnattendedMode = true;
-    Show(ProgramBuilder().add({CmdNeMrak, EndOfLine, CmdNeMrak}));
+    ShowProgram(ProgramBuilder().add({CmdNeMrak, EndOfLine, CmdNeMrak}));
     QAbstractButton *start = Button(TMainCommand::Start);
     // An empty selection runs nothing.
     // A run of the whole program leaves the end of its range at 0, of a block after the block.
@@ -354,7 +336,7 @@ TEST_F(ToolbarRoads, TheWheelScrollsTwoRowsANotch_AndTheLevelRulesTheViewFromThe
     ProgramBuilder builder;
     for (int row = 0; row < 60; ++row)
         builder.add({CmdStep, EndOfLine});
-    Show(builder);
+    ShowProgram(builder);
     EditorServices().ScrollProgramToLine(10);
     struct TCase {
         int Delta, TopLine;
