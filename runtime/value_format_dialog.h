@@ -88,19 +88,25 @@ private:
 bool FormatConstantAt(int32_t index, std::string &format);
 
 // How a new format constant goes into the program: the program editor installs its command
-// insertion (one cell, with its undo) here. Without it nothing can be inserted.
+// insertion (one cell, with its undo) here.
 class TFormatConstantInsertion {
 public:
     virtual ~TFormatConstantInsertion() = default;
     // Puts one cell holding code into the program at position; false when it could not.
-    virtual bool InsertCell(int32_t position, TIconCode code)
+    virtual bool InsertCell(int32_t position, TIconCode code) = 0;
+};
+
+// Without the program editor nothing can be inserted.
+class TNoFormatConstantInsertion : public TFormatConstantInsertion {
+public:
+    bool InsertCell(int32_t position, TIconCode code) override
     {
         (void)position;
         (void)code;
         return false;
     }
 };
-using FormatConstantInsertionSlot = TServiceSlot<TFormatConstantInsertion>;
+using FormatConstantInsertionSlot = TServiceSlot<TFormatConstantInsertion, TNoFormatConstantInsertion>;
 
 // A new format constant built in the dialog and put into the program at the position. Gives
 // its code, or -1 when the dialog was cancelled or the cell could not be inserted (the literal
