@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <algorithm>
 #include <QFile>
+#include <QFileInfo>
 #include <cctype>
 #include <cstdio>
 
@@ -42,6 +43,10 @@ std::optional<ShortString> RunSceneDialog(bool save, int title, int filter, cons
     const TFileDialogResult chosen = CurrentHost().FileDialog(r);
     if (!chosen.Accepted || chosen.FileName.isEmpty())
         return std::nullopt;
+    // A dialog that gave a typed name back without the default extension: the scene file must
+    // carry its number, or the open dialog's filter hides it.
+    if (!QFileInfo(chosen.FileName).fileName().contains(QLatin1Char('.')))
+        return ToShortString(chosen.FileName + QLatin1Char('.') + r.DefaultExt);
     return ToShortString(chosen.FileName);
 }
 
