@@ -1,11 +1,15 @@
 #include "mainwindow/main_pages_widget.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/hint_text.h"
+#include "core/item_drawing.h"
 #include "core/ui_text.h"
 #include "mainwindow/main_form_model.h"
 #include "mainwindow/raster_image_widget.h"
@@ -16,6 +20,8 @@ namespace tamrie {
 namespace {
 
 constexpr int ButtonHeight = 33;
+constexpr int GlyphWidth = 39;
+constexpr int GlyphHeight = 29;
 
 const char *PageName(int page)
 {
@@ -24,6 +30,72 @@ const char *PageName(int page)
     case ProgrammingPage: return "ProgrammingPage";
     default: return "BuildingPage";
     }
+}
+
+// The picture of each toolbar button. A child who cannot read yet finds the button by it; the
+// short hint is its tool tip.
+const char *ToolbarGlyphName(TMainCommand command)
+{
+    using C = TMainCommand;
+    switch (command) {
+    case C::OpenScene:
+    case C::OpenProgram: return "TOOLOPENBITMAP";
+    case C::SaveScene:
+    case C::SaveProgram: return "TOOLSAVEBITMAP";
+    case C::ClearScene:
+    case C::ClearProgram: return "TOOLCLEARBITMAP";
+    case C::Items: return "TOOLITEMSBITMAP";
+    case C::PreviousScene: return "TOOLPREVBITMAP";
+    case C::NextScene: return "TOOLNEXTBITMAP";
+    case C::DrawBank: return "TOOLDRAWBITMAP";
+    case C::ContextHelp: return "TOOLHELPBITMAP";
+    case C::Exit: return "TOOLEXITBITMAP";
+    case C::MoveSceneToProgram: return "TOOLMOVESCENEBITMAP";
+    case C::Go: return "TOOLGOBITMAP";
+    case C::TurnLeft: return "TOOLLEFTBITMAP";
+    case C::TurnRight: return "TOOLRIGHTBITMAP";
+    case C::ChooseAndConjure: return "TOOLCHOOSECONJUREBITMAP";
+    case C::Conjure: return "TOOLCONJUREBITMAP";
+    case C::Start: return "TOOLSTARTBITMAP";
+    case C::CommandsPanel: return "TOOLCOMMANDSBITMAP";
+    case C::KeysAndValues: return "TOOLVALUESBITMAP";
+    case C::ResourceTable: return "TOOLTABLEBITMAP";
+    case C::SceneForProgram: return "TOOLSCENEBITMAP";
+    case C::BackPosition: return "TOOLBACKBITMAP";
+    case C::HelpersList: return "TOOLHELPERSBITMAP";
+    case C::UseScene: return "TOOLUSEBITMAP";
+    case C::CancelScene: return "TOOLCANCELBITMAP";
+    default: return nullptr;
+    }
+}
+
+// One state picture of a two-state glyph (0 normal, 1 disabled), its transparent colour (the
+// glyph's bottom-left pixel) showing the button face.
+QPixmap GlyphStatePixmap(const QImage &glyph, int state)
+{
+    const int w = glyph.width() / 2;
+    const QRgb key = glyph.pixel(state * w, glyph.height() - 1) & 0xFFFFFF;
+    QImage image = glyph.copy(state * w, 0, w, glyph.height()).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == key)
+                image.setPixel(x, y, 0);
+    return QPixmap::fromImage(image);
+}
+
+QIcon ToolbarGlyph(TMainCommand command)
+{
+    const char *name = ToolbarGlyphName(command);
+    if (!name)
+        return {};
+    const TRaster glyph = LoadPaletteBitmap(ShortString(name));
+    if (glyph.isNull())
+        return {};
+    const QImage image = glyph.toImage();
+    QIcon icon;
+    icon.addPixmap(GlyphStatePixmap(image, 0), QIcon::Normal);
+    icon.addPixmap(GlyphStatePixmap(image, 1), QIcon::Disabled);
+    return icon;
 }
 
 QWidget *BlackPanel(QWidget *parent, const char *name, int width, int height)
@@ -80,7 +152,9 @@ void TMainPageWidget::BuildToolbar(QWidget *parent, TCommandHandler onCommand)
     small.setPointSize(7);
     toolbar_->setFont(small);
     // Tight buttons, so the widest toolbar still fits the window's first size.
-    toolbar_->setStyleSheet(QStringLiteral("QToolButton { padding: 1px 2px; }"));
+    toolbar_->setStyleSheet(QStringLiteral("QToolButton { padding: 0px; }"));
+    // A button shown or hidden later (Back, Use, Cancel, the conjured item) resizes the toolbar.
+    toolbar_->installEventFilter(this);
     auto *row = new QHBoxLayout(toolbar_);
     row->setContentsMargins(2, 4, 2, 4);
     row->setSpacing(0);
@@ -89,6 +163,11 @@ void TMainPageWidget::BuildToolbar(QWidget *parent, TCommandHandler onCommand)
         auto *button = new QToolButton(toolbar_);
         button->setObjectName(QStringLiteral("Button%1").arg(spec.Hint));
         button->setText(ShortHint(hint));
+        // Pictures alone: the captions of all buttons would not fit the window, and a child of
+        // four reads the picture; the short hint stays the tool tip, the long one the status.
+        button->setIcon(ToolbarGlyph(spec.Command));
+        button->setIconSize(QSize(GlyphWidth, GlyphHeight));
+        button->setToolButtonStyle(button->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
         button->setToolTip(ShortHint(hint));
         button->setStatusTip(LongHint(hint));
         button->setAutoRaise(true);
@@ -156,6 +235,13 @@ void TMainPageWidget::LayOut()
     // A toolbar wider than the scene stays inside the page.
     toolbar_->move(std::max(0, std::min(p.Left, width() - toolbar_->width())), p.ToolbarTop);
     content_->move(p.Left, p.PanelTop);
+}
+
+bool TMainPageWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == toolbar_ && event->type() == QEvent::LayoutRequest)
+        LayOut();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TMainPageWidget::resizeEvent(QResizeEvent *event)
