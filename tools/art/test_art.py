@@ -39,23 +39,21 @@ class CommittedPictures(unittest.TestCase):
                          'run tools/art/make_art.py and commit its output')
         character.check_sheet(stored)
 
-    def test_window_pictures_match_generator(self):
-        drawn = window_art.build_all()
+    def _assert_stored_as_drawn(self, drawn, script):
         stored = {}
         for name, picture in drawn.items():
             stored[name] = read_bmp(os.path.join(ROOT, 'resources', 'bitmaps', name + '.bmp'))
             self.assertEqual(stored[name].px, picture.px,
-                             'run tools/art/make_window_art.py and commit its output')
-        window_art.check_all(stored)
+                             'run tools/art/%s and commit its output' % script)
+        return stored
+
+    def test_window_pictures_match_generator(self):
+        window_art.check_all(self._assert_stored_as_drawn(window_art.build_all(),
+                                                          'make_window_art.py'))
 
     def test_toolbar_glyphs_match_generator(self):
-        drawn = toolbar.build_all()
-        stored = {}
-        for name, picture in drawn.items():
-            stored[name] = read_bmp(os.path.join(ROOT, 'resources', 'bitmaps', name + '.bmp'))
-            self.assertEqual(stored[name].px, picture.px,
-                             'run tools/art/make_toolbar_art.py and commit its output')
-        toolbar.check_all(stored)
+        toolbar.check_all(self._assert_stored_as_drawn(toolbar.build_all(),
+                                                       'make_toolbar_art.py'))
 
     def test_toolbar_glyphs_of_command_buttons_are_their_commands_pictures(self):
         # The buttons whose right-button grab puts a command into the program, and the

@@ -299,30 +299,12 @@ def glyph(drawing):
         for x in (0, normal.w - 1):
             if normal.get(x, y) == BG:
                 normal.flood(x, y, KEY)
-    pair = Raster(2 * normal.w, normal.h, KEY)
-    pair.blit(normal, 0, 0)
-    pair.blit(_disabled(normal), normal.w, 0)
-    return pair
+    return window_art.glyph_pair(normal, lambda c: c in DARK)
 
 
-# The colours that stay lines in the disabled image; lighter ones become the button face.
+# The colours that stay lines in the disabled image, so a disabled button keeps its shape
+# instead of a blot; lighter ones become the button face.
 DARK = (BLACK, NAVY, GREEN, RED, BLUE, GREY, OLIVE, PLUM, VIOLET)
-
-
-def _disabled(normal):
-    """The embossed image of a disabled button: the picture's dark lines in black with a
-    white copy one pixel to the lower right, so the shape stays readable, not a blot."""
-    r = Raster(normal.w, normal.h, KEY)
-    dark = [c in DARK for c in normal.px]
-    for y in range(normal.h - 1):
-        for x in range(normal.w - 1):
-            if dark[y * normal.w + x]:
-                r.set(x + 1, y + 1, WHITE)
-    for y in range(normal.h):
-        for x in range(normal.w):
-            if dark[y * normal.w + x]:
-                r.set(x, y, BLACK)
-    return r
 
 
 def build_all():

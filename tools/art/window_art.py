@@ -75,11 +75,12 @@ def frame_pieces():
 
 
 # -- button glyphs ---------------------------------------------------------
-def _disabled(normal):
-    """The embossed image: the drawing's shape in black with a white copy one pixel to the
-    lower right, on the transparent colour."""
+def _disabled(normal, is_line=None):
+    """The embossed image: the drawing's shape (or, with is_line, the pixels whose colour it
+    accepts) in black with a white copy one pixel to the lower right, on the transparent
+    colour."""
     r = Raster(normal.w, normal.h, GLYPH_KEY)
-    shape = [c != GLYPH_KEY for c in normal.px]
+    shape = [(is_line(c) if is_line else c != GLYPH_KEY) for c in normal.px]
     for y in range(normal.h):
         for x in range(normal.w):
             if shape[y * normal.w + x] and x + 1 < normal.w and y + 1 < normal.h:
@@ -91,10 +92,10 @@ def _disabled(normal):
     return r
 
 
-def glyph_pair(normal):
+def glyph_pair(normal, is_line=None):
     r = Raster(normal.w * 2, normal.h, GLYPH_KEY)
     r.blit(normal, 0, 0)
-    r.blit(_disabled(normal), normal.w, 0)
+    r.blit(_disabled(normal, is_line), normal.w, 0)
     return r
 
 
