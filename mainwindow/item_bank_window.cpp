@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include "core/bank_file.h"
 #include "core/bank_slots.h"
 #include "core/command_codes.h"
 #include "core/document.h"
@@ -17,6 +18,7 @@
 #include "core/item_drawing.h"
 #include "core/hint_text.h"
 #include "core/program_words.h"
+#include "core/scene_file.h"
 #include "core/ui_text.h"
 #include "core/interfaces/paint_services.h"
 #include "editor/inplace_edit.h"
@@ -242,8 +244,16 @@ void TItemBankForm::RefreshPage()
 void TItemBankForm::RefreshBankButton()
 {
     ShortString name;
-    if (model_.ItemBankShown())
-        BankFileName(programTable_, model_.Bank(), name);
+    const int bank = model_.Bank();
+    if (model_.ItemBankShown()) {
+        BankFileName(programTable_, bank, name);
+        // A scene's own bank file carries the scene's name, which differs from the program's
+        // when the scene lies outside the program's project.
+        const TSceneState &scene = SceneState();
+        if (!programTable_ && !scene.SceneName.empty() && SceneBanks()[static_cast<size_t>(bank)].Picture &&
+            Current<TBankState>().OwnBankFlags[static_cast<size_t>(bank)] == 1)
+            name = ToShortString(ToQString(scene.SceneName + BankFileExtension(bank)).toLower());
+    }
     bankButton_->setText(ToQString(name));
     const QIcon glyph = GlyphWithCaption("BTNBANKBITMAP", bankButton_->width() - 7, bankButton_->height() - 12, name);
     bankButton_->setIcon(glyph);

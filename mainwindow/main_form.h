@@ -258,9 +258,10 @@ private:
     void CancelPendingEdit();
 
     void FreeMainResources();
-    // The Draw items and buttons: the picture editor on the program's banks (Programming) or
-    // the scene's (Building, Conjuring), at the bank opened last.
-    void DrawBankClick();
+    // The Draw items and buttons: the picture editor, at the bank opened last, on the
+    // program's banks (every Edit menu's item, the Programming page's button) or the scene's
+    // (the Building and Conjuring buttons).
+    void DrawBankClick(bool menuItem);
     void BuildPages();
     void BuildScenePages();
     // The scene commands of the Building and Conjuring pages; false for any other command.

@@ -48,7 +48,7 @@ void TMainForm::HandleCommand(TMainCommand command, QAction *action)
         }
         switch (command) {
         case TMainCommand::NewScene: NewSceneClick(); break;
-        case TMainCommand::DrawBank: DrawBankClick(); break;
+        case TMainCommand::DrawBank: DrawBankClick(action != nullptr); break;
         case TMainCommand::OpenScene: OpenSceneClick(); break;
         case TMainCommand::SaveScene: SaveSceneClick(); break;
         case TMainCommand::SaveSceneAs: SaveSceneAs(); break;
@@ -273,9 +273,11 @@ void TMainForm::TutorialClick()
         tamrie::OpenProject(remembered + ShortString(".TPR"));
 }
 
-void TMainForm::DrawBankClick()
+void TMainForm::DrawBankClick(bool menuItem)
 {
-    if (place_.Page == ProgrammingPage) {
+    // The Draw items of every Edit menu and the Programming page's button draw the program's
+    // banks, never during a run; the Building and Conjuring pages' buttons draw the scene's.
+    if (menuItem || place_.Page == ProgrammingPage) {
         if (RunFlags().RunActive)
             return;
         CancelPendingEdit();
