@@ -1,6 +1,10 @@
 #include "mainwindow/application_start.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "core/run_flags.h"
 #include "core/settings.h"
@@ -19,8 +23,27 @@
 
 namespace tamrie {
 
+namespace {
+
+// Qt's Polish catalogue as the system's Qt translations hold it; none when they are not
+// installed, and the dialogs keep Qt's English.
+std::unique_ptr<QTranslator> LoadQtPolishTexts()
+{
+    auto translator = std::make_unique<QTranslator>();
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    const QLocale polish(QLocale::Polish, QLocale::Poland);
+    if (!translator->load(polish, QStringLiteral("qt"), QStringLiteral("_"), folder) &&
+        !translator->load(polish, QStringLiteral("qtbase"), QStringLiteral("_"), folder))
+        return nullptr;
+    QCoreApplication::installTranslator(translator.get());
+    return translator;
+}
+
+} // namespace
+
 TApplicationStart::TApplicationStart(const QStringList &arguments)
 {
+    qtTexts_ = LoadQtPolishTexts();
     InitPaths();
     LoadSettings();
 
@@ -69,6 +92,8 @@ TApplicationStart::~TApplicationStart()
     if (qtHost_ && HostSlot::current() == qtHost_.get())
         HostSlot::install(previousHost_);
     mainForm_.reset();
+    if (qtTexts_)
+        QCoreApplication::removeTranslator(qtTexts_.get());
 }
 
 } // namespace tamrie

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <memory>
 
+class QTranslator;
+
 namespace tamrie {
 
 class TMainForm;
@@ -29,6 +31,9 @@ public:
     TMainForm *MainForm() const { return mainForm_.get(); }
 
 private:
+    // Qt's own Polish texts: the file, print, colour and font dialogs of the platform speak
+    // the child's language.
+    std::unique_ptr<QTranslator> qtTexts_;
     std::unique_ptr<TQtHost> qtHost_;
     THost *previousHost_ = nullptr;
     std::unique_ptr<TMainForm> mainForm_;

@@ -47,7 +47,8 @@ void TMainForm::HandleCommand(TMainCommand command, QAction *action)
             return;
         }
         switch (command) {
-        case TMainCommand::NewScene: NewSceneClick(); break;
+        // The hidden New items open the same Open/New dialog as their neighbours.
+        case TMainCommand::NewScene: OpenSceneClick(); break;
         case TMainCommand::DrawBank: DrawBankClick(action != nullptr); break;
         case TMainCommand::OpenScene: OpenSceneClick(); break;
         case TMainCommand::SaveScene: SaveSceneClick(); break;
@@ -66,7 +67,12 @@ void TMainForm::HandleCommand(TMainCommand command, QAction *action)
         case TMainCommand::HelpContents: HelpContentsClick(); break;
         case TMainCommand::About: AboutClick(); break;
         case TMainCommand::Environment: EnvironmentClick(); break;
-        case TMainCommand::NewProgram: CloseProgram(); break;
+        case TMainCommand::NewProgram: OpenProgramDialog(); break;
+        // A web item names its page by its tag; anything else asks for the main page.
+        case TMainCommand::WebLink:
+            CancelPendingEdit();
+            WebLinkClick(this, action ? action->property("tag").toInt() : 0);
+            break;
         case TMainCommand::OpenProgram: OpenProgramDialog(); break;
         case TMainCommand::SaveProgram: SaveProgram(); break;
         case TMainCommand::MailProject:

@@ -66,22 +66,46 @@ TMenuSpec ModesMenu()
                        Mark(5006, C::Beginner), Mark(5008, C::Advanced), SubmenuEnd()});
 }
 
-// The Help menu: its own context help and contents items; the tutorial and the about item are
-// the Building page's.
+// An item that opens the service's web page of the tag.
+TMenuItemSpec WebItem(int caption, int tag)
+{
+    TMenuItemSpec s = Item(caption, C::WebLink);
+    s.Tag = tag;
+    return s;
+}
+
+// A hidden New item: Ctrl+N still opens the Open/New dialog.
+TMenuItemSpec NewItem(int caption, C command)
+{
+    TMenuItemSpec s = Item(caption, command, "Ctrl+N", true);
+    s.KeyWhenHidden = true;
+    return s;
+}
+
+// The Help menu: its own context help and contents items; the tutorial, the web pages and the
+// about item are the Building page's. The web pages stay while the WWW and News menus hide.
 TMenuSpec HelpMenu(int caption, int contextHelp, int contents)
 {
     return Menu(caption, {Item(3110, C::Tutorial), Separator(), Item(contextHelp, C::ContextHelp, "Ctrl+F1"),
-                          Item(contents, C::HelpContents, "Ctrl+Alt+F1"), Separator(), Item(74, C::About)});
+                          Item(contents, C::HelpContents, "Ctrl+Alt+F1"), Separator(), WebItem(332, 0),
+                          WebItem(5508, 13), WebItem(5510, 14), Separator(), Item(74, C::About)});
 }
 
 // The web-link menus: hidden when the window is shown, and nothing shows them again.
-TMenuSpec WwwMenu() { return Menu(330, {}, true); }
-TMenuSpec NewsMenu() { return Menu(5500, {}, true); }
+TMenuSpec WwwMenu()
+{
+    return Menu(330, {WebItem(332, 0), WebItem(334, 1), WebItem(336, 2), WebItem(338, 3)}, true);
+}
+TMenuSpec NewsMenu()
+{
+    return Menu(5500, {WebItem(5502, 10), WebItem(5504, 11), WebItem(5506, 12), WebItem(5508, 13), WebItem(5510, 14)},
+                true);
+}
 
 TMenuSpec SceneMenu(int caption)
 {
     const int n = caption + 2;
-    return Menu(caption, {Item(n, C::NewScene, "Ctrl+N", true), Item(n + 2, C::OpenScene, "Ctrl+O"),
+    return Menu(caption, {NewItem(n, C::NewScene), Item(n + 2, C::OpenScene, "Ctrl+O"),
                           Item(n + 4, C::SaveScene, "Ctrl+S"), Item(n + 6, C::SaveSceneAs, "Ctrl+A"), Separator(),
                           Item(n + 8, C::Exit, "Alt+F4")});
 }
@@ -113,7 +137,7 @@ std::vector<TMenuSpec> ProgrammingMenus()
 {
     TMenuItemSpec runBlock = Item(0, C::RunBlock, "Alt+F9");
     runBlock.Hint = 0;
-    return {Menu(150, {Item(152, C::NewProgram, "Ctrl+N", true), Item(154, C::OpenProgram, "Ctrl+O"),
+    return {Menu(150, {NewItem(152, C::NewProgram), Item(154, C::OpenProgram, "Ctrl+O"),
                        Item(156, C::SaveProgram, "Ctrl+S"), Item(158, C::SaveProgramAs, "Ctrl+A"), Separator(),
                        Item(166, C::MailProject, "Ctrl+E", true), Item(168, C::UploadProject, "Ctrl+W", true),
                        Submenu(3048, "Ctrl+P"), Item(3050, C::PrintProgram), Item(3052, C::PrintBlock), SubmenuEnd(),
@@ -204,6 +228,7 @@ bool CommandAvailable(TMainCommand command)
     case C::ContextHelp:
     case C::HelpContents:
     case C::About:
+    case C::WebLink:
     case C::Environment:
     case C::NewProgram:
     case C::OpenProgram:

@@ -22,6 +22,8 @@ enum class TMainCommand {
     BuildingMode, ConjuringMode, Beginner, Advanced,
     // Help
     Tutorial, ContextHelp, HelpContents, About,
+    // The web pages of the service (the item's tag names the page)
+    WebLink,
     // Program
     NewProgram, OpenProgram, SaveProgram, SaveProgramAs, MailProject, UploadProject, PrintProgram,
     PrintBlock, Start, RunBlock, Statistics, RecentFile,
@@ -48,6 +50,10 @@ struct TMenuItemSpec {
     TMainCommand Command = TMainCommand::None;
     // A mark that shows a state (a mode, the level, the sound effects).
     bool Checkable = false;
+    // A hidden item whose shortcut still acts (the New items' Ctrl+N).
+    bool KeyWhenHidden = false;
+    // The web page of a web-link item (the service's table of pages by tag).
+    int Tag = 0;
 };
 
 struct TMenuSpec {

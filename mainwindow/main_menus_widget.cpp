@@ -1,8 +1,12 @@
 #include "mainwindow/main_menus_widget.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
 #include <QWidget>
 
 #include "core/ui_text.h"
@@ -14,6 +18,7 @@ namespace tamrie {
 namespace {
 
 constexpr const char *CommandProperty = "command";
+constexpr const char *TagProperty = "tag";
 
 QString Text(int n) { return n == 0 ? QString() : ToQString(GetUiText(n)); }
 
@@ -63,10 +68,54 @@ QAction *TMainMenus::AddItem(QMenu *menu, int page, const TMenuItemSpec &spec)
     action->setCheckable(spec.Checkable);
     action->setProperty(CommandProperty, static_cast<int>(spec.Command));
     action->setEnabled(CommandAvailable(spec.Command));
+    action->setProperty(TagProperty, spec.Tag);
     const TMainCommand command = spec.Command;
     connect(action, &QAction::triggered, this, [this, command, action] { onCommand_(command, action); });
     actions_[static_cast<size_t>(page)].push_back(action);
+    if (spec.KeyWhenHidden && !action->shortcut().isEmpty()) {
+        const bool known = std::any_of(hiddenKeyed_.begin(), hiddenKeyed_.end(),
+                                       [&](const QAction *a) { return a->shortcut() == action->shortcut(); });
+        hiddenKeyed_.push_back(action);
+        if (!known)
+            KeepHiddenKey(action->shortcut());
+    }
     return action;
+}
+
+void TMainMenus::KeepHiddenKey(const QKeySequence &key)
+{
+    auto *shortcut = new QShortcut(key, owner_);
+    connect(shortcut, &QShortcut::activated, this, [this, key] {
+        const int page = ShownPage();
+        if (page < 0)
+            return;
+        const auto &pageActions = actions_[static_cast<size_t>(page)];
+        for (QAction *action : hiddenKeyed_) {
+            if (action->shortcut() != key || action->isVisible() ||
+                std::find(pageActions.begin(), pageActions.end(), action) == pageActions.end())
+                continue;
+            // A menu a running program disables takes its hidden items' keys with it. (A hidden
+            // action reads as disabled, so the table says whether the command is carried out.)
+            const auto *menu = qobject_cast<const QMenu *>(action->parent());
+            const TMainCommand command = CommandOf(action);
+            if (CommandAvailable(command) && (!menu || menu->menuAction()->isEnabled()))
+                onCommand_(command, action);
+            return;
+        }
+    });
+}
+
+int TMainMenus::ShownPage() const
+{
+    for (int page = BuildingPage; page <= ProgrammingPage; ++page) {
+        const QList<QMenu *> &menus = Menus(page);
+        if (menus.isEmpty())
+            continue;
+        for (QObject *o : menus.first()->menuAction()->associatedObjects())
+            if (qobject_cast<QMenuBar *>(o))
+                return page;
+    }
+    return -1;
 }
 
 QMenu *TMainMenus::TopMenu(int page, int caption) const

@@ -13,6 +13,7 @@
 #include "mainwindow/main_menu_model.h"
 
 class QAction;
+class QKeySequence;
 class QMenu;
 class QWidget;
 
@@ -42,13 +43,20 @@ public:
     void SetRecentFiles(const std::vector<ShortString> &recent, int historyCount);
     QList<QAction *> RecentActions() const;
 
+    // The page whose menus the menu bar shows; -1 when none does.
+    int ShownPage() const;
+
 private:
     QAction *AddItem(QMenu *menu, int page, const TMenuItemSpec &spec);
+    // A hidden action's shortcut does not act: the window gets the key, which triggers the
+    // hidden item of the page shown.
+    void KeepHiddenKey(const QKeySequence &key);
 
     QWidget *owner_;
     TCommandHandler onCommand_;
     std::array<QList<QMenu *>, 3> menus_;
     std::array<std::vector<QAction *>, 3> actions_;
+    std::vector<QAction *> hiddenKeyed_;
 };
 
 } // namespace tamrie

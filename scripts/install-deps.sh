@@ -7,6 +7,7 @@ PACKAGES=(
   zlib1g-dev libminizip-dev libcurl4-openssl-dev
   googletest libgtest-dev
   fonts-liberation fonts-dejavu-core
+  qt6-translations-l10n
   python3
 )
 missing=()

@@ -174,7 +174,7 @@ TEST_F(MainFormHelpers, AfterAnotherProgramIsOpened_TheListIsItsOwn_AndAMovedRow
     // A new program empties the list and forgets the back lines.
     HelpersState().BackList.push_back(helpersForm->List()[0]);
     host.answer(TMsgAnswer::No);
-    form.Menus().Actions(TMainCommand::NewProgram).first()->trigger();
+    tamrie::CloseProgram();
     QApplication::processEvents();
     EXPECT_EQ(ProgramBuffer().count, 0);
     EXPECT_TRUE(helpersForm->List().empty());
