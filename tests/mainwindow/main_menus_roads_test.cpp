@@ -85,6 +85,7 @@ protected:
         ASSERT_TRUE(menu->isVisible());
         ASSERT_TRUE(menu->actions().contains(item)) << item->text().toStdString();
         ASSERT_TRUE(item->isVisible() && item->isEnabled()) << item->text().toStdString();
+        test::KeepGrab(*menu, QStringLiteral("menu_%1_%2.png").arg(page).arg(caption));
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
         QApplication::processEvents();
     }
