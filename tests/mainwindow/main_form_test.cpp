@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QDir>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include "interpreter/run_messages.h"
 #include "interpreter/run_window.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/main_pages_widget.h"
 #include "mainwindow/main_menus_widget.h"
 #include "paint/paint_dlg.h"
 #include "platform/app_paths.h"
@@ -235,9 +237,9 @@ TEST_F(MainFormStart, HandOverOfAMissingFileChangesNothingAndALaterOneWorks)
 
 } // namespace
 
-// The Draw item of the Conjuring page opens the picture editor on the scene bank opened last,
+// The Draw button of the Conjuring page opens the picture editor on the scene bank opened last,
 // with the actual-size window where the settings file put it, and the settings keep it.
-TEST_F(MainFormStart, DrawItemOpensTheEditorWhereTheSettingsPutIt)
+TEST_F(MainFormStart, DrawButtonOpensTheEditorWhereTheSettingsPutIt)
 {
     {
         TIniFile file(SettingsPath());
@@ -259,7 +261,7 @@ TEST_F(MainFormStart, DrawItemOpensTheEditorWhereTheSettingsPutIt)
     form.InitializeMainWindow({});
     PaintBankNumbers().SceneBank = 7;
     form.SetPage(ConjuringPage);
-    form.Menus().Actions(TMainCommand::DrawBank).first()->trigger();
+    form.PageWidget(ConjuringPage).Buttons(TMainCommand::DrawBank).front()->click();
     EXPECT_NE(opened.find("TAMRIE.B07"), std::string::npos) << opened;
     EXPECT_EQ(bounds, QRect(30, 40, 200, 100));
     form.FormHide();
