@@ -17,7 +17,7 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from raster import write_bmp, read_bmp, write_png, Raster, BLACK, BLUE, LIME, VIOLET, WHITE, SILVER, GREY, PINK, NAVY, GREEN, PLUM  # noqa: E402
+from raster import write_bmps, write_png, Raster, BLACK, BLUE, LIME, VIOLET, WHITE, SILVER, GREY, PINK, NAVY, GREEN, PLUM  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
 OUT = os.path.join(HERE, 'out')
@@ -109,12 +109,7 @@ def sheet(pictures):
 def main():
     os.makedirs(OUT, exist_ok=True)
     pictures = build_all()
-    back = {}
-    for name, picture in pictures.items():
-        path = os.path.join(ROOT, 'resources', 'bitmaps', name + '.bmp')
-        write_bmp(path, picture)
-        back[name] = read_bmp(path)
-        assert back[name].px == picture.px, name
+    back = write_bmps(os.path.join(ROOT, 'resources', 'bitmaps'), pictures)
     check(back)
     write_png(os.path.join(OUT, 'tabs.png'), sheet(back), 6)
     print('written')

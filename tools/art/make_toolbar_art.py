@@ -14,7 +14,7 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from raster import write_bmp, read_bmp, write_png, Raster, SILVER, CELL_W, CELL_H  # noqa: E402
+from raster import write_bmps, write_png, Raster, SILVER, CELL_W, CELL_H  # noqa: E402
 import toolbar  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
@@ -42,12 +42,7 @@ def contact_sheet(pictures):
 def main():
     os.makedirs(OUT, exist_ok=True)
     pictures = toolbar.build_all()
-    back = {}
-    for name, picture in pictures.items():
-        path = os.path.join(ROOT, 'resources', 'bitmaps', name + '.bmp')
-        write_bmp(path, picture)
-        back[name] = read_bmp(path)
-        assert back[name].px == picture.px, name
+    back = write_bmps(os.path.join(ROOT, 'resources', 'bitmaps'), pictures)
     toolbar.check_all(back)
     write_png(os.path.join(OUT, 'toolbar.png'), contact_sheet(back), 4)
     print('written')

@@ -15,7 +15,7 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from raster import write_bmp, read_bmp, write_png, Raster, CELL_W, CELL_H  # noqa: E402
+from raster import write_bmps, write_png, Raster, CELL_W, CELL_H  # noqa: E402
 import values  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
@@ -32,12 +32,7 @@ def side_by_side(a, b):
 def main():
     os.makedirs(OUT, exist_ok=True)
     pictures = values.build_all()
-    back = {}
-    for name, picture in pictures.items():
-        path = os.path.join(ROOT, 'resources', 'bitmaps', name + '.bmp')
-        write_bmp(path, picture)
-        back[name] = read_bmp(path)
-        assert back[name].px == picture.px, name
+    back = write_bmps(os.path.join(ROOT, 'resources', 'bitmaps'), pictures)
     values.check_all(back)
     grid = (CELL_W, CELL_H)
     write_png(os.path.join(OUT, 'values_BNKEX1BITMAP.png'), pictures['BNKEX1BITMAP'], 3, grid)

@@ -15,7 +15,7 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from raster import write_bmp, read_bmp, write_png, Raster, SILVER  # noqa: E402
+from raster import write_bmps, write_png, Raster, SILVER  # noqa: E402
 import window_art  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
@@ -58,12 +58,7 @@ def about_preview(p):
 def main():
     os.makedirs(OUT, exist_ok=True)
     pictures = window_art.build_all()
-    back = {}
-    for name, picture in pictures.items():
-        path = os.path.join(ROOT, 'resources', 'bitmaps', name + '.bmp')
-        write_bmp(path, picture)
-        back[name] = read_bmp(path)
-        assert back[name].px == picture.px, name
+    back = write_bmps(os.path.join(ROOT, 'resources', 'bitmaps'), pictures)
     window_art.check_all(back)
     write_png(os.path.join(OUT, 'window_run.png'), run_window_preview(back), 2)
     write_png(os.path.join(OUT, 'window_about.png'), about_preview(back), 2)

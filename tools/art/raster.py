@@ -1,6 +1,7 @@
 """A tiny 16-colour raster with drawing helpers, a 4-bit BMP writer/reader
 and a PNG writer for contact sheets.  Standard library only."""
 
+import os
 import struct
 import zlib
 
@@ -328,3 +329,15 @@ def cell_of(sheet, n, cols=15):
         for x in range(CELL_W):
             r.px[y * CELL_W + x] = sheet.px[(y0 + y) * sheet.w + x0 + x]
     return r
+
+
+def write_bmps(folder, pictures):
+    """Writes each picture as folder/<name>.bmp and gives back what the files hold, having
+    checked that every file reads back as the picture it was written from."""
+    back = {}
+    for name, picture in pictures.items():
+        path = os.path.join(folder, name + '.bmp')
+        write_bmp(path, picture)
+        back[name] = read_bmp(path)
+        assert back[name].px == picture.px, name
+    return back
