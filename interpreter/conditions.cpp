@@ -421,26 +421,38 @@ bool DateAgrees(TValueKind kind, double days, bool &ok)
 
 } // namespace
 
-TValueKind EvaluateConditionExpression(uint8_t &truth)
+namespace {
+
+// The truth of a composed time or date: it agrees with the clock in its parts.
+[[gnu::noinline]] TValueKind ComposedTruth(TValueKind kind, double value, uint8_t &truth)
 {
-    truth = 0;
-    double value = 0;
-    const TValueKind kind = EvaluateNumberQuick(0, value, false, Effects());
     bool ok = true;
     if (kind >= KindHours && kind <= KindMilliseconds)
         truth = TimeAgrees(kind, value, ok);
-    else if (kind >= KindYear && kind <= KindYearMonthDay)
+    else
         truth = DateAgrees(kind, value, ok);
-    else if (kind == KindInteger)
-        truth = std::trunc(value) != 0;
-    else if (kind != KindBad)
-        truth = value != 0;
     if (!ok) {
         EvaluationErrors().ProgramErrorCode = 6;
         if (Effects())
             throw ESyntaxError(TUiText{CodedErrorText});
         return KindBad;
     }
+    return kind;
+}
+
+} // namespace
+
+TValueKind EvaluateConditionExpression(uint8_t &truth)
+{
+    truth = 0;
+    double value = 0;
+    const TValueKind kind = EvaluateNumberQuick(0, value, false, Effects());
+    if (kind == KindInteger)
+        truth = std::trunc(value) != 0;
+    else if ((kind >= KindHours && kind <= KindMilliseconds) || (kind >= KindYear && kind <= KindYearMonthDay))
+        return ComposedTruth(kind, value, truth);
+    else if (kind != KindBad)
+        truth = value != 0;
     return kind;
 }
 
