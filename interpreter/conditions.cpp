@@ -440,9 +440,8 @@ namespace {
     return kind;
 }
 
-} // namespace
-
-TValueKind EvaluateConditionExpression(uint8_t &truth)
+// EvaluateConditionExpression, inline where the condition is read.
+inline TValueKind ConditionValue(uint8_t &truth)
 {
     truth = 0;
     double value = 0;
@@ -456,10 +455,14 @@ TValueKind EvaluateConditionExpression(uint8_t &truth)
     return kind;
 }
 
+} // namespace
+
+TValueKind EvaluateConditionExpression(uint8_t &truth) { return ConditionValue(truth); }
+
 TValueKind ReadCondition(uint8_t &truth)
 {
     NumberState().NumberStartPos = RunPos();
-    const TValueKind kind = EvaluateConditionExpression(truth);
+    const TValueKind kind = ConditionValue(truth);
     if (kind != KindBad)
         return kind;
     truth = 0;

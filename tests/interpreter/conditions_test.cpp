@@ -223,6 +223,8 @@ TEST_F(Conditions, ReadDirectlyOrAgain_LeavesWhatTheGeneralReadingLeaves)
         {"a whole number alone", {I}},
         {"a real alone", {R}},
         {"a real compared", {R, CmdGreater, I}},
+        {"a whole number compared with a real", {I, CmdLess, R}},
+        {"a whole number and a real added", {I, PlusOp, R}},
         {"a half", {Digit(0), DecimalPointIcon, Digit(5)}},
         {"zero", {Digit(0)}},
         {"or", {I, CmdLess, Digit(2), CmdOr, I, CmdEqual, Digit(7)}},
@@ -262,6 +264,9 @@ TEST_F(Conditions, ReadDirectlyOrAgain_LeavesWhatTheGeneralReadingLeaves)
                     NumberState().ShortPathsOn = true;
                     r.pos = RunPos();
                     r.left = RunItemsLeft();
+                    // The tree leaves the last word it read as the token, the direct computation
+                    // the word behind the condition; every caller reads the word there next.
+                    FetchToken();
                     r.token = TokenState().TokenCode;
                     r.numberStart = NumberState().NumberStartPos;
                     r.errorCode = EvaluationErrors().ProgramErrorCode;
