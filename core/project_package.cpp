@@ -185,8 +185,8 @@ TSendingPackage PackProjectForSending()
     const QString name = ToQString(Document().ProgramName) + QStringLiteral(".tzap");
     const QString cannotPack = Formatted(3128, name);
     const QString temp = GetTempPathText();
-    // Made by mkdtemp: mode 0700 and a random name, so no other user can read the project or put
-    // a file of his own in its place.
+    // A new folder of mode 0700 under a random name: no other user can read the project, nor
+    // put a file of his own where the mail program will look.
     auto folder = std::make_unique<QTemporaryDir>(temp + QStringLiteral("tamrie-XXXXXX"));
     if (!folder->isValid()) {
         result.Failure = cannotPack + QLatin1Char('\n') + Formatted(3130, temp);
@@ -197,7 +197,8 @@ TSendingPackage PackProjectForSending()
     if (!packed.ok()) {
         result.Failure = cannotPack;
         if (!packed.FailedFiles.empty())
-            result.Failure += QLatin1Char('\n') + Formatted(3129, DecodeCodePage(ProjectRelativeName(packed.FailedFiles.front())));
+            result.Failure += QLatin1Char('\n') +
+                              Formatted(3129, DecodeCodePage(ProjectRelativeName(packed.FailedFiles.front())));
         return result;
     }
     Current<TSendingFolder>().Folder = std::move(folder);
