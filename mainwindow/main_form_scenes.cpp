@@ -65,9 +65,12 @@ bool TMainForm::HandleSceneCommand(TMainCommand command)
         // The scene editor opened from the Programming page: a scene of the program's folder,
         // with Cancel to go back.
         CancelPendingEdit();
+        if (FindReplaceVisible())
+            return true; // the page stays, and so does the scene
         SceneState().SceneFolder = Document().ProgramFolder;
         switcherTag_ = -2;
-        ChangePage(BuildingPage);
+        if (!ChangePage(BuildingPage))
+            switcherTag_ = -1;
         return true;
     case TMainCommand::UseScene: UseSceneClick(true); return true;
     case TMainCommand::CancelScene: UseSceneClick(false); return true;
