@@ -94,7 +94,10 @@ void TMainForm::UseSceneClick(bool use)
         TScenePages::UseSceneInProgram(switcherTag_, sceneArgumentEnd_, SceneState().SceneNumber);
     switcherTag_ = -1;
     sceneArgumentEnd_ = -1;
-    SetPage(ProgrammingPage);
+    // Through the page change, which asks about a scene changed meanwhile: the Building page
+    // shows the stored scene when the child comes back.
+    if (!ChangePage(ProgrammingPage))
+        SetPage(ProgrammingPage);
     ApplyPageMenus();
     EditorServices().RepaintProgramView();
 }

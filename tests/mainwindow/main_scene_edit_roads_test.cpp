@@ -29,9 +29,12 @@
 #include "editor/program_view_model.h"
 #include "editor/program_view_widget.h"
 #include "mainwindow/application_start.h"
+#include "mainwindow/item_bank_window.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_menus_widget.h"
 #include "mainwindow/main_pages_widget.h"
+#include "mainwindow/raster_image_widget.h"
+#include "mainwindow/save_changes_form.h"
 #include "platform/codepage.h"
 #include "support/drag_script.h"
 #include "support/keep_grab.h"
@@ -183,6 +186,23 @@ protected:
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(edit).center());
         QApplication::processEvents();
     }
+    // An item of bank 0 chosen in the item window of the Building page and dropped on a cell.
+    void PutItem(int index0, int column, int row)
+    {
+        TRasterImageWidget *scene = form->PageWidget(BuildingPage).SceneImage();
+        const QPoint target = scene->mapToGlobal(QPoint(column * 39 + 10, row * 29 + 10));
+        test::DragScript drop(
+            {[target] { test::SendToDragWindow(QEvent::MouseMove, target, Qt::NoButton, Qt::NoButton); },
+             [target] { test::SendToDragWindow(QEvent::MouseButtonPress, target, Qt::LeftButton, Qt::LeftButton); }},
+            test::DragScript::WhileDragging);
+        QTimer::singleShot(0, [index0] {
+            auto &page = ItemBankForm().Page();
+            Mouse(&page, QEvent::MouseButtonPress, Qt::LeftButton,
+                  QPoint((index0 % 15) * 39 + 3, (index0 / 15) * 29 + 3), Qt::LeftButton);
+        });
+        QTest::mouseClick(Button(BuildingPage, TMainCommand::Items), Qt::LeftButton);
+        QApplication::processEvents();
+    }
 };
 
 enum class TEditRoad { F2, EditItem };
@@ -283,6 +303,29 @@ TEST_F(SceneEditRoads, WhileTheFindWindowIsOpenNoRoadChangesThePage)
         EXPECT_TRUE(Shows(TMainCommand::Exit));
         ChooseFromMenu(5000, TMainCommand::Advanced);
     }
+}
+
+// A scene changed while it is edited for the program is asked about when Use goes back to the
+// Programming page, as every change to that page asks; the answer Yes stores it. (Use went back
+// without a question, and the next visit to the Building page read the stored scene again.)
+TEST_F(SceneEditRoads, UseAsksAboutTheChangedSceneAndYesStoresIt)
+{
+    F2On(CellAt(0, 0));
+    ASSERT_EQ(form->Page(), BuildingPage);
+    PutItem(89, 5, 5);
+    ASSERT_EQ(SceneState().SceneRecord.cell(5, 5), 90);
+    ASSERT_TRUE(SceneState().SceneModified);
+    test::AnswerWhenShown<TSaveChangesForm> question([](TSaveChangesForm &box) { box.YesButton->click(); });
+    QTest::mouseClick(Button(BuildingPage, TMainCommand::UseScene), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(question.Shown());
+    EXPECT_EQ(form->Page(), ProgrammingPage);
+    EXPECT_EQ(LiteralText(test::ProgramCells()[1]), "03");
+    TSceneRecord stored;
+    ASSERT_EQ(ReadSceneFile(ToShortString(folder.file(QStringLiteral("las.S03"))).view(), stored), TSceneFileResult::Ok);
+    EXPECT_EQ(stored.cell(5, 5), 90);
+    ChooseFromMenu(5000, TMainCommand::BuildingMode);
+    EXPECT_EQ(SceneState().SceneRecord.cell(5, 5), 90);
 }
 
 } // namespace
