@@ -221,7 +221,8 @@ TEST_F(SceneEditRoads, EditingASceneCommandShowsItsSceneWithUseAndCancel_UseWrit
         {TEditRoad::EditItem, false, "03"},
     };
     for (const TCase &c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.Road == TEditRoad::F2 ? "F2" : "Edytuj...") << (c.Use ? " Use" : " Cancel"));
+        SCOPED_TRACE(testing::Message() << (c.Road == TEditRoad::F2 ? "F2" : "Edytuj...")
+                                        << (c.Use ? " Use" : " Cancel"));
         ASSERT_EQ(form->Page(), ProgrammingPage);
         ProgramBuilder().add(BuildScene).literal("03").add({EndOfLine, CmdStep}).install();
         RecomputeProgramLayout();
@@ -322,7 +323,8 @@ TEST_F(SceneEditRoads, UseAsksAboutTheChangedSceneAndYesStoresIt)
     EXPECT_EQ(form->Page(), ProgrammingPage);
     EXPECT_EQ(LiteralText(test::ProgramCells()[1]), "03");
     TSceneRecord stored;
-    ASSERT_EQ(ReadSceneFile(ToShortString(folder.file(QStringLiteral("las.S03"))).view(), stored), TSceneFileResult::Ok);
+    ASSERT_EQ(ReadSceneFile(ToShortString(folder.file(QStringLiteral("las.S03"))).view(), stored),
+              TSceneFileResult::Ok);
     EXPECT_EQ(stored.cell(5, 5), 90);
     ChooseFromMenu(5000, TMainCommand::BuildingMode);
     EXPECT_EQ(SceneState().SceneRecord.cell(5, 5), 90);
