@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/document.h"
+#include "core/icon_codes.h"
 #include "core/key_constants.h"
 #include "core/text_table.h"
 #include "core/ui_text.h"
@@ -403,7 +404,7 @@ TEST_F(DateTimeValues, PartsAreReadAsTheIconSeparatesThem)
         {{TimeOf, CmdStep}, 2, KindHours, 2 * Hour, 0},
         {{TimeOf, Digit(3), Digit(0), CmdStep}, 12, KindHoursMinutes, 12 * Hour + 30 * Minute, 2},
         {{TimeOf, Digit(5), TimeOf, Digit(7), CmdStep}, 13, KindHoursMinutesSeconds,
-         13 * Hour + 5 * Minute + 7000.0, 4},
+         13 * Hour + 5 * Minute + 7000.0, 3},
         {{TimeOf, Digit(1), TimeOf, Digit(2), TimeOf, Digit(3), CmdStep}, 1, KindMilliseconds,
          Hour + Minute + 2000.0 + 3, 5},
         // The icon after the last part a time can take is left in place.

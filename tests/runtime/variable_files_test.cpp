@@ -319,12 +319,12 @@ TEST_F(VariableFiles, StackStatement_LoadingAMillionRecords_StoppedRun_EndsWithi
     // Stack 4 holds a million records of variable A; loading them back read and stored every
     // one, seconds without a look at the window, before a stop could end the statement.
     constexpr int32_t count = 1000000;
-    Bytes file = FileStart(count);
-    QByteArray records;
-    records.reserve(count * 16);
-    for (int32_t i = 0; i < count; ++i)
-        records.append(Bytes().i32(203031).i32(0).i32(0).i32(i).data());
-    const std::string stream = file.raw(records).data().toStdString();
+    std::string stream = FileStart(count).data().toStdString();
+    stream.reserve(stream.size() + size_t(count) * 16);
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t record[4] = {203031, 0, 0, i}; // code, index, kind, value (little-endian)
+        stream.append(reinterpret_cast<const char *>(record), sizeof record);
+    }
     write("hra.V04", QByteArray::fromStdString(BlockVariableStream(stream)));
     const QByteArray before = read("hra.V04");
 
