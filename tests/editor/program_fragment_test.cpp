@@ -253,7 +253,12 @@ TEST_F(ProgramFragmentTest, PastingSixteenThousandCellsIntoSixteenThousand_Takes
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(PasteBlockHere());
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::seconds(3)) << "the sanitizer build's bound; an optimised build takes milliseconds";
+    // An optimised build takes a tenth of a second; the sanitizers many times as long.
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+    EXPECT_LT(took, std::chrono::seconds(3));
+#else
+    EXPECT_LT(took, std::chrono::milliseconds(500));
+#endif
 
     const std::vector<TIconCode> now = cells();
     ASSERT_EQ(now.size(), 4u * Half);
