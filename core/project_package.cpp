@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <memory>
 
 #include "core/document.h"
 #include "core/ui_text.h"
@@ -12,6 +14,7 @@
 #include "platform/codepage.h"
 #include "platform/file_system.h"
 #include "platform/host.h"
+#include "platform/state.h"
 
 namespace tamrie {
 
@@ -158,6 +161,57 @@ TPackResult PackProjectPackage(const QString &archiveName)
         QFile::remove(partial);
     return result;
 }
+
+namespace {
+
+// The folder of the last send; it goes with its package when replaced or released.
+struct TSendingFolder {
+    std::unique_ptr<QTemporaryDir> Folder;
+};
+
+QString Formatted(int text, const QString &value)
+{
+    QString out = UiText(text);
+    out.replace(QStringLiteral("%s"), value);
+    return out;
+}
+
+} // namespace
+
+TSendingPackage PackProjectForSending()
+{
+    RemoveSendingFolder();
+    TSendingPackage result;
+    const QString name = ToQString(Document().ProgramName) + QStringLiteral(".tzap");
+    const QString cannotPack = Formatted(3128, name);
+    const QString temp = GetTempPathText();
+    // A new folder of mode 0700 under a random name: no other user can read the project, nor
+    // put a file of his own where the mail program will look.
+    auto folder = std::make_unique<QTemporaryDir>(temp + QStringLiteral("tamrie-XXXXXX"));
+    if (!folder->isValid()) {
+        result.Failure = cannotPack + QLatin1Char('\n') + Formatted(3130, temp);
+        return result;
+    }
+    const QString package = folder->filePath(name);
+    const TPackResult packed = PackProjectPackage(package);
+    if (!packed.ok()) {
+        result.Failure = cannotPack;
+        if (!packed.FailedFiles.empty())
+            result.Failure += QLatin1Char('\n') +
+                              Formatted(3129, DecodeCodePage(ProjectRelativeName(packed.FailedFiles.front())));
+        return result;
+    }
+    Current<TSendingFolder>().Folder = std::move(folder);
+    result.Path = package;
+    return result;
+}
+
+void ReportSendingPackFailure(const TSendingPackage &package)
+{
+    ShowHostMessage(package.Failure, UiText(1), TMsgIcon::Error);
+}
+
+void RemoveSendingFolder() { Current<TSendingFolder>().Folder.reset(); }
 
 bool UnpackProjectPackage(QString &path, const QString &targetFolder)
 {

@@ -40,6 +40,22 @@ struct TPackResult {
 // the result fail: a broken package is never taken for a good one.
 TPackResult PackProjectPackage(const QString &archiveName);
 
+// The package a send hands on (the e-mail, the upload): the program's name + ".tzap" in a folder
+// of its own inside the user's temporary folder, open to the user alone and named so that no
+// one can guess it, because the mail program reads the file after xdg-email has returned. Each
+// send's folder replaces the one before (that one is removed). Path is empty and Failure says
+// why when the package could not be made; nothing is left behind then.
+struct TSendingPackage {
+    QString Path;
+    QString Failure;
+    bool ok() const { return !Path.isEmpty(); }
+};
+TSendingPackage PackProjectForSending();
+// Tells the person why a send's package could not be made.
+void ReportSendingPackFailure(const TSendingPackage &package);
+// Removes the last send's folder with its package (the upload is done, Tamrie ends).
+void RemoveSendingFolder();
+
 // Unpacks the archive path into targetFolder and gives back in path the program file chosen in
 // it (empty when it holds none). The first ".TPR" entry is chosen; a later one named like the
 // archive replaces it. Before the first entry that would overwrite an existing file the person
