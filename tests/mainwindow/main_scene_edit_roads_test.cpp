@@ -117,6 +117,17 @@ protected:
         QAbstractButton *b = Button(BuildingPage, command);
         return b && b->isVisibleTo(&form->PageWidget(BuildingPage));
     }
+    // The Building page reached by the Tryby menu edits no scene for the program: Exit shows,
+    // Use and Cancel do not. The level is set back to Advanced afterwards.
+    void ExpectBuildingPageWithoutSceneEdit()
+    {
+        ChooseFromMenu(5000, TMainCommand::BuildingMode);
+        ASSERT_EQ(form->Page(), BuildingPage);
+        EXPECT_FALSE(Shows(TMainCommand::UseScene));
+        EXPECT_FALSE(Shows(TMainCommand::CancelScene));
+        EXPECT_TRUE(Shows(TMainCommand::Exit));
+        ChooseFromMenu(5000, TMainCommand::Advanced);
+    }
     // A menu of the menu bar opened by a click on its title, and its item clicked.
     void ChooseFromMenu(int caption, TMainCommand command)
     {
@@ -256,12 +267,7 @@ TEST_F(SceneEditRoads, EditingASceneCommandShowsItsSceneWithUseAndCancel_UseWrit
         EXPECT_EQ(cells[3], CmdStep);
         // Back on the Building page by the Tryby menu the scene is no longer edited for the
         // program.
-        ChooseFromMenu(5000, TMainCommand::BuildingMode);
-        ASSERT_EQ(form->Page(), BuildingPage);
-        EXPECT_FALSE(Shows(TMainCommand::UseScene));
-        EXPECT_FALSE(Shows(TMainCommand::CancelScene));
-        EXPECT_TRUE(Shows(TMainCommand::Exit));
-        ChooseFromMenu(5000, TMainCommand::Advanced);
+        ExpectBuildingPageWithoutSceneEdit();
     }
 }
 
@@ -297,12 +303,7 @@ TEST_F(SceneEditRoads, WhileTheFindWindowIsOpenNoRoadChangesThePage)
         QApplication::processEvents();
         // Nothing of the refused road is left behind: the Building page shows without Use and
         // Cancel.
-        ChooseFromMenu(5000, TMainCommand::BuildingMode);
-        ASSERT_EQ(form->Page(), BuildingPage);
-        EXPECT_FALSE(Shows(TMainCommand::UseScene));
-        EXPECT_FALSE(Shows(TMainCommand::CancelScene));
-        EXPECT_TRUE(Shows(TMainCommand::Exit));
-        ChooseFromMenu(5000, TMainCommand::Advanced);
+        ExpectBuildingPageWithoutSceneEdit();
     }
 }
 

@@ -65,6 +65,16 @@ protected:
     TempDir folder;
     std::unique_ptr<TApplicationStart> start;
 
+    // The scene "ogrod" in the folder, item 1 at its top left, drawn from its own bank 0 of one
+    // red.
+    void WriteRedSceneWithItsOwnBank()
+    {
+        TRaster red(585, 290, MakePixel(255, 0, 0));
+        SaveBankBitmapFile(red, nullptr, nullptr, true, ToShortString(folder.file(QStringLiteral("ogrod.B00"))));
+        TSceneRecord scene;
+        scene.cell(0, 0) = 1;
+        WriteScene(folder.file(QStringLiteral("ogrod.S00")), scene);
+    }
     TMainForm &Start(const QStringList &arguments)
     {
         start = std::make_unique<TApplicationStart>(arguments);
@@ -142,11 +152,7 @@ TEST_F(SceneRoads, TheEditMenusDrawItemsDrawTheProgramsBank_TheScenePagesButtons
 TEST_F(SceneRoads, TheItemWindowOfTheBuildingPageShowsTheBankTheSceneDrawsWith_UnderTheScenesName)
 {
     // The scene's own bank 0 in its folder, all red, and a program elsewhere.
-    TRaster red(585, 290, MakePixel(255, 0, 0));
-    SaveBankBitmapFile(red, nullptr, nullptr, true, ToShortString(folder.file(QStringLiteral("ogrod.B00"))));
-    TSceneRecord scene;
-    scene.cell(0, 0) = 1;
-    WriteScene(folder.file(QStringLiteral("ogrod.S00")), scene);
+    WriteRedSceneWithItsOwnBank();
     TMainForm &form = Start({});
     Document().ProgramFolder = ToShortString(folder.path() + QStringLiteral("/prog/"));
     Document().ProgramName = ShortString("las");
@@ -178,11 +184,7 @@ TEST_F(SceneRoads, TheItemWindowOfTheBuildingPageShowsTheBankTheSceneDrawsWith_U
 // item window once the editor closes. (The scene kept the picture it had before.)
 TEST_F(SceneRoads, TheScenesOwnBankSavedInThePictureEditorShowsOnTheScenesAndInTheItemWindow)
 {
-    TRaster red(585, 290, MakePixel(255, 0, 0));
-    SaveBankBitmapFile(red, nullptr, nullptr, true, ToShortString(folder.file(QStringLiteral("ogrod.B00"))));
-    TSceneRecord scene;
-    scene.cell(0, 0) = 1;
-    WriteScene(folder.file(QStringLiteral("ogrod.S00")), scene);
+    WriteRedSceneWithItsOwnBank();
     TMainForm &form = Start({folder.file(QStringLiteral("ogrod.S00"))});
     Document().ProgramFolder = ToShortString(folder.path() + QStringLiteral("/prog/"));
     Document().ProgramName = ShortString("las");
