@@ -365,10 +365,14 @@ void TUnzipFile::Extract(int index, const QString &targetFolder, bool withPaths)
         status_ = r;
         return;
     }
-    // Written beside the target and renamed over it when whole, so a failed entry leaves no
-    // half file and an existing file as it was.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
+    // An existing file is replaced only by a whole entry: written beside it and renamed over
+    // it. A new file is written in place (thousands of entries would otherwise wait for the
+    // disk once each) and removed again when the entry fails.
+    const bool replaces = QFileInfo::exists(target);
+    QSaveFile replacement(target);
+    QFile created(target);
+    QFileDevice &out = replaces ? static_cast<QFileDevice &>(replacement) : created;
+    if (!(replaces ? replacement.open(QIODevice::WriteOnly) : created.open(QIODevice::WriteOnly | QIODevice::NewOnly))) {
         unzCloseCurrentFile(Unz(unz_));
         status_ = ZipTargetFailed;
         return;
@@ -377,11 +381,21 @@ void TUnzipFile::Extract(int index, const QString &targetFolder, bool withPaths)
     const int closed = unzCloseCurrentFile(Unz(unz_));
     if (status == ZipOk && closed != UNZ_OK)
         status = closed;
-    if (status == ZipOk && !out.commit())
-        status = ZipTargetFailed;
-    if (status != ZipOk) {
-        out.cancelWriting();
-    } else if (entry.date.isValid()) {
+    if (replaces) {
+        if (status == ZipOk && !replacement.commit())
+            status = ZipTargetFailed;
+        if (status != ZipOk)
+            replacement.cancelWriting();
+    } else {
+        if (status == ZipOk && !created.flush())
+            status = ZipTargetFailed;
+        created.close();
+        if (status == ZipOk && created.error() != QFileDevice::NoError)
+            status = ZipTargetFailed;
+        if (status != ZipOk)
+            created.remove();
+    }
+    if (status == ZipOk && entry.date.isValid()) {
         QFile written(target);
         if (written.open(QIODevice::ReadWrite))
             written.setFileTime(entry.date, QFileDevice::FileModificationTime);
