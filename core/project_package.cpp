@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <sys/resource.h>
 
 #include "core/document.h"
@@ -15,6 +17,7 @@
 #include "platform/codepage.h"
 #include "platform/file_system.h"
 #include "platform/host.h"
+#include "platform/state.h"
 
 namespace tamrie {
 
@@ -165,6 +168,57 @@ TPackResult PackProjectPackage(const QString &archiveName)
     return result;
 }
 
+namespace {
+
+// The folder of the last send; it goes with its package when replaced or released.
+struct TSendingFolder {
+    std::unique_ptr<QTemporaryDir> Folder;
+};
+
+QString Formatted(int text, const QString &value)
+{
+    QString out = UiText(text);
+    out.replace(QStringLiteral("%s"), value);
+    return out;
+}
+
+} // namespace
+
+TSendingPackage PackProjectForSending()
+{
+    RemoveSendingFolder();
+    TSendingPackage result;
+    const QString name = ToQString(Document().ProgramName) + QStringLiteral(".tzap");
+    const QString cannotPack = Formatted(3128, name);
+    const QString temp = GetTempPathText();
+    // A new folder of mode 0700 under a random name: no other user can read the project, nor
+    // put a file of his own where the mail program will look.
+    auto folder = std::make_unique<QTemporaryDir>(temp + QStringLiteral("tamrie-XXXXXX"));
+    if (!folder->isValid()) {
+        result.Failure = cannotPack + QLatin1Char('\n') + Formatted(3130, temp);
+        return result;
+    }
+    const QString package = folder->filePath(name);
+    const TPackResult packed = PackProjectPackage(package);
+    if (!packed.ok()) {
+        result.Failure = cannotPack;
+        if (!packed.FailedFiles.empty())
+            result.Failure += QLatin1Char('\n') +
+                              Formatted(3129, DecodeCodePage(ProjectRelativeName(packed.FailedFiles.front())));
+        return result;
+    }
+    Current<TSendingFolder>().Folder = std::move(folder);
+    result.Path = package;
+    return result;
+}
+
+void ReportSendingPackFailure(const TSendingPackage &package)
+{
+    ShowHostMessage(package.Failure, UiText(1), TMsgIcon::Error);
+}
+
+void RemoveSendingFolder() { Current<TSendingFolder>().Folder.reset(); }
+
 uint64_t PackageSizeLimit(const QString &targetFolder)
 {
     uint64_t limit = PackageSizeCeiling;
@@ -304,13 +358,13 @@ bool ResolveProjectPackage(const QString &fileName, QString &programPath, bool t
     int text = 327;
     switch (result) {
     case TUnpackResult::Unpacked: text = 327; break;
-    case TUnpackResult::Damaged: text = 3129; break;
-    case TUnpackResult::TooLarge: text = 3130; break;
-    case TUnpackResult::WriteFailed: text = 3131; break;
+    case TUnpackResult::Damaged: text = 3134; break;
+    case TUnpackResult::TooLarge: text = 3135; break;
+    case TUnpackResult::WriteFailed: text = 3136; break;
     case TUnpackResult::Declined:
         // The person chose it; only a run nobody watches is told.
         if (refusal)
-            *refusal = UiText(3132).replace(QStringLiteral("%s"), name);
+            *refusal = UiText(3137).replace(QStringLiteral("%s"), name);
         return false;
     }
     TMessageRequest request;

@@ -54,6 +54,22 @@ enum class TUnpackResult {
 // less when the disk has less room or the process may not write so large a file.
 uint64_t PackageSizeLimit(const QString &targetFolder);
 
+// The package a send hands on (the e-mail, the upload): the program's name + ".tzap" in a folder
+// of its own inside the user's temporary folder, open to the user alone and named so that no
+// one can guess it, because the mail program reads the file after xdg-email has returned. Each
+// send's folder replaces the one before (that one is removed). Path is empty and Failure says
+// why when the package could not be made; nothing is left behind then.
+struct TSendingPackage {
+    QString Path;
+    QString Failure;
+    bool ok() const { return !Path.isEmpty(); }
+};
+TSendingPackage PackProjectForSending();
+// Tells the person why a send's package could not be made.
+void ReportSendingPackFailure(const TSendingPackage &package);
+// Removes the last send's folder with its package (the upload is done, Tamrie ends).
+void RemoveSendingFolder();
+
 // Unpacks the archive path into targetFolder and gives back in path the program file chosen in
 // it (empty when it holds none). The archive's declared sizes are checked before anything is
 // written; a refused package, or one that fails half-way, leaves no file of its own behind.

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QWindow>
 #include <memory>
 
 #include "core/ui_text.h"
@@ -37,6 +38,23 @@ QLabel *TitleLabel(QWidget *parent, const QColor &colour, int x, int y)
     l->setGeometry(x, y, 380, PointsToPixels(48) * 3 / 2);
     return l;
 }
+
+// Ends the splash at the first key any of Tamrie's windows gets; the key goes on to where it was
+// going (a key the splash itself gets ends it there).
+class TSplashKeyWatch : public QObject {
+public:
+    explicit TSplashKeyWatch(QWidget &splash) : splash_(splash) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        // A shortcut key never reaches a key press; its override query comes first for every key.
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+            splash_.hide();
+        return false;
+    }
+
+private:
+    QWidget &splash_;
+};
 
 } // namespace
 
@@ -88,6 +106,21 @@ void TAboutForm::keyPressEvent(QKeyEvent *event)
     hide();
 }
 
+void TAboutForm::EndAtFirstKey()
+{
+    if (!keyWatch_)
+        keyWatch_ = std::make_unique<TSplashKeyWatch>(*this);
+    QCoreApplication::instance()->installEventFilter(keyWatch_.get());
+}
+
+void TAboutForm::hideEvent(QHideEvent *event)
+{
+    // The watch is kept: this may run inside its own filter.
+    if (keyWatch_)
+        QCoreApplication::instance()->removeEventFilter(keyWatch_.get());
+    QDialog::hideEvent(event);
+}
+
 bool TAboutForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
@@ -109,14 +142,32 @@ TAboutForm *AboutFormIfAny() { return Current<TAboutFormHolder>().Form.get(); }
 
 void FreeAboutForm() { Current<TAboutFormHolder>().Form.reset(); }
 
-void ShowAboutSplash()
+void ShowAboutSplash(QWidget *mainWindow)
 {
     TAboutForm &about = AboutForm();
     RemoveCaptionBar(about);
+    if (mainWindow) {
+        // The window system reads which window a window belongs to when it is shown, so both
+        // native windows are made now, before the main window exists on the screen.
+        mainWindow->winId();
+        about.winId();
+        about.windowHandle()->setTransientParent(mainWindow->windowHandle());
+    }
     about.ShowOver(nullptr);
+    about.EndAtFirstKey();
     // Painted now: the loading that follows keeps the event loop away for a while.
     about.repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void StandAboutSplashOver(QWidget *mainWindow)
+{
+    TAboutForm *about = AboutFormIfAny();
+    if (!about || !about->isVisible())
+        return;
+    // Shown before the main window, it would end behind it where no window manager keeps the
+    // order.
+    about->ShowOver(mainWindow);
 }
 
 void CloseAboutSplash()

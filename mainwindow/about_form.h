@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 class QFrame;
 class QLabel;
@@ -21,9 +22,17 @@ public:
     QLabel *TitleShadow = nullptr;
     QLabel *Version = nullptr;
 
+    // While it serves as the splash, the first key pressed in any of Tamrie's windows ends it,
+    // also one that goes to the main window.
+    void EndAtFirstKey();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::unique_ptr<QObject> keyWatch_;
 };
 
 // The one about box, made on first use.
@@ -31,8 +40,13 @@ TAboutForm &AboutForm();
 TAboutForm *AboutFormIfAny();
 void FreeAboutForm();
 
-// The start-up's splash: the about box shown and painted before the main window loads.
-void ShowAboutSplash();
+// The start-up's splash: the about box shown and painted before the main window loads. Given the
+// main window, it is made a window of the main window's, so the window system keeps it above
+// the main window once that is shown.
+void ShowAboutSplash(QWidget *mainWindow = nullptr);
+// The main window is shown: the splash comes to stand centred in front of it, until the main
+// window is activated or a key is pressed.
+void StandAboutSplashOver(QWidget *mainWindow);
 // Ends it (the main window is up, or a run at start needs no splash).
 void CloseAboutSplash();
 

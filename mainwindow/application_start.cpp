@@ -68,10 +68,10 @@ TApplicationStart::TApplicationStart(const QStringList &arguments)
     }
 
     mainForm_ = std::make_unique<TMainForm>();
-    // The about box stands as the splash while the main window loads (nobody sees an
-    // unattended run).
+    // The about box stands as the splash while the main window loads, and in front of it once
+    // it is shown (nobody sees an unattended run).
     if (!line.Unattended)
-        ShowAboutSplash();
+        ShowAboutSplash(mainForm_.get());
     mainForm_->InitializeMainWindow(arguments);
 
     TMainForm *form = mainForm_.get();
@@ -81,6 +81,7 @@ TApplicationStart::TApplicationStart(const QStringList &arguments)
 
     ApplicationFlags().ApplicationReady = true;
     mainForm_->show();
+    StandAboutSplashOver(mainForm_.get());
 }
 
 TApplicationStart::~TApplicationStart()

@@ -360,6 +360,8 @@ void TMainForm::FormDestroy()
     housekeeping_.stop();
     HelpBinding().CloseWindow();
     FreeMainResources();
+    // The last mailed package has been read by now, or never will be.
+    RemoveSendingFolder();
 }
 
 void TMainForm::FreeMainResources()

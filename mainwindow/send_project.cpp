@@ -1,6 +1,5 @@
 #include "mainwindow/send_project.h"
 
-#include <QFile>
 #include <QProcess>
 
 #include "core/document.h"
@@ -63,26 +62,28 @@ bool SendProjectByMail(const QString &mailer)
     if (!AskSaveProgramEx(true))
         return false;
     const std::vector<QString> files = ListProjectFiles();
-    const QString name = ToQString(Document().ProgramName);
-    const QString package = GetTempPathText() + name + ".tzap";
+    // A broken package is never sent as if it were the project.
+    const TSendingPackage package = PackProjectForSending();
+    if (!package.ok()) {
+        ReportSendingPackFailure(package);
+        return false;
+    }
     TMailMessage m;
-    SetMailSubject(m, name);
-    AddMailAttachment(m, package);
+    SetMailSubject(m, ToQString(Document().ProgramName));
+    AddMailAttachment(m, package.Path);
     for (const QString &f : files)
         AddMailBodyLine(m, DecodeCodePage(ProjectRelativeName(f)));
     bool sent = false;
     try {
-        QFile::remove(package);
-        const TPackResult packed = PackProjectPackage(package);
-        // A broken package is never sent as if it were the project.
-        if (packed.ok())
-            sent = SendMailMessage(m, mailer) == 0;
+        sent = SendMailMessage(m, mailer) == 0;
     } catch (...) {
-        QFile::remove(package);
+        RemoveSendingFolder();
         throw;
     }
+    // The mail program reads a package it took after xdg-email returns: that one stays until
+    // the next send or the end of Tamrie.
     if (!sent)
-        QFile::remove(package);
+        RemoveSendingFolder();
     return sent;
 }
 

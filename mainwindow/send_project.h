@@ -1,6 +1,6 @@
-// Sending the project by e-mail: the package is built in the temporary folder and handed to the
-// user's mail program by xdg-email, with the program's name as subject and the packed files
-// listed as the text; the mail program's own window lets the person choose the recipient.
+// Sending the project by e-mail: the package is built in a private temporary folder and handed
+// to the user's mail program by xdg-email, with the program's name as subject and the packed
+// files listed as the text; the mail program's own window lets the person choose the recipient.
 #pragma once
 
 #include <QString>
@@ -34,9 +34,10 @@ QStringList MailArguments(const TMailMessage &m);
 int SendMailMessage(const TMailMessage &m, const QString &mailer = QStringLiteral("xdg-email"));
 
 // The command: the program must be saved first; nothing is sent when the person cancels. The
-// package is left in the temporary folder once the mail program has it (it reads the file
-// after xdg-email returns) and is written anew by the next send; it is deleted when the send
-// failed. True when the mail program took the message.
+// package is made by PackProjectForSending and stays once the mail program has it (it reads the
+// file after xdg-email returns), until the next send or the end of Tamrie; it is removed when
+// the send failed. A package that cannot be made is reported and nothing is sent. True when the
+// mail program took the message.
 bool SendProjectByMail(const QString &mailer = QStringLiteral("xdg-email"));
 
 } // namespace tamrie

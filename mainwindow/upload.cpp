@@ -1,6 +1,5 @@
 #include "mainwindow/upload.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <stdexcept>
 
@@ -8,7 +7,6 @@
 #include "core/project_commands.h"
 #include "core/project_package.h"
 #include "platform/app_paths.h"
-#include "platform/codepage.h"
 #include "platform/ini_file.h"
 #include "platform/url_encode.h"
 
@@ -171,10 +169,9 @@ std::string UploadDoneParams(const std::string &remoteName, const std::string &p
 
 namespace {
 
-// Deletes the package on every way out of the command.
-struct TPackageGuard {
-    QString path;
-    ~TPackageGuard() { QFile::remove(path); }
+// Removes the package with its folder on every way out of the command: the transfer has read it.
+struct TSendingFolderGuard {
+    ~TSendingFolderGuard() { RemoveSendingFolder(); }
 };
 
 } // namespace
@@ -184,8 +181,7 @@ TUploadResult UploadProject(const TUploadServices &sv)
     if (!AskSaveProgramEx(true))
         return TUploadResult::NotSaved;
     const std::string programName = Document().ProgramName.str();
-    TPackageGuard package{GetTempPathText() + DecodeCodePage(programName) + ".tzap"};
-    const std::string packageName = EncodeCodePage(QFileInfo(package.path).fileName());
+    const std::string packageName = programName + ".tzap";
 
     std::string reply;
     if (!sv.RunForm(1, {{"ProgramName", programName}}, reply)) {
@@ -201,16 +197,16 @@ TUploadResult UploadProject(const TUploadServices &sv)
         sv.Busy(true);
     const std::vector<QString> files = ListProjectFiles();
     TUploadStatistics stats = CollectFileStatistics(files);
-    QFile::remove(package.path);
-    const TPackResult packed = PackProjectPackage(package.path);
+    const TSendingPackage package = PackProjectForSending();
+    const TSendingFolderGuard removed;
     if (sv.Busy)
         sv.Busy(false);
     // A broken package is never sent as if it were the project.
-    if (!packed.ok()) {
-        sv.ShowError();
+    if (!package.ok()) {
+        ReportSendingPackFailure(package);
         return TUploadResult::Failed;
     }
-    stats.PackageSize = static_cast<uint64_t>(QFileInfo(package.path).size());
+    stats.PackageSize = static_cast<uint64_t>(QFileInfo(package.Path).size());
     if (sv.Counts)
         stats.Program = sv.Counts();
 
@@ -223,7 +219,7 @@ TUploadResult UploadProject(const TUploadServices &sv)
         if (sv.RunForm(2, UploadAccountParams(programName, packageName, stats), account)) {
             const TFtpAccount a = ParseUploadAccount(UnscrambleUploadReply(account, sv.ReplyKey));
             remoteName = a.RemoteName;
-            if (sv.Ftp && sv.Ftp->Upload(package.path, a) == TFtpStatus::Done)
+            if (sv.Ftp && sv.Ftp->Upload(package.Path, a) == TFtpStatus::Done)
                 doneUrl = sv.DoneUrl();
         }
     } catch (...) {

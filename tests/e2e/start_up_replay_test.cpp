@@ -107,11 +107,11 @@ TEST_P(StartUpReplay, StartsAndEndsByItselfAndSaysWhyNothingOpened)
 }
 
 INSTANTIATE_TEST_SUITE_P(KeptStarts, StartUpReplay,
-                         ::testing::Values(Case{"Z01_MANY8000.zip", 0, false, 90},
-                                           Case{"Z02_BOMB_OVERLAP.zip", 3129, true, 30},
-                                           Case{"Z03_BOMB_1G.zip", 3130, true, 30},
+                         ::testing::Values(Case{"Z01_MANY8000.zip", 0, false, 60},
+                                           Case{"Z02_BOMB_OVERLAP.zip", 3134, true, 30},
+                                           Case{"Z03_BOMB_1G.zip", 3135, true, 30},
                                            Case{"Z04_NOPROGRAM.zip", 327, false, 30},
-                                           Case{"I01_HISTORY4000.INI", 0, false, 60},
+                                           Case{"I01_HISTORY4000.INI", 0, false, 30},
                                            Case{"I02_HISTORYMAX.INI", 0, false, 30},
                                            Case{"I03_PANELHEIGHT.INI", 0, false, 30},
                                            Case{"I04_PLACEMENT.INI", 0, false, 30}),

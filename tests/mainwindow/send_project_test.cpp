@@ -2,16 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <functional>
+#include <map>
+#include <sys/stat.h>
 
 #include "core/document.h"
 #include "core/interfaces/main_window_services.h"
 #include "core/run_flags.h"
 #include "core/zip_archive.h"
+#include "mainwindow/application_start.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/main_menus_widget.h"
 #include "platform/codepage.h"
 #include "platform/state.h"
 #include "support/fake_main_window_services.h"
+#include "support/main_window_states.h"
+#include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
 namespace tamrie {
@@ -60,6 +69,27 @@ protected:
             out.removeLast();
         return out;
     }
+    // The folders the sends left in the temporary folder.
+    QStringList sendingFolders(const QString &temp = "tmp") const
+    {
+        QStringList out;
+        for (const QString &name : QDir(dir.file(temp)).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+            out << dir.file(temp) + "/" + name;
+        return out;
+    }
+    // What the package holds: entry name and bytes.
+    static std::map<std::string, QByteArray> packageContents(const QString &package)
+    {
+        test::TempDir out;
+        TUnzipFile zip(package);
+        std::map<std::string, QByteArray> contents;
+        for (int i = 0; i < zip.Count(); ++i) {
+            zip.Extract(i, out.path(), true);
+            contents[zip.Items(i).name] = out.read(QString::fromStdString(zip.Items(i).name));
+        }
+        EXPECT_EQ(zip.Close(), ZipOk);
+        return contents;
+    }
     test::TempDir dir;
     TCurrent<TDocument>::Scoped document;
     TCurrent<TApplicationFlags>::Scoped flags;
@@ -81,11 +111,32 @@ TEST_F(SendProjectTest, ThePackageAndTheFileListGoToTheMailProgram)
     const QString body = args[4];
     EXPECT_TRUE(body == "GRA.TPR\r\nGRA.S00\r\n" || body == "GRA.S00\r\nGRA.TPR\r\n") << body.toStdString();
     EXPECT_EQ(args[5], "--attach");
-    EXPECT_EQ(args[6], dir.path() + "/tmp/GRA.tzap");
-    // What the mail program got is the project, whole.
-    TUnzipFile zip(dir.file("attached"));
-    EXPECT_EQ(zip.status(), ZipOk);
-    EXPECT_EQ(zip.Count(), 2);
+    // The program's own name, in a folder of its own that the user alone may enter.
+    const QFileInfo package(args[6]);
+    EXPECT_EQ(package.fileName(), "GRA.tzap");
+    ASSERT_EQ(sendingFolders(), QStringList{package.absolutePath()});
+    struct stat folder {};
+    ASSERT_EQ(stat(QFile::encodeName(package.absolutePath()).constData(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 07777, 0700u);
+    // What the mail program got is the project, whole; and the mail program, which reads it
+    // after xdg-email has returned, still finds it.
+    const std::map<std::string, QByteArray> project{{"GRA.TPR", "program"}, {"GRA.S00", "scene"}};
+    EXPECT_EQ(packageContents(dir.file("attached")), project);
+    EXPECT_EQ(packageContents(package.absoluteFilePath()), project);
+}
+
+TEST_F(SendProjectTest, EachSendHasAFolderNobodyCanGuessAndTheNextSendRemovesIt)
+{
+    dir.write("project/GRA.TPR", "program");
+    ASSERT_TRUE(SendProjectByMail());
+    const QStringList first = sendingFolders();
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_TRUE(SendProjectByMail());
+    const QStringList second = sendingFolders();
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(QFileInfo::exists(first[0]));
+    EXPECT_EQ(recorded().value(6), second[0] + "/GRA.tzap");
 }
 
 TEST_F(SendProjectTest, AFailingMailProgramLeavesNoPackage)
@@ -93,8 +144,53 @@ TEST_F(SendProjectTest, AFailingMailProgramLeavesNoPackage)
     dir.write("project/GRA.TPR", "program");
     writeMailer(3);
     EXPECT_FALSE(SendProjectByMail());
-    EXPECT_FALSE(QFile::exists(dir.path() + "/tmp/GRA.tzap"));
+    EXPECT_EQ(sendingFolders(), QStringList{});
     EXPECT_EQ(SendMailMessage(TMailMessage{}, dir.path() + "/bin/none"), -1);
+}
+
+TEST_F(SendProjectTest, APackageThatCannotBeMadeIsReportedAndNothingIsSent)
+{
+    dir.write("project/GRA.TPR", "program");
+    dir.write("plik", "");
+    const QString unreadable = dir.file("project/GRAobraz.bmp");
+    struct Case {
+        const char *name;
+        std::function<void()> arrange, undo;
+        QString reason;
+    };
+    const Case cases[] = {
+        // A project file that opens but cannot be read (even by root): the first bytes of a
+        // process's memory are never mapped.
+        {"a project file that cannot be read", [&] { ASSERT_TRUE(QFile::link("/proc/self/mem", unreadable)); },
+         [&] { QFile::remove(unreadable); }, "Nie można odczytać pliku 'GRAobraz.bmp'."},
+        // No folder can be made below a plain file, by root either.
+        {"a temporary folder that cannot be written", [&] { qputenv("TMPDIR", dir.file("plik").toUtf8()); },
+         [&] { qputenv("TMPDIR", (dir.path() + "/tmp").toUtf8()); },
+         "Nie można utworzyć folderu tymczasowego w '" + dir.file("plik") + "/'."},
+    };
+    for (const Case &c : cases) {
+        c.arrange();
+        test::ScriptedHost host;
+        host.answer(TMsgAnswer::Ok);
+        {
+            TScopedHost scoped(host);
+            EXPECT_FALSE(SendProjectByMail()) << c.name;
+        }
+        c.undo();
+        ASSERT_EQ(host.messageTexts().size(), 1u) << c.name;
+        EXPECT_EQ(host.messageTexts()[0], "Nie udało się spakować projektu do pliku 'GRA.tzap'.\n" + c.reason) << c.name;
+        EXPECT_EQ(host.asked()[0].message.Icon, TMsgIcon::Error) << c.name;
+        EXPECT_FALSE(QFile::exists(dir.file("record"))) << c.name;
+        EXPECT_EQ(sendingFolders(), QStringList{}) << c.name;
+    }
+    // The package of a send before is not left behind by one that fails.
+    ASSERT_TRUE(SendProjectByMail());
+    ASSERT_TRUE(QFile::link("/proc/self/mem", unreadable));
+    test::ScriptedHost host;
+    host.answer(TMsgAnswer::Ok);
+    TScopedHost scoped(host);
+    EXPECT_FALSE(SendProjectByMail());
+    EXPECT_EQ(sendingFolders(), QStringList{});
 }
 
 TEST_F(SendProjectTest, CancellingTheSaveQuestionSendsNothing)
@@ -106,7 +202,30 @@ TEST_F(SendProjectTest, CancellingTheSaveQuestionSendsNothing)
     window.saveChangesAnswers = {SaveChangesCancel};
     EXPECT_FALSE(SendProjectByMail());
     EXPECT_FALSE(QFile::exists(dir.file("record")));
-    EXPECT_FALSE(QFile::exists(dir.path() + "/tmp/GRA.tzap"));
+    EXPECT_EQ(sendingFolders(), QStringList{});
+}
+
+TEST_F(SendProjectTest, TheMailItemsPackageIsRemovedWhenTamrieEnds)
+{
+    test::TMainWindowStates states;
+    dir.write("project/GRA.TPR", "program");
+    auto start = std::make_unique<TApplicationStart>(QStringList{});
+    // A temporary folder of the send's own: the start leaves folders of its own in the other.
+    QDir(dir.path()).mkpath("mailtmp");
+    qputenv("TMPDIR", dir.file("mailtmp").toUtf8());
+    Document().ProgramFolder = ToShortString(dir.path() + "/project/");
+    Document().ProgramName = "GRA";
+    // The main window hides the item and keeps it disabled (no service is offered); its command
+    // is what it would call.
+    QAction *item = start->MainForm()->Menus().Actions(TMainCommand::MailProject).first();
+    EXPECT_FALSE(item->isVisible());
+    ASSERT_TRUE(SendProjectByMail());
+    const QStringList folders = sendingFolders("mailtmp");
+    ASSERT_EQ(folders.size(), 1) << recorded().join(' ').toStdString();
+    EXPECT_EQ(recorded().value(6), folders[0] + "/GRA.tzap");
+    EXPECT_TRUE(QFile::exists(folders[0] + "/GRA.tzap"));
+    start.reset();
+    EXPECT_EQ(sendingFolders("mailtmp"), QStringList{});
 }
 
 TEST(MailMessageTest, ArgumentsKeepEveryTextWhole)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -15,6 +16,7 @@
 #include "platform/state.h"
 #include "support/local_ftp_server.h"
 #include "support/local_http_server.h"
+#include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
 namespace tamrie {
@@ -110,7 +112,9 @@ public:
         sv.DoneUrl = [this] { return UploadDoneUrl(factory(), client, directory()); };
         sv.OpenPage = [this](const std::string &url) {
             opened.push_back(url);
-            packageWhileOpening = QFile::exists(packagePath());
+            packagesWhileOpening = packages();
+            for (const QString &p : packagesWhileOpening)
+                packageSizesWhileOpening.push_back(QFileInfo(p).size());
             return openSucceeds;
         };
         sv.Inform = [this](int n) { informed.push_back(n); };
@@ -124,7 +128,16 @@ public:
         return [] { return std::unique_ptr<IHttpGet>(new THttpGetClient(1000)); };
     }
     TServiceDirectory directory() { return {dir.file("none"), http.url("/dir")}; }
-    QString packagePath() const { return dir.path() + "/tmp/GRA.tzap"; }
+    // The packages the sends left in the temporary folder, each in a folder of its own.
+    QStringList packages() const
+    {
+        QStringList out;
+        const QDir tmp(dir.path() + "/tmp");
+        for (const QString &folder : tmp.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+            for (const QString &file : QDir(tmp.filePath(folder)).entryList(QDir::Files | QDir::Hidden))
+                out << tmp.filePath(folder) + "/" + file;
+        return out;
+    }
 
     test::THttpAnswer serve(const std::string &target)
     {
@@ -169,7 +182,8 @@ public:
     std::vector<int> informed;
     std::vector<bool> minimised;
     int errors = 0, statusWindows = 0;
-    bool packageWhileOpening = false;
+    QStringList packagesWhileOpening;
+    std::vector<qint64> packageSizesWhileOpening;
 };
 
 TEST_F(UploadTest, AWholeUploadPutsThePackageOnTheServerAndOpensThePage)
@@ -191,8 +205,11 @@ TEST_F(UploadTest, AWholeUploadPutsThePackageOnTheServerAndOpensThePage)
     EXPECT_EQ(opened[0].substr(0, expected.size()), expected);
     EXPECT_NE(accountQuery.find("&login=ala"), std::string::npos);
     EXPECT_NE(accountQuery.find("&FileSize=" + std::to_string(sent.size())), std::string::npos);
-    EXPECT_FALSE(QFile::exists(packagePath()));
-    EXPECT_TRUE(packageWhileOpening);
+    EXPECT_EQ(packages(), QStringList{});
+    // Named after the program, the one package the transfer read stood until the upload ended.
+    ASSERT_EQ(packagesWhileOpening.size(), 1);
+    EXPECT_EQ(QFileInfo(packagesWhileOpening[0]).fileName(), "GRA.tzap");
+    EXPECT_EQ(packageSizesWhileOpening, std::vector<qint64>{sent.size()});
 }
 
 TEST_F(UploadTest, EveryFailureEndsInTheErrorWindowAndLeavesNoPackage)
@@ -222,8 +239,27 @@ TEST_F(UploadTest, EveryFailureEndsInTheErrorWindowAndLeavesNoPackage)
         EXPECT_EQ(UploadProject(services()), c.result) << c.name;
         EXPECT_EQ(errors, c.errors) << c.name;
         EXPECT_EQ(informed, c.informed) << c.name;
-        EXPECT_FALSE(QFile::exists(packagePath())) << c.name;
+        EXPECT_EQ(packages(), QStringList{}) << c.name;
     }
+}
+
+TEST_F(UploadTest, APackageThatCannotBeMadeIsReportedAndNothingIsUploaded)
+{
+    // A project file that opens but cannot be read (even by root): the first bytes of a
+    // process's memory are never mapped.
+    ASSERT_TRUE(QFile::link("/proc/self/mem", dir.file("project/GRAobraz.bmp")));
+    test::ScriptedHost host;
+    host.answer(TMsgAnswer::Ok);
+    TScopedHost scoped(host);
+    EXPECT_EQ(UploadProject(services()), TUploadResult::Failed);
+    EXPECT_EQ(host.messageTexts(),
+              std::vector<QString>{"Nie udało się spakować projektu do pliku 'GRA.tzap'.\n"
+                                   "Nie można odczytać pliku 'GRAobraz.bmp'."});
+    EXPECT_EQ(errors, 0);
+    EXPECT_TRUE(ftpServer.files.empty());
+    EXPECT_EQ(accountQuery, "");
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(packages(), QStringList{});
 }
 
 } // namespace
