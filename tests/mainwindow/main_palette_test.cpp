@@ -40,6 +40,7 @@
 #include "support/program_builder.h"
 #include "support/temp_dir.h"
 #include "support/drag_script.h"
+#include "support/keep_grab.h"
 
 using namespace tamrie;
 
@@ -165,6 +166,11 @@ TEST_F(SettingsPalette, RowsFromTheSettingsFileStayWithinTheLevelsPalette)
         TMainForm &form = *start.MainForm();
         EXPECT_EQ(form.Placement().CommandPanelRows, c.shown) << c.rows;
         EXPECT_EQ(form.PageWidget(ProgrammingPage).ContentPanel()->height(), c.shown * PaletteRowHeight) << c.rows;
+        if (c.rows == 100000 && c.level == 1) {
+            form.ChangePage(ProgrammingPage);
+            QApplication::processEvents();
+            test::KeepGrab(form, QStringLiteral("palette_rows_from_settings.png"));
+        }
         form.hide();
     }
 }
