@@ -72,8 +72,13 @@ void TMainForm::EditCommandElement(int32_t index)
     const int32_t n = plain && std::isfinite(value) ? static_cast<int32_t>(std::clamp(value, -1e9, 1e9)) : 0;
     ShortString pictureFile;
     if (code == BuildScene) {
+        // The Building page with Use and Cancel, through the page change and its vetoes: while
+        // the find window is open the page stays and nothing is edited.
         SetSceneEditingMode(index + 1, argEnd);
-        SetPage(BuildingPage);
+        if (!ChangePage(BuildingPage)) {
+            SetSceneEditingMode(-1, -1);
+            return;
+        }
         SwitchSceneNumber(std::clamp(n, 0, 99), false);
         return;
     }

@@ -65,9 +65,12 @@ bool TMainForm::HandleSceneCommand(TMainCommand command)
         // The scene editor opened from the Programming page: a scene of the program's folder,
         // with Cancel to go back.
         CancelPendingEdit();
+        if (FindReplaceVisible())
+            return true; // the page stays, and so does the scene
         SceneState().SceneFolder = Document().ProgramFolder;
         switcherTag_ = -2;
-        ChangePage(BuildingPage);
+        if (!ChangePage(BuildingPage))
+            switcherTag_ = -1;
         return true;
     case TMainCommand::UseScene: UseSceneClick(true); return true;
     case TMainCommand::CancelScene: UseSceneClick(false); return true;
@@ -91,7 +94,10 @@ void TMainForm::UseSceneClick(bool use)
         TScenePages::UseSceneInProgram(switcherTag_, sceneArgumentEnd_, SceneState().SceneNumber);
     switcherTag_ = -1;
     sceneArgumentEnd_ = -1;
-    SetPage(ProgrammingPage);
+    // Through the page change, which asks about a scene changed meanwhile: the Building page
+    // shows the stored scene when the child comes back.
+    if (!ChangePage(ProgrammingPage))
+        SetPage(ProgrammingPage);
     ApplyPageMenus();
     EditorServices().RepaintProgramView();
 }

@@ -178,25 +178,30 @@ void TPaintBinding::PaintBankSave(const ShortString &fileName, const TPaper &pap
         if (table_ == TPaintEventTable::None || bank < 0)
             return;
         const TDocument &doc = Document();
+        const QString extension = ExtensionOfName(saved);
         bool own = false;
-        const QString programFile = ResolveBankFile(
-            ResolvePath(doc.ProgramFolder + doc.ProgramName) + ExtensionOfName(saved), own);
-        if (!SameFile(programFile, saved))
-            return;
-        CopyPaperInto(*SlotOf(table_, bank), paper);
-        SetOwnMark(true, bank, own);
-        const bool sceneOfProgram = SceneBelongsToProgram();
-        if (table_ == TPaintEventTable::Program && sceneOfProgram)
-            SceneBanks()[static_cast<size_t>(bank)].Picture =
-                std::make_unique<TRaster>(BankWidth, BankHeight, PalettePixel(0));
-        if (table_ == TPaintEventTable::Scene && sceneOfProgram)
-            CopyPaperInto(ProgramBanks()[static_cast<size_t>(bank)], paper);
-        // Only the program's own scene takes the picture: a scene of another project keeps its
-        // own bank under the same number.
+        const QString programFile = ResolveBankFile(ResolvePath(doc.ProgramFolder + doc.ProgramName) + extension, own);
+        // The file the scene draws this bank from: its own beside it, else the default one.
+        bool sceneOwn = false;
+        const QString sceneFile = ResolveBankFile(ResolvePath(BankBaseName(SceneTable)) + extension, sceneOwn);
+        const bool programs = SameFile(programFile, saved);
+        const bool scenes = SameFile(sceneFile, saved);
         TBankSlot &sceneSlot = SceneBanks()[static_cast<size_t>(bank)];
-        if (sceneSlot.Picture && (sceneOfProgram || table_ == TPaintEventTable::Scene)) {
+        if (programs) {
+            CopyPaperInto(*SlotOf(table_, bank), paper);
+            SetOwnMark(true, bank, own);
+            const bool sceneOfProgram = SceneBelongsToProgram();
+            if (table_ == TPaintEventTable::Program && sceneOfProgram)
+                sceneSlot.Picture = std::make_unique<TRaster>(BankWidth, BankHeight, PalettePixel(0));
+            if (table_ == TPaintEventTable::Scene && sceneOfProgram)
+                CopyPaperInto(ProgramBanks()[static_cast<size_t>(bank)], paper);
+        }
+        // The scene shows what it draws with: a scene of another project keeps its own bank
+        // when the program's is saved, and takes its own bank file when that is saved. A slot
+        // not loaded yet reads the saved file when it is first drawn.
+        if (scenes && sceneSlot.Picture) {
             CopyPaperInto(sceneSlot, paper);
-            SetOwnMark(false, bank, own);
+            SetOwnMark(false, bank, sceneOwn);
             SceneWindow().RedrawScene();
         }
     } catch (...) {

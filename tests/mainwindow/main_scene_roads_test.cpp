@@ -1,6 +1,6 @@
 // The scenes of the Building and Conjuring pages as a child meets them in the main window that
-// main.cpp starts: the scene named on the command line, the item window of the scene's banks
-// and the Draw items of the Edit menus.
+// main.cpp starts: the scene named on the command line, the item window of the scene's banks,
+// the Draw items of the Edit menus and a bank drawn for the scene in the picture editor.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -28,7 +28,11 @@
 #include "mainwindow/raster_image_widget.h"
 #include "platform/raster.h"
 #include <QToolButton>
+#include "paint/paint_canvas_widget.h"
+#include "paint/paint_context.h"
 #include "paint/paint_dlg.h"
+#include "paint/paint_tools.h"
+#include "paint/picture_editor_form.h"
 #include "support/keep_grab.h"
 #include "support/programming_page_window.h"
 #include "support/programming_page_states.h"
@@ -167,6 +171,59 @@ TEST_F(SceneRoads, TheItemWindowOfTheBuildingPageShowsTheBankTheSceneDrawsWith_U
     ASSERT_TRUE(shown);
     EXPECT_EQ(inWindow & 0xFFFFFF, onScene & 0xFFFFFF);
     EXPECT_EQ(bankName, QStringLiteral("ogrod.b00"));
+}
+
+// A scene of another project draws with its own bank: drawn on and saved in the picture editor
+// that the Building page's Draw button opens, the bank shows on both scene pages and in the
+// item window once the editor closes. (The scene kept the picture it had before.)
+TEST_F(SceneRoads, TheScenesOwnBankSavedInThePictureEditorShowsOnTheScenesAndInTheItemWindow)
+{
+    TRaster red(585, 290, MakePixel(255, 0, 0));
+    SaveBankBitmapFile(red, nullptr, nullptr, true, ToShortString(folder.file(QStringLiteral("ogrod.B00"))));
+    TSceneRecord scene;
+    scene.cell(0, 0) = 1;
+    WriteScene(folder.file(QStringLiteral("ogrod.S00")), scene);
+    TMainForm &form = Start({folder.file(QStringLiteral("ogrod.S00"))});
+    Document().ProgramFolder = ToShortString(folder.path() + QStringLiteral("/prog/"));
+    Document().ProgramName = ShortString("las");
+    ASSERT_EQ(form.Page(), BuildingPage);
+    const QPoint drawn(20, 15); // a pixel of item 1
+    const QRgb blue = PalettePixel(12) & 0xFFFFFF;
+    const auto sceneAt = [&](int page) {
+        return form.PageWidget(page).SceneImage()->Raster().pixel(drawn.x(), drawn.y()) & 0xFFFFFF;
+    };
+    ASSERT_NE(sceneAt(BuildingPage), blue);
+
+    QString opened;
+    test::AnswerWhenShown<TPictureEditor> editor([&](TPictureEditor &e) {
+        auto &window = dynamic_cast<TPictureEditorForm &>(e);
+        opened = ToQString(window.CurrentFileName());
+        window.SelectToolByTag(PixelsTool);
+        SetForeColor(PaintContext(), PaletteIndexWord(12));
+        QWidget *viewport = window.CanvasWidget().viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, drawn);
+        window.Run(TPaintCommand::FileSave);
+        window.Run(TPaintCommand::FileExit);
+    });
+    QTest::mouseClick(form.PageWidget(BuildingPage).Buttons(TMainCommand::DrawBank).front(), Qt::LeftButton);
+    ASSERT_TRUE(editor.Shown());
+    EXPECT_EQ(opened, folder.file(QStringLiteral("ogrod.B00")));
+    EXPECT_EQ(sceneAt(BuildingPage), blue);
+    EXPECT_EQ(sceneAt(ConjuringPage), blue);
+    // The program of the other project keeps its own bank.
+    const TBankSlot &programs = ProgramBanks()[0];
+    EXPECT_TRUE(!programs.Picture || (programs.Picture->pixel(drawn.x(), drawn.y()) & 0xFFFFFF) != blue);
+    test::KeepGrab(form, QStringLiteral("building_scene_bank_drawn.png"));
+
+    QRgb inWindow = 0;
+    QTimer::singleShot(0, [&] {
+        TItemBankForm &items = ItemBankForm();
+        inWindow = items.Page().Raster().pixel(drawn.x(), drawn.y()) & 0xFFFFFF;
+        test::KeepGrab(items, QStringLiteral("item_window_scene_bank_drawn.png"));
+        QTest::keyClick(&items, Qt::Key_Escape);
+    });
+    QTest::mouseClick(form.PageWidget(BuildingPage).Buttons(TMainCommand::Items).front(), Qt::LeftButton);
+    EXPECT_EQ(inWindow, blue);
 }
 
 } // namespace
