@@ -26,11 +26,14 @@
 #include "core/settings.h"
 #include "core/project_package.h"
 #include "core/zip_archive.h"
+#include "editor/command_palette.h"
 #include "editor/program_fragment.h"
 #include "interpreter/file_arguments.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_state.h"
 #include "language/evaluation_errors.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/main_menu_model.h"
 #include "mainwindow/server_form.h"
 #include "paint/picture_clipboard.h"
 #include "platform/codepage.h"
@@ -172,6 +175,21 @@ void SettingsFile(const uint8_t *data, size_t size)
         WriteSettings(file, second, folder);
     }
     Require(ReadWhole(written) == ReadWhole(again));
+
+    // The start-up's own keys, within their limits: the recent list and the window's place.
+    const TIniFile file(path);
+    const std::vector<std::pair<std::string, std::string>> history = file.ReadSectionValues("History");
+    const int count = file.ReadInteger("History", "Count", DefaultHistoryCount);
+    const std::vector<ShortString> recent = RecentListFromHistory(history, count);
+    Require(recent.size() <= history.size() && recent.size() <= static_cast<size_t>(std::max(count, 0)));
+    for (const auto &[w, h] : {std::pair{800, 600}, std::pair{1920, 1080}, std::pair{1, 1}}) {
+        const TMainPlacement p = ReadMainPlacement(file, w, h);
+        Require(p.Width >= 0 && p.Width <= w && p.Height >= 0 && p.Height <= std::max(0, h - 20));
+        Require(p.Left >= 30 - p.Width && p.Left <= std::max(30 - p.Width, w - 30));
+        Require(p.Top >= 0 && p.Top <= std::max(0, h - 50));
+        Require(p.CommandPanelLevel >= 0 && p.CommandPanelLevel <= 2);
+        Require(LimitPaletteRows(p.CommandPanelRows, p.CommandPanelLevel) <= 9);
+    }
 }
 
 namespace {

@@ -27,7 +27,8 @@ void BmpFile(const uint8_t *data, size_t size);
 void SceneFile(const uint8_t *data, size_t size);
 
 // The bytes as the settings file: every setting read from it, written back and read again,
-// which must give the same settings.
+// which must give the same settings; and the start-up's recent list and window place read from
+// it, within their limits.
 void SettingsFile(const uint8_t *data, size_t size);
 
 // The bytes as a project package: every entry listed, the package unpacked as the program
