@@ -25,7 +25,19 @@ import time
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-PYTHON_WORKLOADS = HERE.parent.parent / "shared" / "bench" / "python_workloads.py"
+
+
+def find_python_workloads():
+    """The yardstick in the shared folder beside the checkout, which may be a worktree one folder
+    deeper than the main checkout."""
+    for folder in HERE.parents:
+        candidate = folder / "shared" / "bench" / "python_workloads.py"
+        if candidate.is_file():
+            return candidate
+    return HERE.parent.parent / "shared" / "bench" / "python_workloads.py"
+
+
+PYTHON_WORKLOADS = find_python_workloads()
 
 
 def load():

@@ -1,5 +1,6 @@
 #include "core/text_table.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "core/document.h"
@@ -21,6 +22,7 @@ void TTextTable::clear()
 {
     entries_.clear();
     first_.clear();
+    usedBelow_.clear();
 }
 
 TTextEntry &TTextTable::add(int32_t key, const ShortString &text)
@@ -57,6 +59,25 @@ void TTextTable::remove(int32_t key)
     entries_.erase(f->second);
     // A repeated key (only TextTableAdd makes one) lets the next entry of it stand first.
     reindex(key);
+    if (!has(key))
+        keyFreed(key);
+}
+
+void TTextTable::keyFreed(int32_t key)
+{
+    for (auto &[first, below] : usedBelow_)
+        if (key >= first && key < below)
+            below = key;
+}
+
+int32_t TTextTable::firstFreeKey(int32_t first, int32_t last)
+{
+    auto [at, added] = usedBelow_.try_emplace(first, first);
+    int32_t key = std::max(at->second, first);
+    while (key <= last && has(key))
+        ++key;
+    at->second = key;
+    return key <= last ? key : -1;
 }
 
 TTextEntry *TTextTable::find(int32_t key)
@@ -105,16 +126,13 @@ bool AllocateTextCode(TIconCode &code)
             oldText = e->text;
     }
     bool comment = code == CommentIcon || IsCommentCode(code);
-    TIconCode candidate = comment ? 300000 : 310000;
     // A comment key past 9999 would make the word a literal, and a literal key past
     // MaxTextKey could not be stored in the file: both ranges end there.
-    TIconCode last = comment ? 309999 : 300000 + MaxTextKey;
-    while (candidate <= last && table.has(candidate % 100000))
-        ++candidate;
-    if (candidate > last)
+    const int32_t key = comment ? table.firstFreeKey(0, 9999) : table.firstFreeKey(10000, MaxTextKey);
+    if (key < 0)
         return false;
-    table.entry(candidate % 100000).text = oldText;
-    code = candidate;
+    table.entry(key).text = oldText;
+    code = 300000 + key;
     return true;
 }
 

@@ -48,12 +48,20 @@ public:
     bool has(int32_t key) const { return find(key) != nullptr; }
     // The first entry of the key, made with an empty text when there is none.
     TTextEntry &entry(int32_t key);
+    // The lowest key of first..last without an entry, -1 when every one has an entry. Where the
+    // search of a range stopped is remembered, so keys handed out one after another (a pasted
+    // block of thousands of comments) cost no search from the start each.
+    int32_t firstFreeKey(int32_t first, int32_t last);
 
 private:
     void reindex(int32_t key);
+    // A key that has lost its entry may be free again below where a search stopped.
+    void keyFreed(int32_t key);
 
     std::list<TTextEntry> entries_;
     std::unordered_map<int32_t, std::list<TTextEntry>::iterator> first_;
+    // By the first key of a searched range: every key from there up to this one has an entry.
+    std::unordered_map<int32_t, int32_t> usedBelow_;
 };
 
 // The document's table (Current<TDocument>().TextTable).

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "core/command_codes.h"
 #include "core/document.h"
@@ -260,11 +261,16 @@ void InsertFragment(const TProgramFragment &fragment, int32_t position)
 void MapFragmentCodes(const TProgramFragment &fragment, TIconCode *cells)
 {
     const int32_t n = static_cast<int32_t>(fragment.Codes.size());
+    // The first entry of each code, found once: a block near the size limit has as many entries
+    // as cells, and a search through them for every cell would take minutes.
+    std::unordered_map<TIconCode, const TFragmentEntry *> firstEntry;
+    firstEntry.reserve(fragment.Entries.size());
+    for (const TFragmentEntry &e : fragment.Entries)
+        firstEntry.try_emplace(e.Code, &e);
+    std::set<TIconCode> redrawn;
     auto entryOf = [&](TIconCode code) -> const TFragmentEntry * {
-        for (const TFragmentEntry &e : fragment.Entries)
-            if (e.Code == code)
-                return &e;
-        return nullptr;
+        const auto found = firstEntry.find(code);
+        return found == firstEntry.end() ? nullptr : found->second;
     };
     for (int32_t i = 0; i < n; ++i) {
         const TIconCode code = cells[i];
@@ -286,7 +292,9 @@ void MapFragmentCodes(const TProgramFragment &fragment, TIconCode *cells)
                 continue;
             cells[i] = target;
             Document().IconNames.entry(BankOf(target), ItemOf(target)).text = entry->Name;
-            RedrawNamedIconBank(BankOf(target), ItemOf(target));
+            // A slot takes one name in a block: its picture is drawn once.
+            if (redrawn.insert(target).second)
+                RedrawNamedIconBank(BankOf(target), ItemOf(target));
         }
     }
 }

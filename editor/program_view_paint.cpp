@@ -114,10 +114,13 @@ void TProgramViewPainter::Paint(const TPaintRequest &request)
         const TIconCode code = p[i];
         const int32_t w = CellColumns(code);
         const TCellMarks marks = AdvanceCommentState(state, code, i);
+        // A statement that starts right of the view shows nothing of itself: it is not read. A
+        // damaged line of thousands of cells would otherwise be read from each of them.
+        const bool pastRightEdge = column * ViewCellWidth - leftPixels >= view_.width();
         if (i > statementLast) {
             statementFirst = i;
             badPos = -1;
-            statementLast = statements ? CheckStatementAt(i, badPos) : i;
+            statementLast = statements && !pastRightEdge ? CheckStatementAt(i, badPos) : i;
             if (!settings.ShowErrors)
                 badPos = -1;
             statementLast = std::max(statementLast, i);

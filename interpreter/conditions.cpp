@@ -421,20 +421,16 @@ bool DateAgrees(TValueKind kind, double days, bool &ok)
 
 } // namespace
 
-TValueKind EvaluateConditionExpression(uint8_t &truth)
+namespace {
+
+// The truth of a composed time or date: it agrees with the clock in its parts.
+[[gnu::noinline]] TValueKind ComposedTruth(TValueKind kind, double value, uint8_t &truth)
 {
-    truth = 0;
-    double value = 0;
-    const TValueKind kind = EvaluateNumberQuick(0, value, false, Effects());
     bool ok = true;
     if (kind >= KindHours && kind <= KindMilliseconds)
         truth = TimeAgrees(kind, value, ok);
-    else if (kind >= KindYear && kind <= KindYearMonthDay)
+    else
         truth = DateAgrees(kind, value, ok);
-    else if (kind == KindInteger)
-        truth = std::trunc(value) != 0;
-    else if (kind != KindBad)
-        truth = value != 0;
     if (!ok) {
         EvaluationErrors().ProgramErrorCode = 6;
         if (Effects())
@@ -444,10 +440,29 @@ TValueKind EvaluateConditionExpression(uint8_t &truth)
     return kind;
 }
 
+// EvaluateConditionExpression, inline where the condition is read.
+inline TValueKind ConditionValue(uint8_t &truth)
+{
+    truth = 0;
+    double value = 0;
+    const TValueKind kind = EvaluateNumberQuick(0, value, false, Effects());
+    if (kind == KindInteger)
+        truth = std::trunc(value) != 0;
+    else if ((kind >= KindHours && kind <= KindMilliseconds) || (kind >= KindYear && kind <= KindYearMonthDay))
+        return ComposedTruth(kind, value, truth);
+    else if (kind != KindBad)
+        truth = value != 0;
+    return kind;
+}
+
+} // namespace
+
+TValueKind EvaluateConditionExpression(uint8_t &truth) { return ConditionValue(truth); }
+
 TValueKind ReadCondition(uint8_t &truth)
 {
     NumberState().NumberStartPos = RunPos();
-    const TValueKind kind = EvaluateConditionExpression(truth);
+    const TValueKind kind = ConditionValue(truth);
     if (kind != KindBad)
         return kind;
     truth = 0;

@@ -428,81 +428,93 @@ char ReadUnitLetter()
 
 } // namespace
 
-TValueKind ComposeDateTimeSuffix(double &value, double first)
+namespace {
+
+// The parts of a time or a date after its first, each written after the icon that separates it
+// from the one before ("12 time 30 time 15" is 12:30:15). The separating icon at RunPos is
+// passed; an icon with no part after it ends the value, and the icon after the last part the
+// value can take is left where it stands. RunPos ends on the last word taken.
+size_t ReadSeparatedParts(TIconCode icon, std::array<int64_t, 4> &parts, size_t count, size_t maxParts)
 {
-    const TIconCode icon = TokenState().TokenCode;
-    const bool isTime = icon == TimeOf;
-    const size_t maxParts = isTime ? 4 : 3;
-    std::array<int64_t, 4> parts{TruncSafe(first), 0, 0, 0};
-    size_t count = 1;
-    while (count < maxParts) {
-        const int32_t iconPos = RunPos();
-        const int32_t itemsLeft = RunItemsLeft();
+    while (count < maxParts && TokenState().TokenCode == icon) {
         NextToken();
         int32_t n = 0;
-        if (!ReadIntArgument(1, n) || TokenState().TokenCode != icon) {
-            RunPos() = iconPos;
-            RunItemsLeft() = itemsLeft;
-            FetchToken();
+        if (!ReadIntArgument(1, n))
             break;
-        }
         parts[count++] = n;
     }
+    StepBack();
+    return count;
+}
 
-    TValueKind kind = KindInteger;
-    double result = 0;
+// The milliseconds of a time or the whole days of a date made of `count` parts (missing ones
+// are 0 for a time and 1 for a date), with its sign. False when it cannot be formed: with
+// effects, the coded error 6 at the previous item.
+bool FormTimeOrDate(bool isTime, const std::array<int64_t, 4> &read, size_t count, double &result)
+{
     bool formed = false;
     if (isTime) {
-        kind = static_cast<TValueKind>(3 + count);
+        std::array<int64_t, 4> parts = read;
         const int32_t sign = NormalizeTime(parts);
         double ms = 0;
         formed = EncodeTimeMs(parts[0], parts[1], parts[2], parts[3], ms);
         result = sign * ms;
     } else {
-        kind = static_cast<TValueKind>(8 + count);
-        std::array<int64_t, 3> date{parts[0], count > 1 ? parts[1] : 1, count > 2 ? parts[2] : 1};
+        std::array<int64_t, 3> date{read[0], count > 1 ? read[1] : 1, count > 2 ? read[2] : 1};
         const int32_t sign = NormalizeDate(date);
         double days = 0;
         formed = EncodeDateDays(date[0], date[1], date[2], days);
         result = sign * days;
     }
-    if (!formed) {
+    if (!formed && EvaluationErrors().EffectsEnabled) {
+        EvaluationErrors().ProgramErrorCode = 6;
+        StepBack();
+        throw ESyntaxError(TUiText{CodedErrorText});
+    }
+    return formed;
+}
+
+} // namespace
+
+TValueKind ComposeDateTimeSuffix(double &value, double first)
+{
+    const TIconCode icon = TokenState().TokenCode;
+    const bool isTime = icon == TimeOf;
+    std::array<int64_t, 4> parts{TruncSafe(first), 0, 0, 0};
+    const size_t count = ReadSeparatedParts(icon, parts, 1, isTime ? 4 : 3);
+    TValueKind kind = static_cast<TValueKind>((isTime ? 3 : 8) + count);
+    double result = 0;
+    if (!FormTimeOrDate(isTime, parts, count, result)) {
         value = 0;
-        if (EvaluationErrors().EffectsEnabled) {
-            EvaluationErrors().ProgramErrorCode = 6;
-            StepBack();
-            throw ESyntaxError(TUiText{CodedErrorText});
-        }
         return KindBad;
     }
 
     if (!isTime) {
         // A time joined to the date by the time or date-time icon: that icon, the hours and the
-        // time's own icons.
-        const int32_t datePos = RunPos();
-        const int32_t itemsLeft = RunItemsLeft();
+        // time's own parts.
         NextToken();
         const TIconCode joiner = TokenState().TokenCode;
-        bool joined = false;
+        std::array<int64_t, 4> time{0, 0, 0, 0};
+        int32_t hours = 0;
         if (joiner == TimeOf || joiner == DateTime) {
             NextToken();
-            int32_t hours = 0;
-            if (ReadIntArgument(1, hours) && TokenState().TokenCode == TimeOf) {
-                double time = 0;
-                const TValueKind timeKind = ComposeDateTimeSuffix(time, hours);
-                if (timeKind == KindBad) {
+            if (ReadIntArgument(1, hours)) {
+                time[0] = hours;
+                const size_t timeParts = ReadSeparatedParts(TimeOf, time, 1, 4);
+                double ms = 0;
+                if (!FormTimeOrDate(true, time, timeParts, ms)) {
                     value = 0;
                     return KindBad;
                 }
-                result += time / 86400000.0;
+                result += ms / 86400000.0;
                 kind = KindDateTime;
-                joined = true;
+            } else {
+                // A joining icon without hours ends the value: the date at midnight.
+                StepBack();
+                kind = KindDateTime;
             }
-        }
-        if (!joined) {
-            RunPos() = datePos;
-            RunItemsLeft() = itemsLeft;
-            FetchToken();
+        } else {
+            StepBack();
         }
     }
     value = result;

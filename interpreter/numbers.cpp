@@ -326,87 +326,21 @@ bool FastArrayElement(TFastBlocks &blocks, TIconCode array, double &value, TValu
     return true;
 }
 
-// An operand step of a cached reading: a literal or a plain variable; false when its block is
-// gone.
-inline bool CachedOperand(const TFastCacheStep &step, TFastBlocks &blocks, double &v, TValueKind &k)
-{
-    if (step.what == 0) {
-        v = step.value;
-        k = KindInteger;
-        return true;
-    }
-    TVariableBlock *block = step.local ? blocks.local() : blocks.global();
-    if (!block)
-        return false;
-    if (step.what == 1) {
-        v = block->ints[step.slot - 1].value;
-        k = KindInteger;
-    } else {
-        v = block->reals[step.slot - 1].value;
-        k = KindReal;
-    }
-    return true;
-}
-
 // What a cached reading leaves besides its value, as the first reading left it: the reader
 // behind the expression and the last operand's place.
-inline bool FinishCachedExpression(const TFastCacheEntry &e)
+inline bool FinishCachedExpression(const TFastCacheEntry &e, TNumberState &numbers, TTokenReaderState &r)
 {
-    NumberState().NumberStartPos = e.lastOperand;
-    TTokenReaderState &r = TokenReaderState();
+    numbers.NumberStartPos = e.lastOperand;
     r.RunItemsLeft -= e.words - 1;
     r.RunPos = e.pos + e.words - 1;
     FetchToken();
     return true;
 }
 
-// The cached reading of the expression at RunPos, computed, with the reader moved behind it as
-// a first reading moves it, when the words there are still the words it was read from; false,
-// with nothing moved, when there is none.
-bool CachedExpression(bool scan, double &value, TValueKind &kind)
+// A cached reading of any other shape: its steps computed in their order.
+[[gnu::noinline]] bool CachedSteps(const TFastCacheEntry &e, bool scan, double &value, TValueKind &kind)
 {
-    TTokenReaderState &r = TokenReaderState();
-    const TProgramBuffer &program = ProgramBuffer();
-    TNumberState &numbers = NumberState();
-    const int32_t start = r.RunPos;
-    const TFastCacheEntry &e = (*numbers.FastCache)[static_cast<size_t>(start) & (TFastCacheEntryCount - 1)];
-    if (e.pos != start || (scan && e.hasArray))
-        return false;
-    const int32_t end = ReadableEnd(r, program);
-    if (e.plain && start + e.words <= end) {
-        const TIconCode *words = &program.words[static_cast<size_t>(start)];
-        for (int i = 0; i < e.words; ++i) {
-            if (words[i] != e.codes[static_cast<size_t>(i)])
-                return false;
-        }
-    } else {
-        for (int i = 0; i < e.words; ++i) {
-            if (FastWord(program, start + i, end) != e.codes[static_cast<size_t>(i)])
-                return false;
-        }
-    }
     TFastBlocks blocks;
-    if (e.shape != 0) {
-        double a = 0;
-        TValueKind ka = KindInteger;
-        if (!CachedOperand(e.rpn[0], blocks, a, ka))
-            return false;
-        if (e.shape == 2) {
-            double b = 0;
-            TValueKind kb = KindInteger;
-            if (!CachedOperand(e.rpn[1], blocks, b, kb))
-                return false;
-            if (scan) {
-                a = 0;
-                ka = KindNone;
-            } else {
-                FastBinary(EvaluationErrors(), e.rpn[2].op, a, ka, b, kb, a, ka);
-            }
-        }
-        value = a;
-        kind = ka;
-        return FinishCachedExpression(e);
-    }
     TEvaluationErrors &errors = EvaluationErrors();
     std::array<double, TFastCacheEntry::MaxWords> values;
     std::array<TValueKind, TFastCacheEntry::MaxWords> kinds;
@@ -453,7 +387,83 @@ bool CachedExpression(bool scan, double &value, TValueKind &kind)
     }
     value = values[0];
     kind = kinds[0];
-    return FinishCachedExpression(e);
+    return FinishCachedExpression(e, NumberState(), TokenReaderState());
+}
+
+// The words at start are still the words the entry was read from.
+inline bool CachedWordsAgree(const TFastCacheEntry &e, const TTokenReaderState &r, const TProgramBuffer &program,
+                             int32_t start)
+{
+    const int32_t end = ReadableEnd(r, program);
+    if (e.plain && start + e.words <= end) {
+        const TIconCode *words = &program.words[static_cast<size_t>(start)];
+        for (int i = 0; i < e.words; ++i) {
+            if (words[i] != e.codes[static_cast<size_t>(i)])
+                return false;
+        }
+        return true;
+    }
+    for (int i = 0; i < e.words; ++i) {
+        if (FastWord(program, start + i, end) != e.codes[static_cast<size_t>(i)])
+            return false;
+    }
+    return true;
+}
+
+// A plain variable's value for a cached operand step (what 1 or 2); false when its block is gone.
+inline bool CachedVariable(const TFastCacheStep &step, TVariableBlock *globals, double &v, TValueKind &k)
+{
+    TVariableBlock *block = step.local ? CurrentLocals() : globals;
+    if (!block)
+        return false;
+    if (step.what == 1) {
+        v = block->ints[step.slot - 1].value;
+        k = KindInteger;
+    } else {
+        v = block->reals[step.slot - 1].value;
+        k = KindReal;
+    }
+    return true;
+}
+
+// The cached reading of the expression at RunPos, computed, with the reader moved behind it as
+// a first reading moves it, when the words there are still the words it was read from; false,
+// with nothing moved, when there is none. The two commonest shapes, one operand and two operands
+// with their operator, are computed here; the others walk their steps.
+bool CachedExpression(bool scan, double &value, TValueKind &kind)
+{
+    TTokenReaderState &r = TokenReaderState();
+    TNumberState &numbers = NumberState();
+    const int32_t start = r.RunPos;
+    const TFastCacheEntry &e = (*numbers.FastCache)[static_cast<size_t>(start) & (TFastCacheEntryCount - 1)];
+    if (e.pos != start || (scan && e.hasArray))
+        return false;
+    if (!CachedWordsAgree(e, r, ProgramBuffer(), start))
+        return false;
+    if (e.shape == 0)
+        return CachedSteps(e, scan, value, kind);
+    TVariableBlock *const globals = GlobalVariables();
+    const TFastCacheStep &first = e.rpn[0];
+    double a = first.value;
+    TValueKind ka = KindInteger;
+    if (first.what != 0 && !CachedVariable(first, globals, a, ka))
+        return false;
+    if (e.shape == 2) {
+        const TFastCacheStep &second = e.rpn[1];
+        double b = second.value;
+        TValueKind kb = KindInteger;
+        if (second.what != 0 && !CachedVariable(second, globals, b, kb))
+            return false;
+        if (scan) {
+            a = 0;
+            ka = KindNone;
+        } else {
+            FastBinary(EvaluationErrors(), e.rpn[2].op, a, ka, b, kb, a, ka);
+        }
+    }
+    value = a;
+    kind = ka;
+    return FinishCachedExpression(e, numbers, r);
 }
 
 // The direct computation proper, for an expression not remembered.

@@ -78,7 +78,7 @@ bool IsHelperLabelInRange()
     return false;
 }
 
-void SkipLineEnds()
+void PassLineEnds()
 {
     TTokenReaderState &r = TokenReaderState();
     const TProgramBuffer &program = ProgramBuffer();

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "core/icon_codes.h"
+#include "interpreter/token_reader.h"
+
 namespace tamrie {
 
 // The count of a pending single-statement repeat, taken as the command's own repeat argument
@@ -17,8 +20,27 @@ int32_t CountItemsToNextLabel(int32_t pos, bool inRange);
 // A helper label stands among the first n + 1 items, n the smaller of count - 1 and the end of
 // the run block.
 bool IsHelperLabelInRange();
+// SkipLineEnds from a word that may be empty: the walk over the empty words.
+void PassLineEnds();
 // Passes empty literals and line breaks while items are left; ends with FetchToken.
-void SkipLineEnds();
+// Most calls stand on a statement's first word already, which is only read: the walk is
+// called where the word there may be empty, by the walk's own test.
+inline void SkipLineEnds()
+{
+    const TTokenReaderState &r = TokenReaderState();
+    const TProgramBuffer &program = ProgramBuffer();
+    if (r.RunItemsLeft > 0 && r.RunPos >= 0 && r.RunPos < program.count) {
+        const TIconCode code = program[r.RunPos];
+        const bool mayBeEmpty = code / 1000 == CommandBank
+                                    ? code == LiteralIcon || code == EmptyField || IsLineBreakCode(code)
+                                    : IsLiteralCode(code);
+        if (mayBeEmpty) {
+            PassLineEnds();
+            return;
+        }
+    }
+    FetchToken();
+}
 // '<' followed by '>': both accepted, true. '<' alone: the reader stays on it, false.
 bool AcceptNotEqualPair();
 

@@ -210,13 +210,17 @@ bool TableCellStatement()
 
 namespace {
 
-void CheckRepeatRoom(const TStepContext &ctx)
+[[noreturn, gnu::noinline]] void RaiseTooManyBlocks(const TStepContext &ctx)
 {
-    if (BlockState().RepeatDepth >= MaxRepeatDepth) {
-        RunPos() = ctx.StatementStart;
-        FetchToken();
-        throw ERuntimeError(TUiText{2130});
-    }
+    RunPos() = ctx.StatementStart;
+    FetchToken();
+    throw ERuntimeError(TUiText{2130});
+}
+
+inline void CheckRepeatRoom(const TStepContext &ctx)
+{
+    if (BlockState().RepeatDepth >= MaxRepeatDepth) [[unlikely]]
+        RaiseTooManyBlocks(ctx);
 }
 
 } // namespace

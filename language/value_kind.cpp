@@ -351,6 +351,72 @@ TValueKind ClassifyRow(bool &digits)
     return KindRunTime;
 }
 
+// One part of a composed time or date after the separating icon at ScanPos, as the interpreter
+// takes it: a bracketed expression, a number, a numeric value, or a sign and its operand. ScanPos
+// ends on the part's last icon; false, with ScanPos on the icon, when no part follows it.
+bool PassComposedPart(bool &good)
+{
+    TTokenState &s = S();
+    const int32_t icon = s.ScanPos;
+    ScanNext();
+    TValueKind kind = KindNone;
+    if (s.TokenClass == TokenOpenParen) {
+        kind = ScanValueArgument();
+        s.ScanPos -= 1;
+    } else if (s.TokenClass == TokenNumberPart || s.TokenClass == TokenNumeric) {
+        bool digits = false;
+        kind = ClassifyRow(digits);
+    } else if (s.TokenCode == UnaryMinus || s.TokenCode == UnaryPlus || s.TokenCode == FceReal ||
+               s.TokenCode == CmdNot || s.TokenCode == BitNot) {
+        kind = ReadValueAt(true);
+        s.ScanPos -= 1;
+    } else {
+        s.ScanPos = icon;
+        ScanIcon();
+        return false;
+    }
+    if (s.ScanPos < icon + 1)
+        s.ScanPos = icon + 1;
+    ScanIcon();
+    if (kind == KindBad)
+        good = false;
+    return true;
+}
+
+// The parts after the first of a composed time or date, each after the separating icon, up to
+// maxParts in all; the icon after the last part the value can take is not passed.
+int PassSeparatedParts(TIconCode icon, int count, int maxParts, bool &good)
+{
+    while (count < maxParts && PeekCode() == icon) {
+        ScanNext();
+        if (!PassComposedPart(good))
+            break;
+        ++count;
+    }
+    return count;
+}
+
+// A time or a date written after a number (the time or date icon next): its parts read as the
+// interpreter composes them, a date with the time joined to it. Another time or date icon right
+// after the value is a fault, marked there; ScanPos ends on the value's last icon.
+TValueKind PassComposedTimeOrDate()
+{
+    const TIconCode icon = PeekCode();
+    bool good = true;
+    PassSeparatedParts(icon, 1, icon == TimeOf ? 4 : 3, good);
+    if (icon == DateOf && (PeekCode() == TimeOf || PeekCode() == DateTime)) {
+        ScanNext();
+        if (PassComposedPart(good))
+            PassSeparatedParts(TimeOf, 1, 4, good);
+    }
+    if (PeekCode() == TimeOf || PeekCode() == DateOf) {
+        ScanNext();
+        return KindBad;
+    }
+    ScanIcon();
+    return good ? KindRunTime : KindBad;
+}
+
 } // namespace
 
 TValueKind ClassifyValueAt()
@@ -360,8 +426,11 @@ TValueKind ClassifyValueAt()
     bool digits = false;
     TValueKind kind = ClassifyRow(digits);
     const TIconCode next = PeekCode();
-    if ((next == TimeOf || next == DateOf || next == DateTime) &&
-        (NumericKinds(kind) || kind == KindNone || kind == KindRunTime)) {
+    const bool afterNumber = NumericKinds(kind) || kind == KindNone || kind == KindRunTime;
+    if ((next == TimeOf || next == DateOf) && afterNumber) {
+        kind = PassComposedTimeOrDate();
+        digits = false;
+    } else if (next == DateTime && afterNumber) {
         ScanNext();
         const TValueKind part = ReadValueAt(true);
         s.ScanPos -= 1;

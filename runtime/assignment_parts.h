@@ -5,8 +5,10 @@
 
 #include <cstdint>
 
+#include "core/command_codes.h"
 #include "core/program_buffer.h"
 #include "language/exp_tree.h"
+#include "runtime/assignment.h"
 #include "runtime/variables.h"
 
 namespace tamrie {
@@ -19,7 +21,23 @@ bool IsVariableCode(TIconCode code);
 int SetSlotNode(TVariableBlock &block, TVariableNode &node, TIconCode code);
 // The operator of an arithmetic icon that an "=" follows in a compound assignment ("+ ="),
 // -1 for any other word.
-int ArithmeticOperatorOf(TIconCode code);
+inline int ArithmeticOperatorOf(TIconCode code)
+{
+    switch (code) {
+    case PlusOp:
+        return OpAdd;
+    case MinusOp:
+        return OpSubtract;
+    case TimesOp:
+        return OpMultiply;
+    case DivideOp:
+        return OpDivide;
+    case ModuloOp:
+        return OpRemainder;
+    default:
+        return -1;
+    }
+}
 // Whether the array reference at RunPos (icon and index list) is followed by an operator, so
 // that it is part of a numeric expression; end, when given, is where the reference ends.
 // Nothing moves.

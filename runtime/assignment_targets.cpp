@@ -28,26 +28,6 @@ int SetSlotNode(TVariableBlock &block, TVariableNode &node, TIconCode code)
     return n;
 }
 
-// The operator of an arithmetic icon that an "=" follows in a compound assignment ("+ ="),
-// -1 for any other word.
-int ArithmeticOperatorOf(TIconCode code)
-{
-    switch (code) {
-    case PlusOp:
-        return OpAdd;
-    case MinusOp:
-        return OpSubtract;
-    case TimesOp:
-        return OpMultiply;
-    case DivideOp:
-        return OpDivide;
-    case ModuloOp:
-        return OpRemainder;
-    default:
-        return -1;
-    }
-}
-
 namespace {
 
 // A range of list elements makes at most this many elements; a wider one fails as running out

@@ -243,6 +243,18 @@ bool ReadPlainForNumber(double &value)
     return BeginsNumber(arrayFirst) && ReadShortNumber(value, kind);
 }
 
+// PlainAssignmentOperator, inline for the assignment statement's short path.
+inline int PlainOperatorAt(int32_t pos, int &words)
+{
+    if (!NumberState().ShortPathsOn)
+        return -1;
+    const TProgramBuffer &program = ProgramBuffer();
+    const int32_t end = ReadableEnd();
+    if (pos < 0 || pos + 1 >= end || !IsPlainNumericVariable(program[pos]))
+        return -1;
+    return AssignmentOperatorAt(pos + 1, end, words);
+}
+
 } // namespace
 
 bool PlainForLoopTest(bool &enter)
@@ -296,13 +308,7 @@ bool PlainForLoopTest(bool &enter)
 // it takes, or -1 when the words there are not one (the general path decides what they are).
 int PlainAssignmentOperator(int32_t pos, int &words)
 {
-    if (!NumberState().ShortPathsOn)
-        return -1;
-    const TProgramBuffer &program = ProgramBuffer();
-    const int32_t end = ReadableEnd();
-    if (pos < 0 || pos + 1 >= end || !IsPlainNumericVariable(program[pos]))
-        return -1;
-    return AssignmentOperatorAt(pos + 1, end, words);
+    return PlainOperatorAt(pos, words);
 }
 
 bool ExecutePlainAssignment()
@@ -310,7 +316,7 @@ bool ExecutePlainAssignment()
     TTokenReaderState &r = TokenReaderState();
     const int32_t pos = r.RunPos;
     int words = 0;
-    const int op = PlainAssignmentOperator(pos, words);
+    const int op = PlainOperatorAt(pos, words);
     if (op < 0)
         return NumberState().ShortPathsOn && ExecutePlainElementAssignment();
     const TIconCode code = ProgramBuffer()[pos];

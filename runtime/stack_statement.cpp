@@ -245,8 +245,7 @@ void LoadVariablesFromStack(int32_t n)
         fileLocals = NewVariableBlock();
         globals = fileGlobals.get();
         locals = fileLocals.get();
-        for (const TVarFileRecord &r : stored)
-            StoreVariableRecord(r, globals, locals);
+        StoreVariableRecords(stored, globals, locals);
     }
     TVariableNodeList targets;
     int64_t total = 0;
@@ -254,7 +253,9 @@ void LoadVariablesFromStack(int32_t n)
     if (all) {
         NextToken();
         components = 4;
+        size_t done = 0;
         for (const TVarFileRecord &r : stored) {
+            PumpAfterRecords(++done);
             std::array<void *, 4> cells{};
             uint8_t flags = 0;
             if (RecordCells(r, globals, locals, cells, flags))
@@ -288,8 +289,10 @@ void LoadVariablesFromStack(int32_t n)
         StepBack();
         throw ESyntaxError(TUiText{2143});
     }
-    for (size_t i = 0; i < targets.size(); ++i)
+    for (size_t i = 0; i < targets.size(); ++i) {
+        PumpAfterRecords(i + 1);
         StoreVariableValue(targets[i], values, op, (values.flags & NodeSlice) ? &sliceSource : nullptr, pixel);
+    }
     if (n != -1) {
         std::vector<TVarFileRecord> result;
         ListVariables(globals, locals, result);
@@ -388,8 +391,7 @@ void SaveVariablesToStack()
             Remove(result, source);
     }
     if (n == -1) {
-        for (const TVarFileRecord &r : result)
-            StoreVariableRecord(r, GlobalVariables(), CurrentLocals());
+        StoreVariableRecords(result, GlobalVariables(), CurrentLocals());
         // Removed from the live variables, they are no longer defined.
         if (removes)
             for (const TVarFileRecord &r : source)
@@ -431,8 +433,7 @@ TStackBlocks LoadStackBlocks(int32_t n)
 {
     const std::vector<TVarFileRecord> stored = ReadVariableFile(n);
     TStackBlocks blocks{NewVariableBlock(), NewVariableBlock()};
-    for (const TVarFileRecord &r : stored)
-        StoreVariableRecord(r, blocks.globals.get(), blocks.locals.get());
+    StoreVariableRecords(stored, blocks.globals.get(), blocks.locals.get());
     return blocks;
 }
 

@@ -232,17 +232,17 @@ void StoreCell(void *cell, uint8_t type, double value, const std::string &text)
 
 namespace {
 
-// Listing or encoding the variables of a large array takes seconds: a running program's stop
-// ends it every so many records, before anything is written.
+// Listing, encoding, decoding or storing the variables of a large array takes seconds: a
+// running program's stop ends it every so many records.
 constexpr size_t RecordsPerPump = 4096;
+
+} // namespace
 
 void PumpAfterRecords(size_t done)
 {
     if (done % RecordsPerPump == 0 && RunFlags().RunActive)
         PumpOrAbort();
 }
-
-} // namespace
 
 void AddValueRecord(std::vector<TVarFileRecord> &records, TIconCode code, int32_t index, int32_t kind,
                     const std::array<void *, 4> &cells, int count, uint8_t type)
@@ -368,6 +368,7 @@ bool DecodeVariableFile(const std::string &fileBytes, std::vector<TVarFileRecord
         return false;
     // The count cannot be trusted for a reservation: every record must really be there.
     for (int32_t i = 0; i < count; ++i) {
+        PumpAfterRecords(static_cast<size_t>(i) + 1);
         TVarFileRecord r;
         int32_t code = 0;
         if (!in.int32(code) || !in.int32(r.index) || !in.int32(r.kind))
@@ -465,6 +466,16 @@ void ListVariables(TVariableBlock *globals, TVariableBlock *locals, std::vector<
         TVariableBlock *block = IsLocalBank(bank) ? locals : globals;
         if (block)
             ListBlock(records, *block, bank);
+    }
+}
+
+void StoreVariableRecords(const std::vector<TVarFileRecord> &records, TVariableBlock *globals,
+                          TVariableBlock *locals)
+{
+    size_t done = 0;
+    for (const TVarFileRecord &r : records) {
+        PumpAfterRecords(++done);
+        StoreVariableRecord(r, globals, locals);
     }
 }
 

@@ -67,5 +67,12 @@ void AddValueRecord(std::vector<TVarFileRecord> &records, TIconCode code, int32_
                     const std::array<void *, 4> &cells, int count, uint8_t type);
 // Stores one record into the blocks, declaring an array when it is missing.
 void StoreVariableRecord(const TVarFileRecord &record, TVariableBlock *globals, TVariableBlock *locals);
+// Stores every record in turn. A stop of the running program ends it (ERunAborted) every so
+// many records, as it ends the listing, reading and writing of records.
+void StoreVariableRecords(const std::vector<TVarFileRecord> &records, TVariableBlock *globals,
+                          TVariableBlock *locals);
+// Called with the number of records done so far: lets a running program's stop end a statement
+// that handles millions of records (ERunAborted), every so many of them.
+void PumpAfterRecords(size_t done);
 
 } // namespace tamrie

@@ -171,29 +171,6 @@ void ApplyInitialGlobals()
     }
 }
 
-void *VariableSlotAddress(TVariableBlock &block, int bank, int slot)
-{
-    if (slot < 1 || slot > VariableSlots)
-        return nullptr;
-    const auto i = static_cast<size_t>(slot - 1);
-    switch (bank) {
-    case 203:
-    case 204:
-        block.intMarks.mark(i);
-        return &block.ints[i];
-    case 206:
-    case 207:
-        block.realMarks.mark(i);
-        return &block.reals[i];
-    case 209:
-    case 210:
-        block.textMarks.mark(i);
-        return &block.texts[i];
-    default:
-        return nullptr;
-    }
-}
-
 namespace {
 
 template <class Cell>

@@ -312,8 +312,30 @@ void ClearVariableBlock(TVariableBlock &block);
 void ApplyInitialGlobals();
 
 // The address of a slot's cell in the block (TIntCell, TRealCell or TStringValue by the bank),
-// null for another bank or a slot outside 1..150.
-void *VariableSlotAddress(TVariableBlock &block, int bank, int slot);
+// null for another bank or a slot outside 1..150. Every store and many reads look a slot up
+// here: it is inline.
+inline void *VariableSlotAddress(TVariableBlock &block, int bank, int slot)
+{
+    if (slot < 1 || slot > VariableSlots)
+        return nullptr;
+    const auto i = static_cast<size_t>(slot - 1);
+    switch (bank) {
+    case 203:
+    case 204:
+        block.intMarks.mark(i);
+        return &block.ints[i];
+    case 206:
+    case 207:
+        block.realMarks.mark(i);
+        return &block.reals[i];
+    case 209:
+    case 210:
+        block.textMarks.mark(i);
+        return &block.texts[i];
+    default:
+        return nullptr;
+    }
+}
 
 // Indexed lists (slots 120, 148, 150) of a block for a type.
 TIndexedElement FindIndexedElement(TVariableBlock &block, uint8_t type, int slot, int32_t index);

@@ -4,6 +4,8 @@
 // again is caught by the test's timeout.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,7 +28,21 @@ struct Case {
     const char *name;
     // The run error the program ends with; 0 when it ends without one.
     int errorText;
+    // The most seconds from start to end, for the programs that once took seconds before their
+    // message in an optimised build; 0 leaves it to the test's timeout.
+    int seconds = 0;
 };
+
+// The bound of a case in this build: the sanitizers and a build without optimisation are many
+// times slower.
+std::chrono::milliseconds TimeBound(int seconds)
+{
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+    return std::chrono::seconds(seconds * 20);
+#else
+    return std::chrono::seconds(seconds);
+#endif
+}
 
 std::string CaseName(const ::testing::TestParamInfo<Case> &info) { return info.param.name; }
 
@@ -53,8 +69,11 @@ TEST_P(DamagedProgramReplay, EndsByItselfWithItsResultOrARunError)
     QProcess process;
     process.setProcessEnvironment(tamrie::test::UnattendedEnvironment(dir.path()));
     process.setWorkingDirectory(proj);
+    const auto start = std::chrono::steady_clock::now();
     process.start(Binary, {program, "/R", "/E", dir.file("err"), dir.file("stamp")});
     ASSERT_TRUE(process.waitForFinished(-1));
+    if (c.seconds > 0)
+        EXPECT_LT(std::chrono::steady_clock::now() - start, TimeBound(c.seconds));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_EQ(dir.read("stamp").size(), 23);
@@ -69,7 +88,9 @@ INSTANTIATE_TEST_SUITE_P(KeptPrograms, DamagedProgramReplay,
                                            Case{"M01_FUZZMIN_TEXTINDEX", 2144}, Case{"R04_STRPOSMIN", 0},
                                            Case{"R05_STRPOSDIRMIN", 0}, Case{"R06_PRECISIONMIN", 0},
                                            Case{"H01_INDEXNEST", 0}, Case{"H02_LENGTHNEST", 0}, Case{"H03_RECORDSEEK", 0},
-                                           Case{"H04_RECORDEXTEND", 0}),
+                                           Case{"H04_RECORDEXTEND", 0},
+                                           // Deep damaged programs whose view check once took seconds.
+                                           Case{"S01_SLOWPAINT", 2120, 1}, Case{"S02_SLOWSWITCH", 2120, 1}),
                          CaseName);
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <chrono>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -228,6 +230,46 @@ TEST_F(ProgramFragmentTest, CopyThenPasteHere_AndCutDeletesAfterTheCopy)
     ProgramViewControl().InsertOnNewLine = false;
     ASSERT_TRUE(PasteBlockHere());
     EXPECT_EQ(cells(), (std::vector<TIconCode>{E, A, A, B}));
+}
+
+TEST_F(ProgramFragmentTest, PastingSixteenThousandCellsIntoSixteenThousand_TakesAMomentAndKeepsEveryText)
+{
+    // Half of the cells are texts, half named variables. Each pasted text searched the text
+    // table from its first key for a free one, and each cell the block's entries from the
+    // first: seconds in an optimised build, minutes with the sanitizers.
+    constexpr int Half = 8000;
+    ProgramBuilder source;
+    for (int i = 0; i < Half; ++i)
+        source.literal("\"w" + std::to_string(i)).add(Var);
+    program(source);
+    name(Var) = ShortString("licznik");
+    const Bytes block = ClipboardBlockOf(BuildFragment(0, 2 * Half - 1));
+    program(source);
+    name(Var) = ShortString("licznik");
+    putOnClipboard(block);
+    ProgramViewControl().InsertPosition = 2 * Half;
+    ProgramViewControl().InsertOnNewLine = false;
+
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PasteBlockHere());
+    const auto took = std::chrono::steady_clock::now() - start;
+    // An optimised build takes a tenth of a second; the sanitizers many times as long.
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+    EXPECT_LT(took, std::chrono::seconds(3));
+#else
+    EXPECT_LT(took, std::chrono::milliseconds(500));
+#endif
+
+    const std::vector<TIconCode> now = cells();
+    ASSERT_EQ(now.size(), 4u * Half);
+    std::set<TIconCode> texts;
+    for (int i = 0; i < 2 * Half; ++i) {
+        const TIconCode literal = now[static_cast<size_t>(2 * i)];
+        EXPECT_EQ(TextTableEntry(TextKeyOf(literal)).text, ShortString("\"w" + std::to_string(i % Half))) << i;
+        EXPECT_EQ(now[static_cast<size_t>(2 * i + 1)], Var) << i;
+        texts.insert(literal);
+    }
+    EXPECT_EQ(texts.size(), 2u * Half) << "every pasted text is an element of its own";
 }
 
 TEST_F(ProgramFragmentTest, PasteOverTheSelection_ReplacesIt_AndARefusedOneKeepsIt)

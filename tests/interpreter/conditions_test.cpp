@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "interpreter/run_errors.h"
+#include "interpreter/run_state.h"
 #include "runtime/variables.h"
 #include "language/evaluation_errors.h"
 #include "support/fake_media_device.h"
@@ -183,6 +184,104 @@ TEST_F(Conditions, TimesAndDates_CompareWithTheClockInTheirParts)
         const TValueKind kind = ReadCondition(truth);
         EXPECT_EQ(truth, c.truth) << "read as kind " << int(kind);
     }
+}
+
+// What reading a condition leaves behind.
+struct TConditionReading {
+    uint8_t truth = 0;
+    TValueKind kind = 0;
+    int32_t pos = 0, left = 0;
+    TIconCode token = 0;
+    int32_t numberStart = 0, errorCode = 0, trapped = 0;
+    std::string raised;
+    bool operator==(const TConditionReading &) const = default;
+};
+
+std::string Describe(const TConditionReading &r)
+{
+    return "truth " + std::to_string(r.truth) + ", kind " + std::to_string(r.kind) + ", pos " +
+           std::to_string(r.pos) + ", left " + std::to_string(r.left) + ", token " + std::to_string(r.token) +
+           ", number start " + std::to_string(r.numberStart) + ", code " + std::to_string(r.errorCode) +
+           ", trapped " + std::to_string(r.trapped) + ", raised '" + r.raised + "'";
+}
+
+// A condition is computed directly, and read again at the same place from what its first reading
+// kept; both must leave what the expression tree leaves.
+TEST_F(Conditions, ReadDirectlyOrAgain_LeavesWhatTheGeneralReadingLeaves)
+{
+    const TIconCode I = 203001, R = 206001;
+    struct Case {
+        const char *name;
+        std::vector<TIconCode> codes;
+    };
+    const std::vector<Case> cases = {
+        {"a whole number above zero", {I, CmdGreater, Digit(0)}},
+        {"a whole number below a bound", {I, CmdLess, Digit(1), Digit(0), Digit(0), Digit(0)}},
+        {"a whole number at most a bound", {I, CmdLess, CmdEqual, Digit(7)}},
+        {"a remainder of a product compared",
+         {ParenOpen, I, TimesOp, Digit(4), ParenClose, ModuloOp, Digit(3), CmdEqual, Digit(0)}},
+        {"a whole number alone", {I}},
+        {"a real alone", {R}},
+        {"a real compared", {R, CmdGreater, I}},
+        {"a whole number compared with a real", {I, CmdLess, R}},
+        {"a whole number and a real added", {I, PlusOp, R}},
+        {"a half", {Digit(0), DecimalPointIcon, Digit(5)}},
+        {"zero", {Digit(0)}},
+        {"or", {I, CmdLess, Digit(2), CmdOr, I, CmdEqual, Digit(7)}},
+        {"a division by zero", {I, DivideOp, Digit(0)}},
+        {"a remainder by zero compared", {I, ModuloOp, Digit(0), CmdEqual, Digit(1)}},
+        {"a division by the variable", {Digit(9), DivideOp, I, CmdGreater, Digit(1)}},
+        {"an operator without its operand", {I, CmdGreater}},
+        {"a composed time", {Digit(1), Digit(2), TimeOf}},
+        {"a composed date", {Digit(2), Digit(0), Digit(1), Digit(6), DateOf}},
+    };
+    clock.setNow(QDateTime(QDate(2016, 3, 1), QTime(12, 40)));
+    for (const Case &c : cases) {
+        for (const uint8_t trapping : {0, 1}) {
+            for (const int32_t value : {7, 0, -3}) {
+                SCOPED_TRACE(std::string(c.name) + ", trapping " + std::to_string(trapping) + ", I = " +
+                             std::to_string(value));
+                auto read = [&](bool shortPaths) {
+                    ProgramBuilder b;
+                    b.add(CmdStep);
+                    for (TIconCode code : c.codes)
+                        b.add(code);
+                    b.add(EndOfLine).add(CmdStep);
+                    Load(b);
+                    NextToken();
+                    GlobalVariables()->ints[0].value = value;
+                    GlobalVariables()->reals[0].value = value * 0.25;
+                    EvaluationErrors() = TEvaluationErrors();
+                    EvaluationErrors().EffectsEnabled = 1;
+                    RunState().ErrorTrapping = trapping;
+                    NumberState().ShortPathsOn = shortPaths;
+                    TConditionReading r;
+                    try {
+                        r.kind = ReadCondition(r.truth);
+                    } catch (const EProgramError &e) {
+                        r.raised = e.what();
+                    }
+                    NumberState().ShortPathsOn = true;
+                    r.pos = RunPos();
+                    r.left = RunItemsLeft();
+                    // The tree leaves the last word it read as the token, the direct computation
+                    // the word behind the condition; every caller reads the word there next.
+                    FetchToken();
+                    r.token = TokenState().TokenCode;
+                    r.numberStart = NumberState().NumberStartPos;
+                    r.errorCode = EvaluationErrors().ProgramErrorCode;
+                    r.trapped = EvaluationErrors().TrappedErrorNumber;
+                    return r;
+                };
+                const TConditionReading general = read(false);
+                const TConditionReading first = read(true);
+                const TConditionReading again = read(true);
+                EXPECT_EQ(first, general) << "\n general: " << Describe(general) << "\n direct:  " << Describe(first);
+                EXPECT_EQ(again, general) << "\n general: " << Describe(general) << "\n again:   " << Describe(again);
+            }
+        }
+    }
+    RunState().ErrorTrapping = 0;
 }
 
 TEST_F(Conditions, BadCondition_StopsTheRunAtItsStart)

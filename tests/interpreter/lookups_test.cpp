@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/document.h"
+#include "core/icon_codes.h"
 #include "core/key_constants.h"
 #include "core/text_table.h"
 #include "core/ui_text.h"
@@ -390,35 +391,53 @@ TEST(ItemErrorText, NamesTheMissingItemOrTheBankFile)
 
 class DateTimeValues : public test::NumberArgumentsTest {};
 
-TEST_F(DateTimeValues, TimeAndDatePartsFollowTheirIcons)
+TEST_F(DateTimeValues, PartsAreReadAsTheIconSeparatesThem)
 {
+    constexpr double Hour = 3600000.0, Minute = 60000.0;
     struct Case {
         std::vector<TIconCode> words; // the words after the first number
         double first;
         TValueKind kind;
         double value;
-        int32_t posAfter;
+        int32_t lastWord; // where the value ends
     } cases[] = {
-        {{TimeOf, CmdStep}, 2, KindHours, 2 * 3600000.0, 0},
-        {{TimeOf, Digit(3), Digit(0), TimeOf, CmdStep}, 1, KindHoursMinutes, 5400000.0, 3},
-        {{TimeOf, Digit(2), Digit(5), TimeOf}, 25, KindHoursMinutes, 3600000.0 + 25 * 60000.0, 3},
-        {{TimeOf, Digit(5), CmdStep}, 1, KindHours, 3600000.0, 0}, // 5 not followed by the icon
-        {{TimeOf}, -1, KindHours, -3600000.0, 0},
-        {{DateOf, Digit(1), Digit(3), DateOf, Digit(1), DateOf}, 2021, KindYearMonthDay, Days(2022, 1, 1), 5},
-        {{DateOf, Digit(3), DateOf, Digit(0), DateOf}, 2021, KindYearMonthDay, Days(2021, 2, 28), 4},
+        {{TimeOf, CmdStep}, 2, KindHours, 2 * Hour, 0},
+        {{TimeOf, Digit(3), Digit(0), CmdStep}, 12, KindHoursMinutes, 12 * Hour + 30 * Minute, 2},
+        {{TimeOf, Digit(5), TimeOf, Digit(7), CmdStep}, 13, KindHoursMinutesSeconds,
+         13 * Hour + 5 * Minute + 7000.0, 3},
+        {{TimeOf, Digit(1), TimeOf, Digit(2), TimeOf, Digit(3), CmdStep}, 1, KindMilliseconds,
+         Hour + Minute + 2000.0 + 3, 5},
+        // The icon after the last part a time can take is left in place.
+        {{TimeOf, Digit(1), TimeOf, Digit(2), TimeOf, Digit(3), TimeOf, Digit(4)}, 1, KindMilliseconds,
+         Hour + Minute + 2000.0 + 3, 5},
+        // An icon with no part after it ends the value.
+        {{TimeOf, Digit(3), Digit(0), TimeOf, CmdStep}, 1, KindHoursMinutes, Hour + 30 * Minute, 3},
+        {{TimeOf, Digit(2), Digit(5)}, 25, KindHoursMinutes, Hour + 25 * Minute, 2},
+        {{TimeOf}, -1, KindHours, -Hour, 0},
+        {{DateOf, Digit(3), DateOf, Digit(0)}, 2021, KindYearMonthDay, Days(2021, 2, 28), 3},
+        {{DateOf, Digit(1), Digit(3), DateOf, Digit(1), CmdStep}, 2021, KindYearMonthDay, Days(2022, 1, 1), 4},
+        {{DateOf, Digit(3), DateOf, Digit(5), DateOf}, 2021, KindYearMonthDay, Days(2021, 3, 5), 3},
+        {{DateOf, Digit(6), CmdStep}, 2021, KindYearMonth, Days(2021, 6, 1), 1},
         {{DateOf}, 2021, KindYear, Days(2021, 1, 1), 0},
-        {{DateOf, Digit(6), DateOf, Digit(1), DateOf, TimeOf, Digit(1), Digit(2), TimeOf},
-         2021, KindDateTime, Days(2021, 6, 1) + 0.5, 8},
+        // A time joined to the date by the time or the date-time icon.
+        {{DateOf, Digit(6), DateOf, Digit(1), TimeOf, Digit(1), Digit(2)}, 2021, KindDateTime, Days(2021, 6, 1) + 0.5, 6},
+        {{DateOf, Digit(6), DateOf, Digit(1), TimeOf, Digit(1), Digit(8), TimeOf, Digit(3), Digit(0), CmdStep}, 2021,
+         KindDateTime, Days(2021, 6, 1) + 0.75 + 30.0 / 1440, 9},
+        {{DateOf, Digit(6), DateOf, Digit(1), DateTime, Digit(6)}, 2021, KindDateTime, Days(2021, 6, 1) + 0.25, 5},
+        {{DateOf, Digit(6), TimeOf, Digit(6)}, 2021, KindDateTime, Days(2021, 6, 1) + 0.25, 3},
+        {{DateOf, Digit(6), DateOf, Digit(1), TimeOf}, 2021, KindDateTime, Days(2021, 6, 1), 4},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
         ProgramBuilder program;
         for (TIconCode w : c.words)
             program.add(w);
         load(program);
         double value = 0;
-        EXPECT_EQ(ComposeDateTimeSuffix(value, c.first), c.kind) << testing::PrintToString(c.words);
-        EXPECT_NEAR(value, c.value, 1e-9) << testing::PrintToString(c.words);
-        EXPECT_EQ(RunPos(), c.posAfter) << testing::PrintToString(c.words);
+        EXPECT_EQ(ComposeDateTimeSuffix(value, c.first), c.kind);
+        EXPECT_NEAR(value, c.value, 1e-9);
+        EXPECT_EQ(RunPos(), c.lastWord);
+        EXPECT_EQ(TokenState().TokenCode, ProgramBuffer()[c.lastWord] & CodeMask);
     }
 }
 

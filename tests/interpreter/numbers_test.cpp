@@ -243,6 +243,7 @@ TEST_F(Numbers, AnExpressionReadAgainAgreesWithAFirstReading)
         {"one operand", {IntVar(1)}, {IntVar(1)}, 0},
         {"one operand, another behind it", {IntVar(1)}, {IntVar(1), TimesOp, Digit(2)}, 0},
         {"a real and a whole number", {RealVar(1), TimesOp, IntVar(2)}, {RealVar(1), TimesOp, IntVar(2)}, 0},
+        {"a whole number and a real", {IntVar(1), PlusOp, RealVar(1)}, {IntVar(1), PlusOp, RealVar(1)}, 0},
         {"a longer chain", {IntVar(1), PlusOp, IntVar(2), ModuloOp, Digit(3)},
          {IntVar(1), PlusOp, IntVar(2), ModuloOp, Digit(3)}, 0},
         {"another operand", {IntVar(1), PlusOp, Digit(1)}, {IntVar(1), PlusOp, Digit(2)}, 0},

@@ -10,6 +10,7 @@
 #include "interpreter/run_errors.h"
 #include "support/fake_clock.h"
 #include "support/numbers_fixture.h"
+#include "support/run_harness.h"
 
 namespace tamrie {
 namespace {
@@ -154,6 +155,32 @@ TEST_F(Operands, AUnitAfterANumberIsLeftToTheCallerInMode1)
     EXPECT_EQ(RunPos(), 1);
 }
 
+TEST_F(Operands, ComposedTimeOrDate_EndsOnItsLastPartAndAnIconPastItIsABadValue)
+{
+    struct Case {
+        std::vector<TIconCode> words;
+        TValueKind kind;
+        int32_t lastWord;
+    } cases[] = {
+        {{Digit(1), Digit(2), TimeOf, Digit(3), Digit(0), EndOfLine}, KindHoursMinutes, 4},
+        {{Digit(1), Digit(3), TimeOf, Digit(5), TimeOf, Digit(7), ParenClose}, KindHoursMinutesSeconds, 5},
+        {{Digit(2), Digit(0), Digit(2), Digit(1), DateOf, Digit(3), DateOf, Digit(0), EndOfLine}, KindYearMonthDay, 7},
+        {{Digit(2), Digit(0), Digit(2), Digit(1), DateOf, Digit(3), DateOf, Digit(5), DateOf, EndOfLine}, KindBad, 7},
+        {{Digit(1), TimeOf, Digit(2), TimeOf, Digit(3), TimeOf, Digit(4), TimeOf, EndOfLine}, KindBad, 6},
+        {{Digit(1), Digit(2), TimeOf, Digit(3), DateOf, EndOfLine}, KindBad, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        ProgramBuilder program;
+        for (TIconCode w : c.words)
+            program.add(w);
+        Load(program);
+        double value = 0;
+        EXPECT_EQ(EvaluateOperand(0, value), c.kind);
+        EXPECT_EQ(RunPos(), c.lastWord);
+    }
+}
+
 struct RealCase {
     int32_t selector;
     double x;
@@ -198,6 +225,28 @@ TEST_F(Operands, RealFunctionPrecisionSettingRoundsLaterValues)
                                EndOfLine}));
     EXPECT_EQ(EvaluateOperand(0, value), KindBad);
     EXPECT_EQ(EvaluationErrors().ProgramErrorCode, 6);
+}
+
+TEST(ComposedValueRun, TimesAndDatesInsideBracketsAreReadWhole)
+{
+    // A = (12 time 30) / 60000, B = (2021 date 3 date 0) - (2021 date 2 date 1), C = 1: the
+    // last part of each value once stayed behind, before the closing bracket.
+    constexpr TIconCode A = 203031, B = 203032, C = 203033;
+    ProgramBuilder p;
+    p.add({A, AssignOp, ParenOpen, Digit(1), Digit(2), TimeOf, Digit(3), Digit(0), ParenClose, DivideOp})
+        .number(60000)
+        .add(EndOfLine);
+    p.add({B, AssignOp, ParenOpen}).number(2021).add({DateOf, Digit(3), DateOf, Digit(0), ParenClose, MinusOp, ParenOpen});
+    p.number(2021).add({DateOf, Digit(2), DateOf, Digit(1), ParenClose, EndOfLine});
+    p.add({C, AssignOp, Digit(1)});
+    test::TRunHarness h;
+    h.start(p);
+    h.run(100);
+    EXPECT_FALSE(h.running());
+    EXPECT_EQ(h.errorText(), "");
+    EXPECT_EQ(h.number(A), 750);
+    EXPECT_EQ(h.number(B), 27);
+    EXPECT_EQ(h.number(C), 1);
 }
 
 } // namespace

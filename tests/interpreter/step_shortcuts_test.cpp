@@ -1,9 +1,12 @@
 // The step loop takes two steps without the dispatch's general tests: a line end, and the head of
-// a while or for loop that a block end jumped back to. Each program here runs twice, with those
-// shortcuts and without them, and after every slice the two runs must stand in the same state:
-// the same steps done, the same reader position and word, the same loop stack, the same values,
-// the same error with its code and place. The loops are short, so the slices' ends fall on every
-// kind of step in turn.
+// a while or for loop that a block end jumped back to; and the readers take their short paths
+// (expressions computed directly or read again from what was read before, plain assignments and
+// compound ones on whole numbers, reals and array elements, the for loop's head, conditions,
+// helper parameters given numbers). Each program here runs three times: with every short path,
+// with the readers' short paths but without the step loop's, and with none, and after every
+// slice the runs must stand in the same state: the same steps done, the same reader position and
+// word, the same loop stack, the same values, the same error with its code, trapped number and
+// place. The loops are short, so the slices' ends fall on every kind of step in turn.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +16,7 @@
 #include "core/token_state.h"
 #include "interpreter/blocks.h"
 #include "interpreter/conditions.h"
+#include "interpreter/numbers.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/step_loop.h"
 #include "interpreter/token_reader.h"
@@ -29,6 +33,7 @@ using test::TRunHarness;
 constexpr TIconCode Global(int n) { return 203000 + n; }
 constexpr TIconCode Local(int n) { return 204000 + n; }
 constexpr TIconCode I = Global(1), J = Global(2), S = Global(3);
+constexpr TIconCode R = 206001, Arr = Global(121);
 
 // What a run shows after a slice.
 struct TSnapshot {
@@ -106,11 +111,13 @@ TSnapshot Take(const TRunHarness &h, uint64_t stepsBefore, const std::vector<TIc
 }
 
 // The run slice by slice, until it ends or maxSlices were run.
-std::vector<TSnapshot> RunSlices(const ProgramBuilder &program, bool shortcuts, const std::vector<TIconCode> &watched,
-                                 int32_t speed, int maxSlices)
+std::vector<TSnapshot> RunSlices(const ProgramBuilder &program, bool shortcuts, bool shortPaths,
+                                 const std::vector<TIconCode> &watched, int32_t speed, int maxSlices)
 {
     TRunHarness h;
+    NumberState().ShortPathsOn = shortPaths;
     h.start(program, speed);
+    NumberState().ShortPathsOn = shortPaths;
     StepLoopState().DispatchShortcuts = shortcuts;
     const uint64_t before = StepLoopState().StepsDone;
     std::vector<TSnapshot> slices;
@@ -119,6 +126,7 @@ std::vector<TSnapshot> RunSlices(const ProgramBuilder &program, bool shortcuts, 
         slices.push_back(Take(h, before, watched));
     }
     StepLoopState().DispatchShortcuts = true;
+    NumberState().ShortPathsOn = true;
     return slices;
 }
 
@@ -130,7 +138,7 @@ ProgramBuilder Program(const std::vector<TIconCode> &codes)
     return p;
 }
 
-TEST(StepShortcuts, LineEndsAndLoopHeadsGoAsTheGeneralStepsGo)
+TEST(StepShortcuts, LoopsWithAndWithoutTheShortPathsGoTheSameWay)
 {
     struct Case {
         const char *name;
@@ -248,24 +256,92 @@ TEST(StepShortcuts, LineEndsAndLoopHeadsGoAsTheGeneralStepsGo)
          ""},
         {"line ends and empty fields between statements",
          {I, IncreaseOp, EndOfLine, EndOfLine, EmptyField, EndOfLine, LineSplit, J, IncreaseOp, EndOfLine}, ""},
+        // The shapes of the speed workloads, small.
+        {"a counted loop adding a remainder",
+         {N5, Digit(0), BlockOpen, I, AssignOp, I, PlusOp, Digit(1), EndOfLine, S, AssignOp, S, PlusOp, I, ModuloOp,
+          Digit(7), BlockClose},
+         ""},
+        {"compound assignments in a counted loop",
+         {N5, Digit(0), BlockOpen, I, PlusOp, AssignOp, Digit(1), EndOfLine, S, PlusOp, AssignOp, I, ModuloOp, Digit(7),
+          BlockClose},
+         ""},
+        {"a while loop counting down",
+         {I, AssignOp, Digit(4), Digit(0), EndOfLine, WhileCycle, I, CmdGreater, Digit(0), BlockOpen, S, PlusOp,
+          AssignOp, I, ModuloOp, Digit(7), EndOfLine, I, MinusOp, AssignOp, Digit(1), BlockClose},
+         ""},
+        {"a real accumulator, added to and taken from",
+         {ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(4), Digit(0), BlockOpen, R, PlusOp, AssignOp, I,
+          ModuloOp, Digit(7), EndOfLine, R, MinusOp, AssignOp, I, DivideOp, Digit(4), EndOfLine, S, AssignOp, R,
+          BlockClose},
+         ""},
+        {"a whole number and a real computed together",
+         {ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(9), BlockOpen, R, AssignOp, I, PlusOp, R, EndOfLine,
+          R, AssignOp, I, DivideOp, R, EndOfLine, S, AssignOp, I, TimesOp, R, BlockClose},
+         ""},
+        {"a real for variable stepping by a half",
+         {ForCycle, R, AssignOp, Digit(1), CommaSeparator, N5, CommaSeparator, Digit(0), DecimalPointIcon, N5,
+          BlockOpen, S, IncreaseOp, BlockClose},
+         ""},
+        {"nested for loops counting products divisible by three",
+         {ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(9), BlockOpen, ForCycle, J, AssignOp, Digit(1),
+          CommaSeparator, Digit(9), BlockOpen, CmdIf, ParenOpen, I, TimesOp, J, ParenClose, ModuloOp, N3, CmdEqual,
+          Digit(0), S, PlusOp, AssignOp, Digit(1), EndOfLine, BlockClose, BlockClose},
+         ""},
+        {"nested while loops with a condition on a product",
+         {WhileCycle, I, CmdLess, Digit(8), BlockOpen, I, IncreaseOp, EndOfLine, J, AssignOp, Digit(0), EndOfLine,
+          WhileCycle, J, CmdLess, Digit(8), BlockOpen, J, IncreaseOp, EndOfLine, CmdIf, ParenOpen, I, TimesOp, J,
+          ParenClose, ModuloOp, N3, CmdEqual, Digit(0), R, AssignOp, R, PlusOp, Digit(1), EndOfLine, BlockClose,
+          BlockClose, EndOfLine, S, AssignOp, R},
+         ""},
+        {"an array filled and summed by for loops",
+         {Arr, CmdEqual, Digit(2), Digit(0), EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(2),
+          Digit(0), BlockOpen, Arr, IndexOpen, I, IndexClose, AssignOp, I, TimesOp, I, BlockClose, EndOfLine, ForCycle,
+          J, AssignOp, Digit(1), CommaSeparator, N3, BlockOpen, ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(2),
+          Digit(0), BlockOpen, R, PlusOp, AssignOp, Arr, IndexOpen, I, IndexClose, EndOfLine, Arr, IndexOpen, I,
+          IndexClose, MinusOp, AssignOp, Digit(1), BlockClose, BlockClose, EndOfLine, S, AssignOp, R},
+         ""},
+        {"an array element read past its end in a later round",
+         {Arr, CmdEqual, N5, EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(9), BlockOpen, S, PlusOp,
+          AssignOp, Arr, IndexOpen, I, IndexClose, BlockClose},
+         "not empty"},
+        {"an array element written past its end in a later round",
+         {Arr, CmdEqual, N5, EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(9), BlockOpen, Arr,
+          IndexOpen, I, IndexClose, AssignOp, I, BlockClose},
+         "not empty"},
+        {"a helper called with a for loop's counter",
+         {ForCycle, J, AssignOp, Digit(1), CommaSeparator, Digit(2), Digit(0), CmdCallHelper, Digit(1), ParenOpen,
+          Local(1), AssignOp, J, ParenClose, EndOfLine, S, AssignOp, R, EndOfLine, HelperHeader, Digit(1), EndOfLine, R,
+          PlusOp, AssignOp, Local(1)},
+         ""},
+        {"a division by zero in a compound assignment, trapped",
+         {SystemError, Digit(0), EndOfLine, ForCycle, I, AssignOp, Digit(0), CommaSeparator, N3, BlockOpen, S,
+          AssignOp, Digit(6), Digit(0), EndOfLine, S, DivideOp, AssignOp, I, EndOfLine, R, PlusOp, AssignOp, S,
+          BlockClose},
+         ""},
+        {"a division by zero in a while condition of a later round",
+         {WhileCycle, N5, DivideOp, ParenOpen, N3, MinusOp, I, ParenClose, BlockOpen, I, IncreaseOp, BlockClose},
+         "not empty"},
     };
-    const std::vector<TIconCode> watched = {I, J, S};
+    const std::vector<TIconCode> watched = {I, J, S, R};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const ProgramBuilder program = Program(c.codes);
-        const std::vector<TSnapshot> general = RunSlices(program, false, watched, c.speed, 400);
-        const std::vector<TSnapshot> shortcut = RunSlices(program, true, watched, c.speed, 400);
+        const std::vector<TSnapshot> general = RunSlices(program, false, false, watched, c.speed, 400);
         ASSERT_FALSE(general.empty());
         if (c.error.empty())
             EXPECT_EQ(general.back().errorText, "") << Describe(general.back());
         else
             EXPECT_NE(general.back().errorText, "");
-        ASSERT_EQ(general.size(), shortcut.size());
-        for (size_t i = 0; i < general.size(); ++i) {
-            if (!(general[i] == shortcut[i])) {
-                ADD_FAILURE() << "slice " << i << "\n general:  " << Describe(general[i])
-                              << "\n shortcut: " << Describe(shortcut[i]);
-                break;
+        for (const bool stepShortcuts : {false, true}) {
+            SCOPED_TRACE(stepShortcuts ? "every short path" : "the readers' short paths");
+            const std::vector<TSnapshot> shortcut = RunSlices(program, stepShortcuts, true, watched, c.speed, 400);
+            ASSERT_EQ(general.size(), shortcut.size());
+            for (size_t i = 0; i < general.size(); ++i) {
+                if (!(general[i] == shortcut[i])) {
+                    ADD_FAILURE() << "slice " << i << "\n general:  " << Describe(general[i])
+                                  << "\n shortcut: " << Describe(shortcut[i]);
+                    break;
+                }
             }
         }
     }

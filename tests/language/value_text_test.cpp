@@ -18,6 +18,7 @@
 #include "language/value_text.h"
 #include "operand_reader_double.h"
 #include "platform/codepage.h"
+#include "platform/locale_settings.h"
 #include "support/program_builder.h"
 #include "language_fixture.h"
 
@@ -177,6 +178,42 @@ TEST_F(ValueTextTest, RenderExpressionText_IconByIcon)
     for (const RenderCase &c : cases) {
         Document().IconNames.entry(203, 121).text = "";
         EXPECT_EQ(ReadAndRender(c.codes), c.text) << c.codes[0];
+    }
+}
+
+TEST_F(ValueTextTest, ComposedTimesAndDates_EndAndRenderWhereTheInterpreterEndsThem)
+{
+    TCurrent<TLocaleSettings>::Scoped locale;
+    LocaleSettings().TimeSeparator = ':';
+    LocaleSettings().DateSeparator = '.';
+    struct Case {
+        std::vector<TIconCode> codes;
+        std::string text; // "???" for a bad value
+        int32_t end;      // where the rendered value ends (exclusive)
+    } cases[] = {
+        {{DigitIcon(1), DigitIcon(2), TimeOf, DigitIcon(3), DigitIcon(0), CmdStep}, "12:30", 5},
+        {{DigitIcon(1), DigitIcon(3), TimeOf, DigitIcon(5), TimeOf, DigitIcon(7), ParenClose}, "13:5:7", 6},
+        {{DigitIcon(2), DateOf, DigitIcon(3), DateOf, DigitIcon(0), CmdStep}, "2.3.0", 5},
+        {{DigitIcon(2), DateOf, DigitIcon(3), DateOf, DigitIcon(0), TimeOf, DigitIcon(6), TimeOf, DigitIcon(1), CmdStep},
+         "2.3.0:6:1", 9},
+        {{DigitIcon(1), TimeOf, VarX, PlusOp, DigitIcon(1), CmdStep}, "1:x + 1", 5},
+        // The icon after the last part a value can take is left over: a bad value.
+        {{DigitIcon(2), DateOf, DigitIcon(3), DateOf, DigitIcon(5), DateOf, CmdStep}, "???", 5},
+        {{DigitIcon(1), TimeOf, DigitIcon(2), TimeOf, DigitIcon(3), TimeOf, DigitIcon(4), TimeOf, CmdStep}, "???", 7},
+        {{DigitIcon(1), TimeOf, DigitIcon(2), DateOf, CmdStep}, "???", 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.codes));
+        Install(c.codes);
+        ScanIcon();
+        const TValueKind kind = ReadValueAt(false);
+        EXPECT_EQ(kind == KindBad, c.text == "???");
+        if (kind != KindBad) {
+            EXPECT_EQ(TokenState().ScanPos, c.end);
+            ShortString text;
+            RenderExpressionText(text, kind, 0, TokenState().ScanValue);
+            EXPECT_EQ(Utf8(text), c.text);
+        }
     }
 }
 

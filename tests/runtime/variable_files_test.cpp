@@ -2,6 +2,7 @@
 #include "runtime/variable_files.h"
 
 #include <QFile>
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include "core/document.h"
@@ -311,6 +312,46 @@ TEST_F(VariableFiles, StackStatement_SavingMillionsOfRecords_StoppedRun_IsAborte
     load(ProgramBuilder().number(4).add(AssignOp).add(CmdStep));
     EXPECT_THROW(ExecuteStackCommand(notHandled), ERunAborted);
     EXPECT_EQ(read("hra.V04"), before);
+}
+
+TEST_F(VariableFiles, StackStatement_LoadingAMillionRecords_StoppedRun_EndsWithinASecond)
+{
+    // Stack 4 holds a million records of variable A; loading them back read and stored every
+    // one, seconds without a look at the window, before a stop could end the statement.
+    constexpr int32_t count = 1000000;
+    std::string stream = FileStart(count).data().toStdString();
+    stream.reserve(stream.size() + size_t(count) * 16);
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t record[4] = {203031, 0, 0, i}; // code, index, kind, value (little-endian)
+        stream.append(reinterpret_cast<const char *>(record), sizeof record);
+    }
+    write("hra.V04", QByteArray::fromStdString(BlockVariableStream(stream)));
+    const QByteArray before = read("hra.V04");
+
+    struct Case {
+        const char *what;
+        ProgramBuilder statement;
+    };
+    const std::vector<Case> cases = {
+        // stack = stack 4: into the live variables
+        {"into the live variables", ProgramBuilder().add({AssignOp, Heap}).number(4).add(CmdStep)},
+        // stack 4 infinity = 1: every variable of the file changed
+        {"assigned in the file", ProgramBuilder().number(4).add({CmdInfinity, AssignOp, Digit(1), CmdStep})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TCurrent<TRunFlags>::Scoped flags;
+        RunFlags().RunActive = true;
+        test::TFakeRunHost host;
+        host.recording = false;
+        host.post([] { RunFlags().RunActive = false; });
+        load(c.statement);
+        bool notHandled = true;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_THROW(ExecuteStackCommand(notHandled), ERunAborted);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(read("hra.V04"), before);
+    }
 }
 
 TEST_F(VariableFiles, ClassifyStackCommand_TellsTheFormsApartWithoutMoving)
