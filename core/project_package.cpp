@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <sys/resource.h>
 
 #include "core/document.h"
 #include "core/ui_text.h"
@@ -83,6 +86,9 @@ QString ProgramFolderNative()
 }
 
 QString UiText(int n) { return ToQString(GetUiText(n)); }
+
+// More than any real project holds.
+constexpr uint64_t PackageSizeCeiling = 512ull * 1024 * 1024;
 
 } // namespace
 
@@ -213,18 +219,45 @@ void ReportSendingPackFailure(const TSendingPackage &package)
 
 void RemoveSendingFolder() { Current<TSendingFolder>().Folder.reset(); }
 
-bool UnpackProjectPackage(QString &path, const QString &targetFolder)
+uint64_t PackageSizeLimit(const QString &targetFolder)
+{
+    uint64_t limit = PackageSizeCeiling;
+    const QStorageInfo disk(ResolvePath(targetFolder));
+    if (disk.isValid() && disk.bytesAvailable() >= 0)
+        limit = std::min(limit, static_cast<uint64_t>(disk.bytesAvailable()));
+    // A file past the process's file-size limit would end the program half-way.
+    rlimit files{};
+    if (getrlimit(RLIMIT_FSIZE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
+        limit = std::min(limit, static_cast<uint64_t>(files.rlim_cur));
+    return limit;
+}
+
+TUnpackResult UnpackProjectPackage(QString &path, const QString &targetFolder)
 {
     const QString archive = path;
     const QString folder = WithSlash(targetFolder);
+    path.clear();
     TUnzipFile unzip(archive);
-    const QString likeArchive = ChangeExtension(FileNamePart(archive), QStringLiteral(".TPR"));
+    // An archive that cannot be opened has no entries: a package without a program. One whose
+    // directory breaks off half-way, or whose entries do not hold what they declare, is
+    // refused before anything is written.
+    if (unzip.status() != ZipOk)
+        return unzip.Count() > 0 ? TUnpackResult::Damaged : TUnpackResult::Unpacked;
+    switch (unzip.CheckEntries(PackageSizeLimit(folder))) {
+    case ZipOk: break;
+    case ZipTooLarge: return TUnpackResult::TooLarge;
+    default: return TUnpackResult::Damaged;
+    }
 
+    // Every entry as extraction will write it; an empty name is an entry it refuses.
+    std::vector<QString> targets(static_cast<size_t>(unzip.Count()));
+    for (int i = 0; i < unzip.Count(); ++i)
+        targets[static_cast<size_t>(i)] = unzip.TargetPath(i, folder, true);
+
+    const QString likeArchive = ChangeExtension(FileNamePart(archive), QStringLiteral(".TPR"));
     QString chosen;
-    for (int i = 0; i < unzip.Count(); ++i) {
-        QString name = folder + DecodeCodePage(unzip.Items(i).name);
-        name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        if (UpperExtension(name) != QLatin1String(".TPR"))
+    for (const QString &name : targets) {
+        if (name.isEmpty() || name.endsWith(QLatin1Char('/')) || UpperExtension(name) != QLatin1String(".TPR"))
             continue;
         if (chosen.isEmpty() || FileNamePart(name).compare(likeArchive, Qt::CaseInsensitive) == 0)
             chosen = name;
@@ -233,11 +266,11 @@ bool UnpackProjectPackage(QString &path, const QString &targetFolder)
     // Every entry is looked at before anything is written, so a Cancel leaves every file as it
     // was.
     bool overwrites = false;
-    for (int i = 0; i < unzip.Count() && !overwrites; ++i) {
-        QString name = folder + DecodeCodePage(unzip.Items(i).name);
-        name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        overwrites = FileExists(name);
-    }
+    for (const QString &name : targets)
+        if (!name.isEmpty() && !name.endsWith(QLatin1Char('/')) && QFileInfo::exists(name)) {
+            overwrites = true;
+            break;
+        }
     if (overwrites) {
         QString project = FileNamePart(chosen.isEmpty() ? archive : chosen);
         const qsizetype dot = project.indexOf(QLatin1Char('.'));
@@ -251,19 +284,48 @@ bool UnpackProjectPackage(QString &path, const QString &targetFolder)
         request.Kind = TQuestionKind::FileOperation;
         if (CurrentHost().Message(request) != TMsgAnswer::Ok) {
             unzip.Close();
-            path.clear();
-            return false;
+            return TUnpackResult::Declined;
         }
     }
-    for (int i = 0; i < unzip.Count(); ++i)
+
+    // What this unpacking made, so that a package that fails half-way is taken back out. Files
+    // it replaced keep their new, whole contents.
+    std::vector<QString> madeFiles;
+    std::vector<QString> madeFolders;
+    const QString root = ResolvePath(folder);
+    for (int i = 0; i < unzip.Count(); ++i) {
+        const QString &target = targets[static_cast<size_t>(i)];
+        if (target.isEmpty())
+            continue; // a name that leaves the folder is never written
+        // The folders it makes, deepest first.
+        std::vector<QString> newFolders;
+        const QString made = target.endsWith(QLatin1Char('/')) ? target.chopped(1) : QFileInfo(target).path();
+        for (QString up = made; up.size() > root.size() && !QFileInfo::exists(up); up = QFileInfo(up).path())
+            newFolders.push_back(up);
+        const bool existed = QFileInfo::exists(target);
         unzip.Extract(i, folder, true);
+        madeFolders.insert(madeFolders.end(), newFolders.rbegin(), newFolders.rend());
+        if (unzip.status() != ZipOk) {
+            const bool writeFailed = unzip.status() == ZipTargetFailed;
+            unzip.Close();
+            for (auto f = madeFiles.rbegin(); f != madeFiles.rend(); ++f)
+                QFile::remove(*f);
+            for (auto d = madeFolders.rbegin(); d != madeFolders.rend(); ++d)
+                QDir().rmdir(*d);
+            return writeFailed ? TUnpackResult::WriteFailed : TUnpackResult::Damaged;
+        }
+        if (!existed && !target.endsWith(QLatin1Char('/')))
+            madeFiles.push_back(target);
+    }
     unzip.Close();
     path = chosen;
-    return true;
+    return TUnpackResult::Unpacked;
 }
 
-bool ResolveProjectPackage(const QString &fileName, QString &programPath, bool tryPacked)
+bool ResolveProjectPackage(const QString &fileName, QString &programPath, bool tryPacked, QString *refusal)
 {
+    if (refusal)
+        refusal->clear();
     const QString ext = UpperExtension(fileName);
     const bool packed = ext == QLatin1String(".ZIP") || ext == QLatin1String(".TZAP");
     if (!packed && !(ext.isEmpty() && tryPacked)) {
@@ -287,17 +349,31 @@ bool ResolveProjectPackage(const QString &fileName, QString &programPath, bool t
             target = GetTempPathText();
     }
     QString found = ResolvePath(archive);
-    if (!UnpackProjectPackage(found, target))
-        return false;
-    if (!found.isEmpty()) {
+    const TUnpackResult result = UnpackProjectPackage(found, target);
+    if (result == TUnpackResult::Unpacked && !found.isEmpty()) {
         programPath = found;
         return true;
     }
+    const QString name = FileNamePart(fileName);
+    int text = 327;
+    switch (result) {
+    case TUnpackResult::Unpacked: text = 327; break;
+    case TUnpackResult::Damaged: text = 3134; break;
+    case TUnpackResult::TooLarge: text = 3135; break;
+    case TUnpackResult::WriteFailed: text = 3136; break;
+    case TUnpackResult::Declined:
+        // The person chose it; only a run nobody watches is told.
+        if (refusal)
+            *refusal = UiText(3137).replace(QStringLiteral("%s"), name);
+        return false;
+    }
     TMessageRequest request;
     request.Caption = UiText(13);
-    request.Text = UiText(327).replace(QStringLiteral("%s"), FileNamePart(fileName));
+    request.Text = UiText(text).replace(QStringLiteral("%s"), name);
     request.Buttons = TMsgButtons::Ok;
     request.Icon = TMsgIcon::Error;
+    if (refusal)
+        *refusal = request.Text;
     CurrentHost().Message(request);
     return false;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,19 @@ struct TPackResult {
 // the result fail: a broken package is never taken for a good one.
 TPackResult PackProjectPackage(const QString &archiveName);
 
+// What unpacking a package came to.
+enum class TUnpackResult {
+    Unpacked,    // path names the program file chosen, or is empty when the package holds none
+    Declined,    // the person did not let it overwrite the files already there
+    Damaged,     // entries that do not hold what the archive's directory declares
+    TooLarge,    // more than PackageSizeLimit
+    WriteFailed, // a file could not be written
+};
+
+// The most a package may unpack to in targetFolder: more than any real project holds (512 MB),
+// less when the disk has less room or the process may not write so large a file.
+uint64_t PackageSizeLimit(const QString &targetFolder);
+
 // The package a send hands on (the e-mail, the upload): the program's name + ".tzap" in a folder
 // of its own inside the user's temporary folder, open to the user alone and named so that no
 // one can guess it, because the mail program reads the file after xdg-email has returned. Each
@@ -57,17 +71,21 @@ void ReportSendingPackFailure(const TSendingPackage &package);
 void RemoveSendingFolder();
 
 // Unpacks the archive path into targetFolder and gives back in path the program file chosen in
-// it (empty when it holds none). The first ".TPR" entry is chosen; a later one named like the
-// archive replaces it. Before the first entry that would overwrite an existing file the person
-// is asked once (OK / Cancel). False when the person stopped it.
-bool UnpackProjectPackage(QString &path, const QString &targetFolder);
+// it (empty when it holds none). The archive's declared sizes are checked before anything is
+// written; a refused package, or one that fails half-way, leaves no file of its own behind.
+// The program is chosen among the entries that are written, by the names they are written
+// under: the first ".TPR" entry, replaced by a later one named like the archive. Before the
+// first entry that would overwrite an existing file the person is asked once (OK / Cancel).
+TUnpackResult UnpackProjectPackage(QString &path, const QString &targetFolder);
 
 // Turns a name given to the program into the program file to open. ".ZIP" and ".TZAP" names (and,
 // with tryPacked, names without an extension: name.zip, else name.tzap) are unpacked beside the
 // archive (or into the temporary folder when that folder cannot be written); a missing archive
-// opens name + ".tpr" instead. A package without a program file is reported. False when nothing
-// should be opened.
-bool ResolveProjectPackage(const QString &fileName, QString &programPath, bool tryPacked);
+// opens name + ".tpr" instead. A package without a program file, or one refused, is reported.
+// False when nothing should be opened; then refusal (when given) receives the message shown, or
+// for a declined overwrite the words that say so (shown to nobody, as the person chose it).
+bool ResolveProjectPackage(const QString &fileName, QString &programPath, bool tryPacked,
+                           QString *refusal = nullptr);
 
 // The file-name part and the folder part (with its last separator) of a stored or native
 // path; both separators count.

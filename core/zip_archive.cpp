@@ -5,12 +5,14 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstring>
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
+#include <zlib.h>
 
 #include "platform/codepage.h"
 #include "platform/file_system.h"
@@ -20,6 +22,11 @@ namespace tamrie {
 namespace {
 
 constexpr int BlockSize = 1024;
+constexpr size_t InputBlock = 16 * 1024;
+constexpr size_t OutputBlock = 64 * 1024;
+constexpr unsigned EncryptedFlag = 1;
+// The fixed part of an entry's own header, before its name.
+constexpr uint64_t LocalHeaderSize = 30;
 
 zipFile Zip(void *p) { return static_cast<zipFile>(p); }
 unzFile Unz(void *p) { return static_cast<unzFile>(p); }
@@ -139,12 +146,14 @@ int TZipFile::Close()
 
 TUnzipFile::TUnzipFile(const QString &archiveName)
 {
-    const QByteArray path = QFile::encodeName(ResolvePath(archiveName));
-    unz_ = unzOpen(path.constData());
+    const QString native = ResolvePath(archiveName);
+    const QByteArray path = QFile::encodeName(native);
+    unz_ = unzOpen64(path.constData());
     if (!unz_) {
         status_ = ZipTargetFailed;
         return;
     }
+    archiveSize_ = static_cast<uint64_t>(std::max<qint64>(0, QFileInfo(native).size()));
     ReadEntries();
 }
 
@@ -153,15 +162,21 @@ TUnzipFile::~TUnzipFile() { Close(); }
 void TUnzipFile::ReadEntries()
 {
     entries_.clear();
+    positions_.clear();
     status_ = unzGoToFirstFile(Unz(unz_));
     while (status_ == UNZ_OK) {
-        unz_file_info info;
+        unz_file_info64 info;
         std::array<char, BlockSize + 1> name{};
-        const int r = unzGetCurrentFileInfo(Unz(unz_), &info, name.data(), BlockSize, nullptr, 0, nullptr, 0);
+        const int r = unzGetCurrentFileInfo64(Unz(unz_), &info, name.data(), BlockSize, nullptr, 0, nullptr, 0);
+        unz64_file_pos pos;
+        if (r == UNZ_OK && unzGetFilePos64(Unz(unz_), &pos) != UNZ_OK)
+            status_ = UNZ_INTERNALERROR;
         if (r != UNZ_OK) {
             status_ = r;
             break;
         }
+        if (status_ != UNZ_OK)
+            break;
         TUnzipFileInfo e;
         e.index = Count();
         e.name = OemToAnsiName(std::string(name.data(), strnlen(name.data(), BlockSize)));
@@ -171,11 +186,144 @@ void TUnzipFile::ReadEntries()
         const tm_unz &d = info.tmu_date;
         e.date = QDateTime(QDate(static_cast<int>(d.tm_year), static_cast<int>(d.tm_mon) + 1, static_cast<int>(d.tm_mday)),
                            QTime(static_cast<int>(d.tm_hour), static_cast<int>(d.tm_min), static_cast<int>(d.tm_sec)));
+        e.compressedSize = info.compressed_size;
+        e.size = info.uncompressed_size;
+        e.crc = static_cast<uint32_t>(info.crc);
+        e.method = static_cast<int>(info.compression_method);
+        e.flags = static_cast<unsigned>(info.flag);
         entries_.push_back(std::move(e));
+        positions_.push_back({pos.pos_in_zip_directory, pos.num_of_file, info.size_filename});
         status_ = unzGoToNextFile(Unz(unz_));
     }
     if (status_ == UNZ_END_OF_LIST_OF_FILE)
         status_ = ZipOk;
+}
+
+bool TUnzipFile::GoTo(int index)
+{
+    const Position &p = positions_[static_cast<size_t>(index)];
+    unz64_file_pos pos;
+    pos.pos_in_zip_directory = p.inDirectory;
+    pos.num_of_file = p.number;
+    return unzGoToFilePos64(Unz(unz_), &pos) == UNZ_OK;
+}
+
+int TUnzipFile::CheckEntries(uint64_t limit)
+{
+    if (!unz_)
+        return status_ = ZipTargetFailed;
+    // From the first byte of each entry's header to the end of its data.
+    std::vector<std::pair<uint64_t, uint64_t>> spans;
+    spans.reserve(entries_.size());
+    uint64_t total = 0;
+    bool tooLarge = false;
+    for (int i = 0; i < Count(); ++i) {
+        const TUnzipFileInfo &e = entries_[static_cast<size_t>(i)];
+        if ((e.flags & EncryptedFlag) || (e.method != ZipStored && e.method != ZipDeflated) ||
+            (e.method == ZipStored && e.compressedSize != e.size))
+            return status_ = ZipBadEntry;
+        if (!GoTo(i))
+            return status_ = ZipBadEntry;
+        // Opened raw, only the entry's own header is read: where its data begins.
+        int method = 0, level = 0;
+        const int r = unzOpenCurrentFile2(Unz(unz_), &method, &level, 1);
+        if (r != UNZ_OK)
+            return status_ = r;
+        const uint64_t data = unzGetCurrentFileZStreamPos64(Unz(unz_));
+        unzCloseCurrentFile(Unz(unz_));
+        const uint64_t header = LocalHeaderSize + positions_[static_cast<size_t>(i)].nameLength;
+        if (data < header || e.compressedSize > archiveSize_ || data > archiveSize_ - e.compressedSize)
+            return status_ = ZipBadEntry;
+        spans.emplace_back(data - header, data + e.compressedSize);
+        if (e.size > limit - std::min(limit, total))
+            tooLarge = true;
+        else
+            total += e.size;
+    }
+    std::sort(spans.begin(), spans.end());
+    for (size_t i = 1; i < spans.size(); ++i)
+        if (spans[i].first < spans[i - 1].second)
+            return status_ = ZipBadEntry;
+    return status_ = tooLarge ? ZipTooLarge : ZipOk;
+}
+
+QString TUnzipFile::TargetPath(int index, const QString &targetFolder, bool withPaths) const
+{
+    if (index < 0 || index >= Count())
+        return {};
+    const std::string &name = entries_[static_cast<size_t>(index)].name;
+    const bool folderEntry = !name.empty() && name.back() == '\\';
+    if (folderEntry && !withPaths)
+        return {};
+    QStringList parts;
+    if (!SafeEntryParts(name, withPaths, parts))
+        return {};
+    QString folder = ResolvePath(targetFolder);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + parts.join(QLatin1Char('/')) + (folderEntry ? QStringLiteral("/") : QString());
+}
+
+int TUnzipFile::Inflate(const TUnzipFileInfo &entry, QIODevice &out)
+{
+    // The entry is read raw and inflated here, so that an entry whose data holds more than the
+    // directory declares is found out instead of being cut short.
+    z_stream stream{};
+    const bool deflated = entry.method == ZipDeflated;
+    if (deflated && inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return UNZ_INTERNALERROR;
+    std::vector<char> in(InputBlock);
+    std::vector<char> unpacked(OutputBlock);
+    uint64_t written = 0;
+    uLong crc = crc32(0, Z_NULL, 0);
+    bool ended = !deflated;
+    int status = ZipOk;
+    const auto take = [&](const char *bytes, size_t n) {
+        if (n > entry.size - written) {
+            status = ZipBadEntry;
+            return;
+        }
+        written += n;
+        crc = crc32(crc, reinterpret_cast<const Bytef *>(bytes), static_cast<uInt>(n));
+        if (out.write(bytes, static_cast<qint64>(n)) != static_cast<qint64>(n))
+            status = ZipTargetFailed;
+    };
+    while (status == ZipOk) {
+        const int n = unzReadCurrentFile(Unz(unz_), in.data(), static_cast<unsigned>(in.size()));
+        if (n < 0) {
+            status = -n;
+            break;
+        }
+        if (n == 0)
+            break;
+        if (!deflated) {
+            take(in.data(), static_cast<size_t>(n));
+            continue;
+        }
+        if (ended)
+            continue; // bytes after the end of the stream are not part of the file
+        stream.next_in = reinterpret_cast<Bytef *>(in.data());
+        stream.avail_in = static_cast<uInt>(n);
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(unpacked.data());
+            stream.avail_out = static_cast<uInt>(unpacked.size());
+            const int r = inflate(&stream, Z_NO_FLUSH);
+            if (r == Z_STREAM_END)
+                ended = true;
+            else if (r == Z_BUF_ERROR)
+                break; // needs the next block
+            else if (r != Z_OK)
+                status = ZipBadEntry;
+            take(unpacked.data(), unpacked.size() - stream.avail_out);
+        } while (status == ZipOk && !ended && (stream.avail_in > 0 || stream.avail_out == 0));
+    }
+    if (deflated)
+        inflateEnd(&stream);
+    if (status == ZipOk && (!ended || written != entry.size))
+        status = ZipBadEntry;
+    if (status == ZipOk && static_cast<uint32_t>(crc) != entry.crc)
+        status = UNZ_CRCERROR;
+    return status;
 }
 
 void TUnzipFile::Extract(int index, const QString &targetFolder, bool withPaths)
@@ -189,72 +337,65 @@ void TUnzipFile::Extract(int index, const QString &targetFolder, bool withPaths)
         return;
     }
     const TUnzipFileInfo &entry = entries_[static_cast<size_t>(index)];
-    int r = unzGoToFirstFile(Unz(unz_));
-    int steps = entry.index;
-    while (r == UNZ_OK && steps > 0) {
-        r = unzGoToNextFile(Unz(unz_));
-        --steps;
-    }
-    if (r != UNZ_OK || steps > 0) {
+    if (!GoTo(index)) {
         status_ = ZipEndOfList;
         return;
     }
-
-    QStringList parts;
-    if (!SafeEntryParts(entry.name, withPaths, parts)) {
+    const QString target = TargetPath(index, targetFolder, withPaths);
+    if (target.isEmpty()) {
         status_ = ZipTargetFailed;
         return;
     }
-    QString folder = ResolvePath(targetFolder);
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    const QString fileName = parts.takeLast();
-    if (withPaths && !parts.isEmpty()) {
-        folder += parts.join(QLatin1Char('/')) + QLatin1Char('/');
-        if (!QDir().mkpath(folder)) {
-            status_ = ZipTargetFailed;
-            return;
-        }
+    if (target.endsWith(QLatin1Char('/'))) {
+        status_ = QDir().mkpath(target) ? ZipOk : ZipTargetFailed;
+        return;
     }
-    const QString target = folder + fileName;
+    if ((entry.flags & EncryptedFlag) || (entry.method != ZipStored && entry.method != ZipDeflated)) {
+        status_ = ZipBadEntry;
+        return;
+    }
+    if (withPaths && !QDir().mkpath(QFileInfo(target).path())) {
+        status_ = ZipTargetFailed;
+        return;
+    }
 
-    r = unzOpenCurrentFile(Unz(unz_));
+    int method = 0, level = 0;
+    const int r = unzOpenCurrentFile2(Unz(unz_), &method, &level, 1);
     if (r != UNZ_OK) {
         status_ = r;
         return;
     }
-    // Written beside the target and renamed over it when whole, so a failed entry leaves no
-    // half file and an existing file as it was.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
+    // An existing file is replaced only by a whole entry: written beside it and renamed over
+    // it. A new file is written in place (thousands of entries would otherwise wait for the
+    // disk once each) and removed again when the entry fails.
+    const bool replaces = QFileInfo::exists(target);
+    QSaveFile replacement(target);
+    QFile created(target);
+    QFileDevice &out = replaces ? static_cast<QFileDevice &>(replacement) : created;
+    if (!(replaces ? replacement.open(QIODevice::WriteOnly) : created.open(QIODevice::WriteOnly | QIODevice::NewOnly))) {
         unzCloseCurrentFile(Unz(unz_));
         status_ = ZipTargetFailed;
         return;
     }
-    std::array<char, BlockSize> block;
-    int status = ZipOk;
-    for (;;) {
-        const int n = unzReadCurrentFile(Unz(unz_), block.data(), BlockSize);
-        if (n < 0) {
-            status = -n;
-            break;
-        }
-        if (n == 0)
-            break;
-        if (out.write(block.data(), n) != n) {
-            status = ZipTargetFailed;
-            break;
-        }
-    }
-    // A damaged entry is only found out by its checksum, when the whole entry has been read.
+    int status = Inflate(entry, out);
     const int closed = unzCloseCurrentFile(Unz(unz_));
     if (status == ZipOk && closed != UNZ_OK)
         status = closed;
-    if (status == ZipOk && !out.commit())
-        status = ZipTargetFailed;
-    if (status != ZipOk) {
-        out.cancelWriting();
-    } else if (entry.date.isValid()) {
+    if (replaces) {
+        if (status == ZipOk && !replacement.commit())
+            status = ZipTargetFailed;
+        if (status != ZipOk)
+            replacement.cancelWriting();
+    } else {
+        if (status == ZipOk && !created.flush())
+            status = ZipTargetFailed;
+        created.close();
+        if (status == ZipOk && created.error() != QFileDevice::NoError)
+            status = ZipTargetFailed;
+        if (status != ZipOk)
+            created.remove();
+    }
+    if (status == ZipOk && entry.date.isValid()) {
         QFile written(target);
         if (written.open(QIODevice::ReadWrite))
             written.setFileTime(entry.date, QFileDevice::FileModificationTime);
@@ -265,6 +406,7 @@ void TUnzipFile::Extract(int index, const QString &targetFolder, bool withPaths)
 int TUnzipFile::Close()
 {
     entries_.clear();
+    positions_.clear();
     if (unz_) {
         status_ = unzClose(Unz(unz_));
         unz_ = nullptr;

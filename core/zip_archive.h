@@ -6,9 +6,12 @@
 
 #include <QDateTime>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+class QIODevice;
 
 namespace tamrie {
 
@@ -16,6 +19,12 @@ inline constexpr int ZipOk = 0;
 inline constexpr int ZipEndOfList = -100;    // no more entries
 inline constexpr int ZipSourceFailed = -105; // a source file unreadable, or the archive not created
 inline constexpr int ZipTargetFailed = -106; // the archive not opened, or a target not written
+// An entry whose directory record does not hold: its data overlaps another entry's or lies past
+// the archive's end, it inflates to more or less than its declared size, or it is stored in a
+// way we do not read (encrypted, or neither stored nor deflated).
+inline constexpr int ZipBadEntry = -107;
+inline constexpr int ZipTooLarge = -108; // the declared sizes add up past the limit
+inline constexpr int ZipStored = 0;
 inline constexpr int ZipDeflated = 8;
 
 // cp1250 <-> cp852 for entry names; an empty name stays empty.
@@ -48,6 +57,12 @@ struct TUnzipFileInfo {
     int index = 0;     // position in the archive's directory, 0-based
     std::string name;  // cp1250, "\" separators
     QDateTime date;    // from the entry's DOS date
+    // What the directory declares.
+    uint64_t compressedSize = 0;
+    uint64_t size = 0; // unpacked
+    uint32_t crc = 0;
+    int method = 0;
+    unsigned flags = 0;
 };
 
 class TUnzipFile {
@@ -59,8 +74,20 @@ public:
 
     int Count() const { return static_cast<int>(entries_.size()); }
     const TUnzipFileInfo &Items(int index) const { return entries_.at(static_cast<size_t>(index)); }
-    // Writes entry index into targetFolder (withPaths: under the entry's own folders, made as
-    // needed). A name that would land outside targetFolder is refused with ZipTargetFailed.
+    // Checks the declared sizes of every entry before anything is unpacked: each entry's data
+    // lies inside the archive, after its own header, and apart from every other entry's; its
+    // method is one we read; the unpacked sizes add up to at most limit bytes. Gives (and keeps
+    // as the status) ZipOk, ZipBadEntry, ZipTooLarge or the reader's error of a damaged header.
+    int CheckEntries(uint64_t limit);
+    // Where Extract writes entry index: the native path below targetFolder (withPaths: under
+    // the entry's own folders), or empty for a name that would land outside targetFolder (an
+    // absolute name, a drive letter, a ".." step) or names no file. A folder entry (a name
+    // ending in "\") gives its folder, with a trailing "/".
+    QString TargetPath(int index, const QString &targetFolder, bool withPaths) const;
+    // Writes entry index to TargetPath (a folder entry makes its folder; with paths the
+    // entry's folders are made as needed). A refused name gives ZipTargetFailed; an entry that
+    // inflates past or short of its declared size gives ZipBadEntry and writes nothing. An
+    // existing file is replaced only by a whole entry.
     void Extract(int index, const QString &targetFolder, bool withPaths);
     // Closes the archive; returns the status.
     int Close();
@@ -68,10 +95,20 @@ public:
     int status() const { return status_; }
 
 private:
+    // The place of an entry's record in the directory, so that any entry is reached at once.
+    struct Position {
+        uint64_t inDirectory = 0;
+        uint64_t number = 0;
+        uint64_t nameLength = 0; // as stored, before it is cut or converted
+    };
     void ReadEntries();
+    bool GoTo(int index);
+    int Inflate(const TUnzipFileInfo &entry, QIODevice &out);
 
     void *unz_ = nullptr;
     std::vector<TUnzipFileInfo> entries_;
+    std::vector<Position> positions_;
+    uint64_t archiveSize_ = 0;
     int status_ = ZipOk;
 };
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cctype>
@@ -23,12 +24,16 @@
 #include "core/scene_file.h"
 #include "core/scene_preview.h"
 #include "core/settings.h"
+#include "core/project_package.h"
 #include "core/zip_archive.h"
+#include "editor/command_palette.h"
 #include "editor/program_fragment.h"
 #include "interpreter/file_arguments.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/run_state.h"
 #include "language/evaluation_errors.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/main_menu_model.h"
 #include "mainwindow/server_form.h"
 #include "paint/picture_clipboard.h"
 #include "platform/codepage.h"
@@ -170,34 +175,92 @@ void SettingsFile(const uint8_t *data, size_t size)
         WriteSettings(file, second, folder);
     }
     Require(ReadWhole(written) == ReadWhole(again));
+
+    // The start-up's own keys, within their limits: the recent list and the window's place.
+    const TIniFile file(path);
+    const std::vector<std::pair<std::string, std::string>> history = file.ReadSectionValues("History");
+    const int count = file.ReadInteger("History", "Count", DefaultHistoryCount);
+    const std::vector<ShortString> recent = RecentListFromHistory(history, count);
+    Require(recent.size() <= history.size() && recent.size() <= static_cast<size_t>(std::max(count, 0)));
+    for (const auto &[w, h] : {std::pair{800, 600}, std::pair{1920, 1080}, std::pair{1, 1}}) {
+        const TMainPlacement p = ReadMainPlacement(file, w, h);
+        Require(p.Width >= 0 && p.Width <= w && p.Height >= 0 && p.Height <= std::max(0, h - 20));
+        Require(p.Left >= 30 - p.Width && p.Left <= std::max(30 - p.Width, w - 30));
+        Require(p.Top >= 0 && p.Top <= std::max(0, h - 50));
+        Require(p.CommandPanelLevel >= 0 && p.CommandPanelLevel <= 2);
+        Require(LimitPaletteRows(p.CommandPanelRows, p.CommandPanelLevel) <= 9);
+    }
 }
 
-void ZipPackage(const uint8_t *data, size_t size)
+namespace {
+
+// Every file below folder (links too) and the bytes they hold.
+uint64_t BytesBelow(const QString &folder, int &files)
 {
-    const QString path = WriteScratch(QStringLiteral("fuzz.zip"), data, size);
-    // The target lies one folder deep, so that an entry that climbs out of it is seen.
-    QDir box(Scratch().filePath(QStringLiteral("box")));
-    box.removeRecursively();
-    Require(QDir().mkpath(box.filePath(QStringLiteral("target"))));
-    {
-        TUnzipFile archive(path);
-        for (int i = 0; i < archive.Count(); ++i) {
-            Require(archive.Items(i).index == i);
-            archive.Extract(i, box.filePath(QStringLiteral("target")), true);
-            archive.Extract(i, box.filePath(QStringLiteral("target")), false);
-        }
-        archive.Close();
-    }
-    const QStringList outside = box.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    Require(outside == QStringList{QStringLiteral("target")});
-    QDirIterator inside(box.filePath(QStringLiteral("target")), QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                                       QDir::NoDotAndDotDot,
+    uint64_t bytes = 0;
+    files = 0;
+    QDirIterator inside(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
     while (inside.hasNext()) {
         inside.next();
         // Links could lead out of the target; an archive never makes one.
         Require(!inside.fileInfo().isSymLink());
+        if (inside.fileInfo().isFile()) {
+            ++files;
+            bytes += static_cast<uint64_t>(inside.fileInfo().size());
+        }
     }
+    return bytes;
+}
+
+} // namespace
+
+void ZipPackage(const uint8_t *data, size_t size)
+{
+    const QString path = WriteScratch(QStringLiteral("fuzz.zip"), data, size);
+    // The targets lie one folder deep, so that an entry that climbs out of them is seen.
+    QDir box(Scratch().filePath(QStringLiteral("box")));
+    box.removeRecursively();
+    const QString target = box.filePath(QStringLiteral("target"));
+    const QString flat = box.filePath(QStringLiteral("flat"));
+    Require(QDir().mkpath(target) && QDir().mkpath(flat));
+    const uint64_t limit = PackageSizeLimit(target);
+
+    // Unpacked as the program unpacks a package it is given: a refused one leaves nothing, an
+    // accepted one no more than its directory declares, and the program chosen is one written.
+    uint64_t declared = 0;
+    bool accepted = false;
+    {
+        TUnzipFile archive(path);
+        for (int i = 0; i < archive.Count(); ++i)
+            Require(archive.Items(i).index == i);
+        accepted = archive.Count() > 0 && archive.status() == ZipOk && archive.CheckEntries(limit) == ZipOk;
+        for (int i = 0; accepted && i < archive.Count(); ++i)
+            declared += archive.Items(i).size;
+        Require(!accepted || declared <= limit);
+    }
+    QString program = path;
+    const TUnpackResult result = UnpackProjectPackage(program, target);
+    int files = 0;
+    const uint64_t written = BytesBelow(target, files);
+    if (result == TUnpackResult::Unpacked) {
+        Require(written <= declared);
+        Require(program.isEmpty() || (program.startsWith(target + QLatin1Char('/')) && QFileInfo(program).isFile()));
+    } else {
+        Require(result != TUnpackResult::Declined); // nothing was there to overwrite
+        Require(files == 0 && program.isEmpty());
+    }
+
+    // Entry by entry through the wrapper, without their folders, once the directory holds.
+    if (accepted) {
+        TUnzipFile archive(path);
+        for (int i = 0; i < archive.Count(); ++i)
+            archive.Extract(i, flat, false);
+        archive.Close();
+        Require(BytesBelow(flat, files) <= declared);
+    }
+    const QStringList outside = box.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    Require(outside == (QStringList{QStringLiteral("flat"), QStringLiteral("target")}));
     box.removeRecursively();
 }
 

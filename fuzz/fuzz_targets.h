@@ -27,11 +27,14 @@ void BmpFile(const uint8_t *data, size_t size);
 void SceneFile(const uint8_t *data, size_t size);
 
 // The bytes as the settings file: every setting read from it, written back and read again,
-// which must give the same settings.
+// which must give the same settings; and the start-up's recent list and window place read from
+// it, within their limits.
 void SettingsFile(const uint8_t *data, size_t size);
 
-// The bytes as a project package: every entry listed and unpacked with its folders; nothing
-// may land outside the target folder.
+// The bytes as a project package: every entry listed, the package unpacked as the program
+// unpacks one, and each entry unpacked without its folders once the archive's directory holds.
+// Nothing may land outside the target folders, a refused package leaves nothing, and no more is
+// written than the directory declares, within the package limit.
 void ZipPackage(const uint8_t *data, size_t size);
 
 // The bytes as the program editor's clipboard block: parsed, and pasted into an empty program

@@ -76,12 +76,10 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     TSettings &settings = Settings();
     TIniFile file(SettingsPath());
     settings.HistoryCount = file.ReadInteger("History", "Count", DefaultHistoryCount);
-    settings.RecentFiles.clear();
-    for (int n = settings.HistoryCount; n >= 1; --n) {
-        const ShortString path = file.ReadShortString("History", "File" + std::to_string(n), ShortString());
-        if (!path.empty())
-            AddRecentFile(path);
-    }
+    // The list the file holds, read in one pass and put into the menu once: a count far past
+    // the names there are, or thousands of them, cost no more than reading them.
+    settings.RecentFiles = RecentListFromHistory(file.ReadSectionValues("History"), settings.HistoryCount);
+    menus_->SetRecentFiles(settings.RecentFiles, settings.HistoryCount);
 
     MainWindowServicesSlot::install(this);
     RunProgramCallsSlot::install(this);

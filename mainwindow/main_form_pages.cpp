@@ -223,8 +223,9 @@ void TMainForm::EnableLevelItems(int level)
 
 void TMainForm::SetCommandPaletteRows(int rows)
 {
-    place_.CommandPanelRows = rows;
-    pages_[ProgrammingPage]->SetPaletteRows(rows);
+    // No level shows more rows than its palette has, whatever the settings file asks for.
+    place_.CommandPanelRows = LimitPaletteRows(rows, place_.CommandPanelLevel);
+    pages_[ProgrammingPage]->SetPaletteRows(place_.CommandPanelRows);
     RefreshToolbarButtons();
 }
 

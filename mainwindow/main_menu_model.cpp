@@ -1,6 +1,8 @@
 #include "mainwindow/main_menu_model.h"
 
+#include <QSet>
 #include <algorithm>
+#include <cstdint>
 
 #include "core/command_codes.h"
 #include "mainwindow/main_form_model.h"
@@ -307,6 +309,39 @@ std::vector<ShortString> RecentMenuCaptions(const std::vector<ShortString> &rece
         captions.push_back(caption);
     }
     return captions;
+}
+
+std::vector<ShortString> RecentListFromHistory(const std::vector<std::pair<std::string, std::string>> &history,
+                                               int count)
+{
+    std::vector<std::pair<int, ShortString>> numbered;
+    for (const auto &[key, value] : history) {
+        // "File" (letter case aside) and a number from 1 to count, as "File" + n spells it.
+        if (key.size() < 5 || key.size() > 14 || value.empty())
+            continue;
+        bool file = true;
+        for (size_t i = 0; i < 4; ++i)
+            file = file && (key[i] | 0x20) == "file"[i];
+        if (!file || key[4] == '0')
+            continue;
+        int64_t n = 0;
+        for (size_t i = 4; i < key.size() && n >= 0; ++i)
+            n = key[i] >= '0' && key[i] <= '9' ? n * 10 + (key[i] - '0') : -1;
+        if (n < 1 || n > count)
+            continue;
+        numbered.emplace_back(static_cast<int>(n), ShortString(value));
+    }
+    std::sort(numbered.begin(), numbered.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<ShortString> recent;
+    QSet<QString> seen;
+    for (const auto &[n, path] : numbered) {
+        const QString folded = ToQString(path).toCaseFolded();
+        if (seen.contains(folded))
+            continue;
+        seen.insert(folded);
+        recent.push_back(path);
+    }
+    return recent;
 }
 
 void AddRecentPath(std::vector<ShortString> &recent, const ShortString &path)

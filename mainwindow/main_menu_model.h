@@ -91,6 +91,12 @@ std::vector<ShortString> RecentMenuCaptions(const std::vector<ShortString> &rece
 // Moves path to the top of the list without a duplicate (letter case aside). An empty path
 // leaves the list alone; the list is not shortened.
 void AddRecentPath(std::vector<ShortString> &recent, const ShortString &path);
+// The recent list the [History] keys of the settings file give (in file order, as
+// TIniFile::ReadSectionValues reads them): File1 to File<count>, newest first, without empty
+// names and without a name met again (letter case aside), as adding them from File<count> down
+// to File1 leaves it. One pass over the keys there are, however large count is.
+std::vector<ShortString> RecentListFromHistory(const std::vector<std::pair<std::string, std::string>> &history,
+                                               int count);
 
 // The menu's own tag for a recent-file item: 1000 + i (1000 the separator before them).
 inline constexpr int RecentTagBase = 1000;

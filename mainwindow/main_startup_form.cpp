@@ -61,6 +61,16 @@ bool DriveOfPathExists(const QString &path)
     return true;
 }
 
+// The message of a start that opens no program, in the error file (the run's first message
+// replaces it). An error file that cannot be written leaves the start as it is.
+void WriteStartMessage(const QString &text)
+{
+    try {
+        ErrorFileWriterSlot::get().WriteErrorFile(EncodeCodePage(text), 1);
+    } catch (const std::exception &) {
+    }
+}
+
 } // namespace
 
 TCommandLine ParseCommandLine(const QStringList &arguments)
@@ -88,12 +98,20 @@ TMainPlacement ReadMainPlacement(const TIniFile &file, int screenWidth, int scre
     p.Page = file.ReadInteger("TAMRIE", "Page", 0);
     if (p.Page < BuildingPage || p.Page > ProgrammingPage)
         p.Page = BuildingPage;
-    p.Width = std::min(file.ReadInteger("TAMRIE", "Width", 642), screenWidth);
-    p.Height = std::min(file.ReadInteger("TAMRIE", "Height", 453), screenHeight - 20);
-    p.Left = file.ReadInteger("TAMRIE", "Left", (screenWidth - p.Width) / 2);
-    p.Left = std::clamp(p.Left, 30 - p.Width, std::max(30 - p.Width, screenWidth - 30));
-    p.Top = file.ReadInteger("TAMRIE", "Top", (screenHeight - p.Height - 20) / 2);
-    p.Top = std::clamp(p.Top, 0, std::max(0, screenHeight - 50));
+    // Worked out in 64 bits: any 32-bit value the file holds stays in range. A size below 0 is
+    // no size: it counts as 0, as the window takes it.
+    const int64_t sw = screenWidth, sh = screenHeight;
+    const int64_t width = std::clamp<int64_t>(file.ReadInteger("TAMRIE", "Width", 642), 0, std::max<int64_t>(0, sw));
+    const int64_t height =
+        std::clamp<int64_t>(file.ReadInteger("TAMRIE", "Height", 453), 0, std::max<int64_t>(0, sh - 20));
+    int64_t left = file.ReadInteger("TAMRIE", "Left", static_cast<int>((sw - width) / 2));
+    left = std::clamp<int64_t>(left, 30 - width, std::max<int64_t>(30 - width, sw - 30));
+    int64_t top = file.ReadInteger("TAMRIE", "Top", static_cast<int>((sh - height - 20) / 2));
+    top = std::clamp<int64_t>(top, 0, std::max<int64_t>(0, sh - 50));
+    p.Width = static_cast<int>(width);
+    p.Height = static_cast<int>(height);
+    p.Left = static_cast<int>(left);
+    p.Top = static_cast<int>(top);
     p.Maximized = file.ReadBool("TAMRIE", "Maximized", false);
     p.CommandPanelLevel = std::clamp(file.ReadInteger("TAMRIE", "CommandPanelLevel", 0), 0, 2);
     const int rows = file.ReadInteger("TAMRIE", "CommandPanelHeight", -1);
@@ -164,11 +182,14 @@ void TMainForm::InitializeMainWindow(const QStringList &arguments)
     bool programMayOpen = true;
     // 5.
     const TCommandLine line = ParseCommandLine(arguments);
+    // Why the name on the command line opens no program, for the error file of an unattended
+    // start, which nobody watches.
+    QString startRefusal;
     if (!line.File.isEmpty()) {
         QString path = ToQString(RealFileName(ToShortString(MapStoredPath(line.File))));
         path = QDir::current().absoluteFilePath(path);
         QString programPath;
-        if (ResolveProjectPackage(path, programPath, true) && !programPath.isEmpty()) {
+        if (ResolveProjectPackage(path, programPath, true, &startRefusal) && !programPath.isEmpty()) {
             sceneMayOpen = programMayOpen = DriveOfPathExists(programPath);
             if (programMayOpen) {
                 const ShortString stored = ToShortString(programPath);
@@ -186,6 +207,8 @@ void TMainForm::InitializeMainWindow(const QStringList &arguments)
         RunFlags().UnattendedMode = true;
         UnattendedState().ErrorFileName = EncodeCodePage(line.ErrorFileName);
         UnattendedState().StampFileName = EncodeCodePage(line.StampFileName);
+        if (!startRefusal.isEmpty())
+            WriteStartMessage(startRefusal);
     }
     // 6. SetUpMainResources
     {
@@ -265,8 +288,10 @@ void TMainForm::InitializeMainWindow(const QStringList &arguments)
     tamrie::InitProgramEditorState();
     // The shade patterns are read on first use (ShadeBitmaps).
     // 20.
-    if (programMayOpen && !Document().ProgramName.empty())
-        LoadProgram();
+    // A program that cannot be read is a new program of that name; an unattended start says so,
+    // as nobody sees the empty program.
+    if (programMayOpen && !Document().ProgramName.empty() && !LoadProgram() && line.Unattended)
+        WriteStartMessage(ToQString(GetUiText(3138)).replace(QStringLiteral("%s"), FileNamePart(ToQString(ProgramFilePath()))));
     SetBusyCursor(false);
     // 21.
     startedToRun_ = runAtStart_;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "platform/codepage.h"
 #include "platform/file_system.h"
@@ -213,6 +214,36 @@ std::vector<std::string> TIniFile::ReadSection(std::string_view section) const
         if (lines_[static_cast<size_t>(i)].kind == Line::Key)
             keys.push_back(lines_[static_cast<size_t>(i)].key);
     return keys;
+}
+
+std::vector<std::pair<std::string, std::string>> TIniFile::ReadSectionValues(std::string_view section) const
+{
+    std::vector<std::pair<std::string, std::string>> values;
+    const int s = findSection(section);
+    if (s < 0)
+        return values;
+    const int end = sectionEnd(s);
+    // Keys in capitals, to find the first of each spelling at once.
+    std::unordered_set<std::string> seen;
+    for (int i = s + 1; i < end; ++i) {
+        const Line &l = lines_[static_cast<size_t>(i)];
+        if (l.kind != Line::Key)
+            continue;
+        std::string folded = l.key;
+        bool ascii = true;
+        for (char &c : folded) {
+            if (static_cast<unsigned char>(c) >= 128)
+                ascii = false;
+            else if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 32);
+        }
+        if (!ascii)
+            folded = DecodeCodePage(l.key).toUpper().toStdString();
+        if (!seen.insert(std::move(folded)).second)
+            continue;
+        values.emplace_back(l.key, std::string(Trim(std::string_view(l.text).substr(l.text.find('=') + 1))));
+    }
+    return values;
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)

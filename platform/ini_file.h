@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/short_string.h"
@@ -44,6 +45,10 @@ public:
     bool ValueExists(std::string_view section, std::string_view key) const;
     // The keys of a section in file order.
     std::vector<std::string> ReadSection(std::string_view section) const;
+    // The keys of a section with their values, in file order, read in one pass: the way to read
+    // a numbered list, whose length the file itself may overstate. A key held twice comes once,
+    // with the value ReadString gives it.
+    std::vector<std::pair<std::string, std::string>> ReadSectionValues(std::string_view section) const;
 
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int value);

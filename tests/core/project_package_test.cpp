@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <algorithm>
 #include <set>
@@ -14,10 +15,12 @@
 #include "platform/host.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
+#include "support/zip_bytes.h"
 
 using namespace tamrie;
 using tamrie::test::ScriptedHost;
 using tamrie::test::TempDir;
+using tamrie::test::ZipBytes;
 
 namespace {
 
@@ -66,6 +69,19 @@ protected:
         for (int i = 0; i < unzip.Count(); ++i)
             names.insert(unzip.Items(i).name);
         return names;
+    }
+
+    // Every file below the project folder but the archives, relative to it.
+    std::set<QString> filesMade() const
+    {
+        std::set<QString> out;
+        QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString p = it.next();
+            if (!p.endsWith(".zip") && !p.endsWith(".tzap"))
+                out.insert(QDir(folder).relativeFilePath(p));
+        }
+        return out;
     }
 
     TCurrent<TDocument>::Scoped document;
@@ -194,7 +210,7 @@ TEST_F(ProjectPackage, Unpack_ChoosesTheProgramNamedLikeTheArchive)
         const QString sub = QStringLiteral("case%1/").arg(n++);
         QDir(folder).mkpath(sub);
         QString path = makeArchive(sub + "X.tzap", c.entries);
-        ASSERT_TRUE(UnpackProjectPackage(path, folder + sub));
+        ASSERT_EQ(UnpackProjectPackage(path, folder + sub), TUnpackResult::Unpacked);
         EXPECT_EQ(path, folder + sub + c.chosen);
         EXPECT_TRUE(QFile::exists(path));
     }
@@ -210,7 +226,7 @@ TEST_F(ProjectPackage, Unpack_AsksOnceBeforeOverwritingAndCancelStops)
         host.answer(TMsgAnswer::Cancel);
         TScopedHost scoped(host);
         QString path = archive;
-        EXPECT_FALSE(UnpackProjectPackage(path, folder));
+        EXPECT_EQ(UnpackProjectPackage(path, folder), TUnpackResult::Declined);
         EXPECT_EQ(host.asked().size(), 1u);
         EXPECT_EQ(host.messageTexts()[0], QStringLiteral("Nadpisać istniejące pliki projektu 'X'?"));
         QFile f(folder + "X.TPR");
@@ -224,7 +240,7 @@ TEST_F(ProjectPackage, Unpack_AsksOnceBeforeOverwritingAndCancelStops)
         host.answer(TMsgAnswer::Ok);
         TScopedHost scoped(host);
         QString path = archive;
-        EXPECT_TRUE(UnpackProjectPackage(path, folder));
+        EXPECT_EQ(UnpackProjectPackage(path, folder), TUnpackResult::Unpacked);
         EXPECT_EQ(host.asked().size(), 1u);
         QFile f(folder + "X.S01");
         f.open(QIODevice::ReadOnly);
@@ -249,9 +265,137 @@ TEST_F(ProjectPackage, Unpack_EntryLeavingTheFolderIsNotWritten)
 {
     const QString archive = makeArchive("X.tzap", {"X.TPR", "..\\..\\evil.txt"});
     QString path = archive;
-    EXPECT_TRUE(UnpackProjectPackage(path, folder));
+    EXPECT_EQ(UnpackProjectPackage(path, folder), TUnpackResult::Unpacked);
     EXPECT_FALSE(QFile::exists(dir.path() + "/../evil.txt"));
     EXPECT_FALSE(QFile::exists(dir.path() + "/evil.txt"));
+}
+
+TEST_F(ProjectPackage, Unpack_RefusedNamesNeverBecomeTheProgram)
+{
+    struct Case {
+        std::vector<std::string> entries;
+        QString chosen; // relative to the folder; empty: none
+    } cases[] = {
+        // Named like the archive, but refused: the good program is opened.
+        {{"P.TPR", "..\\X.TPR"}, "P.TPR"},
+        {{"..\\X.TPR", "P.TPR"}, "P.TPR"},
+        {{"sub\\..\\..\\X.TPR"}, ""},
+        {{"C:\\X.TPR", "\\X.TPR"}, ""},
+        // Compared as they are written: ".\X.TPR" is X.TPR.
+        {{"A.TPR", ".\\X.TPR"}, "X.TPR"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString sub = QStringLiteral("case%1/").arg(n++);
+        QDir(folder).mkpath(sub);
+        QString path = makeArchive(sub + "X.zip", c.entries);
+        ASSERT_EQ(UnpackProjectPackage(path, folder + sub), TUnpackResult::Unpacked);
+        EXPECT_EQ(path, c.chosen.isEmpty() ? QString() : folder + sub + c.chosen) << n;
+    }
+    EXPECT_FALSE(QFile::exists(folder + "X.TPR"));
+}
+
+TEST_F(ProjectPackage, Unpack_OverwriteQuestionLooksAtTheNamesWritten)
+{
+    // A file beside the folder that a refused entry names is not overwritten, so nobody is asked.
+    QDir(folder).mkpath("in");
+    put("X.TPR", "outside");
+    QString path = makeArchive("in/X.zip", {"..\\X.TPR", "Y.TPR"});
+    ScriptedHost host;
+    TScopedHost scoped(host);
+    EXPECT_EQ(UnpackProjectPackage(path, folder + "in"), TUnpackResult::Unpacked);
+    EXPECT_TRUE(host.asked().empty());
+    EXPECT_EQ(path, folder + "in/Y.TPR");
+}
+
+TEST_F(ProjectPackage, Unpack_RefusedPackageLeavesNothingBehind)
+{
+    struct Case {
+        const char *what;
+        void (*spoil)(ZipBytes &);
+        TUnpackResult result;
+    } cases[] = {
+        // Declared, not inflated: the directory alone refuses it.
+        {"a gigabyte declared", [](ZipBytes &z) { z.setSize(2, 1u << 30); }, TUnpackResult::TooLarge},
+        {"two records of one entry", [](ZipBytes &z) { z.setHeaderOffset(2, static_cast<uint32_t>(z.header(1))); },
+         TUnpackResult::Damaged},
+        // Found only by inflating the last entry, after the others were written.
+        {"an entry past its declared size", [](ZipBytes &z) { z.setSize(2, 3); }, TUnpackResult::Damaged},
+        {"a damaged entry", [](ZipBytes &z) { z.bytes()[z.data(2)] ^= 0x55; }, TUnpackResult::Damaged},
+    };
+    for (const Case &c : cases) {
+        const QString archive = makeArchive("X.zip", {"X.TPR", "Xdata\\deep\\a.txt", "Xdata\\b.txt"});
+        ZipBytes zip(archive);
+        c.spoil(zip);
+        zip.save();
+        QString path = archive;
+        EXPECT_EQ(UnpackProjectPackage(path, folder), c.result) << c.what;
+        EXPECT_EQ(path, QString()) << c.what;
+        EXPECT_EQ(filesMade(), std::set<QString>{}) << c.what;
+    }
+}
+
+TEST_F(ProjectPackage, Unpack_FailingHalfWayKeepsTheFilesItFound)
+{
+    put("X.TPR", "old");
+    put("Xdata/keep.txt", "keep");
+    const QString archive = makeArchive("X.zip", {"X.TPR", "Xdata\\new.txt", "Xdata\\b.txt"});
+    ZipBytes zip(archive);
+    zip.bytes()[zip.data(2)] ^= 0x55;
+    zip.save();
+    ScriptedHost host;
+    host.answer(TMsgAnswer::Ok);
+    TScopedHost scoped(host);
+    QString path = archive;
+    EXPECT_EQ(UnpackProjectPackage(path, folder), TUnpackResult::Damaged);
+    EXPECT_EQ(filesMade(), (std::set<QString>{"X.TPR", "Xdata", "Xdata/keep.txt"}));
+}
+
+TEST_F(ProjectPackage, Resolve_RefusedPackageIsReportedAndSaysWhy)
+{
+    struct Case {
+        const char *what;
+        void (*spoil)(ZipBytes &);
+        QString text;
+    } cases[] = {
+        {"too large", [](ZipBytes &z) { z.setSize(0, 1u << 30); },
+         QStringLiteral("Projekt 'X.zip' jest za duży, żeby go rozpakować.")},
+        {"damaged", [](ZipBytes &z) { z.setHeaderOffset(1, 0); },
+         QStringLiteral("Plik 'X.zip' jest uszkodzony. Projekt nie został rozpakowany.")},
+        {"no program", [](ZipBytes &z) { z.bytes().replace("X.TPR", "X.TXT"); },
+         QStringLiteral("Projekt 'X.zip' nie zawiera żadnego pliku programu Tamrie.")},
+        {"not an archive", [](ZipBytes &z) { z.bytes() = QByteArray(300, 'j'); },
+         QStringLiteral("Projekt 'X.zip' nie zawiera żadnego pliku programu Tamrie.")},
+    };
+    for (const Case &c : cases) {
+        const QString archive = makeArchive("X.zip", {"X.TPR", "Y.TXT"});
+        ZipBytes zip(archive);
+        c.spoil(zip);
+        zip.save();
+        ScriptedHost host;
+        host.answer(TMsgAnswer::Ok);
+        TScopedHost scoped(host);
+        QString path, refusal;
+        EXPECT_FALSE(ResolveProjectPackage(archive, path, false, &refusal)) << c.what;
+        ASSERT_EQ(host.messageTexts().size(), 1u) << c.what;
+        EXPECT_EQ(host.messageTexts()[0], c.text) << c.what;
+        EXPECT_EQ(host.asked()[0].message.Icon, TMsgIcon::Error) << c.what;
+        EXPECT_EQ(refusal, c.text) << c.what;
+    }
+}
+
+TEST_F(ProjectPackage, Resolve_DeclinedOverwriteShowsNothingButSaysWhy)
+{
+    const QString archive = makeArchive("X.zip", {"X.TPR"});
+    put("X.TPR", "old");
+    ScriptedHost host;
+    host.answer(TMsgAnswer::Cancel);
+    TScopedHost scoped(host);
+    QString path, refusal;
+    EXPECT_FALSE(ResolveProjectPackage(archive, path, false, &refusal));
+    EXPECT_EQ(host.asked().size(), 1u); // the overwrite question alone
+    EXPECT_EQ(refusal, QStringLiteral("Projekt 'X.zip' nie został otwarty, bo nie pozwolono nadpisać istniejących "
+                                      "plików projektu."));
 }
 
 } // namespace

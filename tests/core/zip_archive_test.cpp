@@ -9,9 +9,11 @@
 #include "core/zip_archive.h"
 #include "platform/codepage.h"
 #include "support/temp_dir.h"
+#include "support/zip_bytes.h"
 
 using namespace tamrie;
 using tamrie::test::TempDir;
+using tamrie::test::ZipBytes;
 
 namespace {
 
@@ -275,4 +277,95 @@ TEST(ZipArchive, FailedClose_IsReported)
     EXPECT_NE(closed, ZipOk);
     EXPECT_EQ(zip.status(), closed);
     EXPECT_EQ(zip.Close(), closed);
+}
+
+TEST(ZipArchive, EntriesExtractInAnyOrderWithTheirOwnContents)
+{
+    TempDir dir;
+    std::vector<std::pair<std::string, QByteArray>> entries;
+    for (int i = 0; i < 300; ++i)
+        entries.push_back({"e" + std::to_string(i) + ".txt", QByteArray::number(i * 37)});
+    const QString archive = MakeArchive(dir, entries);
+    TUnzipFile unzip(archive);
+    ASSERT_EQ(unzip.Count(), 300);
+    const QString target = dir.file("out") + "/";
+    for (int i : {299, 0, 150, 151, 7, 298})
+        unzip.Extract(i, target, true);
+    EXPECT_EQ(unzip.status(), ZipOk);
+    for (int i : {299, 0, 150, 151, 7, 298})
+        EXPECT_EQ(ReadFile(target + QString("e%1.txt").arg(i)), QByteArray::number(i * 37)) << i;
+    EXPECT_EQ(Tree(dir.file("out")).size(), 6u);
+}
+
+TEST(ZipArchive, CheckEntries_RefusesDirectoriesThatDoNotHold)
+{
+    const QByteArray text(1000, 't');
+    struct Case {
+        const char *what;
+        void (*spoil)(ZipBytes &);
+        uint64_t limit;
+        int status;
+    } cases[] = {
+        {"whole", [](ZipBytes &) {}, 2000, ZipOk},
+        {"exactly at the limit", [](ZipBytes &) {}, 2 * 1000, ZipOk},
+        {"one byte past the limit", [](ZipBytes &) {}, 2 * 1000 - 1, ZipTooLarge},
+        // A gigabyte declared is refused from the directory alone: nothing is inflated.
+        {"a gigabyte declared", [](ZipBytes &z) { z.setSize(1, 1u << 30); }, 512u << 20, ZipTooLarge},
+        {"two records of one entry", [](ZipBytes &z) { z.setHeaderOffset(1, static_cast<uint32_t>(z.header(0))); }, 2000,
+         ZipBadEntry},
+        {"data running into the next entry",
+         [](ZipBytes &z) { z.setCompressedSize(0, static_cast<uint32_t>(z.header(1) - z.data(0) + 1)); }, 2000,
+         ZipBadEntry},
+        {"data past the archive's end", [](ZipBytes &z) { z.setCompressedSize(1, 1u << 24); }, 2000, ZipBadEntry},
+        {"encrypted", [](ZipBytes &z) { z.setFlags(1, 1); }, 2000, ZipBadEntry},
+        {"an unknown method", [](ZipBytes &z) { z.setMethod(0, 12); }, 2000, ZipBadEntry},
+    };
+    for (const Case &c : cases) {
+        TempDir dir;
+        const QString archive = MakeArchive(dir, {{"a.txt", text}, {"b.txt", text}});
+        ZipBytes zip(archive);
+        c.spoil(zip);
+        zip.save();
+        TUnzipFile unzip(archive);
+        ASSERT_EQ(unzip.Count(), 2) << c.what;
+        EXPECT_EQ(unzip.CheckEntries(c.limit), c.status) << c.what;
+        EXPECT_EQ(unzip.status(), c.status) << c.what;
+    }
+}
+
+TEST(ZipArchive, EntryThatInflatesPastOrShortOfItsDeclaredSize_IsRefusedAndWritesNothing)
+{
+    for (uint32_t declared : {10u, 999u, 1001u, 5000u}) {
+        TempDir dir;
+        const QString archive = MakeArchive(dir, {{"a.txt", QByteArray(1000, 'a')}});
+        ZipBytes zip(archive);
+        zip.setSize(0, declared);
+        zip.save();
+        TUnzipFile unzip(archive);
+        ASSERT_EQ(unzip.Count(), 1);
+        EXPECT_EQ(unzip.CheckEntries(1 << 20), ZipOk) << declared;
+        unzip.Extract(0, dir.file("out") + "/", true);
+        EXPECT_EQ(unzip.status(), ZipBadEntry) << declared;
+        EXPECT_TRUE(Tree(dir.file("out")).empty()) << declared;
+    }
+}
+
+TEST(ZipArchive, FolderEntry_MakesItsFolder)
+{
+    TempDir dir;
+    TZipFile zip(dir.file("t.zip"), false);
+    dir.write("empty", QByteArray());
+    dir.write("x", "x");
+    zip.AddFile(dir.file("empty"), "sub\\", 9, ZipStored);
+    zip.AddFile(dir.file("x"), "sub\\x.txt", 9, ZipDeflated);
+    ASSERT_EQ(zip.Close(), ZipOk);
+    TUnzipFile unzip(dir.file("t.zip"));
+    ASSERT_EQ(unzip.Count(), 2);
+    EXPECT_EQ(unzip.TargetPath(0, dir.file("out"), true), dir.file("out/sub/"));
+    EXPECT_EQ(unzip.TargetPath(0, dir.file("out"), false), QString());
+    for (int i = 0; i < 2; ++i) {
+        unzip.Extract(i, dir.file("out") + "/", true);
+        EXPECT_EQ(unzip.status(), ZipOk) << i;
+    }
+    EXPECT_EQ(Tree(dir.file("out")), (std::map<QString, QByteArray>{{"sub/x.txt", "x"}}));
 }

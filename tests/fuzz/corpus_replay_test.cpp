@@ -1,5 +1,6 @@
 // Replays the seed corpus of every fuzz target through it: the files of fuzz/corpus/<target>/,
-// and for the program file reader also the kept programs of tests/data/reliability/. A case a
+// and for the program file, settings file and package readers also the kept programs, settings
+// files and packages of tests/data/reliability/. A case a
 // fuzzer once found stays here, so a reader that breaks on it again fails this test.
 #include <gtest/gtest.h>
 
@@ -57,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Readers, FuzzCorpusReplay,
                                            Target{"bank_file", tamrie::fuzz::BankFile, nullptr, nullptr},
                                            Target{"bmp_file", tamrie::fuzz::BmpFile, "resources/bitmaps", "*.bmp"},
                                            Target{"scene_file", tamrie::fuzz::SceneFile, nullptr, nullptr},
-                                           Target{"settings_file", tamrie::fuzz::SettingsFile, nullptr, nullptr},
-                                           Target{"zip_package", tamrie::fuzz::ZipPackage, nullptr, nullptr},
+                                           Target{"settings_file", tamrie::fuzz::SettingsFile, "tests/data/reliability", "*.INI"},
+                                           Target{"zip_package", tamrie::fuzz::ZipPackage, "tests/data/reliability", "*.zip"},
                                            Target{"clipboard_item", tamrie::fuzz::ClipboardItem, nullptr, nullptr},
                                            Target{"program_clipboard", tamrie::fuzz::ProgramClipboard, nullptr,
                                                   nullptr},

@@ -210,6 +210,47 @@ TEST(RecentFiles, NewestFirstWithoutDuplicatesAndShownUpToTheCount)
     EXPECT_EQ(RecentMenuCaptions(recent, 9).size(), 5u);
 }
 
+TEST(RecentFiles, ListFromTheSettingsKeysIsWhatAddingThemDownFromTheCountLeaves)
+{
+    using Keys = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        const char *what;
+        Keys keys;
+        int count;
+        std::vector<std::string> recent;
+    } cases[] = {
+        {"in file order or not", {{"Count", "3"}, {"File3", "c"}, {"File1", "a"}, {"FILE2", "b"}}, 3, {"a", "b", "c"}},
+        {"past the count", {{"File1", "a"}, {"File2", "b"}, {"File3", "c"}}, 2, {"a", "b"}},
+        {"a count far past the names", {{"File1", "a"}, {"File2", "b"}}, 2147483647, {"a", "b"}},
+        {"no count", {{"File1", "a"}}, 0, {}},
+        {"a name met again keeps its first place", {{"File1", "x"}, {"File2", "y"}, {"File3", "X"}}, 5, {"x", "y"}},
+        {"empty names and other keys",
+         {{"File1", ""}, {"File2", "b"}, {"File02", "z"}, {"File0", "z"}, {"File-1", "z"}, {"Files", "z"},
+          {"File99999999999", "z"}, {"Count", "z"}},
+         9, {"b"}},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> got;
+        for (const ShortString &s : RecentListFromHistory(c.keys, c.count))
+            got.push_back(s.str());
+        EXPECT_EQ(got, c.recent) << c.what;
+        // The same as adding File<count> down to File1 one by one (for counts that can be walked).
+        if (c.count <= 9) {
+            std::vector<ShortString> added;
+            for (int n = c.count; n >= 1; --n)
+                for (const auto &[key, value] : c.keys)
+                    if (QString::fromStdString(key).compare("File" + QString::number(n), Qt::CaseInsensitive) == 0) {
+                        AddRecentPath(added, ShortString(value));
+                        break;
+                    }
+            std::vector<std::string> expected;
+            for (const ShortString &s : added)
+                expected.push_back(s.str());
+            EXPECT_EQ(got, expected) << c.what;
+        }
+    }
+}
+
 TEST(MenuRules, LevelAndRunEnabling)
 {
     for (TMainCommand c : {TMainCommand::ResourceTable, TMainCommand::AreaTable, TMainCommand::SortByName,

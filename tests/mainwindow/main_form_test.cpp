@@ -13,6 +13,7 @@
 #include "core/program_file.h"
 #include "core/scene_file.h"
 #include "core/settings.h"
+#include "core/zip_archive.h"
 #include "interpreter/run_messages.h"
 #include "interpreter/run_window.h"
 #include "mainwindow/main_form.h"
@@ -30,6 +31,7 @@
 using namespace tamrie;
 using tamrie::test::ScopedUserFolders;
 using tamrie::test::ScriptedHost;
+using tamrie::test::TempDir;
 
 namespace {
 
@@ -103,6 +105,32 @@ TEST(Placement, ThumbnailRectangleCorrection)
     }
 }
 
+TEST(Placement, SizesAndPlacesFromTheFileStayOnTheScreenWithoutOverflow)
+{
+    struct Case {
+        const char *keys;
+        int width, height, left, top;
+    } cases[] = {
+        {"", 642, 453, 79, 63},
+        {"Width=2000\nHeight=2000", 800, 580, 0, 0},
+        {"Width=-2147483648", 0, 453, 400, 63},
+        {"Height=-2147483648", 642, 0, 79, 290},
+        {"Width=-2147483648\nHeight=-2147483648\nLeft=-2147483648\nTop=-2147483648", 0, 0, 30, 0},
+        {"Left=2147483647\nTop=2147483647", 642, 453, 770, 550},
+        {"Left=-2147483648\nTop=-2147483648", 642, 453, -612, 0},
+        {"Width=2147483647\nHeight=2147483647", 800, 580, 0, 0},
+    };
+    for (const Case &c : cases) {
+        TempDir dir;
+        dir.write("TAMRIE.INI", QByteArray("[TAMRIE]\n") + c.keys + "\n");
+        const TMainPlacement p = ReadMainPlacement(TIniFile(dir.file("TAMRIE.INI")), 800, 600);
+        EXPECT_EQ(p.Width, c.width) << c.keys;
+        EXPECT_EQ(p.Height, c.height) << c.keys;
+        EXPECT_EQ(p.Left, c.left) << c.keys;
+        EXPECT_EQ(p.Top, c.top) << c.keys;
+    }
+}
+
 TEST_F(MainFormStart, FirstStart_BuildingPageCentredBeginnerNothingOpened)
 {
     TMainForm form;
@@ -152,6 +180,40 @@ TEST_F(MainFormStart, UnattendedSetsTheErrorAndStampFiles)
     form.FormShow();
     // The stamp is written when the window shows.
     EXPECT_EQ(users.dir().read("stamp").size(), 23);
+}
+
+TEST_F(MainFormStart, MissingProgram_IsANewProgramAndAnUnattendedStartSaysSo)
+{
+    QDir().mkpath(projectFolder());
+    const QString missing = projectFolder() + "Missing.tpr";
+    {
+        TMainForm form;
+        form.InitializeMainWindow({missing});
+        EXPECT_EQ(Document().ProgramName.str(), "Missing");
+        EXPECT_EQ(Document().Program.count, 0);
+        EXPECT_FALSE(QFile::exists(users.dir().file("err")));
+    }
+    TMainForm form;
+    form.InitializeMainWindow({missing, "/R", "/E", users.dir().file("err"), users.dir().file("stamp")});
+    EXPECT_EQ(Document().ProgramName.str(), "Missing");
+    EXPECT_EQ(DecodeCodePage(users.dir().read("err").toStdString()), QStringLiteral("Nie można otworzyć programu 'Missing.TPR'."));
+}
+
+TEST_F(MainFormStart, DeclinedOverwriteOfAnUnattendedStartIsInTheErrorFile)
+{
+    writeProgram("X");
+    const QString archive = projectFolder() + "X.zip";
+    {
+        TZipFile zip(archive, false);
+        zip.AddFile(projectFolder() + "X.TPR", "X.TPR");
+        ASSERT_EQ(zip.Close(), ZipOk);
+    }
+    // No host installed: the unattended host declines the overwrite.
+    TMainForm form;
+    form.InitializeMainWindow({archive, "/R", "/E", users.dir().file("err"), users.dir().file("stamp")});
+    EXPECT_TRUE(Document().ProgramName.empty());
+    EXPECT_EQ(DecodeCodePage(users.dir().read("err").toStdString()),
+              QStringLiteral("Projekt 'X.zip' nie został otwarty, bo nie pozwolono nadpisać istniejących plików projektu."));
 }
 
 TEST_F(MainFormStart, RunAtStart_BeginsAsSoonAsTheWindowShows)

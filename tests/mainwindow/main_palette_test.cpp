@@ -34,11 +34,13 @@
 #include "mainwindow/main_menus_widget.h"
 #include "mainwindow/main_pages_widget.h"
 #include "platform/app_paths.h"
+#include "platform/ini_file.h"
 #include "support/main_window_states.h"
 #include "support/programming_page_states.h"
 #include "support/program_builder.h"
 #include "support/temp_dir.h"
 #include "support/drag_script.h"
+#include "support/keep_grab.h"
 
 using namespace tamrie;
 
@@ -140,6 +142,37 @@ TEST_F(StartedPalette, TheDropDownShowsAllRows_AMiddleClickHidesIt_ARightClickOu
     ASSERT_TRUE(drop->isVisible());
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form, Qt::Key_Escape);
     EXPECT_FALSE(drop->isVisible());
+}
+
+class SettingsPalette : public ::testing::Test, protected test::TProgrammingPageStates {
+protected:
+    void SetUp() override { QDir().mkpath(DataFolder()); }
+};
+
+TEST_F(SettingsPalette, RowsFromTheSettingsFileStayWithinTheLevelsPalette)
+{
+    struct Case {
+        int level, rows, shown;
+    } cases[] = {
+        {1, 100000, 9}, {0, 100000, 2}, {1, 2147483647, 9}, {1, 4, 4}, {2, 7, 7}, {0, -3, 2},
+    };
+    for (const Case &c : cases) {
+        {
+            TIniFile file(SettingsPath());
+            file.WriteInteger("TAMRIE", "CommandPanelLevel", c.level);
+            file.WriteInteger("TAMRIE", "CommandPanelHeight", c.rows);
+        }
+        TApplicationStart start{{}};
+        TMainForm &form = *start.MainForm();
+        EXPECT_EQ(form.Placement().CommandPanelRows, c.shown) << c.rows;
+        EXPECT_EQ(form.PageWidget(ProgrammingPage).ContentPanel()->height(), c.shown * PaletteRowHeight) << c.rows;
+        if (c.rows == 100000 && c.level == 1) {
+            form.ChangePage(ProgrammingPage);
+            QApplication::processEvents();
+            test::KeepGrab(form, QStringLiteral("palette_rows_from_settings.png"));
+        }
+        form.hide();
+    }
 }
 
 TEST_F(MainPalette, AProgramIsSavedWithItsValueIconsInTagOrder)

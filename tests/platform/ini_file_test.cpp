@@ -33,6 +33,20 @@ TEST_F(IniFileTest, Read_SectionsAndKeysIgnoreCaseValuesAreRawAndTrimmed)
     EXPECT_EQ(ini.ReadSection("fonts"), (std::vector<std::string>{"Font1", "Font2"}));
 }
 
+TEST_F(IniFileTest, ReadSectionValues_GivesEachKeyOnceAsReadStringReadsIt)
+{
+    dir_.write("TAMRIE.INI", "[History]\r\nCount=9\r\nFile2 = b \r\nnot a key\r\nfile2=again\r\nFile1=a\r\n"
+                             "\xA3\xF3\x64\xBC=x\r\n\xB3\xF3\x64\xBC=y\r\n[Other]\r\nFile3=c\r\n[history]\r\nFile4=d\r\n");
+    TIniFile ini(path_);
+    const std::vector<std::pair<std::string, std::string>> values = ini.ReadSectionValues("HISTORY");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Count", "9"}, {"File2", "b"}, {"File1", "a"}, {"\xA3\xF3\x64\xBC", "x"}};
+    EXPECT_EQ(values, expected);
+    for (const auto &[key, value] : values)
+        EXPECT_EQ(ini.ReadString("History", key, "?"), value) << key;
+    EXPECT_TRUE(ini.ReadSectionValues("Missing").empty());
+}
+
 TEST_F(IniFileTest, ReadInteger_AndBool)
 {
     dir_.write("TAMRIE.INI", "[S]\na=12\nb=-7\nc=$FF\nd=0x10\ne=12abc\nf=\ng=99999999999\n"
