@@ -58,6 +58,8 @@ void ReadBmpMapped(TBmpTarget &target, int border, const TReadChunk &readChunk,
 // kind 3, and returns false only when the device runs out in the middle of a line.
 TWriteChunk StreamWriteCallback(QIODevice &device);
 TReadChunk StreamReadCallback(QIODevice &device);
+// The same reader over bytes in memory (which must outlive it), read where they lie.
+TReadChunk BytesReadCallback(const uint8_t *data, size_t size);
 
 // Writes the paper as a 4-bit BMP file (replacing any old file only by a complete new one).
 void ExportPaperToBmp(const TPaper &paper, const ShortString &fileName);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/bank_slots.h"
+#include "core/icon_codes.h"
 #include "core/item_drawing.h"
 #include "core/settings.h"
 #include "platform/palette.h"
@@ -22,6 +23,7 @@ void EnsureSheet(TRaster &sheet)
 
 TRaster &SlotPicture(int bank)
 {
+    NoteCommandSlotWritten(bank);
     TBankSlot &slot = ProgramBanks()[static_cast<size_t>(bank)];
     if (!slot.Picture)
         slot.Picture = std::make_unique<TRaster>();
@@ -34,10 +36,68 @@ void LoadInto(TRaster &target, TRaster &scratch, const ShortString &resourceName
     scratch = LoadPaletteBitmap(resourceName);
     if (scratch.isNull())
         return;
-    ApplyCommandColor(target, scratch);
+    // With the default colour the picture is the resource itself: it moves over, not copied.
+    if (Settings().CommandColor == DefaultCommandColor)
+        target = std::move(scratch);
+    else
+        ApplyCommandColor(target, scratch);
+}
+
+// A sheet that is missing leaves the picture as it was, made 585x290 black when it had none;
+// so the black picture is made only when it stays.
+void LoadSheetInto(TRaster &target, TRaster &scratch, const ShortString &resourceName)
+{
+    LoadInto(target, scratch, resourceName);
+    EnsureSheet(target);
+}
+
+TRaster &SlotPictureObject(int bank)
+{
+    NoteCommandSlotWritten(bank);
+    TBankSlot &slot = ProgramBanks()[static_cast<size_t>(bank)];
+    if (!slot.Picture)
+        slot.Picture = std::make_unique<TRaster>();
+    return *slot.Picture;
+}
+
+constexpr TIconCode FirstSheetCommentCells[] = {LineCommentIcon, BlockCommentBegin, BlockCommentEnd, CommentIcon,
+                                                LineSplit};
+constexpr TIconCode SecondSheetCommentCells[] = {BlockCommentPair, ContinuationIcon};
+
+// The sheet recoloured into target and its comment-like cells over the comment background,
+// the resource decoded once for both.
+template <size_t N>
+void LoadSheetWithCommentCells(TRaster &target, const ShortString &resourceName, const TIconCode (&codes)[N])
+{
+    const TRaster source = LoadPaletteBitmap(resourceName);
+    if (!source.isNull()) {
+        ApplyCommandColor(target, source);
+        for (TIconCode code : codes)
+            DrawBankCellFrom(target, source, code);
+    }
+    EnsureSheet(target);
 }
 
 } // namespace
+
+void NoteCommandSlotWritten(int bank)
+{
+    if (bank >= CommandBank && bank <= LastValueBank)
+        ++CommandSheets().SlotWrites[static_cast<size_t>(bank - CommandBank)];
+}
+
+void NoteCommandSlotWritten(const TRaster &picture)
+{
+    for (int bank = CommandBank; bank <= LastValueBank; ++bank)
+        if (ProgramBanks()[static_cast<size_t>(bank)].Picture.get() == &picture)
+            NoteCommandSlotWritten(bank);
+}
+
+uint64_t CommandSlotWrites(int bank)
+{
+    return bank >= CommandBank && bank <= LastValueBank ? CommandSheets().SlotWrites[static_cast<size_t>(bank - CommandBank)]
+                                                        : 0;
+}
 
 QPoint CommandCellOrigin(int n)
 {
@@ -47,6 +107,7 @@ QPoint CommandCellOrigin(int n)
 
 void ApplyCommandColor(TRaster &target, const TRaster &source)
 {
+    NoteCommandSlotWritten(target);
     const int color = Settings().CommandColor;
     if (color == DefaultCommandColor) {
         target = source;
@@ -59,6 +120,7 @@ void ApplyCommandColor(TRaster &target, const TRaster &source)
 
 void LoadCommandBankBitmap(TRaster &target, TRaster &scratch, const ShortString &resourceName)
 {
+    NoteCommandSlotWritten(target);
     LoadInto(target, scratch, resourceName);
 }
 
@@ -66,12 +128,11 @@ void LoadCommandBanks(int index)
 {
     TRaster scratch;
     if (index == -1) {
-        LoadCommandBankBitmap(SlotPicture(200), scratch, ShortString("BNKEX0BITMAP"));
-        EnsureSheet(SecondCommandSheet());
-        LoadCommandBankBitmap(SecondCommandSheet(), scratch, ShortString("ARRAYBITMAP"));
+        LoadSheetInto(SlotPictureObject(200), scratch, ShortString("BNKEX0BITMAP"));
+        LoadSheetInto(SecondCommandSheet(), scratch, ShortString("ARRAYBITMAP"));
     } else if (index >= 200 && index <= 210) {
         const std::string name = "BNKEX" + std::to_string(index - 200) + "BITMAP";
-        LoadCommandBankBitmap(SlotPicture(index), scratch, ShortString(name));
+        LoadSheetInto(SlotPictureObject(index), scratch, ShortString(name));
     }
 }
 
@@ -81,6 +142,7 @@ void DrawBankCellFrom(TRaster &target, const TRaster &source, int code)
     // A code whose item part is 0 names no cell.
     if (n < 1)
         return;
+    NoteCommandSlotWritten(target);
     const QPoint at = CommandCellOrigin(n);
     const QRect cell(at.x(), at.y(), CommandCellWidth, CommandCellHeight);
     const QRgb background = ColorWordToPixel(Settings().CommentBackgroundColor);
@@ -94,13 +156,19 @@ void LoadEditorBankCells()
     TRaster scratch = LoadPaletteBitmap(ShortString("BNKEX0BITMAP"));
     TRaster &first = SlotPicture(200);
     if (!scratch.isNull())
-        for (TIconCode code : {LineCommentIcon, BlockCommentBegin, BlockCommentEnd, CommentIcon, LineSplit})
+        for (TIconCode code : FirstSheetCommentCells)
             DrawBankCellFrom(first, scratch, code);
     scratch = LoadPaletteBitmap(ShortString("ARRAYBITMAP"));
     EnsureSheet(SecondCommandSheet());
     if (!scratch.isNull())
-        for (TIconCode code : {BlockCommentPair, ContinuationIcon})
+        for (TIconCode code : SecondSheetCommentCells)
             DrawBankCellFrom(SecondCommandSheet(), scratch, code);
+}
+
+void LoadCommandSheetsWithCommentCells()
+{
+    LoadSheetWithCommentCells(SlotPictureObject(200), ShortString("BNKEX0BITMAP"), FirstSheetCommentCells);
+    LoadSheetWithCommentCells(SecondCommandSheet(), ShortString("ARRAYBITMAP"), SecondSheetCommentCells);
 }
 
 } // namespace tamrie

@@ -1,7 +1,6 @@
 #include "core/item_drawing.h"
 
-#include <QBuffer>
-#include <QFile>
+#include <QResource>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,16 +22,17 @@ TLogicalPalette CreateStandardPalette()
 
 TRaster LoadPaletteBitmap(const ShortString &resourceName)
 {
-    QFile file(QStringLiteral(":/resources/bitmaps/") + QString::fromLatin1(resourceName.data(), resourceName.length()) +
-               QStringLiteral(".bmp"));
-    if (!file.open(QIODevice::ReadOnly))
+    // The resource is read where it lies (a compressed one is unpacked once), not copied
+    // through a file.
+    const QResource resource(QStringLiteral(":/resources/bitmaps/") +
+                             QString::fromLatin1(resourceName.data(), resourceName.length()) + QStringLiteral(".bmp"));
+    if (!resource.isValid())
         return {};
-    QByteArray bytes = file.readAll();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
+    const QByteArray bytes = resource.uncompressedData();
     TRaster picture;
     TBmpTarget target{&picture, 0, 0};
-    const TReadChunk read = StreamReadCallback(buffer);
+    const TReadChunk read =
+        BytesReadCallback(reinterpret_cast<const uint8_t *>(bytes.constData()), static_cast<size_t>(bytes.size()));
     try {
         ReadBmpMapped(
             target, 0,
