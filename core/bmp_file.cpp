@@ -204,8 +204,17 @@ void ReadBmpMapped(TBmpTarget &target, int border, const TReadChunk &readChunk,
         QRgb *out = image.scanLine(static_cast<int>(targetHeight - 1 - lineFromBottom)) + border;
         // Pictures of indices (the resources are) are read a byte at a time through the table.
         if (bits == 4) {
-            for (int x = 0; x + 1 < placed; x += 2)
-                std::memcpy(out + x, &pairTable[line[static_cast<size_t>(x / 2)]], sizeof(uint64_t));
+            const uint8_t *in = line.data();
+            QRgb *to = out;
+            int pairs = placed / 2;
+            for (; pairs >= 4; pairs -= 4, in += 4, to += 8) {
+                std::memcpy(to, &pairTable[in[0]], sizeof(uint64_t));
+                std::memcpy(to + 2, &pairTable[in[1]], sizeof(uint64_t));
+                std::memcpy(to + 4, &pairTable[in[2]], sizeof(uint64_t));
+                std::memcpy(to + 6, &pairTable[in[3]], sizeof(uint64_t));
+            }
+            for (; pairs > 0; --pairs, ++in, to += 2)
+                std::memcpy(to, &pairTable[*in], sizeof(uint64_t));
             if (placed & 1)
                 out[placed - 1] = mappedTable[line[static_cast<size_t>(placed / 2)] >> 4];
             continue;
