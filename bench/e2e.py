@@ -131,7 +131,7 @@ def main():
             for name in names:
                 for b, binary in enumerate(binaries):
                     ms, cpu, value = run_tamrie(binary, folder, name, env)
-                    if name != "empty" and (value is None or value != float(expected[name])):
+                    if name in expected and (value is None or value != float(expected[name])):
                         raise RuntimeError(f"{binary} {name}: the result is {value}, not {expected[name]}")
                     times[(b, name)].append(ms)
                     cpus[(b, name)].append(cpu)

@@ -37,10 +37,7 @@ void LoadInto(TRaster &target, TRaster &scratch, const ShortString &resourceName
     if (scratch.isNull())
         return;
     // With the default colour the picture is the resource itself: it moves over, not copied.
-    if (Settings().CommandColor == DefaultCommandColor)
-        target = std::move(scratch);
-    else
-        ApplyCommandColor(target, scratch);
+    ApplyCommandColor(target, scratch);
 }
 
 // A sheet that is missing leaves the picture as it was, made 585x290 black when it had none;
