@@ -154,14 +154,22 @@ void ReadBmpMapped(TBmpTarget &target, int border, const TReadChunk &readChunk,
     if (lineBytes > MaxLineBytes)
         RaiseImageFileError(4);
 
-    TRaster image;
+    // A picture of exactly the target's size is read into straight away: the lines would
+    // cover all of it.
+    const bool inPlace = target.Picture && target.Picture->width() == targetWidth &&
+                         target.Picture->height() == targetHeight && !target.Picture->isNull();
+    TRaster own;
+    TRaster &image = inPlace ? *target.Picture : own;
     std::vector<uint8_t> line;
     try {
-        image.resize(targetWidth, targetHeight, PalettePixel(0));
+        if (!inPlace)
+            own.resize(targetWidth, targetHeight, PalettePixel(0));
         line.assign(static_cast<size_t>(lineBytes), 0);
     } catch (const std::bad_alloc &) {
         RaiseImageFileError(4);
     }
+    if (inPlace)
+        image.fill(PalettePixel(0));
 
     // The colour table is mapped once, not at every pixel; pixels past it take its last entry.
     // (A table is there whenever pixels are indices: up to 8 bits a pixel.) Every colour is
@@ -248,7 +256,7 @@ void ReadBmpMapped(TBmpTarget &target, int border, const TReadChunk &readChunk,
         }
     }
 
-    if (!target.Picture)
+    if (!target.Picture || inPlace)
         return;
     TRaster &picture = *target.Picture;
     if (picture.isNull()) {

@@ -43,7 +43,10 @@ struct TBmpTarget {
 using TReadChunk = std::function<bool(int kind, uint8_t *buffer, size_t count, TBmpTarget &target)>;
 
 // Reads a BMP into the target at (border, border), cut at the right and bottom, on colour 0.
-// Raises EImageFileError for a foreign, damaged, unknown or compressed file.
+// Raises EImageFileError for a foreign, damaged, unknown or compressed file (before any pixel
+// of the target changes). A target picture of exactly the size read into (target size plus
+// border) is written in place, so a callback that raises while the lines are read leaves it
+// partly read.
 void ReadBmp(TBmpTarget &target, int border, const TReadChunk &readChunk);
 
 // The same reading with each colour taken through `mapColour` instead of the 16 standard

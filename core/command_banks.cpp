@@ -15,6 +15,21 @@ namespace {
 
 QRgb DefaultCommandPixel() { return ColorWordToPixel(DefaultCommandColor); }
 
+// The cell of command `code` (item part 1 or more) filled with the comment background, and the
+// 39x29 picture at `from` of source copied over it, its default command colour becoming that
+// background.
+void DrawCellOver(TRaster &target, int code, const TRaster &source, QPoint from)
+{
+    NoteCommandSlotWritten(target);
+    const QPoint at = CommandCellOrigin(code % 1000);
+    const QRect cell(at.x(), at.y(), CommandCellWidth, CommandCellHeight);
+    const QRgb background = ColorWordToPixel(Settings().CommentBackgroundColor);
+    PatBlt(target, cell.x(), cell.y(), cell.width(), cell.height(), PATCOPY,
+           TBlitOptions{TBrush::solid(background)});
+    BrushCopy(target, cell, source, QRect(from.x(), from.y(), CommandCellWidth, CommandCellHeight), DefaultCommandPixel(),
+              TBrush::solid(background));
+}
+
 void EnsureSheet(TRaster &sheet)
 {
     if (sheet.isNull())
@@ -33,10 +48,15 @@ TRaster &SlotPicture(int bank)
 
 void LoadInto(TRaster &target, TRaster &scratch, const ShortString &resourceName)
 {
+    // With the default colour the picture is the resource itself, read straight into the
+    // target (which keeps its memory).
+    if (Settings().CommandColor == DefaultCommandColor) {
+        LoadPaletteBitmapInto(target, resourceName);
+        return;
+    }
     scratch = LoadPaletteBitmap(resourceName);
     if (scratch.isNull())
         return;
-    // With the default colour the picture is the resource itself: it moves over, not copied.
     ApplyCommandColor(target, scratch);
 }
 
@@ -66,11 +86,29 @@ constexpr TIconCode SecondSheetCommentCells[] = {BlockCommentPair, ContinuationI
 template <size_t N>
 void LoadSheetWithCommentCells(TRaster &target, const ShortString &resourceName, const TIconCode (&codes)[N])
 {
-    const TRaster source = LoadPaletteBitmap(resourceName);
-    if (!source.isNull()) {
-        ApplyCommandColor(target, source);
-        for (TIconCode code : codes)
-            DrawBankCellFrom(target, source, code);
+    if (Settings().CommandColor != DefaultCommandColor) {
+        const TRaster source = LoadPaletteBitmap(resourceName);
+        if (!source.isNull()) {
+            ApplyCommandColor(target, source);
+            for (TIconCode code : codes)
+                DrawBankCellFrom(target, source, code);
+        }
+        EnsureSheet(target);
+        return;
+    }
+    // The sheet is the resource itself: read into the target, the cells to redraw kept aside
+    // before they are drawn over.
+    if (LoadPaletteBitmapInto(target, resourceName)) {
+        std::array<TRaster, N> cells;
+        for (size_t i = 0; i < N; ++i)
+            if (codes[i] % 1000 >= 1) {
+                const QPoint at = CommandCellOrigin(codes[i] % 1000);
+                cells[i] = TRaster(CommandCellWidth, CommandCellHeight);
+                BitBlt(cells[i], 0, 0, CommandCellWidth, CommandCellHeight, target, at.x(), at.y(), SRCCOPY);
+            }
+        for (size_t i = 0; i < N; ++i)
+            if (codes[i] % 1000 >= 1)
+                DrawCellOver(target, codes[i], cells[i], QPoint(0, 0));
     }
     EnsureSheet(target);
 }
@@ -135,17 +173,10 @@ void LoadCommandBanks(int index)
 
 void DrawBankCellFrom(TRaster &target, const TRaster &source, int code)
 {
-    const int n = code % 1000;
     // A code whose item part is 0 names no cell.
-    if (n < 1)
+    if (code % 1000 < 1)
         return;
-    NoteCommandSlotWritten(target);
-    const QPoint at = CommandCellOrigin(n);
-    const QRect cell(at.x(), at.y(), CommandCellWidth, CommandCellHeight);
-    const QRgb background = ColorWordToPixel(Settings().CommentBackgroundColor);
-    PatBlt(target, cell.x(), cell.y(), cell.width(), cell.height(), PATCOPY,
-           TBlitOptions{TBrush::solid(background)});
-    BrushCopy(target, cell, source, cell, DefaultCommandPixel(), TBrush::solid(background));
+    DrawCellOver(target, code, source, CommandCellOrigin(code % 1000));
 }
 
 void LoadEditorBankCells()

@@ -44,16 +44,13 @@ TRaster &Picture(int bank)
 // The sheet from the resources into the slot; a missing resource leaves an empty picture.
 void LoadSheet(int bank, bool full)
 {
-    TRaster sheet = LoadPaletteBitmap(SheetName(bank, full));
     NoteCommandSlotWritten(bank);
     TBankSlot &slot = ProgramBanks()[static_cast<size_t>(bank)];
     if (!slot.Picture)
         slot.Picture = std::make_unique<TRaster>();
-    // The sheet moves in whole; only a missing one leaves a black picture to be made.
-    if (sheet.isNull())
+    // The sheet is read straight into the picture; only a missing one leaves it black.
+    if (!LoadPaletteBitmapInto(*slot.Picture, SheetName(bank, full)))
         slot.Picture->resize(CommandSheetWidth, CommandSheetHeight, MakePixel(0, 0, 0));
-    else
-        *slot.Picture = std::move(sheet);
 }
 
 void CopyCell(TRaster &target, int item, const TRaster &source, QPoint from)

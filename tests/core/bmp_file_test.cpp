@@ -356,8 +356,9 @@ TRaster ReadMapped(const QByteArray &bmp, TRaster picture, int width, int height
 
 TEST(BmpFile, ReadBmpMapped_IntoAnEmptyPicture_SamePixelsAsIntoAPictureOfThatSize)
 {
-    // An empty picture takes the lines read as they stand; a picture of the size gets them
-    // copied in; both opaque, pixel for pixel the same, at every depth and odd or even width.
+    // An empty picture takes the lines read as they stand; a picture of the size is read into
+    // where it lies; both opaque, pixel for pixel the same, at every depth and odd or even
+    // width, and the same as what a larger picture gets copied in.
     for (int bits : {1, 4, 8})
         for (int width = 1; width <= 9; ++width) {
             const QByteArray bmp = IndexBmp(width, bits);
@@ -366,6 +367,12 @@ TEST(BmpFile, ReadBmpMapped_IntoAnEmptyPicture_SamePixelsAsIntoAPictureOfThatSiz
             ASSERT_EQ(made.width(), width);
             ASSERT_EQ(made.height(), 2);
             EXPECT_EQ(made.pixels(), sized.pixels()) << bits << " bits, width " << width;
+            // A larger picture gets the lines copied into its top left, the rest left as it was.
+            const TRaster larger = ReadMapped(bmp, TRaster(width + 3, 4, PalettePixel(15)), width, 2, false);
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < width + 3; ++x)
+                    EXPECT_EQ(larger.pixel(x, y), x < width && y < 2 ? made.pixel(x, y) : PalettePixel(15))
+                        << bits << " bits, width " << width << " at " << x << "," << y;
             for (QRgb p : made.pixels())
                 EXPECT_EQ(qAlpha(p), 255) << bits << " bits, width " << width;
         }

@@ -315,3 +315,24 @@ TEST(ItemDrawing, LoadPaletteBitmap_EveryBuiltInPictureAsItsFileReadsInTheStanda
     EXPECT_GT(compared, 20);
     EXPECT_TRUE(LoadPaletteBitmap(ShortString("NOSUCHBITMAP")).isNull());
 }
+
+TEST(ItemDrawing, LoadPaletteBitmapInto_SamePictureWhateverTheTargetHeld)
+{
+    for (const char *name : {"BNKEX2BITMAP", "BNKEX7BITMAPFULL", "SHADE3BITMAP"}) {
+        const TRaster expected = LoadPaletteBitmap(ShortString(name));
+        ASSERT_FALSE(expected.isNull()) << name;
+        struct Case { const char *what; TRaster target; } cases[] = {
+            {"no picture", TRaster()},
+            {"a picture of its size", TRaster(expected.width(), expected.height(), PalettePixel(11))},
+            {"a picture of another size", TRaster(7, 5, PalettePixel(11))},
+        };
+        for (Case &c : cases) {
+            EXPECT_TRUE(LoadPaletteBitmapInto(c.target, ShortString(name))) << name << ", " << c.what;
+            EXPECT_EQ(c.target.width(), expected.width()) << name << ", " << c.what;
+            EXPECT_EQ(c.target.pixels(), expected.pixels()) << name << ", " << c.what;
+        }
+    }
+    TRaster kept(3, 3, PalettePixel(4));
+    EXPECT_FALSE(LoadPaletteBitmapInto(kept, ShortString("NOSUCHBITMAP")));
+    EXPECT_EQ(kept.pixels(), TRaster(3, 3, PalettePixel(4)).pixels());
+}
