@@ -269,7 +269,9 @@ void RedrawNamedIconBank(int bank, int item)
     if (bank < CommandBank || bank > LastValueBank || bank == KeyConstantBank)
         return;
     // Known before drawing: whether the drawing kept the start picture.
-    TNamedBankDrawing drawing = WholeRedrawInputs(bank);
+    TNamedBankDrawing drawing;
+    if (item == -2)
+        drawing = WholeRedrawInputs(bank);
     if (IsConstantBank(bank))
         RedrawConstantBank(bank, item);
     else
