@@ -25,15 +25,30 @@ bool TEllipsePixels::contains(int64_t x, int64_t y) const
     return nx * nx + ny * ny <= 1.0 + 1e-9;
 }
 
-// A set of target pixels, limited to the target.
+// A set of target pixels, limited to the target and to a window of it that holds every pixel
+// a shape can cover: a short line on a large picture needs no set the size of the picture.
 struct TCanvas::TCover {
-    TCover(int w, int h) : width(w), height(h), bits(static_cast<size_t>(w) * static_cast<size_t>(h), 0) {}
-    bool inside(int64_t x, int64_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    TCover(int w, int h) : TCover(w, h, 0, 0, int64_t{w} - 1, int64_t{h} - 1) {}
+    TCover(int w, int h, int64_t left, int64_t top, int64_t right, int64_t bottom)
+        : width(w), height(h), wx(static_cast<int>(std::clamp<int64_t>(left, 0, w))),
+          wy(static_cast<int>(std::clamp<int64_t>(top, 0, h))),
+          ww(static_cast<int>(std::clamp<int64_t>(right + 1, 0, w)) - wx),
+          wh(static_cast<int>(std::clamp<int64_t>(bottom + 1, 0, h)) - wy)
+    {
+        ww = std::max(ww, 0);
+        wh = std::max(wh, 0);
+        bits.assign(static_cast<size_t>(ww) * static_cast<size_t>(wh), 0);
+    }
+    bool inside(int64_t x, int64_t y) const { return x >= wx && y >= wy && x < wx + ww && y < wy + wh; }
+    size_t at(int64_t x, int64_t y) const
+    {
+        return static_cast<size_t>(y - wy) * static_cast<size_t>(ww) + static_cast<size_t>(x - wx);
+    }
     void add(int64_t x, int64_t y)
     {
         if (!inside(x, y))
             return;
-        bits[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = 1;
+        bits[at(x, y)] = 1;
         x0 = std::min(x0, static_cast<int>(x));
         x1 = std::max(x1, static_cast<int>(x));
         y0 = std::min(y0, static_cast<int>(y));
@@ -42,18 +57,17 @@ struct TCanvas::TCover {
     // Pixels xa..xb of row y, all inside.
     void addRun(int64_t y, int64_t xa, int64_t xb)
     {
-        uint8_t *row = bits.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
-        std::fill(row + xa, row + xb + 1, uint8_t{1});
+        uint8_t *row = bits.data() + at(xa, y);
+        std::fill(row, row + (xb - xa) + 1, uint8_t{1});
         x0 = std::min(x0, static_cast<int>(xa));
         x1 = std::max(x1, static_cast<int>(xb));
         y0 = std::min(y0, static_cast<int>(y));
         y1 = std::max(y1, static_cast<int>(y));
     }
-    bool has(int64_t x, int64_t y) const
-    {
-        return inside(x, y) && bits[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] != 0;
-    }
+    bool has(int64_t x, int64_t y) const { return inside(x, y) && bits[at(x, y)] != 0; }
     int width, height;
+    // The window: wx..wx+ww-1, wy..wy+wh-1.
+    int wx, wy, ww, wh;
     std::vector<uint8_t> bits;
     // The box around every pixel added (empty while x1 < x0).
     int x0 = std::numeric_limits<int>::max(), y0 = std::numeric_limits<int>::max();
@@ -190,8 +204,8 @@ void TCanvas::stampPen(TCover &cover, int x, int y, int width) const
     const double c = (width - 1) / 2.0;
     const double r2 = (width / 2.0) * (width / 2.0);
     const int64_t left = static_cast<int64_t>(x) - width / 2, top = static_cast<int64_t>(y) - width / 2;
-    const int64_t i0 = std::max<int64_t>(0, -left), i1 = std::min<int64_t>(width, cover.width - left);
-    const int64_t j0 = std::max<int64_t>(0, -top), j1 = std::min<int64_t>(width, cover.height - top);
+    const int64_t i0 = std::max<int64_t>(0, cover.wx - left), i1 = std::min<int64_t>(width, cover.wx + cover.ww - left);
+    const int64_t j0 = std::max<int64_t>(0, cover.wy - top), j1 = std::min<int64_t>(width, cover.wy + cover.wh - top);
     if (i0 >= i1 || j0 >= j1)
         return;
     for (int64_t j = j0; j < j1; ++j) {
@@ -249,7 +263,11 @@ void TCanvas::fillShape(const TCover &inside, const TCover &outline)
 void TCanvas::lineTo(int x, int y)
 {
     if (pen_.style != TPenStyle::Clear) {
-        TCover cover(target_->width(), target_->height());
+        // Every pixel the pen stamps lies within its width of the line's two ends.
+        const int64_t reach = int64_t{penWidth()} + 2;
+        TCover cover(target_->width(), target_->height(), std::min(penPos_.x(), x) - reach,
+                     std::min(penPos_.y(), y) - reach, int64_t{std::max(penPos_.x(), x)} + reach,
+                     int64_t{std::max(penPos_.y(), y)} + reach);
         TraceLine(penPos_.x(), penPos_.y(), x, y, cover.width, cover.height, penMargin(), [&](int64_t px, int64_t py) {
             stampPen(cover, static_cast<int>(px), static_cast<int>(py), penWidth());
         });

@@ -92,6 +92,48 @@ TEST(RasterDraw, LineTo_ShallowSlopeSteps)
     EXPECT_EQ(Rows(r), (Picture{"##.....", "..###..", ".....#."}));
 }
 
+// A line covers only the pixels near it, so it is drawn from a set of those alone; a one-line
+// polyline still takes the whole picture's set, and both must draw the same pixels.
+TEST(RasterDraw, LineTo_DrawsWhatAOneSegmentPolylineDraws)
+{
+    struct Case {
+        QPoint from, to;
+        int width;
+        int rop;
+    } cases[] = {
+        {{3, 4}, {30, 20}, 1, R2_COPYPEN},  {{30, 20}, {3, 4}, 1, R2_XORPEN},
+        {{0, 0}, {39, 0}, 3, R2_COPYPEN},   {{5, 25}, {5, 2}, 4, R2_NOTXORPEN},
+        {{-10, -8}, {50, 40}, 7, R2_COPYPEN}, {{-100, 15}, {8, 15}, 9, R2_XORPEN},
+        {{38, 28}, {38, 28}, 5, R2_COPYPEN}, {{1, 1}, {2, 29}, 2, R2_MERGEPEN},
+        {{60, -5}, {-20, 35}, 12, R2_COPYPEN}, {{20, 14}, {21, 15}, 30, R2_COPYPEN},
+    };
+    for (const Case &c : cases) {
+        TRaster line(40, 30, kWhite), poly(40, 30, kWhite);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; x += 3)
+                line.setPixel(x, y, kRed), poly.setPixel(x, y, kRed);
+        TCanvas a(line), b(poly);
+        for (TCanvas *canvas : {&a, &b}) {
+            canvas->setPenColor(RgbWord(0, 128, 255));
+            canvas->setPenWidth(c.width);
+            canvas->setRop2(c.rop);
+        }
+        a.moveTo(c.from.x(), c.from.y());
+        a.lineTo(c.to.x(), c.to.y());
+        b.polyline({c.from, c.to});
+        std::vector<QRgb> drawn, expected, before;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                drawn.push_back(line.pixel(x, y));
+                expected.push_back(poly.pixel(x, y));
+                before.push_back(x % 3 == 0 ? kRed : kWhite);
+            }
+        EXPECT_NE(drawn, before) << "every line crosses the picture";
+        EXPECT_EQ(drawn, expected) << c.from.x() << "," << c.from.y() << " to " << c.to.x() << ","
+                                          << c.to.y() << " width " << c.width;
+    }
+}
+
 TEST(RasterDraw, FarOffCoordinates_DrawTheVisiblePartQuickly)
 {
     TRaster r(10, 5, kWhite);
