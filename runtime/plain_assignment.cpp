@@ -10,6 +10,9 @@
 #include "interpreter/conditions.h"
 #include "interpreter/switch_statement.h"
 #include "interpreter/token_reader.h"
+#include "interpreter/blocks.h"
+#include "interpreter/program_walk.h"
+#include "interpreter/statement_skip.h"
 #include "runtime/assignment_parts.h"
 
 // Nearly every assignment a program carries out in its loops has one plain integer or real
@@ -168,7 +171,12 @@ bool StorePlainValue(void *cell, bool real, int op, bool increment, bool general
     buffer.kind.clear();
     double v = 0;
     TValueKind kind = KindInteger;
-    if (ReadShortNumber(v, kind))
+    if (increment && general && EndsStatement()) {
+        // An increase or a decrease without a value, the common `i ++`: the general value reader
+        // finds no value at a statement's end, moves nothing and leaves the comparison format.
+        SwitchValueState().ComparisonFormat = 'r';
+        kind = KindNone;
+    } else if (ReadShortNumber(v, kind))
         SwitchValueState().ComparisonFormat = 'r'; // as the comparison operand reader leaves it
     else if (general)
         kind = ReadValueOperand(v, buffer.texts[0]);
@@ -301,6 +309,110 @@ bool PlainForLoopTest(bool &enter)
     const double value = CellValue(cell, real ? NodeReal : 0);
     RefreshWatchPanelNow();
     enter = last * step >= value * step;
+    return true;
+}
+
+namespace {
+
+// Keeps the for head at head from the readings of its first round, or marks it as one that is
+// read each round: a plain variable, then start, end and perhaps step as PlainForLoopTest reads
+// them, none beginning with an array, in brackets or not.
+bool KeepForHead(int32_t head, TLoopHeadForm &form)
+{
+    TLoopHeadForm kept;
+    kept.pos = head;
+    form = kept;
+    const TProgramBuffer &program = ProgramBuffer();
+    const int32_t end = ReadableEnd();
+    const int32_t pos = head + 1;
+    const bool bracket = pos >= 0 && pos < end && program[pos] == ParenOpen;
+    const int32_t at = bracket ? pos + 1 : pos;
+    if (at < 0 || at + 1 >= end || !IsPlainNumericVariable(program[at]) ||
+        (program[at + 1] != CommaSeparator && program[at + 1] != AssignOp))
+        return false;
+    int32_t next = at + 2;
+    for (int i = 0; i < 3; ++i) {
+        TFastCacheEntry &e = kept.parts[static_cast<size_t>(i)];
+        if (next >= end || IsNumericArray(program[next]) || !KeptExpressionAt(next, e))
+            return false;
+        kept.expressions = static_cast<uint8_t>(i + 1);
+        next = e.pos + e.words - 1;
+        const bool separator = next < end && program[next] == CommaSeparator;
+        if (i == 0 && !separator)
+            return false;
+        if (i == 2 || !separator)
+            break;
+        ++next;
+    }
+    if (bracket) {
+        if (next >= end || program[next] != ParenClose)
+            return false;
+        ++next;
+    }
+    kept.argumentsEnd = next;
+    if (!PlainLoopBody(next, kept.bodyPos, kept.count))
+        return false;
+    kept.variable = program[at];
+    form = kept;
+    return true;
+}
+
+} // namespace
+
+bool RunKeptForHead()
+{
+    TNumberState &numbers = NumberState();
+    if (!numbers.ShortPathsOn || !Effects())
+        return false;
+    TTokenReaderState &r = TokenReaderState();
+    const int32_t head = r.RunPos - 1;
+    TLoopHeadForm &form = (*numbers.LoopHeads)[static_cast<size_t>(head) & (LoopHeadFormCount - 1)];
+    if (form.pos != head && !KeepForHead(head, form))
+        return false;
+    if (form.variable == 0)
+        return false;
+    const int32_t items = r.RunItemsLeft;
+    if (items - (form.bodyPos - (head + 1)) < 1 || BlockState().RepeatDepth >= MaxRepeatDepth)
+        return false;
+    const int bank = BankOf(form.variable);
+    TVariableBlock *block = IsLocalBank(bank) ? CurrentLocals() : GlobalVariables();
+    if (!block)
+        return false;
+    // Start, end and step, each computed as its reader computes it every round.
+    std::array<double, 3> parts = {0, 0, 1};
+    for (size_t i = 0; i < form.expressions; ++i) {
+        TValueKind kind = KindInteger;
+        if (!ComputeKeptExpression(form.parts[i], parts[i], kind))
+            return false;
+    }
+    // From here on as PlainForLoopTest and LoopEntry go on behind the head's arguments.
+    numbers.NumberStartPos = form.parts[form.expressions - 1u].lastOperand;
+    r.RunItemsLeft = items - (form.argumentsEnd - (head + 1));
+    r.RunPos = form.argumentsEnd;
+    FetchToken();
+    RunValueBuffer().kind.clear();
+    SwitchValueState().ComparisonFormat = 'r';
+    void *cell = VariableSlotAddress(*block, bank, SlotOf(form.variable));
+    const bool real = bank == 206 || bank == 207;
+    const double start = parts[0], last = parts[1], step = parts[2];
+    TForLoopState &loop = ForLoopState();
+    if (loop.ForStartPending) {
+        StorePlainNumber(cell, real, start, OpAssign);
+    } else {
+        StorePlainNumber(cell, real, step, OpAdd);
+        loop.ForStartPending = 1;
+    }
+    const double value = CellValue(cell, real ? NodeReal : 0);
+    RefreshWatchPanelNow();
+    if (!(last * step >= value * step)) {
+        SkipLineEnds();
+        SkipStatements();
+        return true;
+    }
+    PushRepeatEntry(form.count, head, items + 1, RepeatForLoop);
+    r.RunItemsLeft = items - (form.bodyPos - (head + 1));
+    r.RunPos = form.bodyPos;
+    FetchToken();
     return true;
 }
 
