@@ -9,6 +9,7 @@
 // place. The loops are short, so the slices' ends fall on every kind of step in turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -343,13 +344,13 @@ TEST(StepShortcuts, LoopsWithAndWithoutTheShortPathsGoTheSameWay)
           AssignOp, Num2Str, ParenOpen, I, ParenClose, EndOfLine, I, IncreaseOp, BlockClose},
          ""},
         {"a while condition reading an array element",
-         {I, AssignOp, Digit(1), EndOfLine, Arr, CmdEqual, N5, EndOfLine, Arr, IndexOpen, N3, IndexClose, AssignOp,
-          Digit(7), EndOfLine, WhileCycle, Arr, IndexOpen, I, IndexClose, CmdLess, N5, BlockOpen, I, IncreaseOp,
-          BlockClose},
+         {I, AssignOp, Digit(1), EndOfLine, Arr, CmdEqual, Digit(2), Digit(0), EndOfLine, Arr, IndexOpen, Digit(1),
+          Digit(9), IndexClose, AssignOp, Digit(7), EndOfLine, WhileCycle, Arr, IndexOpen, I, IndexClose, CmdLess, N5,
+          BlockOpen, I, IncreaseOp, EndOfLine, S, IncreaseOp, BlockClose},
          ""},
         {"a while condition reading an array element past its end in a later round",
-         {I, AssignOp, Digit(1), EndOfLine, Arr, CmdEqual, N3, EndOfLine, WhileCycle, Arr, IndexOpen, I, IndexClose,
-          CmdLess, N5, BlockOpen, I, IncreaseOp, BlockClose},
+         {I, AssignOp, Digit(1), EndOfLine, Arr, CmdEqual, Digit(1), Digit(5), EndOfLine, WhileCycle, Arr, IndexOpen, I,
+          IndexClose, CmdLess, N5, BlockOpen, I, IncreaseOp, EndOfLine, S, IncreaseOp, BlockClose},
          "not empty"},
         {"a helper called inside a while loop",
          {WhileCycle, I, CmdLess, N5, BlockOpen, I, IncreaseOp, EndOfLine, CmdCallHelper, Digit(1), ParenOpen, Local(1),
@@ -403,8 +404,8 @@ TEST(StepShortcuts, LoopsWithAndWithoutTheShortPathsGoTheSameWay)
         for (const bool stepShortcuts : {false, true}) {
             SCOPED_TRACE(stepShortcuts ? "every short path" : "the readers' short paths");
             const std::vector<TSnapshot> shortcut = RunSlices(program, stepShortcuts, true, watched, c.speed, 400);
-            ASSERT_EQ(general.size(), shortcut.size());
-            for (size_t i = 0; i < general.size(); ++i) {
+            EXPECT_EQ(general.size(), shortcut.size());
+            for (size_t i = 0; i < std::min(general.size(), shortcut.size()); ++i) {
                 if (!(general[i] == shortcut[i])) {
                     ADD_FAILURE() << "slice " << i << "\n general:  " << Describe(general[i])
                                   << "\n shortcut: " << Describe(shortcut[i]);
