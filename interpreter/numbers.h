@@ -74,6 +74,24 @@ struct TLoopHeadForm {
 inline constexpr size_t LoopHeadFormCount = 32;
 using TLoopHeadForms = std::array<TLoopHeadForm, LoopHeadFormCount>;
 
+// A plain assignment (a plain numeric variable, an assignment operator, a number the short path
+// reads, or nothing after an increase or a decrease) as its first reading found it, kept by the
+// place of its variable so that carrying it out again costs no reading of its words.
+struct TKeptAssignment {
+    // The variable's word; -1 nothing kept.
+    int32_t pos = -1;
+    // The reading kept for the value begins here (its entry in the expression cache, which must
+    // still be that reading's); -1: no value, an increase or a decrease by 1.
+    int32_t valuePos = -1;
+    // The word the statement's reading ends on.
+    int32_t end = 0;
+    TIconCode variable = 0;
+    // The TAssignOperator; -1: kept as one the short path does not read.
+    int16_t op = -1;
+};
+inline constexpr size_t KeptAssignmentCount = 256;
+using TKeptAssignments = std::array<TKeptAssignment, KeptAssignmentCount>;
+
 struct TNumberState {
     // RunPos at the start of the number being read, or where a reader found a fault; readers
     // move RunPos back to it before they raise, so the error is shown at that word.
@@ -92,6 +110,7 @@ struct TNumberState {
     std::unique_ptr<TFastExpressionCache> FastCache = std::make_unique<TFastExpressionCache>();
     // The loop heads of this run kept, by the place of their word.
     std::unique_ptr<TLoopHeadForms> LoopHeads = std::make_unique<TLoopHeadForms>();
+    std::unique_ptr<TKeptAssignments> KeptAssignments = std::make_unique<TKeptAssignments>();
 };
 
 inline TNumberState &NumberState() { return Current<TNumberState>(); }
@@ -138,6 +157,13 @@ bool KeptExpressionAt(int32_t pos, TFastCacheEntry &entry);
 // for a value they compute. False where those short paths would not give a value for it: effects
 // off, the short paths off, the tree unable to read, a fault, or an element they cannot give.
 bool ComputeKeptExpression(const TFastCacheEntry &entry, double &value, TValueKind &kind);
+// The expression cache's reading at pos when it is still there (the words cannot change while a
+// run lasts, so the place tells the reading); null when another took its entry.
+inline const TFastCacheEntry *CachedReadingAt(int32_t pos)
+{
+    const TFastCacheEntry &e = (*NumberState().FastCache)[static_cast<size_t>(pos) & (TFastCacheEntryCount - 1)];
+    return e.pos == pos ? &e : nullptr;
+}
 
 // 0 no number (nothing consumed), 1 a whole number, 2 a real. A bad number raises the syntax
 // error at its start, or with error trapping records it and goes on after it with 0.

@@ -423,8 +423,99 @@ int PlainAssignmentOperator(int32_t pos, int &words)
     return PlainOperatorAt(pos, words);
 }
 
+namespace {
+
+// Keeps the plain assignment at pos as its words and the value's reading show it, when the
+// value's reading is there; marks it as one that is not kept when the words are of no plain
+// assignment the short path carries out alone.
+bool KeepAssignment(int32_t pos, TKeptAssignment &kept)
+{
+    int words = 0;
+    const int op = PlainOperatorAt(pos, words);
+    const TProgramBuffer &program = ProgramBuffer();
+    TKeptAssignment form;
+    form.pos = pos;
+    if (op < 0) {
+        kept = form;
+        return false;
+    }
+    const int32_t valuePos = pos + 1 + words;
+    const int32_t end = ReadableEnd();
+    const TIconCode opIcon = program[pos + 1];
+    const TIconCode after = valuePos < end ? program[valuePos] : NoCommand;
+    if (opIcon == IncreaseOp || opIcon == DecreaseOp) {
+        // By 1 where the statement ends behind the operator.
+        if (after == EndOfLine || after == LineSplit || after == BlockClose) {
+            form.end = valuePos;
+            form.variable = program[pos];
+            form.op = static_cast<int16_t>(op);
+            kept = form;
+            return true;
+        }
+    }
+    if (valuePos >= end || IsNumericArray(after)) {
+        kept = form;
+        return false;
+    }
+    TFastCacheEntry entry;
+    // Not read yet: the next reading may keep it.
+    if (!KeptExpressionAt(valuePos, entry))
+        return false;
+    form.valuePos = valuePos;
+    form.end = entry.pos + entry.words - 1;
+    form.variable = program[pos];
+    form.op = static_cast<int16_t>(op);
+    kept = form;
+    return true;
+}
+
+// The plain assignment at RunPos carried out as it was kept: the value computed again from its
+// reading and stored as StorePlainValue stores it, the reader left where the statement's reading
+// leaves it. False, with nothing done, where the general short path must read it.
+bool RunKeptAssignment()
+{
+    TTokenReaderState &r = TokenReaderState();
+    TNumberState &numbers = NumberState();
+    const int32_t pos = r.RunPos;
+    if (pos < 0 || !numbers.ShortPathsOn)
+        return false;
+    TKeptAssignment &kept = (*numbers.KeptAssignments)[static_cast<size_t>(pos) & (KeptAssignmentCount - 1)];
+    if (kept.pos != pos && !KeepAssignment(pos, kept))
+        return false;
+    if (kept.op < 0)
+        return false;
+    const int bank = BankOf(kept.variable);
+    TVariableBlock *block = IsLocalBank(bank) ? CurrentLocals() : GlobalVariables();
+    if (!block)
+        return false;
+    double v = 1.0;
+    const TFastCacheEntry *reading = nullptr;
+    if (kept.valuePos >= 0) {
+        reading = CachedReadingAt(kept.valuePos);
+        TValueKind kind = KindInteger;
+        if (!reading || !ComputeKeptExpression(*reading, v, kind))
+            return false;
+        numbers.NumberStartPos = reading->lastOperand;
+    } else if (!Effects()) {
+        return false;
+    }
+    RunValueBuffer().kind.clear();
+    SwitchValueState().ComparisonFormat = 'r';
+    r.RunItemsLeft -= kept.end - pos;
+    r.RunPos = kept.end;
+    FetchToken();
+    StorePlainNumber(VariableSlotAddress(*block, bank, SlotOf(kept.variable)), bank == 206 || bank == 207, v,
+                     kept.op);
+    RefreshWatchPanelNow();
+    return true;
+}
+
+} // namespace
+
 bool ExecutePlainAssignment()
 {
+    if (RunKeptAssignment())
+        return true;
     TTokenReaderState &r = TokenReaderState();
     const int32_t pos = r.RunPos;
     int words = 0;
