@@ -9,6 +9,8 @@
 #include <curl/curl.h>
 #include <thread>
 
+#include "platform/on_demand_library.h"
+
 namespace tamrie {
 
 bool IsUsableFtpAccount(const TFtpAccount &a)
@@ -34,29 +36,52 @@ size_t ReadFromFile(char *buffer, size_t size, size_t count, void *file)
     return std::fread(buffer, size, count, static_cast<FILE *>(file));
 }
 
-bool RunTransfer(const std::string &url, const TFtpAccount &account, FILE *file, curl_off_t length,
-                 int connectTimeout, int stall)
+// The transfer library's functions, bound at the first upload.
+struct TCurlFunctions {
+    CURL *(*easy_init)() = nullptr;
+    CURLcode (*easy_setopt)(CURL *, CURLoption, ...) = nullptr;
+    CURLcode (*easy_perform)(CURL *) = nullptr;
+    void (*easy_cleanup)(CURL *) = nullptr;
+};
+
+// Null when the library is not installed: the upload then fails like any other.
+const TCurlFunctions *Curl()
 {
-    CURL *curl = curl_easy_init();
+    static const TCurlFunctions *const functions = []() -> const TCurlFunctions * {
+        static TOnDemandLibrary library(TAMRIE_CURL_LIBRARY);
+        static TCurlFunctions f;
+        const bool bound = library.Bind(f.easy_init, "curl_easy_init") &&
+                           library.Bind(f.easy_setopt, "curl_easy_setopt") &&
+                           library.Bind(f.easy_perform, "curl_easy_perform") &&
+                           library.Bind(f.easy_cleanup, "curl_easy_cleanup");
+        return bound ? &f : nullptr;
+    }();
+    return functions;
+}
+
+bool RunTransfer(const TCurlFunctions &c, const std::string &url, const TFtpAccount &account, FILE *file,
+                 curl_off_t length, int connectTimeout, int stall)
+{
+    CURL *curl = c.easy_init();
     if (!curl)
         return false;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
+    c.easy_setopt(curl, CURLOPT_URL, url.c_str());
+    c.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
     // The account's password travels only to the server; it is never part of the address.
-    curl_easy_setopt(curl, CURLOPT_USERNAME, account.User.c_str());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, account.Password.c_str());
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadFromFile);
-    curl_easy_setopt(curl, CURLOPT_READDATA, file);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, length);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(connectTimeout));
-    curl_easy_setopt(curl, CURLOPT_FTP_RESPONSE_TIMEOUT, static_cast<long>(stall));
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stall));
-    curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, CURLFTP_CREATE_DIR_NONE);
-    const CURLcode result = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
+    c.easy_setopt(curl, CURLOPT_USERNAME, account.User.c_str());
+    c.easy_setopt(curl, CURLOPT_PASSWORD, account.Password.c_str());
+    c.easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    c.easy_setopt(curl, CURLOPT_READFUNCTION, ReadFromFile);
+    c.easy_setopt(curl, CURLOPT_READDATA, file);
+    c.easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, length);
+    c.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    c.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(connectTimeout));
+    c.easy_setopt(curl, CURLOPT_FTP_RESPONSE_TIMEOUT, static_cast<long>(stall));
+    c.easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    c.easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stall));
+    c.easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_NONE));
+    const CURLcode result = c.easy_perform(curl);
+    c.easy_cleanup(curl);
     return result == CURLE_OK;
 }
 
@@ -64,7 +89,8 @@ bool RunTransfer(const std::string &url, const TFtpAccount &account, FILE *file,
 
 TFtpStatus TCurlFtpUploader::Upload(const QString &localFile, const TFtpAccount &account)
 {
-    if (!IsUsableFtpAccount(account))
+    const TCurlFunctions *curl = Curl();
+    if (!IsUsableFtpAccount(account) || !curl)
         return TFtpStatus::Failed;
     FILE *file = std::fopen(QFile::encodeName(localFile).constData(), "rb");
     if (!file)
@@ -81,7 +107,7 @@ TFtpStatus TCurlFtpUploader::Upload(const QString &localFile, const TFtpAccount 
     std::atomic<bool> finished{false};
     bool ok = false;
     std::thread worker([&] {
-        ok = RunTransfer(url, account, file, length, connectTimeout_, stall_);
+        ok = RunTransfer(*curl, url, account, file, length, connectTimeout_, stall_);
         finished = true;
     });
     QEventLoop loop;
