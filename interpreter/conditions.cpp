@@ -700,7 +700,8 @@ bool RunKeptWhileHead()
         return false;
     double value = 0;
     TValueKind kind = KindInteger;
-    if (!ComputeKeptExpression(form.parts[0], value, kind) || (kind != KindInteger && kind != KindReal))
+    if (!KeptReadingsComputable() || !ComputeKeptExpression(form.parts[0], value, kind) ||
+        (kind != KindInteger && kind != KindReal))
         return false;
     numbers.NumberStartPos = form.parts[0].lastOperand;
     const bool truth = kind == KindInteger ? std::trunc(value) != 0 : value != 0;

@@ -151,12 +151,26 @@ TValueKind EvaluateNumberQuick(uint8_t mode, double &value, bool stopAtOperand, 
 // The short path's reading of the expression at pos, copied into entry: false when it holds none
 // for the words there as they stand.
 bool KeptExpressionAt(int32_t pos, TFastCacheEntry &entry);
-// The expression of a kept reading computed from the variables as they are now, as the short path
-// of EvaluateNumberQuick (effects on) and of ReadShortNumber computes it where the reading was
-// made; nothing is moved and nothing of the readers' state changes but what its operators report
-// for a value they compute. False where those short paths would not give a value for it: effects
-// off, the short paths off, the tree unable to read, a fault, or an element they cannot give.
-bool ComputeKeptExpression(const TFastCacheEntry &entry, double &value, TValueKind &kind);
+// Whether kept readings may be computed now as the short paths of EvaluateNumberQuick (effects
+// on) and of ReadShortNumber compute them: effects on, the short paths on, no single operand
+// asked for, the tree able to read. Asked once before a statement's kept readings are computed.
+bool KeptReadingsComputable();
+// ComputeKeptExpression past a literal.
+bool ComputeKeptReading(const TFastCacheEntry &entry, double &value, TValueKind &kind);
+// The expression of a kept reading computed from the variables as they are now, as those short
+// paths compute it where the reading was made, KeptReadingsComputable having said yes; nothing
+// is moved and nothing of the readers' state changes but what its operators report for a value
+// they compute. False where they would give no value for it: a fault, or an element they cannot
+// give.
+inline bool ComputeKeptExpression(const TFastCacheEntry &entry, double &value, TValueKind &kind)
+{
+    if (entry.shape == 1 && entry.rpn[0].what == 0) {
+        value = entry.rpn[0].value;
+        kind = KindInteger;
+        return true;
+    }
+    return ComputeKeptReading(entry, value, kind);
+}
 // The expression cache's reading at pos when it is still there (the words cannot change while a
 // run lasts, so the place tells the reading); null when another took its entry.
 inline const TFastCacheEntry *CachedReadingAt(int32_t pos)

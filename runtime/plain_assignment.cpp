@@ -380,6 +380,8 @@ bool RunKeptForHead()
         return false;
     // Start, end and step, each computed as its reader computes it every round.
     std::array<double, 3> parts = {0, 0, 1};
+    if (!KeptReadingsComputable())
+        return false;
     for (size_t i = 0; i < form.expressions; ++i) {
         TValueKind kind = KindInteger;
         if (!ComputeKeptExpression(form.parts[i], parts[i], kind))
@@ -493,7 +495,7 @@ bool RunKeptAssignment()
     if (kept.valuePos >= 0) {
         reading = CachedReadingAt(kept.valuePos);
         TValueKind kind = KindInteger;
-        if (!reading || !ComputeKeptExpression(*reading, v, kind))
+        if (!reading || !KeptReadingsComputable() || !ComputeKeptExpression(*reading, v, kind))
             return false;
         numbers.NumberStartPos = reading->lastOperand;
     } else if (!Effects()) {
