@@ -667,18 +667,24 @@ bool TextCondition(const TStringValue *given)
 namespace {
 
 // Keeps the while head at head from the readings of its first round, or marks it as one that is
-// read each round.
+// read each round. A condition not read yet (the loop's first entry) leaves it for the next one.
 bool KeepWhileHead(int32_t head, TLoopHeadForm &form)
 {
+    if (!CachedReadingAt(head + 1))
+        return false;
     TLoopHeadForm kept;
     kept.pos = head;
-    form = kept;
-    if (!KeptExpressionAt(head + 1, kept.parts[0]))
+    if (!KeptExpressionAt(head + 1, kept.parts[0])) {
+        form = kept;
         return false;
+    }
     kept.expressions = 1;
     kept.argumentsEnd = kept.parts[0].pos + kept.parts[0].words - 1;
-    if (!PlainLoopBody(kept.argumentsEnd, kept.bodyPos, kept.count))
+    if (!PlainLoopBody(kept.argumentsEnd, kept.bodyPos, kept.count)) {
+        form = TLoopHeadForm();
+        form.pos = head;
         return false;
+    }
     form = kept;
     return true;
 }

@@ -185,9 +185,8 @@ bool RunLoopHeadAtOnce(const TSliceStates &states)
     s.CurrentCommand = code;
     ++r.RunPos;
     --r.RunItemsLeft;
-    // A head read in an earlier round is carried out from what that reading kept.
-    const bool kept = code == WhileCycle ? RunKeptWhileHead() : RunKeptForHead();
-    if (!kept) {
+    // A head read before is carried out from what that reading kept, here without the call.
+    if (!(code == WhileCycle ? RunKeptWhileHead() : RunKeptForHead())) {
         TStepContext ctx;
         ctx.StatementStart = r.RunPos - 1;
         LoopEntry(ctx, code);

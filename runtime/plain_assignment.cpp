@@ -316,12 +316,16 @@ namespace {
 
 // Keeps the for head at head from the readings of its first round, or marks it as one that is
 // read each round: a plain variable, then start, end and perhaps step as PlainForLoopTest reads
-// them, none beginning with an array, in brackets or not.
+// them, none beginning with an array, in brackets or not. A part not read yet (the loop's first
+// entry, or a part the short path does not read) leaves it unmarked.
 bool KeepForHead(int32_t head, TLoopHeadForm &form)
 {
-    TLoopHeadForm kept;
-    kept.pos = head;
-    form = kept;
+    TLoopHeadForm marker;
+    marker.pos = head;
+    const auto mark = [&] {
+        form = marker;
+        return false;
+    };
     const TProgramBuffer &program = ProgramBuffer();
     const int32_t end = ReadableEnd();
     const int32_t pos = head + 1;
@@ -329,29 +333,42 @@ bool KeepForHead(int32_t head, TLoopHeadForm &form)
     const int32_t at = bracket ? pos + 1 : pos;
     if (at < 0 || at + 1 >= end || !IsPlainNumericVariable(program[at]) ||
         (program[at + 1] != CommaSeparator && program[at + 1] != AssignOp))
-        return false;
+        return mark();
+    // The parts' places, from the readings there; each is copied once all are there.
+    std::array<int32_t, 3> starts{};
+    int parts = 0;
     int32_t next = at + 2;
     for (int i = 0; i < 3; ++i) {
-        TFastCacheEntry &e = kept.parts[static_cast<size_t>(i)];
-        if (next >= end || IsNumericArray(program[next]) || !KeptExpressionAt(next, e))
+        if (next >= end || IsNumericArray(program[next]))
+            return mark();
+        const TFastCacheEntry *e = CachedReadingAt(next);
+        if (!e)
             return false;
-        kept.expressions = static_cast<uint8_t>(i + 1);
-        next = e.pos + e.words - 1;
+        starts[static_cast<size_t>(i)] = next;
+        parts = i + 1;
+        next = e->pos + e->words - 1;
         const bool separator = next < end && program[next] == CommaSeparator;
         if (i == 0 && !separator)
-            return false;
+            return mark();
         if (i == 2 || !separator)
             break;
         ++next;
     }
     if (bracket) {
         if (next >= end || program[next] != ParenClose)
-            return false;
+            return mark();
         ++next;
     }
+    TLoopHeadForm kept;
+    kept.pos = head;
     kept.argumentsEnd = next;
     if (!PlainLoopBody(next, kept.bodyPos, kept.count))
-        return false;
+        return mark();
+    for (int i = 0; i < parts; ++i) {
+        if (!KeptExpressionAt(starts[static_cast<size_t>(i)], kept.parts[static_cast<size_t>(i)]))
+            return mark();
+    }
+    kept.expressions = static_cast<uint8_t>(parts);
     kept.variable = program[at];
     form = kept;
     return true;
@@ -459,10 +476,14 @@ bool KeepAssignment(int32_t pos, TKeptAssignment &kept)
         kept = form;
         return false;
     }
-    TFastCacheEntry entry;
     // Not read yet: the next reading may keep it.
-    if (!KeptExpressionAt(valuePos, entry))
+    if (!CachedReadingAt(valuePos))
         return false;
+    TFastCacheEntry entry;
+    if (!KeptExpressionAt(valuePos, entry)) {
+        kept = form;
+        return false;
+    }
     form.valuePos = valuePos;
     form.end = entry.pos + entry.words - 1;
     form.variable = program[pos];
