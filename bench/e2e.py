@@ -121,14 +121,17 @@ def main():
         # Round by round, each program on each binary once a round: a change in the machine's load
         # then falls on the empty program as on the workloads whose times are taken net of it, and
         # on every binary alike.
-        names = ["empty"] + shapes
+        # The largest program a child can write (32000 icons) that ends at once: what loading and
+        # starting a program of that size costs, net of the empty program. An older writer has none.
+        large = ["icons32000"] if (folder / "icons32000.TPR").is_file() else []
+        names = ["empty"] + large + shapes
         times = {(b, name): [] for b in range(len(binaries)) for name in names}
         cpus = {(b, name): [] for b in range(len(binaries)) for name in names}
         for _ in range(args.runs):
             for name in names:
                 for b, binary in enumerate(binaries):
                     ms, cpu, value = run_tamrie(binary, folder, name, env)
-                    if name != "empty" and (value is None or value != float(expected[name])):
+                    if name in expected and (value is None or value != float(expected[name])):
                         raise RuntimeError(f"{binary} {name}: the result is {value}, not {expected[name]}")
                     times[(b, name)].append(ms)
                     cpus[(b, name)].append(cpu)
@@ -159,6 +162,9 @@ def main():
                   f"{net[name] / best if best > 0 else 0:>9.2f}x")
         print(f"empty program, whole process: Tamrie {tamrie['empty']:.1f} ms (CPU {tamrie_cpu['empty']:.1f} ms), "
               f"CPython {python_empty:.1f} ms")
+        for name in large:
+            print(f"32000-icon program ending at once, net of the empty program: {tamrie[name] - tamrie['empty']:.1f} ms "
+                  f"(CPU {tamrie_cpu[name] - tamrie_cpu['empty']:.1f} ms); whole process {tamrie[name]:.1f} ms")
     print(f"minimum of {args.runs} runs; load before {' '.join(load_before)}, after {' '.join(load())}")
     return 0
 

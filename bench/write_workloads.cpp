@@ -2,7 +2,9 @@
 //   write_workloads FOLDER
 // gives FOLDER/w1.TPR .. w5.TPR and the other shapes of each (w1_for.TPR, ...), each writing its
 // result into NAME.res beside it, an empty program FOLDER/empty.TPR, and FOLDER/expected.txt with
-// one line "NAME value" for each, in the order of the workloads.
+// one line "NAME value" for each, in the order of the workloads; and FOLDER/icons32000.TPR, a
+// program of the full 32000 icons that ends at its first statement, for the cost of loading
+// and starting a program as large as a program can be.
 #include <QString>
 #include <cstdio>
 #include <fstream>
@@ -29,6 +31,20 @@ bool Write(const bench::TWorkload &workload, const QString &folder)
     return true;
 }
 
+// The largest program: its first line ends the run, and the rest is a long list of
+// assignments a child could write, `i := 1` line after line, filling the 32000 words.
+bench::TWorkload LargestProgram()
+{
+    bench::TWorkload p;
+    p.name = "icons32000";
+    p.add({CmdExit, EndOfLine});
+    while (p.codes.size() + 4 <= static_cast<size_t>(MaxProgramWords))
+        p.add({bench::I, AssignOp, DigitIcon(1), EndOfLine});
+    while (p.codes.size() < static_cast<size_t>(MaxProgramWords))
+        p.add({EndOfLine});
+    return p;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -42,6 +58,7 @@ int main(int argc, char **argv)
     bench::TWorkload empty;
     empty.name = "empty";
     bool ok = Write(empty, folder);
+    ok = Write(LargestProgram(), folder) && ok;
     for (bench::TWorkloadMaker make : bench::AllWorkloads()) {
         const bench::TWorkload workload = make("");
         const bench::TWorkload written = make(workload.name + ".res");

@@ -154,29 +154,45 @@ void ReadBmpMapped(TBmpTarget &target, int border, const TReadChunk &readChunk,
     if (lineBytes > MaxLineBytes)
         RaiseImageFileError(4);
 
-    TRaster image;
+    // A picture of exactly the target's size is read into straight away: the lines would
+    // cover all of it.
+    const bool inPlace = target.Picture && target.Picture->width() == targetWidth &&
+                         target.Picture->height() == targetHeight && !target.Picture->isNull();
+    TRaster own;
+    TRaster &image = inPlace ? *target.Picture : own;
     std::vector<uint8_t> line;
     try {
-        image.resize(targetWidth, targetHeight, PalettePixel(0));
+        if (!inPlace)
+            own.resize(targetWidth, targetHeight, PalettePixel(0));
         line.assign(static_cast<size_t>(lineBytes), 0);
     } catch (const std::bad_alloc &) {
         RaiseImageFileError(4);
     }
+    if (inPlace)
+        image.fill(PalettePixel(0));
 
     // The colour table is mapped once, not at every pixel; pixels past it take its last entry.
-    // (A table is there whenever pixels are indices: up to 8 bits a pixel.)
+    // (A table is there whenever pixels are indices: up to 8 bits a pixel.) Every colour is
+    // made opaque as it is mapped, so the lines read are the picture's pixels as they stand.
     std::array<QRgb, 256> mappedTable{};
     for (uint32_t i = 0; i < coloursUsed && bits <= 8; ++i)
-        mappedTable[i] = mapColour(table[i]);
+        mappedTable[i] = mapColour(table[i]) | kOpaque;
     for (uint32_t i = coloursUsed; i < 256 && coloursUsed > 0 && bits <= 8; ++i)
         mappedTable[i] = mappedTable[coloursUsed - 1];
+    // Four bits a pixel (the built-in pictures): each byte is two pixels, looked up as a pair.
+    std::array<uint64_t, 256> pairTable{};
+    if (bits == 4)
+        for (size_t pair = 0; pair < 256; ++pair) {
+            const QRgb both[2] = {mappedTable[pair >> 4], mappedTable[pair & 15]};
+            std::memcpy(&pairTable[pair], both, sizeof both);
+        }
     // A picture of many colours comes in runs of one colour: the last one mapped is kept.
     QRgb lastColour = 0;
-    QRgb lastMapped = mapColour(lastColour);
+    QRgb lastMapped = mapColour(lastColour) | kOpaque;
     auto mapped = [&](QRgb colour) {
         if (colour != lastColour) {
             lastColour = colour;
-            lastMapped = mapColour(colour);
+            lastMapped = mapColour(colour) | kOpaque;
         }
         return lastMapped;
     };
@@ -196,11 +212,17 @@ void ReadBmpMapped(TBmpTarget &target, int border, const TReadChunk &readChunk,
         QRgb *out = image.scanLine(static_cast<int>(targetHeight - 1 - lineFromBottom)) + border;
         // Pictures of indices (the resources are) are read a byte at a time through the table.
         if (bits == 4) {
-            for (int x = 0; x + 1 < placed; x += 2) {
-                const uint8_t pair = line[static_cast<size_t>(x / 2)];
-                out[x] = mappedTable[pair >> 4];
-                out[x + 1] = mappedTable[pair & 15];
+            const uint8_t *in = line.data();
+            QRgb *to = out;
+            int pairs = placed / 2;
+            for (; pairs >= 4; pairs -= 4, in += 4, to += 8) {
+                std::memcpy(to, &pairTable[in[0]], sizeof(uint64_t));
+                std::memcpy(to + 2, &pairTable[in[1]], sizeof(uint64_t));
+                std::memcpy(to + 4, &pairTable[in[2]], sizeof(uint64_t));
+                std::memcpy(to + 6, &pairTable[in[3]], sizeof(uint64_t));
             }
+            for (; pairs > 0; --pairs, ++in, to += 2)
+                std::memcpy(to, &pairTable[*in], sizeof(uint64_t));
             if (placed & 1)
                 out[placed - 1] = mappedTable[line[static_cast<size_t>(placed / 2)] >> 4];
             continue;
@@ -234,14 +256,11 @@ void ReadBmpMapped(TBmpTarget &target, int border, const TReadChunk &readChunk,
         }
     }
 
-    if (!target.Picture)
+    if (!target.Picture || inPlace)
         return;
     TRaster &picture = *target.Picture;
     if (picture.isNull()) {
-        // A picture made to the file's size takes the read lines themselves.
-        for (int y = 0; y < targetHeight; ++y)
-            std::transform(image.scanLine(y), image.scanLine(y) + targetWidth, image.scanLine(y),
-                           [](QRgb p) { return p | kOpaque; });
+        // A picture made to the file's size takes the read lines themselves (opaque already).
         picture = std::move(image);
         return;
     }
@@ -274,6 +293,21 @@ TReadChunk StreamReadCallback(QIODevice &device)
         if (have < count)
             std::memset(buffer + have, 0, count - have);
         // A file that ends early ends the picture there; the header checks see zeros.
+        return kind != 4 || have == count;
+    };
+}
+
+TReadChunk BytesReadCallback(const uint8_t *data, size_t size)
+{
+    return [data, size, at = size_t(0)](int kind, uint8_t *buffer, size_t count, TBmpTarget &) mutable {
+        if (kind == 3)
+            return true;
+        const size_t have = std::min(count, size - at);
+        if (have > 0)
+            std::memcpy(buffer, data + at, have);
+        at += have;
+        if (have < count)
+            std::memset(buffer + have, 0, count - have);
         return kind != 4 || have == count;
     };
 }

@@ -43,7 +43,10 @@ struct TBmpTarget {
 using TReadChunk = std::function<bool(int kind, uint8_t *buffer, size_t count, TBmpTarget &target)>;
 
 // Reads a BMP into the target at (border, border), cut at the right and bottom, on colour 0.
-// Raises EImageFileError for a foreign, damaged, unknown or compressed file.
+// Raises EImageFileError for a foreign, damaged, unknown or compressed file (before any pixel
+// of the target changes). A target picture of exactly the size read into (target size plus
+// border) is written in place, so a callback that raises while the lines are read leaves it
+// partly read.
 void ReadBmp(TBmpTarget &target, int border, const TReadChunk &readChunk);
 
 // The same reading with each colour taken through `mapColour` instead of the 16 standard
@@ -58,6 +61,8 @@ void ReadBmpMapped(TBmpTarget &target, int border, const TReadChunk &readChunk,
 // kind 3, and returns false only when the device runs out in the middle of a line.
 TWriteChunk StreamWriteCallback(QIODevice &device);
 TReadChunk StreamReadCallback(QIODevice &device);
+// The same reader over bytes in memory (which must outlive it), read where they lie.
+TReadChunk BytesReadCallback(const uint8_t *data, size_t size);
 
 // Writes the paper as a 4-bit BMP file (replacing any old file only by a complete new one).
 void ExportPaperToBmp(const TPaper &paper, const ShortString &fileName);

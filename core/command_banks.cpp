@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/bank_slots.h"
+#include "core/icon_codes.h"
 #include "core/item_drawing.h"
 #include "core/settings.h"
 #include "platform/palette.h"
@@ -14,6 +15,21 @@ namespace {
 
 QRgb DefaultCommandPixel() { return ColorWordToPixel(DefaultCommandColor); }
 
+// The cell of command `code` (item part 1 or more) filled with the comment background, and the
+// 39x29 picture at `from` of source copied over it, its default command colour becoming that
+// background.
+void DrawCellOver(TRaster &target, int code, const TRaster &source, QPoint from)
+{
+    NoteCommandSlotWritten(target);
+    const QPoint at = CommandCellOrigin(code % 1000);
+    const QRect cell(at.x(), at.y(), CommandCellWidth, CommandCellHeight);
+    const QRgb background = ColorWordToPixel(Settings().CommentBackgroundColor);
+    PatBlt(target, cell.x(), cell.y(), cell.width(), cell.height(), PATCOPY,
+           TBlitOptions{TBrush::solid(background)});
+    BrushCopy(target, cell, source, QRect(from.x(), from.y(), CommandCellWidth, CommandCellHeight), DefaultCommandPixel(),
+              TBrush::solid(background));
+}
+
 void EnsureSheet(TRaster &sheet)
 {
     if (sheet.isNull())
@@ -22,6 +38,7 @@ void EnsureSheet(TRaster &sheet)
 
 TRaster &SlotPicture(int bank)
 {
+    NoteCommandSlotWritten(bank);
     TBankSlot &slot = ProgramBanks()[static_cast<size_t>(bank)];
     if (!slot.Picture)
         slot.Picture = std::make_unique<TRaster>();
@@ -31,13 +48,91 @@ TRaster &SlotPicture(int bank)
 
 void LoadInto(TRaster &target, TRaster &scratch, const ShortString &resourceName)
 {
+    // With the default colour the picture is the resource itself, read straight into the
+    // target (which keeps its memory).
+    if (Settings().CommandColor == DefaultCommandColor) {
+        LoadPaletteBitmapInto(target, resourceName);
+        return;
+    }
     scratch = LoadPaletteBitmap(resourceName);
     if (scratch.isNull())
         return;
     ApplyCommandColor(target, scratch);
 }
 
+// A sheet that is missing leaves the picture as it was, made 585x290 black when it had none;
+// so the black picture is made only when it stays.
+void LoadSheetInto(TRaster &target, TRaster &scratch, const ShortString &resourceName)
+{
+    LoadInto(target, scratch, resourceName);
+    EnsureSheet(target);
+}
+
+TRaster &SlotPictureObject(int bank)
+{
+    NoteCommandSlotWritten(bank);
+    TBankSlot &slot = ProgramBanks()[static_cast<size_t>(bank)];
+    if (!slot.Picture)
+        slot.Picture = std::make_unique<TRaster>();
+    return *slot.Picture;
+}
+
+constexpr TIconCode FirstSheetCommentCells[] = {LineCommentIcon, BlockCommentBegin, BlockCommentEnd, CommentIcon,
+                                                LineSplit};
+constexpr TIconCode SecondSheetCommentCells[] = {BlockCommentPair, ContinuationIcon};
+
+// The sheet recoloured into target and its comment-like cells over the comment background,
+// the resource decoded once for both.
+template <size_t N>
+void LoadSheetWithCommentCells(TRaster &target, const ShortString &resourceName, const TIconCode (&codes)[N])
+{
+    if (Settings().CommandColor != DefaultCommandColor) {
+        const TRaster source = LoadPaletteBitmap(resourceName);
+        if (!source.isNull()) {
+            ApplyCommandColor(target, source);
+            for (TIconCode code : codes)
+                DrawBankCellFrom(target, source, code);
+        }
+        EnsureSheet(target);
+        return;
+    }
+    // The sheet is the resource itself: read into the target, the cells to redraw kept aside
+    // before they are drawn over.
+    if (LoadPaletteBitmapInto(target, resourceName)) {
+        std::array<TRaster, N> cells;
+        for (size_t i = 0; i < N; ++i)
+            if (codes[i] % 1000 >= 1) {
+                const QPoint at = CommandCellOrigin(codes[i] % 1000);
+                cells[i] = TRaster(CommandCellWidth, CommandCellHeight);
+                BitBlt(cells[i], 0, 0, CommandCellWidth, CommandCellHeight, target, at.x(), at.y(), SRCCOPY);
+            }
+        for (size_t i = 0; i < N; ++i)
+            if (codes[i] % 1000 >= 1)
+                DrawCellOver(target, codes[i], cells[i], QPoint(0, 0));
+    }
+    EnsureSheet(target);
+}
+
 } // namespace
+
+void NoteCommandSlotWritten(int bank)
+{
+    if (bank >= CommandBank && bank <= LastValueBank)
+        ++CommandSheets().SlotWrites[static_cast<size_t>(bank - CommandBank)];
+}
+
+void NoteCommandSlotWritten(const TRaster &picture)
+{
+    for (int bank = CommandBank; bank <= LastValueBank; ++bank)
+        if (ProgramBanks()[static_cast<size_t>(bank)].Picture.get() == &picture)
+            NoteCommandSlotWritten(bank);
+}
+
+uint64_t CommandSlotWrites(int bank)
+{
+    return bank >= CommandBank && bank <= LastValueBank ? CommandSheets().SlotWrites[static_cast<size_t>(bank - CommandBank)]
+                                                        : 0;
+}
 
 QPoint CommandCellOrigin(int n)
 {
@@ -47,6 +142,7 @@ QPoint CommandCellOrigin(int n)
 
 void ApplyCommandColor(TRaster &target, const TRaster &source)
 {
+    NoteCommandSlotWritten(target);
     const int color = Settings().CommandColor;
     if (color == DefaultCommandColor) {
         target = source;
@@ -59,6 +155,7 @@ void ApplyCommandColor(TRaster &target, const TRaster &source)
 
 void LoadCommandBankBitmap(TRaster &target, TRaster &scratch, const ShortString &resourceName)
 {
+    NoteCommandSlotWritten(target);
     LoadInto(target, scratch, resourceName);
 }
 
@@ -66,27 +163,20 @@ void LoadCommandBanks(int index)
 {
     TRaster scratch;
     if (index == -1) {
-        LoadCommandBankBitmap(SlotPicture(200), scratch, ShortString("BNKEX0BITMAP"));
-        EnsureSheet(SecondCommandSheet());
-        LoadCommandBankBitmap(SecondCommandSheet(), scratch, ShortString("ARRAYBITMAP"));
+        LoadSheetInto(SlotPictureObject(200), scratch, ShortString("BNKEX0BITMAP"));
+        LoadSheetInto(SecondCommandSheet(), scratch, ShortString("ARRAYBITMAP"));
     } else if (index >= 200 && index <= 210) {
         const std::string name = "BNKEX" + std::to_string(index - 200) + "BITMAP";
-        LoadCommandBankBitmap(SlotPicture(index), scratch, ShortString(name));
+        LoadSheetInto(SlotPictureObject(index), scratch, ShortString(name));
     }
 }
 
 void DrawBankCellFrom(TRaster &target, const TRaster &source, int code)
 {
-    const int n = code % 1000;
     // A code whose item part is 0 names no cell.
-    if (n < 1)
+    if (code % 1000 < 1)
         return;
-    const QPoint at = CommandCellOrigin(n);
-    const QRect cell(at.x(), at.y(), CommandCellWidth, CommandCellHeight);
-    const QRgb background = ColorWordToPixel(Settings().CommentBackgroundColor);
-    PatBlt(target, cell.x(), cell.y(), cell.width(), cell.height(), PATCOPY,
-           TBlitOptions{TBrush::solid(background)});
-    BrushCopy(target, cell, source, cell, DefaultCommandPixel(), TBrush::solid(background));
+    DrawCellOver(target, code, source, CommandCellOrigin(code % 1000));
 }
 
 void LoadEditorBankCells()
@@ -94,13 +184,19 @@ void LoadEditorBankCells()
     TRaster scratch = LoadPaletteBitmap(ShortString("BNKEX0BITMAP"));
     TRaster &first = SlotPicture(200);
     if (!scratch.isNull())
-        for (TIconCode code : {LineCommentIcon, BlockCommentBegin, BlockCommentEnd, CommentIcon, LineSplit})
+        for (TIconCode code : FirstSheetCommentCells)
             DrawBankCellFrom(first, scratch, code);
     scratch = LoadPaletteBitmap(ShortString("ARRAYBITMAP"));
     EnsureSheet(SecondCommandSheet());
     if (!scratch.isNull())
-        for (TIconCode code : {BlockCommentPair, ContinuationIcon})
+        for (TIconCode code : SecondSheetCommentCells)
             DrawBankCellFrom(SecondCommandSheet(), scratch, code);
+}
+
+void LoadCommandSheetsWithCommentCells()
+{
+    LoadSheetWithCommentCells(SlotPictureObject(200), ShortString("BNKEX0BITMAP"), FirstSheetCommentCells);
+    LoadSheetWithCommentCells(SecondCommandSheet(), ShortString("ARRAYBITMAP"), SecondSheetCommentCells);
 }
 
 } // namespace tamrie

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QPoint>
+#include <array>
+#include <cstdint>
 
 #include "core/command_codes.h"
 #include "platform/raster.h"
@@ -26,10 +28,20 @@ inline constexpr TIconCode SecondSheetLastCode = CommandCodeBase + 300;
 struct TCommandSheetState {
     // The icons SecondSheetFirstCode..SecondSheetLastCode.
     TRaster SecondCommandSheet;
+    // Per program slot 200..210, how often its picture was written: a picture kept aside as
+    // drawn is still the one in the slot while its count is the same.
+    std::array<uint64_t, 11> SlotWrites{};
 };
 
 inline TCommandSheetState &CommandSheets() { return Current<TCommandSheetState>(); }
 inline TRaster &SecondCommandSheet() { return CommandSheets().SecondCommandSheet; }
+
+// Every write into the picture of program slot 200..210 is counted: whoever draws into one,
+// replaces it or hands it to a drawing routine says so here (other banks are ignored).
+void NoteCommandSlotWritten(int bank);
+// The same for a picture that may be one of those slots' (found by its address).
+void NoteCommandSlotWritten(const TRaster &picture);
+uint64_t CommandSlotWrites(int bank);
 
 // The top-left corner of the cell of icon n (1-based, counted per sheet of 150).
 QPoint CommandCellOrigin(int n);
@@ -40,7 +52,7 @@ QPoint CommandCellOrigin(int n);
 void ApplyCommandColor(TRaster &target, const TRaster &source);
 
 // Loads one command-bank picture into target, recoloured. scratch holds the picture on the
-// way. A missing picture leaves target as it was.
+// way (and may be left empty). A missing picture leaves target as it was.
 void LoadCommandBankBitmap(TRaster &target, TRaster &scratch, const ShortString &resourceName);
 
 // index -1: program slot 200 and the second command sheet; 200..210: that program slot from
@@ -53,5 +65,9 @@ void DrawBankCellFrom(TRaster &target, const TRaster &source, int code);
 
 // Redraws the comment-like icons of both command sheets over the comment background colour.
 void LoadEditorBankCells();
+
+// LoadCommandBanks(-1) followed by LoadEditorBankCells, giving the same pictures with each
+// sheet decoded once.
+void LoadCommandSheetsWithCommentCells();
 
 } // namespace tamrie

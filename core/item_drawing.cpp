@@ -1,7 +1,6 @@
 #include "core/item_drawing.h"
 
-#include <QBuffer>
-#include <QFile>
+#include <QResource>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,20 +22,28 @@ TLogicalPalette CreateStandardPalette()
 
 TRaster LoadPaletteBitmap(const ShortString &resourceName)
 {
-    QFile file(QStringLiteral(":/resources/bitmaps/") + QString::fromLatin1(resourceName.data(), resourceName.length()) +
-               QStringLiteral(".bmp"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes = file.readAll();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
     TRaster picture;
-    TBmpTarget target{&picture, 0, 0};
-    const TReadChunk read = StreamReadCallback(buffer);
+    LoadPaletteBitmapInto(picture, resourceName);
+    return picture;
+}
+
+bool LoadPaletteBitmapInto(TRaster &target, const ShortString &resourceName)
+{
+    // The resource is read where it lies (a compressed one is unpacked once), not copied
+    // through a file.
+    const QResource resource(QStringLiteral(":/resources/bitmaps/") +
+                             QString::fromLatin1(resourceName.data(), resourceName.length()) + QStringLiteral(".bmp"));
+    if (!resource.isValid())
+        return false;
+    const QByteArray bytes = resource.uncompressedData();
+    TRaster fresh;
+    TBmpTarget bmp{&fresh, 0, 0};
+    const TReadChunk read =
+        BytesReadCallback(reinterpret_cast<const uint8_t *>(bytes.constData()), static_cast<size_t>(bytes.size()));
     try {
         ReadBmpMapped(
-            target, 0,
-            [&read](int kind, uint8_t *data, size_t count, TBmpTarget &t) {
+            bmp, 0,
+            [&read, &target](int kind, uint8_t *data, size_t count, TBmpTarget &t) {
                 if (kind == 3) {
                     // The resource's own size; a top-down picture stores no lines we read.
                     const auto i32 = [data](int at) {
@@ -46,15 +53,23 @@ TRaster LoadPaletteBitmap(const ShortString &resourceName)
                     };
                     t.Width = std::max(0, i32(4));
                     t.Height = std::max(0, i32(8));
+                    // A target of the picture's size is read into where it is.
+                    if (!target.isNull() && target.width() == t.Width && target.height() == t.Height)
+                        t.Picture = &target;
                     return t.Width > 0 && t.Height > 0;
                 }
                 return read(kind, data, count, t);
             },
             NearestPalettePixel);
     } catch (const EImageFileError &) {
-        return {};
+        return false;
     }
-    return picture;
+    if (bmp.Picture == &target)
+        return true;
+    if (fresh.isNull())
+        return false;
+    target = std::move(fresh);
+    return true;
 }
 
 TMask BuildImageMask(const TRaster &bitmap, QRgb keyColour)

@@ -48,6 +48,9 @@ inline TItemDrawingState &ItemDrawing() { return Current<TItemDrawingState>(); }
 // The compiled-in picture ":/resources/bitmaps/<name>.bmp" in the standard palette (each
 // colour the nearest of the 17 entries); a null raster when there is none.
 TRaster LoadPaletteBitmap(const ShortString &resourceName);
+// The same picture into target, read where target lies when it has the picture's size (else
+// target is replaced); false, and target unchanged, when there is none.
+bool LoadPaletteBitmapInto(TRaster &target, const ShortString &resourceName);
 
 // 1 (white) where the pixel equals keyColour exactly (low 24 bits), else 0.
 TMask BuildImageMask(const TRaster &bitmap, QRgb keyColour);

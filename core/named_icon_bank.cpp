@@ -8,6 +8,7 @@
 #include "core/icon_name_table.h"
 #include "core/item_drawing.h"
 #include "core/program_words.h"
+#include "core/settings.h"
 #include "platform/raster_draw.h"
 #include "platform/raster_ops.h"
 
@@ -28,9 +29,10 @@ ShortString SheetName(int bank, bool full)
     return ShortString(name);
 }
 
-// A slot's picture, made 585x290 black when it has none.
+// A slot's picture to draw into, made 585x290 black when it has none.
 TRaster &Picture(int bank)
 {
+    NoteCommandSlotWritten(bank);
     TBankSlot &slot = ProgramBanks()[static_cast<size_t>(bank)];
     if (!slot.Picture)
         slot.Picture = std::make_unique<TRaster>();
@@ -42,12 +44,13 @@ TRaster &Picture(int bank)
 // The sheet from the resources into the slot; a missing resource leaves an empty picture.
 void LoadSheet(int bank, bool full)
 {
-    TRaster sheet = LoadPaletteBitmap(SheetName(bank, full));
-    TRaster &target = Picture(bank);
-    if (sheet.isNull())
-        target.resize(CommandSheetWidth, CommandSheetHeight, MakePixel(0, 0, 0));
-    else
-        target = std::move(sheet);
+    NoteCommandSlotWritten(bank);
+    TBankSlot &slot = ProgramBanks()[static_cast<size_t>(bank)];
+    if (!slot.Picture)
+        slot.Picture = std::make_unique<TRaster>();
+    // The sheet is read straight into the picture; only a missing one leaves it black.
+    if (!LoadPaletteBitmapInto(*slot.Picture, SheetName(bank, full)))
+        slot.Picture->resize(CommandSheetWidth, CommandSheetHeight, MakePixel(0, 0, 0));
 }
 
 void CopyCell(TRaster &target, int item, const TRaster &source, QPoint from)
@@ -180,6 +183,41 @@ void RedrawVariableBank(int bank, int item)
     }
 }
 
+TNamedBankDrawing &LastWholeRedraw(int bank)
+{
+    return NamedIconBanks().LastWholeRedraw[static_cast<size_t>(bank - CommandBank)];
+}
+
+// The drawing a whole redraw of the bank would make now.
+TNamedBankDrawing WholeRedrawInputs(int bank)
+{
+    TNamedBankDrawing d;
+    d.Valid = true;
+    d.KeptStartPicture = NamedIconBanks().KeepStartPictures;
+    d.CommandColor = Settings().CommandColor;
+    const TIconNameTable &names = Document().IconNames;
+    d.Names.reserve(ItemsPerValueBank * 8);
+    for (int s = 1; s <= ItemsPerValueBank; ++s) {
+        const TIconNameEntry &e = names.entry(bank, s);
+        d.Names.append(reinterpret_cast<const char *>(&e.tag), sizeof e.tag);
+        d.Names.push_back(static_cast<char>(e.text.length()));
+        d.Names.append(e.text.view());
+    }
+    const TBankSlot &slot = ProgramBanks()[static_cast<size_t>(bank)];
+    d.Picture = slot.Picture.get();
+    d.Pixels = slot.Picture ? slot.Picture->pixels().data() : nullptr;
+    d.Writes = CommandSlotWrites(bank);
+    return d;
+}
+
+bool SameDrawing(const TNamedBankDrawing &a, const TNamedBankDrawing &b)
+{
+    if (!a.Valid || !b.Valid || a.KeptStartPicture != b.KeptStartPicture || a.CommandColor != b.CommandColor ||
+        a.Picture != b.Picture || a.Pixels != b.Pixels || a.Writes != b.Writes || !a.Picture)
+        return false;
+    return a.Names == b.Names;
+}
+
 } // namespace
 
 const tSmallFont &TagFont()
@@ -211,6 +249,9 @@ void ResetBankTables()
         slot.reset();
     ProgramBanks()[100].Transparency.fill(DefaultBankTransparency);
     SceneBanks()[100].Transparency.fill(DefaultBankTransparency);
+    for (int bank = CommandBank; bank <= LastValueBank; ++bank)
+        NoteCommandSlotWritten(bank);
+    ForgetNamedIconBankDrawings();
 }
 
 void CommandBankPictures()
@@ -219,24 +260,45 @@ void CommandBankPictures()
         ProgramBanks()[static_cast<size_t>(bank)].reset();
         LoadSheet(bank, bank > FirstNamedBank);
     }
-    LoadCommandBanks(-1);
-    LoadEditorBankCells();
+    // LoadCommandBanks(-1) and LoadEditorBankCells, each sheet decoded once.
+    LoadCommandSheetsWithCommentCells();
 }
 
 void RedrawNamedIconBank(int bank, int item)
 {
     if (bank < CommandBank || bank > LastValueBank || bank == KeyConstantBank)
         return;
+    // Known before drawing: whether the drawing kept the start picture.
+    TNamedBankDrawing drawing;
+    if (item == -2)
+        drawing = WholeRedrawInputs(bank);
     if (IsConstantBank(bank))
         RedrawConstantBank(bank, item);
     else
         RedrawVariableBank(bank, item);
+    // Any other redraw wrote into the picture, which its count of writes says.
+    if (item == -2) {
+        const TNamedBankDrawing after = WholeRedrawInputs(bank);
+        drawing.Picture = after.Picture;
+        drawing.Pixels = after.Pixels;
+        drawing.Writes = after.Writes;
+        LastWholeRedraw(bank) = std::move(drawing);
+    }
 }
 
 void RedrawNamedIconBanks()
 {
-    for (int bank = FirstNamedBank; bank <= LastNamedBank; ++bank)
+    for (int bank = FirstNamedBank; bank <= LastNamedBank; ++bank) {
+        if (bank != KeyConstantBank && SameDrawing(LastWholeRedraw(bank), WholeRedrawInputs(bank)))
+            continue;
         RedrawNamedIconBank(bank, -2);
+    }
+}
+
+void ForgetNamedIconBankDrawings()
+{
+    for (TNamedBankDrawing &d : NamedIconBanks().LastWholeRedraw)
+        d = TNamedBankDrawing();
 }
 
 } // namespace tamrie

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <bit>
 
 #include "core/bank_slots.h"
 #include "core/icon_codes.h"
@@ -159,8 +160,13 @@ void LoadProgramBytes(const std::string &bytes, const QDateTime &fileDate, TProg
         if (stored > static_cast<unsigned>(MaxProgramWords))
             found.CountCut = true;
         unsigned words = static_cast<unsigned>(std::min<size_t>(keep, file.remaining() / 4));
-        for (unsigned i = 0; i < words; ++i)
-            p[static_cast<int>(i)] = file.i32();
+        // The words are stored as they lie in memory on a little-endian machine: read at once.
+        file.read(p.words.data(), size_t(words) * sizeof(TIconCode));
+        if constexpr (std::endian::native != std::endian::little)
+            for (unsigned i = 0; i < words; ++i) {
+                const auto w = static_cast<uint32_t>(p[static_cast<int>(i)]);
+                p[static_cast<int>(i)] = static_cast<TIconCode>((w >> 24) | ((w >> 8) & 0xFF00u) | ((w << 8) & 0xFF0000u) | (w << 24));
+            }
         p.count = static_cast<int16_t>(words);
         if (words < keep)
             file.skip(file.remaining()); // a part of a word is no word

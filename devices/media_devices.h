@@ -24,8 +24,10 @@ QString FindSoundFont(const QStringList &folders);
 // Where Debian puts its sound fonts.
 QStringList DefaultSoundFontFolders();
 
-// The backend for this machine: Qt Multimedia when an audio output exists, else "no device".
-// MIDI plays through FluidSynth with soundFont (none when empty).
+// The backend for this machine: Qt Multimedia when an audio output exists, else the answers of
+// "no device". Whether an output exists is asked when a sound or video is first opened or
+// measured, or a recording starts, not when the device is made. MIDI plays through FluidSynth
+// with soundFont (none when empty).
 std::unique_ptr<TMediaDevice> MakeMediaDevice(const QString &soundFont);
 
 } // namespace tamrie

@@ -21,6 +21,7 @@
 #include <QVideoSink>
 #include <QWidget>
 #include <map>
+#include <optional>
 
 #include "core/interfaces/run_host.h"
 #include "devices/media_devices.h"
@@ -101,9 +102,13 @@ private:
     bool fit_ = false;
 };
 
+// Whether the machine has an audio output is asked when a sound or video is first opened or
+// measured, or a recording starts, not at start-up: asking connects to the sound server, which a
+// run that plays nothing never needs. Without an output and a sound font the device answers as
+// the "no device" backend does.
 class TQtMediaDevice : public TMediaDevice {
 public:
-    TQtMediaDevice(bool audioOutput, QString soundFont) : audioOutput_(audioOutput), soundFont_(std::move(soundFont))
+    explicit TQtMediaDevice(QString soundFont) : soundFont_(std::move(soundFont))
     {
         QObject::connect(&midiPoll_, &QTimer::timeout, &context_, [this] { pollMidi(); });
         midiPoll_.setInterval(MidiPollMs);
@@ -121,11 +126,13 @@ public:
         auto m = std::make_unique<Medium>();
         m->kind = kind;
         if (kind == TMediaKind::Midi) {
+            if (soundFont_.isEmpty())
+                return NoMedia;
             m->midi = TMidiSynth::Open(soundFont_, source);
             if (!m->midi)
                 return NoMedia;
         } else {
-            if (!audioOutput_)
+            if (!audioOutput())
                 return NoMedia;
             m->player = new QMediaPlayer;
             m->audio = new QAudioOutput;
@@ -224,7 +231,7 @@ public:
 
     int32_t FileLengthMs(TMediaKind kind, const QString &path) const override
     {
-        if ((kind != TMediaKind::Wave && kind != TMediaKind::Video) || !audioOutput_ || !QFileInfo(path).isFile())
+        if ((kind != TMediaKind::Wave && kind != TMediaKind::Video) || !QFileInfo(path).isFile() || !audioOutput())
             return -1;
         QMediaPlayer player;
         player.setSource(QUrl::fromLocalFile(path));
@@ -252,6 +259,8 @@ public:
 
     TMediaId StartCapture(int32_t samplesPerSecond, int32_t channels, int32_t bitsPerSample) override
     {
+        if (!audioOutput() && soundFont_.isEmpty())
+            return NoMedia;
         const QAudioDevice input = QMediaDevices::defaultAudioInput();
         if (input.isNull())
             return NoMedia;
@@ -376,7 +385,14 @@ private:
         QTimer::singleShot(0, &context_, [this, id] { NotifyEnded(id); });
     }
 
-    bool audioOutput_;
+    bool audioOutput() const
+    {
+        if (!audioOutput_)
+            audioOutput_ = !QMediaDevices::audioOutputs().isEmpty();
+        return *audioOutput_;
+    }
+
+    mutable std::optional<bool> audioOutput_;
     QString soundFont_;
     // Receiver of the signals and posted notices: nothing arrives once the device is gone.
     QObject context_;
@@ -405,10 +421,7 @@ QString FindSoundFont(const QStringList &folders)
 
 std::unique_ptr<TMediaDevice> MakeMediaDevice(const QString &soundFont)
 {
-    const bool output = !QMediaDevices::audioOutputs().isEmpty();
-    if (!output && soundFont.isEmpty())
-        return std::make_unique<TNoMediaDevice>();
-    return std::make_unique<TQtMediaDevice>(output, soundFont);
+    return std::make_unique<TQtMediaDevice>(soundFont);
 }
 
 namespace {

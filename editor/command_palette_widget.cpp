@@ -82,15 +82,31 @@ QMenu *CommandMenuFor(QWidget *parent, const std::function<void()> &onHelp, cons
 
 void TPaletteImage::Redraw()
 {
-    DrawCommandPalette(raster_);
+    stale_ = true;
     saved_ = TRaster();
     framed_ = QPoint(-1, -1);
+}
+
+const TRaster &TPaletteImage::Raster() const
+{
+    if (stale_) {
+        DrawCommandPalette(raster_);
+        stale_ = false;
+    }
+    return raster_;
+}
+
+TRaster &TPaletteImage::Raster()
+{
+    std::as_const(*this).Raster();
+    return raster_;
 }
 
 QRect TPaletteImage::Frame(QPoint cell)
 {
     if (cell == framed_)
         return QRect();
+    Raster();
     QRect changed;
     if (framed_.x() >= 0 && !saved_.isNull()) {
         for (int y = 0; y < PaletteCellHeight; ++y)

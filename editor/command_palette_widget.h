@@ -25,17 +25,20 @@ class TProgramDragger;
 // The palette picture with the pick-mode frame; shared by the palette and the drop-down.
 class TPaletteImage {
 public:
-    // Draws the table again (after a level change) and drops the frame.
+    // The table is to be drawn again (after a level change) and the frame is dropped. The
+    // drawing waits until the picture is first wanted: the window asks for it several times
+    // while it starts, and the drop-down's picture may never be shown.
     void Redraw();
     // Frames the cell at (x, y) of the picture (restoring the one framed before); -1 removes it.
     // Returns the rectangle whose pixels changed.
     QRect Frame(QPoint cell);
-    const TRaster &Raster() const { return raster_; }
-    TRaster &Raster() { return raster_; }
+    const TRaster &Raster() const;
+    TRaster &Raster();
     QPoint Framed() const { return framed_; }
 
 private:
-    TRaster raster_;
+    mutable TRaster raster_;
+    mutable bool stale_ = false;
     TRaster saved_;
     QPoint framed_{-1, -1};
 };

@@ -44,8 +44,9 @@ void TMainForm::BuildPages()
     centre->setObjectName(QStringLiteral("PageSwitcher"));
     auto *grid = new QGridLayout(centre);
     grid->setContentsMargins(0, 0, 0, 0);
+    TToolbarGlyphs glyphs;
     for (int page = BuildingPage; page <= ProgrammingPage; ++page) {
-        auto *panel = new TMainPageWidget(page, [this](TMainCommand c) { HandleCommand(c, nullptr); }, centre);
+        auto *panel = new TMainPageWidget(page, [this](TMainCommand c) { HandleCommand(c, nullptr); }, centre, &glyphs);
         pages_[static_cast<size_t>(page)] = panel;
         grid->addWidget(panel, 0, 0);
         panel->setVisible(page == BuildingPage);
@@ -148,9 +149,16 @@ void TMainForm::ApplyPageMenus()
     CancelPendingEdit();
     const int page = pager_.PageIndex();
     QMenuBar *bar = menuBar();
-    bar->clear();
-    for (QMenu *menu : menus_->Menus(page))
-        bar->addMenu(menu);
+    // The bar is built again only when it shows other menus than the page's.
+    const QList<QMenu *> &menus = menus_->Menus(page);
+    QList<QAction *> shown;
+    for (QMenu *menu : menus)
+        shown.append(menu->menuAction());
+    if (bar->actions() != shown) {
+        bar->clear();
+        for (QMenu *menu : menus)
+            bar->addMenu(menu);
+    }
     if (page != BuildingPage)
         switcherTag_ = -1;
     RefreshModeMarks();

@@ -72,6 +72,7 @@ QAction *TMainMenus::AddItem(QMenu *menu, int page, const TMenuItemSpec &spec)
     const TMainCommand command = spec.Command;
     connect(action, &QAction::triggered, this, [this, command, action] { onCommand_(command, action); });
     actions_[static_cast<size_t>(page)].push_back(action);
+    byCommand_[command].append(action);
     if (spec.KeyWhenHidden && !action->shortcut().isEmpty()) {
         const bool known = std::any_of(hiddenKeyed_.begin(), hiddenKeyed_.end(),
                                        [&](const QAction *a) { return a->shortcut() == action->shortcut(); });
@@ -128,24 +129,22 @@ QMenu *TMainMenus::TopMenu(int page, int caption) const
 
 QList<QAction *> TMainMenus::Actions(TMainCommand command) const
 {
-    QList<QAction *> found;
-    for (const auto &page : actions_)
-        for (QAction *action : page)
-            if (CommandOf(action) == command)
-                found.append(action);
-    return found;
+    const auto it = byCommand_.find(command);
+    return it == byCommand_.end() ? QList<QAction *>() : it->second;
 }
 
 void TMainMenus::SetEnabled(TMainCommand command, bool enabled)
 {
-    for (QAction *action : Actions(command))
-        action->setEnabled(enabled);
+    if (const auto it = byCommand_.find(command); it != byCommand_.end())
+        for (QAction *action : it->second)
+            action->setEnabled(enabled);
 }
 
 void TMainMenus::SetChecked(TMainCommand command, bool checked)
 {
-    for (QAction *action : Actions(command))
-        action->setChecked(checked);
+    if (const auto it = byCommand_.find(command); it != byCommand_.end())
+        for (QAction *action : it->second)
+            action->setChecked(checked);
 }
 
 QList<QAction *> TMainMenus::RecentActions() const

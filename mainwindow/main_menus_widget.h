@@ -8,6 +8,7 @@
 #include <QObject>
 #include <array>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "mainwindow/main_menu_model.h"
@@ -56,6 +57,9 @@ private:
     TCommandHandler onCommand_;
     std::array<QList<QMenu *>, 3> menus_;
     std::array<std::vector<QAction *>, 3> actions_;
+    // The table's actions of each command, in the order of actions_: the window enables and
+    // ticks its items by command, many of them at every start and refresh.
+    std::map<TMainCommand, QList<QAction *>> byCommand_;
     std::vector<QAction *> hiddenKeyed_;
 };
 

@@ -32,8 +32,60 @@ const char *PageName(int page)
     }
 }
 
-// The picture of each toolbar button. A child who cannot read yet finds the button by it; the
-// short hint is its tool tip.
+// One state picture of a two-state glyph (0 normal, 1 disabled), its transparent colour (the
+// glyph's bottom-left pixel) showing the button face.
+QPixmap GlyphStatePixmap(const QImage &glyph, int state)
+{
+    const int w = glyph.width() / 2;
+    const QRgb key = glyph.pixel(state * w, glyph.height() - 1) & 0xFFFFFF;
+    QImage image = glyph.copy(state * w, 0, w, glyph.height()).convertToFormat(QImage::Format_ARGB32);
+    // Line by line: the window builds some forty of these at every start.
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == key)
+                line[x] = 0;
+    }
+    return QPixmap::fromImage(image);
+}
+
+QIcon MakeToolbarGlyph(const char *name)
+{
+    const TRaster glyph = LoadPaletteBitmap(ShortString(name));
+    if (glyph.isNull())
+        return {};
+    const QImage image = glyph.toImage();
+    QIcon icon;
+    icon.addPixmap(GlyphStatePixmap(image, 0), QIcon::Normal);
+    icon.addPixmap(GlyphStatePixmap(image, 1), QIcon::Disabled);
+    return icon;
+}
+
+QIcon ToolbarGlyph(TMainCommand command, TToolbarGlyphs &glyphs)
+{
+    const char *name = ToolbarGlyphName(command);
+    if (!name)
+        return {};
+    auto it = glyphs.find(name);
+    if (it == glyphs.end())
+        it = glyphs.emplace(name, MakeToolbarGlyph(name)).first;
+    return it->second;
+}
+
+QWidget *BlackPanel(QWidget *parent, const char *name, int width, int height)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->setFixedSize(width, height);
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    panel->setPalette(pal);
+    return panel;
+}
+
+} // namespace
+
 const char *ToolbarGlyphName(TMainCommand command)
 {
     using C = TMainCommand;
@@ -69,57 +121,17 @@ const char *ToolbarGlyphName(TMainCommand command)
     }
 }
 
-// One state picture of a two-state glyph (0 normal, 1 disabled), its transparent colour (the
-// glyph's bottom-left pixel) showing the button face.
-QPixmap GlyphStatePixmap(const QImage &glyph, int state)
-{
-    const int w = glyph.width() / 2;
-    const QRgb key = glyph.pixel(state * w, glyph.height() - 1) & 0xFFFFFF;
-    QImage image = glyph.copy(state * w, 0, w, glyph.height()).convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) == key)
-                image.setPixel(x, y, 0);
-    return QPixmap::fromImage(image);
-}
-
-QIcon ToolbarGlyph(TMainCommand command)
-{
-    const char *name = ToolbarGlyphName(command);
-    if (!name)
-        return {};
-    const TRaster glyph = LoadPaletteBitmap(ShortString(name));
-    if (glyph.isNull())
-        return {};
-    const QImage image = glyph.toImage();
-    QIcon icon;
-    icon.addPixmap(GlyphStatePixmap(image, 0), QIcon::Normal);
-    icon.addPixmap(GlyphStatePixmap(image, 1), QIcon::Disabled);
-    return icon;
-}
-
-QWidget *BlackPanel(QWidget *parent, const char *name, int width, int height)
-{
-    auto *panel = new QWidget(parent);
-    panel->setObjectName(QLatin1String(name));
-    panel->setFixedSize(width, height);
-    panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    panel->setPalette(pal);
-    return panel;
-}
-
-} // namespace
-
-TMainPageWidget::TMainPageWidget(int page, TCommandHandler onCommand, QWidget *parent) : QWidget(parent), page_(page)
+TMainPageWidget::TMainPageWidget(int page, TCommandHandler onCommand, QWidget *parent, TToolbarGlyphs *glyphs)
+    : QWidget(parent), page_(page)
 {
     setObjectName(QLatin1String(PageName(page)));
+    TToolbarGlyphs own;
+    TToolbarGlyphs &shared = glyphs ? *glyphs : own;
     if (page == ProgrammingPage) {
         top_ = new QWidget(this);
         top_->setObjectName(QStringLiteral("ProgrammingTop"));
         top_->setMouseTracking(true);
-        BuildToolbar(top_, onCommand);
+        BuildToolbar(top_, onCommand, shared);
         // The palette image: one row of 29 pixels per palette row; the palette draws into it.
         content_ = new QWidget(top_);
         content_->setObjectName(QStringLiteral("CommandPalette"));
@@ -136,7 +148,7 @@ TMainPageWidget::TMainPageWidget(int page, TCommandHandler onCommand, QWidget *p
         SetPaletteRows(2);
         return;
     }
-    BuildToolbar(this, std::move(onCommand));
+    BuildToolbar(this, std::move(onCommand), shared);
     auto *panel = BlackPanel(this, page == BuildingPage ? "BuildScenePanel" : "ConjureScenePanel", ScenePanelWidth,
                              ScenePanelHeight);
     sceneImage_ = new TRasterImageWidget(ScenePanelWidth, ScenePanelHeight, panel);
@@ -144,7 +156,7 @@ TMainPageWidget::TMainPageWidget(int page, TCommandHandler onCommand, QWidget *p
     content_ = panel;
 }
 
-void TMainPageWidget::BuildToolbar(QWidget *parent, TCommandHandler onCommand)
+void TMainPageWidget::BuildToolbar(QWidget *parent, TCommandHandler onCommand, TToolbarGlyphs &glyphs)
 {
     toolbar_ = new QWidget(parent);
     toolbar_->setObjectName(QLatin1String(PageName(page_)) + QStringLiteral("Toolbar"));
@@ -165,7 +177,7 @@ void TMainPageWidget::BuildToolbar(QWidget *parent, TCommandHandler onCommand)
         button->setText(ShortHint(hint));
         // Pictures alone: the captions of all buttons would not fit the window, and a child of
         // four reads the picture; the short hint stays the tool tip, the long one the status.
-        button->setIcon(ToolbarGlyph(spec.Command));
+        button->setIcon(ToolbarGlyph(spec.Command, glyphs));
         button->setIconSize(QSize(GlyphWidth, GlyphHeight));
         button->setToolButtonStyle(button->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
         button->setToolTip(ShortHint(hint));

@@ -4,9 +4,12 @@
 // the rest of the page.
 #pragma once
 
+#include <QIcon>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "mainwindow/main_menu_model.h"
@@ -26,12 +29,21 @@ inline constexpr int PaletteRowHeight = 29;
 inline constexpr int PaletteImageWidth = 16 * 39;
 inline constexpr int PaletteBarHeight = 10;
 
+// The picture of each toolbar button (a picture of the compiled-in resources, its left half
+// the button enabled, its right half disabled); null for a button that shows its caption. A
+// child who cannot read yet finds the button by it; the short hint is its tool tip.
+const char *ToolbarGlyphName(TMainCommand command);
+
+// The toolbar pictures made so far, by picture name: the pages built together share the
+// pictures their toolbars have in common.
+using TToolbarGlyphs = std::map<std::string, QIcon>;
+
 // One page panel.
 class TMainPageWidget : public QWidget {
 public:
     using TCommandHandler = std::function<void(TMainCommand command)>;
 
-    TMainPageWidget(int page, TCommandHandler onCommand, QWidget *parent = nullptr);
+    TMainPageWidget(int page, TCommandHandler onCommand, QWidget *parent = nullptr, TToolbarGlyphs *glyphs = nullptr);
 
     int Page() const { return page_; }
     QWidget *Toolbar() const { return toolbar_; }
@@ -59,7 +71,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void BuildToolbar(QWidget *parent, TCommandHandler onCommand);
+    void BuildToolbar(QWidget *parent, TCommandHandler onCommand, TToolbarGlyphs &glyphs);
 
     int page_;
     QWidget *toolbar_ = nullptr;

@@ -26,6 +26,7 @@
 #include "mainwindow/main_pages_widget.h"
 #include "mainwindow/raster_image_widget.h"
 #include "platform/codepage.h"
+#include "platform/fonts.h"
 #include "platform/host.h"
 #include "platform/raster_ops.h"
 #include "runtime/media_sounds.h"
@@ -222,11 +223,25 @@ void TScenePages::RefreshSceneButtonCaptions()
     };
     const int baseLine = SceneButtonHeight - 12;
     for (QAbstractButton *b : building_.Buttons(TMainCommand::MoveSceneToProgram))
-        show(b, shortName, GlyphWithCaption("BTNSCENE2BITMAP", SceneButtonWidth - 4, baseLine, shortName));
+        show(b, shortName, CaptionGlyph(buildingCaption_, "BTNSCENE2BITMAP", SceneButtonWidth - 4, baseLine, shortName));
     for (QAbstractButton *b : conjuring_.Buttons(TMainCommand::MoveSceneToProgram))
-        show(b, caption, GlyphWithCaption("BTNSCENEBITMAP", SceneButtonWidth - 5, baseLine, caption));
+        show(b, caption, CaptionGlyph(conjuringCaption_, "BTNSCENEBITMAP", SceneButtonWidth - 5, baseLine, caption));
     building_.LayOut();
     conjuring_.LayOut();
+}
+
+const QIcon &TScenePages::CaptionGlyph(TCaptionGlyph &cache, const char *bitmapName, int x, int y,
+                                       const ShortString &text)
+{
+    // The caption's size is measured, so a picture made with another measure is made again.
+    const void *measure = &CurrentTextMeasure();
+    if (!cache.Made || cache.Text != text || cache.Measure != measure) {
+        cache.Icon = GlyphWithCaption(bitmapName, x, y, text);
+        cache.Text = text;
+        cache.Measure = measure;
+        cache.Made = true;
+    }
+    return cache.Icon;
 }
 
 void TScenePages::SetCurrentItemGlyph(TIconCode itemCode)

@@ -4,6 +4,7 @@
 // scene chosen for a scene command of the program.
 #pragma once
 
+#include <QIcon>
 #include <QPoint>
 #include <QString>
 #include <QTimer>
@@ -11,6 +12,7 @@
 
 #include "editor/icon_drag_form.h"
 #include "mainwindow/scene_page_model.h"
+#include "platform/short_string.h"
 
 class QWidget;
 
@@ -75,6 +77,16 @@ public:
 
 private:
     class TDropTarget;
+    // The last picture made for a move-scene button: the window redraws the scene at every
+    // page change, and its caption changes only with the scene's file and number.
+    struct TCaptionGlyph {
+        bool Made = false;
+        ShortString Text;
+        const void *Measure = nullptr;
+        QIcon Icon;
+    };
+    static const QIcon &CaptionGlyph(TCaptionGlyph &cache, const char *bitmapName, int x, int y,
+                                     const ShortString &text);
     void RunItemDrag(QPoint global, int cursor);
     TSceneToolbarHit ToolbarHit(QPoint global) const;
 
@@ -86,6 +98,8 @@ private:
     TScenePick pick_;
     QTimer animation_;
     bool drawingEnabled_ = false;
+    TCaptionGlyph buildingCaption_;
+    TCaptionGlyph conjuringCaption_;
 };
 
 } // namespace tamrie

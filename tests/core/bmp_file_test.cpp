@@ -314,3 +314,88 @@ TEST(BmpFile, DeviceBitmapToPaper_PlacesTopLeftInStandardColours)
     EXPECT_EQ(Row(target, 1), (std::vector<int>{15, 1, 0}));
     EXPECT_EQ(Row(target, 2), (std::vector<int>{0, 0, 0}));
 }
+
+namespace {
+
+// A BMP of every colour index in turn, width x 2 lines, at 1, 4 or 8 bits a pixel.
+QByteArray IndexBmp(int width, int bits)
+{
+    QByteArray table;
+    const int colours = 1 << bits;
+    for (int n = 0; n < colours; ++n)
+        table += Entry(n * 37 % 256, n * 91 % 256, n * 53 % 256);
+    const int lineBytes = BytesPerScanLine(width, bits);
+    QByteArray lines(lineBytes * 2, '\0');
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int index = (x * 5 + y * 3) % colours;
+            const int bit = x * bits;
+            lines[y * lineBytes + bit / 8] =
+                static_cast<char>(static_cast<uint8_t>(lines[y * lineBytes + bit / 8]) | (index << (8 - bits - bit % 8)));
+        }
+    return InfoBmp(width, 2, bits, 0, table, lines);
+}
+
+// A colour mapping that leaves the alpha byte clear, as a caller's may.
+QRgb ClearAlpha(QRgb c) { return RgbOf(c ^ 0x00123456u); }
+
+TRaster ReadMapped(const QByteArray &bmp, TRaster picture, int width, int height, bool fromBytes)
+{
+    QByteArray data = bmp;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    TBmpTarget target{&picture, width, height};
+    const TReadChunk read = fromBytes ? BytesReadCallback(reinterpret_cast<const uint8_t *>(data.constData()),
+                                                          static_cast<size_t>(data.size()))
+                                      : StreamReadCallback(buffer);
+    ReadBmpMapped(target, 0, read, ClearAlpha);
+    return picture;
+}
+
+} // namespace
+
+TEST(BmpFile, ReadBmpMapped_IntoAnEmptyPicture_SamePixelsAsIntoAPictureOfThatSize)
+{
+    // An empty picture takes the lines read as they stand; a picture of the size is read into
+    // where it lies; both opaque, pixel for pixel the same, at every depth and odd or even
+    // width, and the same as what a larger picture gets copied in.
+    for (int bits : {1, 4, 8})
+        for (int width = 1; width <= 9; ++width) {
+            const QByteArray bmp = IndexBmp(width, bits);
+            const TRaster sized = ReadMapped(bmp, TRaster(width, 2, PalettePixel(15)), width, 2, false);
+            const TRaster made = ReadMapped(bmp, TRaster(), width, 2, false);
+            ASSERT_EQ(made.width(), width);
+            ASSERT_EQ(made.height(), 2);
+            EXPECT_EQ(made.pixels(), sized.pixels()) << bits << " bits, width " << width;
+            // A larger picture gets the lines copied into its top left, the rest left as it was.
+            const TRaster larger = ReadMapped(bmp, TRaster(width + 3, 4, PalettePixel(15)), width, 2, false);
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < width + 3; ++x)
+                    EXPECT_EQ(larger.pixel(x, y), x < width && y < 2 ? made.pixel(x, y) : PalettePixel(15))
+                        << bits << " bits, width " << width << " at " << x << "," << y;
+            for (QRgb p : made.pixels())
+                EXPECT_EQ(qAlpha(p), 255) << bits << " bits, width " << width;
+        }
+}
+
+TEST(BmpFile, BytesReadCallback_ReadsAsTheStreamReaderDoes)
+{
+    const QByteArray whole = IndexBmp(7, 4);
+    struct Case { const char *name; QByteArray bmp; } cases[] = {
+        {"whole", whole},
+        {"cut inside the lines", whole.left(whole.size() - 3)},
+        {"cut inside the colour table", whole.left(60)},
+        {"cut inside the header", whole.left(20)},
+        {"empty", QByteArray()},
+    };
+    for (const Case &c : cases) {
+        auto read = [&c](bool fromBytes) -> std::pair<int, std::vector<QRgb>> {
+            try {
+                return {-1, ReadMapped(c.bmp, TRaster(7, 2, PalettePixel(15)), 7, 2, fromBytes).pixels()};
+            } catch (const EImageFileError &e) {
+                return {e.code(), {}};
+            }
+        };
+        EXPECT_EQ(read(true), read(false)) << c.name;
+    }
+}

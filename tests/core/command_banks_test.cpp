@@ -5,6 +5,7 @@
 #include "core/bank_slots.h"
 #include "core/command_banks.h"
 #include "core/command_codes.h"
+#include "core/item_drawing.h"
 #include "core/settings.h"
 #include "platform/palette.h"
 
@@ -172,4 +173,51 @@ TEST_F(CommandBanksFixture, LoadEditorBankCells_CommentCellsTakeCommentBackgroun
             sawBackground |= SameColour(first.pixel(at.x() + x, at.y() + y), PalettePixel(14));
         }
     EXPECT_TRUE(sawBackground);
+}
+
+TEST_F(CommandBanksFixture, LoadCommandSheetsWithCommentCells_SamePicturesAsLoadingThenRedrawingTheCells)
+{
+    ASSERT_TRUE(HaveResource("BNKEX0BITMAP") && HaveResource("ARRAYBITMAP")) << "a command sheet picture is missing";
+    struct Case { const char *name; int32_t command; int32_t comment; bool hadPictures; } cases[] = {
+        {"default colours, no pictures yet", DefaultCommandColor, TSettings().CommentBackgroundColor, false},
+        {"default colours over old pictures", DefaultCommandColor, TSettings().CommentBackgroundColor, true},
+        {"other colours", PaletteIndexWord(10), PaletteIndexWord(14), false},
+        {"other colours over old pictures", PaletteIndexWord(3), PaletteIndexWord(12), true},
+    };
+    for (const Case &c : cases) {
+        settings->CommandColor = c.command;
+        settings->CommentBackgroundColor = c.comment;
+        auto start = [&c] {
+            for (TBankSlot &slot : ProgramBanks())
+                slot.reset();
+            SecondCommandSheet() = TRaster();
+            if (c.hadPictures) {
+                ProgramBanks()[200].Picture = std::make_unique<TRaster>(CommandSheetWidth, CommandSheetHeight, PalettePixel(5));
+                SecondCommandSheet() = TRaster(CommandSheetWidth, CommandSheetHeight, PalettePixel(6));
+            }
+        };
+        start();
+        LoadCommandBanks(-1);
+        LoadEditorBankCells();
+        const TRaster first = *ProgramBanks()[200].Picture;
+        const TRaster second = SecondCommandSheet();
+        start();
+        LoadCommandSheetsWithCommentCells();
+        EXPECT_EQ(ProgramBanks()[200].Picture->pixels(), first.pixels()) << c.name;
+        EXPECT_EQ(SecondCommandSheet().pixels(), second.pixels()) << c.name;
+    }
+}
+
+TEST_F(CommandBanksFixture, LoadCommandBankBitmap_DefaultColour_GivesTheResourceAsApplyCommandColorDoes)
+{
+    // The picture moved in whole is the one the general copy gives.
+    ASSERT_TRUE(HaveResource("BNKEX4BITMAP"));
+    for (int32_t colour : {DefaultCommandColor, PaletteIndexWord(9)}) {
+        settings->CommandColor = colour;
+        TRaster target(CommandSheetWidth, CommandSheetHeight, PalettePixel(2)), scratch;
+        LoadCommandBankBitmap(target, scratch, ShortString("BNKEX4BITMAP"));
+        TRaster general;
+        ApplyCommandColor(general, LoadPaletteBitmap(ShortString("BNKEX4BITMAP")));
+        EXPECT_EQ(target.pixels(), general.pixels()) << colour;
+    }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QImage>
 #include <set>
 #include <vector>
 
@@ -286,4 +288,51 @@ TEST(ItemDrawingStretch, BuildImageMask_MarksTheKeyColourOnly)
     EXPECT_TRUE(mask.bit(32, 1));
     EXPECT_FALSE(mask.bit(31, 1));
     EXPECT_FALSE(mask.bit(33, 1));
+}
+
+TEST(ItemDrawing, LoadPaletteBitmap_EveryBuiltInPictureAsItsFileReadsInTheStandardColours)
+{
+    // The resource read where it lies gives what the general image reader gives for the same
+    // file, each pixel put on its nearest standard colour.
+    const QDir folder(QStringLiteral(":/resources/bitmaps"));
+    int compared = 0;
+    for (const QString &file : folder.entryList(QDir::Files)) {
+        if (!file.endsWith(QStringLiteral(".bmp")))
+            continue;
+        const QImage image(folder.filePath(file));
+        if (image.isNull())
+            continue;
+        const TRaster picture = LoadPaletteBitmap(ShortString(file.chopped(4).toStdString()));
+        ASSERT_EQ(picture.width(), image.width()) << file.toStdString();
+        ASSERT_EQ(picture.height(), image.height()) << file.toStdString();
+        bool same = true;
+        for (int y = 0; y < image.height() && same; ++y)
+            for (int x = 0; x < image.width() && same; ++x)
+                same = picture.pixel(x, y) == (NearestPalettePixel(image.pixel(x, y)) | kOpaque);
+        EXPECT_TRUE(same) << file.toStdString();
+        ++compared;
+    }
+    EXPECT_GT(compared, 20);
+    EXPECT_TRUE(LoadPaletteBitmap(ShortString("NOSUCHBITMAP")).isNull());
+}
+
+TEST(ItemDrawing, LoadPaletteBitmapInto_SamePictureWhateverTheTargetHeld)
+{
+    for (const char *name : {"BNKEX2BITMAP", "BNKEX7BITMAPFULL", "SHADE3BITMAP"}) {
+        const TRaster expected = LoadPaletteBitmap(ShortString(name));
+        ASSERT_FALSE(expected.isNull()) << name;
+        struct Case { const char *what; TRaster target; } cases[] = {
+            {"no picture", TRaster()},
+            {"a picture of its size", TRaster(expected.width(), expected.height(), PalettePixel(11))},
+            {"a picture of another size", TRaster(7, 5, PalettePixel(11))},
+        };
+        for (Case &c : cases) {
+            EXPECT_TRUE(LoadPaletteBitmapInto(c.target, ShortString(name))) << name << ", " << c.what;
+            EXPECT_EQ(c.target.width(), expected.width()) << name << ", " << c.what;
+            EXPECT_EQ(c.target.pixels(), expected.pixels()) << name << ", " << c.what;
+        }
+    }
+    TRaster kept(3, 3, PalettePixel(4));
+    EXPECT_FALSE(LoadPaletteBitmapInto(kept, ShortString("NOSUCHBITMAP")));
+    EXPECT_EQ(kept.pixels(), TRaster(3, 3, PalettePixel(4)).pixels());
 }

@@ -173,6 +173,37 @@ TEST_F(ProgramFileTest, LoadProgramBytes_CountOver32000_IsCutAndSectionsStayInPl
     EXPECT_EQ(TextTableEntry(7).text.str(), "kept");
 }
 
+TEST_F(ProgramFileTest, LoadProgramBytes_WordsReadAtOnce_AreTheWordsReadOneByOne)
+{
+    // Every byte value in every place of a word, negative words among them, a full program and
+    // programs that end inside their words.
+    Bytes full;
+    Head(full, 3, 32000);
+    std::vector<TIconCode> expected;
+    for (int i = 0; i < 32000; ++i) {
+        const uint32_t w = static_cast<uint32_t>(i * 2654435761u) ^ static_cast<uint32_t>(i % 256) << (8 * (i % 4));
+        full.i32(static_cast<int32_t>(w));
+        expected.push_back(static_cast<int32_t>(w));
+    }
+    struct Case { const char *name; QByteArray bytes; size_t words; } cases[] = {
+        {"full program", full, 32000},
+        {"cut after 100 words and a half", full.data().left(6 + 100 * 4 + 2), 100},
+        {"cut after 1 word", full.data().left(6 + 4), 1},
+    };
+    for (const Case &c : cases) {
+        LoadProgramBytes(Std(c.bytes), Modern());
+        // The general reader: one little-endian word after another.
+        const std::string stored = Std(c.bytes);
+        ByteReader reader(stored);
+        reader.skip(6);
+        std::vector<TIconCode> oneByOne;
+        for (size_t i = 0; i < c.words; ++i)
+            oneByOne.push_back(reader.i32());
+        EXPECT_EQ(words(), oneByOne) << c.name;
+        EXPECT_EQ(words(), std::vector<TIconCode>(expected.begin(), expected.begin() + static_cast<long>(c.words))) << c.name;
+    }
+}
+
 TEST_F(ProgramFileTest, LoadProgramBytes_NegativeCount_IsCut)
 {
     Bytes b;

@@ -1,10 +1,16 @@
 #include "devices/media_devices.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QAudioDevice>
+#include <QMediaDevices>
 
 #include <gtest/gtest.h>
 
+#include "core/document.h"
+#include "core/settings.h"
 #include "devices/media_midi_synth.h"
+#include "platform/codepage.h"
 #include "support/temp_dir.h"
 
 namespace tamrie {
@@ -42,6 +48,43 @@ TEST(MediaDeviceBackend, NoSoundFont_MidiAnswersNoDevice)
     EXPECT_EQ(device->Open(TMediaKind::Midi, dir.file("tune.mid")), NoMedia);
     EXPECT_EQ(device->Open(TMediaKind::CdAudio, QString()), NoMedia);
     EXPECT_EQ(device->Open(TMediaKind::Wave, dir.file("missing.wav")), NoMedia);
+}
+
+// The device made at start asks for the audio output only when a sound first needs it; a
+// machine without one (as the tests run) gets from it what the "no device" backend answers,
+// with the same end notices.
+TEST(MediaDeviceBackend, NoOutputNoSoundFont_AnswersAndEndsAsNoDevice)
+{
+    if (!QMediaDevices::audioOutputs().isEmpty())
+        GTEST_SKIP() << "this machine has an audio output";
+    TCurrent<TSettings>::Scoped settings;
+    TCurrent<TDocument>::Scoped document;
+    TempDir dir;
+    dir.write("bell.wav", "RIFF");
+    dir.write("tune.mid", "MThd");
+    dir.write("film.avi", "RIFF");
+    Document().ProgramFolder = ToShortString(dir.path() + "/");
+    std::unique_ptr<TMediaDevice> made = MakeMediaDevice(QString());
+    TNoMediaDevice none;
+    for (TMediaDevice *device : {made.get(), static_cast<TMediaDevice *>(&none)}) {
+        SCOPED_TRACE(device == &none ? "no device" : "made");
+        EXPECT_EQ(device->Open(TMediaKind::Wave, dir.file("bell.wav")), NoMedia);
+        EXPECT_EQ(device->Open(TMediaKind::Video, dir.file("film.avi")), NoMedia);
+        EXPECT_EQ(device->Open(TMediaKind::Midi, dir.file("tune.mid")), NoMedia);
+        EXPECT_EQ(device->FileLengthMs(TMediaKind::Wave, dir.file("bell.wav")), -1);
+        EXPECT_EQ(device->StartCapture(44100, 1, 8), NoMedia);
+        EXPECT_FALSE(device->StartRecording());
+        std::vector<int32_t> notices;
+        device->SetChannelEndNotification([&notices](int32_t channel) { notices.push_back(channel); });
+        EXPECT_EQ(device->PlayMediaCell(0, ShortString("bell.wav")), 3);
+        EXPECT_EQ(device->PlayMediaCell(1, ShortString("tune.mid")), 3);
+        EXPECT_EQ(device->PlayMediaCell(0, ShortString("missing.wav")), 1);
+        EXPECT_TRUE(notices.empty()) << "the notices come from the event loop";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(notices, (std::vector<int32_t>{0, 1, 0}));
+        EXPECT_FALSE(device->MediaChannelOpen(0));
+        EXPECT_FALSE(device->MediaChannelOpen(1));
+    }
 }
 
 } // namespace
