@@ -797,7 +797,7 @@ TValueKind EvaluateNumberQuick(uint8_t mode, double &value, bool stopAtOperand, 
 bool KeptExpressionAt(int32_t pos, TFastCacheEntry &entry)
 {
     const TFastCacheEntry &e = (*NumberState().FastCache)[static_cast<size_t>(pos) & (TFastCacheEntryCount - 1)];
-    if (pos < 0 || e.pos != pos || !e.plain || !CachedWordsAgree(e, TokenReaderState(), ProgramBuffer(), pos))
+    if (pos < 0 || e.pos != pos || !CachedWordsAgree(e, TokenReaderState(), ProgramBuffer(), pos))
         return false;
     entry = e;
     return true;
