@@ -240,6 +240,17 @@ TWorkload W1Real(const std::string &resultFile)
     return p.writeResult(resultFile);
 }
 
+TWorkload W1RealDown(const std::string &resultFile)
+{
+    // A real taken from: the sum counted below zero and turned at the end.
+    TWorkload p = Begin("w1_real_down");
+    For(p, I, 1, 1000000);
+    TakeFrom(p, Sum).add({I, ModuloOp, DigitIcon(7), BlockClose, EndOfLine, Sum, AssignOp, DigitIcon(0), MinusOp, Sum});
+    p.result = Sum;
+    p.expected = W1Expected();
+    return p.writeResult(resultFile);
+}
+
 TWorkload W2For(const std::string &resultFile) { return W2ForLoops("w2_for", C, resultFile); }
 
 TWorkload W2While(const std::string &resultFile)
@@ -328,7 +339,7 @@ TWorkload W5While(const std::string &resultFile)
 const std::vector<TWorkloadMaker> &AllWorkloads()
 {
     static const std::vector<TWorkloadMaker> all = {
-        &W1, &W1For, &W1Compound, &W1While, &W1Real, &W2,      &W2For,   &W2While,
+        &W1, &W1For, &W1Compound, &W1While, &W1Real, &W1RealDown, &W2, &W2For, &W2While,
         &W2Real, &W3, &W3For,     &W3While, &W4,     &W4For,  &W4While, &W5, &W5For, &W5While};
     return all;
 }

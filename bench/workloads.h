@@ -7,7 +7,7 @@
 //   W5 an array of 10,000 integers filled with i * i and summed 100 times;
 // each at full speed. Each is also written in the other shapes a child writes it in (the name
 // after the underscore): with for loops, with while loops, with compound assignments (+:=, -:=)
-// and with a real accumulator; every shape of a workload gives its result.
+// and with a real accumulator, added to or taken from (-:=); every shape of a workload gives its result.
 // A program written to a file also writes its result as a real into record 1 of a file beside
 // it (format R: eight bytes, a little-endian double), so a script can check the run.
 #pragma once
@@ -60,6 +60,7 @@ TWorkload W1For(const std::string &resultFile = {});
 TWorkload W1Compound(const std::string &resultFile = {});
 TWorkload W1While(const std::string &resultFile = {});
 TWorkload W1Real(const std::string &resultFile = {});
+TWorkload W1RealDown(const std::string &resultFile = {});
 TWorkload W2For(const std::string &resultFile = {});
 TWorkload W2While(const std::string &resultFile = {});
 TWorkload W2Real(const std::string &resultFile = {});

@@ -33,6 +33,37 @@ int32_t ClampedProduct(double product)
 
 } // namespace
 
+bool PlainLoopBody(int32_t from, int32_t &bodyPos, int32_t &count)
+{
+    const TProgramBuffer &program = ProgramBuffer();
+    const TTokenReaderState &r = TokenReaderState();
+    const int32_t end = r.RunSelectionOnly != 0 && r.RunRangeEnd < program.count ? r.RunRangeEnd : program.count;
+    int32_t q = from;
+    const auto lineEnds = [&] {
+        while (q >= 0 && q < end && program[q] == EndOfLine)
+            ++q;
+    };
+    lineEnds();
+    count = -1;
+    if (q >= 0 && q < end && program[q] == BlockOpen) {
+        count = 0;
+        ++q;
+        lineEnds();
+    }
+    if (q < 0 || q >= end)
+        return false;
+    const TIconCode code = program[q];
+    if ((code & CodeMask) != code)
+        return false;
+    const bool mayBeEmpty = code / 1000 == CommandBank
+                                ? code == LiteralIcon || code == EmptyField || IsLineBreakCode(code)
+                                : IsLiteralCode(code);
+    if (mayBeEmpty)
+        return false;
+    bodyPos = q;
+    return true;
+}
+
 bool RangeMayEnd()
 {
     const TBlockState &b = BlockState();

@@ -94,6 +94,12 @@ inline void PushRepeatEntry(int32_t count, int32_t savedPos, int32_t savedItemsL
     ++b.RepeatDepth;
 }
 
+// The words between a loop head's last argument (from) and its body as the head's reading passes
+// them when they are plain: line ends, one block bracket with the line ends behind it, and the
+// body's first word, one the line-end walk stops at whatever the texts say. bodyPos is that word,
+// count the repeat entry's count (0 a block, -1 one statement). False for any other words.
+bool PlainLoopBody(int32_t from, int32_t &bodyPos, int32_t &count);
+
 // Asked by the step loop when no items are left: true when no repeat entry of the current
 // helper level is open, or the innermost one has no synthesized statement end pending.
 bool RangeMayEnd();

@@ -21,6 +21,7 @@
 #include "interpreter/run_errors.h"
 #include "interpreter/error_trapping.h"
 #include "interpreter/program_walk.h"
+#include "interpreter/statement_skip.h"
 #include "interpreter/step_loop.h"
 #include "interpreter/token_reader.h"
 #include "interpreter/waits.h"
@@ -661,6 +662,69 @@ bool TextCondition(const TStringValue *given)
     }
     StepBack();
     return truth;
+}
+
+namespace {
+
+// Keeps the while head at head from the readings of its first round, or marks it as one that is
+// read each round. A condition not read yet (the loop's first entry) leaves it for the next one.
+bool KeepWhileHead(int32_t head, TLoopHeadForm &form)
+{
+    if (!CachedReadingAt(head + 1))
+        return false;
+    TLoopHeadForm kept;
+    kept.pos = head;
+    if (!KeptExpressionAt(head + 1, kept.parts[0])) {
+        form = kept;
+        return false;
+    }
+    kept.expressions = 1;
+    kept.argumentsEnd = kept.parts[0].pos + kept.parts[0].words - 1;
+    if (!PlainLoopBody(kept.argumentsEnd, kept.bodyPos, kept.count)) {
+        form = TLoopHeadForm();
+        form.pos = head;
+        return false;
+    }
+    form = kept;
+    return true;
+}
+
+} // namespace
+
+bool RunKeptWhileHead()
+{
+    TTokenReaderState &r = TokenReaderState();
+    TNumberState &numbers = NumberState();
+    const int32_t head = r.RunPos - 1;
+    TLoopHeadForm &form = (*numbers.LoopHeads)[static_cast<size_t>(head) & (LoopHeadFormCount - 1)];
+    if (form.pos != head && !KeepWhileHead(head, form))
+        return false;
+    if (form.variable != 0 || form.expressions != 1)
+        return false;
+    const int32_t items = r.RunItemsLeft;
+    if (items - (form.bodyPos - (head + 1)) < 1 || BlockState().RepeatDepth >= MaxRepeatDepth)
+        return false;
+    double value = 0;
+    TValueKind kind = KindInteger;
+    if (!KeptReadingsComputable() || !ComputeKeptExpression(form.parts[0], value, kind) ||
+        (kind != KindInteger && kind != KindReal))
+        return false;
+    numbers.NumberStartPos = form.parts[0].lastOperand;
+    const bool truth = kind == KindInteger ? std::trunc(value) != 0 : value != 0;
+    if (!truth) {
+        // The reader behind the condition, as its reading leaves it; the loop is passed over.
+        r.RunItemsLeft = items - (form.argumentsEnd - (head + 1));
+        r.RunPos = form.argumentsEnd;
+        FetchToken();
+        SkipLineEnds();
+        SkipStatements();
+        return true;
+    }
+    PushRepeatEntry(form.count, head, items + 1, RepeatSingleOrLoop);
+    r.RunItemsLeft = items - (form.bodyPos - (head + 1));
+    r.RunPos = form.bodyPos;
+    FetchToken();
+    return true;
 }
 
 bool ForLoopTest()

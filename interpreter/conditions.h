@@ -46,4 +46,11 @@ inline TForLoopState &ForLoopState() { return Current<TForLoopState>(); }
 // RunPos ends behind the loop's arguments.
 bool ForLoopTest();
 
+// The head of a while loop carried out from what its reading in an earlier round kept, RunPos
+// behind the while word: the condition computed again, and the loop entered (the repeat entry
+// pushed, the reader on the body's first word) or passed over, as LoopEntry does. False, with
+// nothing done, where the head must be read: none kept, a condition the short path gives no
+// value for now, or too few items left for the head.
+bool RunKeptWhileHead();
+
 } // namespace tamrie

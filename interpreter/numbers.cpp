@@ -337,8 +337,8 @@ inline bool FinishCachedExpression(const TFastCacheEntry &e, TNumberState &numbe
     return true;
 }
 
-// A cached reading of any other shape: its steps computed in their order.
-[[gnu::noinline]] bool CachedSteps(const TFastCacheEntry &e, bool scan, double &value, TValueKind &kind)
+// A cached reading of any other shape: its steps computed in their order, nothing moved.
+[[gnu::noinline]] bool CachedStepsValue(const TFastCacheEntry &e, bool scan, double &value, TValueKind &kind)
 {
     TFastBlocks blocks;
     TEvaluationErrors &errors = EvaluationErrors();
@@ -387,7 +387,13 @@ inline bool FinishCachedExpression(const TFastCacheEntry &e, TNumberState &numbe
     }
     value = values[0];
     kind = kinds[0];
-    return FinishCachedExpression(e, NumberState(), TokenReaderState());
+    return true;
+}
+
+// A cached reading of any other shape, the reader moved behind it.
+bool CachedSteps(const TFastCacheEntry &e, bool scan, double &value, TValueKind &kind)
+{
+    return CachedStepsValue(e, scan, value, kind) && FinishCachedExpression(e, NumberState(), TokenReaderState());
 }
 
 // The words at start are still the words the entry was read from.
@@ -426,22 +432,10 @@ inline bool CachedVariable(const TFastCacheStep &step, TVariableBlock *globals, 
     return true;
 }
 
-// The cached reading of the expression at RunPos, computed, with the reader moved behind it as
-// a first reading moves it, when the words there are still the words it was read from; false,
-// with nothing moved, when there is none. The two commonest shapes, one operand and two operands
-// with their operator, are computed here; the others walk their steps.
-bool CachedExpression(bool scan, double &value, TValueKind &kind)
+// The value of a cached reading of one operand, or of two with their operator; false when a
+// block it reads is gone.
+inline bool CachedShapeValue(const TFastCacheEntry &e, bool scan, double &value, TValueKind &kind)
 {
-    TTokenReaderState &r = TokenReaderState();
-    TNumberState &numbers = NumberState();
-    const int32_t start = r.RunPos;
-    const TFastCacheEntry &e = (*numbers.FastCache)[static_cast<size_t>(start) & (TFastCacheEntryCount - 1)];
-    if (e.pos != start || (scan && e.hasArray))
-        return false;
-    if (!CachedWordsAgree(e, r, ProgramBuffer(), start))
-        return false;
-    if (e.shape == 0)
-        return CachedSteps(e, scan, value, kind);
     TVariableBlock *const globals = GlobalVariables();
     const TFastCacheStep &first = e.rpn[0];
     double a = first.value;
@@ -463,7 +457,26 @@ bool CachedExpression(bool scan, double &value, TValueKind &kind)
     }
     value = a;
     kind = ka;
-    return FinishCachedExpression(e, numbers, r);
+    return true;
+}
+
+// The cached reading of the expression at RunPos, computed, with the reader moved behind it as
+// a first reading moves it, when the words there are still the words it was read from; false,
+// with nothing moved, when there is none. The two commonest shapes, one operand and two operands
+// with their operator, are computed here; the others walk their steps.
+bool CachedExpression(bool scan, double &value, TValueKind &kind)
+{
+    TTokenReaderState &r = TokenReaderState();
+    TNumberState &numbers = NumberState();
+    const int32_t start = r.RunPos;
+    const TFastCacheEntry &e = (*numbers.FastCache)[static_cast<size_t>(start) & (TFastCacheEntryCount - 1)];
+    if (e.pos != start || (scan && e.hasArray))
+        return false;
+    if (!CachedWordsAgree(e, r, ProgramBuffer(), start))
+        return false;
+    if (e.shape == 0)
+        return CachedSteps(e, scan, value, kind);
+    return CachedShapeValue(e, scan, value, kind) && FinishCachedExpression(e, numbers, r);
 }
 
 // The direct computation proper, for an expression not remembered.
@@ -779,6 +792,32 @@ TValueKind EvaluateNumberQuick(uint8_t mode, double &value, bool stopAtOperand, 
         FastExpression(value, kind, stopAtOperand))
         return kind;
     return EvaluateNumber(mode, value, stopAtOperand, effects);
+}
+
+bool KeptExpressionAt(int32_t pos, TFastCacheEntry &entry)
+{
+    const TFastCacheEntry &e = (*NumberState().FastCache)[static_cast<size_t>(pos) & (TFastCacheEntryCount - 1)];
+    if (pos < 0 || e.pos != pos || !CachedWordsAgree(e, TokenReaderState(), ProgramBuffer(), pos))
+        return false;
+    entry = e;
+    return true;
+}
+
+bool KeptReadingsComputable()
+{
+    const TNumberState &numbers = NumberState();
+    // What TreeWouldRead asks, without counting a spent budget: the general path that follows a
+    // refusal counts it.
+    const TStackBudget &budget = StackBudget();
+    return numbers.ShortPathsOn && numbers.OperandOnlyRequest == 0 && EvaluationErrors().EffectsEnabled != 0 &&
+           budget.Depth < budget.Limit && OperandReader() != nullptr;
+}
+
+bool ComputeKeptReading(const TFastCacheEntry &entry, double &value, TValueKind &kind)
+{
+    const bool computed = entry.shape == 0 ? CachedStepsValue(entry, false, value, kind)
+                                           : CachedShapeValue(entry, false, value, kind);
+    return computed && kind != KindBad;
 }
 
 void ReportBadNumber()

@@ -51,6 +51,47 @@ struct TFastCacheEntry {
 inline constexpr size_t TFastCacheEntryCount = 256;
 using TFastExpressionCache = std::array<TFastCacheEntry, TFastCacheEntryCount>;
 
+// The head of a while or for loop as its first round read it, kept so that the rounds after it
+// cost no reading of its words: the program cannot change while a run lasts, and a run starts
+// with none kept. Only a head whose every part the short path read is kept: its expressions
+// (a while loop's condition; a for loop's start, end and step) with the words between them and
+// its body plain (separators, line ends, one block bracket).
+struct TLoopHeadForm {
+    // The loop's word; -1 nothing kept.
+    int32_t pos = -1;
+    // The for loop's plain numeric variable (0 for a while loop) and how many expressions the
+    // head has: 1 the condition, 2 or 3 the for loop's start, end and step.
+    TIconCode variable = 0;
+    uint8_t expressions = 0;
+    // The word behind the head's expressions (the for loop's closing bracket passed), and the
+    // body's first word, where the reader stands when the loop is entered.
+    int32_t argumentsEnd = 0;
+    int32_t bodyPos = 0;
+    // The repeat entry's count: 0 the body is a block, -1 one statement.
+    int32_t count = -1;
+    std::array<TFastCacheEntry, 3> parts;
+};
+inline constexpr size_t LoopHeadFormCount = 32;
+using TLoopHeadForms = std::array<TLoopHeadForm, LoopHeadFormCount>;
+
+// A plain assignment (a plain numeric variable, an assignment operator, a number the short path
+// reads, or nothing after an increase or a decrease) as its first reading found it, kept by the
+// place of its variable so that carrying it out again costs no reading of its words.
+struct TKeptAssignment {
+    // The variable's word; -1 nothing kept.
+    int32_t pos = -1;
+    // The reading kept for the value begins here (its entry in the expression cache, which must
+    // still be that reading's); -1: no value, an increase or a decrease by 1.
+    int32_t valuePos = -1;
+    // The word the statement's reading ends on.
+    int32_t end = 0;
+    TIconCode variable = 0;
+    // The TAssignOperator; -1: kept as one the short path does not read.
+    int16_t op = -1;
+};
+inline constexpr size_t KeptAssignmentCount = 256;
+using TKeptAssignments = std::array<TKeptAssignment, KeptAssignmentCount>;
+
 struct TNumberState {
     // RunPos at the start of the number being read, or where a reader found a fault; readers
     // move RunPos back to it before they raise, so the error is shown at that word.
@@ -67,6 +108,9 @@ struct TNumberState {
     bool ShortPathsOn = true;
     // The expressions of this run the short path has read, by their place in the program.
     std::unique_ptr<TFastExpressionCache> FastCache = std::make_unique<TFastExpressionCache>();
+    // The loop heads of this run kept, by the place of their word.
+    std::unique_ptr<TLoopHeadForms> LoopHeads = std::make_unique<TLoopHeadForms>();
+    std::unique_ptr<TKeptAssignments> KeptAssignments = std::make_unique<TKeptAssignments>();
 };
 
 inline TNumberState &NumberState() { return Current<TNumberState>(); }
@@ -103,6 +147,37 @@ bool ReadShortNumber(double &value, TValueKind &kind);
 // results (value, kind, RunPos, error codes, NumberStartPos), with the short path in front when
 // effects are on: the condition reader calls it for every condition.
 TValueKind EvaluateNumberQuick(uint8_t mode, double &value, bool stopAtOperand, bool effects);
+
+// The short path's reading of the expression at pos, copied into entry: false when it holds none
+// for the words there as they stand.
+bool KeptExpressionAt(int32_t pos, TFastCacheEntry &entry);
+// Whether kept readings may be computed now as the short paths of EvaluateNumberQuick (effects
+// on) and of ReadShortNumber compute them: effects on, the short paths on, no single operand
+// asked for, the tree able to read. Asked once before a statement's kept readings are computed.
+bool KeptReadingsComputable();
+// ComputeKeptExpression past a literal.
+bool ComputeKeptReading(const TFastCacheEntry &entry, double &value, TValueKind &kind);
+// The expression of a kept reading computed from the variables as they are now, as those short
+// paths compute it where the reading was made, KeptReadingsComputable having said yes; nothing
+// is moved and nothing of the readers' state changes but what its operators report for a value
+// they compute. False where they would give no value for it: a fault, or an element they cannot
+// give.
+inline bool ComputeKeptExpression(const TFastCacheEntry &entry, double &value, TValueKind &kind)
+{
+    if (entry.shape == 1 && entry.rpn[0].what == 0) {
+        value = entry.rpn[0].value;
+        kind = KindInteger;
+        return true;
+    }
+    return ComputeKeptReading(entry, value, kind);
+}
+// The expression cache's reading at pos when it is still there (the words cannot change while a
+// run lasts, so the place tells the reading); null when another took its entry.
+inline const TFastCacheEntry *CachedReadingAt(int32_t pos)
+{
+    const TFastCacheEntry &e = (*NumberState().FastCache)[static_cast<size_t>(pos) & (TFastCacheEntryCount - 1)];
+    return e.pos == pos ? &e : nullptr;
+}
 
 // 0 no number (nothing consumed), 1 a whole number, 2 a real. A bad number raises the syntax
 // error at its start, or with error trapping records it and goes on after it with 0.

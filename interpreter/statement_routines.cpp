@@ -271,6 +271,9 @@ void CaseMarkStatement()
 
 void LoopEntry(TStepContext &ctx, TIconCode code)
 {
+    // A head read before is carried out from what that reading kept.
+    if (!ctx.InfinityAs00 && (code == WhileCycle ? RunKeptWhileHead() : code == ForCycle && RunKeptForHead()))
+        return;
     TTokenReaderState &r = TokenReaderState();
     TTokenState &t = TokenState();
     CheckRepeatRoom(ctx);

@@ -66,6 +66,13 @@ bool BindPlainParameter(TVariableBlock &locals);
 // as ForLoopTest carries it out, with enter telling whether the body runs; false, with nothing
 // moved and nothing done, when ForLoopTest must read it.
 bool PlainForLoopTest(bool &enter);
+// The head of a for loop carried out from what its reading in an earlier round kept, RunPos
+// behind the for word: its start, end and step computed again, the variable given its start or
+// stepped, and the loop entered (the repeat entry pushed, the reader on the body's first word)
+// or passed over, as LoopEntry does with PlainForLoopTest. False, with nothing done, where the
+// head must be read: none kept, a part the short path gives no value for now, or too few items
+// left for the head.
+bool RunKeptForHead();
 // The assignment statement; RunPos on its first target. RunPos ends behind the statement.
 void ExecuteAssignment();
 // The right-hand side at RunPos, up to count components; count becomes the number read when

@@ -10,6 +10,9 @@
 #include "interpreter/conditions.h"
 #include "interpreter/switch_statement.h"
 #include "interpreter/token_reader.h"
+#include "interpreter/blocks.h"
+#include "interpreter/program_walk.h"
+#include "interpreter/statement_skip.h"
 #include "runtime/assignment_parts.h"
 
 // Nearly every assignment a program carries out in its loops has one plain integer or real
@@ -168,7 +171,12 @@ bool StorePlainValue(void *cell, bool real, int op, bool increment, bool general
     buffer.kind.clear();
     double v = 0;
     TValueKind kind = KindInteger;
-    if (ReadShortNumber(v, kind))
+    if (increment && general && EndsStatement()) {
+        // An increase or a decrease without a value, the common `i ++`: the general value reader
+        // finds no value at a statement's end, moves nothing and leaves the comparison format.
+        SwitchValueState().ComparisonFormat = 'r';
+        kind = KindNone;
+    } else if (ReadShortNumber(v, kind))
         SwitchValueState().ComparisonFormat = 'r'; // as the comparison operand reader leaves it
     else if (general)
         kind = ReadValueOperand(v, buffer.texts[0]);
@@ -304,6 +312,129 @@ bool PlainForLoopTest(bool &enter)
     return true;
 }
 
+namespace {
+
+// Keeps the for head at head from the readings of its first round, or marks it as one that is
+// read each round: a plain variable, then start, end and perhaps step as PlainForLoopTest reads
+// them, none beginning with an array, in brackets or not. A part not read yet (the loop's first
+// entry, or a part the short path does not read) leaves it unmarked.
+bool KeepForHead(int32_t head, TLoopHeadForm &form)
+{
+    TLoopHeadForm marker;
+    marker.pos = head;
+    const auto mark = [&] {
+        form = marker;
+        return false;
+    };
+    const TProgramBuffer &program = ProgramBuffer();
+    const int32_t end = ReadableEnd();
+    const int32_t pos = head + 1;
+    const bool bracket = pos >= 0 && pos < end && program[pos] == ParenOpen;
+    const int32_t at = bracket ? pos + 1 : pos;
+    if (at < 0 || at + 1 >= end || !IsPlainNumericVariable(program[at]) ||
+        (program[at + 1] != CommaSeparator && program[at + 1] != AssignOp))
+        return mark();
+    // The parts' places, from the readings there; each is copied once all are there.
+    std::array<int32_t, 3> starts{};
+    int parts = 0;
+    int32_t next = at + 2;
+    for (int i = 0; i < 3; ++i) {
+        if (next >= end || IsNumericArray(program[next]))
+            return mark();
+        const TFastCacheEntry *e = CachedReadingAt(next);
+        if (!e)
+            return false;
+        starts[static_cast<size_t>(i)] = next;
+        parts = i + 1;
+        next = e->pos + e->words - 1;
+        const bool separator = next < end && program[next] == CommaSeparator;
+        if (i == 0 && !separator)
+            return mark();
+        if (i == 2 || !separator)
+            break;
+        ++next;
+    }
+    if (bracket) {
+        if (next >= end || program[next] != ParenClose)
+            return mark();
+        ++next;
+    }
+    TLoopHeadForm kept;
+    kept.pos = head;
+    kept.argumentsEnd = next;
+    if (!PlainLoopBody(next, kept.bodyPos, kept.count))
+        return mark();
+    for (int i = 0; i < parts; ++i) {
+        if (!KeptExpressionAt(starts[static_cast<size_t>(i)], kept.parts[static_cast<size_t>(i)]))
+            return mark();
+    }
+    kept.expressions = static_cast<uint8_t>(parts);
+    kept.variable = program[at];
+    form = kept;
+    return true;
+}
+
+} // namespace
+
+bool RunKeptForHead()
+{
+    TNumberState &numbers = NumberState();
+    if (!numbers.ShortPathsOn || !Effects())
+        return false;
+    TTokenReaderState &r = TokenReaderState();
+    const int32_t head = r.RunPos - 1;
+    TLoopHeadForm &form = (*numbers.LoopHeads)[static_cast<size_t>(head) & (LoopHeadFormCount - 1)];
+    if (form.pos != head && !KeepForHead(head, form))
+        return false;
+    if (form.variable == 0)
+        return false;
+    const int32_t items = r.RunItemsLeft;
+    if (items - (form.bodyPos - (head + 1)) < 1 || BlockState().RepeatDepth >= MaxRepeatDepth)
+        return false;
+    const int bank = BankOf(form.variable);
+    TVariableBlock *block = IsLocalBank(bank) ? CurrentLocals() : GlobalVariables();
+    if (!block)
+        return false;
+    // Start, end and step, each computed as its reader computes it every round.
+    std::array<double, 3> parts = {0, 0, 1};
+    if (!KeptReadingsComputable())
+        return false;
+    for (size_t i = 0; i < form.expressions; ++i) {
+        TValueKind kind = KindInteger;
+        if (!ComputeKeptExpression(form.parts[i], parts[i], kind))
+            return false;
+    }
+    // From here on as PlainForLoopTest and LoopEntry go on behind the head's arguments.
+    numbers.NumberStartPos = form.parts[form.expressions - 1u].lastOperand;
+    r.RunItemsLeft = items - (form.argumentsEnd - (head + 1));
+    r.RunPos = form.argumentsEnd;
+    FetchToken();
+    RunValueBuffer().kind.clear();
+    SwitchValueState().ComparisonFormat = 'r';
+    void *cell = VariableSlotAddress(*block, bank, SlotOf(form.variable));
+    const bool real = bank == 206 || bank == 207;
+    const double start = parts[0], last = parts[1], step = parts[2];
+    TForLoopState &loop = ForLoopState();
+    if (loop.ForStartPending) {
+        StorePlainNumber(cell, real, start, OpAssign);
+    } else {
+        StorePlainNumber(cell, real, step, OpAdd);
+        loop.ForStartPending = 1;
+    }
+    const double value = CellValue(cell, real ? NodeReal : 0);
+    RefreshWatchPanelNow();
+    if (!(last * step >= value * step)) {
+        SkipLineEnds();
+        SkipStatements();
+        return true;
+    }
+    PushRepeatEntry(form.count, head, items + 1, RepeatForLoop);
+    r.RunItemsLeft = items - (form.bodyPos - (head + 1));
+    r.RunPos = form.bodyPos;
+    FetchToken();
+    return true;
+}
+
 // The assignment operator behind a plain variable at pos: its TAssignOperator and how many words
 // it takes, or -1 when the words there are not one (the general path decides what they are).
 int PlainAssignmentOperator(int32_t pos, int &words)
@@ -311,8 +442,103 @@ int PlainAssignmentOperator(int32_t pos, int &words)
     return PlainOperatorAt(pos, words);
 }
 
+namespace {
+
+// Keeps the plain assignment at pos as its words and the value's reading show it, when the
+// value's reading is there; marks it as one that is not kept when the words are of no plain
+// assignment the short path carries out alone.
+bool KeepAssignment(int32_t pos, TKeptAssignment &kept)
+{
+    int words = 0;
+    const int op = PlainOperatorAt(pos, words);
+    const TProgramBuffer &program = ProgramBuffer();
+    TKeptAssignment form;
+    form.pos = pos;
+    if (op < 0) {
+        kept = form;
+        return false;
+    }
+    const int32_t valuePos = pos + 1 + words;
+    const int32_t end = ReadableEnd();
+    const TIconCode opIcon = program[pos + 1];
+    const TIconCode after = valuePos < end ? program[valuePos] : NoCommand;
+    if (opIcon == IncreaseOp || opIcon == DecreaseOp) {
+        // By 1 where the statement ends behind the operator.
+        if (after == EndOfLine || after == LineSplit || after == BlockClose) {
+            form.end = valuePos;
+            form.variable = program[pos];
+            form.op = static_cast<int16_t>(op);
+            kept = form;
+            return true;
+        }
+    }
+    if (valuePos >= end || IsNumericArray(after)) {
+        kept = form;
+        return false;
+    }
+    // Not read yet: the next reading may keep it.
+    if (!CachedReadingAt(valuePos))
+        return false;
+    TFastCacheEntry entry;
+    if (!KeptExpressionAt(valuePos, entry)) {
+        kept = form;
+        return false;
+    }
+    form.valuePos = valuePos;
+    form.end = entry.pos + entry.words - 1;
+    form.variable = program[pos];
+    form.op = static_cast<int16_t>(op);
+    kept = form;
+    return true;
+}
+
+// The plain assignment at RunPos carried out as it was kept: the value computed again from its
+// reading and stored as StorePlainValue stores it, the reader left where the statement's reading
+// leaves it. False, with nothing done, where the general short path must read it.
+bool RunKeptAssignment()
+{
+    TTokenReaderState &r = TokenReaderState();
+    TNumberState &numbers = NumberState();
+    const int32_t pos = r.RunPos;
+    if (pos < 0 || !numbers.ShortPathsOn)
+        return false;
+    TKeptAssignment &kept = (*numbers.KeptAssignments)[static_cast<size_t>(pos) & (KeptAssignmentCount - 1)];
+    if (kept.pos != pos && !KeepAssignment(pos, kept))
+        return false;
+    if (kept.op < 0)
+        return false;
+    const int bank = BankOf(kept.variable);
+    TVariableBlock *block = IsLocalBank(bank) ? CurrentLocals() : GlobalVariables();
+    if (!block)
+        return false;
+    double v = 1.0;
+    const TFastCacheEntry *reading = nullptr;
+    if (kept.valuePos >= 0) {
+        reading = CachedReadingAt(kept.valuePos);
+        TValueKind kind = KindInteger;
+        if (!reading || !KeptReadingsComputable() || !ComputeKeptExpression(*reading, v, kind))
+            return false;
+        numbers.NumberStartPos = reading->lastOperand;
+    } else if (!Effects()) {
+        return false;
+    }
+    RunValueBuffer().kind.clear();
+    SwitchValueState().ComparisonFormat = 'r';
+    r.RunItemsLeft -= kept.end - pos;
+    r.RunPos = kept.end;
+    FetchToken();
+    StorePlainNumber(VariableSlotAddress(*block, bank, SlotOf(kept.variable)), bank == 206 || bank == 207, v,
+                     kept.op);
+    RefreshWatchPanelNow();
+    return true;
+}
+
+} // namespace
+
 bool ExecutePlainAssignment()
 {
+    if (RunKeptAssignment())
+        return true;
     TTokenReaderState &r = TokenReaderState();
     const int32_t pos = r.RunPos;
     int words = 0;

@@ -9,6 +9,7 @@
 // place. The loops are short, so the slices' ends fall on every kind of step in turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ constexpr TIconCode Global(int n) { return 203000 + n; }
 constexpr TIconCode Local(int n) { return 204000 + n; }
 constexpr TIconCode I = Global(1), J = Global(2), S = Global(3);
 constexpr TIconCode R = 206001, Arr = Global(121);
+constexpr TIconCode T = 209001, T2 = 209002;
 
 // What a run shows after a slice.
 struct TSnapshot {
@@ -321,6 +323,73 @@ TEST(StepShortcuts, LoopsWithAndWithoutTheShortPathsGoTheSameWay)
         {"a division by zero in a while condition of a later round",
          {WhileCycle, N5, DivideOp, ParenOpen, N3, MinusOp, I, ParenClose, BlockOpen, I, IncreaseOp, BlockClose},
          "not empty"},
+        // Loop heads carried out from what the first round's reading kept.
+        {"a while condition joined by and",
+         {WhileCycle, I, CmdLess, N5, CmdAnd, J, CmdLess, N3, BlockOpen, I, IncreaseOp, EndOfLine, CmdIf, I, CmdGreater,
+          Digit(2), J, IncreaseOp, BlockClose},
+         ""},
+        {"a while condition of comparisons joined by bits",
+         {WhileCycle, ParenOpen, I, CmdLess, N3, ParenClose, BitOr, ParenOpen, J, CmdLess, N5, ParenClose, BlockOpen, I,
+          IncreaseOp, EndOfLine, J, IncreaseOp, BlockClose},
+         ""},
+        {"a while loop comparing a real",
+         {WhileCycle, R, CmdLess, CmdEqual, N3, BlockOpen, I, IncreaseOp, EndOfLine, R, PlusOp, AssignOp, I, DivideOp,
+          Digit(4), BlockClose},
+         ""},
+        {"a while loop whose condition is a lone variable",
+         {I, AssignOp, N5, EndOfLine, WhileCycle, I, BlockOpen, I, DecreaseOp, EndOfLine, S, IncreaseOp, BlockClose},
+         ""},
+        {"a while loop comparing texts",
+         {T2, AssignOp, Num2Str, ParenOpen, N5, ParenClose, EndOfLine, WhileCycle, T, CmdLess, T2, BlockOpen, T,
+          AssignOp, Num2Str, ParenOpen, I, ParenClose, EndOfLine, I, IncreaseOp, BlockClose},
+         ""},
+        {"a while condition reading an array element",
+         {I, AssignOp, Digit(1), EndOfLine, Arr, CmdEqual, Digit(2), Digit(0), EndOfLine, Arr, IndexOpen, Digit(1),
+          Digit(9), IndexClose, AssignOp, Digit(7), EndOfLine, WhileCycle, Arr, IndexOpen, I, IndexClose, CmdLess, N5,
+          BlockOpen, I, IncreaseOp, EndOfLine, S, IncreaseOp, BlockClose},
+         ""},
+        {"a while condition reading an array element past its end in a later round",
+         {I, AssignOp, Digit(1), EndOfLine, Arr, CmdEqual, Digit(1), Digit(5), EndOfLine, WhileCycle, Arr, IndexOpen, I,
+          IndexClose, CmdLess, N5, BlockOpen, I, IncreaseOp, EndOfLine, S, IncreaseOp, BlockClose},
+         "not empty"},
+        {"a helper called inside a while loop",
+         {WhileCycle, I, CmdLess, N5, BlockOpen, I, IncreaseOp, EndOfLine, CmdCallHelper, Digit(1), ParenOpen, Local(1),
+          AssignOp, I, ParenClose, BlockClose, EndOfLine, S, AssignOp, R, EndOfLine, HelperHeader, Digit(1), EndOfLine,
+          R, PlusOp, AssignOp, Local(1)},
+         ""},
+        {"a while loop in a helper counting down its local",
+         {N3, BlockOpen, CmdCallHelper, Digit(1), ParenOpen, Local(1), AssignOp, N3, ParenClose, EndOfLine, S,
+          IncreaseOp, BlockClose, EndOfLine, HelperHeader, Digit(1), EndOfLine, WhileCycle, Local(1), CmdGreater,
+          Digit(0), BlockOpen, Local(1), DecreaseOp, EndOfLine, J, IncreaseOp, BlockClose},
+         ""},
+        {"a while loop over one statement that ends a helper",
+         {N3, BlockOpen, CmdCallHelper, Digit(1), EndOfLine, S, IncreaseOp, BlockClose, EndOfLine, HelperHeader,
+          Digit(1), EndOfLine, J, AssignOp, Digit(0), EndOfLine, WhileCycle, J, CmdLess, N3, J, IncreaseOp},
+         ""},
+        {"an exit out of a while loop",
+         {WhileCycle, I, CmdLess, Digit(9), BlockOpen, I, IncreaseOp, EndOfLine, CmdIf, I, CmdGreater, N3, CmdExit,
+          BlockClose, EndOfLine, S, AssignOp, I},
+         ""},
+        {"a for loop left by a break",
+         {ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(9), BlockOpen, CmdIf, I, CmdGreater, N3, CmdBreak,
+          EndOfLine, S, IncreaseOp, BlockClose},
+         ""},
+        {"a for loop whose start faults in a later round",
+         {ForCycle, I, AssignOp, Digit(6), DivideOp, ParenOpen, N3, MinusOp, J, ParenClose, CommaSeparator, Digit(9),
+          BlockOpen, J, IncreaseOp, BlockClose},
+         "not empty"},
+        {"a for loop whose end and step change in its body",
+         {J, AssignOp, Digit(9), EndOfLine, S, AssignOp, Digit(1), EndOfLine, ForCycle, I, AssignOp, Digit(1),
+          CommaSeparator, J, CommaSeparator, S, BlockOpen, J, DecreaseOp, EndOfLine, S, IncreaseOp, BlockClose},
+         ""},
+        {"a for loop in brackets with a step",
+         {ForCycle, ParenOpen, I, CommaSeparator, Digit(2), CommaSeparator, Digit(2), Digit(0), CommaSeparator, N3,
+          ParenClose, BlockOpen, S, PlusOp, AssignOp, I, BlockClose},
+         ""},
+        {"a for loop over a real accumulator counting down",
+         {ForCycle, R, AssignOp, Digit(9), CommaSeparator, Digit(1), CommaSeparator, MinusOp, Digit(2), BlockOpen, S,
+          PlusOp, AssignOp, R, BlockClose},
+         ""},
     };
     const std::vector<TIconCode> watched = {I, J, S, R};
     for (const Case &c : cases) {
@@ -335,8 +404,8 @@ TEST(StepShortcuts, LoopsWithAndWithoutTheShortPathsGoTheSameWay)
         for (const bool stepShortcuts : {false, true}) {
             SCOPED_TRACE(stepShortcuts ? "every short path" : "the readers' short paths");
             const std::vector<TSnapshot> shortcut = RunSlices(program, stepShortcuts, true, watched, c.speed, 400);
-            ASSERT_EQ(general.size(), shortcut.size());
-            for (size_t i = 0; i < general.size(); ++i) {
+            EXPECT_EQ(general.size(), shortcut.size());
+            for (size_t i = 0; i < std::min(general.size(), shortcut.size()); ++i) {
                 if (!(general[i] == shortcut[i])) {
                     ADD_FAILURE() << "slice " << i << "\n general:  " << Describe(general[i])
                                   << "\n shortcut: " << Describe(shortcut[i]);
