@@ -78,15 +78,21 @@ def run_tamrie(binary, folder, name, env):
     return ms, cpu, (struct.unpack("<d", result.read_bytes()[:8])[0] if result.exists() else None)
 
 
+# The CPython that measures the yardstick: the one running this script unless --python names
+# another (a version manager's shim in front of python3 can make this script's own CPython
+# another build than the system's).
+PYTHON = sys.executable
+
+
 def run_python(name):
-    done = subprocess.run([sys.executable, str(PYTHON_WORKLOADS), name], capture_output=True, text=True, check=True)
+    done = subprocess.run([PYTHON, str(PYTHON_WORKLOADS), name], capture_output=True, text=True, check=True)
     _, _, ms, value = done.stdout.split()
     return float(ms), value
 
 
 def python_process_ms():
     start = time.perf_counter()
-    subprocess.run([sys.executable, "-c", "pass"], check=True)
+    subprocess.run([PYTHON, "-c", "pass"], check=True)
     return (time.perf_counter() - start) * 1000
 
 
@@ -100,9 +106,13 @@ def main():
     parser.add_argument("binaries", type=Path, nargs="+", metavar="binary")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--writer", type=Path)
+    parser.add_argument("--python", help="the CPython to measure the yardstick with (default: this script's own)")
     parser.add_argument("--only", help="the workloads to run, by a comma-separated list of names or "
                         "workloads (w1,w3_for)")
     args = parser.parse_args()
+    global PYTHON
+    if args.python:
+        PYTHON = args.python
     binaries = [b.resolve() for b in args.binaries]
     writer = args.writer or binaries[0].parent.parent / "bench" / "write_workloads"
     load_before = load()
@@ -161,7 +171,7 @@ def main():
             print(f"{name:<14}{net[name]:>12.1f}{py:>12.1f}{net[name] / py:>8.1f}x{cpu:>15.1f}"
                   f"{net[name] / best if best > 0 else 0:>9.2f}x")
         print(f"empty program, whole process: Tamrie {tamrie['empty']:.1f} ms (CPU {tamrie_cpu['empty']:.1f} ms), "
-              f"CPython {python_empty:.1f} ms")
+              f"CPython {python_empty:.1f} ms ({tamrie['empty'] / python_empty:.1f}x)")
         for name in large:
             print(f"32000-icon program ending at once, net of the empty program: {tamrie[name] - tamrie['empty']:.1f} ms "
                   f"(CPU {tamrie_cpu[name] - tamrie_cpu['empty']:.1f} ms); whole process {tamrie[name]:.1f} ms")
