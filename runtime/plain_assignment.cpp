@@ -263,6 +263,29 @@ inline int PlainOperatorAt(int32_t pos, int &words)
     return AssignmentOperatorAt(pos + 1, end, words);
 }
 
+// One round of a for head once its start, end and step are known: the variable takes the start
+// in the first round and grows by the step after, and the loop goes on while the end is not
+// passed in the step's direction.
+bool StepForVariable(TVariableBlock &block, int bank, TIconCode variable, double start, double last,
+                     double step)
+{
+    // As the start's reader and the end's reader leave them.
+    RunValueBuffer().kind.clear();
+    SwitchValueState().ComparisonFormat = 'r';
+    void *cell = VariableSlotAddress(block, bank, SlotOf(variable));
+    const bool real = bank == 206 || bank == 207;
+    TForLoopState &loop = ForLoopState();
+    if (loop.ForStartPending) {
+        StorePlainNumber(cell, real, start, OpAssign);
+    } else {
+        StorePlainNumber(cell, real, step, OpAdd);
+        loop.ForStartPending = 1;
+    }
+    const double value = CellValue(cell, real ? NodeReal : 0);
+    RefreshWatchPanelNow();
+    return last * step >= value * step;
+}
+
 } // namespace
 
 bool PlainForLoopTest(bool &enter)
@@ -294,21 +317,7 @@ bool PlainForLoopTest(bool &enter)
         return LeaveTo(pos, left);
     if (bracket && !AcceptToken(ParenClose))
         return LeaveTo(pos, left);
-    // As the start's reader and the end's reader leave them.
-    RunValueBuffer().kind.clear();
-    SwitchValueState().ComparisonFormat = 'r';
-    void *cell = VariableSlotAddress(*block, bank, SlotOf(code));
-    const bool real = bank == 206 || bank == 207;
-    TForLoopState &loop = ForLoopState();
-    if (loop.ForStartPending) {
-        StorePlainNumber(cell, real, start, OpAssign);
-    } else {
-        StorePlainNumber(cell, real, step, OpAdd);
-        loop.ForStartPending = 1;
-    }
-    const double value = CellValue(cell, real ? NodeReal : 0);
-    RefreshWatchPanelNow();
-    enter = last * step >= value * step;
+    enter = StepForVariable(*block, bank, code, start, last, step);
     return true;
 }
 
@@ -409,21 +418,7 @@ bool RunKeptForHead()
     r.RunItemsLeft = items - (form.argumentsEnd - (head + 1));
     r.RunPos = form.argumentsEnd;
     FetchToken();
-    RunValueBuffer().kind.clear();
-    SwitchValueState().ComparisonFormat = 'r';
-    void *cell = VariableSlotAddress(*block, bank, SlotOf(form.variable));
-    const bool real = bank == 206 || bank == 207;
-    const double start = parts[0], last = parts[1], step = parts[2];
-    TForLoopState &loop = ForLoopState();
-    if (loop.ForStartPending) {
-        StorePlainNumber(cell, real, start, OpAssign);
-    } else {
-        StorePlainNumber(cell, real, step, OpAdd);
-        loop.ForStartPending = 1;
-    }
-    const double value = CellValue(cell, real ? NodeReal : 0);
-    RefreshWatchPanelNow();
-    if (!(last * step >= value * step)) {
+    if (!StepForVariable(*block, bank, form.variable, parts[0], parts[1], parts[2])) {
         SkipLineEnds();
         SkipStatements();
         return true;
