@@ -38,12 +38,9 @@ void EnsureSheet(TRaster &sheet)
 
 TRaster &SlotPicture(int bank)
 {
-    NoteCommandSlotWritten(bank);
-    TBankSlot &slot = ProgramBanks()[static_cast<size_t>(bank)];
-    if (!slot.Picture)
-        slot.Picture = std::make_unique<TRaster>();
-    EnsureSheet(*slot.Picture);
-    return *slot.Picture;
+    TRaster &picture = CommandSlotPicture(bank);
+    EnsureSheet(picture);
+    return picture;
 }
 
 void LoadInto(TRaster &target, TRaster &scratch, const ShortString &resourceName)
@@ -66,15 +63,6 @@ void LoadSheetInto(TRaster &target, TRaster &scratch, const ShortString &resourc
 {
     LoadInto(target, scratch, resourceName);
     EnsureSheet(target);
-}
-
-TRaster &SlotPictureObject(int bank)
-{
-    NoteCommandSlotWritten(bank);
-    TBankSlot &slot = ProgramBanks()[static_cast<size_t>(bank)];
-    if (!slot.Picture)
-        slot.Picture = std::make_unique<TRaster>();
-    return *slot.Picture;
 }
 
 constexpr TIconCode FirstSheetCommentCells[] = {LineCommentIcon, BlockCommentBegin, BlockCommentEnd, CommentIcon,
@@ -128,6 +116,15 @@ void NoteCommandSlotWritten(const TRaster &picture)
             NoteCommandSlotWritten(bank);
 }
 
+TRaster &CommandSlotPicture(int bank)
+{
+    NoteCommandSlotWritten(bank);
+    TBankSlot &slot = ProgramBanks()[static_cast<size_t>(bank)];
+    if (!slot.Picture)
+        slot.Picture = std::make_unique<TRaster>();
+    return *slot.Picture;
+}
+
 uint64_t CommandSlotWrites(int bank)
 {
     return bank >= CommandBank && bank <= LastValueBank ? CommandSheets().SlotWrites[static_cast<size_t>(bank - CommandBank)]
@@ -163,11 +160,11 @@ void LoadCommandBanks(int index)
 {
     TRaster scratch;
     if (index == -1) {
-        LoadSheetInto(SlotPictureObject(200), scratch, ShortString("BNKEX0BITMAP"));
+        LoadSheetInto(CommandSlotPicture(200), scratch, ShortString("BNKEX0BITMAP"));
         LoadSheetInto(SecondCommandSheet(), scratch, ShortString("ARRAYBITMAP"));
     } else if (index >= 200 && index <= 210) {
         const std::string name = "BNKEX" + std::to_string(index - 200) + "BITMAP";
-        LoadSheetInto(SlotPictureObject(index), scratch, ShortString(name));
+        LoadSheetInto(CommandSlotPicture(index), scratch, ShortString(name));
     }
 }
 
@@ -195,7 +192,7 @@ void LoadEditorBankCells()
 
 void LoadCommandSheetsWithCommentCells()
 {
-    LoadSheetWithCommentCells(SlotPictureObject(200), ShortString("BNKEX0BITMAP"), FirstSheetCommentCells);
+    LoadSheetWithCommentCells(CommandSlotPicture(200), ShortString("BNKEX0BITMAP"), FirstSheetCommentCells);
     LoadSheetWithCommentCells(SecondCommandSheet(), ShortString("ARRAYBITMAP"), SecondSheetCommentCells);
 }
 

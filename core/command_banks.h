@@ -42,6 +42,9 @@ void NoteCommandSlotWritten(int bank);
 // The same for a picture that may be one of those slots' (found by its address).
 void NoteCommandSlotWritten(const TRaster &picture);
 uint64_t CommandSlotWrites(int bank);
+// The picture of program slot 200..210 to write into (its write counted), made empty when the
+// slot has none.
+TRaster &CommandSlotPicture(int bank);
 
 // The top-left corner of the cell of icon n (1-based, counted per sheet of 150).
 QPoint CommandCellOrigin(int n);

@@ -32,25 +32,19 @@ ShortString SheetName(int bank, bool full)
 // A slot's picture to draw into, made 585x290 black when it has none.
 TRaster &Picture(int bank)
 {
-    NoteCommandSlotWritten(bank);
-    TBankSlot &slot = ProgramBanks()[static_cast<size_t>(bank)];
-    if (!slot.Picture)
-        slot.Picture = std::make_unique<TRaster>();
-    if (slot.Picture->isNull())
-        slot.Picture->resize(CommandSheetWidth, CommandSheetHeight, MakePixel(0, 0, 0));
-    return *slot.Picture;
+    TRaster &picture = CommandSlotPicture(bank);
+    if (picture.isNull())
+        picture.resize(CommandSheetWidth, CommandSheetHeight, MakePixel(0, 0, 0));
+    return picture;
 }
 
 // The sheet from the resources into the slot; a missing resource leaves an empty picture.
 void LoadSheet(int bank, bool full)
 {
-    NoteCommandSlotWritten(bank);
-    TBankSlot &slot = ProgramBanks()[static_cast<size_t>(bank)];
-    if (!slot.Picture)
-        slot.Picture = std::make_unique<TRaster>();
+    TRaster &picture = CommandSlotPicture(bank);
     // The sheet is read straight into the picture; only a missing one leaves it black.
-    if (!LoadPaletteBitmapInto(*slot.Picture, SheetName(bank, full)))
-        slot.Picture->resize(CommandSheetWidth, CommandSheetHeight, MakePixel(0, 0, 0));
+    if (!LoadPaletteBitmapInto(picture, SheetName(bank, full)))
+        picture.resize(CommandSheetWidth, CommandSheetHeight, MakePixel(0, 0, 0));
 }
 
 void CopyCell(TRaster &target, int item, const TRaster &source, QPoint from)
@@ -188,6 +182,15 @@ TNamedBankDrawing &LastWholeRedraw(int bank)
     return NamedIconBanks().LastWholeRedraw[static_cast<size_t>(bank - CommandBank)];
 }
 
+// The bank's picture as it stands, into the record of a drawing.
+void NotePictureDrawn(TNamedBankDrawing &d, int bank)
+{
+    const TBankSlot &slot = ProgramBanks()[static_cast<size_t>(bank)];
+    d.Picture = slot.Picture.get();
+    d.Pixels = slot.Picture ? slot.Picture->pixels().data() : nullptr;
+    d.Writes = CommandSlotWrites(bank);
+}
+
 // The drawing a whole redraw of the bank would make now.
 TNamedBankDrawing WholeRedrawInputs(int bank)
 {
@@ -203,10 +206,7 @@ TNamedBankDrawing WholeRedrawInputs(int bank)
         d.Names.push_back(static_cast<char>(e.text.length()));
         d.Names.append(e.text.view());
     }
-    const TBankSlot &slot = ProgramBanks()[static_cast<size_t>(bank)];
-    d.Picture = slot.Picture.get();
-    d.Pixels = slot.Picture ? slot.Picture->pixels().data() : nullptr;
-    d.Writes = CommandSlotWrites(bank);
+    NotePictureDrawn(d, bank);
     return d;
 }
 
@@ -278,10 +278,7 @@ void RedrawNamedIconBank(int bank, int item)
         RedrawVariableBank(bank, item);
     // Any other redraw wrote into the picture, which its count of writes says.
     if (item == -2) {
-        const TNamedBankDrawing after = WholeRedrawInputs(bank);
-        drawing.Picture = after.Picture;
-        drawing.Pixels = after.Pixels;
-        drawing.Writes = after.Writes;
+        NotePictureDrawn(drawing, bank);
         LastWholeRedraw(bank) = std::move(drawing);
     }
 }

@@ -9,8 +9,6 @@
 #include "interpreter/animated_items.h"
 #include "interpreter/blocks.h"
 #include "interpreter/character.h"
-#include "interpreter/conditions.h"
-#include "runtime/assignment.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/statement_skip.h"
 #include "runtime/variables.h"
@@ -185,12 +183,9 @@ bool RunLoopHeadAtOnce(const TSliceStates &states)
     s.CurrentCommand = code;
     ++r.RunPos;
     --r.RunItemsLeft;
-    // A head read before is carried out from what that reading kept, here without the call.
-    if (!(code == WhileCycle ? RunKeptWhileHead() : RunKeptForHead())) {
-        TStepContext ctx;
-        ctx.StatementStart = r.RunPos - 1;
-        LoopEntry(ctx, code);
-    }
+    TStepContext ctx;
+    ctx.StatementStart = r.RunPos - 1;
+    LoopEntry(ctx, code);
     s.CurrentCommand = NoCommand;
     return true;
 }
