@@ -278,7 +278,7 @@ TUnpackResult UnpackProjectPackage(QString &path, const QString &targetFolder)
             project.truncate(dot);
         TMessageRequest request;
         request.Caption = UiText(3115);
-        request.Text = UiText(3121).replace(QStringLiteral("%s"), project);
+        request.Text = Formatted(3121, project);
         request.Buttons = TMsgButtons::OkCancel;
         request.Icon = TMsgIcon::Question;
         request.Kind = TQuestionKind::FileOperation;
@@ -303,7 +303,7 @@ TUnpackResult UnpackProjectPackage(QString &path, const QString &targetFolder)
         for (QString up = made; up.size() > root.size() && !QFileInfo::exists(up); up = QFileInfo(up).path())
             newFolders.push_back(up);
         const bool existed = QFileInfo::exists(target);
-        unzip.Extract(i, folder, true);
+        unzip.ExtractTo(i, target, true);
         madeFolders.insert(madeFolders.end(), newFolders.rbegin(), newFolders.rend());
         if (unzip.status() != ZipOk) {
             const bool writeFailed = unzip.status() == ZipTargetFailed;
@@ -357,19 +357,18 @@ bool ResolveProjectPackage(const QString &fileName, QString &programPath, bool t
     const QString name = FileNamePart(fileName);
     int text = 327;
     switch (result) {
-    case TUnpackResult::Unpacked: text = 327; break;
     case TUnpackResult::Damaged: text = 3134; break;
     case TUnpackResult::TooLarge: text = 3135; break;
     case TUnpackResult::WriteFailed: text = 3136; break;
     case TUnpackResult::Declined:
         // The person chose it; only a run nobody watches is told.
         if (refusal)
-            *refusal = UiText(3137).replace(QStringLiteral("%s"), name);
+            *refusal = Formatted(3137, name);
         return false;
     }
     TMessageRequest request;
     request.Caption = UiText(13);
-    request.Text = UiText(text).replace(QStringLiteral("%s"), name);
+    request.Text = Formatted(text, name);
     request.Buttons = TMsgButtons::Ok;
     request.Icon = TMsgIcon::Error;
     if (refusal)

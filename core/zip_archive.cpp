@@ -328,6 +328,12 @@ int TUnzipFile::Inflate(const TUnzipFileInfo &entry, QIODevice &out)
 
 void TUnzipFile::Extract(int index, const QString &targetFolder, bool withPaths)
 {
+    ExtractTo(index, unz_ && index >= 0 && index < Count() ? TargetPath(index, targetFolder, withPaths) : QString(),
+              withPaths);
+}
+
+void TUnzipFile::ExtractTo(int index, const QString &target, bool withPaths)
+{
     if (!unz_) {
         status_ = ZipTargetFailed;
         return;
@@ -341,7 +347,6 @@ void TUnzipFile::Extract(int index, const QString &targetFolder, bool withPaths)
         status_ = ZipEndOfList;
         return;
     }
-    const QString target = TargetPath(index, targetFolder, withPaths);
     if (target.isEmpty()) {
         status_ = ZipTargetFailed;
         return;

@@ -89,6 +89,8 @@ public:
     // inflates past or short of its declared size gives ZipBadEntry and writes nothing. An
     // existing file is replaced only by a whole entry.
     void Extract(int index, const QString &targetFolder, bool withPaths);
+    // The same with the entry's TargetPath already worked out.
+    void ExtractTo(int index, const QString &target, bool withPaths);
     // Closes the archive; returns the status.
     int Close();
 

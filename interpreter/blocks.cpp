@@ -55,10 +55,7 @@ bool PlainLoopBody(int32_t from, int32_t &bodyPos, int32_t &count)
     const TIconCode code = program[q];
     if ((code & CodeMask) != code)
         return false;
-    const bool mayBeEmpty = code / 1000 == CommandBank
-                                ? code == LiteralIcon || code == EmptyField || IsLineBreakCode(code)
-                                : IsLiteralCode(code);
-    if (mayBeEmpty)
+    if (MayBeEmptyWord(code))
         return false;
     bodyPos = q;
     return true;

@@ -337,6 +337,22 @@ inline bool FinishCachedExpression(const TFastCacheEntry &e, TNumberState &numbe
     return true;
 }
 
+// A plain variable's value for a cached operand step (what 1 or 2) from its block; false when the
+// block is gone.
+inline bool CachedVariable(const TFastCacheStep &step, TVariableBlock *block, double &v, TValueKind &k)
+{
+    if (!block)
+        return false;
+    if (step.what == 1) {
+        v = block->ints[step.slot - 1].value;
+        k = KindInteger;
+    } else {
+        v = block->reals[step.slot - 1].value;
+        k = KindReal;
+    }
+    return true;
+}
+
 // A cached reading of any other shape: its steps computed in their order, nothing moved.
 [[gnu::noinline]] bool CachedStepsValue(const TFastCacheEntry &e, bool scan, double &value, TValueKind &kind)
 {
@@ -353,19 +369,11 @@ inline bool FinishCachedExpression(const TFastCacheEntry &e, TNumberState &numbe
             kinds[n++] = KindInteger;
             break;
         case 1:
-        case 2: {
-            TVariableBlock *block = step.local ? blocks.local() : blocks.global();
-            if (!block)
+        case 2:
+            if (!CachedVariable(step, step.local ? blocks.local() : blocks.global(), values[n], kinds[n]))
                 return false;
-            if (step.what == 1) {
-                values[n] = block->ints[step.slot - 1].value;
-                kinds[n++] = KindInteger;
-            } else {
-                values[n] = block->reals[step.slot - 1].value;
-                kinds[n++] = KindReal;
-            }
+            ++n;
             break;
-        }
         case 3: {
             const size_t l = n - 2;
             if (scan) {
@@ -416,21 +424,6 @@ inline bool CachedWordsAgree(const TFastCacheEntry &e, const TTokenReaderState &
     return true;
 }
 
-// A plain variable's value for a cached operand step (what 1 or 2); false when its block is gone.
-inline bool CachedVariable(const TFastCacheStep &step, TVariableBlock *globals, double &v, TValueKind &k)
-{
-    TVariableBlock *block = step.local ? CurrentLocals() : globals;
-    if (!block)
-        return false;
-    if (step.what == 1) {
-        v = block->ints[step.slot - 1].value;
-        k = KindInteger;
-    } else {
-        v = block->reals[step.slot - 1].value;
-        k = KindReal;
-    }
-    return true;
-}
 
 // The value of a cached reading of one operand, or of two with their operator; false when a
 // block it reads is gone.
@@ -440,13 +433,13 @@ inline bool CachedShapeValue(const TFastCacheEntry &e, bool scan, double &value,
     const TFastCacheStep &first = e.rpn[0];
     double a = first.value;
     TValueKind ka = KindInteger;
-    if (first.what != 0 && !CachedVariable(first, globals, a, ka))
+    if (first.what != 0 && !CachedVariable(first, first.local ? CurrentLocals() : globals, a, ka))
         return false;
     if (e.shape == 2) {
         const TFastCacheStep &second = e.rpn[1];
         double b = second.value;
         TValueKind kb = KindInteger;
-        if (second.what != 0 && !CachedVariable(second, globals, b, kb))
+        if (second.what != 0 && !CachedVariable(second, second.local ? CurrentLocals() : globals, b, kb))
             return false;
         if (scan) {
             a = 0;

@@ -22,6 +22,13 @@ int32_t CountItemsToNextLabel(int32_t pos, bool inRange);
 bool IsHelperLabelInRange();
 // SkipLineEnds from a word that may be empty: the walk over the empty words.
 void PassLineEnds();
+// A word the line-end walk may pass: a literal (empty or not, as its text says) or a line break.
+inline bool MayBeEmptyWord(TIconCode code)
+{
+    return code / 1000 == CommandBank ? code == LiteralIcon || code == EmptyField || IsLineBreakCode(code)
+                                      : IsLiteralCode(code);
+}
+
 // Passes empty literals and line breaks while items are left; ends with FetchToken.
 // Most calls stand on a statement's first word already, which is only read: the walk is
 // called where the word there may be empty, by the walk's own test.
@@ -30,11 +37,7 @@ inline void SkipLineEnds()
     const TTokenReaderState &r = TokenReaderState();
     const TProgramBuffer &program = ProgramBuffer();
     if (r.RunItemsLeft > 0 && r.RunPos >= 0 && r.RunPos < program.count) {
-        const TIconCode code = program[r.RunPos];
-        const bool mayBeEmpty = code / 1000 == CommandBank
-                                    ? code == LiteralIcon || code == EmptyField || IsLineBreakCode(code)
-                                    : IsLiteralCode(code);
-        if (mayBeEmpty) {
+        if (MayBeEmptyWord(program[r.RunPos])) {
             PassLineEnds();
             return;
         }

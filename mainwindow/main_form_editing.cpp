@@ -291,7 +291,7 @@ void TMainForm::BuildElementMenus()
         pickRows_ = place_.CommandPanelRows;
         for (QAbstractButton *b : pages_[ProgrammingPage]->Buttons(TMainCommand::CommandsPanel))
             b->setDown(true);
-        const int most = place_.CommandPanelLevel >= 1 ? 9 : 2;
+        const int most = PaletteMaxRows(place_.CommandPanelLevel);
         if (pickRows_ != most) {
             SetCommandPaletteRows(most);
             EditorServices().UpdateProgramScrollBars();

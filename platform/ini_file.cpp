@@ -23,6 +23,9 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
+// The value of a key line: what follows its first '=', trimmed.
+std::string_view ValueText(const std::string &line) { return Trim(std::string_view(line).substr(line.find('=') + 1)); }
+
 // Names compare without regard to letter case, in code page 1250, so settings files written
 // elsewhere read the same.
 bool SameName(std::string_view a, std::string_view b)
@@ -173,8 +176,7 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
     int k = findKey(findSection(section), key);
     if (k < 0)
         return std::string(defaultValue);
-    const std::string &text = lines_[static_cast<size_t>(k)].text;
-    return std::string(Trim(std::string_view(text).substr(text.find('=') + 1)));
+    return std::string(ValueText(lines_[static_cast<size_t>(k)].text));
 }
 
 ShortString TIniFile::ReadShortString(std::string_view section, std::string_view key,
@@ -241,7 +243,7 @@ std::vector<std::pair<std::string, std::string>> TIniFile::ReadSectionValues(std
             folded = DecodeCodePage(l.key).toUpper().toStdString();
         if (!seen.insert(std::move(folded)).second)
             continue;
-        values.emplace_back(l.key, std::string(Trim(std::string_view(l.text).substr(l.text.find('=') + 1))));
+        values.emplace_back(l.key, std::string(ValueText(l.text)));
     }
     return values;
 }
