@@ -1,6 +1,8 @@
 // Runs the built program unattended, as a scheduled job would: "tamrie FILE.TPR /R /E err stamp".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -48,7 +50,7 @@ protected:
     bool run(const QStringList &arguments, const QString &workingFolder = QString())
     {
         QProcess process;
-        process.setProcessEnvironment(tamrie::test::UnattendedEnvironment(dir.path()));
+        process.setProcessEnvironment(environment);
         if (!workingFolder.isEmpty())
             process.setWorkingDirectory(workingFolder);
         process.start(Binary, arguments);
@@ -58,12 +60,15 @@ protected:
             return false;
         }
         exitCode = process.exitCode();
+        errorOutput = process.readAllStandardError();
         return process.exitStatus() == QProcess::NormalExit;
     }
     QString file(const char *name) const { return dir.file(name); }
 
     TempDir dir;
+    QProcessEnvironment environment = tamrie::test::UnattendedEnvironment(dir.path());
     int exitCode = -1;
+    QByteArray errorOutput;
 };
 
 TEST_F(UnattendedRun, ProgramThatEndsWell_LeavesAnEmptyErrorFileAndTheStamp)
@@ -129,6 +134,27 @@ TEST_F(UnattendedRun, UnattendedCopyRunsItselfEvenWhenACopyRuns)
     ASSERT_TRUE(run({program, "/R", "/E", file("err"), file("stamp")}));
     EXPECT_EQ(dir.read("stamp").size(), 23);
     EXPECT_TRUE(received.empty());
+}
+
+// The dynamic loader names every library it starts, the ones opened while running too: an empty
+// program's whole run starts none of Qt Multimedia, which waits for the first sound or video.
+TEST_F(UnattendedRun, EmptyProgramsRun_LoadsNoneOfQtMultimedia)
+{
+    const QString program = writeProgram("EMPTY", {});
+    environment.insert("LD_DEBUG", "libs");
+    ASSERT_TRUE(run({program, "/R", "/E", file("err"), file("stamp")}));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(dir.read("stamp").size(), 23);
+    QByteArrayList started;
+    for (const QByteArray &line : errorOutput.split('\n'))
+        if (line.contains("calling init:"))
+            started.append(line.mid(line.indexOf("calling init:") + 13).trimmed());
+    ASSERT_TRUE(std::any_of(started.begin(), started.end(), [](const QByteArray &l) { return l.contains("/libQt6Core"); }))
+        << "the loader's log is not there";
+    for (const QByteArray &library : started) {
+        EXPECT_FALSE(library.contains("/libQt6Multimedia")) << library.toStdString();
+        EXPECT_FALSE(library.contains("/libtamrie_media_qt")) << library.toStdString();
+    }
 }
 
 } // namespace
