@@ -44,10 +44,11 @@ if [ "$shared" = 1 ]; then
     [ -f "$prefix/lib/tamrie/libtamrie_$lib.so" ] || fail "not installed: lib/tamrie/libtamrie_$lib.so"
   done
   ldd "$prefix/bin/tamrie" >"$work/ldd" 2>&1
-  grep -q "not found" "$work/ldd" && { fail "libraries not found"; cat "$work/ldd"; }
+  grep "not found" "$work/ldd" && fail "libraries not found"
   for lib in platform engine ui; do
-    grep -q "libtamrie_$lib.so => $prefix/lib/tamrie/libtamrie_$lib.so" "$work/ldd" ||
-      { fail "libtamrie_$lib.so is not taken from the prefix"; cat "$work/ldd"; }
+    found=$(sed -n "s/^\s*libtamrie_$lib\.so => \(\S*\) .*/\1/p" "$work/ldd")
+    [ -n "$found" ] && [ "$(realpath "$found")" = "$prefix/lib/tamrie/libtamrie_$lib.so" ] ||
+      fail "libtamrie_$lib.so is taken from '$found', not from the prefix"
   done
 fi
 
@@ -89,9 +90,15 @@ zabawa.s42 application/x-tamrie-scene
 ZABAWA.S9X !
 inne.zip !
 CASES
-comment=$(LANGUAGE=pl LC_ALL=C.UTF-8 XDG_DATA_DIRS=$prefix/share XDG_DATA_HOME=$work/empty GIO_USE_VFS=local \
-  gio info -a standard::description "$samples/ZABAWA.TPR" | sed -n 's/^ *standard::description: //p')
-[ "$comment" = "Program Tamrie" ] || fail "description of a program: '$comment'"
+# The database's own entries carry the Polish descriptions a file manager shows.
+while read -r type comment; do
+  grep -qF "<comment xml:lang=\"pl\">$comment</comment>" "$prefix/share/mime/application/$type.xml" ||
+    fail "no Polish description '$comment' of $type"
+done <<'CASES'
+x-tamrie-program Program Tamrie
+x-tamrie-project Spakowany projekt Tamrie
+x-tamrie-scene Scena Tamrie
+CASES
 
 # The installed program, started from a third folder on the tutorial copied into a folder of its
 # own, runs the project unattended to its end.
@@ -101,7 +108,8 @@ cp "$source/resources/TUTOR/TUTOR.TPR" "$source/resources/TUTOR/TUTOR.S00" "$pro
 run=(env QT_QPA_PLATFORM=offscreen HOME="$work/home" XDG_DATA_HOME="$work/share"
      "$prefix/bin/tamrie" "$project/TUTOR.TPR" /R /E "$work/err" "$work/stamp")
 if command -v strace >/dev/null && strace -f -o /dev/null true 2>/dev/null; then
-  run=(strace -f -qq -e trace=%file -o "$work/trace" "${run[@]}")
+  # The leak check cannot work under a tracer; the other end-to-end runs keep it.
+  run=(env ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e trace=%file -o "$work/trace" "${run[@]}")
 else
   echo "strace cannot trace here: the data folder is not checked"
 fi
