@@ -4,11 +4,15 @@
 # types and their database, the icons, and the installed program itself, started on a project of
 # another folder, running it unattended with its libraries and data taken from the prefix.
 #
-#   installed_prefix_test.sh BUILD_DIR SOURCE_DIR SHARED_LIBS(0|1)
+#   installed_prefix_test.sh BUILD_DIR SOURCE_DIR SHARED_LIBS(0|1) [PACKAGE.deb]
+#
+# With a Debian package the prefix is the package's content, unpacked, and its control fields
+# are checked too.
 set -uo pipefail
 build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
 shared=$3
+package=${4:+$(realpath "$4")}
 
 work=$(mktemp -d /tmp/tamrie-install.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -18,7 +22,18 @@ failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 check() { local what=$1; shift; "$@" >"$work/out" 2>&1 || { fail "$what"; cat "$work/out"; }; }
 
-if ! DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1; then
+if [ -n "$package" ]; then
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+  [ "$(basename "$package")" = "tamrie_${version}_$(dpkg --print-architecture).deb" ] ||
+    fail "package file name $(basename "$package")"
+  depends=$(dpkg-deb --field "$package" Depends)
+  # Those opened by name on first use and the data packages by hand, the linked ones found.
+  for p in libcurl4 libfluidsynth3 fonts-liberation fonts-dejavu-core qt6-translations-l10n \
+      libqt6widgets6 libqt6multimedia6 libminizip1; do
+    [[ ", $depends," == *", $p"[\ ,]* ]] || fail "the package does not depend on $p: $depends"
+  done
+  dpkg-deb -x "$package" "$root" || { echo "FAILED: dpkg-deb -x"; exit 1; }
+elif ! DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1; then
   cat "$work/install.log"
   echo "FAILED: cmake --install"
   exit 1
@@ -38,18 +53,19 @@ check "xmllint" xmllint --noout "$prefix/share/mime/packages/tamrie.xml"
 # The installed executable finds its libraries from its own place, never from the build tree.
 runpath=$(readelf -d "$prefix/bin/tamrie" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p;s/.*(RPATH).*\[\(.*\)\]/\1/p')
 case "$runpath" in *"$build"*|*"$source"*) fail "the installed executable's search path names the build: $runpath" ;; esac
+ldd "$prefix/bin/tamrie" >"$work/ldd" 2>&1
+grep "not found" "$work/ldd" && fail "libraries not found"
 if [ "$shared" = 1 ]; then
   [ "$runpath" = '$ORIGIN/../lib/tamrie' ] || fail "search path of the installed executable: '$runpath'"
   for lib in platform engine ui; do
     [ -f "$prefix/lib/tamrie/libtamrie_$lib.so" ] || fail "not installed: lib/tamrie/libtamrie_$lib.so"
-  done
-  ldd "$prefix/bin/tamrie" >"$work/ldd" 2>&1
-  grep "not found" "$work/ldd" && fail "libraries not found"
-  for lib in platform engine ui; do
     found=$(sed -n "s/^\s*libtamrie_$lib\.so => \(\S*\) .*/\1/p" "$work/ldd")
     [ -n "$found" ] && [ "$(realpath "$found")" = "$prefix/lib/tamrie/libtamrie_$lib.so" ] ||
       fail "libtamrie_$lib.so is taken from '$found', not from the prefix"
   done
+else
+  [ -z "$runpath" ] || fail "an executable with the layers inside has a search path: '$runpath'"
+  [ ! -e "$prefix/lib" ] || fail "libraries installed beside an executable that holds them: $(ls -R "$prefix/lib")"
 fi
 
 # The types of the files a double click opens, from a database made only of the prefix's files
