@@ -40,7 +40,7 @@ elif ! DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log"
 fi
 
 # What the program and the desktop need, where they look for it.
-for f in bin/tamrie share/applications/tamrie.desktop share/mime/packages/tamrie.xml \
+for f in bin/tamrie lib/tamrie/libtamrie_media_qt.so share/applications/tamrie.desktop share/mime/packages/tamrie.xml \
     share/tamrie/TAMRIE.w01 share/tamrie/TUTOR/TUTOR.TPR share/tamrie/TUTOR/TUTOR.S00 \
     share/tamrie/resources/help/index.html \
     share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/tamrie.png; do
@@ -55,6 +55,8 @@ runpath=$(readelf -d "$prefix/bin/tamrie" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1
 case "$runpath" in *"$build"*|*"$source"*) fail "the installed executable's search path names the build: $runpath" ;; esac
 ldd "$prefix/bin/tamrie" >"$work/ldd" 2>&1
 grep "not found" "$work/ldd" && fail "libraries not found"
+# Qt Multimedia's module, opened at the first sound or video, finds its libraries too.
+ldd "$prefix/lib/tamrie/libtamrie_media_qt.so" 2>&1 | grep "not found" && fail "libraries of the media module not found"
 if [ "$shared" = 1 ]; then
   [ "$runpath" = '$ORIGIN/../lib/tamrie' ] || fail "search path of the installed executable: '$runpath'"
   for lib in platform engine ui; do
@@ -65,7 +67,8 @@ if [ "$shared" = 1 ]; then
   done
 else
   [ -z "$runpath" ] || fail "an executable with the layers inside has a search path: '$runpath'"
-  [ ! -e "$prefix/lib" ] || fail "libraries installed beside an executable that holds them: $(ls -R "$prefix/lib")"
+  others=$(cd "$prefix/lib" && find . ! -type d ! -path ./tamrie/libtamrie_media_qt.so)
+  [ -z "$others" ] || fail "libraries installed beside an executable that holds them: $others"
 fi
 
 # The types of the files a double click opens, from a database made only of the prefix's files
