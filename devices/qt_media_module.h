@@ -47,8 +47,8 @@ public:
     // Whether the machine has an audio output; asked once, then remembered.
     virtual bool HasAudioOutput() = 0;
     // A player of the file, null when the player refuses it at once. ended is called from the
-    // player's signals whenever the medium runs out, fails or reaches the end of its range; a
-    // call after the first is harmless to the caller's bookkeeping, which counts one end.
+    // player's signals when the medium runs out, fails or reaches the end of its range; it may
+    // come more than once, and the device makes one end notice of a play.
     virtual std::unique_ptr<TQtMediaPlayer> OpenPlayer(const QString &path, std::function<void()> ended) = 0;
     // The length of a file without playing it; -1 when it cannot be measured.
     virtual int32_t FileLengthMs(const QString &path) = 0;
