@@ -90,6 +90,7 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
 
 void TAboutForm::ShowOver(QWidget *window)
 {
+    opener_ = window;
     QRect r(QPoint(0, 0), frameGeometry().size());
     if (window && window->isVisible())
         r.moveCenter(window->frameGeometry().center());
@@ -98,6 +99,8 @@ void TAboutForm::ShowOver(QWidget *window)
     move(r.topLeft());
     show();
     raise();
+    // Any key ends it, so it takes the keys.
+    activateWindow();
 }
 
 void TAboutForm::keyPressEvent(QKeyEvent *event)
@@ -119,6 +122,9 @@ void TAboutForm::hideEvent(QHideEvent *event)
     if (keyWatch_)
         QCoreApplication::instance()->removeEventFilter(keyWatch_.get());
     QDialog::hideEvent(event);
+    // The keys go back to the window it stood over.
+    if (opener_ && opener_->isVisible() && (!QApplication::activeWindow() || QApplication::activeWindow() == this))
+        opener_->activateWindow();
 }
 
 bool TAboutForm::eventFilter(QObject *watched, QEvent *event)

@@ -7,6 +7,7 @@
 #include "core/command_codes.h"
 #include "mainwindow/main_form_model.h"
 #include "platform/codepage.h"
+#include "platform/file_system.h"
 
 namespace tamrie {
 
@@ -88,7 +89,7 @@ TMenuItemSpec NewItem(int caption, C command)
 // about item are the Building page's. The web pages stay while the WWW and News menus hide.
 TMenuSpec HelpMenu(int caption, int contextHelp, int contents)
 {
-    return Menu(caption, {Item(3110, C::Tutorial), Separator(), Item(contextHelp, C::ContextHelp, "Ctrl+F1"),
+    return Menu(caption, {Item(3110, C::Tutorial), Separator(), Item(contextHelp, C::ContextHelp, "Ctrl+F1; F1"),
                           Item(contents, C::HelpContents, "Ctrl+Alt+F1"), Separator(), WebItem(332, 0),
                           WebItem(5508, 13), WebItem(5510, 14), Separator(), Item(74, C::About)});
 }
@@ -344,10 +345,26 @@ std::vector<ShortString> RecentListFromHistory(const std::vector<std::pair<std::
     return recent;
 }
 
-void AddRecentPath(std::vector<ShortString> &recent, const ShortString &path)
+ShortString RecentProgramPath(const ShortString &path)
 {
-    if (path.empty())
+    const QString stored = ToQString(path);
+    const qsizetype slash = std::max(stored.lastIndexOf(QLatin1Char('/')), stored.lastIndexOf(QLatin1Char('\\')));
+    if (stored.isEmpty() || stored.indexOf(QLatin1Char('.'), slash + 1) >= 0)
+        return path;
+    // A program named without its extension (the project of a scene, say) is listed as the
+    // program file it names, spelled as on disk; one never saved keeps its name.
+    const QString file = stored + QStringLiteral(".TPR");
+    if (!FileExists(file))
+        return path;
+    const QString onDisk = ResolvePath(file);
+    return ToShortString(stored + onDisk.mid(onDisk.lastIndexOf(QLatin1Char('.'))));
+}
+
+void AddRecentPath(std::vector<ShortString> &recent, const ShortString &given)
+{
+    if (given.empty())
         return;
+    const ShortString path = RecentProgramPath(given);
     const QString wanted = ToQString(path);
     std::erase_if(recent, [&](const ShortString &s) { return ToQString(s).compare(wanted, Qt::CaseInsensitive) == 0; });
     recent.insert(recent.begin(), path);
