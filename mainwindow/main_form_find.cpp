@@ -143,9 +143,6 @@ void TMainForm::BuildFindWindows()
     }
     // The find-sequence window is made hidden and stays so: no command opens it.
     new TFindSequenceForm(this);
-    // F3 searches on as Ctrl+F3 does.
-    for (QAction *action : menus_->Actions(TMainCommand::FindNext))
-        action->setShortcuts({QKeySequence(QStringLiteral("Ctrl+F3")), QKeySequence(Qt::Key_F3)});
 }
 
 void TMainForm::FindFromElementMenu(int32_t index)

@@ -165,8 +165,12 @@ void TMainForm::ApplyPageMenus()
         for (QMenu *menu : menus)
             bar->addMenu(menu);
     }
-    if (page != BuildingPage)
+    if (page != BuildingPage) {
         switcherTag_ = -1;
+        // The keys of the other pages are the window's, not the hidden scene number's.
+        if (QLineEdit *number = pages_[BuildingPage]->NumberEdit(); number && number->hasFocus())
+            number->clearFocus();
+    }
     RefreshModeMarks();
     UpdateCaption();
     ShowHintInStatusBar();

@@ -149,7 +149,7 @@ std::vector<TMenuSpec> ProgrammingMenus()
             Menu(180, {Item(190, C::Undo, "Ctrl+Z"), Separator(), Item(2532, C::SelectBlock),
                        Item(3014, C::SelectLines), Item(3016, C::SelectAll), Separator(), Item(192, C::Cut, "Ctrl+X"),
                        Item(194, C::Copy, "Ctrl+C"), Item(196, C::Paste, "Ctrl+V"), Item(198, C::Delete, "Ctrl+Del"),
-                       Separator(), Item(260, C::Find, "Ctrl+F"), Item(264, C::FindNext, "Ctrl+F3"),
+                       Separator(), Item(260, C::Find, "Ctrl+F"), Item(264, C::FindNext, "Ctrl+F3; F3"),
                        Item(268, C::FindPrevious, "Shift+F3"), Separator(), Item(258, C::DrawBank),
                        Item(262, C::ResourceTable), Item(266, C::AreaTable, "", true)}),
             ModesMenu(),

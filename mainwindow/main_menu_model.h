@@ -45,6 +45,7 @@ struct TMenuItemSpec {
     // UI text numbers; Caption 0 is an item without caption, Hint 0 an item without hint.
     int Caption = 0;
     int Hint = 0;
+    // The keys, "; " between two that do the same; the first is the one the menu shows.
     const char *Shortcut = "";
     bool Hidden = false;
     TMainCommand Command = TMainCommand::None;

@@ -120,12 +120,24 @@ TEST_F(MarksAndSaves, ThePictureEditorClosedWithoutDrawingMarksNothing)
         {"Building page's Draw item", BuildingPage, true},
         {"Programming page's Draw item", ProgrammingPage, true},
     };
+    // A program of its own file, as the child opened it.
+    {
+        TCurrent<TDocument>::Scoped scratch;
+        ProgramBuilder().add({CmdLeft, EndOfLine, CmdStep}).install();
+        ASSERT_TRUE(WriteProgramFile(ToShortString(installed.file(QStringLiteral("las.TPR")))));
+    }
+    ASSERT_TRUE(OpenProject(ToShortString(installed.file(QStringLiteral("las.TPR")))));
     for (const TCase &c : cases) {
         ASSERT_TRUE(form.ChangePage(c.Page));
         SetProgramModified(false);
         SetSceneModified(false);
-        test::AnswerWhenShown<TPictureEditor> editor(
-            [](TPictureEditor &e) { dynamic_cast<TPictureEditorForm &>(e).Run(TPaintCommand::FileExit); });
+        test::AnswerWhenShown<TPictureEditor> editor([](TPictureEditor &e) {
+            auto &w = dynamic_cast<TPictureEditorForm &>(e);
+            QApplication::processEvents();
+            QTest::mouseMove(w.CanvasWidget().viewport(), QPoint(30, 30));
+            QApplication::processEvents();
+            w.close();
+        });
         if (c.Menu)
             PageItem(c.Page, TMainCommand::DrawBank)->trigger();
         else
