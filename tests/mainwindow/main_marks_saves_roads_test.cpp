@@ -32,6 +32,7 @@
 #include "platform/codepage.h"
 #include "platform/file_system.h"
 #include "platform/host.h"
+#include "support/picture_editor_strokes.h"
 #include "support/programming_page_window.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
@@ -197,8 +198,9 @@ TEST_F(MarksAndSaves, CancelAtTheSceneQuestionOfAPageChangeKeepsThePageAndTheSce
         if (!c.Changes) {
             EXPECT_TRUE(SceneState().SceneModified) << road;
             EXPECT_NE(SceneState().SceneRecord.cell(2, 3), 61) << road << ": the cleared scene stays";
-            if (road == "scene editor's Cancel button")
+            if (road == "scene editor's Cancel button") {
                 EXPECT_TRUE(Button(BuildingPage, TMainCommand::CancelScene)->isVisible()) << road;
+            }
             // No answer the second time: the child goes back by No.
             host.answer(TMsgAnswer::No);
             ASSERT_TRUE(form.ChangePage(ProgrammingPage)) << road;
@@ -207,8 +209,9 @@ TEST_F(MarksAndSaves, CancelAtTheSceneQuestionOfAPageChangeKeepsThePageAndTheSce
         // Back on the Building page the scene is the stored one (saved cleared after Yes).
         ASSERT_TRUE(form.ChangePage(BuildingPage));
         EXPECT_EQ(SceneState().SceneRecord.cell(2, 3) == 61, c.Answer != TMsgAnswer::Yes) << road;
-        if (c.Answer == TMsgAnswer::Yes)
+        if (c.Answer == TMsgAnswer::Yes) {
             ASSERT_EQ(WriteSceneFile(ToShortString(scene).view(), stored), TSceneFileResult::Ok);
+        }
     }
 }
 
@@ -253,10 +256,7 @@ TEST_F(MarksAndSaves, ADefaultBankDrawnAndSavedOpensTheBankDialogInTheUsersDataF
     test::AnswerWhenShown<TPictureEditor> editor([&](TPictureEditor &e) {
         auto &window = dynamic_cast<TPictureEditorForm &>(e);
         opened = ToQString(window.CurrentFileName());
-        window.SelectToolByTag(PixelsTool);
-        SetForeColor(PaintContext(), PaletteIndexWord(12));
-        QTest::mouseClick(window.CanvasWidget().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 15));
-        window.Run(TPaintCommand::FileSave);
+        test::DrawPixelAndSave(window, QPoint(20, 15), 12);
         // Closing asks about the drawing left unsaved: not saved.
         host.answer(TMsgAnswer::No);
         window.Run(TPaintCommand::FileExit);
