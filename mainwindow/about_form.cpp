@@ -90,7 +90,6 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
 
 void TAboutForm::ShowOver(QWidget *window)
 {
-    opener_ = window;
     QRect r(QPoint(0, 0), frameGeometry().size());
     if (window && window->isVisible())
         r.moveCenter(window->frameGeometry().center());
@@ -122,9 +121,6 @@ void TAboutForm::hideEvent(QHideEvent *event)
     if (keyWatch_)
         QCoreApplication::instance()->removeEventFilter(keyWatch_.get());
     QDialog::hideEvent(event);
-    // The keys go back to the window it stood over.
-    if (opener_ && opener_->isVisible() && (!QApplication::activeWindow() || QApplication::activeWindow() == this))
-        opener_->activateWindow();
 }
 
 bool TAboutForm::eventFilter(QObject *watched, QEvent *event)

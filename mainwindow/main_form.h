@@ -274,6 +274,9 @@ private:
     void ShowBuildingButtons();
     void SortValueIcons(bool byName);
     bool FindReplaceVisible() const;
+    // A window shown over this one closed: the keys come back here unless another window has
+    // them.
+    void KeysBackAfterHide(QWidget *hidden);
     // F1 in a window with a Help button does what that button does.
     bool PressHelpButtonOnF1(QObject *watched, const QKeyEvent *key);
     void ProcessHandOverQueue();

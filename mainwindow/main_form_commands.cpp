@@ -111,6 +111,7 @@ void TMainForm::HandleCommand(TMainCommand command, QAction *action)
         case TMainCommand::CharacterTable:
             CancelPendingEdit();
             CharacterTableForm().ShowTable();
+            CharacterTableForm().activateWindow();
             break;
         default: break;
         }

@@ -377,6 +377,7 @@ void TMainForm::HelpersButtonClick()
     CancelPendingEdit();
     HelpersState().EditInsertPosition = -1;
     helpers_->RefreshAndShow();
+    helpers_->activateWindow();
 }
 
 void TMainForm::HelpersButtonRightClick()

@@ -135,6 +135,7 @@ void TMainForm::BuildFindWindows()
                 return;
             HelpersState().EditInsertPosition = index;
             helpers->RefreshAndShow();
+            helpers->activateWindow();
         };
         elementMenus_->HelperProperties = [properties](int32_t index) {
             if (!RunFlags().RunActive)
@@ -153,6 +154,7 @@ void TMainForm::FindFromElementMenu(int32_t index)
     // starts with the block itself, wherever in it the menu was opened.
     const TProgramViewState &view = ProgramViewState();
     find_->OpenFind(view.hasSelection() ? view.SelectionFrom : index);
+    find_->activateWindow();
 }
 
 bool TMainForm::RunFindItem(TMainCommand item)
@@ -161,6 +163,8 @@ bool TMainForm::RunFindItem(TMainCommand item)
     case TMainCommand::Find:
         CancelPendingEdit();
         find_->OpenFind(-1);
+        // The child types what to find at once.
+        find_->activateWindow();
         return true;
     case TMainCommand::FindNext:
         CancelPendingEdit();

@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QPointer>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "core/document.h"
@@ -339,6 +341,27 @@ bool TMainForm::event(QEvent *event)
     return QMainWindow::event(event);
 }
 
+void TMainForm::KeysBackAfterHide(QWidget *hidden)
+{
+    // Menus, drop-downs and tool tips never had the keys.
+    if (hidden == this || !hidden->isWindow() || hidden->windowType() == Qt::Popup || hidden->windowType() == Qt::ToolTip)
+        return;
+    // Once the window system has taken the keys from the window that closed: when no other
+    // window took them, they come back here.
+    QTimer::singleShot(0, this, [this, hidden = QPointer<QWidget>(hidden)] {
+        const QWidget *active = QApplication::activeWindow();
+        if ((active && active != hidden && active->isVisible()) || (hidden && hidden->isVisible()))
+            return;
+        // A modal window keeps the keys while it is open.
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            modal->activateWindow();
+            return;
+        }
+        if (isVisible() && !isMinimized())
+            activateWindow();
+    });
+}
+
 bool TMainForm::PressHelpButtonOnF1(QObject *watched, const QKeyEvent *key)
 {
     if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || !watched->isWidgetType())
@@ -402,6 +425,8 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
                     return true;
                 }
     }
+    if (event->type() == QEvent::Hide && watched->isWidgetType())
+        KeysBackAfterHide(static_cast<QWidget *>(watched));
     // A key goes first to the focus widget (the window itself when none has the focus); the
     // window previews it there, once.
     const QWidget *first = QApplication::focusWidget() ? QApplication::focusWidget() : this;

@@ -25,6 +25,9 @@
 #include "core/run_flags.h"
 #include "core/scene_file.h"
 #include "core/ui_text.h"
+#include "editor/character_table_dialog.h"
+#include "editor/find_replace_form.h"
+#include "editor/helpers_form.h"
 #include "editor/resource_table_form.h"
 #include "interpreter/run_window.h"
 #include "interpreter/step_loop.h"
@@ -165,6 +168,38 @@ TEST_F(KeysAndFocus, TheHousekeepingTickGivesTheKeysToTheShownWindowOnlyWhileThe
     EXPECT_EQ(FocusWindow(), HandleOf(AboutFormIfAny()));
     AboutFormIfAny()->hide();
     run.hide();
+}
+
+TEST_F(KeysAndFocus, TheToolWindowsOfTheProgrammingPageTakeTheKeysAndGiveThemBack)
+{
+    form.ChangePage(ProgrammingPage);
+    ActivateMain();
+    struct TCase {
+        const char *Window;
+        std::function<void()> Open;
+        std::function<QWidget *()> Shown;
+    };
+    const TCase cases[] = {
+        {"find", [this] { form.Menus().Actions(TMainCommand::Find).first()->trigger(); },
+         [this]() -> QWidget * { return form.FindReplaceForm(); }},
+        {"helpers", [this] { QTest::mouseClick(Button(TMainCommand::HelpersList), Qt::LeftButton); },
+         [this]() -> QWidget * { return form.HelpersForm(); }},
+        {"character table", [this] { form.Menus().Actions(TMainCommand::CharacterTable).first()->trigger(); },
+         []() -> QWidget * { return &CharacterTableForm(); }},
+    };
+    for (const TCase &c : cases) {
+        c.Open();
+        QApplication::processEvents();
+        QWidget *window = c.Shown();
+        ASSERT_TRUE(window && window->isVisible()) << c.Window;
+        EXPECT_EQ(FocusWindow(), HandleOf(window)) << c.Window;
+        window->close();
+        // The window system takes the keys from the closed window, then gives them back.
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(FocusWindow(), HandleOf(&form)) << c.Window << " gave the keys back";
+        ActivateMain();
+    }
 }
 
 TEST_F(KeysAndFocus, AModalQuestionHasTheKeyboard)
