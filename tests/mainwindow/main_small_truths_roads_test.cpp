@@ -93,7 +93,8 @@ TEST_F(SmallTruths, TheFileDialogsListSizesDatesAndTypesInPolish)
         ASSERT_NE(files, nullptr);
         // The file list is read in the background, as the dialog shows it.
         const QModelIndex source = files->index(folder.file("ogrod.S00"));
-        QTest::qWaitFor([&] { return files->index(folder.file("ogrod.S00")).isValid() && !files->type(source).isEmpty(); });
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return files->index(folder.file("ogrod.S00")).isValid() && !files->type(source).isEmpty(); }));
         const QModelIndex row = model->mapFromSource(files->index(folder.file("ogrod.S00")));
         size = model->index(row.row(), 1, row.parent()).data().toString();
         when = model->index(row.row(), 3, row.parent()).data().toString();
