@@ -8,6 +8,7 @@
 #include "mainwindow/main_form_model.h"
 #include "platform/codepage.h"
 #include "platform/file_system.h"
+#include "platform/ini_file.h"
 
 namespace tamrie {
 
@@ -343,6 +344,17 @@ std::vector<ShortString> RecentListFromHistory(const std::vector<std::pair<std::
         recent.push_back(path);
     }
     return recent;
+}
+
+std::vector<ShortString> ReadRecentList(const TIniFile &file, int count)
+{
+    std::vector<std::pair<std::string, std::string>> history;
+    for (int n = 1; n <= count; ++n) {
+        const std::string key = "File" + std::to_string(n);
+        if (file.ValueExists("History", key))
+            history.emplace_back(key, file.ReadString("History", key, ""));
+    }
+    return RecentListFromHistory(history, count);
 }
 
 ShortString RecentProgramPath(const ShortString &path)
