@@ -42,9 +42,12 @@ std::unique_ptr<QTranslator> LoadQtPolishTexts()
 
 } // namespace
 
-TApplicationStart::TApplicationStart(const QStringList &arguments)
+TApplicationStart::TApplicationStart(const QStringList &arguments) : previousLocale_(std::make_unique<QLocale>())
 {
     qtTexts_ = LoadQtPolishTexts();
+    // Qt's own windows (the file dialogs' types of files, say) speak Polish whatever the
+    // machine's locale; the C library's number format stays as it is.
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     InitPaths();
     // The settings file is read once for the whole start: the settings, the main window's
     // recent list and its placement all come from this reading.
@@ -99,6 +102,7 @@ TApplicationStart::~TApplicationStart()
     mainForm_.reset();
     if (qtTexts_)
         QCoreApplication::removeTranslator(qtTexts_.get());
+    QLocale::setDefault(*previousLocale_);
 }
 
 } // namespace tamrie

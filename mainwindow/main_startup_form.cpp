@@ -28,6 +28,7 @@
 #include "editor/value_icon_dialog.h"
 #include "editor/value_rename.h"
 #include "mainwindow/item_bank_window.h"
+#include "mainwindow/main_pages_widget.h"
 #include "mainwindow/scene_pages.h"
 #include "editor/program_view_widget.h"
 #include "interpreter/run_messages.h"
@@ -286,6 +287,12 @@ void TMainForm::InitializeMainWindow(const QStringList &arguments, const TIniFil
     // 12. The help file: it names our own pages, shipped with its keyword index beside them.
     helpFile_ = ProgramFolder() + QStringLiteral("resources/help/TAMRIE.CHM");
     HelpBinding().SetHelpFile(helpFile_);
+    // The help stands beside the window, or over its lower part: the page's toolbar stays in
+    // sight.
+    HelpBinding().SetMainWindow(this, [this] {
+        const QWidget *toolbar = pages_[static_cast<size_t>(place_.Page)]->Toolbar();
+        return toolbar->mapToGlobal(QPoint(0, toolbar->height())).y() - 1;
+    });
     // 13. - 15.
     ProgramBuffer().clear();
     ResetProgramViewScroll();
