@@ -364,23 +364,32 @@ TPdfImage FirstPdfImage(const QByteArray &pdf)
     return image;
 }
 
+// The print dialog confirmed on a printer that writes a PDF file.
+struct TPdfPrinting {
+    test::TempDir dir;
+    test::ScriptedHost host;
+    TScopedHost scoped{host};
+    TQtPrinterProvider provider{dir.file("program.pdf")};
+    std::unique_ptr<TPrinterDevice> Choose()
+    {
+        host.answerPrint(true);
+        return provider.ChoosePrinter();
+    }
+};
+
 TEST_F(ProgramPrint, Printer_PdfFirstPageShowsTheFirstRowOfIcons)
 {
     ProgramBuilder b;
     for (int r = 0; r < 3; ++r)
         b.add({CmdStep, CmdLeft, BlockOpen, EndOfLine});
     program(b);
-    test::TempDir dir;
-    test::ScriptedHost host;
-    host.answerPrint(true);
-    TScopedHost scoped(host);
-    TQtPrinterProvider provider(dir.file("program.pdf"));
-    std::unique_ptr<TPrinterDevice> printer = provider.ChoosePrinter();
+    TPdfPrinting pdf;
+    std::unique_ptr<TPrinterDevice> printer = pdf.Choose();
     ASSERT_TRUE(printer);
     TPrintOptions o;
     ASSERT_EQ(PrintPagesOnPrinter(*printer, 0, lastCell(), o), 1);
     const TPageLayout layout = LayoutPage(0, lastCell(), 0, -1, o);
-    const TPdfImage image = FirstPdfImage(dir.read("program.pdf"));
+    const TPdfImage image = FirstPdfImage(pdf.dir.read("program.pdf"));
     ASSERT_EQ(image.Width, layout.Page.width());
     ASSERT_EQ(image.Height, layout.Page.height());
     ASSERT_EQ(image.Rgb.size(), image.Width * image.Height * 3);
@@ -400,12 +409,8 @@ TEST_F(ProgramPrint, Printer_PdfFirstPageShowsTheFirstRowOfIcons)
 TEST_F(ProgramPrint, Printer_PdfPagesAreFilledDownToTheMarginsInThePrintersDots)
 {
     rows(400);
-    test::TempDir dir;
-    test::ScriptedHost host;
-    host.answerPrint(true);
-    TScopedHost scoped(host);
-    TQtPrinterProvider provider(dir.file("program.pdf"));
-    std::unique_ptr<TPrinterDevice> printer = provider.ChoosePrinter();
+    TPdfPrinting pdf;
+    std::unique_ptr<TPrinterDevice> printer = pdf.Choose();
     ASSERT_TRUE(printer);
     const TPrinterMetrics page = printer->Metrics();
     EXPECT_EQ(page.DeviceDpi, 1200);
@@ -423,8 +428,7 @@ TEST_F(ProgramPrint, Printer_PdfPagesAreFilledDownToTheMarginsInThePrintersDots)
         EXPECT_LE(heights[0], page.VertRes - margin);
         EXPECT_GT(heights[0], page.VertRes - margin - ViewCellHeight) << "no more than a row's room stays empty";
         EXPECT_EQ(PrintPagesOnPrinter(*printer, 0, lastCell(), o), static_cast<int>(heights.size()));
-        host.answerPrint(true);
-        printer = provider.ChoosePrinter();
+        printer = pdf.Choose();
         ASSERT_TRUE(printer);
     }
 }
@@ -432,12 +436,8 @@ TEST_F(ProgramPrint, Printer_PdfPagesAreFilledDownToTheMarginsInThePrintersDots)
 TEST_F(ProgramPrint, Printer_PdfHoldsAPageForEveryLayoutPage)
 {
     rows(200);
-    test::TempDir dir;
-    test::ScriptedHost host;
-    host.answerPrint(true);
-    TScopedHost scoped(host);
-    TQtPrinterProvider provider(dir.file("program.pdf"));
-    std::unique_ptr<TPrinterDevice> printer = provider.ChoosePrinter();
+    TPdfPrinting pdf;
+    std::unique_ptr<TPrinterDevice> printer = pdf.Choose();
     ASSERT_TRUE(printer);
     TPrintOptions o;
     o.Scale = 500;
@@ -445,9 +445,9 @@ TEST_F(ProgramPrint, Printer_PdfHoldsAPageForEveryLayoutPage)
     const int expected = ForEachPrintPage(0, lastCell(), limit, o, [](const TPageLayout &, int) { return true; });
     ASSERT_GT(expected, 1);
     EXPECT_EQ(PrintPagesOnPrinter(*printer, 0, lastCell(), o), expected);
-    const QByteArray pdf = dir.read("program.pdf");
-    ASSERT_TRUE(pdf.startsWith("%PDF"));
-    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), expected);
+    const QByteArray bytes = pdf.dir.read("program.pdf");
+    ASSERT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), expected);
 }
 
 } // namespace

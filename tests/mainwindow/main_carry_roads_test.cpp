@@ -67,23 +67,7 @@ std::vector<TIconCode> Cells() { return test::ProgramCells(); }
 
 QPoint CellAt(int column, int row) { return QPoint(column * ViewCellWidth + 19, row * ViewCellHeight + 14); }
 
-// Runs a step once a window is up: the timer turns with whichever event loop runs.
-class WhenShown {
-public:
-    WhenShown(std::function<bool()> shown, std::function<void()> step)
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this, shown, step] {
-            if (!shown())
-                return;
-            timer_.stop();
-            step();
-        });
-        timer_.start(0);
-    }
-
-private:
-    QTimer timer_;
-};
+using test::WhenShown;
 
 // The picture of a command as its sheet holds it: commands up to 200150 on the first sheet
 // (the program's bank 200), the others on the second.

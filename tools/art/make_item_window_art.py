@@ -17,35 +17,25 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from raster import (write_bmps, write_png, Raster, CELL_W, CELL_H, BLACK, LIME, RED, BLUE,  # noqa: E402
-                    YELLOW, CYAN, VIOLET, GREEN, ORANGE, NAVY, SILVER)
+from raster import write_bmps, write_png, Raster, CELL_W, CELL_H, LIME, SILVER  # noqa: E402
 from commands import BG, arrow  # noqa: E402
 import toolbar  # noqa: E402
+from make_button_art import bank_picture  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
 OUT = os.path.join(HERE, 'out')
 
 
-def _bank_sheet(r, x0, y0):
-    """A 20x16 sheet of nine small items in a grid, framed in navy."""
-    r.rect(x0, y0, x0 + 19, y0 + 15, BLACK)
-    colours = [LIME, RED, BLUE, YELLOW, CYAN, VIOLET, GREEN, SILVER, ORANGE]
-    for i, c in enumerate(colours):
-        cx, cy = x0 + 1 + (i % 3) * 6, y0 + 1 + (i // 3) * 5
-        r.rect(cx, cy, cx + 4, cy + 3, c)
-    r.frame(x0 - 1, y0 - 1, x0 + 20, y0 + 16, NAVY)
-
-
 def previous_page():
     r = Raster(CELL_W, CELL_H, BG)
-    _bank_sheet(r, 17, 6)
+    bank_picture(r, 16, 5, 22, 18)
     arrow(r, 14, 14, 1, 14, LIME, 6, 2)
     return r
 
 
 def next_page():
     r = Raster(CELL_W, CELL_H, BG)
-    _bank_sheet(r, 2, 6)
+    bank_picture(r, 1, 5, 22, 18)
     arrow(r, 24, 14, 37, 14, LIME, 6, 2)
     return r
 
