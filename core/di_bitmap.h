@@ -52,6 +52,10 @@ struct TPrinterMetrics {
     int PhysicalHeight = 0;
     int HorzRes = 0;
     int VertRes = 0;
+    // The resolution the sizes above are measured in and the printer's own, in dots per inch
+    // (0 when not known): lengths given in the printer's dots are converted by them.
+    int LayoutDpi = 0;
+    int DeviceDpi = 0;
 };
 
 // Where a picture of width x height lands on the printable area: equal margins on both sides

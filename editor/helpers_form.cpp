@@ -162,19 +162,16 @@ THelpersForm::THelpersForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::Win
             b->setToolTip(Ui(hint).section(QLatin1Char('|'), 0, 0));
         return b;
     };
-    // The two buttons show the icons they put into the program.
-    auto iconButton = [&](TIconCode code, int hint) {
+    // The two buttons show the icons they put into the program (drawn when the window shows:
+    // the command pictures are loaded with the program's banks, after the window is made).
+    auto iconButton = [&](int hint) {
         auto *b = button(QString(), hint);
-        TRaster icon(39, 29, ButtonFace);
-        TCanvas canvas(icon);
-        DrawProgramIcon(canvas, code, 0, 0, 0, false, false);
-        b->setIcon(QPixmap::fromImage(icon.wrap().copy()));
         b->setIconSize(QSize(39, 29));
         b->resize(49, 33);
         return b;
     };
-    newButton_ = iconButton(HelperHeader, 4995);
-    callButton_ = iconButton(CmdCallHelper, 4996);
+    newButton_ = iconButton(4995);
+    callButton_ = iconButton(4996);
     countLabel_ = new QLabel(panel_);
     cancelButton_ = button(Ui(6003), 0);
     newButton_->installEventFilter(this);
@@ -260,6 +257,12 @@ bool THelpersForm::eventFilter(QObject *watched, QEvent *event)
 void THelpersForm::showEvent(QShowEvent *event)
 {
     Settings().HelpersPlace.Keep(x(), y(), width(), height());
+    for (const auto &[b, code] : {std::pair{newButton_, HelperHeader}, std::pair{callButton_, CmdCallHelper}}) {
+        TRaster icon(39, 29, ButtonFace);
+        TCanvas canvas(icon);
+        DrawProgramIcon(canvas, code, 0, 0, 0, false, false);
+        b->setIcon(QPixmap::fromImage(icon.wrap().copy()));
+    }
     QWidget::showEvent(event);
 }
 

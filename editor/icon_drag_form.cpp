@@ -224,6 +224,12 @@ TDropReply TIconDragForm::Run(TIconDragTarget &target, const TDragStart &start, 
     show();
     raise();
     grabMouse();
+    // The keys (Esc, Ctrl) go to the page's window while the icon is carried, unless a window
+    // that takes drops of its own has them; a tool window that started the drag and went away
+    // leaves the keyboard to nobody.
+    const QWidget *active = QApplication::activeWindow();
+    if (page_ && (!active || !active->isVisible()))
+        page_->window()->activateWindow();
     follow(start.GlobalPosition, QApplication::mouseButtons());
 
     QEventLoop loop;

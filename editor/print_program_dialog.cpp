@@ -165,6 +165,8 @@ TPrinterMetrics TProgramPrintForm::Metrics() const
     TPrinterMetrics m;
     m.HorzRes = static_cast<int>(page.width());
     m.VertRes = static_cast<int>(page.height());
+    m.LayoutDpi = printer.resolution();
+    m.DeviceDpi = QPrinter(QPrinter::HighResolution).resolution();
     return m;
 }
 
@@ -172,7 +174,7 @@ int TProgramPrintForm::HeightLimit() const
 {
     if (fileRadio_->isChecked())
         return FilePageHeightLimit;
-    return PrinterPageHeightLimit(Metrics().VertRes, Options());
+    return PrinterPageHeightLimit(Metrics(), Options());
 }
 
 void TProgramPrintForm::Relayout()

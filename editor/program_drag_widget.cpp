@@ -8,6 +8,7 @@
 #include "core/interfaces/editor_state.h"
 #include "core/program_file.h"
 #include "core/ui_text.h"
+#include "editor/edit_commands.h"
 #include "editor/editor_helpers.h"
 #include "editor/inplace_edit.h"
 #include "editor/macros.h"
@@ -204,7 +205,21 @@ int32_t TProgramDragger::CarryOutFollowUps(const TDropResult &dropped)
             }
             break;
         case TDropFollowUpKind::StartMacro: Macros().Start(f.Code, 0, f.Index); break;
-        case TDropFollowUpKind::EditDefinition: EditVariableDefinition(f.Index); break;
+        case TDropFollowUpKind::EditDefinition: {
+            const int32_t count = ProgramBuffer().count;
+            EditVariableDefinition(f.Index);
+            // A new icon given up in its dialog went out again: so does the line break its drop
+            // put before it, and the program is as it was before the drop.
+            if (dropped.LineBreakAt >= 0 && dropped.LineBreakAt == f.Index - 1 && ProgramBuffer().count == count - 1 &&
+                IsLineBreakCell(ProgramBuffer().at(dropped.LineBreakAt))) {
+                DeleteCells(dropped.LineBreakAt, 1, false);
+                ShiftMarkedPosition(dropped.Position, -dropped.Inserted);
+                SetProgramModified(dropped.ModifiedBefore);
+                RecomputeProgramLayout();
+                view_->RepaintProgramView();
+            }
+            break;
+        }
         default:
             if (OnFollowUp)
                 OnFollowUp(f);
@@ -269,9 +284,10 @@ TDragResult TProgramDragger::DragFromView(int32_t tag, int32_t index, bool copy,
     const TDragResult result = run(start);
     showDragMode(std::nullopt);
     if (result.RightClick) {
-        // A right click without a move: the menu of what was clicked.
+        // A right click without a move: the menu of what was clicked. The Beginner level has
+        // no block menus, only the edit of a clicked comment or literal.
         ProgramViewControl().InsertPosition = index;
-        if (ProgramViewState().hasSelection())
+        if (ProgramViewState().hasSelection() && ProgramViewControl().AdvancedLevel)
             emit view_->blockMenuRequested(globalPoint, true);
     }
     return result;

@@ -185,6 +185,7 @@ TDropResult DropCommandAt(const TDropRequest &request)
     TDropResult result;
     if (request.Tag == DragCancelledTag)
         return result;
+    result.ModifiedBefore = Document().ProgramModified;
     TProgramBuffer &p = ProgramBuffer();
     TProgramViewState &view = ProgramViewState();
     TProgramViewControl &control = ProgramViewControl();
@@ -358,8 +359,11 @@ TDropResult DropCommandAt(const TDropRequest &request)
             Finish();
             return result;
         }
-        if (hit.PastEnd && code != HelperHeader)
+        if (hit.PastEnd && code != HelperHeader) {
             InsertLineBreakAtDrop(position);
+            if (!moving)
+                result.LineBreakAt = position - 1;
+        }
         const bool newText = !moving && (code == CommentIcon || code == LiteralIcon);
         if ((!moving && IsTextCode(code)) || newText)
             AllocateTextCode(code);

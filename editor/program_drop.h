@@ -62,6 +62,10 @@ struct TDropResult {
     // Where the dropped cells went and how many (the line break included).
     int32_t Position = -1;
     int32_t Inserted = 0;
+    // A new icon dropped below the last row: where its line break went (-1 for none), and the
+    // program's modified mark before the drop, so that an icon given up at once leaves nothing.
+    int32_t LineBreakAt = -1;
+    bool ModifiedBefore = false;
     std::vector<TDropFollowUp> FollowUps;
 
     const TDropFollowUp *Find(TDropFollowUpKind kind) const

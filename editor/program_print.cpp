@@ -162,9 +162,18 @@ TPageLayout LayoutPage(int32_t first, int32_t last, int32_t rangeFirst, int heig
     return layout;
 }
 
-int PrinterPageHeightLimit(int pageHeight, const TPrintOptions &options)
+int PrinterDotsOnPage(const TPrinterMetrics &page, int dots)
 {
-    const int room = pageHeight - PrinterPageMargin - (options.PageNumbers ? PageNumberRoom : 0);
+    // The page is laid out at the screen's resolution, not at the printer's.
+    if (page.LayoutDpi <= 0 || page.DeviceDpi <= 0)
+        return dots;
+    return static_cast<int>((static_cast<int64_t>(dots) * page.LayoutDpi + page.DeviceDpi / 2) / page.DeviceDpi);
+}
+
+int PrinterPageHeightLimit(const TPrinterMetrics &page, const TPrintOptions &options)
+{
+    const int room =
+        page.VertRes - PrinterDotsOnPage(page, PrinterPageMargin + (options.PageNumbers ? PageNumberRoom : 0));
     return static_cast<int>(static_cast<int64_t>(room) * 100 / std::max(options.Scale, 1));
 }
 
@@ -244,7 +253,7 @@ int ForEachPrintPage(int32_t first, int32_t last, int heightLimit, const TPrintO
 int PrintPagesOnPrinter(TPrinterDevice &printer, int32_t first, int32_t last, const TPrintOptions &options)
 {
     const TPrinterMetrics metrics = printer.Metrics();
-    const int limit = PrinterPageHeightLimit(metrics.VertRes, options);
+    const int limit = PrinterPageHeightLimit(metrics, options);
     ShortString title = Document().ProgramName;
     if (!printer.StartDoc(ToQString(title)))
         return 0;
@@ -265,7 +274,8 @@ int PrintPagesOnPrinter(TPrinterDevice &printer, int32_t first, int32_t last, co
                 painter->setPen(Qt::black);
                 painter->setFont(MakeFont(PageNumberFont()));
                 painter->drawText(
-                    QPoint(metrics.HorzRes / 2 - 20, metrics.VertRes - PageNumberRoom - PrinterPageMargin),
+                    QPoint(metrics.HorzRes / 2 - 20,
+                           metrics.VertRes - PrinterDotsOnPage(metrics, PageNumberRoom + PrinterPageMargin)),
                     QString::number(number));
             }
             printer.EndPage();

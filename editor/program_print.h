@@ -18,7 +18,8 @@ namespace tamrie {
 
 // The height of a page written to a file, in pixels of the unscaled page.
 inline constexpr int FilePageHeightLimit = 1000;
-// Room left on a printer page below the picture, and the room a page number takes besides.
+// Room left on a printer page below the picture, and the room a page number takes besides, in
+// the printer's own dots.
 inline constexpr int PrinterPageMargin = 230;
 inline constexpr int PageNumberRoom = 40;
 inline constexpr int MinPrintScale = 50;
@@ -45,8 +46,11 @@ struct TPageLayout {
 // gets the top of the frame; the page that reaches last gets the bottom.
 TPageLayout LayoutPage(int32_t first, int32_t last, int32_t rangeFirst, int heightLimit, const TPrintOptions &options);
 
-// The unscaled height that fits on a printer page of pageHeight pixels.
-int PrinterPageHeightLimit(int pageHeight, const TPrintOptions &options);
+// The unscaled height that fits on the printer's page below the margin (given in the
+// printer's own dots, converted to the page's pixels).
+int PrinterPageHeightLimit(const TPrinterMetrics &page, const TPrintOptions &options);
+// A length in the printer's own dots, in the pixels the page is laid out in.
+int PrinterDotsOnPage(const TPrinterMetrics &page, int dots);
 // The scale that makes a page of bitmapWidth pixels as wide as the printer page.
 int FitWidthScale(int printerWidth, int bitmapWidth);
 

@@ -327,7 +327,10 @@ void TProgramViewWidget::CanvasResized(QSize size)
 void TProgramViewWidget::updateCursor(bool offCells)
 {
     const TProgramViewControl &control = ProgramViewControl();
-    if (control.AdvancedLevel && offCells && !ProgramViewState().hasSelection() && !control.BlockModeArmed)
+    // Off the cells the command cursor offers the palette; an open command picker takes the
+    // press first.
+    if (control.AdvancedLevel && offCells && !ProgramViewState().hasSelection() && !control.BlockModeArmed &&
+        !InlineEditHooksSlot::get().CommandPickerOpen())
         canvas_->setCursor(ProgramCursorShape(CommandCursor));
     else if (control.BlockModeArmed || control.DragSelecting)
         canvas_->setCursor(ProgramCursorShape(BlockCursor));

@@ -74,11 +74,13 @@ TValueKind DescribeFileOperand(ShortString &text)
     return v.kind;
 }
 
-uint8_t DescribeFolderChain(ShortString &text, bool strict, bool noPrefix, bool &firstMinus)
+uint8_t DescribeFolderChain(ShortString &text, bool strict, bool noPrefix, bool &firstMinus, bool *endsOnFile)
 {
     TTokenState &s = S();
     text.clear();
     firstMinus = false;
+    if (endsOnFile)
+        *endsOnFile = false;
     if (!noPrefix)
         text = W(231);
     uint8_t result = 0;
@@ -112,6 +114,8 @@ uint8_t DescribeFolderChain(ShortString &text, bool strict, bool noPrefix, bool 
         ShortString file;
         DescribeOperandValue(file, false, false);
         text += ", " + W(181) + file;
+        if (endsOnFile)
+            *endsOnFile = true;
     }
     return result;
 }

@@ -82,7 +82,7 @@ int32_t FindBlockPartner(int32_t pos);
 
 bool DescribeOperandValue(ShortString &text, bool allowFolder, bool withCell);
 TValueKind DescribeFileOperand(ShortString &text);
-uint8_t DescribeFolderChain(ShortString &text, bool strict, bool noPrefix, bool &firstMinus);
+uint8_t DescribeFolderChain(ShortString &text, bool strict, bool noPrefix, bool &firstMinus, bool *endsOnFile = nullptr);
 bool DescribeRecordPosition(ShortString &text, bool allowIndex);
 void DescribeFileProperties(ShortString &text);
 TValueKind DescribeFileReference(ShortString &text);

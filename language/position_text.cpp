@@ -67,6 +67,21 @@ const char *OperatorSpelling(TIconCode code)
     }
 }
 
+// A mouse icon's word and the text after it that asks for the release position instead of
+// the press position: both are one position.
+ShortString MouseText(TIconCode code)
+{
+    ShortString text = GetCommandWord(MouseWord(code));
+    ScanNext();
+    ScanIcon();
+    if (describe::IsTextToken()) {
+        ShortString release;
+        DescribeTextExpression(release, false, 0);
+        text += release;
+    }
+    return text;
+}
+
 } // namespace
 
 bool IsPositionStart()
@@ -139,8 +154,7 @@ void PositionText(ShortString &text, bool several)
         return;
     }
     if (code >= MouseLeftButton && code <= TheMouse) {
-        text = GetCommandWord(142) + GetCommandWord(MouseWord(code));
-        ScanNext();
+        text = GetCommandWord(142) + MouseText(code);
         return;
     }
     // The coordinates icons alone stand for the item's own place, which the axes below read.

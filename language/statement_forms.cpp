@@ -34,10 +34,9 @@ bool BracketedItemValue(ShortString &piece)
         MarkBad();
         return false;
     }
-    // The piece names no item; the mark lets the editor show where.
+    // The piece names no item: it says so; the statement itself reads.
     if (v.known() && !IsItemNumber(v.value)) {
         piece = "(" + ShortString("?\?\?)");
-        MarkBad();
     } else {
         piece = "(" + v.text + ")";
     }
@@ -61,14 +60,12 @@ bool ItemForm(ShortString &text)
         if (!BracketedItemValue(argument))
             return false;
     } else if (s.TokenClass == TokenNumberPart) {
-        const int32_t at = s.ScanPos;
         int32_t number = 0;
         ReadNumberIcons(number);
         ScanNext();
-        // A number that names no item; the mark lets the editor show where.
+        // A number that names no item: the piece says so; the statement itself reads.
         if (number < 1 || number % 1000 >= 151) {
             argument = "???";
-            s.FirstBadPos = at;
         } else {
             argument = Number(number);
         }

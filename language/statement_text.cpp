@@ -155,9 +155,10 @@ bool RenderCommandTable(ShortString &text, ShortString &result)
             }
         }
         if (at < 0) {
-            // The editor marks the end mark itself, so the missing start can be found.
+            // The search ran off the program's start: that is where it stopped, before every
+            // icon, so no icon is named.
             text = "???";
-            s.FirstBadPos = end;
+            s.FirstBadPos = at;
         }
         s.ScanPos = end + 1;
         ScanIcon();
@@ -206,10 +207,12 @@ void RenderTextHead(ShortString &text)
     const TIconCode code = s.TokenCode;
     if (code == KbdChar) {
         ScanNext();
+        // The statement shows the character of the code that follows it, or the last one typed
+        // without a code, as it runs.
         if (ScanAccept(AssignOp))
             RenderCharacterSetStatementText(text);
         else
-            DescribeCharacterValue(text, true, false);
+            DescribeCharacterValue(text, true, IsValueStart(false));
     } else if (code == Files || code == Folders) {
         DescribeFilesStatement(text);
     } else if (code == MultimediaTable || code == FFAtributes) {

@@ -195,9 +195,11 @@ bool DescribedValueIconText(ShortString &text, TIconCode code)
             ShortString chain, properties;
             int word = 259;
             if (code == FileCount) {
-                bool minus = false;
-                const uint8_t result = DescribeFolderChain(chain, true, true, minus);
-                word = result == 2 ? 263 : chain.view().find(", ") != std::string_view::npos ? 261 : 262;
+                // The chain's end says what is counted: the files of its last folder, the
+                // items of the file it names, or the sub-folders of its last folder.
+                bool minus = false, file = false;
+                const uint8_t result = DescribeFolderChain(chain, true, true, minus, &file);
+                word = result == 2 ? 263 : file ? 261 : 262;
             } else {
                 DescribeTextExpression(chain, false, 2);
             }

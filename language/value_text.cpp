@@ -73,6 +73,18 @@ void ValueIconText(ShortString &text, bool afterValue, int32_t end)
     TTokenState &s = S();
     const TIconCode code = s.TokenCode;
     const int bank = static_cast<int>(code / 1000);
+    // Right after a value the time, date and date-time icons join the parts of a composed
+    // time or date; only elsewhere do they describe a value of their own.
+    if ((code == TimeOf || code == DateOf || code == DateTime) && afterValue) {
+        const TLocaleSettings &locale = LocaleSettings();
+        if (code == TimeOf)
+            text += locale.TimeSeparator;
+        else if (code == DateOf)
+            text += locale.DateSeparator;
+        else
+            text.append("-");
+        return;
+    }
     if (DescribedValueIconText(text, code))
         return;
     if (code == Heap) {
@@ -101,16 +113,6 @@ void ValueIconText(ShortString &text, bool afterValue, int32_t end)
         const int item = static_cast<int>(code % 1000);
         if (IsNamedIcon(bank, item))
             text += Document().IconNames.entry(bank, item).text;
-        return;
-    }
-    if ((code == TimeOf || code == DateOf || code == DateTime) && afterValue) {
-        const TLocaleSettings &locale = LocaleSettings();
-        if (code == TimeOf)
-            text += locale.TimeSeparator;
-        else if (code == DateOf)
-            text += locale.DateSeparator;
-        else
-            text.append("-");
         return;
     }
     if (code >= Time && code <= DateOf) {

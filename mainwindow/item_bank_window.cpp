@@ -22,6 +22,7 @@
 #include "core/ui_text.h"
 #include "core/interfaces/paint_services.h"
 #include "editor/inplace_edit.h"
+#include "mainwindow/main_pages_widget.h"
 #include "mainwindow/raster_image_widget.h"
 #include "platform/codepage.h"
 #include "platform/cursors.h"
@@ -134,12 +135,23 @@ TItemBankForm::TItemBankForm(QWidget *parent) : QDialog(parent)
     bankButton_->setStatusTip(QString());
     previousButton_ = PanelButton(this, 1741, 245, 50);
     nextButton_ = PanelButton(this, 1742, 295, 50);
-    // Our buttons carry words, not pictures: they get the width their words need.
-    drawButton_ = PanelButton(this, 372, 395, 55);
-    helpButton_ = PanelButton(this, 1744, 450, 55);
-    closeButton_ = PanelButton(this, 1743, 505, 75);
-    previousButton_->setText(QStringLiteral("<"));
-    nextButton_->setText(QStringLiteral(">"));
+    drawButton_ = PanelButton(this, 372, 435, 45);
+    helpButton_ = PanelButton(this, 1744, 480, 45);
+    closeButton_ = PanelButton(this, 1743, 525, 45);
+    // The page, help and close buttons show pictures (help and leaving as the toolbars show
+    // them); their words stay for the hint and for those who read.
+    const std::pair<QToolButton *, const char *> glyphs[] = {{previousButton_, "ITEMPREVPAGEBITMAP"},
+                                                             {nextButton_, "ITEMNEXTPAGEBITMAP"},
+                                                             {helpButton_, "TOOLHELPBITMAP"},
+                                                             {closeButton_, "TOOLEXITBITMAP"}};
+    for (const auto &[button, name] : glyphs) {
+        const QIcon glyph = MakeToolbarGlyph(name);
+        if (glyph.isNull())
+            continue;
+        button->setIcon(glyph);
+        button->setIconSize(QSize(39, 29));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
     connect(bankButton_, &QToolButton::clicked, this, [this] { BankButtonClick(); });
     connect(previousButton_, &QToolButton::clicked, this, [this] {
         CancelPendingEdit();

@@ -357,6 +357,8 @@ private:
     QPointer<TValueFormatForm> formatForm_;
     // The palette's rows before a "polecenie" pick grew it; -1 while none runs.
     int pickRows_ = -1;
+    // The wheel's turn not yet scrolled: fine wheels and touch-pads send parts of a notch.
+    int wheelRemainder_ = 0;
     void ItemsButtonClick();
     void KeysButtonClick();
     // The helpers window with no place to insert at; its right click goes back as Back does.

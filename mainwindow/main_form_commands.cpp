@@ -28,6 +28,7 @@
 #include "editor/program_view_widget.h"
 #include "editor/resource_table_model.h"
 #include "editor/element_menus_widget.h"
+#include "editor/icon_drag_form.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_menus_widget.h"
 #include "mainwindow/main_pages_widget.h"
@@ -154,8 +155,14 @@ bool TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     context.WidestLine = Document().ProgramWidestLine;
     context.DeleteEnabled = view.hasSelection() && !RunFlags().RunActive;
     context.PaletteDropDownVisible = PaletteDropDownShown();
+    context.Dragging = TIconDragForm::Active() != nullptr;
     const TKeyResult result = MainKeyAction(key, modifiers, context);
     switch (result.Command) {
+    // Esc puts down whatever is carried: nothing goes in.
+    case TKeyCommand::CancelDrag:
+        if (TIconDragForm *drag = TIconDragForm::Active())
+            drag->Cancel();
+        break;
     case TKeyCommand::Scroll:
         if (result.MovesRow)
             EditorServices().ScrollProgramToLine(result.Row);

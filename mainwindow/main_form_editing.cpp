@@ -353,8 +353,10 @@ void TMainForm::ShowBankClick(int tag)
     if (RunFlags().RunActive)
         return;
     CancelPendingEdit();
+    // An icon chosen, or the bank button's command (made when the button was pressed, and
+    // waiting in the insertion buffer), follows the pointer into the program.
     const int chosen = ItemBankForm().Choose(tag, ProgramTable);
-    if (chosen < 0 || chosen == PreparedDragTag)
+    if (chosen < 0)
         return;
     SetSelection(0, 0);
     EditorServices().RepaintProgramView();

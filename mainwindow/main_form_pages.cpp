@@ -408,7 +408,9 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     // The wheel scrolls the program two rows a notch, wherever the pointer is in the window.
     if (event->type() == QEvent::Wheel && programView_ && watched->isWidgetType() &&
         static_cast<QWidget *>(watched)->window() == this) {
-        const int notches = static_cast<QWheelEvent *>(event)->angleDelta().y() / 120;
+        wheelRemainder_ += static_cast<QWheelEvent *>(event)->angleDelta().y();
+        const int notches = wheelRemainder_ / QWheelEvent::DefaultDeltasPerStep;
+        wheelRemainder_ -= notches * QWheelEvent::DefaultDeltasPerStep;
         QScrollBar *bar = programView_->VerticalBar();
         bar->setValue(bar->value() - 2 * notches);
         return true;

@@ -39,27 +39,21 @@ QPixmap GlyphStatePixmap(const QImage &glyph, int state)
     const int w = glyph.width() / 2;
     const QRgb key = glyph.pixel(state * w, glyph.height() - 1) & 0xFFFFFF;
     QImage image = glyph.copy(state * w, 0, w, glyph.height()).convertToFormat(QImage::Format_ARGB32);
-    // Line by line: the window builds some forty of these at every start.
+    // Line by line: the window builds some forty of these at every start. The disabled image
+    // is embossed in the button shadow's grey, not in black: a glyph of black lines on white
+    // would otherwise look the same enabled and disabled.
+    const QRgb shadow = qRgb(128, 128, 128);
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x)
             if ((line[x] & 0xFFFFFF) == key)
                 line[x] = 0;
+            else if (state == 1 && (line[x] & 0xFFFFFF) == 0)
+                line[x] = shadow;
     }
     return QPixmap::fromImage(image);
 }
 
-QIcon MakeToolbarGlyph(const char *name)
-{
-    const TRaster glyph = LoadPaletteBitmap(ShortString(name));
-    if (glyph.isNull())
-        return {};
-    const QImage image = glyph.toImage();
-    QIcon icon;
-    icon.addPixmap(GlyphStatePixmap(image, 0), QIcon::Normal);
-    icon.addPixmap(GlyphStatePixmap(image, 1), QIcon::Disabled);
-    return icon;
-}
 
 QIcon ToolbarGlyph(TMainCommand command, TToolbarGlyphs &glyphs)
 {
@@ -85,6 +79,18 @@ QWidget *BlackPanel(QWidget *parent, const char *name, int width, int height)
 }
 
 } // namespace
+
+QIcon MakeToolbarGlyph(const char *name)
+{
+    const TRaster glyph = LoadPaletteBitmap(ShortString(name));
+    if (glyph.isNull())
+        return {};
+    const QImage image = glyph.toImage();
+    QIcon icon;
+    icon.addPixmap(GlyphStatePixmap(image, 0), QIcon::Normal);
+    icon.addPixmap(GlyphStatePixmap(image, 1), QIcon::Disabled);
+    return icon;
+}
 
 const char *ToolbarGlyphName(TMainCommand command)
 {

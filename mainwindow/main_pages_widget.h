@@ -33,6 +33,8 @@ inline constexpr int PaletteBarHeight = 10;
 // the button enabled, its right half disabled); null for a button that shows its caption. A
 // child who cannot read yet finds the button by it; the short hint is its tool tip.
 const char *ToolbarGlyphName(TMainCommand command);
+// A two-state glyph (normal and disabled side by side) as a button icon, on the button face.
+QIcon MakeToolbarGlyph(const char *name);
 
 // The toolbar pictures made so far, by picture name: the pages built together share the
 // pictures their toolbars have in common.

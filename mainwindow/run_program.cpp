@@ -27,7 +27,8 @@ TRunProgramState &RunProgramState() { return Current<TRunProgramState>(); }
 
 namespace {
 
-// The scene shown is the one stored in the scene file; a missing file leaves it as it is.
+// The scene shown is the one stored in the scene file; a missing file leaves it as it is. The
+// read empties the cells that name no item.
 void ReloadCurrentScene()
 {
     TSceneState &s = SceneState();
@@ -37,9 +38,6 @@ void ReloadCurrentScene()
     const ShortString path = CurrentSceneFilePath();
     if (ReadSceneFile(path.view(), record) != TSceneFileResult::Ok)
         return;
-    for (TIconCode &cell : record.cells)
-        if (cell < 0 || cell >= CommandCodeBase || cell % 1000 < 1 || cell % 1000 > 150)
-            cell = EmptySceneCell;
     s.SceneRecord = record;
     RunProgramCalls().RedrawScene();
 }

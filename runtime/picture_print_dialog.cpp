@@ -11,6 +11,16 @@ namespace tamrie {
 
 namespace {
 
+// The resolution the printer prints at on its own (the PDF writer's 1200 dots per inch).
+int NativeResolution(const QPrinter &printer)
+{
+    QPrinter native(QPrinter::HighResolution);
+    native.setOutputFormat(printer.outputFormat());
+    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty())
+        native.setPrinterName(printer.printerName());
+    return native.resolution();
+}
+
 // The printer runs at the screen's resolution: one picture pixel is one screen pixel on paper,
 // so a print at 100 % is as large as the window shows it (a printer's own 600 or 1200 dots per
 // inch would shrink a program row to a few millimetres).
@@ -32,6 +42,7 @@ public:
         // The copies are pages of their own (the callers repeat each page), not a count for the
         // driver, which would multiply them once more.
         printer_.setCopyCount(1);
+        deviceDpi_ = NativeResolution(printer_);
     }
 
     TPrinterMetrics Metrics() const override
@@ -45,6 +56,8 @@ public:
         m.PhysicalHeight = static_cast<int>(paper.height());
         m.HorzRes = static_cast<int>(page.width());
         m.VertRes = static_cast<int>(page.height());
+        m.LayoutDpi = printer_.resolution();
+        m.DeviceDpi = deviceDpi_;
         return m;
     }
     int Copies() const override { return copies_; }
@@ -78,6 +91,7 @@ private:
     QPrinter printer_;
     std::optional<QPainter> painter_;
     int copies_;
+    int deviceDpi_ = 0;
 };
 
 } // namespace

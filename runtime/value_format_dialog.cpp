@@ -96,8 +96,10 @@ TValueFormatForm::TValueFormatForm(QWidget *parent) : QDialog(parent)
     ExponentCheck = Check(number, 4524, 260, 206);
     ExponentDigitsEdit = Digits(number, 390, 206);
     ExponentSignCheck = Check(number, 4525, 276, 230);
-    (new QLabel(Ui(4526), number))->setGeometry(10, 250, 60, 18);
-    PatternCombo = Combo(number, true, 70, 248, 180);
+    // The pattern stands between the output sample and the literal's icon below the pages,
+    // clear of both.
+    (new QLabel(Ui(4526), number))->setGeometry(10, 222, 60, 18);
+    PatternCombo = Combo(number, true, 70, 220, 180);
     for (const char *p : NumberPatternPresets)
         PatternCombo->addItem(Q(p));
 

@@ -12,6 +12,7 @@
 
 #include "core/command_banks.h"
 #include "core/settings.h"
+#include "editor/program_view_model.h"
 #include "platform/codepage.h"
 #include "platform/palette.h"
 #include "runtime/picture_print_dialog.h"
@@ -169,11 +170,25 @@ TEST(PrintScale, FitWidthAndPrinterLimit)
 {
     EXPECT_EQ(FitWidthScale(2 * 585, 585), 200);
     EXPECT_EQ(FitWidthScale(1000, 0), 100);
-    TPrintOptions o;
-    o.Scale = 200;
-    EXPECT_EQ(PrinterPageHeightLimit(1230, o), 500);
-    o.PageNumbers = true;
-    EXPECT_EQ(PrinterPageHeightLimit(1270, o), 500);
+    // The margins are the printer's dots: on a page laid out at 96 dpi for a 1200 dpi printer
+    // 230 dots are 18 pixels, 270 are 22; a page whose resolutions are not known keeps them.
+    struct TCase {
+        int VertRes, LayoutDpi, DeviceDpi;
+        bool PageNumbers;
+        int Limit;
+    };
+    for (const TCase &c : {TCase{1230, 0, 0, false, 500}, TCase{1270, 0, 0, true, 500},
+                           TCase{1018, 96, 1200, false, 500}, TCase{1022, 96, 1200, true, 500},
+                           TCase{1230, 600, 600, false, 500}}) {
+        TPrintOptions o;
+        o.Scale = 200;
+        o.PageNumbers = c.PageNumbers;
+        TPrinterMetrics page;
+        page.VertRes = c.VertRes;
+        page.LayoutDpi = c.LayoutDpi;
+        page.DeviceDpi = c.DeviceDpi;
+        EXPECT_EQ(PrinterPageHeightLimit(page, o), c.Limit) << c.VertRes << " " << c.DeviceDpi;
+    }
 }
 
 TEST(PrintRangeOf, SelectionInEitherOrder)
@@ -291,7 +306,7 @@ TEST_F(ProgramPrint, Printer_PagesShowTheRowsOfTheLayout)
     EXPECT_EQ(printer.docs, 1);
     ASSERT_EQ(printer.pages.size(), 3u);
     // The first page shows the first row of icons pixel for pixel, at 100 %.
-    const TPageLayout first = LayoutPage(0, lastCell(), 0, PrinterPageHeightLimit(230 + 290, o), o);
+    const TPageLayout first = LayoutPage(0, lastCell(), 0, PrinterPageHeightLimit(printer.Metrics(), o), o);
     EXPECT_EQ(first.Rows, 10);
     for (const QPoint probe : {QPoint(5, 5), QPoint(19, 14), QPoint(50, 20), QPoint(100, 10), QPoint(60, 29 + 14)})
         EXPECT_EQ(RgbOf(printer.pages[0].pixel(probe)), RgbOf(first.Page.pixel(probe.x(), probe.y())))
@@ -349,23 +364,32 @@ TPdfImage FirstPdfImage(const QByteArray &pdf)
     return image;
 }
 
+// The print dialog confirmed on a printer that writes a PDF file.
+struct TPdfPrinting {
+    test::TempDir dir;
+    test::ScriptedHost host;
+    TScopedHost scoped{host};
+    TQtPrinterProvider provider{dir.file("program.pdf")};
+    std::unique_ptr<TPrinterDevice> Choose()
+    {
+        host.answerPrint(true);
+        return provider.ChoosePrinter();
+    }
+};
+
 TEST_F(ProgramPrint, Printer_PdfFirstPageShowsTheFirstRowOfIcons)
 {
     ProgramBuilder b;
     for (int r = 0; r < 3; ++r)
         b.add({CmdStep, CmdLeft, BlockOpen, EndOfLine});
     program(b);
-    test::TempDir dir;
-    test::ScriptedHost host;
-    host.answerPrint(true);
-    TScopedHost scoped(host);
-    TQtPrinterProvider provider(dir.file("program.pdf"));
-    std::unique_ptr<TPrinterDevice> printer = provider.ChoosePrinter();
+    TPdfPrinting pdf;
+    std::unique_ptr<TPrinterDevice> printer = pdf.Choose();
     ASSERT_TRUE(printer);
     TPrintOptions o;
     ASSERT_EQ(PrintPagesOnPrinter(*printer, 0, lastCell(), o), 1);
     const TPageLayout layout = LayoutPage(0, lastCell(), 0, -1, o);
-    const TPdfImage image = FirstPdfImage(dir.read("program.pdf"));
+    const TPdfImage image = FirstPdfImage(pdf.dir.read("program.pdf"));
     ASSERT_EQ(image.Width, layout.Page.width());
     ASSERT_EQ(image.Height, layout.Page.height());
     ASSERT_EQ(image.Rgb.size(), image.Width * image.Height * 3);
@@ -380,25 +404,50 @@ TEST_F(ProgramPrint, Printer_PdfFirstPageShowsTheFirstRowOfIcons)
             << probe.x() << "," << probe.y();
 }
 
+// The PDF writer prints at 1200 dpi while the page is laid out at the screen's resolution: the
+// rows fill the page down to its margins as the printer's dots measure them.
+TEST_F(ProgramPrint, Printer_PdfPagesAreFilledDownToTheMarginsInThePrintersDots)
+{
+    rows(400);
+    TPdfPrinting pdf;
+    std::unique_ptr<TPrinterDevice> printer = pdf.Choose();
+    ASSERT_TRUE(printer);
+    const TPrinterMetrics page = printer->Metrics();
+    EXPECT_EQ(page.DeviceDpi, 1200);
+    ASSERT_GT(page.LayoutDpi, 0);
+    for (bool numbers : {false, true}) {
+        TPrintOptions o;
+        o.PageNumbers = numbers;
+        const int margin = ((PrinterPageMargin + (numbers ? PageNumberRoom : 0)) * page.LayoutDpi + 600) / 1200;
+        std::vector<int> heights;
+        ForEachPrintPage(0, lastCell(), PrinterPageHeightLimit(page, o), o, [&](const TPageLayout &l, int) {
+            heights.push_back(l.Page.height());
+            return true;
+        });
+        ASSERT_GT(heights.size(), 1u);
+        EXPECT_LE(heights[0], page.VertRes - margin);
+        EXPECT_GT(heights[0], page.VertRes - margin - ViewCellHeight) << "no more than a row's room stays empty";
+        EXPECT_EQ(PrintPagesOnPrinter(*printer, 0, lastCell(), o), static_cast<int>(heights.size()));
+        printer = pdf.Choose();
+        ASSERT_TRUE(printer);
+    }
+}
+
 TEST_F(ProgramPrint, Printer_PdfHoldsAPageForEveryLayoutPage)
 {
     rows(200);
-    test::TempDir dir;
-    test::ScriptedHost host;
-    host.answerPrint(true);
-    TScopedHost scoped(host);
-    TQtPrinterProvider provider(dir.file("program.pdf"));
-    std::unique_ptr<TPrinterDevice> printer = provider.ChoosePrinter();
+    TPdfPrinting pdf;
+    std::unique_ptr<TPrinterDevice> printer = pdf.Choose();
     ASSERT_TRUE(printer);
     TPrintOptions o;
     o.Scale = 500;
-    const int limit = PrinterPageHeightLimit(printer->Metrics().VertRes, o);
+    const int limit = PrinterPageHeightLimit(printer->Metrics(), o);
     const int expected = ForEachPrintPage(0, lastCell(), limit, o, [](const TPageLayout &, int) { return true; });
     ASSERT_GT(expected, 1);
     EXPECT_EQ(PrintPagesOnPrinter(*printer, 0, lastCell(), o), expected);
-    const QByteArray pdf = dir.read("program.pdf");
-    ASSERT_TRUE(pdf.startsWith("%PDF"));
-    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), expected);
+    const QByteArray bytes = pdf.dir.read("program.pdf");
+    ASSERT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), expected);
 }
 
 } // namespace

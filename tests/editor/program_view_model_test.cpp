@@ -204,21 +204,22 @@ TEST_F(ProgramViewModel, Paint_DrawsEmptyFieldsAfterALineSplitAsContinuations)
 
 TEST_F(ProgramViewModel, Paint_JoinsTheCellsOfAStatementAndMarksItsFault)
 {
-    // An item with an index of 0: the statement runs to the closing parenthesis, which is faulty.
-    program({AnyObject, ParenOpen, DigitIcon(0), ParenClose, CmdStep});
+    // An item whose bracket is not closed: the statement runs to its last icon, which is marked.
+    program({AnyObject, ParenOpen, DigitIcon(0), CmdStep, CmdStep});
     TRaster view(390, 174);
     RecordingPainter painter(view);
     painter.Paint(WholeViewRequest());
     ASSERT_EQ(painter.cells.size(), 5u);
     EXPECT_EQ(painter.cells[0].flags & 7, JoinRightFlag);
     EXPECT_EQ(painter.cells[1].flags & 7, JoinLeftFlag | JoinRightFlag);
-    EXPECT_EQ(painter.cells[3].flags & 7, JoinLeftFlag | ErrorMarkFlag);
+    EXPECT_EQ(painter.cells[2].flags & 7, JoinLeftFlag | ErrorMarkFlag);
+    EXPECT_EQ(painter.cells[3].flags & 7, 0);
     EXPECT_EQ(painter.cells[4].flags & 7, 0);
 
     settings->ShowErrors = false;
     RecordingPainter quiet(view);
     quiet.Paint(WholeViewRequest());
-    EXPECT_EQ(quiet.cells[3].flags & 7, JoinLeftFlag);
+    EXPECT_EQ(quiet.cells[2].flags & 7, JoinLeftFlag);
 
     // Without whole commands no joins are drawn, but faults are still marked.
     settings->ShowErrors = true;
@@ -226,7 +227,7 @@ TEST_F(ProgramViewModel, Paint_JoinsTheCellsOfAStatementAndMarksItsFault)
     RecordingPainter plain(view);
     plain.Paint(WholeViewRequest());
     EXPECT_EQ(plain.cells[0].flags & 7, 0);
-    EXPECT_EQ(plain.cells[3].flags & 7, ErrorMarkFlag);
+    EXPECT_EQ(plain.cells[2].flags & 7, ErrorMarkFlag);
 }
 
 TEST_F(ProgramViewModel, Paint_DrawsOnlyVisibleCellsAndFillsTheRestBlack)

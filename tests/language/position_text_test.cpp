@@ -132,3 +132,22 @@ TEST_F(PositionTextTest, PassConditionOperand_PositionsAndItems)
 
 } // namespace
 } // namespace tamrie
+
+namespace tamrie {
+namespace {
+
+// The text after a mouse icon asks for the release position: it belongs to the position, so the
+// position's text shows it and the next statement starts after it.
+TEST_F(PositionTextTest, PositionText_AMouseIconTakesTheReleaseTextAfterIt)
+{
+    ProgramBuilder().add(MouseLeftButton).literal("\"U").add(CmdStep).install();
+    ShortString text;
+    PositionText(text, false);
+    const std::string shown = Utf8(text);
+    EXPECT_EQ(shown.rfind(" współrzędne myszy, kiedy lewy przycisk naciśnięty ", 0), 0u) << shown;
+    EXPECT_NE(shown.find('U'), std::string::npos) << shown;
+    EXPECT_EQ(TokenState().ScanPos, 2);
+}
+
+} // namespace
+} // namespace tamrie

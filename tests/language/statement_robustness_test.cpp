@@ -9,6 +9,7 @@
 
 #include "core/command_codes.h"
 #include "core/document.h"
+#include "core/icon_codes.h"
 #include "core/settings.h"
 #include "interpreter/token_reader.h"
 #include "language/describers.h"
@@ -76,7 +77,9 @@ TEST(StatementRobustness, RandomAndCutProgramsAlwaysRender)
                 TTokenState &s = TokenState();
                 ShortString text;
                 ASSERT_NO_THROW(RenderStatementText(pos, text));
-                if (text.str() == "???") {
+                // Every "???" names its icon, but for a block comment's end without its start,
+                // whose search runs off the program's start and so names none.
+                if (text.str() == "???" && !(pos >= 0 && pos < cut && EffectiveCommandCode(ProgramBuffer()[pos]) == BlockCommentEnd)) {
                     EXPECT_GE(s.FirstBadPos, 0) << "round " << round << " at " << pos << " in " << Listing();
                 }
                 ASSERT_NO_THROW(GetStatementTextAt(pos, text));

@@ -146,6 +146,10 @@ TEST_F(StatementTextTest, SimpleCommands_UseTheirWords)
         {{TamriesDirection, DigitIcon(4)}, W(136) + W(40), -1, 2},
         {{TamriesDirection, DigitIcon(6)}, W(136) + W(38), -1, 2},
         {{KbdChar, AssignOp}, W(139), -1, 1},
+        // The character statement shows the code it is given, as it runs, and where it goes.
+        {{KbdChar, DigitIcon(6), DigitIcon(5), CellX, DigitIcon(3), EndOfLine},
+         W(118) + W(266) + "65" + W(10) + "3" + W(11) + W(18) + W(12), -1, 5},
+        {{KbdChar, CellX, DigitIcon(3), EndOfLine}, W(118) + W(141) + W(10) + "3" + W(11) + W(18) + W(12), -1, 3},
         // Area coordinates must be assigned.
         {{Area, DigitIcon(5), CmdStep}, "???", 2, 2},
         {{CmdBreak, CmdInfinity}, Name(CmdBreak) + W(355), -1, 2},
@@ -156,7 +160,8 @@ TEST_F(StatementTextTest, SimpleCommands_UseTheirWords)
 TEST_F(StatementTextTest, BlockCommentEnd_WithoutItsStart_IsMarked)
 {
     Check({
-        {{BlockCommentEnd}, "???", 0, 1},
+        // No opening mark: the search stopped before the program's start, which names no icon.
+        {{BlockCommentEnd}, "???", -1, 1},
         {{BlockCommentBegin, CmdStep}, Name(BlockCommentBegin), -1, 1},
     });
     Install({BlockCommentBegin, BlockCommentEnd});
@@ -193,9 +198,10 @@ TEST_F(StatementTextTest, Conjuring_NamesTheItemAndItsPlace)
     Check({
         {{Item}, W(42) + W(8) + "12005", -1, 1},
         {{AnyObject, DigitIcon(1), DigitIcon(2)}, W(42) + W(8) + "12", -1, 3},
-        // 151 names no item: the piece is shown as "???" and marked.
-        {{AnyObject, DigitIcon(1), DigitIcon(5), DigitIcon(1)}, W(42) + W(8) + "???", 1, 4},
-        {{AnyObject, ParenOpen, DigitIcon(0), ParenClose}, W(42) + W(8) + "(?\?\?)", 3, 4},
+        // 151 names no item, nor does 0: the piece is shown as "???", and the statement is not
+        // marked for it.
+        {{AnyObject, DigitIcon(1), DigitIcon(5), DigitIcon(1)}, W(42) + W(8) + "???", -1, 4},
+        {{AnyObject, ParenOpen, DigitIcon(0), ParenClose}, W(42) + W(8) + "(?\?\?)", -1, 4},
         {{AnyObject, ParenOpen, DigitIcon(0)}, "???", 3, 3},
         {{CmdTurnEast}, Name(CmdTurnEast), -1, 1},
         {{CmdHide}, Name(CmdHide), -1, 1},
@@ -290,12 +296,13 @@ TEST_F(StatementTextTest, GetStatementTextAt_EmptyFieldAfterALineSplit)
 
 TEST_F(StatementTextTest, CheckStatementAt_FollowsTheSettings)
 {
-    Install({AnyObject, ParenOpen, DigitIcon(0), ParenClose, CmdStep});
+    // The item's bracket is not closed: the statement ends on its last icon and is marked there.
+    Install({AnyObject, ParenOpen, DigitIcon(0), CmdStep, CmdStep});
     int32_t bad = 0;
-    EXPECT_EQ(CheckStatementAt(0, bad), 3);
-    EXPECT_EQ(bad, 3);
+    EXPECT_EQ(CheckStatementAt(0, bad), 2);
+    EXPECT_EQ(bad, 2);
     Settings().ShowErrors = false;
-    EXPECT_EQ(CheckStatementAt(0, bad), 3);
+    EXPECT_EQ(CheckStatementAt(0, bad), 2);
     EXPECT_EQ(bad, -1);
     Settings().WholeCommands = false;
     EXPECT_EQ(CheckStatementAt(0, bad), 0);
@@ -397,3 +404,4 @@ TEST_F(StatementTextTest, EntryPoints_KeepTheSharedTokenState)
 
 } // namespace
 } // namespace tamrie
+

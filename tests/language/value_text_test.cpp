@@ -172,6 +172,10 @@ TEST_F(ValueTextTest, RenderExpressionText_IconByIcon)
         {{CmdDelta, CmdStep}, " najbliższego przedmiotu przed Tamriem "},
         {{Stopwatch, CmdStep}, " czas  na stoperze "},
         {{DateTime, CmdStep}, "data i czas "},
+        // A count before a folder chain counts what the chain ends on: the sub-folders of its
+        // last folder, however many folders it names, or the items of the file it ends on.
+        {{FileCount, Folders, DigitIcon(1), Folders, DigitIcon(2), CmdStep}, "liczba podfolderów 1, 2"},
+        {{FileCount, Folders, DigitIcon(1), Files, DigitIcon(2), CmdStep}, "liczba rzeczy w pliku 1, plik 2"},
         // A condition inside an expression is described, not only stepped over.
         {{DigitIcon(1), PlusOp, MediaWave, CmdStep}, "1 +  dźwięk WAVE gra "},
     };
@@ -197,6 +201,8 @@ TEST_F(ValueTextTest, ComposedTimesAndDates_EndAndRenderWhereTheInterpreterEndsT
         {{DigitIcon(2), DateOf, DigitIcon(3), DateOf, DigitIcon(0), TimeOf, DigitIcon(6), TimeOf, DigitIcon(1), CmdStep},
          "2.3.0:6:1", 9},
         {{DigitIcon(1), TimeOf, VarX, PlusOp, DigitIcon(1), CmdStep}, "1:x + 1", 5},
+        // Between a date and a time the date-time icon is their separator.
+        {{DigitIcon(2), DateOf, DigitIcon(3), DateTime, DigitIcon(6), TimeOf, DigitIcon(1), CmdStep}, "2.3-6:1", 7},
         // The icon after the last part a value can take is left over: a bad value.
         {{DigitIcon(2), DateOf, DigitIcon(3), DateOf, DigitIcon(5), DateOf, CmdStep}, "???", 5},
         {{DigitIcon(1), TimeOf, DigitIcon(2), TimeOf, DigitIcon(3), TimeOf, DigitIcon(4), TimeOf, CmdStep}, "???", 7},

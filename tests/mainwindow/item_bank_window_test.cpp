@@ -9,10 +9,12 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <vector>
 
 #include "core/bank_slots.h"
 #include "core/command_codes.h"
 #include "core/document.h"
+#include "core/hint_text.h"
 #include "core/icon_name_table.h"
 #include "core/named_icon_bank.h"
 #include "core/item_drawing.h"
@@ -205,6 +207,46 @@ TEST_F(ItemBankWindow, Grab)
     form.show();
     Move(form.Page(), QPoint(39 * 1 + 10, 10));
     tamrie::test::KeepGrab(form, QStringLiteral("tamrie_item_bank_window_special.png"));
+    form.hide();
+}
+
+} // namespace
+
+namespace {
+
+// The page, help and close buttons show pictures (the help and leaving pictures of the
+// toolbars), their words stay as hints, and no control covers another at the window's size.
+TEST_F(ItemBankWindow, ThePageHelpAndCloseButtonsShowPictures_AndNoControlCoversAnother)
+{
+    TItemBankForm form;
+    form.Prepare(1, ProgramTable);
+    form.show();
+    QApplication::processEvents();
+    std::vector<QWidget *> shown;
+    for (QToolButton *b : form.findChildren<QToolButton *>()) {
+        if (!b->isVisible() || b->parentWidget() != &form)
+            continue;
+        shown.push_back(b);
+        EXPECT_FALSE(b->toolTip().isEmpty() && b->text().isEmpty()) << b->objectName().toStdString();
+    }
+    for (const int hint : {1741, 1742, 1743, 1744}) {
+        auto *b = form.findChild<QToolButton *>(QStringLiteral("ItemBankButton%1").arg(hint));
+        ASSERT_NE(b, nullptr) << hint;
+        EXPECT_FALSE(b->icon().isNull()) << hint;
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly) << hint;
+        EXPECT_EQ(b->toolTip(), ShortHint(ToQString(GetUiText(hint))));
+        EXPECT_TRUE(b->rect().contains(QRect(QPoint(0, 0), b->iconSize()).translated(3, 2))) << hint;
+    }
+    shown.push_back(&form.Page());
+    shown.push_back(&form.Tabs());
+    shown.push_back(&form.StatusPanel());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_TRUE(form.rect().contains(shown[i]->geometry())) << shown[i]->objectName().toStdString();
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                << shown[i]->objectName().toStdString() << " " << shown[j]->objectName().toStdString();
+    }
+    tamrie::test::KeepGrab(form, QStringLiteral("item_bank_window_buttons.png"));
     form.hide();
 }
 

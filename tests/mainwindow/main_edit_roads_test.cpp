@@ -77,23 +77,7 @@ std::vector<TIconCode> Cells() { return test::ProgramCells(); }
 // The centre of a cell of the view, by column and row.
 QPoint CellAt(int column, int row) { return QPoint(column * ViewCellWidth + 19, row * ViewCellHeight + 14); }
 
-// Runs a step once a modal window is up: the timer turns with whichever event loop runs.
-class WhenShown {
-public:
-    WhenShown(std::function<bool()> shown, std::function<void()> step)
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this, shown, step] {
-            if (!shown())
-                return;
-            timer_.stop();
-            step();
-        });
-        timer_.start(0);
-    }
-
-private:
-    QTimer timer_;
-};
+using test::WhenShown;
 
 class EditRoads : public test::TProgrammingPageWindow {
 protected:

@@ -18,6 +18,8 @@
 #include "core/named_icon_bank.h"
 #include "core/program_file.h"
 #include "core/program_words.h"
+#include "editor/icon_drag_form.h"
+#include "platform/raster_draw.h"
 #include "core/interfaces/editor_state.h"
 #include "editor/command_palette.h"
 #include "editor/find_model.h"
@@ -320,6 +322,62 @@ TEST_F(MainFormHelpers, TheFindSequenceWindowIsMadeHiddenAndKeepsNoInputThen)
     ASSERT_NE(sequence, nullptr);
     EXPECT_FALSE(sequence->isVisible());
     EXPECT_FALSE(sequence->Filtering());
+}
+
+} // namespace
+
+namespace {
+
+// A call carried from the helpers window and given up with Esc, pressed where the keyboard is
+// once the window has gone: nothing goes into the program and it is not marked changed; the
+// Helpers window's buttons show the pictures of the icons they put in.
+TEST_F(MainFormHelpers, FromTheHelpersButton_EscPutsACarriedCallDown_AndTheButtonsShowTheirIcons)
+{
+    std::vector<TIconCode> cells = {CmdStep, EndOfLine};
+    const std::vector<TIconCode> one = Helper(1, 6);
+    cells.insert(cells.end(), one.begin(), one.end());
+    TApplicationStart start({});
+    TScopedHost scripted{host};
+    TMainForm &form = *start.MainForm();
+    showProgram(form, cells);
+    form.activateWindow();
+    SetProgramModified(false);
+    showHelpers(form);
+    THelpersForm *helpersForm = form.HelpersForm();
+    helpersForm->activateWindow();
+    QApplication::processEvents();
+
+    for (const auto &[button, code] : {std::pair{helpersForm->NewButton(), HelperHeader},
+                                       std::pair{helpersForm->CallButton(), CmdCallHelper}}) {
+        TRaster expected(39, 29, 0xFFC0C0C0);
+        TCanvas canvas(expected);
+        DrawProgramIcon(canvas, code, 0, 0, 0, false, false);
+        const QImage shown = button->icon().pixmap(QSize(39, 29)).toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, expected.wrap().convertToFormat(QImage::Format_RGB32)) << code;
+    }
+    test::KeepGrab(*helpersForm, QStringLiteral("helpers_window_buttons.png"));
+
+    bool carried = false;
+    QWidget *keys = nullptr;
+    test::DragScript esc({[&] {
+                              carried = TIconDragForm::Active() && TIconDragForm::Active()->Model().Tag == HelperCallTag;
+                          },
+                          [&] {
+                              keys = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+                              if (keys)
+                                  QTest::keyClick(keys, Qt::Key_Escape);
+                          }},
+                         test::DragScript::WhileDragging);
+    const QPoint callArea(HelperCallAreaEnd / 2, 5);
+    Press(helpersForm->ListWidget(), callArea, Qt::LeftButton);
+    Release(helpersForm->ListWidget(), callArea, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(carried);
+    ASSERT_NE(keys, nullptr) << "some window has the keyboard while the call is carried";
+    EXPECT_EQ(keys->window(), &form);
+    EXPECT_EQ(TIconDragForm::Active(), nullptr) << "Esc ended the drag";
+    EXPECT_EQ(Cells(), cells);
+    EXPECT_FALSE(Document().ProgramModified);
 }
 
 } // namespace

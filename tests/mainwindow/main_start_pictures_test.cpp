@@ -35,7 +35,8 @@ protected:
 };
 
 // One state of a two-state toolbar glyph as the general rule makes it: the left or right half,
-// every pixel of the colour of its bottom-left pixel made transparent.
+// every pixel of the colour of its bottom-left pixel made transparent, and the disabled half's
+// black lines in the button shadow's grey.
 QImage GlyphState(const QImage &glyph, int state)
 {
     const int w = glyph.width() / 2;
@@ -45,6 +46,8 @@ QImage GlyphState(const QImage &glyph, int state)
         for (int x = 0; x < image.width(); ++x)
             if ((image.pixel(x, y) & 0xFFFFFF) == key)
                 image.setPixel(x, y, 0);
+            else if (state == 1 && (image.pixel(x, y) & 0xFFFFFF) == 0)
+                image.setPixel(x, y, qRgb(128, 128, 128));
     return image;
 }
 

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <vector>
 #include <QTimer>
 #include <deque>
 #include <optional>
@@ -341,7 +342,11 @@ TEST_F(ToolbarRoads, TheWheelScrollsTwoRowsANotch_AndTheLevelRulesTheViewFromThe
     struct TCase {
         int Delta, TopLine;
     };
-    for (const TCase &c : {TCase{240, 6}, TCase{-120, 8}, TCase{-360, 14}, TCase{60, 14}}) {
+    // Half a notch waits for the other half; a fine wheel's eight steps of 15 make one notch.
+    std::vector<TCase> turns = {{240, 6}, {-120, 8}, {-360, 14}, {60, 14}, {60, 12}};
+    for (int step = 1; step <= 8; ++step)
+        turns.push_back({15, step < 8 ? 12 : 10});
+    for (const TCase &c : turns) {
         const QPoint at(20, 20);
         QWheelEvent wheel(QPointF(at), QPointF(Canvas()->mapToGlobal(at)), QPoint(), QPoint(0, c.Delta), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);

@@ -2,11 +2,17 @@
 // it (a pending in-place edit ended, the fast-forward limit, exactly the banks the run rewrote).
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "core/bank_file.h"
 #include "core/bank_slots.h"
 #include "core/command_codes.h"
 #include "core/document.h"
+#include "core/program_file.h"
 #include "core/run_flags.h"
+#include "core/scene.h"
+#include "core/scene_file.h"
+#include "core/settings.h"
 #include "editor/inplace_edit.h"
 #include "interpreter/run_messages.h"
 #include "interpreter/run_window.h"
@@ -37,6 +43,8 @@ protected:
     TCurrent<TUnattendedState>::Scoped unattended;
     TCurrent<TRunFlags>::Scoped flags;
     TCurrent<TBankState>::Scoped banks;
+    TCurrent<TSettings>::Scoped settings;
+    TCurrent<TSceneState>::Scoped scene;
 };
 
 // An edit box that is open with the person still typing.
@@ -74,6 +82,44 @@ TEST_F(RunProgramStart, ReloadsExactlyTheBanksTheRunRewrote)
     EXPECT_EQ(ProgramBanks()[5].Picture->pixel(10, 10), PalettePixel(4)) << "bank 5 is its file's again";
     EXPECT_EQ(ProgramBanks()[6].Picture->pixel(10, 10), PalettePixel(9)) << "bank 6 was not rewritten";
     EXPECT_FALSE(BanksChangedByRun()[5]);
+}
+
+// With "save at run" the changed program is written before it runs, and counts as saved.
+TEST_F(RunProgramStart, SaveAtRunWritesTheChangedProgramFirst)
+{
+    TCurrent<TApplicationFlags>::Scoped application;
+    ApplicationFlags().ApplicationReady = true;
+    for (bool saveAtRun : {false, true}) {
+        SCOPED_TRACE(saveAtRun);
+        QFile::remove(dir.file("PLAN.TPR"));
+        Settings().SaveProgramAtRun = saveAtRun;
+        Settings().PromptBeforeSaving = false;
+        SetProgramModified(true);
+        RunProgram();
+        EXPECT_EQ(QFile::exists(dir.file("PLAN.TPR")), saveAtRun);
+        EXPECT_EQ(Document().ProgramModified, !saveAtRun);
+    }
+}
+
+// After the run the scene is its file's again; cells that name no item of a bank become empty.
+TEST_F(RunProgramStart, TheSceneComesBackFromItsFile_WithCellsThatNameNoItemEmptied)
+{
+    TSceneRecord stored;
+    struct TCell {
+        TIconCode Stored, Shown;
+    };
+    const TCell cells[] = {{150, 150}, {5000, EmptySceneCell}, {5150, 5150}, {5151, EmptySceneCell},
+                           {-7, EmptySceneCell}, {200001, EmptySceneCell}, {199150, 199150}};
+    for (size_t i = 0; i < std::size(cells); ++i)
+        stored.cells[i] = cells[i].Stored;
+    ASSERT_EQ(WriteSceneFile(dir.file("PLAN.S03").toStdString(), stored), TSceneFileResult::Ok);
+    SceneState().SceneFolder = ToShortString(dir.path() + "/");
+    SceneState().SceneName = "PLAN";
+    SceneState().SceneNumber = 3;
+    SceneState().SceneRecord.cells.fill(1);
+    RunProgram();
+    for (size_t i = 0; i < std::size(cells); ++i)
+        EXPECT_EQ(SceneState().SceneRecord.cells[i], cells[i].Shown) << cells[i].Stored;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -15,6 +16,7 @@
 #include "core/document.h"
 #include "core/text_table.h"
 #include "platform/state.h"
+#include "support/keep_grab.h"
 #include "support/program_builder.h"
 
 namespace tamrie {
@@ -151,6 +153,44 @@ TEST(ValueFormatDialog, EditFormatConstant_ReplacesTheCellOfAFormat)
     EXPECT_EQ(ProgramBuffer()[0] & 0xFFFFFF, code);
     EXPECT_EQ(TextTableEntry(code % 100000).text, "\">.0.00");
     EXPECT_TRUE(hook.calls.empty());
+}
+
+} // namespace
+} // namespace tamrie
+
+namespace tamrie {
+namespace {
+
+// At the dialog's own size no control of a page lies under the panels over the pages (the
+// alignment, the output sample and the literal's icon), whichever page is shown.
+TEST(ValueFormatDialog, NoControlOfAPageLiesUnderThePanelsOverThePages)
+{
+    TCurrent<TDocument>::Scoped document;
+    TValueFormatForm form;
+    form.BeginLiteral();
+    form.show();
+    std::vector<QFrame *> panels;
+    for (QFrame *f : form.findChildren<QFrame *>(Qt::FindDirectChildrenOnly))
+        if (f != static_cast<QWidget *>(form.PagesNotebook) && f->isVisible())
+            panels.push_back(f);
+    ASSERT_GE(panels.size(), 3u);
+    for (int page = 0; page < form.PagesNotebook->count(); ++page) {
+        form.PagesNotebook->setCurrentIndex(page);
+        QWidget *shown = form.PagesNotebook->widget(page);
+        for (QWidget *control : shown->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!control->isVisible())
+                continue;
+            const QRect at(control->mapTo(&form, QPoint(0, 0)), control->size());
+            for (QFrame *panel : panels)
+                EXPECT_FALSE(at.intersects(panel->geometry()))
+                    << "page " << page << ": " << control->metaObject()->className() << " at " << at.x() << ","
+                    << at.y();
+        }
+    }
+    form.PagesNotebook->setCurrentIndex(NumberFormatPage);
+    test::KeepGrab(form, QStringLiteral("format_dialog_number_page.png"));
+    form.hide();
+    form.CancelLiteral();
 }
 
 } // namespace

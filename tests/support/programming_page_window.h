@@ -86,4 +86,22 @@ private:
     bool shown_ = false;
 };
 
+// Runs a step once a window is up (a modal one too): the timer turns with whichever event loop runs.
+class WhenShown {
+public:
+    WhenShown(std::function<bool()> shown, std::function<void()> step)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this, shown, step] {
+            if (!shown())
+                return;
+            timer_.stop();
+            step();
+        });
+        timer_.start(0);
+    }
+
+private:
+    QTimer timer_;
+};
+
 } // namespace tamrie::test

@@ -48,14 +48,16 @@ def scene_picture(r, x0, y0):
     r.rect(x0 + 20, y0 + 13, x0 + 24, y0 + 17, BLUE)
 
 
-def bank_picture(r, x0, y0):
-    """A 30x22 sheet of small items in a grid."""
-    r.rect(x0, y0, x0 + 29, y0 + 21, BLACK)
+def bank_picture(r, x0, y0, w=30, h=22):
+    """A w x h sheet of nine small items in a grid, framed in navy (30x22 on the bank button;
+    the item window's page buttons show a smaller one)."""
+    r.rect(x0, y0, x0 + w - 1, y0 + h - 1, BLACK)
     colours = [LIME, RED, BLUE, YELLOW, CYAN, VIOLET, GREEN, SILVER, ORANGE]
+    step_x, step_y = w // 3, h // 3
     for i, c in enumerate(colours):
-        cx, cy = x0 + 1 + (i % 3) * 10, y0 + 1 + (i // 3) * 7
-        r.rect(cx, cy, cx + 8, cy + 5, c)
-    r.frame(x0, y0, x0 + 29, y0 + 21, NAVY)
+        cx, cy = x0 + 1 + (i % 3) * step_x, y0 + 1 + (i // 3) * step_y
+        r.rect(cx, cy, cx + step_x - 2, cy + step_y - 2, c)
+    r.frame(x0, y0, x0 + w - 1, y0 + h - 1, NAVY)
 
 
 def build_all():

@@ -18,6 +18,7 @@ import commands  # noqa: E402
 import items  # noqa: E402
 import toolbar  # noqa: E402
 import window_art  # noqa: E402
+import make_item_window_art  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
 BANK0 = os.path.join(HERE, '..', '..', 'resources', 'bitmaps', 'BNK000BITMAP.bmp')
@@ -50,6 +51,10 @@ class CommittedPictures(unittest.TestCase):
     def test_window_pictures_match_generator(self):
         window_art.check_all(self._assert_stored_as_drawn(window_art.build_all(),
                                                           'make_window_art.py'))
+
+    def test_item_window_glyphs_match_generator(self):
+        make_item_window_art.check_all(self._assert_stored_as_drawn(make_item_window_art.build_all(),
+                                                                    'make_item_window_art.py'))
 
     def test_toolbar_glyphs_match_generator(self):
         toolbar.check_all(self._assert_stored_as_drawn(toolbar.build_all(),
