@@ -13,6 +13,7 @@
 #include "interpreter/item_overlap.h"
 #include "interpreter/operands.h"
 #include "interpreter/key_state.h"
+#include "interpreter/kept_forms.h"
 #include "interpreter/lookups.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/media_channels.h"
@@ -696,11 +697,22 @@ bool RunKeptWhileHead()
     TTokenReaderState &r = TokenReaderState();
     TNumberState &numbers = NumberState();
     const int32_t head = r.RunPos - 1;
-    TLoopHeadForm &form = (*numbers.LoopHeads)[static_cast<size_t>(head) & (LoopHeadFormCount - 1)];
-    if (form.pos != head && !KeepWhileHead(head, form))
+    uint32_t *entry = KeptEntryAt(head, TKeptKind::WhileHead);
+    if (!entry || *entry == TKeptForms::NotKept)
         return false;
-    if (form.variable != 0 || form.expressions != 1)
+    if (*entry == 0) {
+        TLoopHeadForm made;
+        if (!KeepWhileHead(head, made)) {
+            if (made.pos == head)
+                *entry = TKeptForms::NotKept;
+            return false;
+        }
+        if (!AddKeptHead(*entry, TKeptKind::WhileHead, made))
+            return false;
+    }
+    if (KeptEntryKind(*entry) != TKeptKind::WhileHead)
         return false;
+    const TLoopHeadForm &form = KeptForms().heads[KeptEntryIndex(*entry)];
     const int32_t items = r.RunItemsLeft;
     if (items - (form.bodyPos - (head + 1)) < 1 || BlockState().RepeatDepth >= MaxRepeatDepth)
         return false;
@@ -709,6 +721,7 @@ bool RunKeptWhileHead()
     if (!KeptReadingsComputable() || !ComputeKeptExpression(form.parts[0], value, kind) ||
         (kind != KindInteger && kind != KindReal))
         return false;
+    CountKeptRound(TKeptKind::WhileHead);
     numbers.NumberStartPos = form.parts[0].lastOperand;
     const bool truth = kind == KindInteger ? std::trunc(value) != 0 : value != 0;
     if (!truth) {
@@ -720,9 +733,48 @@ bool RunKeptWhileHead()
         SkipStatements();
         return true;
     }
-    PushRepeatEntry(form.count, head, items + 1, RepeatSingleOrLoop);
-    r.RunItemsLeft = items - (form.bodyPos - (head + 1));
-    r.RunPos = form.bodyPos;
+    const int32_t count = form.count, body = form.bodyPos;
+    PushRepeatEntry(count, head, items + 1, RepeatSingleOrLoop);
+    r.RunItemsLeft = items - (body - (head + 1));
+    r.RunPos = body;
+    FetchToken();
+    return true;
+}
+
+bool RunKeptIfCondition(bool &truth)
+{
+    TTokenReaderState &r = TokenReaderState();
+    const int32_t head = r.RunPos - 1;
+    uint32_t *entry = KeptEntryAt(head, TKeptKind::If);
+    if (!entry || *entry == TKeptForms::NotKept)
+        return false;
+    if (*entry == 0) {
+        // The condition's first reading is there once the statement has run the general way.
+        if (!CachedReadingAt(head + 1))
+            return false;
+        TKeptIf made;
+        if (!KeptExpressionAt(head + 1, made.condition)) {
+            *entry = TKeptForms::NotKept;
+            return false;
+        }
+        made.argumentsEnd = made.condition.pos + made.condition.words - 1;
+        if (!AddKeptIf(*entry, made))
+            return false;
+    }
+    if (KeptEntryKind(*entry) != TKeptKind::If)
+        return false;
+    const TKeptIf &form = KeptForms().ifs[KeptEntryIndex(*entry)];
+    const int32_t items = r.RunItemsLeft;
+    double value = 0;
+    TValueKind kind = KindInteger;
+    if (items - (form.argumentsEnd - (head + 1)) < 0 || !KeptReadingsComputable() ||
+        !ComputeKeptExpression(form.condition, value, kind) || (kind != KindInteger && kind != KindReal))
+        return false;
+    CountKeptRound(TKeptKind::If);
+    NumberState().NumberStartPos = form.condition.lastOperand;
+    truth = kind == KindInteger ? std::trunc(value) != 0 : value != 0;
+    r.RunItemsLeft = items - (form.argumentsEnd - (head + 1));
+    r.RunPos = form.argumentsEnd;
     FetchToken();
     return true;
 }

@@ -229,18 +229,26 @@ inline void CheckRepeatRoom(const TStepContext &ctx)
 bool IfStatement(TStepContext &ctx)
 {
     TTokenState &t = TokenState();
-    FetchToken();
-    if (t.TokenCode == CmdIf) {
-        if (ExecuteSwitch()) {
-            StepLoopState().InSwitch = 1;
-            StepLoopState().CaseMatched = 1;
-            // The switch that would be the 2500th open one is refused.
-            if (StepLoopState().SwitchDepth >= MaxSwitchDepth - 1)
-                RaiseCodedError(11);
-            ++StepLoopState().SwitchDepth;
-            StepLoopState().SwitchStack[static_cast<size_t>(StepLoopState().SwitchDepth - 1)] = BlockState().RepeatDepth;
+    bool truth = false;
+    if (!RunKeptIfCondition(truth)) {
+        FetchToken();
+        if (t.TokenCode == CmdIf) {
+            if (ExecuteSwitch()) {
+                StepLoopState().InSwitch = 1;
+                StepLoopState().CaseMatched = 1;
+                // The switch that would be the 2500th open one is refused.
+                if (StepLoopState().SwitchDepth >= MaxSwitchDepth - 1)
+                    RaiseCodedError(11);
+                ++StepLoopState().SwitchDepth;
+                StepLoopState().SwitchStack[static_cast<size_t>(StepLoopState().SwitchDepth - 1)] =
+                    BlockState().RepeatDepth;
+            }
+            FetchFollowingCommand(ctx);
+            return true;
         }
-    } else if (ConditionHolds()) {
+        truth = ConditionHolds();
+    }
+    if (truth) {
         SkipLineEnds();
     } else {
         SkipLineEnds();

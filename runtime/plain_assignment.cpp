@@ -6,6 +6,7 @@
 #include "interpreter/step_loop.h"
 #include "runtime/watch_panel.h"
 #include "interpreter/numbers.h"
+#include "interpreter/kept_forms.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/conditions.h"
 #include "interpreter/switch_statement.h"
@@ -392,11 +393,22 @@ bool RunKeptForHead()
         return false;
     TTokenReaderState &r = TokenReaderState();
     const int32_t head = r.RunPos - 1;
-    TLoopHeadForm &form = (*numbers.LoopHeads)[static_cast<size_t>(head) & (LoopHeadFormCount - 1)];
-    if (form.pos != head && !KeepForHead(head, form))
+    uint32_t *entry = KeptEntryAt(head, TKeptKind::ForHead);
+    if (!entry || *entry == TKeptForms::NotKept)
         return false;
-    if (form.variable == 0)
+    if (*entry == 0) {
+        TLoopHeadForm made;
+        if (!KeepForHead(head, made)) {
+            if (made.pos == head)
+                *entry = TKeptForms::NotKept;
+            return false;
+        }
+        if (!AddKeptHead(*entry, TKeptKind::ForHead, made))
+            return false;
+    }
+    if (KeptEntryKind(*entry) != TKeptKind::ForHead)
         return false;
+    const TLoopHeadForm &form = KeptForms().heads[KeptEntryIndex(*entry)];
     const int32_t items = r.RunItemsLeft;
     if (items - (form.bodyPos - (head + 1)) < 1 || BlockState().RepeatDepth >= MaxRepeatDepth)
         return false;
@@ -413,6 +425,7 @@ bool RunKeptForHead()
         if (!ComputeKeptExpression(form.parts[i], parts[i], kind))
             return false;
     }
+    CountKeptRound(TKeptKind::ForHead);
     // From here on as PlainForLoopTest and LoopEntry go on behind the head's arguments.
     numbers.NumberStartPos = form.parts[form.expressions - 1u].lastOperand;
     r.RunItemsLeft = items - (form.argumentsEnd - (head + 1));
@@ -439,20 +452,18 @@ int PlainAssignmentOperator(int32_t pos, int &words)
 
 namespace {
 
-// Keeps the plain assignment at pos as its words and the value's reading show it, when the
-// value's reading is there; marks it as one that is not kept when the words are of no plain
-// assignment the short path carries out alone.
-bool KeepAssignment(int32_t pos, TKeptAssignment &kept)
+// Keeps the plain assignment at pos as its words and the value's reading show it: 1 kept, 0 its
+// value not read yet (the next reading may keep it), -1 words of no plain assignment the short
+// path carries out alone.
+int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
 {
     int words = 0;
     const int op = PlainOperatorAt(pos, words);
     const TProgramBuffer &program = ProgramBuffer();
-    TKeptAssignment form;
+    TKeptAssignment &form = kept.head;
     form.pos = pos;
-    if (op < 0) {
-        kept = form;
-        return false;
-    }
+    if (op < 0)
+        return -1;
     const int32_t valuePos = pos + 1 + words;
     const int32_t end = ReadableEnd();
     const TIconCode opIcon = program[pos + 1];
@@ -463,28 +474,20 @@ bool KeepAssignment(int32_t pos, TKeptAssignment &kept)
             form.end = valuePos;
             form.variable = program[pos];
             form.op = static_cast<int16_t>(op);
-            kept = form;
-            return true;
+            return 1;
         }
     }
-    if (valuePos >= end || IsNumericArray(after)) {
-        kept = form;
-        return false;
-    }
-    // Not read yet: the next reading may keep it.
+    if (valuePos >= end || IsNumericArray(after))
+        return -1;
     if (!CachedReadingAt(valuePos))
-        return false;
-    TFastCacheEntry entry;
-    if (!KeptExpressionAt(valuePos, entry)) {
-        kept = form;
-        return false;
-    }
+        return 0;
+    if (!KeptExpressionAt(valuePos, kept.value))
+        return -1;
     form.valuePos = valuePos;
-    form.end = entry.pos + entry.words - 1;
+    form.end = kept.value.pos + kept.value.words - 1;
     form.variable = program[pos];
     form.op = static_cast<int16_t>(op);
-    kept = form;
-    return true;
+    return 1;
 }
 
 // The plain assignment at RunPos carried out as it was kept: the value computed again from its
@@ -497,33 +500,44 @@ bool RunKeptAssignment()
     const int32_t pos = r.RunPos;
     if (pos < 0 || !numbers.ShortPathsOn)
         return false;
-    TKeptAssignment &kept = (*numbers.KeptAssignments)[static_cast<size_t>(pos) & (KeptAssignmentCount - 1)];
-    if (kept.pos != pos && !KeepAssignment(pos, kept))
+    uint32_t *entry = KeptEntryAt(pos, TKeptKind::Assignment);
+    if (!entry || *entry == TKeptForms::NotKept)
         return false;
-    if (kept.op < 0)
+    if (*entry == 0) {
+        TKeptAssignmentForm made;
+        const int keep = KeepAssignment(pos, made);
+        if (keep < 0)
+            *entry = TKeptForms::NotKept;
+        if (keep <= 0 || !AddKeptAssignment(*entry, made))
+            return false;
+    }
+    if (KeptEntryKind(*entry) != TKeptKind::Assignment)
         return false;
+    const TKeptAssignmentForm &form = KeptForms().assignments[KeptEntryIndex(*entry)];
+    const TKeptAssignment &kept = form.head;
     const int bank = BankOf(kept.variable);
     TVariableBlock *block = IsLocalBank(bank) ? CurrentLocals() : GlobalVariables();
     if (!block)
         return false;
     double v = 1.0;
-    const TFastCacheEntry *reading = nullptr;
     if (kept.valuePos >= 0) {
-        reading = CachedReadingAt(kept.valuePos);
         TValueKind kind = KindInteger;
-        if (!reading || !KeptReadingsComputable() || !ComputeKeptExpression(*reading, v, kind))
+        if (!KeptReadingsComputable() || !ComputeKeptExpression(form.value, v, kind))
             return false;
-        numbers.NumberStartPos = reading->lastOperand;
+        numbers.NumberStartPos = form.value.lastOperand;
     } else if (!Effects()) {
         return false;
     }
+    CountKeptRound(TKeptKind::Assignment);
     RunValueBuffer().kind.clear();
     SwitchValueState().ComparisonFormat = 'r';
-    r.RunItemsLeft -= kept.end - pos;
-    r.RunPos = kept.end;
+    const int32_t end = kept.end;
+    const TIconCode variable = kept.variable;
+    const int16_t op = kept.op;
+    r.RunItemsLeft -= end - pos;
+    r.RunPos = end;
     FetchToken();
-    StorePlainNumber(VariableSlotAddress(*block, bank, SlotOf(kept.variable)), bank == 206 || bank == 207, v,
-                     kept.op);
+    StorePlainNumber(VariableSlotAddress(*block, bank, SlotOf(variable)), bank == 206 || bank == 207, v, op);
     RefreshWatchPanelNow();
     return true;
 }

@@ -1,0 +1,86 @@
+#include "interpreter/kept_forms.h"
+
+#include <new>
+
+#include "core/document.h"
+#include "core/program_buffer.h"
+
+namespace tamrie {
+
+namespace {
+
+// The table made for the program as it stands: one entry a word, none tried.
+bool MakeTable(TKeptForms &forms, uint32_t revision)
+{
+    const int32_t count = ProgramBuffer().count;
+    forms.made = true;
+    forms.revision = revision;
+    forms.heads.clear();
+    forms.assignments.clear();
+    forms.ifs.clear();
+    try {
+        forms.at.assign(static_cast<size_t>(count > 0 ? count : 0), 0u);
+    } catch (const std::bad_alloc &) {
+        forms.at.clear();
+        forms.unavailable = true;
+        return false;
+    }
+    forms.unavailable = false;
+    return true;
+}
+
+template <class T>
+bool Add(std::vector<T> &list, uint32_t &entry, TKeptKind kind, const T &form)
+{
+    if (list.size() >= 0xffffffu)
+        return false;
+    try {
+        list.push_back(form);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    entry = KeptEntry(kind, list.size() - 1);
+    return true;
+}
+
+} // namespace
+
+TKeptForms &KeptForms() { return Current<TKeptForms>(); }
+
+uint32_t *KeptEntryAt(int32_t pos, TKeptKind kind)
+{
+    TKeptForms &forms = KeptForms();
+    if (!forms.on[static_cast<size_t>(kind)])
+        return nullptr;
+    const uint32_t revision = Document().ProgramRevision;
+    if ((!forms.made || forms.revision != revision) && !MakeTable(forms, revision))
+        return nullptr;
+    if (forms.unavailable || pos < 0 || static_cast<size_t>(pos) >= forms.at.size())
+        return nullptr;
+    return &forms.at[static_cast<size_t>(pos)];
+}
+
+bool AddKeptHead(uint32_t &entry, TKeptKind kind, const TLoopHeadForm &form)
+{
+    return Add(KeptForms().heads, entry, kind, form);
+}
+
+bool AddKeptAssignment(uint32_t &entry, const TKeptAssignmentForm &form)
+{
+    return Add(KeptForms().assignments, entry, TKeptKind::Assignment, form);
+}
+
+bool AddKeptIf(uint32_t &entry, const TKeptIf &form) { return Add(KeptForms().ifs, entry, TKeptKind::If, form); }
+
+void DropKeptForms()
+{
+    TKeptForms &forms = KeptForms();
+    forms.made = false;
+    forms.unavailable = false;
+    std::vector<uint32_t>().swap(forms.at);
+    std::vector<TLoopHeadForm>().swap(forms.heads);
+    std::vector<TKeptAssignmentForm>().swap(forms.assignments);
+    std::vector<TKeptIf>().swap(forms.ifs);
+}
+
+} // namespace tamrie

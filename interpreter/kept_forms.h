@@ -1,0 +1,80 @@
+// The statements of a run as their first reading kept them. The program's words change only at
+// the compaction that starts a run and at the restores that end it, so a statement read once in
+// effect mode can be carried out in later rounds from what that reading found: the places of its
+// parts, its readings, its block's first word. The table is the run's own (it lives in the run's
+// number state), indexed by the statement's compacted position, made for one revision of the
+// program and dropped when the revision changes; where it cannot be had (no memory), every
+// statement takes the general path.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "interpreter/numbers.h"
+
+namespace tamrie {
+
+// The kinds of statement with a kept form. Each can be turned off on its own (the tests compare
+// every kind's kept form with the general path).
+enum class TKeptKind : uint8_t { WhileHead, ForHead, Assignment, If, Count };
+inline constexpr size_t KeptKindCount = static_cast<size_t>(TKeptKind::Count);
+
+// An if statement whose condition the short path read: the condition's reading and the word the
+// reader stands on behind it.
+struct TKeptIf {
+    int32_t argumentsEnd = 0;
+    TFastCacheEntry condition;
+};
+
+// A plain assignment as TKeptAssignment records it, with its value's reading kept beside it.
+struct TKeptAssignmentForm {
+    TKeptAssignment head;
+    TFastCacheEntry value;
+};
+
+struct TKeptForms {
+    // What each compacted position holds: 0 nothing tried yet, NotKept a statement the general
+    // path carries out, otherwise the kind (high byte) and the form's number in its kind's list
+    // plus one.
+    static constexpr uint32_t NotKept = 0xffffffffu;
+    std::vector<uint32_t> at;
+    uint32_t revision = 0;
+    bool made = false;
+    // No memory for the table: every statement goes the general way.
+    bool unavailable = false;
+    std::vector<TLoopHeadForm> heads;
+    std::vector<TKeptAssignmentForm> assignments;
+    std::vector<TKeptIf> ifs;
+    std::array<bool, KeptKindCount> on{true, true, true, true};
+    // Rounds carried out from a kept form, by kind (for the tests and the benchmark).
+    std::array<uint64_t, KeptKindCount> rounds{};
+};
+
+TKeptForms &KeptForms();
+
+// The entry of the table for the statement at pos of the program as it stands now: null where
+// there is no table (no memory, a position outside the program) or the kind is off. The table is
+// made anew when the program's revision is not the one it was made for.
+uint32_t *KeptEntryAt(int32_t pos, TKeptKind kind);
+
+// The kind a table entry holds, and its form's index.
+inline TKeptKind KeptEntryKind(uint32_t entry) { return static_cast<TKeptKind>(entry >> 24); }
+inline size_t KeptEntryIndex(uint32_t entry) { return (entry & 0xffffffu) - 1u; }
+inline uint32_t KeptEntry(TKeptKind kind, size_t index)
+{
+    return (static_cast<uint32_t>(kind) << 24) | static_cast<uint32_t>(index + 1);
+}
+
+// Adds a form to its kind's list and records it at entry; false (nothing recorded, the entry left
+// to be tried again) when there is no memory for it.
+bool AddKeptHead(uint32_t &entry, TKeptKind kind, const TLoopHeadForm &form);
+bool AddKeptAssignment(uint32_t &entry, const TKeptAssignmentForm &form);
+bool AddKeptIf(uint32_t &entry, const TKeptIf &form);
+
+// Every form dropped, the memory given back (the program is restored; the run's end).
+void DropKeptForms();
+
+inline void CountKeptRound(TKeptKind kind) { ++KeptForms().rounds[static_cast<size_t>(kind)]; }
+
+} // namespace tamrie
