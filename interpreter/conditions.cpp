@@ -741,7 +741,7 @@ bool RunKeptWhileHead()
     return true;
 }
 
-bool RunKeptIfCondition(bool &truth)
+bool RunKeptIfCondition(bool &truth, size_t &index)
 {
     TTokenReaderState &r = TokenReaderState();
     const int32_t head = r.RunPos - 1;
@@ -763,7 +763,8 @@ bool RunKeptIfCondition(bool &truth)
     }
     if (KeptEntryKind(*entry) != TKeptKind::If)
         return false;
-    const TKeptIf &form = KeptForms().ifs[KeptEntryIndex(*entry)];
+    index = KeptEntryIndex(*entry);
+    const TKeptIf &form = KeptForms().ifs[index];
     const int32_t items = r.RunItemsLeft;
     double value = 0;
     TValueKind kind = KindInteger;

@@ -54,7 +54,7 @@ bool ForLoopTest();
 bool RunKeptWhileHead();
 // The condition of the if statement whose word was just fetched, computed from its kept reading,
 // with the reader behind it as ConditionHolds leaves it; false, with nothing done, where the
-// general path must read it.
-bool RunKeptIfCondition(bool &truth);
+// general path must read it. form: the kept form's number in the run's table.
+bool RunKeptIfCondition(bool &truth, size_t &form);
 
 } // namespace tamrie

@@ -15,15 +15,24 @@
 
 namespace tamrie {
 
-// The kinds of statement with a kept form. Each can be turned off on its own (the tests compare
-// every kind's kept form with the general path).
-enum class TKeptKind : uint8_t { WhileHead, ForHead, Assignment, If, Count };
+// The kinds of statement with a kept form, and the pass over an if's statement after a false
+// condition (kept in the if's form). Each can be turned off on its own (the tests compare every
+// kind's kept form with the general path).
+enum class TKeptKind : uint8_t { WhileHead, ForHead, Assignment, If, IfPass, Count };
 inline constexpr size_t KeptKindCount = static_cast<size_t>(TKeptKind::Count);
 
 // An if statement whose condition the short path read: the condition's reading and the word the
 // reader stands on behind it.
 struct TKeptIf {
     int32_t argumentsEnd = 0;
+    // Where a false condition leaves the reader once the statement behind it, the line ends and
+    // an else are passed over, and where that pass left the number's start: -1 not passed over
+    // yet, -2 passed over each time (words whose passing may depend on the run's state). The pass
+    // is kept only from a nesting depth no deeper than the first pass's, so the nesting budget it
+    // needs is there.
+    int32_t skipEnd = -1;
+    int32_t skipNumberStart = 0;
+    int32_t skipDepth = 0;
     TFastCacheEntry condition;
 };
 
@@ -46,7 +55,7 @@ struct TKeptForms {
     std::vector<TLoopHeadForm> heads;
     std::vector<TKeptAssignmentForm> assignments;
     std::vector<TKeptIf> ifs;
-    std::array<bool, KeptKindCount> on{true, true, true, true};
+    std::array<bool, KeptKindCount> on{true, true, true, true, true};
     // Rounds carried out from a kept form, by kind (for the tests and the benchmark).
     std::array<uint64_t, KeptKindCount> rounds{};
 };

@@ -329,7 +329,7 @@ ProgramBuilder Program(const std::vector<TIconCode> &codes)
 
 void ExpectEveryKindRan()
 {
-    const char *names[] = {"while head", "for head", "assignment", "if"};
+    const char *names[] = {"while head", "for head", "assignment", "if", "pass over an if's statement"};
     static_assert(std::size(names) == KeptKindCount);
     for (size_t k = 0; k < KeptKindCount; ++k)
         EXPECT_GT(KeptRounds()[k], 0u) << "no round of a kept " << names[k];
