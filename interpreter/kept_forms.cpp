@@ -65,9 +65,9 @@ bool AddKeptHead(uint32_t &entry, TKeptKind kind, const TLoopHeadForm &form)
     return Add(KeptForms().heads, entry, kind, form);
 }
 
-bool AddKeptAssignment(uint32_t &entry, const TKeptAssignmentForm &form)
+bool AddKeptAssignment(uint32_t &entry, TKeptKind kind, const TKeptAssignmentForm &form)
 {
-    return Add(KeptForms().assignments, entry, TKeptKind::Assignment, form);
+    return Add(KeptForms().assignments, entry, kind, form);
 }
 
 bool AddKeptIf(uint32_t &entry, const TKeptIf &form) { return Add(KeptForms().ifs, entry, TKeptKind::If, form); }

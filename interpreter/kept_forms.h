@@ -18,7 +18,7 @@ namespace tamrie {
 // The kinds of statement with a kept form, and the pass over an if's statement after a false
 // condition (kept in the if's form). Each can be turned off on its own (the tests compare every
 // kind's kept form with the general path).
-enum class TKeptKind : uint8_t { WhileHead, ForHead, Assignment, If, IfPass, Count };
+enum class TKeptKind : uint8_t { WhileHead, ForHead, Assignment, If, IfPass, Parameter, Count };
 inline constexpr size_t KeptKindCount = static_cast<size_t>(TKeptKind::Count);
 
 // An if statement whose condition the short path read: the condition's reading and the word the
@@ -36,7 +36,8 @@ struct TKeptIf {
     TFastCacheEntry condition;
 };
 
-// A plain assignment as TKeptAssignment records it, with its value's reading kept beside it.
+// A plain assignment as TKeptAssignment records it, with its value's reading kept beside it; so is
+// a helper's local given a number in a call.
 struct TKeptAssignmentForm {
     TKeptAssignment head;
     TFastCacheEntry value;
@@ -55,7 +56,7 @@ struct TKeptForms {
     std::vector<TLoopHeadForm> heads;
     std::vector<TKeptAssignmentForm> assignments;
     std::vector<TKeptIf> ifs;
-    std::array<bool, KeptKindCount> on{true, true, true, true, true};
+    std::array<bool, KeptKindCount> on{true, true, true, true, true, true};
     // Rounds carried out from a kept form, by kind (for the tests and the benchmark).
     std::array<uint64_t, KeptKindCount> rounds{};
 };
@@ -78,7 +79,7 @@ inline uint32_t KeptEntry(TKeptKind kind, size_t index)
 // Adds a form to its kind's list and records it at entry; false (nothing recorded, the entry left
 // to be tried again) when there is no memory for it.
 bool AddKeptHead(uint32_t &entry, TKeptKind kind, const TLoopHeadForm &form);
-bool AddKeptAssignment(uint32_t &entry, const TKeptAssignmentForm &form);
+bool AddKeptAssignment(uint32_t &entry, TKeptKind kind, const TKeptAssignmentForm &form);
 bool AddKeptIf(uint32_t &entry, const TKeptIf &form);
 
 // Every form dropped, the memory given back (the program is restored; the run's end).

@@ -490,56 +490,93 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
     return 1;
 }
 
-// The plain assignment at RunPos carried out as it was kept: the value computed again from its
-// reading and stored as StorePlainValue stores it, the reader left where the statement's reading
-// leaves it. False, with nothing done, where the general short path must read it.
-bool RunKeptAssignment()
+// The kept form of the kind at RunPos, made by keep (1 kept, 0 not yet, -1 never) the first time;
+// null where the general path must read the words.
+template <class Keep>
+const TKeptAssignmentForm *KeptAssignmentAt(int32_t pos, TKeptKind kind, Keep keep)
 {
-    TTokenReaderState &r = TokenReaderState();
-    TNumberState &numbers = NumberState();
-    const int32_t pos = r.RunPos;
-    if (pos < 0 || !numbers.ShortPathsOn)
-        return false;
-    uint32_t *entry = KeptEntryAt(pos, TKeptKind::Assignment);
+    uint32_t *entry = KeptEntryAt(pos, kind);
     if (!entry || *entry == TKeptForms::NotKept)
-        return false;
+        return nullptr;
     if (*entry == 0) {
         TKeptAssignmentForm made;
-        const int keep = KeepAssignment(pos, made);
-        if (keep < 0)
+        const int kept = keep(pos, made);
+        if (kept < 0)
             *entry = TKeptForms::NotKept;
-        if (keep <= 0 || !AddKeptAssignment(*entry, made))
-            return false;
+        if (kept <= 0 || !AddKeptAssignment(*entry, kind, made))
+            return nullptr;
     }
-    if (KeptEntryKind(*entry) != TKeptKind::Assignment)
-        return false;
-    const TKeptAssignmentForm &form = KeptForms().assignments[KeptEntryIndex(*entry)];
+    if (KeptEntryKind(*entry) != kind)
+        return nullptr;
+    return &KeptForms().assignments[KeptEntryIndex(*entry)];
+}
+
+// A kept assignment or binding at pos carried out into the block: the value computed again from
+// its reading and stored as StorePlainValue stores it, the reader left where the statement's
+// reading leaves it. False, with nothing done, where the general short path must read it.
+bool StoreKeptForm(const TKeptAssignmentForm &form, TKeptKind kind, TVariableBlock &block, int32_t pos, bool refresh)
+{
     const TKeptAssignment &kept = form.head;
-    const int bank = BankOf(kept.variable);
-    TVariableBlock *block = IsLocalBank(bank) ? CurrentLocals() : GlobalVariables();
-    if (!block)
-        return false;
+    TNumberState &numbers = NumberState();
     double v = 1.0;
     if (kept.valuePos >= 0) {
-        TValueKind kind = KindInteger;
-        if (!KeptReadingsComputable() || !ComputeKeptExpression(form.value, v, kind))
+        TValueKind valueKind = KindInteger;
+        if (!KeptReadingsComputable() || !ComputeKeptExpression(form.value, v, valueKind))
             return false;
         numbers.NumberStartPos = form.value.lastOperand;
     } else if (!Effects()) {
         return false;
     }
-    CountKeptRound(TKeptKind::Assignment);
+    CountKeptRound(kind);
     RunValueBuffer().kind.clear();
     SwitchValueState().ComparisonFormat = 'r';
     const int32_t end = kept.end;
     const TIconCode variable = kept.variable;
     const int16_t op = kept.op;
+    const int bank = BankOf(variable);
+    TTokenReaderState &r = TokenReaderState();
     r.RunItemsLeft -= end - pos;
     r.RunPos = end;
     FetchToken();
-    StorePlainNumber(VariableSlotAddress(*block, bank, SlotOf(variable)), bank == 206 || bank == 207, v, op);
-    RefreshWatchPanelNow();
+    StorePlainNumber(VariableSlotAddress(block, bank, SlotOf(variable)), bank == 206 || bank == 207, v, op);
+    if (refresh)
+        RefreshWatchPanelNow();
     return true;
+}
+
+// The plain assignment at RunPos carried out as it was kept.
+bool RunKeptAssignment()
+{
+    const int32_t pos = TokenReaderState().RunPos;
+    if (pos < 0 || !NumberState().ShortPathsOn)
+        return false;
+    const TKeptAssignmentForm *form = KeptAssignmentAt(pos, TKeptKind::Assignment, KeepAssignment);
+    if (!form)
+        return false;
+    const int bank = BankOf(form->head.variable);
+    TVariableBlock *block = IsLocalBank(bank) ? CurrentLocals() : GlobalVariables();
+    return block && StoreKeptForm(*form, TKeptKind::Assignment, *block, pos, true);
+}
+
+// Keeps a helper's plain local given a number at pos (`local := number` or `local = number`), as
+// BindPlainParameter reads it: 1 kept, 0 the number not read yet, -1 words it does not read.
+int KeepParameter(int32_t pos, TKeptAssignmentForm &kept)
+{
+    const TProgramBuffer &program = ProgramBuffer();
+    const int32_t end = ReadableEnd();
+    kept.head.pos = pos;
+    if (pos < 0 || pos + 2 >= end || !IsPlainNumericVariable(program[pos]) || !IsLocalBank(BankOf(program[pos])) ||
+        (program[pos + 1] != AssignOp && program[pos + 1] != CmdEqual) || IsNumericArray(program[pos + 2]))
+        return -1;
+    if (!CachedReadingAt(pos + 2))
+        return 0;
+    if (!KeptExpressionAt(pos + 2, kept.value))
+        return -1;
+    kept.head.valuePos = pos + 2;
+    kept.head.end = kept.value.pos + kept.value.words - 1;
+    kept.head.variable = program[pos];
+    kept.head.op = OpAssign;
+    return 1;
 }
 
 } // namespace
@@ -582,6 +619,9 @@ bool BindPlainParameter(TVariableBlock &locals)
     TTokenReaderState &r = TokenReaderState();
     const TProgramBuffer &program = ProgramBuffer();
     const int32_t pos = r.RunPos;
+    if (const TKeptAssignmentForm *form = KeptAssignmentAt(pos, TKeptKind::Parameter, KeepParameter);
+        form && StoreKeptForm(*form, TKeptKind::Parameter, locals, pos, false))
+        return true;
     const int32_t left = r.RunItemsLeft;
     if (pos < 0 || pos + 2 >= ReadableEnd())
         return false;

@@ -329,7 +329,8 @@ ProgramBuilder Program(const std::vector<TIconCode> &codes)
 
 void ExpectEveryKindRan()
 {
-    const char *names[] = {"while head", "for head", "assignment", "if", "pass over an if's statement"};
+    const char *names[] = {"while head", "for head", "assignment", "if", "pass over an if's statement",
+                           "helper's local given a number"};
     static_assert(std::size(names) == KeptKindCount);
     for (size_t k = 0; k < KeptKindCount; ++k)
         EXPECT_GT(KeptRounds()[k], 0u) << "no round of a kept " << names[k];
