@@ -45,9 +45,7 @@ bool Add(std::vector<T> &list, uint32_t &entry, TKeptKind kind, const T &form)
 
 } // namespace
 
-TKeptForms &KeptForms() { return Current<TKeptForms>(); }
-
-uint32_t *KeptEntryAt(int32_t pos, TKeptKind kind)
+uint32_t *KeptEntryAtSlow(int32_t pos, TKeptKind kind)
 {
     TKeptForms &forms = KeptForms();
     if (!forms.on[static_cast<size_t>(kind)])

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/document.h"
 #include "interpreter/numbers.h"
+#include "platform/state.h"
 
 namespace tamrie {
 
@@ -61,12 +63,23 @@ struct TKeptForms {
     std::array<uint64_t, KeptKindCount> rounds{};
 };
 
-TKeptForms &KeptForms();
+inline TKeptForms &KeptForms() { return Current<TKeptForms>(); }
+
+// KeptEntryAt past its common case: the table made (anew when the program's revision is not the
+// one it was made for) or found missing.
+uint32_t *KeptEntryAtSlow(int32_t pos, TKeptKind kind);
 
 // The entry of the table for the statement at pos of the program as it stands now: null where
-// there is no table (no memory, a position outside the program) or the kind is off. The table is
-// made anew when the program's revision is not the one it was made for.
-uint32_t *KeptEntryAt(int32_t pos, TKeptKind kind);
+// there is no table (no memory, a position outside the program) or the kind is off. Every
+// statement a kept form may stand for asks here first, so the common case is inline.
+inline uint32_t *KeptEntryAt(int32_t pos, TKeptKind kind)
+{
+    TKeptForms &forms = KeptForms();
+    if (forms.made && forms.revision == Document().ProgramRevision && forms.on[static_cast<size_t>(kind)] &&
+        static_cast<uint32_t>(pos) < forms.at.size()) [[likely]]
+        return &forms.at[static_cast<size_t>(pos)];
+    return KeptEntryAtSlow(pos, kind);
+}
 
 // The kind a table entry holds, and its form's index.
 inline TKeptKind KeptEntryKind(uint32_t entry) { return static_cast<TKeptKind>(entry >> 24); }

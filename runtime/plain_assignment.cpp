@@ -493,7 +493,7 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
 // The kept form of the kind at RunPos, made by keep (1 kept, 0 not yet, -1 never) the first time;
 // null where the general path must read the words.
 template <class Keep>
-const TKeptAssignmentForm *KeptAssignmentAt(int32_t pos, TKeptKind kind, Keep keep)
+[[gnu::always_inline]] inline const TKeptAssignmentForm *KeptAssignmentAt(int32_t pos, TKeptKind kind, Keep keep)
 {
     uint32_t *entry = KeptEntryAt(pos, kind);
     if (!entry || *entry == TKeptForms::NotKept)
