@@ -449,6 +449,36 @@ TEST_F(KeptForms_, NamedCasesGoAsTheGeneralPathGoes)
     ExpectEveryKindRan();
 }
 
+TEST_F(KeptForms_, TheFormsAreDroppedWhenAnErrorRestoresTheProgramAndFreedWithTheRun)
+{
+    const TIconCode N9 = Digit(9);
+    // Kept in the first rounds; the division by zero of a later round ends the run.
+    const ProgramBuilder program = Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, N9, BlockOpen, CmdIf,
+                                            I, CmdGreater, Digit(2), S, IncreaseOp, EndOfLine, J, AssignOp, N9, DivideOp,
+                                            ParenOpen, Digit(5), Digit(0), MinusOp, I, ParenClose, BlockClose});
+    TCountingRandom random;
+    TRunHarness h;
+    h.start(program);
+    const TKeptForms *run = &KeptForms();
+    h.slice();
+    ASSERT_TRUE(h.running());
+    EXPECT_FALSE(KeptForms().assignments.empty());
+    EXPECT_FALSE(KeptForms().ifs.empty());
+    EXPECT_FALSE(KeptForms().at.empty());
+    h.run(100);
+    ASSERT_FALSE(h.running());
+    EXPECT_NE(h.errorText(), "");
+    // The error handler restored the program: nothing kept stands for its words.
+    EXPECT_EQ(&KeptForms(), run);
+    EXPECT_TRUE(KeptForms().at.empty());
+    EXPECT_TRUE(KeptForms().assignments.empty());
+    EXPECT_TRUE(KeptForms().ifs.empty());
+    h.finish();
+    // The run's own table went with the run's state.
+    EXPECT_NE(&KeptForms(), run);
+    EXPECT_TRUE(KeptForms().at.empty());
+}
+
 TEST_F(KeptForms_, TheSpeedWorkloadsInSmallGoAsTheGeneralPathGoes)
 {
     const TIconCode N3 = Digit(3), N7 = Digit(7);
