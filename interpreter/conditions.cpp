@@ -698,9 +698,11 @@ bool RunKeptWhileHead()
     TNumberState &numbers = NumberState();
     const int32_t head = r.RunPos - 1;
     uint32_t *entry = KeptEntryAt(head, TKeptKind::WhileHead);
-    if (!entry || *entry == TKeptForms::NotKept)
+    if (!entry)
         return false;
-    if (*entry == 0) {
+    if (KeptEntryKind(*entry) != TKeptKind::WhileHead) [[unlikely]] {
+        if (*entry != 0)
+            return false;
         TLoopHeadForm made;
         if (!KeepWhileHead(head, made)) {
             if (made.pos == head)
@@ -710,8 +712,6 @@ bool RunKeptWhileHead()
         if (!AddKeptHead(*entry, TKeptKind::WhileHead, made))
             return false;
     }
-    if (KeptEntryKind(*entry) != TKeptKind::WhileHead)
-        return false;
     const TLoopHeadForm &form = KeptForms().heads[KeptEntryIndex(*entry)];
     const int32_t items = r.RunItemsLeft;
     if (items - (form.bodyPos - (head + 1)) < 1 || BlockState().RepeatDepth >= MaxRepeatDepth)
@@ -746,9 +746,11 @@ bool RunKeptIfCondition(bool &truth, size_t &index)
     TTokenReaderState &r = TokenReaderState();
     const int32_t head = r.RunPos - 1;
     uint32_t *entry = KeptEntryAt(head, TKeptKind::If);
-    if (!entry || *entry == TKeptForms::NotKept)
+    if (!entry)
         return false;
-    if (*entry == 0) {
+    if (KeptEntryKind(*entry) != TKeptKind::If) [[unlikely]] {
+        if (*entry != 0)
+            return false;
         // The condition's first reading is there once the statement has run the general way.
         if (!CachedReadingAt(head + 1))
             return false;
@@ -761,8 +763,6 @@ bool RunKeptIfCondition(bool &truth, size_t &index)
         if (!AddKeptIf(*entry, made))
             return false;
     }
-    if (KeptEntryKind(*entry) != TKeptKind::If)
-        return false;
     index = KeptEntryIndex(*entry);
     const TKeptIf &form = KeptForms().ifs[index];
     const int32_t items = r.RunItemsLeft;

@@ -18,6 +18,8 @@ bool MakeTable(TKeptForms &forms, uint32_t revision)
     forms.heads.clear();
     forms.assignments.clear();
     forms.ifs.clear();
+    forms.entries = nullptr;
+    forms.entryCount = 0;
     try {
         forms.at.assign(static_cast<size_t>(count > 0 ? count : 0), 0u);
     } catch (const std::bad_alloc &) {
@@ -26,6 +28,8 @@ bool MakeTable(TKeptForms &forms, uint32_t revision)
         return false;
     }
     forms.unavailable = false;
+    forms.entries = forms.at.data();
+    forms.entryCount = static_cast<uint32_t>(forms.at.size());
     return true;
 }
 
@@ -75,6 +79,8 @@ void DropKeptForms()
     TKeptForms &forms = KeptForms();
     forms.made = false;
     forms.unavailable = false;
+    forms.entries = nullptr;
+    forms.entryCount = 0;
     std::vector<uint32_t>().swap(forms.at);
     std::vector<TLoopHeadForm>().swap(forms.heads);
     std::vector<TKeptAssignmentForm>().swap(forms.assignments);

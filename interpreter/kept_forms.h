@@ -51,8 +51,12 @@ struct TKeptForms {
     // plus one.
     static constexpr uint32_t NotKept = 0xffffffffu;
     std::vector<uint32_t> at;
+    // The program's revision the table was made for, and whether it was made; the entries' first
+    // and their count, for the lookup every statement makes.
     uint32_t revision = 0;
     bool made = false;
+    uint32_t *entries = nullptr;
+    uint32_t entryCount = 0;
     // No memory for the table: every statement goes the general way.
     bool unavailable = false;
     std::vector<TLoopHeadForm> heads;
@@ -75,18 +79,19 @@ uint32_t *KeptEntryAtSlow(int32_t pos, TKeptKind kind);
 inline uint32_t *KeptEntryAt(int32_t pos, TKeptKind kind)
 {
     TKeptForms &forms = KeptForms();
-    if (forms.made && forms.revision == Document().ProgramRevision && forms.on[static_cast<size_t>(kind)] &&
-        static_cast<uint32_t>(pos) < forms.at.size()) [[likely]]
-        return &forms.at[static_cast<size_t>(pos)];
+    if (static_cast<uint32_t>(pos) < forms.entryCount && forms.revision == Document().ProgramRevision &&
+        forms.on[static_cast<size_t>(kind)]) [[likely]]
+        return forms.entries + pos;
     return KeptEntryAtSlow(pos, kind);
 }
 
-// The kind a table entry holds, and its form's index.
-inline TKeptKind KeptEntryKind(uint32_t entry) { return static_cast<TKeptKind>(entry >> 24); }
+// The kind a table entry holds, and its form's index. The kind is stored plus one, so that neither
+// an entry not tried (0) nor NotKept reads as a kind.
+inline TKeptKind KeptEntryKind(uint32_t entry) { return static_cast<TKeptKind>((entry >> 24) - 1u); }
 inline size_t KeptEntryIndex(uint32_t entry) { return (entry & 0xffffffu) - 1u; }
 inline uint32_t KeptEntry(TKeptKind kind, size_t index)
 {
-    return (static_cast<uint32_t>(kind) << 24) | static_cast<uint32_t>(index + 1);
+    return ((static_cast<uint32_t>(kind) + 1u) << 24) | static_cast<uint32_t>(index + 1);
 }
 
 // Adds a form to its kind's list and records it at entry; false (nothing recorded, the entry left

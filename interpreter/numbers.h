@@ -11,7 +11,10 @@
 
 #include "core/command_codes.h"
 #include "core/program_buffer.h"
+#include "language/evaluation_errors.h"
 #include "language/exp_tree.h"
+#include "language/operand_reader.h"
+#include "language/stack_guard.h"
 #include "platform/state.h"
 
 namespace tamrie {
@@ -147,7 +150,15 @@ bool KeptExpressionAt(int32_t pos, TFastCacheEntry &entry);
 // Whether kept readings may be computed now as the short paths of EvaluateNumberQuick (effects
 // on) and of ReadShortNumber compute them: effects on, the short paths on, no single operand
 // asked for, the tree able to read. Asked once before a statement's kept readings are computed.
-bool KeptReadingsComputable();
+inline bool KeptReadingsComputable()
+{
+    const TNumberState &numbers = NumberState();
+    // What TreeWouldRead asks, without counting a spent budget: the general path that follows a
+    // refusal counts it.
+    const TStackBudget &budget = StackBudget();
+    return numbers.ShortPathsOn && numbers.OperandOnlyRequest == 0 && EvaluationErrors().EffectsEnabled != 0 &&
+           budget.Depth < budget.Limit && OperandReader() != nullptr;
+}
 // ComputeKeptExpression past a literal.
 bool ComputeKeptReading(const TFastCacheEntry &entry, double &value, TValueKind &kind);
 // The expression of a kept reading computed from the variables as they are now, as those short

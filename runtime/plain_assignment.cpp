@@ -394,9 +394,11 @@ bool RunKeptForHead()
     TTokenReaderState &r = TokenReaderState();
     const int32_t head = r.RunPos - 1;
     uint32_t *entry = KeptEntryAt(head, TKeptKind::ForHead);
-    if (!entry || *entry == TKeptForms::NotKept)
+    if (!entry)
         return false;
-    if (*entry == 0) {
+    if (KeptEntryKind(*entry) != TKeptKind::ForHead) [[unlikely]] {
+        if (*entry != 0)
+            return false;
         TLoopHeadForm made;
         if (!KeepForHead(head, made)) {
             if (made.pos == head)
@@ -406,8 +408,6 @@ bool RunKeptForHead()
         if (!AddKeptHead(*entry, TKeptKind::ForHead, made))
             return false;
     }
-    if (KeptEntryKind(*entry) != TKeptKind::ForHead)
-        return false;
     const TLoopHeadForm &form = KeptForms().heads[KeptEntryIndex(*entry)];
     const int32_t items = r.RunItemsLeft;
     if (items - (form.bodyPos - (head + 1)) < 1 || BlockState().RepeatDepth >= MaxRepeatDepth)
@@ -496,9 +496,12 @@ template <class Keep>
 [[gnu::always_inline]] inline const TKeptAssignmentForm *KeptAssignmentAt(int32_t pos, TKeptKind kind, Keep keep)
 {
     uint32_t *entry = KeptEntryAt(pos, kind);
-    if (!entry || *entry == TKeptForms::NotKept)
+    if (!entry)
         return nullptr;
-    if (*entry == 0) {
+    // A form of another kind and NotKept (whose kind is no kind) both go the general way.
+    if (KeptEntryKind(*entry) != kind) [[unlikely]] {
+        if (*entry != 0)
+            return nullptr;
         TKeptAssignmentForm made;
         const int kept = keep(pos, made);
         if (kept < 0)
@@ -506,15 +509,14 @@ template <class Keep>
         if (kept <= 0 || !AddKeptAssignment(*entry, kind, made))
             return nullptr;
     }
-    if (KeptEntryKind(*entry) != kind)
-        return nullptr;
     return &KeptForms().assignments[KeptEntryIndex(*entry)];
 }
 
 // A kept assignment or binding at pos carried out into the block: the value computed again from
 // its reading and stored as StorePlainValue stores it, the reader left where the statement's
 // reading leaves it. False, with nothing done, where the general short path must read it.
-bool StoreKeptForm(const TKeptAssignmentForm &form, TKeptKind kind, TVariableBlock &block, int32_t pos, bool refresh)
+[[gnu::always_inline]] inline bool StoreKeptForm(const TKeptAssignmentForm &form, TKeptKind kind,
+                                                 TVariableBlock &block, int32_t pos, bool refresh)
 {
     const TKeptAssignment &kept = form.head;
     TNumberState &numbers = NumberState();
@@ -545,7 +547,7 @@ bool StoreKeptForm(const TKeptAssignmentForm &form, TKeptKind kind, TVariableBlo
 }
 
 // The plain assignment at RunPos carried out as it was kept.
-bool RunKeptAssignment()
+[[gnu::always_inline]] inline bool RunKeptAssignment()
 {
     const int32_t pos = TokenReaderState().RunPos;
     if (pos < 0 || !NumberState().ShortPathsOn)
