@@ -697,7 +697,8 @@ bool RunKeptWhileHead()
     TTokenReaderState &r = TokenReaderState();
     TNumberState &numbers = NumberState();
     const int32_t head = r.RunPos - 1;
-    uint32_t *entry = KeptEntryAt(head, TKeptKind::WhileHead);
+    TKeptForms &forms = KeptForms();
+    uint32_t *entry = KeptEntryAt(forms, head, TKeptKind::WhileHead);
     if (!entry)
         return false;
     if (KeptEntryKind(*entry) != TKeptKind::WhileHead) [[unlikely]] {
@@ -712,7 +713,7 @@ bool RunKeptWhileHead()
         if (!AddKeptHead(*entry, TKeptKind::WhileHead, made))
             return false;
     }
-    const TLoopHeadForm &form = KeptForms().heads[KeptEntryIndex(*entry)];
+    const TLoopHeadForm &form = forms.heads[KeptEntryIndex(*entry)];
     const int32_t items = r.RunItemsLeft;
     if (items - (form.bodyPos - (head + 1)) < 1 || BlockState().RepeatDepth >= MaxRepeatDepth)
         return false;
@@ -721,7 +722,7 @@ bool RunKeptWhileHead()
     if (!KeptReadingsComputable() || !ComputeKeptExpression(form.parts[0], value, kind) ||
         (kind != KindInteger && kind != KindReal))
         return false;
-    CountKeptRound(TKeptKind::WhileHead);
+    CountKeptRound(forms, TKeptKind::WhileHead);
     numbers.NumberStartPos = form.parts[0].lastOperand;
     const bool truth = kind == KindInteger ? std::trunc(value) != 0 : value != 0;
     if (!truth) {
@@ -745,7 +746,8 @@ bool RunKeptIfCondition(bool &truth, size_t &index)
 {
     TTokenReaderState &r = TokenReaderState();
     const int32_t head = r.RunPos - 1;
-    uint32_t *entry = KeptEntryAt(head, TKeptKind::If);
+    TKeptForms &forms = KeptForms();
+    uint32_t *entry = KeptEntryAt(forms, head, TKeptKind::If);
     if (!entry)
         return false;
     if (KeptEntryKind(*entry) != TKeptKind::If) [[unlikely]] {
@@ -764,14 +766,14 @@ bool RunKeptIfCondition(bool &truth, size_t &index)
             return false;
     }
     index = KeptEntryIndex(*entry);
-    const TKeptIf &form = KeptForms().ifs[index];
+    const TKeptIf &form = forms.ifs[index];
     const int32_t items = r.RunItemsLeft;
     double value = 0;
     TValueKind kind = KindInteger;
     if (items - (form.argumentsEnd - (head + 1)) < 0 || !KeptReadingsComputable() ||
         !ComputeKeptExpression(form.condition, value, kind) || (kind != KindInteger && kind != KindReal))
         return false;
-    CountKeptRound(TKeptKind::If);
+    CountKeptRound(forms, TKeptKind::If);
     NumberState().NumberStartPos = form.condition.lastOperand;
     truth = kind == KindInteger ? std::trunc(value) != 0 : value != 0;
     r.RunItemsLeft = items - (form.argumentsEnd - (head + 1));

@@ -76,9 +76,8 @@ uint32_t *KeptEntryAtSlow(int32_t pos, TKeptKind kind);
 // The entry of the table for the statement at pos of the program as it stands now: null where
 // there is no table (no memory, a position outside the program) or the kind is off. Every
 // statement a kept form may stand for asks here first, so the common case is inline.
-inline uint32_t *KeptEntryAt(int32_t pos, TKeptKind kind)
+inline uint32_t *KeptEntryAt(TKeptForms &forms, int32_t pos, TKeptKind kind)
 {
-    TKeptForms &forms = KeptForms();
     if (static_cast<uint32_t>(pos) < forms.entryCount && forms.revision == Document().ProgramRevision &&
         forms.on[static_cast<size_t>(kind)]) [[likely]]
         return forms.entries + pos;
@@ -103,6 +102,6 @@ bool AddKeptIf(uint32_t &entry, const TKeptIf &form);
 // Every form dropped, the memory given back (the program is restored; the run's end).
 void DropKeptForms();
 
-inline void CountKeptRound(TKeptKind kind) { ++KeptForms().rounds[static_cast<size_t>(kind)]; }
+inline void CountKeptRound(TKeptForms &forms, TKeptKind kind) { ++forms.rounds[static_cast<size_t>(kind)]; }
 
 } // namespace tamrie

@@ -259,9 +259,10 @@ bool PlainPassedWord(TIconCode c)
 // is not kept (the general pass then runs).
 bool PassKeptElse(size_t index)
 {
-    if (!KeptForms().on[static_cast<size_t>(TKeptKind::IfPass)])
+    TKeptForms &forms = KeptForms();
+    if (!forms.on[static_cast<size_t>(TKeptKind::IfPass)])
         return false;
-    const TKeptIf &form = KeptForms().ifs[index];
+    const TKeptIf &form = forms.ifs[index];
     TTokenReaderState &r = TokenReaderState();
     // The words passed over and the one behind them lie inside the range being run, as they did
     // for the first pass.
@@ -272,7 +273,7 @@ bool PassKeptElse(size_t index)
     if (form.skipNumberStart != NotWritten)
         NumberState().NumberStartPos = form.skipNumberStart;
     FetchToken();
-    CountKeptRound(TKeptKind::IfPass);
+    CountKeptRound(forms, TKeptKind::IfPass);
     return true;
 }
 

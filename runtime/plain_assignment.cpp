@@ -393,7 +393,8 @@ bool RunKeptForHead()
         return false;
     TTokenReaderState &r = TokenReaderState();
     const int32_t head = r.RunPos - 1;
-    uint32_t *entry = KeptEntryAt(head, TKeptKind::ForHead);
+    TKeptForms &forms = KeptForms();
+    uint32_t *entry = KeptEntryAt(forms, head, TKeptKind::ForHead);
     if (!entry)
         return false;
     if (KeptEntryKind(*entry) != TKeptKind::ForHead) [[unlikely]] {
@@ -408,7 +409,7 @@ bool RunKeptForHead()
         if (!AddKeptHead(*entry, TKeptKind::ForHead, made))
             return false;
     }
-    const TLoopHeadForm &form = KeptForms().heads[KeptEntryIndex(*entry)];
+    const TLoopHeadForm &form = forms.heads[KeptEntryIndex(*entry)];
     const int32_t items = r.RunItemsLeft;
     if (items - (form.bodyPos - (head + 1)) < 1 || BlockState().RepeatDepth >= MaxRepeatDepth)
         return false;
@@ -425,7 +426,7 @@ bool RunKeptForHead()
         if (!ComputeKeptExpression(form.parts[i], parts[i], kind))
             return false;
     }
-    CountKeptRound(TKeptKind::ForHead);
+    CountKeptRound(forms, TKeptKind::ForHead);
     // From here on as PlainForLoopTest and LoopEntry go on behind the head's arguments.
     numbers.NumberStartPos = form.parts[form.expressions - 1u].lastOperand;
     r.RunItemsLeft = items - (form.argumentsEnd - (head + 1));
@@ -493,9 +494,9 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
 // The kept form of the kind at RunPos, made by keep (1 kept, 0 not yet, -1 never) the first time;
 // null where the general path must read the words.
 template <class Keep>
-[[gnu::always_inline]] inline const TKeptAssignmentForm *KeptAssignmentAt(int32_t pos, TKeptKind kind, Keep keep)
+[[gnu::always_inline]] inline const TKeptAssignmentForm *KeptAssignmentAt(TKeptForms &forms, int32_t pos, TKeptKind kind, Keep keep)
 {
-    uint32_t *entry = KeptEntryAt(pos, kind);
+    uint32_t *entry = KeptEntryAt(forms, pos, kind);
     if (!entry)
         return nullptr;
     // A form of another kind and NotKept (whose kind is no kind) both go the general way.
@@ -509,14 +510,15 @@ template <class Keep>
         if (kept <= 0 || !AddKeptAssignment(*entry, kind, made))
             return nullptr;
     }
-    return &KeptForms().assignments[KeptEntryIndex(*entry)];
+    return &forms.assignments[KeptEntryIndex(*entry)];
 }
 
 // A kept assignment or binding at pos carried out into the block: the value computed again from
 // its reading and stored as StorePlainValue stores it, the reader left where the statement's
 // reading leaves it. False, with nothing done, where the general short path must read it.
-[[gnu::always_inline]] inline bool StoreKeptForm(const TKeptAssignmentForm &form, TKeptKind kind,
-                                                 TVariableBlock &block, int32_t pos, bool refresh)
+[[gnu::always_inline]] inline bool StoreKeptForm(TKeptForms &forms, const TKeptAssignmentForm &form,
+                                                 TKeptKind kind, TVariableBlock &block, int32_t pos,
+                                                 bool refresh)
 {
     const TKeptAssignment &kept = form.head;
     TNumberState &numbers = NumberState();
@@ -529,7 +531,7 @@ template <class Keep>
     } else if (!Effects()) {
         return false;
     }
-    CountKeptRound(kind);
+    CountKeptRound(forms, kind);
     RunValueBuffer().kind.clear();
     SwitchValueState().ComparisonFormat = 'r';
     const int32_t end = kept.end;
@@ -552,12 +554,13 @@ template <class Keep>
     const int32_t pos = TokenReaderState().RunPos;
     if (pos < 0 || !NumberState().ShortPathsOn)
         return false;
-    const TKeptAssignmentForm *form = KeptAssignmentAt(pos, TKeptKind::Assignment, KeepAssignment);
+    TKeptForms &forms = KeptForms();
+    const TKeptAssignmentForm *form = KeptAssignmentAt(forms, pos, TKeptKind::Assignment, KeepAssignment);
     if (!form)
         return false;
     const int bank = BankOf(form->head.variable);
     TVariableBlock *block = IsLocalBank(bank) ? CurrentLocals() : GlobalVariables();
-    return block && StoreKeptForm(*form, TKeptKind::Assignment, *block, pos, true);
+    return block && StoreKeptForm(forms, *form, TKeptKind::Assignment, *block, pos, true);
 }
 
 // Keeps a helper's plain local given a number at pos (`local := number` or `local = number`), as
@@ -621,8 +624,9 @@ bool BindPlainParameter(TVariableBlock &locals)
     TTokenReaderState &r = TokenReaderState();
     const TProgramBuffer &program = ProgramBuffer();
     const int32_t pos = r.RunPos;
-    if (const TKeptAssignmentForm *form = KeptAssignmentAt(pos, TKeptKind::Parameter, KeepParameter);
-        form && StoreKeptForm(*form, TKeptKind::Parameter, locals, pos, false))
+    TKeptForms &forms = KeptForms();
+    if (const TKeptAssignmentForm *form = KeptAssignmentAt(forms, pos, TKeptKind::Parameter, KeepParameter);
+        form && StoreKeptForm(forms, *form, TKeptKind::Parameter, locals, pos, false))
         return true;
     const int32_t left = r.RunItemsLeft;
     if (pos < 0 || pos + 2 >= ReadableEnd())

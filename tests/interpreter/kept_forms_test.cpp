@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/document.h"
+#include "core/resource_table.h"
 #include "core/icon_codes.h"
 #include "core/program_file.h"
 #include "core/token_state.h"
@@ -314,9 +315,15 @@ std::vector<TRunWay> EveryWay()
     return ways;
 }
 
+// Each run starts from the same resource table: the table statement writes into it.
 void CompareCodes(const std::string &name, const ProgramBuilder &program, const std::vector<TRunWay> &ways)
 {
-    Compare(name, [&] { program.install(); }, ways);
+    Compare(name,
+            [&] {
+                Document().ResourceTable.clear();
+                program.install();
+            },
+            ways);
 }
 
 ProgramBuilder Program(const std::vector<TIconCode> &codes)
@@ -528,7 +535,11 @@ TEST_F(KeptForms_, TheDamagedProgramsOfTheTestsGoAsTheGeneralPathGoes)
         const QByteArray bytes = file.readAll();
         const std::string content(bytes.constData(), static_cast<size_t>(bytes.size()));
         const QDateTime date = QDateTime(QDate(2024, 1, 1), QTime(0, 0));
-        Compare(name.toStdString(), [&] { LoadProgramBytes(content, date); },
+        Compare(name.toStdString(),
+                [&] {
+                    Document().ResourceTable.clear();
+                    LoadProgramBytes(content, date);
+                },
                 {{10, false, 3, -1, 200}, {10, true, 3, -1, 200}, {5, false, 3, -1, 120}});
     }
 }
@@ -537,7 +548,8 @@ TEST_F(KeptForms_, RandomProgramsGoAsTheGeneralPathGoes)
 {
     test::TProgramMaker maker(54054054, test::WordPool());
     for (int round = 0; round < 80; ++round) {
-        const ProgramBuilder program = Program(maker.program());
+        const ProgramBuilder program =
+            ProgramBuilder().add(maker.program(), test::LiteralMarker, test::LiteralMarkerText);
         const TRunWay way = {round % 4 == 3 ? 5 : 10, round % 2 == 1, 3, -1, 120};
         CompareCodes("random program " + std::to_string(round), program, {way});
     }

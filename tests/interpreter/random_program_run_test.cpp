@@ -34,11 +34,10 @@ TEST(RandomProgramRun, EveryProgramEndsOrIsStoppedWithoutAFault)
     for (int round = 0; round < Programs; ++round) {
         const std::vector<TIconCode> words = maker.program();
         ProgramBuilder p;
+        p.add(words, test::LiteralMarker, test::LiteralMarkerText);
         std::string listing;
-        for (TIconCode word : words) {
-            p.add(word);
+        for (TIconCode word : words)
             listing += std::to_string(word) + " ";
-        }
         SCOPED_TRACE("round " + std::to_string(round) + ": " + listing);
         test::TRunHarness h;
         h.start(p);

@@ -44,6 +44,10 @@ inline constexpr TIconCode RealVar = 206001;
 inline constexpr TIconCode TextVar = 209001;
 inline constexpr TIconCode IntArray = 203121;
 inline constexpr TIconCode TextArray = 209121;
+// Stands for a literal in a made program: the runs give it a text (ProgramBuilder's add with a
+// marker). The word itself is left out of the pool.
+inline constexpr TIconCode LiteralMarker = LiteralIcon;
+inline constexpr const char *LiteralMarkerText = "\"ab1";
 
 // Programs of the statements the language has, with expressions nested a few levels deep and
 // numbers at the edges of the 32-bit range; some words are then dropped or replaced by any word
@@ -112,7 +116,7 @@ private:
     {
         static constexpr TIconCode Moves[] = {CmdStep, CmdLeft, CmdRight, CmdTurnEast, CmdTurnNorth, CmdHide,
                                               CmdUnhide, CmdBeep};
-        switch (depth > 2 ? below(5) : below(10)) {
+        switch (depth > 2 ? below(5) : below(12)) {
         case 0: out.push_back(Moves[below(std::size(Moves))]); break;
         case 1: out.insert(out.end(), {intVar(), AssignOp}); expression(out, 0); break;
         case 2: out.insert(out.end(), {RealVar, chance(2) ? IncreaseOp : DecreaseOp}); expression(out, 0); break;
@@ -127,7 +131,16 @@ private:
         case 6: out.push_back(WhileCycle); condition(out, 0); block(out, depth); break;
         case 7: number(out, 1 + below(chance(4) ? 100000 : 5)); block(out, depth); break;
         case 8: out.push_back(CmdWaitTime); number(out, below(2000)); break;
-        default: out.push_back(CmdInfinity); block(out, depth); break;
+        case 9: out.push_back(CmdInfinity); block(out, depth); break;
+        case 10:
+            // A cell of the resource table written and read back, as a loop's next round reads it.
+            out.insert(out.end(), {MultimediaTable, Files, CommaSeparator, DigitIcon(static_cast<int>(1 + below(3))),
+                                   AssignOp, chance(2) ? LiteralMarker : TextVar});
+            break;
+        default:
+            out.insert(out.end(), {TextVar, AssignOp, MultimediaTable, Files, CommaSeparator,
+                                   DigitIcon(static_cast<int>(1 + below(3)))});
+            break;
         }
         out.push_back(EndOfLine);
     }
@@ -162,7 +175,7 @@ private:
     void text(std::vector<TIconCode> &out, int depth)
     {
         switch (depth > 4 ? 0 : below(4)) {
-        case 0: out.push_back(TextVar); break;
+        case 0: out.push_back(chance(3) ? LiteralMarker : TextVar); break;
         case 1: out.insert(out.end(), {Num2Str, ParenOpen}); expression(out, depth + 1); out.push_back(ParenClose); break;
         case 2: out.insert(out.end(), {StrToUpper, ParenOpen}); text(out, depth + 1); out.push_back(ParenClose); break;
         default: out.insert(out.end(), {TextArray, IndexOpen}); index(out, depth + 1); out.push_back(IndexClose); break;
