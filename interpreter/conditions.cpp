@@ -698,22 +698,12 @@ bool RunKeptWhileHead()
     TNumberState &numbers = NumberState();
     const int32_t head = r.RunPos - 1;
     TKeptForms &forms = KeptForms();
-    uint32_t *entry = KeptEntryAt(forms, head, TKeptKind::WhileHead);
-    if (!entry)
+    const TLoopHeadForm *kept = KeptFormAt(forms, forms.heads, head, TKeptKind::WhileHead, [&](TLoopHeadForm &made) {
+        return KeepWhileHead(head, made) ? 1 : made.pos == head ? -1 : 0;
+    });
+    if (!kept)
         return false;
-    if (KeptEntryKind(*entry) != TKeptKind::WhileHead) [[unlikely]] {
-        if (*entry != 0)
-            return false;
-        TLoopHeadForm made;
-        if (!KeepWhileHead(head, made)) {
-            if (made.pos == head)
-                *entry = TKeptForms::NotKept;
-            return false;
-        }
-        if (!AddKeptHead(*entry, TKeptKind::WhileHead, made))
-            return false;
-    }
-    const TLoopHeadForm &form = forms.heads[KeptEntryIndex(*entry)];
+    const TLoopHeadForm &form = *kept;
     const int32_t items = r.RunItemsLeft;
     if (items - (form.bodyPos - (head + 1)) < 1 || BlockState().RepeatDepth >= MaxRepeatDepth)
         return false;
@@ -747,26 +737,19 @@ bool RunKeptIfCondition(bool &truth, size_t &index)
     TTokenReaderState &r = TokenReaderState();
     const int32_t head = r.RunPos - 1;
     TKeptForms &forms = KeptForms();
-    uint32_t *entry = KeptEntryAt(forms, head, TKeptKind::If);
-    if (!entry)
-        return false;
-    if (KeptEntryKind(*entry) != TKeptKind::If) [[unlikely]] {
-        if (*entry != 0)
-            return false;
+    const TKeptIf *kept = KeptFormAt(forms, forms.ifs, head, TKeptKind::If, [&](TKeptIf &made) {
         // The condition's first reading is there once the statement has run the general way.
         if (!CachedReadingAt(head + 1))
-            return false;
-        TKeptIf made;
-        if (!KeptExpressionAt(head + 1, made.condition)) {
-            *entry = TKeptForms::NotKept;
-            return false;
-        }
+            return 0;
+        if (!KeptExpressionAt(head + 1, made.condition))
+            return -1;
         made.argumentsEnd = made.condition.pos + made.condition.words - 1;
-        if (!AddKeptIf(*entry, made))
-            return false;
-    }
-    index = KeptEntryIndex(*entry);
-    const TKeptIf &form = forms.ifs[index];
+        return 1;
+    });
+    if (!kept)
+        return false;
+    index = static_cast<size_t>(kept - forms.ifs.data());
+    const TKeptIf &form = *kept;
     const int32_t items = r.RunItemsLeft;
     double value = 0;
     TValueKind kind = KindInteger;

@@ -33,20 +33,6 @@ bool MakeTable(TKeptForms &forms, uint32_t revision)
     return true;
 }
 
-template <class T>
-bool Add(std::vector<T> &list, uint32_t &entry, TKeptKind kind, const T &form)
-{
-    if (list.size() >= 0xffffffu)
-        return false;
-    try {
-        list.push_back(form);
-    } catch (const std::bad_alloc &) {
-        return false;
-    }
-    entry = KeptEntry(kind, list.size() - 1);
-    return true;
-}
-
 } // namespace
 
 uint32_t *KeptEntryAtSlow(int32_t pos, TKeptKind kind)
@@ -61,18 +47,6 @@ uint32_t *KeptEntryAtSlow(int32_t pos, TKeptKind kind)
         return nullptr;
     return &forms.at[static_cast<size_t>(pos)];
 }
-
-bool AddKeptHead(uint32_t &entry, TKeptKind kind, const TLoopHeadForm &form)
-{
-    return Add(KeptForms().heads, entry, kind, form);
-}
-
-bool AddKeptAssignment(uint32_t &entry, TKeptKind kind, const TKeptAssignmentForm &form)
-{
-    return Add(KeptForms().assignments, entry, kind, form);
-}
-
-bool AddKeptIf(uint32_t &entry, const TKeptIf &form) { return Add(KeptForms().ifs, entry, TKeptKind::If, form); }
 
 void DropKeptForms()
 {

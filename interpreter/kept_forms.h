@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <new>
 #include <cstdint>
 #include <vector>
 
@@ -95,9 +96,44 @@ inline uint32_t KeptEntry(TKeptKind kind, size_t index)
 
 // Adds a form to its kind's list and records it at entry; false (nothing recorded, the entry left
 // to be tried again) when there is no memory for it.
-bool AddKeptHead(uint32_t &entry, TKeptKind kind, const TLoopHeadForm &form);
-bool AddKeptAssignment(uint32_t &entry, TKeptKind kind, const TKeptAssignmentForm &form);
-bool AddKeptIf(uint32_t &entry, const TKeptIf &form);
+template <class T>
+bool AddKeptForm(std::vector<T> &list, uint32_t &entry, TKeptKind kind, const T &form)
+{
+    if (list.size() >= 0xffffffu)
+        return false;
+    try {
+        list.push_back(form);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    entry = KeptEntry(kind, list.size() - 1);
+    return true;
+}
+
+// The form of the kind kept for the statement at pos in its kind's list, made by keep(made) the
+// first time the statement is met: keep gives 1 kept, 0 not yet (its readings are made by the
+// general path this time; the next time tries again), -1 never (the general path reads it each
+// time). Null where the general path must read the words.
+template <class T, class Keep>
+[[gnu::always_inline]] inline const T *KeptFormAt(TKeptForms &forms, std::vector<T> &list, int32_t pos,
+                                                  TKeptKind kind, Keep keep)
+{
+    uint32_t *entry = KeptEntryAt(forms, pos, kind);
+    if (!entry)
+        return nullptr;
+    // A form of another kind and NotKept (whose kind is no kind) both go the general way.
+    if (KeptEntryKind(*entry) != kind) [[unlikely]] {
+        if (*entry != 0)
+            return nullptr;
+        T made;
+        const int kept = keep(made);
+        if (kept < 0)
+            *entry = TKeptForms::NotKept;
+        if (kept <= 0 || !AddKeptForm(list, *entry, kind, made))
+            return nullptr;
+    }
+    return &list[KeptEntryIndex(*entry)];
+}
 
 // Every form dropped, the memory given back (the program is restored; the run's end).
 void DropKeptForms();

@@ -394,22 +394,12 @@ bool RunKeptForHead()
     TTokenReaderState &r = TokenReaderState();
     const int32_t head = r.RunPos - 1;
     TKeptForms &forms = KeptForms();
-    uint32_t *entry = KeptEntryAt(forms, head, TKeptKind::ForHead);
-    if (!entry)
+    const TLoopHeadForm *kept = KeptFormAt(forms, forms.heads, head, TKeptKind::ForHead, [&](TLoopHeadForm &made) {
+        return KeepForHead(head, made) ? 1 : made.pos == head ? -1 : 0;
+    });
+    if (!kept)
         return false;
-    if (KeptEntryKind(*entry) != TKeptKind::ForHead) [[unlikely]] {
-        if (*entry != 0)
-            return false;
-        TLoopHeadForm made;
-        if (!KeepForHead(head, made)) {
-            if (made.pos == head)
-                *entry = TKeptForms::NotKept;
-            return false;
-        }
-        if (!AddKeptHead(*entry, TKeptKind::ForHead, made))
-            return false;
-    }
-    const TLoopHeadForm &form = forms.heads[KeptEntryIndex(*entry)];
+    const TLoopHeadForm &form = *kept;
     const int32_t items = r.RunItemsLeft;
     if (items - (form.bodyPos - (head + 1)) < 1 || BlockState().RepeatDepth >= MaxRepeatDepth)
         return false;
@@ -491,28 +481,6 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
     return 1;
 }
 
-// The kept form of the kind at RunPos, made by keep (1 kept, 0 not yet, -1 never) the first time;
-// null where the general path must read the words.
-template <class Keep>
-[[gnu::always_inline]] inline const TKeptAssignmentForm *KeptAssignmentAt(TKeptForms &forms, int32_t pos, TKeptKind kind, Keep keep)
-{
-    uint32_t *entry = KeptEntryAt(forms, pos, kind);
-    if (!entry)
-        return nullptr;
-    // A form of another kind and NotKept (whose kind is no kind) both go the general way.
-    if (KeptEntryKind(*entry) != kind) [[unlikely]] {
-        if (*entry != 0)
-            return nullptr;
-        TKeptAssignmentForm made;
-        const int kept = keep(pos, made);
-        if (kept < 0)
-            *entry = TKeptForms::NotKept;
-        if (kept <= 0 || !AddKeptAssignment(*entry, kind, made))
-            return nullptr;
-    }
-    return &forms.assignments[KeptEntryIndex(*entry)];
-}
-
 // A kept assignment or binding at pos carried out into the block: the value computed again from
 // its reading and stored as StorePlainValue stores it, the reader left where the statement's
 // reading leaves it. False, with nothing done, where the general short path must read it.
@@ -555,7 +523,8 @@ template <class Keep>
     if (pos < 0 || !NumberState().ShortPathsOn)
         return false;
     TKeptForms &forms = KeptForms();
-    const TKeptAssignmentForm *form = KeptAssignmentAt(forms, pos, TKeptKind::Assignment, KeepAssignment);
+    const TKeptAssignmentForm *form = KeptFormAt(forms, forms.assignments, pos, TKeptKind::Assignment,
+                                                        [pos](TKeptAssignmentForm &made) { return KeepAssignment(pos, made); });
     if (!form)
         return false;
     const int bank = BankOf(form->head.variable);
@@ -625,7 +594,8 @@ bool BindPlainParameter(TVariableBlock &locals)
     const TProgramBuffer &program = ProgramBuffer();
     const int32_t pos = r.RunPos;
     TKeptForms &forms = KeptForms();
-    if (const TKeptAssignmentForm *form = KeptAssignmentAt(forms, pos, TKeptKind::Parameter, KeepParameter);
+    if (const TKeptAssignmentForm *form = KeptFormAt(forms, forms.assignments, pos, TKeptKind::Parameter,
+                                                        [pos](TKeptAssignmentForm &made) { return KeepParameter(pos, made); });
         form && StoreKeptForm(forms, *form, TKeptKind::Parameter, locals, pos, false))
         return true;
     const int32_t left = r.RunItemsLeft;
