@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QShortcut>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -116,9 +118,16 @@ THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent)
     IndexButton = new QPushButton(HelpText(5604), this);
     IndexButton->setCheckable(true);
     IndexButton->setChecked(true);
+    CloseButton = new QPushButton(HelpText(5605), this);
     for (QPushButton *b : {BackButton, ForwardButton, ContentsButton, IndexButton})
         buttons->addWidget(b);
     buttons->addStretch();
+    buttons->addWidget(CloseButton);
+    connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+    // Esc closes the window wherever its keyboard focus is (the page, the index, a button).
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     layout->addLayout(buttons);
     auto *body = new QHBoxLayout;
     IndexList = new QListWidget(this);
@@ -143,6 +152,53 @@ THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent)
     });
     connect(Browser, &QTextBrowser::historyChanged, this, [this] { RefreshButtons(); });
     RefreshButtons();
+}
+
+QRect PlaceHelpWindow(const QRect &screen, const QRect &mainWindow, int keepClearBottom, QSize size)
+{
+    const int w = std::min(size.width(), screen.width());
+    const int h = std::min(size.height(), screen.height());
+    const int besideTop = std::clamp(mainWindow.top(), screen.top(), screen.bottom() + 1 - h);
+    if (screen.right() - mainWindow.right() >= w)
+        return QRect(mainWindow.right() + 1, besideTop, w, h);
+    if (mainWindow.left() - screen.left() >= w)
+        return QRect(mainWindow.left() - w, besideTop, w, h);
+    // Over the lower part: its bottom at the main window's (or the screen's) bottom, its top
+    // below the toolbar.
+    const int clear = std::clamp(keepClearBottom + 1, screen.top(), screen.bottom());
+    const int bottom = std::clamp(mainWindow.bottom(), clear, screen.bottom());
+    const int top = std::max(clear, bottom + 1 - h);
+    const int height = std::min(h, screen.bottom() + 1 - top);
+    const int left = std::clamp(mainWindow.left() + (mainWindow.width() - w) / 2, screen.left(), screen.right() + 1 - w);
+    return QRect(left, top, w, height);
+}
+
+void THelpWindow::PlaceBesideMainWindow()
+{
+    if (placed_ || !MainWindow || !MainWindow->isVisible())
+        return;
+    placed_ = true;
+    QScreen *screen = MainWindow->screen();
+    if (!screen)
+        return;
+    // The frame's margins as the window system gives them to windows of this kind; before the
+    // first show they are not known, so the main window's stand in.
+    const QRect main = MainWindow->frameGeometry();
+    const QMargins margins(MainWindow->geometry().left() - main.left(), MainWindow->geometry().top() - main.top(),
+                           main.right() - MainWindow->geometry().right(),
+                           main.bottom() - MainWindow->geometry().bottom());
+    const QSize frame = size().grownBy(margins);
+    const int keepClear = KeepClearBottom ? KeepClearBottom() : main.top();
+    const QRect place = PlaceHelpWindow(screen->availableGeometry(), main, keepClear, frame);
+    resize(place.size().shrunkBy(margins));
+    move(place.topLeft());
+}
+
+void THelpWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (opener_ && opener_->isVisible() && (!QApplication::activeWindow() || QApplication::activeWindow() == this))
+        opener_->activateWindow();
 }
 
 void THelpWindow::RefreshButtons()
@@ -208,8 +264,13 @@ bool THelpWindow::ShowPage(const QString &pageFile, const QString &anchor)
         hide();
         setWindowModality(overModal ? Qt::ApplicationModal : Qt::NonModal);
     }
+    PlaceBesideMainWindow();
+    if (QWidget *asking = QApplication::activeWindow(); asking && asking != this)
+        opener_ = asking;
     show();
     raise();
+    // The child reads help with the keys too: Esc closes it at once.
+    activateWindow();
     return true;
 }
 
@@ -218,10 +279,22 @@ QString THelpBinding::PageFolder(const QString &helpFile) const
     return QFileInfo(MapStoredPath(helpFile)).absolutePath() + QLatin1Char('/');
 }
 
+void THelpBinding::SetMainWindow(QWidget *window, std::function<int()> keepClearBottom)
+{
+    mainWindow_ = window;
+    keepClearBottom_ = std::move(keepClearBottom);
+    if (window_) {
+        window_->MainWindow = mainWindow_;
+        window_->KeepClearBottom = keepClearBottom_;
+    }
+}
+
 THelpWindow &THelpBinding::EnsureWindow()
 {
     if (!window_) {
         window_ = std::make_unique<THelpWindow>();
+        window_->MainWindow = mainWindow_;
+        window_->KeepClearBottom = keepClearBottom_;
         if (!helpFile_.isEmpty())
             window_->SetIndex(HelpIndexFileName(MapStoredPath(helpFile_)));
     }

@@ -4,9 +4,12 @@
 // keyword given to the window's own link lookup.
 #pragma once
 
+#include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QTextBrowser>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,6 +40,12 @@ struct THelpIndexEntry {
 };
 std::vector<THelpIndexEntry> ReadHelpIndex(const QString &indexFile);
 
+// Where the help window first stands: beside the main window (right, else left) when the screen
+// has room for it there, else over the main window's lower part, its top never above
+// keepClearBottom (the bottom of the main window's toolbar), its height cut to what is left
+// below that. All rectangles in global coordinates; size is the window's frame size.
+QRect PlaceHelpWindow(const QRect &screen, const QRect &mainWindow, int keepClearBottom, QSize size);
+
 // The page view: links and history as a browser has them, and the pictures of program words
 // (help_pictures.h) drawn for the pages.
 class THelpBrowser : public QTextBrowser {
@@ -61,21 +70,39 @@ public:
     QPushButton *ForwardButton = nullptr;
     QPushButton *ContentsButton = nullptr;
     QPushButton *IndexButton = nullptr;
+    QPushButton *CloseButton = nullptr;
     QListWidget *IndexList = nullptr;
+
+    // The window it stands beside the first time it is shown, and the bottom (global) of what
+    // of that window it must leave in sight.
+    QPointer<QWidget> MainWindow;
+    std::function<int()> KeepClearBottom;
+
+protected:
+    // The keyboard goes back to the window the help was asked from.
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void RefreshButtons();
+    void PlaceBesideMainWindow();
     void OpenIndexEntry(int row);
 
     QString page_;
     QString folder_;
     std::vector<THelpIndexEntry> index_;
+    // Placed once: afterwards it keeps the place and size the person gave it.
+    bool placed_ = false;
+    QPointer<QWidget> opener_;
 };
 
 // The application's help.
 class THelpBinding {
 public:
     void SetHelpFile(const QString &helpFile) { helpFile_ = helpFile; }
+    // The main window the help window first stands beside, and the bottom (global) of its
+    // toolbar, which the help window never covers.
+    void SetMainWindow(QWidget *window, std::function<int()> keepClearBottom);
+    QWidget *MainWindow() const { return mainWindow_; }
     const QString &HelpFile() const { return helpFile_; }
 
     // helpFile empty: the application's help file; "file::/topic#anchor" names a topic. Returns
@@ -96,6 +123,8 @@ private:
     THelpWindow &EnsureWindow();
 
     QString helpFile_;
+    QPointer<QWidget> mainWindow_;
+    std::function<int()> keepClearBottom_;
     std::unique_ptr<THelpWindow> window_;
 };
 

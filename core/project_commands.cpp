@@ -18,6 +18,7 @@
 #include "core/ui_text.h"
 #include "platform/byte_stream.h"
 #include "platform/codepage.h"
+#include "platform/app_paths.h"
 #include "platform/file_system.h"
 #include "platform/host.h"
 
@@ -153,7 +154,9 @@ void SaveProgram()
         return;
     CancelEdit();
     TDocument &doc = Document();
-    if (doc.ProgramName.empty()) {
+    // A program of the installed data folder (the tutorial, a shipped example) is not written
+    // there, where the next install puts the shipped file back: it is saved as the user's.
+    if (doc.ProgramName.empty() || LiesInProgramFolder(ToQString(ProgramFilePath()))) {
         SaveProgramAs();
         return;
     }
@@ -281,7 +284,7 @@ bool SaveProgramAs()
         request.Title = UiText(306);
         request.Filter = UiText(307);
         request.FilterIndex = 1;
-        request.InitialDir = NativeProgramFolder();
+        request.InitialDir = SaveDialogFolder(NativeProgramFolder());
         request.FileName = doc.ProgramName.empty() ? QStringLiteral("prog") : ToQString(doc.ProgramName);
         const TFileDialogResult chosen = CurrentHost().FileDialog(request);
         if (!chosen.Accepted || chosen.FileName.isEmpty())

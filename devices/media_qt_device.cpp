@@ -1,111 +1,47 @@
-// The media device of the program: WAVE sounds and videos through Qt Multimedia, MIDI music
-// through FluidSynth, recording from the default audio input. CD audio has no device. Every
-// medium that starts playing ends with one end notification, posted to the event loop, also
-// when it is stopped or fails, so nothing waits for it for ever.
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioOutput>
-#include <QAudioSource>
-#include <QBuffer>
+// The media device of the program: WAVE sounds and videos through the Qt Multimedia module,
+// MIDI music through FluidSynth, recording from the default audio input. CD audio has no device.
+// Every medium that starts playing ends with one end notification, posted to the event loop,
+// also when it is stopped or fails, so nothing waits for it for ever.
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QPointer>
 #include <QTimer>
-#include <QUrl>
-#include <QPainter>
-#include <QVideoFrame>
-#include <QVideoSink>
-#include <QWidget>
 #include <map>
-#include <optional>
 
 #include "core/interfaces/run_host.h"
 #include "devices/media_devices.h"
 #include "devices/media_midi_synth.h"
+#include "devices/qt_media_module.h"
+#include "platform/on_demand_library.h"
 #include "runtime/media_launcher.h"
 
 namespace tamrie {
 
+TQtMediaModule *QtMediaModule()
+{
+    static TQtMediaModule *const module = []() -> TQtMediaModule * {
+        // The build folder is laid out as an installation, and each of its programs (the
+        // tests' too) sits one folder below it, as bin/ does.
+        const QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                            : QDir::currentPath();
+        static const QByteArray path = QFile::encodeName(QDir(exeDir).absoluteFilePath(TAMRIE_MEDIA_MODULE));
+        static TOnDemandLibrary library(path.constData());
+        TQtMediaModuleEntry *entry = nullptr;
+        return library.Bind(entry, TAMRIE_QT_MEDIA_MODULE_ENTRY) ? entry() : nullptr;
+    }();
+    return module;
+}
+
 namespace {
 
-// How long a length question waits for the player to read the file.
-constexpr int LengthWaitMs = 3000;
 // How often a MIDI player is asked whether it has finished.
 constexpr int MidiPollMs = 100;
 
-// The duration the player finds for its source, waiting (with the events of the program
-// going on) until it has loaded it; -1 when it cannot.
-int32_t WaitForDuration(QMediaPlayer &player)
-{
-    auto known = [&player] {
-        const QMediaPlayer::MediaStatus s = player.mediaStatus();
-        return player.duration() > 0 || s == QMediaPlayer::InvalidMedia || s == QMediaPlayer::NoMedia ||
-               player.error() != QMediaPlayer::NoError;
-    };
-    if (!known()) {
-        QEventLoop loop;
-        QTimer timeout;
-        timeout.setSingleShot(true);
-        QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-        QObject::connect(&player, &QMediaPlayer::durationChanged, &loop, [&] {
-            if (known())
-                loop.quit();
-        });
-        QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop, [&] {
-            if (known())
-                loop.quit();
-        });
-        timeout.start(LengthWaitMs);
-        loop.exec();
-    }
-    const qint64 d = player.duration();
-    return d > 0 && d < INT32_MAX ? static_cast<int32_t>(d) : -1;
-}
-
-// The borderless black panel a video shows in: it paints the player's latest frame, stretched
-// to the panel or in its own size, centred.
-class TVideoPanel : public QWidget {
-public:
-    explicit TVideoPanel(QWidget *parent) : QWidget(parent)
-    {
-        QObject::connect(&sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
-            frame_ = frame.toImage();
-            update();
-        });
-    }
-    QVideoSink *sink() { return &sink_; }
-    void setFit(bool fit) { fit_ = fit; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::black);
-        if (frame_.isNull())
-            return;
-        if (fit_) {
-            p.drawImage(rect(), frame_);
-        } else {
-            QRect target(QPoint(0, 0), frame_.size());
-            target.moveCenter(rect().center());
-            p.drawImage(target, frame_);
-        }
-    }
-
-private:
-    QVideoSink sink_;
-    QImage frame_;
-    bool fit_ = false;
-};
-
 // Whether the machine has an audio output is asked when a sound or video is first opened or
-// measured, or a recording starts, not at start-up: asking connects to the sound server, which a
-// run that plays nothing never needs. Without an output and a sound font the device answers as
-// the "no device" backend does.
+// measured, or a recording starts, not at start-up: asking loads the Qt Multimedia module and
+// connects to the sound server, which a run that plays nothing never needs. Without the module,
+// an output and a sound font the device answers as the "no device" backend does.
 class TQtMediaDevice : public TMediaDevice {
 public:
     explicit TQtMediaDevice(QString soundFont) : soundFont_(std::move(soundFont))
@@ -125,6 +61,7 @@ public:
             return NoMedia;
         auto m = std::make_unique<Medium>();
         m->kind = kind;
+        const TMediaId id = next_;
         if (kind == TMediaKind::Midi) {
             if (soundFont_.isEmpty())
                 return NoMedia;
@@ -134,18 +71,11 @@ public:
         } else {
             if (!audioOutput())
                 return NoMedia;
-            m->player = new QMediaPlayer;
-            m->audio = new QAudioOutput;
-            m->player->setAudioOutput(m->audio);
-            m->player->setSource(QUrl::fromLocalFile(source));
-            if (m->player->error() != QMediaPlayer::NoError) {
-                release(*m);
+            m->player = QtMediaModule()->OpenPlayer(source, [this, id] { ended(id); });
+            if (!m->player)
                 return NoMedia;
-            }
         }
-        const TMediaId id = next_++;
-        if (m->player)
-            connectPlayer(id, *m);
+        ++next_;
         media_[id] = std::move(m);
         return id;
     }
@@ -155,15 +85,12 @@ public:
         Medium *m = find(id);
         if (!m)
             return false;
-        m->to = toMs;
         if (m->midi) {
             if (!m->midi->Play())
                 return false;
             midiPoll_.start();
         } else {
-            if (fromMs > 0)
-                m->player->setPosition(fromMs);
-            m->player->play();
+            m->player->Play(fromMs, toMs);
         }
         m->playing = true;
         return true;
@@ -175,7 +102,7 @@ public:
             if (m->midi)
                 m->midi->Stop();
             else if (m->player)
-                m->player->pause();
+                m->player->Pause();
             m->paused = true;
         }
     }
@@ -186,7 +113,7 @@ public:
             if (m->midi)
                 m->midi->Play();
             else if (m->player)
-                m->player->play();
+                m->player->Resume();
             m->paused = false;
         }
     }
@@ -199,9 +126,9 @@ public:
         if (m->midi)
             m->midi->Stop();
         if (m->player)
-            m->player->stop();
-        if (m->source)
-            m->source->stop();
+            m->player->Stop();
+        if (m->capture)
+            m->capture->Stop();
         ended(id);
     }
 
@@ -226,16 +153,14 @@ public:
         auto it = media_.find(id);
         if (it == media_.end() || !it->second->player)
             return -1;
-        return WaitForDuration(*it->second->player);
+        return it->second->player->LengthMs();
     }
 
     int32_t FileLengthMs(TMediaKind kind, const QString &path) const override
     {
         if ((kind != TMediaKind::Wave && kind != TMediaKind::Video) || !QFileInfo(path).isFile() || !audioOutput())
             return -1;
-        QMediaPlayer player;
-        player.setSource(QUrl::fromLocalFile(path));
-        return WaitForDuration(player);
+        return QtMediaModule()->FileLengthMs(path);
     }
 
     void SetVideoArea(TMediaId id, int32_t left, int32_t top, int32_t width, int32_t height, bool fit) override
@@ -246,40 +171,21 @@ public:
         QWidget *parent = RunHost().VideoParent();
         if (!parent)
             return; // no run window: the video is heard, not seen
-        if (!m->video)
-            m->video = new TVideoPanel(parent);
-        TVideoPanel *panel = m->video;
-        panel->setFit(fit);
-        panel->setGeometry(left, top, width, height);
-        panel->setEnabled(false);
-        m->player->setVideoSink(panel->sink());
-        panel->show();
-        panel->raise();
+        m->player->ShowVideo(parent, QRect(left, top, width, height), fit);
     }
 
     TMediaId StartCapture(int32_t samplesPerSecond, int32_t channels, int32_t bitsPerSample) override
     {
         if (!audioOutput() && soundFont_.isEmpty())
             return NoMedia;
-        const QAudioDevice input = QMediaDevices::defaultAudioInput();
-        if (input.isNull())
-            return NoMedia;
-        QAudioFormat format;
-        format.setSampleRate(samplesPerSecond);
-        format.setChannelCount(channels);
-        format.setSampleFormat(bitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-        if (!input.isFormatSupported(format))
+        TQtMediaModule *module = QtMediaModule();
+        if (!module)
             return NoMedia;
         auto m = std::make_unique<Medium>();
         m->kind = TMediaKind::Wave;
-        m->source = new QAudioSource(input, format);
-        m->buffer = new QBuffer;
-        m->buffer->open(QIODevice::WriteOnly);
-        m->source->start(m->buffer);
-        if (m->source->error() != QAudio::NoError) {
-            release(*m);
+        m->capture = module->StartCapture(samplesPerSecond, channels, bitsPerSample);
+        if (!m->capture)
             return NoMedia;
-        }
         m->playing = true;
         const TMediaId id = next_++;
         media_[id] = std::move(m);
@@ -289,23 +195,18 @@ public:
     std::string TakeCapture(TMediaId id) override
     {
         Medium *m = find(id);
-        if (!m || !m->source)
+        if (!m || !m->capture)
             return std::string();
-        m->source->stop();
-        const QByteArray &bytes = m->buffer->data();
+        const QByteArray bytes = m->capture->Take();
         return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     }
 
 private:
     struct Medium {
         TMediaKind kind = TMediaKind::Wave;
-        QMediaPlayer *player = nullptr;
-        QAudioOutput *audio = nullptr;
-        QPointer<TVideoPanel> video;
-        QAudioSource *source = nullptr;
-        QBuffer *buffer = nullptr;
+        std::unique_ptr<TQtMediaPlayer> player;
+        std::unique_ptr<TQtAudioCapture> capture;
         std::unique_ptr<TMidiSynth> midi;
-        int32_t to = -1;
         bool playing = false;
         bool paused = false;
     };
@@ -316,47 +217,11 @@ private:
         return it == media_.end() ? nullptr : it->second.get();
     }
 
-    // Qt objects go with the event loop: a medium may be closed from inside one of its own
-    // signals.
     static void release(Medium &m)
     {
-        if (m.player) {
-            m.player->disconnect();
-            m.player->stop();
-            m.player->deleteLater();
-        }
-        if (m.audio)
-            m.audio->deleteLater();
-        if (m.video)
-            m.video->deleteLater();
-        if (m.source) {
-            m.source->stop();
-            m.source->deleteLater();
-        }
-        if (m.buffer)
-            m.buffer->deleteLater();
-        m.player = nullptr;
-        m.audio = nullptr;
-        m.source = nullptr;
-        m.buffer = nullptr;
+        m.player.reset();
+        m.capture.reset();
         m.midi.reset();
-    }
-
-    void connectPlayer(TMediaId id, Medium &m)
-    {
-        QObject::connect(m.player, &QMediaPlayer::mediaStatusChanged, &context_,
-                         [this, id](QMediaPlayer::MediaStatus status) {
-                             if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia)
-                                 ended(id);
-                         });
-        QObject::connect(m.player, &QMediaPlayer::errorOccurred, &context_, [this, id] { ended(id); });
-        QObject::connect(m.player, &QMediaPlayer::positionChanged, &context_, [this, id](qint64 position) {
-            Medium *medium = find(id);
-            if (medium && medium->playing && medium->to > 0 && position >= medium->to) {
-                medium->player->pause();
-                ended(id);
-            }
-        });
     }
 
     void pollMidi()
@@ -387,12 +252,10 @@ private:
 
     bool audioOutput() const
     {
-        if (!audioOutput_)
-            audioOutput_ = !QMediaDevices::audioOutputs().isEmpty();
-        return *audioOutput_;
+        TQtMediaModule *module = QtMediaModule();
+        return module && module->HasAudioOutput();
     }
 
-    mutable std::optional<bool> audioOutput_;
     QString soundFont_;
     // Receiver of the signals and posted notices: nothing arrives once the device is gone.
     QObject context_;

@@ -98,6 +98,8 @@ void TAboutForm::ShowOver(QWidget *window)
     move(r.topLeft());
     show();
     raise();
+    // Any key ends it, so it takes the keys.
+    activateWindow();
 }
 
 void TAboutForm::keyPressEvent(QKeyEvent *event)

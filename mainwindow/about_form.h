@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <memory>
 
 class QFrame;
@@ -33,6 +34,7 @@ protected:
 
 private:
     std::unique_ptr<QObject> keyWatch_;
+    QPointer<QWidget> opener_;
 };
 
 // The one about box, made on first use.

@@ -19,6 +19,7 @@
 #include "mainwindow/startup_paths.h"
 #include "platform/app_paths.h"
 #include "platform/host.h"
+#include "platform/ini_file.h"
 #include "runtime/picture_print_dialog.h"
 
 namespace tamrie {
@@ -41,11 +42,17 @@ std::unique_ptr<QTranslator> LoadQtPolishTexts()
 
 } // namespace
 
-TApplicationStart::TApplicationStart(const QStringList &arguments)
+TApplicationStart::TApplicationStart(const QStringList &arguments) : previousLocale_(std::make_unique<QLocale>())
 {
     qtTexts_ = LoadQtPolishTexts();
+    // Qt's own windows (the file dialogs' types of files, say) speak Polish whatever the
+    // machine's locale; the C library's number format stays as it is.
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     InitPaths();
-    LoadSettings();
+    // The settings file is read once for the whole start: the settings, the main window's
+    // recent list and its placement all come from this reading.
+    const TIniFile settingsFile(SettingsPath());
+    LoadSettings(&settingsFile);
 
     // A copy started to run unattended runs itself; any other hands its command line to a
     // copy already running and ends.
@@ -67,12 +74,12 @@ TApplicationStart::TApplicationStart(const QStringList &arguments)
         HostSlot::install(qtHost_.get());
     }
 
-    mainForm_ = std::make_unique<TMainForm>();
+    mainForm_ = std::make_unique<TMainForm>(nullptr, &settingsFile);
     // The about box stands as the splash while the main window loads, and in front of it once
     // it is shown (nobody sees an unattended run).
     if (!line.Unattended)
         ShowAboutSplash(mainForm_.get());
-    mainForm_->InitializeMainWindow(arguments);
+    mainForm_->InitializeMainWindow(arguments, &settingsFile);
 
     TMainForm *form = mainForm_.get();
     server_ = std::make_unique<TSingleInstanceServer>([form](const THandOverPacket &p) { form->ApplicationMessage(p); });
@@ -95,6 +102,7 @@ TApplicationStart::~TApplicationStart()
     mainForm_.reset();
     if (qtTexts_)
         QCoreApplication::removeTranslator(qtTexts_.get());
+    QLocale::setDefault(*previousLocale_);
 }
 
 } // namespace tamrie

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <memory>
 
+class QLocale;
 class QTranslator;
 
 namespace tamrie {
@@ -34,6 +35,8 @@ private:
     // Qt's own Polish texts: the file, print, colour and font dialogs of the platform speak
     // the child's language.
     std::unique_ptr<QTranslator> qtTexts_;
+    // The default locale before the start made it Polish, given back at the end.
+    std::unique_ptr<QLocale> previousLocale_;
     std::unique_ptr<TQtHost> qtHost_;
     THost *previousHost_ = nullptr;
     std::unique_ptr<TMainForm> mainForm_;

@@ -2,9 +2,22 @@
 #include "core/help_window.h"
 #include "editor/find_replace_form.h"
 #include "editor/helpers_form.h"
+#include "editor/replace_confirm_dialog.h"
+#include "editor/area_editor_form.h"
+#include "editor/resource_table_form.h"
+#include "editor/value_conflict_dialog.h"
+#include "editor/value_icon_dialog.h"
+#include "editor/value_preview_window.h"
+#include "core/message_box_dialog.h"
+#include "interpreter/value_box_dialog.h"
+#include "mainwindow/about_form.h"
+#include "mainwindow/item_bank_window.h"
+#include "mainwindow/save_changes_form.h"
 
 #include <QApplication>
 #include <initializer_list>
+#include <optional>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -37,6 +50,7 @@
 #include "interpreter/run_messages.h"
 #include "interpreter/run_window.h"
 #include "language/exp_tree.h"
+#include "mainwindow/environment_options.h"
 #include "mainwindow/main_menus_widget.h"
 #include "mainwindow/main_pages_widget.h"
 #include "mainwindow/save_changes.h"
@@ -65,7 +79,7 @@ std::string StoredSceneSuffix(int number)
 
 } // namespace
 
-TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
+TMainForm::TMainForm(QWidget *parent, const TIniFile *settingsFile) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(ToQString(GetUiText(1)));
@@ -74,11 +88,11 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     // FormCreate
     SetSoundEffects(Settings().TamrieSounds);
     TSettings &settings = Settings();
-    TIniFile file(SettingsPath());
-    settings.HistoryCount = file.ReadInteger("History", "Count", DefaultHistoryCount);
-    // The list the file holds, read in one pass and put into the menu once: a count far past
-    // the names there are, or thousands of them, cost no more than reading them.
-    settings.RecentFiles = RecentListFromHistory(file.ReadSectionValues("History"), settings.HistoryCount);
+    std::optional<TIniFile> own;
+    const TIniFile &file = settingsFile ? *settingsFile : own.emplace(SettingsPath());
+    // Bounded as the options dialog bounds it: a file's own count of thousands reads no more.
+    settings.HistoryCount = LimitOptionsCount(file.ReadInteger("History", "Count", DefaultHistoryCount));
+    settings.RecentFiles = ReadRecentList(file, settings.HistoryCount);
     menus_->SetRecentFiles(settings.RecentFiles, settings.HistoryCount);
 
     MainWindowServicesSlot::install(this);
@@ -148,6 +162,9 @@ void TMainForm::BuildProgramView()
     BuildProgramEditing();
     BuildFindWindows();
     RefreshEditItems();
+    // Paste follows what the clipboard holds as soon as it changes, in Tamrie or elsewhere.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            [this] { RefreshClipboardItems(!RunFlags().RunActive); });
 }
 
 namespace {
@@ -182,14 +199,14 @@ bool TMainForm::RunEditItem(TMainCommand item)
     return false;
 }
 
-void TMainForm::RefreshEditItems()
+void TMainForm::RefreshEditItems(bool withClipboard)
 {
     if (!menus_)
         return;
     const bool idle = !RunFlags().RunActive;
     for (const TEditItem &e : EditItems)
         menus_->SetEnabled(e.Item, idle && EditCommandEnabled(e.Command));
-    RefreshClipboardItems(idle);
+    RefreshClipboardItems(idle, withClipboard);
     RefreshPrintItems(idle);
     RefreshToolbarButtons();
 }
@@ -258,8 +275,10 @@ void TMainForm::FormActivate()
     CloseAboutSplash();
     // A window raised over a running program gives the keys back to the run.
     TRunForm *run = RunFormIfAny();
-    if (RunFlags().RunActive && run && run->isVisible())
+    if (RunFlags().RunActive && run && run->isVisible()) {
+        run->raise();
         run->activateWindow();
+    }
 }
 
 void TMainForm::FormResize()
@@ -357,6 +376,7 @@ void TMainForm::FormDestroy()
     destroyed_ = true;
     housekeeping_.stop();
     HelpBinding().CloseWindow();
+    HelpBinding().SetMainWindow(nullptr, {});
     FreeMainResources();
     // The last mailed package has been read by now, or never will be.
     RemoveSendingFolder();
@@ -470,13 +490,71 @@ void TMainForm::HousekeepingTimerTick()
     }
     // An in-place edit the person accepted or cancelled.
     CommitFinishedTextEdit();
+    GiveKeysToShownWindows();
     // Loads, runs and the panels change what can be edited without the view saying so. A run
     // disables every edit item at once, so one refresh after it begins is enough: refreshing on
-    // every tick of a long run only takes time from the run.
+    // every tick of a long run only takes time from the run. The clipboard is not asked here:
+    // Paste follows the clipboard's own change signal.
+    // The first tick after a run asks it once, as the run disabled Paste.
     const bool running = RunFlags().RunActive;
     if (!running || !editItemsRefreshedInRun_)
-        RefreshEditItems();
+        RefreshEditItems(!running && editItemsRefreshedInRun_);
     editItemsRefreshedInRun_ = running;
+}
+
+namespace {
+
+template <class T>
+T *ShownTopLevel()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *found = dynamic_cast<T *>(w); found && w->isVisible())
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+void TMainForm::GiveKeysToShownWindows()
+{
+    // The window that gets the keys is the last shown one of these, in this order; the tool
+    // windows of the run and the resource table come to the front as well.
+    QWidget *last = nullptr;
+    const auto offer = [&last](QWidget *w, bool toFront) {
+        if (!w || !w->isVisible())
+            return;
+        if (toFront)
+            w->raise();
+        last = w;
+    };
+    QWidget *active = QApplication::activeWindow();
+    if (active == this) {
+        offer(AboutFormIfAny(), false);
+        offer(dynamic_cast<QWidget *>(paintBinding_->PaintDialog.EditorForm()), false);
+        offer(RunFormIfAny(), true);
+        if (TItemBankForm *bank = ShownTopLevel<TItemBankForm>())
+            offer(bank, false);
+        else
+            offer(ShownTopLevel<TValueIconForm>(), false);
+        offer(ShownTopLevel<TInitialValueConflictForm>(), false);
+        offer(ShownTopLevel<TReplaceConfirmForm>(), false);
+        offer(ShownTopLevel<TSaveChangesForm>(), false);
+        if (resourceTable_) {
+            TValuePreviewForm *preview = resourceTable_->Preview();
+            if (preview && preview->isVisible() && !resourceTable_->isVisible())
+                resourceTable_->raise();
+            offer(resourceTable_, true);
+            offer(preview, false);
+            offer(resourceTable_->AreaEditor(), true);
+        }
+        offer(ShownTopLevel<TValueEntryForm>(), false);
+    } else if (active && active == RunFormIfAny()) {
+        offer(ShownTopLevel<TValueEntryForm>(), false);
+    }
+    if (active == this || last)
+        offer(ShownTopLevel<TMessageBoxForm>(), false);
+    if (last && last != active)
+        last->activateWindow();
 }
 
 void TMainForm::UpdateCaption()
@@ -488,15 +566,17 @@ void TMainForm::UpdateCaption()
 
 void TMainForm::ShowHintInStatusBar()
 {
+    // A hint is "short|status": the line shows the status part, never the separator.
+    const ShortString status = ToShortString(LongHint(hint_));
     if (RunFlags().RunActive)
         statusBar()->clearMessage();
     else if (InlineEditState().Pending) {
         const int text = InlineEditState().EntryKindColour == CommentEntryColour ? 2981 : 2980;
         statusBar()->showMessage(QStringLiteral(" ") + ToQString(GetUiText(text)));
     } else {
-        statusBar()->showMessage(QStringLiteral(" ") + ToQString(TextAfterTab(ToShortString(hint_))));
+        statusBar()->showMessage(QStringLiteral(" ") + ToQString(TextAfterTab(status)));
     }
-    positionPanel_->setText(ToQString(TextBeforeTab(ToShortString(hint_))));
+    positionPanel_->setText(ToQString(TextBeforeTab(status)));
 }
 
 void TMainForm::SetStatusText(const ShortString &text) { statusBar()->showMessage(ToQString(text)); }

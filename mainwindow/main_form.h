@@ -28,6 +28,7 @@
 #include "platform/short_string.h"
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 
 namespace tamrie {
@@ -127,11 +128,12 @@ void CorrectThumbnailRect(TMainPlacement &place, int screenWidth, int screenHeig
 
 class TMainForm : public QMainWindow, public TMainWindowServices, public TRunProgramCalls {
 public:
-    // FormCreate: the recent-files list from the settings file.
-    explicit TMainForm(QWidget *parent = nullptr);
+    // FormCreate: the recent-files list from the settings file. The start passes the settings
+    // file it has read; without it the file is read here.
+    explicit TMainForm(QWidget *parent = nullptr, const TIniFile *settingsFile = nullptr);
     ~TMainForm() override;
 
-    void InitializeMainWindow(const QStringList &arguments);
+    void InitializeMainWindow(const QStringList &arguments, const TIniFile *settingsFile = nullptr);
 
     // The window's events.
     void FormShow();
@@ -273,6 +275,11 @@ private:
     void ShowBuildingButtons();
     void SortValueIcons(bool byName);
     bool FindReplaceVisible() const;
+    // A window shown over this one closed: the keys come back here unless another window has
+    // them.
+    void KeysBackAfterHide(QWidget *hidden);
+    // F1 in a window with a Help button does what that button does.
+    bool PressHelpButtonOnF1(QObject *watched, const QKeyEvent *key);
     void ProcessHandOverQueue();
     void WritePlacement(TIniFile &file);
     void WritePaintPlacement(TIniFile &file);
@@ -322,7 +329,10 @@ private:
     void BuildProgramView();
     // True when the item is one of the editor's Edit commands (then it has been carried out).
     bool RunEditItem(TMainCommand item);
-    void RefreshEditItems();
+    // withClipboard: Cut, Copy and Paste too (Paste asks the clipboard).
+    void RefreshEditItems(bool withClipboard = true);
+    // The housekeeping tick's hand-over of the keys to the windows shown over the main window.
+    void GiveKeysToShownWindows();
     // A menu of the page opens: a pending edit ends and an armed block selection is disarmed,
     // then the items are refreshed.
     void ProgrammingMenuOpens();
@@ -332,7 +342,8 @@ private:
     // The program view's pop-up menus and the colour choice dialog.
     void BuildElementMenus();
     bool RunClipboardItem(TMainCommand item);
-    void RefreshClipboardItems(bool idle);
+    // askClipboard false: Paste is left as it is while idle.
+    void RefreshClipboardItems(bool idle, bool askClipboard = true);
     bool PaletteDropDownShown() const;
     // The drop-down opens over the palette with the Commands button down (nothing during a
     // run); the find and helper windows hide meanwhile.

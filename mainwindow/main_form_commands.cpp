@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "core/command_banks.h"
 #include "core/document.h"
@@ -29,6 +30,7 @@
 #include "editor/element_menus_widget.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_menus_widget.h"
+#include "mainwindow/main_pages_widget.h"
 #include "mainwindow/online_commands.h"
 #include "mainwindow/send_project.h"
 #include "platform/app_paths.h"
@@ -109,6 +111,7 @@ void TMainForm::HandleCommand(TMainCommand command, QAction *action)
         case TMainCommand::CharacterTable:
             CancelPendingEdit();
             CharacterTableForm().ShowTable();
+            CharacterTableForm().activateWindow();
             break;
         default: break;
         }
@@ -139,7 +142,10 @@ bool TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     TKeyContext context;
     context.Page = place_.Page;
     const QWidget *focus = QApplication::focusWidget();
-    context.NumberEditFocused = focus && focus->objectName() == QLatin1String("SceneNumberEdit");
+    // Only while it is shown: a hidden page's edit may keep the focus of a window whose other
+    // controls take none.
+    context.NumberEditFocused = focus && focus == pages_[BuildingPage]->NumberEdit() && place_.Page == BuildingPage &&
+                                focus->isVisible();
     context.TopLine = view.TopLine;
     context.LeftColumn = view.LeftColumn;
     context.VisibleRows = view.VisibleRows;

@@ -377,6 +377,7 @@ void TMainForm::HelpersButtonClick()
     CancelPendingEdit();
     HelpersState().EditInsertPosition = -1;
     helpers_->RefreshAndShow();
+    helpers_->activateWindow();
 }
 
 void TMainForm::HelpersButtonRightClick()
@@ -496,12 +497,14 @@ bool TMainForm::RunClipboardItem(TMainCommand item)
     }
 }
 
-void TMainForm::RefreshClipboardItems(bool idle)
+void TMainForm::RefreshClipboardItems(bool idle, bool askClipboard)
 {
     const bool selection = ProgramViewState().hasSelection();
     menus_->SetEnabled(TMainCommand::Cut, idle && selection);
     menus_->SetEnabled(TMainCommand::Copy, idle && selection);
-    menus_->SetEnabled(TMainCommand::Paste, idle && ProgramClipboardHasBlock());
+    // Asking the clipboard asks the window system who holds it: not while a run has Paste off.
+    if (askClipboard || !idle)
+        menus_->SetEnabled(TMainCommand::Paste, idle && ProgramClipboardHasBlock());
 }
 
 } // namespace tamrie

@@ -135,6 +135,7 @@ void TMainForm::BuildFindWindows()
                 return;
             HelpersState().EditInsertPosition = index;
             helpers->RefreshAndShow();
+            helpers->activateWindow();
         };
         elementMenus_->HelperProperties = [properties](int32_t index) {
             if (!RunFlags().RunActive)
@@ -143,9 +144,6 @@ void TMainForm::BuildFindWindows()
     }
     // The find-sequence window is made hidden and stays so: no command opens it.
     new TFindSequenceForm(this);
-    // F3 searches on as Ctrl+F3 does.
-    for (QAction *action : menus_->Actions(TMainCommand::FindNext))
-        action->setShortcuts({QKeySequence(QStringLiteral("Ctrl+F3")), QKeySequence(Qt::Key_F3)});
 }
 
 void TMainForm::FindFromElementMenu(int32_t index)
@@ -156,6 +154,7 @@ void TMainForm::FindFromElementMenu(int32_t index)
     // starts with the block itself, wherever in it the menu was opened.
     const TProgramViewState &view = ProgramViewState();
     find_->OpenFind(view.hasSelection() ? view.SelectionFrom : index);
+    find_->activateWindow();
 }
 
 bool TMainForm::RunFindItem(TMainCommand item)
@@ -164,6 +163,8 @@ bool TMainForm::RunFindItem(TMainCommand item)
     case TMainCommand::Find:
         CancelPendingEdit();
         find_->OpenFind(-1);
+        // The child types what to find at once.
+        find_->activateWindow();
         return true;
     case TMainCommand::FindNext:
         CancelPendingEdit();

@@ -9,8 +9,11 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QPointer>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "core/document.h"
@@ -30,6 +33,7 @@
 #include "editor/helpers_form.h"
 #include "editor/icon_drag_form.h"
 #include "editor/inplace_edit.h"
+#include "interpreter/run_window.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_menus_widget.h"
 #include "mainwindow/main_pages_widget.h"
@@ -120,9 +124,13 @@ void TMainForm::PageSwitcherChange(int newPage, bool &allowChange)
         return;
     }
     if (steps.AskSaveScene) {
-        // The answer does not stop the change: the scene is read again from its file when the
-        // person comes back.
-        AskSaveScene();
+        // Cancel (or a save that did not happen) keeps the page and the child's edits; Yes
+        // and No let the change go, and the scene is read again from its file when the person
+        // comes back.
+        if (!AskSaveScene()) {
+            allowChange = false;
+            return;
+        }
         SetSceneModified(false);
     }
     if (steps.ReloadScene)
@@ -159,8 +167,12 @@ void TMainForm::ApplyPageMenus()
         for (QMenu *menu : menus)
             bar->addMenu(menu);
     }
-    if (page != BuildingPage)
+    if (page != BuildingPage) {
         switcherTag_ = -1;
+        // The keys of the other pages are the window's, not the hidden scene number's.
+        if (QLineEdit *number = pages_[BuildingPage]->NumberEdit(); number && number->hasFocus())
+            number->clearFocus();
+    }
     RefreshModeMarks();
     UpdateCaption();
     ShowHintInStatusBar();
@@ -297,6 +309,10 @@ void TMainForm::SetRunMenuState(bool enabled)
     for (int caption : {150, 5000, 180, 290, 2700})
         if (QMenu *menu = menus_->TopMenu(ProgrammingPage, caption))
             menu->menuAction()->setEnabled(enabled);
+    // The run window is gone: the keys are the main window's again.
+    const QWidget *active = QApplication::activeWindow();
+    if (enabled && isVisible() && (!active || active == RunFormIfAny()))
+        activateWindow();
     if (!Settings().MinimizeAtRun && !startedToRun_)
         return;
     if (!enabled) {
@@ -323,6 +339,47 @@ bool TMainForm::event(QEvent *event)
         return true;
     }
     return QMainWindow::event(event);
+}
+
+void TMainForm::KeysBackAfterHide(QWidget *hidden)
+{
+    // Menus, drop-downs and tool tips never had the keys.
+    if (hidden == this || !hidden->isWindow() || hidden->windowType() == Qt::Popup || hidden->windowType() == Qt::ToolTip)
+        return;
+    // Once the window system has taken the keys from the window that closed: when no other
+    // window took them, they come back here.
+    QTimer::singleShot(0, this, [this, hidden = QPointer<QWidget>(hidden)] {
+        const QWidget *active = QApplication::activeWindow();
+        if ((active && active != hidden && active->isVisible()) || (hidden && hidden->isVisible()))
+            return;
+        // A modal window keeps the keys while it is open.
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            modal->activateWindow();
+            return;
+        }
+        if (isVisible() && !isMinimized())
+            activateWindow();
+    });
+}
+
+bool TMainForm::PressHelpButtonOnF1(QObject *watched, const QKeyEvent *key)
+{
+    if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || !watched->isWidgetType())
+        return false;
+    QWidget *target = static_cast<QWidget *>(watched);
+    QWidget *window = target->window();
+    // Once, where the key arrives first; the main window's F1 is its context help item, and in
+    // the run window F1 is a key of the running program.
+    const QWidget *first = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    if (target != first || window == this || window == RunFormIfAny())
+        return false;
+    const QString help = ToQString(GetUiText(4005));
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
+        if (button->window() == window && button->isVisible() && button->isEnabled() && button->text() == help) {
+            button->click();
+            return true;
+        }
+    return false;
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
@@ -368,9 +425,13 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
                     return true;
                 }
     }
+    if (event->type() == QEvent::Hide && watched->isWidgetType())
+        KeysBackAfterHide(static_cast<QWidget *>(watched));
     // A key goes first to the focus widget (the window itself when none has the focus); the
     // window previews it there, once.
     const QWidget *first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    if (event->type() == QEvent::KeyPress && PressHelpButtonOnF1(watched, static_cast<QKeyEvent *>(event)))
+        return true;
     // Text typed into an edit of the window (other than the scene number, whose keys the table
     // knows) stays the edit's.
     const bool textEdit = qobject_cast<const QLineEdit *>(first) && first->objectName() != QLatin1String("SceneNumberEdit");

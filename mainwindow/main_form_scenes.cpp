@@ -90,14 +90,17 @@ bool TMainForm::HandleSceneCommand(TMainCommand command)
 
 void TMainForm::UseSceneClick(bool use)
 {
-    if (use && switcherTag_ >= 0)
-        TScenePages::UseSceneInProgram(switcherTag_, sceneArgumentEnd_, SceneState().SceneNumber);
+    const int argumentStart = switcherTag_;
+    const int argumentEnd = sceneArgumentEnd_;
+    // Through the page change, which asks about a scene changed meanwhile: Cancel there leaves
+    // the scene editor as it was, with nothing written into the program; else the Building
+    // page shows the stored scene when the child comes back.
+    if (!ChangePage(ProgrammingPage))
+        return;
+    if (use && argumentStart >= 0)
+        TScenePages::UseSceneInProgram(argumentStart, argumentEnd, SceneState().SceneNumber);
     switcherTag_ = -1;
     sceneArgumentEnd_ = -1;
-    // Through the page change, which asks about a scene changed meanwhile: the Building page
-    // shows the stored scene when the child comes back.
-    if (!ChangePage(ProgrammingPage))
-        SetPage(ProgrammingPage);
     ApplyPageMenus();
     EditorServices().RepaintProgramView();
 }

@@ -7,6 +7,8 @@
 #include "core/command_codes.h"
 #include "mainwindow/main_form_model.h"
 #include "platform/codepage.h"
+#include "platform/file_system.h"
+#include "platform/ini_file.h"
 
 namespace tamrie {
 
@@ -88,7 +90,7 @@ TMenuItemSpec NewItem(int caption, C command)
 // about item are the Building page's. The web pages stay while the WWW and News menus hide.
 TMenuSpec HelpMenu(int caption, int contextHelp, int contents)
 {
-    return Menu(caption, {Item(3110, C::Tutorial), Separator(), Item(contextHelp, C::ContextHelp, "Ctrl+F1"),
+    return Menu(caption, {Item(3110, C::Tutorial), Separator(), Item(contextHelp, C::ContextHelp, "Ctrl+F1; F1"),
                           Item(contents, C::HelpContents, "Ctrl+Alt+F1"), Separator(), WebItem(332, 0),
                           WebItem(5508, 13), WebItem(5510, 14), Separator(), Item(74, C::About)});
 }
@@ -148,7 +150,7 @@ std::vector<TMenuSpec> ProgrammingMenus()
             Menu(180, {Item(190, C::Undo, "Ctrl+Z"), Separator(), Item(2532, C::SelectBlock),
                        Item(3014, C::SelectLines), Item(3016, C::SelectAll), Separator(), Item(192, C::Cut, "Ctrl+X"),
                        Item(194, C::Copy, "Ctrl+C"), Item(196, C::Paste, "Ctrl+V"), Item(198, C::Delete, "Ctrl+Del"),
-                       Separator(), Item(260, C::Find, "Ctrl+F"), Item(264, C::FindNext, "Ctrl+F3"),
+                       Separator(), Item(260, C::Find, "Ctrl+F"), Item(264, C::FindNext, "Ctrl+F3; F3"),
                        Item(268, C::FindPrevious, "Shift+F3"), Separator(), Item(258, C::DrawBank),
                        Item(262, C::ResourceTable), Item(266, C::AreaTable, "", true)}),
             ModesMenu(),
@@ -344,10 +346,37 @@ std::vector<ShortString> RecentListFromHistory(const std::vector<std::pair<std::
     return recent;
 }
 
-void AddRecentPath(std::vector<ShortString> &recent, const ShortString &path)
+std::vector<ShortString> ReadRecentList(const TIniFile &file, int count)
 {
-    if (path.empty())
+    std::vector<std::pair<std::string, std::string>> history;
+    for (int n = 1; n <= count; ++n) {
+        const std::string key = "File" + std::to_string(n);
+        if (file.ValueExists("History", key))
+            history.emplace_back(key, file.ReadString("History", key, ""));
+    }
+    return RecentListFromHistory(history, count);
+}
+
+ShortString RecentProgramPath(const ShortString &path)
+{
+    const QString stored = ToQString(path);
+    const qsizetype slash = std::max(stored.lastIndexOf(QLatin1Char('/')), stored.lastIndexOf(QLatin1Char('\\')));
+    if (stored.isEmpty() || stored.indexOf(QLatin1Char('.'), slash + 1) >= 0)
+        return path;
+    // A program named without its extension (the project of a scene, say) is listed as the
+    // program file it names, spelled as on disk; one never saved keeps its name.
+    const QString file = stored + QStringLiteral(".TPR");
+    if (!FileExists(file))
+        return path;
+    const QString onDisk = ResolvePath(file);
+    return ToShortString(stored + onDisk.mid(onDisk.lastIndexOf(QLatin1Char('.'))));
+}
+
+void AddRecentPath(std::vector<ShortString> &recent, const ShortString &given)
+{
+    if (given.empty())
         return;
+    const ShortString path = RecentProgramPath(given);
     const QString wanted = ToQString(path);
     std::erase_if(recent, [&](const ShortString &s) { return ToQString(s).compare(wanted, Qt::CaseInsensitive) == 0; });
     recent.insert(recent.begin(), path);

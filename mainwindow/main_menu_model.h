@@ -12,6 +12,8 @@
 
 namespace tamrie {
 
+class TIniFile;
+
 enum class TMainCommand {
     None,
     // Scene
@@ -45,6 +47,7 @@ struct TMenuItemSpec {
     // UI text numbers; Caption 0 is an item without caption, Hint 0 an item without hint.
     int Caption = 0;
     int Hint = 0;
+    // The keys, "; " between two that do the same; the first is the one the menu shows.
     const char *Shortcut = "";
     bool Hidden = false;
     TMainCommand Command = TMainCommand::None;
@@ -88,8 +91,11 @@ bool DisabledDuringRun(int menuCaption);
 // The numbered recent programs of the Program menu: "&" + i + "." + path, the i-th from 1, at
 // most historyCount of them.
 std::vector<ShortString> RecentMenuCaptions(const std::vector<ShortString> &recent, int historyCount);
-// Moves path to the top of the list without a duplicate (letter case aside). An empty path
-// leaves the list alone; the list is not shortened.
+// A path without an extension that names a program file on disk, with that file's extension;
+// any other path as it is.
+ShortString RecentProgramPath(const ShortString &path);
+// Moves path (as RecentProgramPath gives it) to the top of the list without a duplicate
+// (letter case aside). An empty path leaves the list alone; the list is not shortened.
 void AddRecentPath(std::vector<ShortString> &recent, const ShortString &path);
 // The recent list the [History] keys of the settings file give (in file order, as
 // TIniFile::ReadSectionValues reads them): File1 to File<count>, newest first, without empty
@@ -97,6 +103,10 @@ void AddRecentPath(std::vector<ShortString> &recent, const ShortString &path);
 // to File1 leaves it. One pass over the keys there are, however large count is.
 std::vector<ShortString> RecentListFromHistory(const std::vector<std::pair<std::string, std::string>> &history,
                                                int count);
+// The recent list of the settings file's [History]: File1 to File<count>, one key read each
+// (so no more than count of them, however many the file holds), taken as RecentListFromHistory
+// takes them.
+std::vector<ShortString> ReadRecentList(const TIniFile &file, int count);
 
 // The menu's own tag for a recent-file item: 1000 + i (1000 the separator before them).
 inline constexpr int RecentTagBase = 1000;

@@ -63,7 +63,9 @@ QAction *TMainMenus::AddItem(QMenu *menu, int page, const TMenuItemSpec &spec)
     QAction *action = menu->addAction(Text(spec.Caption));
     action->setObjectName(QStringLiteral("ui%1").arg(spec.Caption));
     action->setStatusTip(Text(spec.Hint));
-    action->setShortcut(QKeySequence(QString::fromLatin1(spec.Shortcut)));
+    // The first key is the one the menu shows; "; " adds keys that do the same (F1 beside
+    // Ctrl+F1).
+    action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(spec.Shortcut)));
     action->setVisible(!spec.Hidden);
     action->setCheckable(spec.Checkable);
     action->setProperty(CommandProperty, static_cast<int>(spec.Command));

@@ -183,6 +183,9 @@ void TMainPageWidget::BuildToolbar(QWidget *parent, TCommandHandler onCommand, T
         button->setToolTip(ShortHint(hint));
         button->setStatusTip(LongHint(hint));
         button->setAutoRaise(true);
+        // A picture button of the toolbar is pressed by the mouse alone: the keys a child types
+        // (Space, Enter, the arrows) belong to the page, never to the button last clicked.
+        button->setFocusPolicy(Qt::NoFocus);
         button->setMinimumHeight(ButtonHeight);
         button->setProperty("tag", spec.Tag);
         button->setVisible(!spec.Hidden);

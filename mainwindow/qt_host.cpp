@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -138,9 +141,40 @@ TMsgAnswer TQtHost::Message(const TMessageRequest &request)
     return AnswerOf(box.exec(), request.Buttons);
 }
 
+namespace {
+
+// Qt's file list writes sizes and dates in the machine's locale, not the default one the type
+// column follows: both are written again here, in Polish.
+class TPolishFileColumns final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != SizeColumn && index.column() != DateColumn))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QLocale polish(QLocale::Polish, QLocale::Poland);
+        if (index.column() == DateColumn)
+            return polish.toString(files->lastModified(source), QLocale::ShortFormat);
+        if (files->isDir(source))
+            return QIdentityProxyModel::data(index, role);
+        return polish.formattedDataSize(files->size(source));
+    }
+
+private:
+    static constexpr int SizeColumn = 1;
+    static constexpr int DateColumn = 3;
+};
+
+} // namespace
+
+void ShowFileColumnsInPolish(QFileDialog &dialog) { dialog.setProxyModel(new TPolishFileColumns(&dialog)); }
+
 TFileDialogResult TQtHost::FileDialog(const TFileDialogRequest &request)
 {
     QFileDialog dialog(QApplication::activeWindow(), request.Title, request.InitialDir);
+    ShowFileColumnsInPolish(dialog);
     dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!request.OverwritePrompt)

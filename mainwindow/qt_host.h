@@ -7,10 +7,15 @@
 
 #include "platform/host.h"
 
+class QFileDialog;
+
 namespace tamrie {
 
 class TMessageBoxForm;
 class TSaveChangesForm;
+
+// The file list of a Qt file dialog with its sizes and dates in Polish.
+void ShowFileColumnsInPolish(QFileDialog &dialog);
 
 // "description|pattern;pattern|..." as Qt's name filters ("description (pattern pattern)").
 QStringList QtNameFilters(const QString &windowsFilter);

@@ -108,7 +108,9 @@ TUploadStatistics CollectFileStatistics(const std::vector<QString> &files)
     TUploadStatistics s;
     for (const QString &f : files) {
         const QFileInfo info(f);
-        s.UncompressedSize += static_cast<uint64_t>(info.size());
+        // A listed folder counts as an entry and holds no bytes of its own.
+        if (!info.isDir())
+            s.UncompressedSize += static_cast<uint64_t>(info.size());
         ++s.FileCount;
         const QString suffix = info.suffix().toUpper();
         if (suffix == "TPR")

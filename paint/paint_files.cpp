@@ -9,6 +9,7 @@
 #include "paint/paint_context.h"
 #include "paint/paint_messages.h"
 #include "platform/codepage.h"
+#include "platform/app_paths.h"
 #include "platform/file_system.h"
 #include "platform/message_bus.h"
 
@@ -287,12 +288,18 @@ bool TPaintBankFiles::ImportBmp(const QString &name, bool resetTransparency)
 bool TPaintBankFiles::SaveBank(bool askName)
 {
     QString target;
-    if (askName || currentFile_.isEmpty()) {
+    // A bank of the installed data folder (the default banks) is saved as the user's: the next
+    // install would put the shipped file back over it.
+    const bool installed = LiesInProgramFolder(currentFile_);
+    if (askName || currentFile_.isEmpty() || installed) {
         TFileDialogRequest request;
         request.Save = true;
         request.Title = Text(BankSaveTitle);
         request.Filter = Text(BankSaveFilter);
         request.FileName = navigationName_.isEmpty() ? currentFile_ : navigationName_;
+        const QString folder = FolderPart(request.FileName);
+        if (LiesInProgramFolder(folder))
+            request.InitialDir = SaveDialogFolder(folder);
         request.OverwritePrompt = true;
         const TFileDialogResult chosen = RunFileDialog(request);
         if (!chosen.Accepted || chosen.FileName.isEmpty())

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "platform/codepage.h"
+#include "platform/file_system.h"
 #include "platform/state.h"
 
 namespace tamrie {
@@ -77,6 +78,43 @@ QString SettingsPath() { return DataFolder() + "TAMRIE.INI"; }
 ShortString ProgramFolderShort() { return ToShortString(ProgramFolder()); }
 ShortString DataFolderShort() { return ToShortString(DataFolder()); }
 ShortString SettingsPathShort() { return ToShortString(SettingsPath()); }
+
+namespace {
+
+// The absolute path with its longest existing part spelled as the file system has it (links
+// followed), so two names of one place compare equal.
+QString RealPath(const QString &path)
+{
+    QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    QString rest;
+    while (!info.exists()) {
+        const QString parent = info.absolutePath();
+        if (parent == info.absoluteFilePath())
+            return QDir::cleanPath(path);
+        rest = '/' + info.fileName() + rest;
+        info = QFileInfo(parent);
+    }
+    return QDir::cleanPath(info.canonicalFilePath() + rest);
+}
+
+} // namespace
+
+bool LiesInProgramFolder(const QString &stored)
+{
+    if (stored.isEmpty())
+        return false;
+    const QString folder = RealPath(ProgramFolder());
+    const QString path = RealPath(ResolvePath(stored));
+    return path == folder || path.startsWith(WithSlash(folder));
+}
+
+QString SaveDialogFolder(const QString &folder)
+{
+    if (!LiesInProgramFolder(folder))
+        return folder;
+    QDir().mkpath(DataFolder());
+    return DataFolder();
+}
 
 void SetProgramFolder(const QString &folder) { Current<TAppPaths>().ProgramFolder = folder; }
 void SetDataFolder(const QString &folder) { Current<TAppPaths>().DataFolder = folder; }

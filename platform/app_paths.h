@@ -27,6 +27,13 @@ ShortString ProgramFolderShort();
 ShortString DataFolderShort();
 ShortString SettingsPathShort();
 
+// Whether a stored path names the installed data folder or something in it. What is saved there
+// is not the user's: the next install puts the shipped files back.
+bool LiesInProgramFolder(const QString &stored);
+// The folder a save dialog opens in for a file of the given folder: the user's data folder
+// (made when missing) instead of the installed one, else the folder itself.
+QString SaveDialogFolder(const QString &folder);
+
 // Fixes the folders (tests, start-up); an empty text goes back to finding them.
 void SetProgramFolder(const QString &folder);
 void SetDataFolder(const QString &folder);

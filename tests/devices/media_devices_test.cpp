@@ -2,14 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QAudioDevice>
-#include <QMediaDevices>
 
 #include <gtest/gtest.h>
 
 #include "core/document.h"
 #include "core/settings.h"
 #include "devices/media_midi_synth.h"
+#include "devices/qt_media_module.h"
 #include "platform/codepage.h"
 #include "support/temp_dir.h"
 
@@ -55,7 +54,7 @@ TEST(MediaDeviceBackend, NoSoundFont_MidiAnswersNoDevice)
 // with the same end notices.
 TEST(MediaDeviceBackend, NoOutputNoSoundFont_AnswersAndEndsAsNoDevice)
 {
-    if (!QMediaDevices::audioOutputs().isEmpty())
+    if (QtMediaModule() && QtMediaModule()->HasAudioOutput())
         GTEST_SKIP() << "this machine has an audio output";
     TCurrent<TSettings>::Scoped settings;
     TCurrent<TDocument>::Scoped document;

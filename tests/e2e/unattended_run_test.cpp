@@ -1,7 +1,10 @@
 // Runs the built program unattended, as a scheduled job would: "tamrie FILE.TPR /R /E err stamp".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -10,6 +13,8 @@
 #include "core/command_codes.h"
 #include "core/document.h"
 #include "core/program_file.h"
+#include "core/resource_table.h"
+#include "devices/qt_media_module.h"
 #include "core/ui_text.h"
 #include "mainwindow/single_instance.h"
 #include "platform/codepage.h"
@@ -48,22 +53,40 @@ protected:
     bool run(const QStringList &arguments, const QString &workingFolder = QString())
     {
         QProcess process;
-        process.setProcessEnvironment(tamrie::test::UnattendedEnvironment(dir.path()));
+        process.setProcessEnvironment(environment);
         if (!workingFolder.isEmpty())
             process.setWorkingDirectory(workingFolder);
-        process.start(Binary, arguments);
+        process.start(binary, arguments);
         if (!process.waitForFinished(60000)) {
             process.kill();
             process.waitForFinished();
             return false;
         }
         exitCode = process.exitCode();
+        errorOutput = process.readAllStandardError();
         return process.exitStatus() == QProcess::NormalExit;
     }
     QString file(const char *name) const { return dir.file(name); }
+    // The libraries the dynamic loader started in the last run, by path (LD_DEBUG=libs).
+    QByteArrayList startedLibraries() const
+    {
+        QByteArrayList started;
+        for (const QByteArray &line : errorOutput.split('\n'))
+            if (const qsizetype at = line.indexOf("calling init:"); at >= 0)
+                started.append(line.mid(at + 13).trimmed());
+        return started;
+    }
+    bool started(const char *library) const
+    {
+        const QByteArrayList all = startedLibraries();
+        return std::any_of(all.begin(), all.end(), [library](const QByteArray &l) { return l.contains(library); });
+    }
 
     TempDir dir;
+    QString binary = Binary;
+    QProcessEnvironment environment = tamrie::test::UnattendedEnvironment(dir.path());
     int exitCode = -1;
+    QByteArray errorOutput;
 };
 
 TEST_F(UnattendedRun, ProgramThatEndsWell_LeavesAnEmptyErrorFileAndTheStamp)
@@ -129,6 +152,62 @@ TEST_F(UnattendedRun, UnattendedCopyRunsItselfEvenWhenACopyRuns)
     ASSERT_TRUE(run({program, "/R", "/E", file("err"), file("stamp")}));
     EXPECT_EQ(dir.read("stamp").size(), 23);
     EXPECT_TRUE(received.empty());
+}
+
+// The dynamic loader names every library it starts, the ones opened while running too: an empty
+// program's whole run starts none of Qt Multimedia, which waits for the first sound or video.
+TEST_F(UnattendedRun, EmptyProgramsRun_LoadsNoneOfQtMultimedia)
+{
+    const QString program = writeProgram("EMPTY", {});
+    environment.insert("LD_DEBUG", "libs");
+    ASSERT_TRUE(run({program, "/R", "/E", file("err"), file("stamp")}));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(dir.read("stamp").size(), 23);
+    ASSERT_TRUE(started("/libQt6Core")) << "the loader's log is not there";
+    for (const QByteArray &library : startedLibraries()) {
+        EXPECT_FALSE(library.contains("/libQt6Multimedia")) << library.toStdString();
+        EXPECT_FALSE(library.contains("/libtamrie_media_qt")) << library.toStdString();
+    }
+}
+
+// The first sound opens Qt Multimedia's module from lib/tamrie beside the program's bin/. A copy
+// of the program without the module beside it plays as without a device: the run goes on and
+// ends as the one with the module does on a machine without a sound card.
+TEST_F(UnattendedRun, FirstSoundLoadsTheMediaModule_AndACopyWithoutItRunsAsWithoutADevice)
+{
+    dir.write("proj/bell.wav", "RIFF");
+    QString program;
+    {
+        TCurrent<TDocument>::Scoped document;
+        ProgramBuilder().add({MediaWave, Digit(1)}).install();
+        Document().ResourceTable.cell(ColumnWave, 0) = ToShortString("\"" + file("proj/bell.wav") + "\"");
+        program = dir.path() + "/proj/SOUND.TPR";
+        ASSERT_TRUE(WriteProgramFile(ToShortString(program)));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkpath("alone/bin"));
+    ASSERT_TRUE(QFile::copy(Binary, dir.path() + "/alone/bin/tamrie"));
+    environment.insert("LD_DEBUG", "libs");
+    struct Case {
+        QString binary;
+        bool module;
+    };
+    const Case cases[] = {{Binary, true}, {dir.path() + "/alone/bin/tamrie", false}};
+    QByteArrayList errors;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.binary.toStdString());
+        binary = c.binary;
+        ASSERT_TRUE(run({program, "/R", "/E", file("err"), file("stamp")}));
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(dir.read("stamp").size(), 23);
+        ASSERT_TRUE(started("/libQt6Core")) << "the loader's log is not there";
+        EXPECT_EQ(started("/libtamrie_media_qt"), c.module);
+        EXPECT_EQ(started("/libQt6Multimedia"), c.module);
+        errors.append(dir.read("err"));
+    }
+    // Without a device the sound card is reported missing, and the run went on to its end.
+    EXPECT_FALSE(errors[1].isEmpty());
+    if (!QtMediaModule()->HasAudioOutput())
+        EXPECT_EQ(errors[0], errors[1]);
 }
 
 } // namespace

@@ -118,7 +118,7 @@ TEST_F(MainPages, EveryMenuItemHasItsTextHintShortcutAndHiddenState)
                 QAction *a = actions[i];
                 EXPECT_EQ(a->text(), item.Caption ? Ui(item.Caption) : QString()) << item.Caption;
                 EXPECT_EQ(a->statusTip(), item.Hint ? Ui(item.Hint) : QString()) << item.Caption;
-                EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(item.Shortcut))) << item.Caption;
+                EXPECT_EQ(a->shortcuts(), QKeySequence::listFromString(QString::fromLatin1(item.Shortcut))) << item.Caption;
                 EXPECT_EQ(a->isVisible(), !item.Hidden) << item.Caption;
                 if (!CommandAvailable(item.Command)) {
                     EXPECT_FALSE(a->isEnabled()) << item.Caption;

@@ -34,6 +34,7 @@
 #include "paint/paint_tools.h"
 #include "paint/picture_editor_form.h"
 #include "support/keep_grab.h"
+#include "support/picture_editor_strokes.h"
 #include "support/programming_page_window.h"
 #include "support/programming_page_states.h"
 #include "support/temp_dir.h"
@@ -200,11 +201,7 @@ TEST_F(SceneRoads, TheScenesOwnBankSavedInThePictureEditorShowsOnTheScenesAndInT
     test::AnswerWhenShown<TPictureEditor> editor([&](TPictureEditor &e) {
         auto &window = dynamic_cast<TPictureEditorForm &>(e);
         opened = ToQString(window.CurrentFileName());
-        window.SelectToolByTag(PixelsTool);
-        SetForeColor(PaintContext(), PaletteIndexWord(12));
-        QWidget *viewport = window.CanvasWidget().viewport();
-        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, drawn);
-        window.Run(TPaintCommand::FileSave);
+        test::DrawPixelAndSave(window, drawn, 12);
         window.Run(TPaintCommand::FileExit);
     });
     QTest::mouseClick(form.PageWidget(BuildingPage).Buttons(TMainCommand::DrawBank).front(), Qt::LeftButton);

@@ -74,6 +74,13 @@ TEST(UploadStatisticsTest, FilesAreCountedAndDatesWritten)
     EXPECT_EQ(StatisticsDate(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))), "2026/03/04 05:06:07");
     EXPECT_EQ(StatisticsDate(QDateTime()), "0");
     EXPECT_EQ(CollectFileStatistics({}).FileCount, 0);
+    // A listed folder is one more entry and no bytes, whatever the file system says it takes.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("A.dir"));
+    dir.write("A.dir/B.S01", "1234");
+    const auto withFolder =
+        CollectFileStatistics({dir.file("A.TPR"), dir.file("A.qel"), dir.file("A.S00"), dir.file("A.dir")});
+    EXPECT_EQ(withFolder.UncompressedSize, 8u);
+    EXPECT_EQ(withFolder.FileCount, 4);
 }
 
 // The service: its directory, the handshake and account forms with their results, and an FTP
