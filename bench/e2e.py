@@ -16,6 +16,7 @@ taken.
 """
 import argparse
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -67,6 +68,7 @@ def run_tamrie(binary, folder, name, env):
     finally:
         watchdog.cancel()
     ms = (time.perf_counter() - start) * 1000
+    PEAK_KB[(str(binary), name)] = max(PEAK_KB.get((str(binary), name), 0), usage.ru_maxrss)
     child.returncode = os.waitstatus_to_exitcode(status)
     cpu = (usage.ru_utime + usage.ru_stime) * 1000
     if child.returncode != 0:
@@ -76,6 +78,21 @@ def run_tamrie(binary, folder, name, env):
     if not stamp.exists():
         raise RuntimeError(f"{name}: no stamp")
     return ms, cpu, (struct.unpack("<d", result.read_bytes()[:8])[0] if result.exists() else None)
+
+
+# The largest resident size of each binary's runs of each program, in KB.
+PEAK_KB = {}
+
+# Lua 5.4, the small bytecode interpreter the workloads are also measured against (Debian's
+# `lua5.4`); left out when it is not installed.
+LUA = shutil.which("lua5.4")
+LUA_WORKLOADS = PYTHON_WORKLOADS.parent / "lua_workloads.lua"
+
+
+def run_lua(name):
+    done = subprocess.run([LUA, str(LUA_WORKLOADS), name], capture_output=True, text=True, check=True)
+    _, _, ms, value = done.stdout.split()
+    return float(ms), value
 
 
 # The CPython that measures the yardstick: the one running this script unless --python names
@@ -133,7 +150,7 @@ def main():
         # on every binary alike.
         # The largest program a child can write (32000 icons) that ends at once: what loading and
         # starting a program of that size costs, net of the empty program. An older writer has none.
-        large = ["icons32000"] if (folder / "icons32000.TPR").is_file() else []
+        large = [n for n in ("icons32000", "statements32000") if (folder / f"{n}.TPR").is_file()]
         names = ["empty"] + large + shapes
         times = {(b, name): [] for b in range(len(binaries)) for name in names}
         cpus = {(b, name): [] for b in range(len(binaries)) for name in names}
@@ -152,6 +169,13 @@ def main():
                 raise RuntimeError(f"python {workload}: a result differs from {expected[workload]}")
             python[workload] = min(ms for ms, _ in runs)
         python_empty = min(python_process_ms() for _ in range(args.runs))
+        lua = {}
+        if LUA and LUA_WORKLOADS.is_file():
+            for workload in python:
+                runs = [run_lua(workload) for _ in range(args.runs)]
+                if any(float(value) != float(expected[workload]) for _, value in runs):
+                    raise RuntimeError(f"lua {workload}: a result differs from {expected[workload]}")
+                lua[workload] = min(ms for ms, _ in runs)
     # The processor time tells, on a loaded machine, how much of a run's time was waiting. The
     # last column compares a shape with the fastest shape of its workload.
     for b, binary in enumerate(binaries):
@@ -162,19 +186,25 @@ def main():
         for name in shapes:
             fastest[workload_of(name)] = min(fastest.get(workload_of(name), net[name]), net[name])
         print(binary)
-        print(f"{'workload':<14}{'Tamrie ms':>12}{'CPython ms':>12}{'ratio':>9}{'Tamrie CPU ms':>15}"
-              f"{'/fastest':>10}")
+        print(f"{'workload':<18}{'Tamrie ms':>10}{'CPython ms':>12}{'ratio':>8}{'Lua ms':>8}{'ratio':>8}"
+              f"{'Tamrie CPU ms':>15}{'/fastest':>10}")
         for name in shapes:
             cpu = tamrie_cpu[name] - tamrie_cpu["empty"]
             py = python[workload_of(name)]
+            lu = lua.get(workload_of(name))
             best = fastest[workload_of(name)]
-            print(f"{name:<14}{net[name]:>12.1f}{py:>12.1f}{net[name] / py:>8.1f}x{cpu:>15.1f}"
+            lua_cells = f"{lu:>8.1f}{net[name] / lu:>7.1f}x" if lu else f"{'-':>8}{'-':>8}"
+            print(f"{name:<18}{net[name]:>10.1f}{py:>12.1f}{net[name] / py:>7.1f}x{lua_cells}{cpu:>15.1f}"
                   f"{net[name] / best if best > 0 else 0:>9.2f}x")
         print(f"empty program, whole process: Tamrie {tamrie['empty']:.1f} ms (CPU {tamrie_cpu['empty']:.1f} ms), "
               f"CPython {python_empty:.1f} ms ({tamrie['empty'] / python_empty:.1f}x)")
         for name in large:
-            print(f"32000-icon program ending at once, net of the empty program: {tamrie[name] - tamrie['empty']:.1f} ms "
-                  f"(CPU {tamrie_cpu[name] - tamrie_cpu['empty']:.1f} ms); whole process {tamrie[name]:.1f} ms")
+            what = ("32000-icon program ending at once" if name == "icons32000"
+                    else "32000-icon program running every statement")
+            peak = PEAK_KB.get((str(binary), name), 0) - PEAK_KB.get((str(binary), "empty"), 0)
+            print(f"{what}, net of the empty program: {tamrie[name] - tamrie['empty']:.1f} ms "
+                  f"(CPU {tamrie_cpu[name] - tamrie_cpu['empty']:.1f} ms), peak memory +{peak / 1024:.1f} MB; "
+                  f"whole process {tamrie[name]:.1f} ms")
     print(f"minimum of {args.runs} runs; load before {' '.join(load_before)}, after {' '.join(load())}")
     return 0
 

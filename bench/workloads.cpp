@@ -336,11 +336,89 @@ TWorkload W5While(const std::string &resultFile)
     return p.writeResult(resultFile);
 }
 
+TWorkload W1ForInRepeat(const std::string &resultFile)
+{
+    // A one-statement for body inside a counted repeat: round K * 1000 + J.
+    TWorkload p = Begin("w1_for_in_repeat");
+    p.add({K, AssignOp, DigitIcon(0), EndOfLine}).number(1000).add({BlockOpen, ForCycle, J, AssignOp, DigitIcon(1),
+                                                                    CommaSeparator});
+    p.number(1000);
+    AddTo(p, S).add({ParenOpen, K, PlusOp, J, ParenClose, ModuloOp, DigitIcon(7), EndOfLine});
+    AddTo(p, K).number(1000).add({BlockClose});
+    p.result = S;
+    p.expected = W1Expected();
+    return p.writeResult(resultFile);
+}
+
+TWorkload W1RepeatInFor(const std::string &resultFile)
+{
+    // A counted repeat with a block body inside a for loop.
+    TWorkload p = Begin("w1_repeat_in_for");
+    For(p, K, 1, 1000).number(1000).add({BlockOpen, I, AssignOp, I, PlusOp, DigitIcon(1), EndOfLine, S, AssignOp, S,
+                                         PlusOp, I, ModuloOp, DigitIcon(7), BlockClose, BlockClose});
+    p.result = S;
+    p.expected = W1Expected();
+    return p.writeResult(resultFile);
+}
+
+TWorkload W2Else(const std::string &resultFile)
+{
+    // Block bodies on both sides of the condition, the other side counting into a real.
+    TWorkload p = Begin("w2_else");
+    For(For(p, A, 1, 1000), B, 1, 1000);
+    p.add({CmdIf, ParenOpen, A, TimesOp, B, ParenClose, ModuloOp, DigitIcon(3), CmdEqual, DigitIcon(0), BlockOpen, C,
+           IncreaseOp, BlockClose, CmdElse, BlockOpen, D, PlusOp, AssignOp, DigitIcon(1), BlockClose, EndOfLine,
+           BlockClose, BlockClose});
+    p.result = C;
+    p.expected = W2Expected();
+    return p.writeResult(resultFile);
+}
+
+TWorkload W2RepeatInFor(const std::string &resultFile)
+{
+    // The inner loop a counted repeat with its own counter, inside a for loop.
+    TWorkload p = Begin("w2_repeat_in_for");
+    For(p, A, 1, 1000).add({B, AssignOp, DigitIcon(0), EndOfLine}).number(1000);
+    p.add({BlockOpen, B, IncreaseOp, EndOfLine, CmdIf, ParenOpen, A, TimesOp, B, ParenClose, ModuloOp, DigitIcon(3),
+           CmdEqual, DigitIcon(0), C, PlusOp, AssignOp, DigitIcon(1), EndOfLine, BlockClose, BlockClose});
+    p.result = C;
+    p.expected = W2Expected();
+    return p.writeResult(resultFile);
+}
+
+TWorkload W3Locals(const std::string &resultFile)
+{
+    // The argument computed, and a local of the helper's own between it and the real global.
+    TWorkload p = Begin("w3_locals");
+    For(p, K, 1, 200000).add({CmdCallHelper, DigitIcon(1), ParenOpen, L, AssignOp, K, PlusOp, DigitIcon(0), ParenClose,
+                              BlockClose});
+    p.result = Sum;
+    p.expected = 200000.0 * 200001.0 / 2;
+    p.writeResult(resultFile);
+    p.add({EndOfLine, HelperHeader, DigitIcon(1), EndOfLine, L2, AssignOp, L, EndOfLine});
+    AddTo(p, Sum).add({L2});
+    return p;
+}
+
+TWorkload W5ForInRepeat(const std::string &resultFile)
+{
+    // The summing loop a one-statement for body inside a counted repeat.
+    TWorkload p = Begin("w5_for_in_repeat");
+    p.add({Arr, CmdEqual}).number(10000).add({EndOfLine});
+    For(p, I, 1, 10000).add({Arr, IndexOpen, I, IndexClose, AssignOp, I, TimesOp, I, BlockClose, EndOfLine});
+    p.number(100).add({BlockOpen, ForCycle, J, AssignOp, DigitIcon(1), CommaSeparator}).number(10000);
+    AddTo(p, Sum).add({Arr, IndexOpen, J, IndexClose, EndOfLine, BlockClose});
+    p.result = Sum;
+    p.expected = W5Expected();
+    return p.writeResult(resultFile);
+}
+
 const std::vector<TWorkloadMaker> &AllWorkloads()
 {
     static const std::vector<TWorkloadMaker> all = {
         &W1, &W1For, &W1Compound, &W1While, &W1Real, &W1RealDown, &W2, &W2For, &W2While,
-        &W2Real, &W3, &W3For,     &W3While, &W4,     &W4For,  &W4While, &W5, &W5For, &W5While};
+        &W2Real, &W3, &W3For,     &W3While, &W4,     &W4For,  &W4While, &W5, &W5For, &W5While,
+        &W1ForInRepeat, &W1RepeatInFor, &W2Else, &W2RepeatInFor, &W3Locals, &W5ForInRepeat};
     return all;
 }
 

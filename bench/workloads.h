@@ -7,7 +7,9 @@
 //   W5 an array of 10,000 integers filled with i * i and summed 100 times;
 // each at full speed. Each is also written in the other shapes a child writes it in (the name
 // after the underscore): with for loops, with while loops, with compound assignments (+:=, -:=)
-// and with a real accumulator, added to or taken from (-:=); every shape of a workload gives its result.
+// and with a real accumulator, added to or taken from (-:=), with one-statement and block bodies,
+// a for loop inside a counted repeat and the reverse, and a helper with locals of its own; every
+// shape of a workload gives its result.
 // A program written to a file also writes its result as a real into record 1 of a file beside
 // it (format R: eight bytes, a little-endian double), so a script can check the run.
 #pragma once
@@ -28,6 +30,8 @@ inline constexpr TIconCode Arr = 203121;
 inline constexpr TIconCode T = 209001;
 inline constexpr TIconCode Sum = 206001;
 inline constexpr TIconCode L = 204001;
+// A second whole number, a real counter and a second local, for the shapes that need them.
+inline constexpr TIconCode J = 203007, D = 206002, L2 = 204002;
 
 struct TWorkload {
     std::string name;
@@ -70,6 +74,12 @@ TWorkload W4For(const std::string &resultFile = {});
 TWorkload W4While(const std::string &resultFile = {});
 TWorkload W5For(const std::string &resultFile = {});
 TWorkload W5While(const std::string &resultFile = {});
+TWorkload W1ForInRepeat(const std::string &resultFile = {});
+TWorkload W1RepeatInFor(const std::string &resultFile = {});
+TWorkload W2Else(const std::string &resultFile = {});
+TWorkload W2RepeatInFor(const std::string &resultFile = {});
+TWorkload W3Locals(const std::string &resultFile = {});
+TWorkload W5ForInRepeat(const std::string &resultFile = {});
 
 using TWorkloadMaker = TWorkload (*)(const std::string &resultFile);
 // Every workload in every shape, each workload's shapes together, its first shape first.

@@ -4,7 +4,8 @@
 // result into NAME.res beside it, an empty program FOLDER/empty.TPR, and FOLDER/expected.txt with
 // one line "NAME value" for each, in the order of the workloads; and FOLDER/icons32000.TPR, a
 // program of the full 32000 icons that ends at its first statement, for the cost of loading
-// and starting a program as large as a program can be.
+// and starting a program as large as a program can be; and FOLDER/statements32000.TPR, as large,
+// every statement of which runs once.
 #include <QString>
 #include <cstdio>
 #include <fstream>
@@ -45,6 +46,26 @@ bench::TWorkload LargestProgram()
     return p;
 }
 
+// A program as large as a program can be whose every statement runs, once: assignments, ifs and
+// compound assignments line after line, for what keeping every statement costs in memory and
+// time.
+bench::TWorkload RunningProgram()
+{
+    bench::TWorkload p;
+    p.name = "statements32000";
+    p.add({CmdSpeed, CmdInfinity, EndOfLine});
+    for (int line = 0; p.codes.size() + 8 <= static_cast<size_t>(MaxProgramWords); ++line) {
+        switch (line % 3) {
+        case 0: p.add({bench::I, AssignOp, bench::I, PlusOp, DigitIcon(1), EndOfLine}); break;
+        case 1: p.add({CmdIf, bench::I, CmdGreater, DigitIcon(0), bench::S, PlusOp, AssignOp, DigitIcon(1), EndOfLine}); break;
+        default: p.add({bench::Sum, PlusOp, AssignOp, bench::I, EndOfLine}); break;
+        }
+    }
+    while (p.codes.size() < static_cast<size_t>(MaxProgramWords))
+        p.add({EndOfLine});
+    return p;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -59,6 +80,7 @@ int main(int argc, char **argv)
     empty.name = "empty";
     bool ok = Write(empty, folder);
     ok = Write(LargestProgram(), folder) && ok;
+    ok = Write(RunningProgram(), folder) && ok;
     for (bench::TWorkloadMaker make : bench::AllWorkloads()) {
         const bench::TWorkload workload = make("");
         const bench::TWorkload written = make(workload.name + ".res");

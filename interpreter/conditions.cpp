@@ -13,6 +13,7 @@
 #include "interpreter/item_overlap.h"
 #include "interpreter/operands.h"
 #include "interpreter/key_state.h"
+#include "interpreter/kept_forms.h"
 #include "interpreter/lookups.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/media_channels.h"
@@ -696,11 +697,13 @@ bool RunKeptWhileHead()
     TTokenReaderState &r = TokenReaderState();
     TNumberState &numbers = NumberState();
     const int32_t head = r.RunPos - 1;
-    TLoopHeadForm &form = (*numbers.LoopHeads)[static_cast<size_t>(head) & (LoopHeadFormCount - 1)];
-    if (form.pos != head && !KeepWhileHead(head, form))
+    TKeptForms &forms = KeptForms();
+    const TLoopHeadForm *kept = KeptFormAt(forms, forms.heads, head, TKeptKind::WhileHead, [&](TLoopHeadForm &made) {
+        return KeepWhileHead(head, made) ? 1 : made.pos == head ? -1 : 0;
+    });
+    if (!kept)
         return false;
-    if (form.variable != 0 || form.expressions != 1)
-        return false;
+    const TLoopHeadForm &form = *kept;
     const int32_t items = r.RunItemsLeft;
     if (items - (form.bodyPos - (head + 1)) < 1 || BlockState().RepeatDepth >= MaxRepeatDepth)
         return false;
@@ -709,6 +712,7 @@ bool RunKeptWhileHead()
     if (!KeptReadingsComputable() || !ComputeKeptExpression(form.parts[0], value, kind) ||
         (kind != KindInteger && kind != KindReal))
         return false;
+    CountKeptRound(forms, TKeptKind::WhileHead);
     numbers.NumberStartPos = form.parts[0].lastOperand;
     const bool truth = kind == KindInteger ? std::trunc(value) != 0 : value != 0;
     if (!truth) {
@@ -720,9 +724,43 @@ bool RunKeptWhileHead()
         SkipStatements();
         return true;
     }
-    PushRepeatEntry(form.count, head, items + 1, RepeatSingleOrLoop);
-    r.RunItemsLeft = items - (form.bodyPos - (head + 1));
-    r.RunPos = form.bodyPos;
+    const int32_t count = form.count, body = form.bodyPos;
+    PushRepeatEntry(count, head, items + 1, RepeatSingleOrLoop);
+    r.RunItemsLeft = items - (body - (head + 1));
+    r.RunPos = body;
+    FetchToken();
+    return true;
+}
+
+bool RunKeptIfCondition(bool &truth, size_t &index)
+{
+    TTokenReaderState &r = TokenReaderState();
+    const int32_t head = r.RunPos - 1;
+    TKeptForms &forms = KeptForms();
+    const TKeptIf *kept = KeptFormAt(forms, forms.ifs, head, TKeptKind::If, [&](TKeptIf &made) {
+        // The condition's first reading is there once the statement has run the general way.
+        if (!CachedReadingAt(head + 1))
+            return 0;
+        if (!KeptExpressionAt(head + 1, made.condition))
+            return -1;
+        made.argumentsEnd = made.condition.pos + made.condition.words - 1;
+        return 1;
+    });
+    if (!kept)
+        return false;
+    index = static_cast<size_t>(kept - forms.ifs.data());
+    const TKeptIf &form = *kept;
+    const int32_t items = r.RunItemsLeft;
+    double value = 0;
+    TValueKind kind = KindInteger;
+    if (items - (form.argumentsEnd - (head + 1)) < 0 || !KeptReadingsComputable() ||
+        !ComputeKeptExpression(form.condition, value, kind) || (kind != KindInteger && kind != KindReal))
+        return false;
+    CountKeptRound(forms, TKeptKind::If);
+    NumberState().NumberStartPos = form.condition.lastOperand;
+    truth = kind == KindInteger ? std::trunc(value) != 0 : value != 0;
+    r.RunItemsLeft = items - (form.argumentsEnd - (head + 1));
+    r.RunPos = form.argumentsEnd;
     FetchToken();
     return true;
 }

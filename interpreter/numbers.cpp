@@ -796,16 +796,6 @@ bool KeptExpressionAt(int32_t pos, TFastCacheEntry &entry)
     return true;
 }
 
-bool KeptReadingsComputable()
-{
-    const TNumberState &numbers = NumberState();
-    // What TreeWouldRead asks, without counting a spent budget: the general path that follows a
-    // refusal counts it.
-    const TStackBudget &budget = StackBudget();
-    return numbers.ShortPathsOn && numbers.OperandOnlyRequest == 0 && EvaluationErrors().EffectsEnabled != 0 &&
-           budget.Depth < budget.Limit && OperandReader() != nullptr;
-}
-
 bool ComputeKeptReading(const TFastCacheEntry &entry, double &value, TValueKind &kind)
 {
     const bool computed = entry.shape == 0 ? CachedStepsValue(entry, false, value, kind)

@@ -11,7 +11,10 @@
 
 #include "core/command_codes.h"
 #include "core/program_buffer.h"
+#include "language/evaluation_errors.h"
 #include "language/exp_tree.h"
+#include "language/operand_reader.h"
+#include "language/stack_guard.h"
 #include "platform/state.h"
 
 namespace tamrie {
@@ -51,9 +54,8 @@ struct TFastCacheEntry {
 inline constexpr size_t TFastCacheEntryCount = 256;
 using TFastExpressionCache = std::array<TFastCacheEntry, TFastCacheEntryCount>;
 
-// The head of a while or for loop as its first round read it, kept so that the rounds after it
-// cost no reading of its words: the program cannot change while a run lasts, and a run starts
-// with none kept. Only a head whose every part the short path read is kept: its expressions
+// The head of a while or for loop as its first round read it, kept in the run's table of kept
+// forms (interpreter/kept_forms.h) so that the rounds after it cost no reading of its words. Only a head whose every part the short path read is kept: its expressions
 // (a while loop's condition; a for loop's start, end and step) with the words between them and
 // its body plain (separators, line ends, one block bracket).
 struct TLoopHeadForm {
@@ -71,12 +73,11 @@ struct TLoopHeadForm {
     int32_t count = -1;
     std::array<TFastCacheEntry, 3> parts;
 };
-inline constexpr size_t LoopHeadFormCount = 32;
-using TLoopHeadForms = std::array<TLoopHeadForm, LoopHeadFormCount>;
 
 // A plain assignment (a plain numeric variable, an assignment operator, a number the short path
-// reads, or nothing after an increase or a decrease) as its first reading found it, kept by the
-// place of its variable so that carrying it out again costs no reading of its words.
+// reads, or nothing after an increase or a decrease) as its first reading found it, kept in the
+// run's table at the place of its variable so that carrying it out again costs no reading of its
+// words.
 struct TKeptAssignment {
     // The variable's word; -1 nothing kept.
     int32_t pos = -1;
@@ -89,8 +90,6 @@ struct TKeptAssignment {
     // The TAssignOperator; -1: kept as one the short path does not read.
     int16_t op = -1;
 };
-inline constexpr size_t KeptAssignmentCount = 256;
-using TKeptAssignments = std::array<TKeptAssignment, KeptAssignmentCount>;
 
 struct TNumberState {
     // RunPos at the start of the number being read, or where a reader found a fault; readers
@@ -108,9 +107,6 @@ struct TNumberState {
     bool ShortPathsOn = true;
     // The expressions of this run the short path has read, by their place in the program.
     std::unique_ptr<TFastExpressionCache> FastCache = std::make_unique<TFastExpressionCache>();
-    // The loop heads of this run kept, by the place of their word.
-    std::unique_ptr<TLoopHeadForms> LoopHeads = std::make_unique<TLoopHeadForms>();
-    std::unique_ptr<TKeptAssignments> KeptAssignments = std::make_unique<TKeptAssignments>();
 };
 
 inline TNumberState &NumberState() { return Current<TNumberState>(); }
@@ -154,7 +150,15 @@ bool KeptExpressionAt(int32_t pos, TFastCacheEntry &entry);
 // Whether kept readings may be computed now as the short paths of EvaluateNumberQuick (effects
 // on) and of ReadShortNumber compute them: effects on, the short paths on, no single operand
 // asked for, the tree able to read. Asked once before a statement's kept readings are computed.
-bool KeptReadingsComputable();
+inline bool KeptReadingsComputable()
+{
+    const TNumberState &numbers = NumberState();
+    // What TreeWouldRead asks, without counting a spent budget: the general path that follows a
+    // refusal counts it.
+    const TStackBudget &budget = StackBudget();
+    return numbers.ShortPathsOn && numbers.OperandOnlyRequest == 0 && EvaluationErrors().EffectsEnabled != 0 &&
+           budget.Depth < budget.Limit && OperandReader() != nullptr;
+}
 // ComputeKeptExpression past a literal.
 bool ComputeKeptReading(const TFastCacheEntry &entry, double &value, TValueKind &kind);
 // The expression of a kept reading computed from the variables as they are now, as those short

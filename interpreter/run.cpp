@@ -9,6 +9,7 @@
 #include "interpreter/file_arguments.h"
 #include "interpreter/helper_labels.h"
 #include "interpreter/joystick.h"
+#include "interpreter/kept_forms.h"
 #include "interpreter/media_channels.h"
 #include "interpreter/numbers.h"
 #include "interpreter/run_state.h"
@@ -49,6 +50,7 @@ struct TRun::TStates {
     TCurrent<TAnimatedItemState>::Scoped AnimatedItems;
     TCurrent<TJoystickState>::Scoped Joysticks;
     TCurrent<TNumberState>::Scoped Numbers;
+    TCurrent<TKeptForms>::Scoped KeptForms;
 };
 
 TRun::TRun() : states_(std::make_unique<TStates>())

@@ -1,4 +1,5 @@
 #include "interpreter/run_start.h"
+#include "interpreter/kept_forms.h"
 
 #include <algorithm>
 #include <vector>
@@ -66,6 +67,8 @@ void RestoreProgramBackup()
     std::copy(s.ProgramBackup.begin(), s.ProgramBackup.end(), program.words.begin());
     program.count = static_cast<int16_t>(s.ProgramBackup.size());
     ++Document().ProgramRevision;
+    // What was kept of the compacted program's statements stands for other words now.
+    DropKeptForms();
     s.ProgramBackup.clear();
     s.ProgramBackup.shrink_to_fit();
     s.BackupHeld = false;

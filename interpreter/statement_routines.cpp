@@ -1,6 +1,9 @@
 #include "interpreter/statement_routines.h"
 
 #include "interpreter/dispatch.h"
+#include "language/stack_guard.h"
+#include "interpreter/numbers.h"
+#include "interpreter/kept_forms.h"
 
 #include <climits>
 
@@ -225,30 +228,120 @@ inline void CheckRepeatRoom(const TStepContext &ctx)
 
 } // namespace
 
+namespace {
+
+// What a kept pass over an if's statement records where the pass read no number.
+constexpr int32_t NotWritten = INT32_MIN;
+
+// Words whose passing over reads nothing but the words themselves: numbers, numeric variables
+// and arrays, operators, brackets, line ends, blocks, if and else.
+bool PlainPassedWord(TIconCode c)
+{
+    if ((c & CodeMask) != c)
+        return false;
+    const int bank = c / 1000;
+    if (bank == 203 || bank == 204 || bank == 206 || bank == 207)
+        return true;
+    if ((c >= DigitIcon(0) && c <= DigitIcon(9)) || (c >= BitAnd && c <= ShiftRightLogical))
+        return true;
+    switch (c) {
+    case DecimalPointIcon: case PlusOp: case MinusOp: case TimesOp: case DivideOp: case ModuloOp: case UnaryMinus:
+    case AssignOp: case IncreaseOp: case DecreaseOp: case CmdLess: case CmdEqual: case CmdGreater: case CmdAnd:
+    case CmdOr: case ParenOpen: case ParenClose: case IndexOpen: case IndexClose: case CommaSeparator:
+    case EndOfLine: case BlockOpen: case BlockClose: case CmdIf: case CmdElse:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The pass over an if's statement after a false condition, from its kept form: false where it
+// is not kept (the general pass then runs).
+bool PassKeptElse(size_t index)
+{
+    TKeptForms &forms = KeptForms();
+    if (!forms.on[static_cast<size_t>(TKeptKind::IfPass)])
+        return false;
+    const TKeptIf &form = forms.ifs[index];
+    TTokenReaderState &r = TokenReaderState();
+    // The words passed over and the one behind them lie inside the range being run, as they did
+    // for the first pass.
+    if (form.skipEnd < 0 || StackBudget().Depth > form.skipDepth || r.RunItemsLeft - (form.skipEnd - r.RunPos) < 1)
+        return false;
+    r.RunItemsLeft -= form.skipEnd - r.RunPos;
+    r.RunPos = form.skipEnd;
+    if (form.skipNumberStart != NotWritten)
+        NumberState().NumberStartPos = form.skipNumberStart;
+    FetchToken();
+    CountKeptRound(forms, TKeptKind::IfPass);
+    return true;
+}
+
+// Keeps the pass just made from `from` at the nesting depth given, when its words are plain.
+// numberStart: the number's start before the pass, the kept condition's last operand; a number
+// the pass read starts behind the condition, so a start that differs from it was written by
+// the pass.
+void KeepElse(size_t index, int32_t from, int32_t depth, int32_t numberStart)
+{
+    TKeptIf &form = KeptForms().ifs[index];
+    if (form.skipEnd != -1)
+        return;
+    const int32_t to = TokenReaderState().RunPos;
+    const TProgramBuffer &program = ProgramBuffer();
+    bool plain = to >= from && to < program.count && TokenReaderState().RunItemsLeft >= 1;
+    for (int32_t p = from; plain && p < to; ++p)
+        plain = PlainPassedWord(program[p]);
+    if (!plain) {
+        form.skipEnd = -2;
+        return;
+    }
+    const int32_t written = NumberState().NumberStartPos;
+    form.skipEnd = to;
+    form.skipNumberStart = written != numberStart ? written : NotWritten;
+    form.skipDepth = depth;
+}
+
+} // namespace
+
 // If (CmdIf) and switch (CmdIf CmdIf). True: the chain restarts with the next command.
 bool IfStatement(TStepContext &ctx)
 {
     TTokenState &t = TokenState();
-    FetchToken();
-    if (t.TokenCode == CmdIf) {
-        if (ExecuteSwitch()) {
-            StepLoopState().InSwitch = 1;
-            StepLoopState().CaseMatched = 1;
-            // The switch that would be the 2500th open one is refused.
-            if (StepLoopState().SwitchDepth >= MaxSwitchDepth - 1)
-                RaiseCodedError(11);
-            ++StepLoopState().SwitchDepth;
-            StepLoopState().SwitchStack[static_cast<size_t>(StepLoopState().SwitchDepth - 1)] = BlockState().RepeatDepth;
+    bool truth = false;
+    size_t kept = 0;
+    const bool keptCondition = RunKeptIfCondition(truth, kept);
+    if (!keptCondition) {
+        FetchToken();
+        if (t.TokenCode == CmdIf) {
+            if (ExecuteSwitch()) {
+                StepLoopState().InSwitch = 1;
+                StepLoopState().CaseMatched = 1;
+                // The switch that would be the 2500th open one is refused.
+                if (StepLoopState().SwitchDepth >= MaxSwitchDepth - 1)
+                    RaiseCodedError(11);
+                ++StepLoopState().SwitchDepth;
+                StepLoopState().SwitchStack[static_cast<size_t>(StepLoopState().SwitchDepth - 1)] =
+                    BlockState().RepeatDepth;
+            }
+            FetchFollowingCommand(ctx);
+            return true;
         }
-    } else if (ConditionHolds()) {
+        truth = ConditionHolds();
+    }
+    if (truth) {
         SkipLineEnds();
-    } else {
+    } else if (!keptCondition || !PassKeptElse(kept)) {
+        const int32_t from = TokenReaderState().RunPos;
+        const int32_t depth = StackBudget().Depth;
+        const int32_t numberStart = NumberState().NumberStartPos;
         SkipLineEnds();
         if (t.TokenCode != CmdElse)
             SkipStatements();
         SkipLineEnds();
         if (AcceptToken(CmdElse))
             SkipLineEnds();
+        if (keptCondition)
+            KeepElse(kept, from, depth, numberStart);
     }
     FetchFollowingCommand(ctx);
     return true;

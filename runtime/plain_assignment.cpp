@@ -6,6 +6,7 @@
 #include "interpreter/step_loop.h"
 #include "runtime/watch_panel.h"
 #include "interpreter/numbers.h"
+#include "interpreter/kept_forms.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/conditions.h"
 #include "interpreter/switch_statement.h"
@@ -392,11 +393,13 @@ bool RunKeptForHead()
         return false;
     TTokenReaderState &r = TokenReaderState();
     const int32_t head = r.RunPos - 1;
-    TLoopHeadForm &form = (*numbers.LoopHeads)[static_cast<size_t>(head) & (LoopHeadFormCount - 1)];
-    if (form.pos != head && !KeepForHead(head, form))
+    TKeptForms &forms = KeptForms();
+    const TLoopHeadForm *kept = KeptFormAt(forms, forms.heads, head, TKeptKind::ForHead, [&](TLoopHeadForm &made) {
+        return KeepForHead(head, made) ? 1 : made.pos == head ? -1 : 0;
+    });
+    if (!kept)
         return false;
-    if (form.variable == 0)
-        return false;
+    const TLoopHeadForm &form = *kept;
     const int32_t items = r.RunItemsLeft;
     if (items - (form.bodyPos - (head + 1)) < 1 || BlockState().RepeatDepth >= MaxRepeatDepth)
         return false;
@@ -413,6 +416,7 @@ bool RunKeptForHead()
         if (!ComputeKeptExpression(form.parts[i], parts[i], kind))
             return false;
     }
+    CountKeptRound(forms, TKeptKind::ForHead);
     // From here on as PlainForLoopTest and LoopEntry go on behind the head's arguments.
     numbers.NumberStartPos = form.parts[form.expressions - 1u].lastOperand;
     r.RunItemsLeft = items - (form.argumentsEnd - (head + 1));
@@ -439,20 +443,18 @@ int PlainAssignmentOperator(int32_t pos, int &words)
 
 namespace {
 
-// Keeps the plain assignment at pos as its words and the value's reading show it, when the
-// value's reading is there; marks it as one that is not kept when the words are of no plain
-// assignment the short path carries out alone.
-bool KeepAssignment(int32_t pos, TKeptAssignment &kept)
+// Keeps the plain assignment at pos as its words and the value's reading show it: 1 kept, 0 its
+// value not read yet (the next reading may keep it), -1 words of no plain assignment the short
+// path carries out alone.
+int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
 {
     int words = 0;
     const int op = PlainOperatorAt(pos, words);
     const TProgramBuffer &program = ProgramBuffer();
-    TKeptAssignment form;
+    TKeptAssignment &form = kept.head;
     form.pos = pos;
-    if (op < 0) {
-        kept = form;
-        return false;
-    }
+    if (op < 0)
+        return -1;
     const int32_t valuePos = pos + 1 + words;
     const int32_t end = ReadableEnd();
     const TIconCode opIcon = program[pos + 1];
@@ -463,69 +465,92 @@ bool KeepAssignment(int32_t pos, TKeptAssignment &kept)
             form.end = valuePos;
             form.variable = program[pos];
             form.op = static_cast<int16_t>(op);
-            kept = form;
-            return true;
+            return 1;
         }
     }
-    if (valuePos >= end || IsNumericArray(after)) {
-        kept = form;
-        return false;
-    }
-    // Not read yet: the next reading may keep it.
+    if (valuePos >= end || IsNumericArray(after))
+        return -1;
     if (!CachedReadingAt(valuePos))
-        return false;
-    TFastCacheEntry entry;
-    if (!KeptExpressionAt(valuePos, entry)) {
-        kept = form;
-        return false;
-    }
+        return 0;
+    if (!KeptExpressionAt(valuePos, kept.value))
+        return -1;
     form.valuePos = valuePos;
-    form.end = entry.pos + entry.words - 1;
+    form.end = kept.value.pos + kept.value.words - 1;
     form.variable = program[pos];
     form.op = static_cast<int16_t>(op);
-    kept = form;
-    return true;
+    return 1;
 }
 
-// The plain assignment at RunPos carried out as it was kept: the value computed again from its
-// reading and stored as StorePlainValue stores it, the reader left where the statement's reading
-// leaves it. False, with nothing done, where the general short path must read it.
-bool RunKeptAssignment()
+// A kept assignment or binding at pos carried out into the block: the value computed again from
+// its reading and stored as StorePlainValue stores it, the reader left where the statement's
+// reading leaves it. False, with nothing done, where the general short path must read it.
+[[gnu::always_inline]] inline bool StoreKeptForm(TKeptForms &forms, const TKeptAssignmentForm &form,
+                                                 TKeptKind kind, TVariableBlock &block, int32_t pos,
+                                                 bool refresh)
 {
-    TTokenReaderState &r = TokenReaderState();
+    const TKeptAssignment &kept = form.head;
     TNumberState &numbers = NumberState();
-    const int32_t pos = r.RunPos;
-    if (pos < 0 || !numbers.ShortPathsOn)
-        return false;
-    TKeptAssignment &kept = (*numbers.KeptAssignments)[static_cast<size_t>(pos) & (KeptAssignmentCount - 1)];
-    if (kept.pos != pos && !KeepAssignment(pos, kept))
-        return false;
-    if (kept.op < 0)
-        return false;
-    const int bank = BankOf(kept.variable);
-    TVariableBlock *block = IsLocalBank(bank) ? CurrentLocals() : GlobalVariables();
-    if (!block)
-        return false;
     double v = 1.0;
-    const TFastCacheEntry *reading = nullptr;
     if (kept.valuePos >= 0) {
-        reading = CachedReadingAt(kept.valuePos);
-        TValueKind kind = KindInteger;
-        if (!reading || !KeptReadingsComputable() || !ComputeKeptExpression(*reading, v, kind))
+        TValueKind valueKind = KindInteger;
+        if (!KeptReadingsComputable() || !ComputeKeptExpression(form.value, v, valueKind))
             return false;
-        numbers.NumberStartPos = reading->lastOperand;
+        numbers.NumberStartPos = form.value.lastOperand;
     } else if (!Effects()) {
         return false;
     }
+    CountKeptRound(forms, kind);
     RunValueBuffer().kind.clear();
     SwitchValueState().ComparisonFormat = 'r';
-    r.RunItemsLeft -= kept.end - pos;
-    r.RunPos = kept.end;
+    const int32_t end = kept.end;
+    const TIconCode variable = kept.variable;
+    const int16_t op = kept.op;
+    const int bank = BankOf(variable);
+    TTokenReaderState &r = TokenReaderState();
+    r.RunItemsLeft -= end - pos;
+    r.RunPos = end;
     FetchToken();
-    StorePlainNumber(VariableSlotAddress(*block, bank, SlotOf(kept.variable)), bank == 206 || bank == 207, v,
-                     kept.op);
-    RefreshWatchPanelNow();
+    StorePlainNumber(VariableSlotAddress(block, bank, SlotOf(variable)), bank == 206 || bank == 207, v, op);
+    if (refresh)
+        RefreshWatchPanelNow();
     return true;
+}
+
+// The plain assignment at RunPos carried out as it was kept.
+[[gnu::always_inline]] inline bool RunKeptAssignment()
+{
+    const int32_t pos = TokenReaderState().RunPos;
+    if (pos < 0 || !NumberState().ShortPathsOn)
+        return false;
+    TKeptForms &forms = KeptForms();
+    const TKeptAssignmentForm *form = KeptFormAt(forms, forms.assignments, pos, TKeptKind::Assignment,
+                                                        [pos](TKeptAssignmentForm &made) { return KeepAssignment(pos, made); });
+    if (!form)
+        return false;
+    const int bank = BankOf(form->head.variable);
+    TVariableBlock *block = IsLocalBank(bank) ? CurrentLocals() : GlobalVariables();
+    return block && StoreKeptForm(forms, *form, TKeptKind::Assignment, *block, pos, true);
+}
+
+// Keeps a helper's plain local given a number at pos (`local := number` or `local = number`), as
+// BindPlainParameter reads it: 1 kept, 0 the number not read yet, -1 words it does not read.
+int KeepParameter(int32_t pos, TKeptAssignmentForm &kept)
+{
+    const TProgramBuffer &program = ProgramBuffer();
+    const int32_t end = ReadableEnd();
+    kept.head.pos = pos;
+    if (pos < 0 || pos + 2 >= end || !IsPlainNumericVariable(program[pos]) || !IsLocalBank(BankOf(program[pos])) ||
+        (program[pos + 1] != AssignOp && program[pos + 1] != CmdEqual) || IsNumericArray(program[pos + 2]))
+        return -1;
+    if (!CachedReadingAt(pos + 2))
+        return 0;
+    if (!KeptExpressionAt(pos + 2, kept.value))
+        return -1;
+    kept.head.valuePos = pos + 2;
+    kept.head.end = kept.value.pos + kept.value.words - 1;
+    kept.head.variable = program[pos];
+    kept.head.op = OpAssign;
+    return 1;
 }
 
 } // namespace
@@ -568,6 +593,11 @@ bool BindPlainParameter(TVariableBlock &locals)
     TTokenReaderState &r = TokenReaderState();
     const TProgramBuffer &program = ProgramBuffer();
     const int32_t pos = r.RunPos;
+    TKeptForms &forms = KeptForms();
+    if (const TKeptAssignmentForm *form = KeptFormAt(forms, forms.assignments, pos, TKeptKind::Parameter,
+                                                        [pos](TKeptAssignmentForm &made) { return KeepParameter(pos, made); });
+        form && StoreKeptForm(forms, *form, TKeptKind::Parameter, locals, pos, false))
+        return true;
     const int32_t left = r.RunItemsLeft;
     if (pos < 0 || pos + 2 >= ReadableEnd())
         return false;

@@ -51,6 +51,12 @@ void TRunHarness::start(const ProgramBuilder &program, int32_t speed)
 {
     finish();
     program.install();
+    startLoaded(speed);
+}
+
+void TRunHarness::startLoaded(int32_t speed)
+{
+    finish();
     started_ = true;
     closed_ = false;
     StepLoopState().LastErrorClass.clear();

@@ -22,6 +22,8 @@ public:
 
     // Installs the program and starts a run of it at speed 10 (no step delays).
     void start(const ProgramBuilder &program, int32_t speed = 10);
+    // Starts a run of the document's program as it stands (a program file loaded).
+    void startLoaded(int32_t speed = 10);
     // Starts a run of the program with the reader on its first word and effects as given (0 is
     // scan mode, as a statement behind an if not taken is passed over), for reading a statement
     // by hand.

@@ -1,0 +1,143 @@
+// The statements of a run as their first reading kept them. The program's words change only at
+// the compaction that starts a run and at the restores that end it, so a statement read once in
+// effect mode can be carried out in later rounds from what that reading found: the places of its
+// parts, its readings, its block's first word. The table is the run's own (it lives in the run's
+// number state), indexed by the statement's compacted position, made for one revision of the
+// program and dropped when the revision changes; where it cannot be had (no memory), every
+// statement takes the general path.
+#pragma once
+
+#include <array>
+#include <new>
+#include <cstdint>
+#include <vector>
+
+#include "core/document.h"
+#include "interpreter/numbers.h"
+#include "platform/state.h"
+
+namespace tamrie {
+
+// The kinds of statement with a kept form, and the pass over an if's statement after a false
+// condition (kept in the if's form). Each can be turned off on its own (the tests compare every
+// kind's kept form with the general path).
+enum class TKeptKind : uint8_t { WhileHead, ForHead, Assignment, If, IfPass, Parameter, Count };
+inline constexpr size_t KeptKindCount = static_cast<size_t>(TKeptKind::Count);
+
+// An if statement whose condition the short path read: the condition's reading and the word the
+// reader stands on behind it.
+struct TKeptIf {
+    int32_t argumentsEnd = 0;
+    // Where a false condition leaves the reader once the statement behind it, the line ends and
+    // an else are passed over, and where that pass left the number's start: -1 not passed over
+    // yet, -2 passed over each time (words whose passing may depend on the run's state). The pass
+    // is kept only from a nesting depth no deeper than the first pass's, so the nesting budget it
+    // needs is there.
+    int32_t skipEnd = -1;
+    int32_t skipNumberStart = 0;
+    int32_t skipDepth = 0;
+    TFastCacheEntry condition;
+};
+
+// A plain assignment as TKeptAssignment records it, with its value's reading kept beside it; so is
+// a helper's local given a number in a call.
+struct TKeptAssignmentForm {
+    TKeptAssignment head;
+    TFastCacheEntry value;
+};
+
+struct TKeptForms {
+    // What each compacted position holds: 0 nothing tried yet, NotKept a statement the general
+    // path carries out, otherwise the kind (high byte) and the form's number in its kind's list
+    // plus one.
+    static constexpr uint32_t NotKept = 0xffffffffu;
+    std::vector<uint32_t> at;
+    // The program's revision the table was made for, and whether it was made; the entries' first
+    // and their count, for the lookup every statement makes.
+    uint32_t revision = 0;
+    bool made = false;
+    uint32_t *entries = nullptr;
+    uint32_t entryCount = 0;
+    // No memory for the table: every statement goes the general way.
+    bool unavailable = false;
+    std::vector<TLoopHeadForm> heads;
+    std::vector<TKeptAssignmentForm> assignments;
+    std::vector<TKeptIf> ifs;
+    std::array<bool, KeptKindCount> on{true, true, true, true, true, true};
+    // Rounds carried out from a kept form, by kind (for the tests and the benchmark).
+    std::array<uint64_t, KeptKindCount> rounds{};
+};
+
+inline TKeptForms &KeptForms() { return Current<TKeptForms>(); }
+
+// KeptEntryAt past its common case: the table made (anew when the program's revision is not the
+// one it was made for) or found missing.
+uint32_t *KeptEntryAtSlow(int32_t pos, TKeptKind kind);
+
+// The entry of the table for the statement at pos of the program as it stands now: null where
+// there is no table (no memory, a position outside the program) or the kind is off. Every
+// statement a kept form may stand for asks here first, so the common case is inline.
+inline uint32_t *KeptEntryAt(TKeptForms &forms, int32_t pos, TKeptKind kind)
+{
+    if (static_cast<uint32_t>(pos) < forms.entryCount && forms.revision == Document().ProgramRevision &&
+        forms.on[static_cast<size_t>(kind)]) [[likely]]
+        return forms.entries + pos;
+    return KeptEntryAtSlow(pos, kind);
+}
+
+// The kind a table entry holds, and its form's index. The kind is stored plus one, so that neither
+// an entry not tried (0) nor NotKept reads as a kind.
+inline TKeptKind KeptEntryKind(uint32_t entry) { return static_cast<TKeptKind>((entry >> 24) - 1u); }
+inline size_t KeptEntryIndex(uint32_t entry) { return (entry & 0xffffffu) - 1u; }
+inline uint32_t KeptEntry(TKeptKind kind, size_t index)
+{
+    return ((static_cast<uint32_t>(kind) + 1u) << 24) | static_cast<uint32_t>(index + 1);
+}
+
+// Adds a form to its kind's list and records it at entry; false (nothing recorded, the entry left
+// to be tried again) when there is no memory for it.
+template <class T>
+bool AddKeptForm(std::vector<T> &list, uint32_t &entry, TKeptKind kind, const T &form)
+{
+    if (list.size() >= 0xffffffu)
+        return false;
+    try {
+        list.push_back(form);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    entry = KeptEntry(kind, list.size() - 1);
+    return true;
+}
+
+// The form of the kind kept for the statement at pos in its kind's list, made by keep(made) the
+// first time the statement is met: keep gives 1 kept, 0 not yet (its readings are made by the
+// general path this time; the next time tries again), -1 never (the general path reads it each
+// time). Null where the general path must read the words.
+template <class T, class Keep>
+[[gnu::always_inline]] inline const T *KeptFormAt(TKeptForms &forms, std::vector<T> &list, int32_t pos,
+                                                  TKeptKind kind, Keep keep)
+{
+    uint32_t *entry = KeptEntryAt(forms, pos, kind);
+    if (!entry)
+        return nullptr;
+    // A form of another kind and NotKept (whose kind is no kind) both go the general way.
+    if (KeptEntryKind(*entry) != kind) [[unlikely]] {
+        if (*entry != 0)
+            return nullptr;
+        T made;
+        const int kept = keep(made);
+        if (kept < 0)
+            *entry = TKeptForms::NotKept;
+        if (kept <= 0 || !AddKeptForm(list, *entry, kind, made))
+            return nullptr;
+    }
+    return &list[KeptEntryIndex(*entry)];
+}
+
+// Every form dropped, the memory given back (the program is restored; the run's end).
+void DropKeptForms();
+
+inline void CountKeptRound(TKeptForms &forms, TKeptKind kind) { ++forms.rounds[static_cast<size_t>(kind)]; }
+
+} // namespace tamrie

@@ -1,0 +1,559 @@
+// A run carries out the statements it has read once from their kept forms (interpreter/
+// kept_forms.h). Every program here runs twice, with the kept forms off and on, on a fake clock, at
+// speeds 0, 5 and 10, with error trapping off and on, and with a pause and an Esc at fixed slices;
+// after every slice both runs must stand in the same state: the steps, the reader's place and
+// word, the number's start, the loop, call and switch stacks, every variable of every block, the
+// random numbers drawn, the scene, and the error with its code, trapped number and place. The
+// programs are the named cases below, small forms of the speed workloads, the damaged programs of
+// tests/data/reliability and random programs; every kind of kept form must have carried out
+// rounds among them.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/document.h"
+#include "core/resource_table.h"
+#include "core/icon_codes.h"
+#include "core/program_file.h"
+#include "core/token_state.h"
+#include "interpreter/blocks.h"
+#include "interpreter/conditions.h"
+#include "interpreter/kept_forms.h"
+#include "interpreter/numbers.h"
+#include "interpreter/run_scene.h"
+#include "interpreter/run_state.h"
+#include "interpreter/step_loop.h"
+#include "interpreter/token_reader.h"
+#include "interpreter/waits.h"
+#include "language/evaluation_errors.h"
+#include "platform/clock.h"
+#include "runtime/event_queue.h"
+#include "runtime/variables.h"
+#include "support/program_builder.h"
+#include "support/random_program_maker.h"
+#include "support/run_harness.h"
+#include "support/temp_dir.h"
+
+namespace tamrie {
+namespace {
+
+using test::TRunHarness;
+
+constexpr TIconCode Global(int n) { return 203000 + n; }
+constexpr TIconCode Local(int n) { return 204000 + n; }
+constexpr TIconCode I = Global(1), J = Global(2), S = Global(3), K = Global(4);
+constexpr TIconCode R = 206001, R2 = 206002, Arr = Global(121), RealArr = 206121;
+constexpr TIconCode T = 209001;
+
+// The standard generator, seeded the same for every run, counting what it hands out: two runs
+// that drew as many numbers stand before the same next number.
+class TCountingRandom : public TRandomGenerator {
+public:
+    TCountingRandom()
+    {
+        real_.Seed(20261217);
+        RandomSlot::install(this);
+    }
+    ~TCountingRandom() override { RandomSlot::install(nullptr); }
+    int32_t Random(int32_t n) override
+    {
+        ++draws;
+        return real_.Random(n);
+    }
+    double RandomReal() override
+    {
+        ++draws;
+        return real_.RandomReal();
+    }
+    void Randomize() override { ++draws; }
+    void Seed(uint64_t seed) override { real_.Seed(seed); }
+    uint64_t draws = 0;
+
+private:
+    TStandardRandom real_;
+};
+
+// Every variable of a block, folded into one number: whole numbers, reals bit for bit, texts and
+// every array's shape and elements.
+uint64_t BlockDigest(const TVariableBlock &b)
+{
+    uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    const auto text = [&](const TStringValue &t) {
+        mix(static_cast<uint64_t>(t.length()));
+        for (char c : t.view())
+            mix(static_cast<unsigned char>(c));
+    };
+    for (const TIntCell &c : b.ints)
+        mix(static_cast<uint64_t>(c.value));
+    for (const TRealCell &c : b.reals)
+        mix(std::bit_cast<uint64_t>(c.value));
+    for (const TStringValue &t : b.texts)
+        text(t);
+    const auto shape = [&](const TArrayDescriptor &a) {
+        for (int32_t s : a.sizes)
+            mix(static_cast<uint64_t>(s));
+        mix(static_cast<uint64_t>(a.count));
+    };
+    for (const auto &a : b.intArrays) {
+        shape(a);
+        for (const TIntCell &c : a.elements)
+            mix(static_cast<uint64_t>(c.value));
+    }
+    for (const auto &a : b.realArrays) {
+        shape(a);
+        for (const TRealCell &c : a.elements)
+            mix(std::bit_cast<uint64_t>(c.value));
+    }
+    for (const auto &a : b.textArrays) {
+        shape(a);
+        for (const TStringValue &t : a.elements)
+            text(t);
+    }
+    return h;
+}
+
+// What a run shows after a slice.
+struct TSnapshot {
+    uint64_t steps = 0, draws = 0;
+    int32_t pos = 0, left = 0, numberStart = 0;
+    TIconCode token = 0, command = 0;
+    int tokenClass = 0;
+    int32_t repeatState = 0;
+    std::vector<int32_t> repeats;
+    std::vector<int32_t> calls;
+    std::vector<int32_t> switches;
+    bool inSwitch = false, caseMatched = false, breakPending = false, exitPending = false;
+    uint8_t forStartPending = 0;
+    std::vector<uint64_t> blocks;
+    std::vector<int32_t> scene;
+    bool running = false, closed = false;
+    std::string errorClass, errorText;
+    int32_t errorPos = 0, errorCode = 0, trapped = 0;
+    bool operator==(const TSnapshot &) const = default;
+};
+
+std::string Join(const std::vector<int32_t> &v)
+{
+    std::string s;
+    for (int32_t x : v)
+        s += std::to_string(x) + " ";
+    return s;
+}
+
+std::string Describe(const TSnapshot &s)
+{
+    std::string blocks;
+    for (uint64_t b : s.blocks)
+        blocks += std::to_string(b) + " ";
+    return "steps " + std::to_string(s.steps) + ", draws " + std::to_string(s.draws) + ", pos " +
+           std::to_string(s.pos) + ", left " + std::to_string(s.left) + ", number start " +
+           std::to_string(s.numberStart) + ", token " + std::to_string(s.token) + "/" + std::to_string(s.tokenClass) +
+           ", command " + std::to_string(s.command) + ", repeat state " + std::to_string(s.repeatState) +
+           ", repeats [" + Join(s.repeats) + "], calls [" + Join(s.calls) + "], switches [" + Join(s.switches) +
+           "] " + std::to_string(s.inSwitch) + std::to_string(s.caseMatched) + ", break/exit " +
+           std::to_string(s.breakPending) + std::to_string(s.exitPending) + ", for start " +
+           std::to_string(s.forStartPending) + ", blocks [" + blocks + "], running " + std::to_string(s.running) +
+           ", closed " + std::to_string(s.closed) + ", error " + s.errorClass + " '" + s.errorText + "' at " +
+           std::to_string(s.errorPos) + " code " + std::to_string(s.errorCode) + " trapped " +
+           std::to_string(s.trapped);
+}
+
+TSnapshot Take(const TRunHarness &h, uint64_t stepsBefore, const TCountingRandom &random)
+{
+    TSnapshot s;
+    const TStepLoopState &loop = StepLoopState();
+    const TBlockState &b = BlockState();
+    s.steps = loop.StepsDone - stepsBefore;
+    s.draws = random.draws;
+    s.pos = RunPos();
+    s.left = RunItemsLeft();
+    s.numberStart = NumberState().NumberStartPos;
+    s.token = TokenState().TokenCode;
+    s.tokenClass = static_cast<int>(TokenState().TokenClass);
+    s.command = loop.CurrentCommand;
+    s.repeatState = loop.StatementRepeatState;
+    for (int32_t i = 0; i < b.RepeatDepth; ++i) {
+        s.repeats.push_back(b.RepeatCount[static_cast<size_t>(i)]);
+        s.repeats.push_back(b.RepeatKind[static_cast<size_t>(i)]);
+    }
+    if (GlobalVariables())
+        s.blocks.push_back(BlockDigest(*GlobalVariables()));
+    for (int32_t i = 0; i < b.CallDepth; ++i) {
+        const TCallFrame &f = b.CallStack[static_cast<size_t>(i)];
+        s.calls.insert(s.calls.end(), {f.ReturnPos, f.ItemsLeft, f.RepeatDepth, f.CallKind});
+        if (f.Locals)
+            s.blocks.push_back(BlockDigest(*f.Locals));
+    }
+    for (int32_t i = 0; i < loop.SwitchDepth; ++i)
+        s.switches.push_back(loop.SwitchStack[static_cast<size_t>(i)]);
+    s.inSwitch = loop.InSwitch != 0;
+    s.caseMatched = loop.CaseMatched != 0;
+    s.breakPending = WaitState().BreakPending != 0;
+    s.exitPending = WaitState().ExitPending != 0;
+    s.forStartPending = ForLoopState().ForStartPending;
+    const TSceneRecord &scene = RunSceneRecord();
+    for (int c = 0; c < 15; ++c)
+        for (int r = 0; r < 10; ++r)
+            s.scene.push_back(scene.cell(c, r));
+    s.scene.insert(s.scene.end(), {scene.column, scene.row, scene.direction});
+    s.running = h.running();
+    s.closed = h.closed();
+    s.errorClass = h.errorClass();
+    s.errorText = h.errorText();
+    s.errorPos = h.errorPos();
+    s.errorCode = EvaluationErrors().ProgramErrorCode;
+    s.trapped = EvaluationErrors().TrappedErrorNumber;
+    return s;
+}
+
+// How a program is run: its speed, error trapping, and the slices at which the pause button is
+// held (for two slices) and Esc is pressed (-1: never).
+struct TRunWay {
+    int32_t speed = 10;
+    bool trapping = false;
+    int pauseAt = 3;
+    int escAt = -1;
+    int slices = 300;
+};
+
+// Kept rounds of each kind over every run with the kept forms on.
+std::array<uint64_t, KeptKindCount> &KeptRounds()
+{
+    static std::array<uint64_t, KeptKindCount> rounds{};
+    return rounds;
+}
+
+// The program in the document run slice by slice with the kept forms on or off.
+std::vector<TSnapshot> RunSlices(bool kept, const TRunWay &way)
+{
+    TCountingRandom random;
+    TRunHarness h;
+    h.host.recording = false;
+    if (way.trapping) {
+        // Error trapping is switched on by the program's first line.
+        TProgramBuffer &program = Document().Program;
+        const int n = std::min<int>(program.count, MaxProgramWords - 3);
+        std::copy_backward(program.words.begin(), program.words.begin() + n, program.words.begin() + n + 3);
+        program.words[0] = SystemError;
+        program.words[1] = DigitIcon(0);
+        program.words[2] = EndOfLine;
+        program.count = static_cast<int16_t>(n + 3);
+    }
+    // A number left by the run before is no part of this one.
+    EvaluationErrors().ProgramErrorCode = 0;
+    EvaluationErrors().TrappedErrorNumber = 0;
+    h.startLoaded(way.speed);
+    KeptForms().on.fill(kept);
+
+    const uint64_t before = StepLoopState().StepsDone;
+    std::vector<TSnapshot> slices;
+    for (int i = 0; i < way.slices && h.running(); ++i) {
+        h.host.pauseDown = i >= way.pauseAt && i < way.pauseAt + 2;
+        if (i == way.escAt) {
+            EventQueuePost(EventPressed, 27);
+            RunState().StopReason = 1;
+            slices.push_back(Take(h, before, random));
+            h.finish();
+            slices.push_back(Take(h, before, random));
+            break;
+        }
+        // At speed 0 every step waits for a key.
+        if (InputWaitSet() != 0 && way.speed == 0)
+            EventQueuePost(EventPressed, 0x70);
+        h.slice();
+        slices.push_back(Take(h, before, random));
+    }
+    if (kept)
+        for (size_t k = 0; k < KeptKindCount; ++k)
+            KeptRounds()[k] += KeptForms().rounds[k];
+    return slices;
+}
+
+// Runs the program the install function puts into the document both ways and compares them.
+template <class Install>
+void Compare(const std::string &name, Install install, const std::vector<TRunWay> &ways)
+{
+    for (const TRunWay &way : ways) {
+        SCOPED_TRACE(name + " at speed " + std::to_string(way.speed) + (way.trapping ? ", trapping" : "") +
+                     (way.escAt >= 0 ? ", Esc at " + std::to_string(way.escAt) : ""));
+        install();
+        const std::vector<TSnapshot> general = RunSlices(false, way);
+        install();
+        const std::vector<TSnapshot> kept = RunSlices(true, way);
+        ASSERT_FALSE(general.empty());
+        EXPECT_EQ(general.size(), kept.size());
+        for (size_t i = 0; i < std::min(general.size(), kept.size()); ++i) {
+            if (!(general[i] == kept[i])) {
+                ADD_FAILURE() << "slice " << i << "\n general: " << Describe(general[i])
+                              << "\n kept:    " << Describe(kept[i]);
+                break;
+            }
+        }
+    }
+}
+
+std::vector<TRunWay> EveryWay()
+{
+    std::vector<TRunWay> ways;
+    for (int32_t speed : {0, 5, 10})
+        for (bool trapping : {false, true})
+            ways.push_back({speed, trapping, 3, -1, speed == 0 ? 120 : 300});
+    ways.push_back({10, false, 3, 7, 300});
+    return ways;
+}
+
+// Each run starts from the same resource table: the table statement writes into it.
+void CompareCodes(const std::string &name, const ProgramBuilder &program, const std::vector<TRunWay> &ways)
+{
+    Compare(name,
+            [&] {
+                Document().ResourceTable.clear();
+                program.install();
+            },
+            ways);
+}
+
+ProgramBuilder Program(const std::vector<TIconCode> &codes)
+{
+    ProgramBuilder p;
+    for (TIconCode c : codes)
+        p.add(c);
+    return p;
+}
+
+void ExpectEveryKindRan()
+{
+    const char *names[] = {"while head", "for head", "assignment", "if", "pass over an if's statement",
+                           "helper's local given a number"};
+    static_assert(std::size(names) == KeptKindCount);
+    for (size_t k = 0; k < KeptKindCount; ++k)
+        EXPECT_GT(KeptRounds()[k], 0u) << "no round of a kept " << names[k];
+}
+
+class KeptForms_ : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    TCurrent<TDocument>::Scoped document;
+    void SetUp() override { Document().ProgramFolder = ShortString((dir.path() + "/").toStdString()); }
+};
+
+TEST_F(KeptForms_, NamedCasesGoAsTheGeneralPathGoes)
+{
+    struct Case {
+        const char *name;
+        ProgramBuilder program;
+    };
+    const TIconCode N3 = Digit(3), N5 = Digit(5), N9 = Digit(9);
+    std::vector<Case> cases;
+    cases.push_back({"if and else in a loop",
+                     Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(2), Digit(0), BlockOpen, CmdIf, I,
+                              ModuloOp, N3, CmdEqual, Digit(0), BlockOpen, S, IncreaseOp, BlockClose, CmdElse, BlockOpen,
+                              J, IncreaseOp, BlockClose, EndOfLine, CmdIf, I, CmdGreater, N5, K, PlusOp, AssignOp, I,
+                              BlockClose})});
+    cases.push_back({"an if over one statement and an if over a block on its own line",
+                     Program({WhileCycle, I, CmdLess, Digit(1), Digit(2), BlockOpen, I, IncreaseOp, EndOfLine, CmdIf,
+                              ParenOpen, I, TimesOp, I, ParenClose, ModuloOp, N3, CmdEqual, Digit(0), S, IncreaseOp,
+                              EndOfLine, CmdIf, I, CmdLess, N5, EndOfLine, BlockOpen, J, IncreaseOp, EndOfLine,
+                              BlockClose, EndOfLine, BlockClose})});
+    cases.push_back({"a for loop with a negative step and a real variable",
+                     Program({ForCycle, R, AssignOp, Digit(9), CommaSeparator, Digit(1), CommaSeparator, MinusOp,
+                              Digit(2), BlockOpen, S, PlusOp, AssignOp, R, BlockClose, EndOfLine, ForCycle, I, AssignOp,
+                              Digit(2), Digit(0), CommaSeparator, Digit(1), CommaSeparator, UnaryMinus, N3, S, IncreaseOp})});
+    cases.push_back({"a one-statement for body inside a counted repeat",
+                     Program({N5, BlockOpen, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, S, PlusOp, AssignOp, I,
+                              EndOfLine, BlockClose})});
+    cases.push_back({"a counted repeat inside a for loop",
+                     Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, N5, BlockOpen, N3, BlockOpen, S, PlusOp,
+                              AssignOp, I, BlockClose, BlockClose})});
+    cases.push_back({"a helper with a local parameter adding to a real global",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, Digit(3), Digit(0), CmdCallHelper,
+                              Digit(1), ParenOpen, Local(1), AssignOp, K, ParenClose, EndOfLine, S, AssignOp, Digit(1),
+                              EndOfLine, HelperHeader, Digit(1), EndOfLine, Local(2), AssignOp, Local(1), TimesOp, Digit(2),
+                              EndOfLine, R, AssignOp, R, PlusOp, Local(2)})});
+    cases.push_back({"a helper with a result called as a statement and for a value",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N5, BlockOpen, CmdCallHelper, Digit(1),
+                              ParenOpen, Local(1), AssignOp, K, ParenClose, EndOfLine, S, PlusOp, AssignOp,
+                              HelperResultInteger, Digit(1), ParenOpen, Local(1), AssignOp, K, ParenClose, BlockClose,
+                              EndOfLine, J, AssignOp, Digit(1), EndOfLine, HelperHeader, Digit(1), EndOfLine,
+                              HelperResultInteger, AssignOp, Local(1), TimesOp, Local(1), EndOfLine, I, IncreaseOp})});
+    cases.push_back({"recursion through a helper called for a value",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N5, BlockOpen, S, PlusOp, AssignOp,
+                              HelperResultInteger, Digit(2), ParenOpen, Local(1), AssignOp, K, ParenClose, BlockClose,
+                              EndOfLine, J, AssignOp, Digit(1), EndOfLine, HelperHeader, Digit(2), EndOfLine, CmdIf,
+                              Local(1), CmdLess, Digit(2), HelperResultInteger, AssignOp, Digit(1), EndOfLine, CmdIf,
+                              Local(1), CmdGreater, Digit(1), HelperResultInteger, AssignOp, Local(1), TimesOp,
+                              HelperResultInteger, Digit(2), ParenOpen, Local(1), AssignOp, Local(1), MinusOp, Digit(1),
+                              ParenClose, EndOfLine})});
+    cases.push_back({"a constant read after a trapped error and before the trapped number",
+                     Program({SystemError, Digit(0), EndOfLine, ForCycle, I, AssignOp, Digit(0), CommaSeparator, N3,
+                              BlockOpen, S, AssignOp, N9, DivideOp, I, EndOfLine, J, AssignOp, Digit(7), EndOfLine, K,
+                              PlusOp, AssignOp, SystemError, EndOfLine, CmdIf, SystemError, CmdLess, Digit(0), R,
+                              IncreaseOp, BlockClose})});
+    cases.push_back({"random numbers on both sides of and and or",
+                     Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(2), Digit(0), BlockOpen, CmdIf,
+                              RandomNumber, N3, CmdAnd, RandomNumber, N3, S, IncreaseOp, EndOfLine, CmdIf, RandomNumber,
+                              Digit(2), CmdOr, RandomNumber, Digit(2), J, IncreaseOp, EndOfLine, K, AssignOp, RandomNumber,
+                              N9, CmdAnd, I, BlockClose})});
+    {
+        // 2^53 + 1 times 3, then the remainder; and sums above 2^31 between whole numbers.
+        ProgramBuilder p;
+        p.add({R, AssignOp}).number(9007199254740993).add({EndOfLine, I, AssignOp}).number(2147483000);
+        p.add({EndOfLine, ForCycle, J, AssignOp, Digit(1), CommaSeparator, N5, BlockOpen, R2, AssignOp, R, TimesOp, N3,
+               ModuloOp, Digit(7), EndOfLine, S, AssignOp, I, PlusOp, I, MinusOp, I, EndOfLine, K, AssignOp, I, TimesOp,
+               J, DivideOp, J, EndOfLine, CmdIf, I, PlusOp, I, CmdGreater, Digit(0), T, AssignOp, Num2Str, ParenOpen, J,
+               ParenClose, BlockClose});
+        cases.push_back({"a product above 2^53 with a remainder and sums above 2^31", p});
+    }
+    cases.push_back({"a table cell rewritten in a loop and read in the next round",
+                     ProgramBuilder()
+                         .add({ForCycle, I, AssignOp, Digit(1), CommaSeparator, N5, BlockOpen, MultimediaTable, Files,
+                               CommaSeparator, Digit(2), AssignOp})
+                         .literal("\"a.txt")
+                         .add({EndOfLine, T, AssignOp, MultimediaTable, Files, CommaSeparator, Digit(2), EndOfLine, S,
+                               PlusOp, AssignOp, StrLen, ParenOpen, T, ParenClose, EndOfLine, CmdIf, S, CmdGreater, N3,
+                               J, IncreaseOp, BlockClose})});
+    cases.push_back({"an array filled and summed, its element read past its end in a later round",
+                     Program({Arr, CmdEqual, N5, EndOfLine, RealArr, CmdEqual, N5, EndOfLine, ForCycle, I, AssignOp,
+                              Digit(1), CommaSeparator, N5, BlockOpen, Arr, IndexOpen, I, IndexClose, AssignOp, I, TimesOp,
+                              I, EndOfLine, RealArr, IndexOpen, I, IndexClose, PlusOp, AssignOp, I, BlockClose, EndOfLine,
+                              ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, S, PlusOp, AssignOp, Arr,
+                              IndexOpen, I, IndexClose, EndOfLine, CmdIf, Arr, IndexOpen, I, IndexClose, CmdGreater, N3,
+                              J, IncreaseOp, BlockClose})});
+    // A fault in a later round of each kind.
+    cases.push_back({"an if whose condition divides by zero in a later round",
+                     Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, CmdIf, N9, DivideOp,
+                              ParenOpen, N5, MinusOp, I, ParenClose, CmdGreater, Digit(1), S, IncreaseOp, EndOfLine,
+                              BlockClose})});
+    cases.push_back({"an assignment that divides by zero in a later round",
+                     Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, S, AssignOp, N9, DivideOp,
+                              ParenOpen, N5, MinusOp, I, ParenClose, BlockClose})});
+    cases.push_back({"a while condition that divides by zero in a later round",
+                     Program({WhileCycle, N9, DivideOp, ParenOpen, N5, MinusOp, I, ParenClose, CmdGreater, Digit(0),
+                              BlockOpen, I, IncreaseOp, BlockClose})});
+    cases.push_back({"a for end that divides by zero in a later round",
+                     Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, DivideOp, ParenOpen, N5, MinusOp, I,
+                              ParenClose, BlockOpen, S, IncreaseOp, BlockClose})});
+    cases.push_back({"a switch and a break inside a loop",
+                     Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, CmdIf, CmdIf, I, EndOfLine,
+                              CmdEqual, Digit(1), S, IncreaseOp, EndOfLine, CmdEqual, N3, J, IncreaseOp, EndOfLine,
+                              CmdIf, I, CmdGreater, Digit(7), CmdBreak, EndOfLine, BlockClose})});
+    KeptRounds() = {};
+    for (const Case &c : cases)
+        CompareCodes(c.name, c.program, EveryWay());
+    ExpectEveryKindRan();
+}
+
+TEST_F(KeptForms_, TheFormsAreDroppedWhenAnErrorRestoresTheProgramAndFreedWithTheRun)
+{
+    const TIconCode N9 = Digit(9);
+    // Kept in the first rounds; the division by zero of a later round ends the run.
+    const ProgramBuilder program = Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, N9, BlockOpen, CmdIf,
+                                            I, CmdGreater, Digit(2), S, IncreaseOp, EndOfLine, J, AssignOp, N9, DivideOp,
+                                            ParenOpen, Digit(5), Digit(0), MinusOp, I, ParenClose, BlockClose});
+    TCountingRandom random;
+    TRunHarness h;
+    h.start(program);
+    const TKeptForms *run = &KeptForms();
+    h.slice();
+    ASSERT_TRUE(h.running());
+    EXPECT_FALSE(KeptForms().assignments.empty());
+    EXPECT_FALSE(KeptForms().ifs.empty());
+    EXPECT_FALSE(KeptForms().at.empty());
+    h.run(100);
+    ASSERT_FALSE(h.running());
+    EXPECT_NE(h.errorText(), "");
+    // The error handler restored the program: nothing kept stands for its words.
+    EXPECT_EQ(&KeptForms(), run);
+    EXPECT_TRUE(KeptForms().at.empty());
+    EXPECT_TRUE(KeptForms().assignments.empty());
+    EXPECT_TRUE(KeptForms().ifs.empty());
+    h.finish();
+    // The run's own table went with the run's state.
+    EXPECT_NE(&KeptForms(), run);
+    EXPECT_TRUE(KeptForms().at.empty());
+}
+
+TEST_F(KeptForms_, TheSpeedWorkloadsInSmallGoAsTheGeneralPathGoes)
+{
+    const TIconCode N3 = Digit(3), N7 = Digit(7);
+    const std::vector<std::pair<const char *, std::vector<TIconCode>>> shapes = {
+        {"w1", {Digit(6), Digit(0), BlockOpen, I, AssignOp, I, PlusOp, Digit(1), EndOfLine, S, AssignOp, S, PlusOp, I,
+                ModuloOp, N7, BlockClose}},
+        {"w1 with a real taken from",
+         {ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(6), Digit(0), BlockOpen, R, MinusOp, AssignOp, I,
+          ModuloOp, N7, BlockClose}},
+        {"w2",
+         {ForCycle, J, AssignOp, Digit(1), CommaSeparator, Digit(8), BlockOpen, ForCycle, K, AssignOp, Digit(1),
+          CommaSeparator, Digit(8), BlockOpen, CmdIf, ParenOpen, J, TimesOp, K, ParenClose, ModuloOp, N3, CmdEqual,
+          Digit(0), S, PlusOp, AssignOp, Digit(1), EndOfLine, BlockClose, BlockClose}},
+        {"w2 with while loops and a real counter",
+         {WhileCycle, J, CmdLess, Digit(8), BlockOpen, J, IncreaseOp, EndOfLine, K, AssignOp, Digit(0), EndOfLine,
+          WhileCycle, K, CmdLess, Digit(8), BlockOpen, K, IncreaseOp, EndOfLine, CmdIf, ParenOpen, J, TimesOp, K,
+          ParenClose, ModuloOp, N3, CmdEqual, Digit(0), R, AssignOp, R, PlusOp, Digit(1), EndOfLine, BlockClose,
+          BlockClose}},
+        {"w3",
+         {Digit(4), Digit(0), BlockOpen, K, AssignOp, K, PlusOp, Digit(1), EndOfLine, CmdCallHelper, Digit(1), ParenOpen,
+          Local(1), AssignOp, K, ParenClose, BlockClose, EndOfLine, J, AssignOp, R, EndOfLine, HelperHeader, Digit(1),
+          EndOfLine, R, AssignOp, R, PlusOp, Local(1)}},
+        {"w3 with a for loop and a compound assignment",
+         {ForCycle, K, AssignOp, Digit(1), CommaSeparator, Digit(4), Digit(0), CmdCallHelper, Digit(1), ParenOpen,
+          Local(1), AssignOp, K, ParenClose, EndOfLine, J, AssignOp, R, EndOfLine, HelperHeader, Digit(1), EndOfLine, R,
+          PlusOp, AssignOp, Local(1)}},
+        {"w5",
+         {Arr, CmdEqual, Digit(3), Digit(0), EndOfLine, I, AssignOp, Digit(0), EndOfLine, Digit(3), Digit(0), BlockOpen,
+          I, AssignOp, I, PlusOp, Digit(1), EndOfLine, Arr, IndexOpen, I, IndexClose, AssignOp, I, TimesOp, I, BlockClose,
+          EndOfLine, N3, BlockOpen, I, AssignOp, Digit(0), EndOfLine, Digit(3), Digit(0), BlockOpen, I, AssignOp, I, PlusOp,
+          Digit(1), EndOfLine, R, AssignOp, R, PlusOp, Arr, IndexOpen, I, IndexClose, BlockClose, BlockClose}},
+    };
+    KeptRounds() = {};
+    for (const auto &[name, codes] : shapes)
+        CompareCodes(name, Program(codes), EveryWay());
+    ExpectEveryKindRan();
+}
+
+TEST_F(KeptForms_, TheDamagedProgramsOfTheTestsGoAsTheGeneralPathGoes)
+{
+    const QDir fixtures(QStringLiteral(TAMRIE_SOURCE_DIR "/tests/data/reliability"));
+    const QStringList files = fixtures.entryList({QStringLiteral("*.TPR")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &name : files) {
+        QFile file(fixtures.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const std::string content(bytes.constData(), static_cast<size_t>(bytes.size()));
+        const QDateTime date = QDateTime(QDate(2024, 1, 1), QTime(0, 0));
+        Compare(name.toStdString(),
+                [&] {
+                    Document().ResourceTable.clear();
+                    LoadProgramBytes(content, date);
+                },
+                {{10, false, 3, -1, 200}, {10, true, 3, -1, 200}, {5, false, 3, -1, 120}});
+    }
+}
+
+TEST_F(KeptForms_, RandomProgramsGoAsTheGeneralPathGoes)
+{
+    test::TProgramMaker maker(54054054, test::WordPool());
+    for (int round = 0; round < 80; ++round) {
+        const ProgramBuilder program =
+            ProgramBuilder().add(maker.program(), test::LiteralMarker, test::LiteralMarkerText);
+        const TRunWay way = {round % 4 == 3 ? 5 : 10, round % 2 == 1, 3, -1, 120};
+        CompareCodes("random program " + std::to_string(round), program, {way});
+    }
+}
+
+} // namespace
+} // namespace tamrie
