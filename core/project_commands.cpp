@@ -94,7 +94,8 @@ bool OpenProject(const ShortString &path)
         SetProgramPath(path);
         window.SetBusyCursor(true);
         ShowStatus(310, Document().ProgramName);
-        result = LoadProgram();
+        TProgramLoadNotes notes;
+        result = LoadProgram(&notes);
         SetSceneFileName(path.view());
         SceneWindow().ShowSceneNumber("00");
         TSceneState &scene = SceneState();
@@ -105,9 +106,24 @@ bool OpenProject(const ShortString &path)
         LoadScene(sceneFile.view());
         window.ShowHintInStatusBar();
         window.SetBusyCursor(false);
+        TellCutProgram(notes);
     }
     EditorServices().ResetRunViewState();
     return result;
+}
+
+QString TellCutProgram(const TProgramLoadNotes &notes)
+{
+    TDocument &doc = Document();
+    const QString text = ProgramCutText(notes, FileNamePart(ToQString(ProgramFilePath())));
+    if (text.isEmpty())
+        return text;
+    doc.ProgramName.clear();
+    MainWindowServices().UpdateCaption();
+    SetProgramModified(true);
+    if (!RunFlags().UnattendedMode)
+        ShowHostMessage(text, UiText(1), TMsgIcon::Warning);
+    return text;
 }
 
 void OpenProgramDialog()

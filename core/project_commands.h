@@ -11,6 +11,8 @@
 
 namespace tamrie {
 
+struct TProgramLoadNotes;
+
 // What the commands need of the program editor's in-place text edit (the editor installs it).
 class TProjectCommandHooks {
 public:
@@ -32,6 +34,11 @@ void ClearProgram();
 // Starts an empty scene and closes the program (both may ask), then loads the program at path
 // and scene 00 of its project. False when a question was cancelled or the file was not read.
 bool OpenProject(const ShortString &path);
+// After a load that read the program only in part (TProgramLoadNotes::Cut): the person is told
+// at once, with the file's name and what was cut (no one is asked in the unattended mode), and
+// the program loses its name and is marked modified, so that a save goes to Save as and the part
+// is never saved over the whole file. Gives the text told; empty after a whole load.
+QString TellCutProgram(const TProgramLoadNotes &notes);
 // The open dialog; a chosen package is unpacked first.
 void OpenProgramDialog();
 // Opens recent file number index (0 = the newest) and moves it to the top.

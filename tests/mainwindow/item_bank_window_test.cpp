@@ -13,6 +13,7 @@
 #include "core/bank_slots.h"
 #include "core/command_codes.h"
 #include "core/document.h"
+#include "core/hint_text.h"
 #include "core/icon_name_table.h"
 #include "core/named_icon_bank.h"
 #include "core/item_drawing.h"
@@ -187,6 +188,26 @@ TEST_F(ItemBankWindow, TheRunsItemChooserGetsTheWindowsChoice)
         QCoreApplication::sendEvent(&ItemBankForm(), &esc);
     });
     EXPECT_EQ(host.ChooseItem(request), NothingChosen);
+}
+
+TEST_F(ItemBankWindow, TheRunsChooserShowsItsOwnFinishHint_AndTheWindowsComesBackAfter)
+{
+    TQtHost host;
+    TItemChooserRequest request;
+    request.FinishHint = ToQString(GetUiText(3021));
+    const QString own = ToQString(GetUiText(1743));
+    QString shownTip, shownStatus;
+    QTimer::singleShot(0, [&] {
+        TItemBankForm &form = ItemBankForm();
+        shownTip = form.FinishButton().toolTip();
+        shownStatus = form.FinishButton().statusTip();
+        QTest::mouseClick(&form.FinishButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(host.ChooseItem(request), NothingChosen) << "the finish button chose the empty cell";
+    EXPECT_EQ(shownTip, QStringLiteral("Zakończ (Wybierz puste pole)"));
+    EXPECT_EQ(shownStatus, QStringLiteral("Wybranie pustego pola"));
+    EXPECT_EQ(ItemBankForm().FinishButton().toolTip(), ShortHint(own));
+    EXPECT_EQ(ItemBankForm().FinishButton().statusTip(), LongHint(own));
 }
 
 TEST_F(ItemBankWindow, Grab)
