@@ -118,11 +118,70 @@ TEST_F(PackageLinks, Z3_02_AZip64Package_IsRefusedForItsForm_NotAsDamaged)
     EXPECT_TRUE(TUnzipFile(folder + "P.zip").Zip64Form());
     QString path = folder + "P.zip";
     EXPECT_EQ(UnpackProjectPackage(path, folder), TUnpackResult::Unsupported);
-    EXPECT_EQ(below(folder), QStringList{"/P.zip"});
+    EXPECT_EQ(below(folder), QStringList{"P.zip"});
 
     // A package of ours is of the plain form.
     makeArchive({"A.TPR"});
     EXPECT_FALSE(TUnzipFile(folder + "P.zip").Zip64Form());
+}
+
+// A package of `count` empty stored entries, the first P.TPR, written as Info-ZIP and Python
+// write one: its end record's counts say 0xFFFF when there are 65535 entries.
+QByteArray EmptyEntries(int count)
+{
+    QByteArray data, directory;
+    const auto u16 = [](QByteArray &b, uint32_t v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    const auto u32 = [&](QByteArray &b, uint32_t v) { u16(b, v & 0xFFFF); u16(b, v >> 16); };
+    for (int i = 0; i < count; ++i) {
+        const QByteArray name = i == 0 ? QByteArray("P.TPR") : QByteArray("f") + QByteArray::number(i) + ".txt";
+        const uint32_t offset = static_cast<uint32_t>(data.size());
+        data.append("PK\3\4");
+        u16(data, 20); u16(data, 0); u16(data, 0); u16(data, 0); u16(data, 0x21);
+        u32(data, 0); u32(data, 0); u32(data, 0);
+        u16(data, static_cast<uint32_t>(name.size())); u16(data, 0);
+        data.append(name);
+        directory.append("PK\1\2");
+        u16(directory, 20); u16(directory, 20); u16(directory, 0); u16(directory, 0); u16(directory, 0);
+        u16(directory, 0x21); u32(directory, 0); u32(directory, 0); u32(directory, 0);
+        u16(directory, static_cast<uint32_t>(name.size())); u16(directory, 0); u16(directory, 0);
+        u16(directory, 0); u16(directory, 0); u32(directory, 0); u32(directory, offset);
+        directory.append(name);
+    }
+    QByteArray end("PK\5\6");
+    u16(end, 0); u16(end, 0);
+    u16(end, static_cast<uint32_t>(count)); u16(end, static_cast<uint32_t>(count));
+    u32(end, static_cast<uint32_t>(directory.size())); u32(end, static_cast<uint32_t>(data.size()));
+    u16(end, 0);
+    return data + directory + end;
+}
+
+TEST_F(PackageLinks, ExactlyAsManyEntriesAsTheEndRecordCanCount_IsNotCalledDamaged)
+{
+    for (const int count : {65534, 65535}) {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        QFile f(folder + "P.zip");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(EmptyEntries(count));
+        f.close();
+        if (count == 65534) {
+            // One entry fewer is an archive of the plain form, read whole.
+            TUnzipFile unzip(folder + "P.zip");
+            EXPECT_FALSE(unzip.Zip64Form());
+            EXPECT_EQ(unzip.Count(), count);
+            EXPECT_EQ(unzip.status(), ZipOk);
+            continue;
+        }
+        QString path = folder + "P.zip";
+        const TUnpackResult result = UnpackProjectPackage(path, folder);
+        // The reader takes 0xFFFF for a zip64 mark: refused for its form, or read whole.
+        EXPECT_NE(result, TUnpackResult::Damaged);
+        EXPECT_EQ(result, TUnpackResult::Unsupported) << "as the reader is today";
+        if (result != TUnpackResult::Unpacked)
+            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"P.zip"});
+        else
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), count + 1);
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "core/run_flags.h"
+#include "interpreter/file_arguments.h"
 #include "interpreter/file_tree.h"
 #include "interpreter/run_errors.h"
 #include "platform/codepage.h"
@@ -87,6 +88,7 @@ TEST_F(TreeWithLinks, DeleteOfALinkNamedItself_RemovesOnlyTheLink)
 
 TEST_F(TreeWithLinks, CopyCopiesTheLinksAsLinks)
 {
+    QDir().mkpath(dir.path() + "/copy"); // as the folder statement makes it
     CopyTree(ToShortString(dir.path() + "/copy"), ToShortString(tree), AnyAttributes, true);
     EXPECT_EQ(ReadAll(dir.path() + "/copy/own.txt"), "own");
     EXPECT_EQ(ReadAll(dir.path() + "/copy/sub/deep.txt"), "deep");

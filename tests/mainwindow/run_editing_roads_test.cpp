@@ -1,6 +1,8 @@
 // While a program runs, started by the Start button of the main window that main.cpp starts,
-// the program it reads stays as it is: a drag from the command palette, and every other editing
-// road of the Programming page (keys, a drag in the view), change nothing.
+// the program it reads stays as it is: a drag from the command palette starts no drag, and the
+// other editing roads of the Programming page (keys, a drag in the view) change nothing. The run
+// works on the buffer and puts the program back from its copy when it ends, so each road is
+// checked on the program the run reads, while it runs.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -8,9 +10,11 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 #include "core/command_codes.h"
+#include "core/glyph_button_widget.h"
 #include "core/run_flags.h"
 #include "core/settings.h"
 #include "editor/command_palette.h"
@@ -30,10 +34,19 @@ namespace {
 
 QPoint CellAt(int column, int row) { return QPoint(column * ViewCellWidth + 19, row * ViewCellHeight + 14); }
 
-void Mouse(QWidget *w, QEvent::Type type, Qt::MouseButton button, QPoint at, Qt::MouseButtons held)
+// The mouse as the window system brings it: to the window under it, which hands it to the
+// widget holding the mouse (the drag picture) or else to the widget under the pointer.
+void WindowMouse(QWidget *over, QEvent::Type type, QPoint at)
 {
-    QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &event);
+    QWidget *top = over->window();
+    QWindow *window = top->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint p = top->mapFromGlobal(over->mapToGlobal(at));
+    switch (type) {
+    case QEvent::MouseButtonPress: QTest::mousePress(window, Qt::LeftButton, {}, p); break;
+    case QEvent::MouseButtonRelease: QTest::mouseRelease(window, Qt::LeftButton, {}, p); break;
+    default: QTest::mouseMove(window, p); break;
+    }
 }
 
 class RunEditingRoads : public test::TProgrammingPageWindow {
@@ -49,26 +62,55 @@ protected:
     }
     void TearDown() override { form.hide(); }
 
-    // The program waits for a key, so the run stays on while the steps act; the last step ends
-    // it with the run window's close button. Started by a click on Start.
-    void WhileRunning(std::vector<std::function<void()>> steps)
+    // Carries a drag that `act` starts on, one step a turn of the drag window's loop; `then`
+    // runs once no drag is on after act (a timer of its own, so it turns in the drag's loop).
+    void Drive(std::function<void()> act, std::vector<std::function<void()>> dragSteps, std::function<void()> then = {})
     {
-        ranWhileActive = 0;
-        std::vector<std::function<void()>> script;
-        for (auto &step : steps)
-            script.push_back([this, step] {
-                if (RunFlags().RunActive)
-                    ++ranWhileActive;
-                step();
-            });
-        script.push_back([] {
-            if (RunFlags().RunActive)
-                QTest::mouseClick(RunForm().CloseButton, Qt::LeftButton);
+        dragged = false;
+        bool acted = false, done = false;
+        size_t next = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (TIconDragForm::Active()) {
+                dragged = true;
+                if (next < dragSteps.size())
+                    dragSteps[next++]();
+            } else if (acted && !done) {
+                done = true;
+                if (then)
+                    then();
+            }
         });
-        test::DragScript run(std::move(script));
+        watch.start(0);
+        QTimer::singleShot(0, [&] {
+            act();
+            acted = true;
+        });
+        while (!done)
+            QApplication::processEvents();
+        ASSERT_FALSE(TIconDragForm::Active());
+    }
+    // The program waits for a key, so the run stays on while `act` and the drag it starts run
+    // inside it; then the run window's close button ends the run. Started by a click on Start.
+    void WhileRunning(std::function<void()> act, std::vector<std::function<void()>> dragSteps = {})
+    {
+        ranWhileActive = false;
+        bool ended = false;
+        QTimer::singleShot(0, [&] {
+            Drive([&] {
+                ranWhileActive = RunFlags().RunActive;
+                runReads = test::ProgramCells();
+                act();
+            }, dragSteps, [&] {
+                runReadsAfter = test::ProgramCells();
+                if (RunFlags().RunActive)
+                    QTest::mouseClick(static_cast<QWidget *>(RunForm().CloseButton), Qt::LeftButton);
+                ended = true;
+            });
+        });
         QTest::mouseClick(Button(TMainCommand::Start), Qt::LeftButton);
-        QApplication::processEvents();
-        ASSERT_TRUE(run.done());
+        while (!ended)
+            QApplication::processEvents();
         ASSERT_FALSE(RunFlags().RunActive);
     }
 public:
@@ -80,34 +122,43 @@ public:
     }
     using TProgrammingPageWindow::Canvas;
     using TProgrammingPageWindow::View;
-    // A release where the drag window has the mouse, if a drag is on.
-    void ReleaseDragAt(QPoint viewPoint)
-    {
-        if (TIconDragForm::Active())
-            test::SendToDragWindow(QEvent::MouseButtonRelease, Canvas()->mapToGlobal(viewPoint), Qt::LeftButton,
-                                   Qt::NoButton);
-    }
-
 protected:
     test::FakeClock clock;
-    int ranWhileActive = 0;
-    const std::vector<TIconCode> program = {KbdInputChar, EndOfLine, CmdStep, CmdLeft, EndOfLine};
+    bool ranWhileActive = false;
+    bool dragged = false;
+    // The program the run reads as the road is taken, and after it.
+    std::vector<TIconCode> runReads, runReadsAfter;
+    static ProgramBuilder Program() { return ProgramBuilder().add({KbdInputChar, EndOfLine, CmdStep, CmdLeft, EndOfLine}); }
 };
 
 TEST_F(RunEditingRoads, ADragFromThePaletteDuringARun_LeavesTheProgramAsItIs)
 {
-    ShowProgram(ProgramBuilder().add(program));
-    const std::vector<TIconCode> before = test::ProgramCells();
-    // The first cell of the palette, pressed and carried into the program's second row.
+    // The first cell of the palette: a press picks the command up; it is let go there, moved
+    // over the view and dropped with a click.
     const QPoint cell(PaletteCellWidth / 2, PaletteCellHeight / 2);
+    const QPoint into = CellAt(1, 1);
     ASSERT_GT(CommandPalette().Table[0], 0);
-    WhileRunning({
-        [&] { QTest::mousePress(form.Palette(), Qt::LeftButton, {}, cell); },
-        [&] { ReleaseDragAt(CellAt(1, 1)); },
-    });
-    EXPECT_EQ(ranWhileActive, 2);
+    const auto press = [&] { WindowMouse(form.Palette(), QEvent::MouseButtonPress, cell); };
+    const std::vector<std::function<void()>> drop = {
+        [&] { WindowMouse(form.Palette(), QEvent::MouseButtonRelease, cell); },
+        [&] { WindowMouse(Canvas(), QEvent::MouseMove, into); },
+        [&] { WindowMouse(Canvas(), QEvent::MouseButtonPress, into); },
+        [&] { WindowMouse(Canvas(), QEvent::MouseButtonRelease, into); },
+    };
+    // Outside a run the drag puts the command in.
+    ShowProgram(Program());
+    const std::vector<TIconCode> before = test::ProgramCells();
+    Drive(press, drop);
+    ASSERT_TRUE(dragged);
+    ASSERT_EQ(test::ProgramCells().size(), before.size() + 1);
+
+    // During a run no drag starts, and the program the run reads stays as it is.
+    ShowProgram(Program());
+    WhileRunning(press, drop);
+    EXPECT_TRUE(ranWhileActive);
+    EXPECT_FALSE(dragged);
+    EXPECT_EQ(runReadsAfter, runReads) << "the program the run reads";
     EXPECT_EQ(test::ProgramCells(), before);
-    EXPECT_FALSE(TIconDragForm::Active());
 }
 
 TEST_F(RunEditingRoads, TheOtherEditingRoadsDuringARun_LeaveTheProgramAsItIs)
@@ -116,6 +167,7 @@ TEST_F(RunEditingRoads, TheOtherEditingRoadsDuringARun_LeaveTheProgramAsItIs)
         const char *what;
         std::function<void(RunEditingRoads &)> before; // before the run, as a child would
         std::function<void(RunEditingRoads &)> act;
+        std::vector<std::function<void(RunEditingRoads &)>> dragSteps = {}; // should a drag start
     } cases[] = {
         {"Delete on a selection", [](RunEditingRoads &t) { t.SelectFirstRow(); },
          [](RunEditingRoads &t) { QTest::keyClick(t.View(), Qt::Key_Delete); }},
@@ -136,18 +188,24 @@ TEST_F(RunEditingRoads, TheOtherEditingRoadsDuringARun_LeaveTheProgramAsItIs)
          [](RunEditingRoads &t) { QTest::keyClick(t.View(), Qt::Key_F8); }},
         {"a cell of the view dragged to another row", [](RunEditingRoads &) {},
          [](RunEditingRoads &t) {
-             QTimer::singleShot(0, [&t] { t.ReleaseDragAt(CellAt(3, 1)); });
-             Mouse(t.Canvas(), QEvent::MouseButtonPress, Qt::LeftButton, CellAt(1, 1), Qt::LeftButton);
-             Mouse(t.Canvas(), QEvent::MouseButtonRelease, Qt::LeftButton, CellAt(1, 1), Qt::NoButton);
-         }},
+             WindowMouse(t.Canvas(), QEvent::MouseButtonPress, CellAt(1, 1));
+             WindowMouse(t.Canvas(), QEvent::MouseMove, CellAt(3, 1));
+             WindowMouse(t.Canvas(), QEvent::MouseButtonRelease, CellAt(3, 1));
+         },
+         {[](RunEditingRoads &t) { WindowMouse(t.Canvas(), QEvent::MouseMove, CellAt(3, 1)); },
+          [](RunEditingRoads &t) { WindowMouse(t.Canvas(), QEvent::MouseButtonRelease, CellAt(3, 1)); }}},
     };
     for (const auto &c : cases) {
-        ShowProgram(ProgramBuilder().add(program));
+        ShowProgram(Program());
         c.before(*this);
         QApplication::processEvents();
         const std::vector<TIconCode> before = test::ProgramCells();
-        WhileRunning({[&] { c.act(*this); }});
-        EXPECT_EQ(ranWhileActive, 1) << c.what;
+        std::vector<std::function<void()>> steps;
+        for (const auto &step : c.dragSteps)
+            steps.push_back([this, &step] { step(*this); });
+        WhileRunning([&] { c.act(*this); }, steps);
+        EXPECT_TRUE(ranWhileActive) << c.what;
+        EXPECT_EQ(runReadsAfter, runReads) << c.what << ": the program the run reads";
         EXPECT_EQ(test::ProgramCells(), before) << c.what;
     }
 }
