@@ -19,6 +19,7 @@
 #include "platform/app_paths.h"
 #include "platform/codepage.h"
 #include "support/program_builder.h"
+#include "support/programming_page_states.h"
 #include "support/scripted_host.h"
 #include "support/temp_dir.h"
 
@@ -49,25 +50,40 @@ QByteArray Read(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-TEST(CutProgram, OpenedFromTheMenu_IsToldAndCtrlSThenCancelLeavesTheFileAsItWas)
-{
-    QDir().mkpath(DataFolder());
-    test::TempDir dir;
-    const QString path = dir.file("LONG.TPR");
-    const QByteArray whole = LongProgramFile(path, 32010);
-    ProgramBuilder().install();
+// The main window as main.cpp starts it, on the Advanced Programming page, its questions
+// answered from the script.
+class CutProgram : public ::testing::Test, protected test::TProgrammingPageStates {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(DataFolder());
+        ProgramBuilder().install();
+        form.ProgrammingModeClick(1);
+        form.show();
+        QApplication::processEvents();
+    }
+    // Program > Open, the file chosen in the dialog (and a message after it answered OK).
+    void openThroughTheMenu(const QString &path, bool toldSomething = false)
+    {
+        host.answerFile(path);
+        if (toldSomething)
+            host.answer(TMsgAnswer::Ok);
+        form.Menus().Actions(TMainCommand::OpenProgram).first()->trigger();
+        QApplication::processEvents();
+    }
 
-    TApplicationStart start({});
+    test::TempDir dir;
+    TApplicationStart start{{}};
     test::ScriptedHost host;
     TScopedHost scripted{host};
     TMainForm &form = *start.MainForm();
-    form.ProgrammingModeClick(1);
-    form.show();
-    QApplication::processEvents();
+};
 
-    host.answerFile(path).answer(TMsgAnswer::Ok);
-    form.Menus().Actions(TMainCommand::OpenProgram).first()->trigger();
-    QApplication::processEvents();
+TEST_F(CutProgram, OpenedFromTheMenu_IsToldAndCtrlSThenCancelLeavesTheFileAsItWas)
+{
+    const QString path = dir.file("LONG.TPR");
+    const QByteArray whole = LongProgramFile(path, 32010);
+    openThroughTheMenu(path, true);
     ASSERT_EQ(ProgramBuffer().count, 32000);
     TProgramLoadNotes notes;
     notes.CountCut = true;
@@ -89,22 +105,11 @@ TEST(CutProgram, OpenedFromTheMenu_IsToldAndCtrlSThenCancelLeavesTheFileAsItWas)
     EXPECT_TRUE(Document().ProgramModified);
 }
 
-TEST(CutProgram, AWholeProgramOpensUnderItsNameWithoutAWord)
+TEST_F(CutProgram, AWholeProgramOpensUnderItsNameWithoutAWord)
 {
-    QDir().mkpath(DataFolder());
-    test::TempDir dir;
     const QString path = dir.file("FULL.TPR");
     LongProgramFile(path, 32000);
-    ProgramBuilder().install();
-
-    TApplicationStart start({});
-    test::ScriptedHost host;
-    TScopedHost scripted{host};
-    TMainForm &form = *start.MainForm();
-    form.ProgrammingModeClick(1);
-    host.answerFile(path);
-    form.Menus().Actions(TMainCommand::OpenProgram).first()->trigger();
-    QApplication::processEvents();
+    openThroughTheMenu(path);
     EXPECT_EQ(ProgramBuffer().count, 32000);
     EXPECT_TRUE(host.messageTexts().empty());
     EXPECT_EQ(Document().ProgramName.str(), "FULL");
