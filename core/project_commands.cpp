@@ -116,13 +116,14 @@ QString TellCutProgram(const TProgramLoadNotes &notes)
 {
     TDocument &doc = Document();
     const QString text = ProgramCutText(notes, FileNamePart(ToQString(ProgramFilePath())));
-    if (text.isEmpty())
+    // Nobody saves in the unattended mode, and the run names its files after the program: there
+    // the program keeps its name and only the text is given.
+    if (text.isEmpty() || RunFlags().UnattendedMode)
         return text;
     doc.ProgramName.clear();
     MainWindowServices().UpdateCaption();
     SetProgramModified(true);
-    if (!RunFlags().UnattendedMode)
-        ShowHostMessage(text, UiText(1), TMsgIcon::Warning);
+    ShowHostMessage(text, UiText(1), TMsgIcon::Warning);
     return text;
 }
 

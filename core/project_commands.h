@@ -35,9 +35,9 @@ void ClearProgram();
 // and scene 00 of its project. False when a question was cancelled or the file was not read.
 bool OpenProject(const ShortString &path);
 // After a load that read the program only in part (TProgramLoadNotes::Cut): the person is told
-// at once, with the file's name and what was cut (no one is asked in the unattended mode), and
-// the program loses its name and is marked modified, so that a save goes to Save as and the part
-// is never saved over the whole file. Gives the text told; empty after a whole load.
+// at once, with the file's name and what was cut, and the program loses its name and is marked
+// modified, so that a save goes to Save as and the part is never saved over the whole file. In
+// the unattended mode nothing is asked or changed. Gives the text; empty after a whole load.
 QString TellCutProgram(const TProgramLoadNotes &notes);
 // The open dialog; a chosen package is unpacked first.
 void OpenProgramDialog();
