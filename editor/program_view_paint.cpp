@@ -86,6 +86,8 @@ void TProgramViewPainter::FillBlack(const QRect &rect)
 
 void TProgramViewPainter::Paint(const TPaintRequest &request)
 {
+    // A statement unchanged since the last paint is not read again.
+    const TStatementCheckPass checks;
     const TProgramBuffer &p = ProgramBuffer();
     const TProgramViewState &view = ProgramViewState();
     const TSettings &settings = Settings();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/document.h"
+#include "platform/locale_settings.h"
 #include "core/settings.h"
 #include "core/ui_text.h"
 #include "language/describer_support.h"
@@ -57,6 +58,44 @@ TIconCode FindLineStart(int32_t pos)
     return stoppedOn;
 }
 
+constexpr int32_t NotChecked = -2;
+
+template <class T> void AppendBytes(std::string &to, const T &value)
+{
+    to.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+void AppendText(std::string &to, std::string_view text)
+{
+    AppendBytes(to, text.size());
+    to.append(text);
+}
+
+// Everything a statement check reads besides the fixed texts, in one string.
+std::string CheckInputs()
+{
+    const TDocument &doc = Document();
+    const TProgramBuffer &p = doc.Program;
+    const TSettings &settings = Settings();
+    std::string inputs;
+    AppendBytes(inputs, p.count);
+    AppendBytes(inputs, p.version);
+    inputs.append(reinterpret_cast<const char *>(p.words.data()),
+                  static_cast<size_t>(std::max<int32_t>(p.count, 0)) * sizeof(TIconCode));
+    for (const TIconNameEntry &entry : doc.IconNames.entries) {
+        AppendText(inputs, entry.text.view());
+        AppendBytes(inputs, entry.tag);
+    }
+    for (const TAreaRecord &area : doc.Areas)
+        for (const int32_t v : {int32_t{area.defined}, area.x1, area.y1, area.x2, area.y2})
+            AppendBytes(inputs, v);
+    AppendText(inputs, doc.ProgramName.view());
+    inputs += LocaleSettings().DecimalSeparator;
+    inputs += static_cast<char>(settings.WholeCommands);
+    inputs += static_cast<char>(settings.ShowErrors);
+    return inputs;
+}
+
 } // namespace
 
 void LoadCompassNames()
@@ -105,21 +144,50 @@ void GetStatementTextAt(int32_t pos, ShortString &text)
 
 int32_t CheckStatementAt(int32_t pos, int32_t &badPos)
 {
-    TTokenGuard guard;
     TTokenState &s = S();
     const TSettings &settings = Settings();
-    s.ScanPos = pos;
-    s.FirstBadPos = -1;
-    if (settings.WholeCommands || settings.ShowErrors) {
-        ShortString unused;
-        RenderStatementText(pos, unused);
+    TStatementCheckMemo &memo = StatementCheckMemo();
+    const bool remembered = memo.Passes > 0 && pos >= 0 && static_cast<size_t>(pos) < memo.Last.size();
+    int32_t last;
+    if (remembered && memo.Last[static_cast<size_t>(pos)] != NotChecked) {
+        last = memo.Last[static_cast<size_t>(pos)];
+        s.FirstBadPos = memo.FirstBad[static_cast<size_t>(pos)];
     } else {
-        s.ScanPos = pos + 1;
+        TTokenGuard guard;
+        s.ScanPos = pos;
+        s.FirstBadPos = -1;
+        if (settings.WholeCommands || settings.ShowErrors) {
+            ShortString unused;
+            RenderStatementText(pos, unused);
+        } else {
+            s.ScanPos = pos + 1;
+        }
+        last = std::max(pos, s.ScanPos - 1);
+        ++memo.Checks;
+        if (remembered) {
+            memo.Last[static_cast<size_t>(pos)] = last;
+            memo.FirstBad[static_cast<size_t>(pos)] = s.FirstBadPos;
+        }
     }
-    const int32_t last = std::max(pos, s.ScanPos - 1);
     badPos = settings.ShowErrors ? std::min(last, s.FirstBadPos) : -1;
     return last;
 }
+
+TStatementCheckPass::TStatementCheckPass()
+{
+    TStatementCheckMemo &memo = StatementCheckMemo();
+    if (memo.Passes++ > 0)
+        return;
+    std::string inputs = CheckInputs();
+    if (inputs == memo.Inputs)
+        return;
+    memo.Inputs = std::move(inputs);
+    const auto count = static_cast<size_t>(std::max<int32_t>(ProgramBuffer().count, 0));
+    memo.Last.assign(count, NotChecked);
+    memo.FirstBad.assign(count, -1);
+}
+
+TStatementCheckPass::~TStatementCheckPass() { --StatementCheckMemo().Passes; }
 
 void GetStatementExtent(int32_t &start, int32_t &end, int32_t pos)
 {

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef> // before program_buffer.h, which uses size_t
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/program_buffer.h"
 #include "platform/short_string.h"
@@ -50,6 +52,31 @@ ShortString CompassName(int direction);
 void GetStatementTextAt(int32_t pos, ShortString &text);
 // The last position of the statement that starts at `pos`, and its faulty icon (or -1).
 int32_t CheckStatementAt(int32_t pos, int32_t &badPos);
+
+// While one lives (a paint of the program view makes one), CheckStatementAt answers a statement
+// it has checked before from what it found then, as long as nothing a check reads has changed:
+// the program's words, the value icons' names, the areas, the program's name, the decimal
+// separator and the two options that ask for the check. The pass compares them once, as it
+// begins; so a paint checks a statement only after a change, not at every paint.
+class TStatementCheckPass {
+public:
+    TStatementCheckPass();
+    ~TStatementCheckPass();
+    TStatementCheckPass(const TStatementCheckPass &) = delete;
+    TStatementCheckPass &operator=(const TStatementCheckPass &) = delete;
+};
+
+struct TStatementCheckMemo {
+    int Passes = 0;
+    // What the checks remembered were made from, in one string to compare.
+    std::string Inputs;
+    // Per statement start: its last position (-2: not checked yet) and its FirstBadPos.
+    std::vector<int32_t> Last, FirstBad;
+    // Statements really checked, not answered from memory: for tests and measurements.
+    uint64_t Checks = 0;
+};
+
+inline TStatementCheckMemo &StatementCheckMemo() { return Current<TStatementCheckMemo>(); }
 // The first and last position of the statement or block around `pos`.
 void GetStatementExtent(int32_t &start, int32_t &end, int32_t pos);
 

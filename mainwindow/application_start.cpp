@@ -19,6 +19,7 @@
 #include "mainwindow/startup_paths.h"
 #include "platform/app_paths.h"
 #include "platform/host.h"
+#include "platform/ini_file.h"
 #include "runtime/picture_print_dialog.h"
 
 namespace tamrie {
@@ -45,7 +46,10 @@ TApplicationStart::TApplicationStart(const QStringList &arguments)
 {
     qtTexts_ = LoadQtPolishTexts();
     InitPaths();
-    LoadSettings();
+    // The settings file is read once for the whole start: the settings, the main window's
+    // recent list and its placement all come from this reading.
+    const TIniFile settingsFile(SettingsPath());
+    LoadSettings(&settingsFile);
 
     // A copy started to run unattended runs itself; any other hands its command line to a
     // copy already running and ends.
@@ -67,12 +71,12 @@ TApplicationStart::TApplicationStart(const QStringList &arguments)
         HostSlot::install(qtHost_.get());
     }
 
-    mainForm_ = std::make_unique<TMainForm>();
+    mainForm_ = std::make_unique<TMainForm>(nullptr, &settingsFile);
     // The about box stands as the splash while the main window loads, and in front of it once
     // it is shown (nobody sees an unattended run).
     if (!line.Unattended)
         ShowAboutSplash(mainForm_.get());
-    mainForm_->InitializeMainWindow(arguments);
+    mainForm_->InitializeMainWindow(arguments, &settingsFile);
 
     TMainForm *form = mainForm_.get();
     server_ = std::make_unique<TSingleInstanceServer>([form](const THandOverPacket &p) { form->ApplicationMessage(p); });

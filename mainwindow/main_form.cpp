@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <initializer_list>
+#include <optional>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -37,6 +38,7 @@
 #include "interpreter/run_messages.h"
 #include "interpreter/run_window.h"
 #include "language/exp_tree.h"
+#include "mainwindow/environment_options.h"
 #include "mainwindow/main_menus_widget.h"
 #include "mainwindow/main_pages_widget.h"
 #include "mainwindow/save_changes.h"
@@ -65,7 +67,7 @@ std::string StoredSceneSuffix(int number)
 
 } // namespace
 
-TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
+TMainForm::TMainForm(QWidget *parent, const TIniFile *settingsFile) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(ToQString(GetUiText(1)));
@@ -74,11 +76,11 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     // FormCreate
     SetSoundEffects(Settings().TamrieSounds);
     TSettings &settings = Settings();
-    TIniFile file(SettingsPath());
-    settings.HistoryCount = file.ReadInteger("History", "Count", DefaultHistoryCount);
-    // The list the file holds, read in one pass and put into the menu once: a count far past
-    // the names there are, or thousands of them, cost no more than reading them.
-    settings.RecentFiles = RecentListFromHistory(file.ReadSectionValues("History"), settings.HistoryCount);
+    std::optional<TIniFile> own;
+    const TIniFile &file = settingsFile ? *settingsFile : own.emplace(SettingsPath());
+    // Bounded as the options dialog bounds it: a file's own count of thousands reads no more.
+    settings.HistoryCount = LimitOptionsCount(file.ReadInteger("History", "Count", DefaultHistoryCount));
+    settings.RecentFiles = ReadRecentList(file, settings.HistoryCount);
     menus_->SetRecentFiles(settings.RecentFiles, settings.HistoryCount);
 
     MainWindowServicesSlot::install(this);

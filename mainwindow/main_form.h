@@ -127,11 +127,12 @@ void CorrectThumbnailRect(TMainPlacement &place, int screenWidth, int screenHeig
 
 class TMainForm : public QMainWindow, public TMainWindowServices, public TRunProgramCalls {
 public:
-    // FormCreate: the recent-files list from the settings file.
-    explicit TMainForm(QWidget *parent = nullptr);
+    // FormCreate: the recent-files list from the settings file. The start passes the settings
+    // file it has read; without it the file is read here.
+    explicit TMainForm(QWidget *parent = nullptr, const TIniFile *settingsFile = nullptr);
     ~TMainForm() override;
 
-    void InitializeMainWindow(const QStringList &arguments);
+    void InitializeMainWindow(const QStringList &arguments, const TIniFile *settingsFile = nullptr);
 
     // The window's events.
     void FormShow();

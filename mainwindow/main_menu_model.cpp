@@ -7,6 +7,7 @@
 #include "core/command_codes.h"
 #include "mainwindow/main_form_model.h"
 #include "platform/codepage.h"
+#include "platform/ini_file.h"
 
 namespace tamrie {
 
@@ -342,6 +343,17 @@ std::vector<ShortString> RecentListFromHistory(const std::vector<std::pair<std::
         recent.push_back(path);
     }
     return recent;
+}
+
+std::vector<ShortString> ReadRecentList(const TIniFile &file, int count)
+{
+    std::vector<std::pair<std::string, std::string>> history;
+    for (int n = 1; n <= count; ++n) {
+        const std::string key = "File" + std::to_string(n);
+        if (file.ValueExists("History", key))
+            history.emplace_back(key, file.ReadString("History", key, ""));
+    }
+    return RecentListFromHistory(history, count);
 }
 
 void AddRecentPath(std::vector<ShortString> &recent, const ShortString &path)

@@ -12,6 +12,8 @@
 
 namespace tamrie {
 
+class TIniFile;
+
 enum class TMainCommand {
     None,
     // Scene
@@ -97,6 +99,10 @@ void AddRecentPath(std::vector<ShortString> &recent, const ShortString &path);
 // to File1 leaves it. One pass over the keys there are, however large count is.
 std::vector<ShortString> RecentListFromHistory(const std::vector<std::pair<std::string, std::string>> &history,
                                                int count);
+// The recent list of the settings file's [History]: File1 to File<count>, one key read each
+// (so no more than count of them, however many the file holds), taken as RecentListFromHistory
+// takes them.
+std::vector<ShortString> ReadRecentList(const TIniFile &file, int count);
 
 // The menu's own tag for a recent-file item: 1000 + i (1000 the separator before them).
 inline constexpr int RecentTagBase = 1000;

@@ -5,6 +5,8 @@
 #include "core/help_window.h"
 
 #include <QDir>
+#include <climits>
+#include <optional>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -93,6 +95,19 @@ TCommandLine ParseCommandLine(const QStringList &arguments)
     return line;
 }
 
+namespace {
+
+// A place worked out in 64 bits, back in the window system's int range.
+int WindowCoordinate(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
+
+// The thumbnail rectangle is taken only when it is more than 10 pixels each way.
+bool ThumbnailRectIsReal(const TMainPlacement &p)
+{
+    return int64_t{p.ThumbnailLeft} + 10 < p.ThumbnailRight && int64_t{p.ThumbnailTop} + 10 < p.ThumbnailBottom;
+}
+
+} // namespace
+
 TMainPlacement ReadMainPlacement(const TIniFile &file, int screenWidth, int screenHeight)
 {
     TMainPlacement p;
@@ -109,10 +124,10 @@ TMainPlacement ReadMainPlacement(const TIniFile &file, int screenWidth, int scre
     left = std::clamp<int64_t>(left, 30 - width, std::max<int64_t>(30 - width, sw - 30));
     int64_t top = file.ReadInteger("TAMRIE", "Top", static_cast<int>((sh - height - 20) / 2));
     top = std::clamp<int64_t>(top, 0, std::max<int64_t>(0, sh - 50));
-    p.Width = static_cast<int>(width);
-    p.Height = static_cast<int>(height);
-    p.Left = static_cast<int>(left);
-    p.Top = static_cast<int>(top);
+    p.Width = WindowCoordinate(width);
+    p.Height = WindowCoordinate(height);
+    p.Left = WindowCoordinate(left);
+    p.Top = WindowCoordinate(top);
     p.Maximized = file.ReadBool("TAMRIE", "Maximized", false);
     p.CommandPanelLevel = std::clamp(file.ReadInteger("TAMRIE", "CommandPanelLevel", 0), 0, 2);
     const int rows = file.ReadInteger("TAMRIE", "CommandPanelHeight", -1);
@@ -127,26 +142,34 @@ TMainPlacement ReadMainPlacement(const TIniFile &file, int screenWidth, int scre
 
 void CorrectThumbnailRect(TMainPlacement &p, int screenWidth, int screenHeight)
 {
-    if (!(p.ThumbnailLeft + 10 < p.ThumbnailRight && p.ThumbnailTop + 10 < p.ThumbnailBottom))
+    if (!ThumbnailRectIsReal(p))
         return;
-    if (p.ThumbnailRight >= screenWidth) {
-        const int shift = p.ThumbnailRight - screenWidth;
-        p.ThumbnailLeft -= shift;
-        p.ThumbnailRight -= shift;
+    // Worked out in 64 bits, as the main window's place: the moves of a rectangle from one end
+    // of the 32-bit range to the other stay in range, and a rectangle wider than the range
+    // keeps the range's end.
+    int64_t left = p.ThumbnailLeft, top = p.ThumbnailTop, right = p.ThumbnailRight, bottom = p.ThumbnailBottom;
+    if (right >= screenWidth) {
+        const int64_t shift = right - screenWidth;
+        left -= shift;
+        right -= shift;
     }
-    if (p.ThumbnailBottom >= screenHeight) {
-        const int shift = p.ThumbnailBottom - screenHeight;
-        p.ThumbnailTop -= shift;
-        p.ThumbnailBottom -= shift;
+    if (bottom >= screenHeight) {
+        const int64_t shift = bottom - screenHeight;
+        top -= shift;
+        bottom -= shift;
     }
-    if (p.ThumbnailLeft < 0) {
-        p.ThumbnailRight -= p.ThumbnailLeft;
-        p.ThumbnailLeft = 0;
+    if (left < 0) {
+        right -= left;
+        left = 0;
     }
-    if (p.ThumbnailTop < 0) {
-        p.ThumbnailBottom -= p.ThumbnailTop;
-        p.ThumbnailTop = 0;
+    if (top < 0) {
+        bottom -= top;
+        top = 0;
     }
+    p.ThumbnailLeft = WindowCoordinate(left);
+    p.ThumbnailTop = WindowCoordinate(top);
+    p.ThumbnailRight = WindowCoordinate(right);
+    p.ThumbnailBottom = WindowCoordinate(bottom);
 }
 
 void TMainForm::CreateRenameUndo() { RenameUndoCreate(); }
@@ -158,7 +181,7 @@ void TMainForm::ConnectValueIconDialog()
     TItemBankForm::EditVariableDefinition() = [](int negativeCode) { EditVariableDefinition(negativeCode); };
 }
 
-void TMainForm::InitializeMainWindow(const QStringList &arguments)
+void TMainForm::InitializeMainWindow(const QStringList &arguments, const TIniFile *settingsFile)
 {
     // 1.
     initialising_ = true;
@@ -166,7 +189,8 @@ void TMainForm::InitializeMainWindow(const QStringList &arguments)
     // The picture editor's two settings have their defaults since TPaintBinding was made.
     // 2. This platform's windows have no system menu to take a Start item.
     // 3. The about box takes its place when it is shown as the splash (ShowAboutSplash).
-    TIniFile file(SettingsPath());
+    std::optional<TIniFile> own;
+    const TIniFile &file = settingsFile ? *settingsFile : own.emplace(SettingsPath());
     UiTextBase = 2000;
     SceneState().SceneNumber = 0;
     // 4.
@@ -351,7 +375,7 @@ void TMainForm::ReadPaintPlacement(const TIniFile &file)
     CorrectThumbnailRect(place_, screen.width(), screen.height());
     place_.AnimatorLeft = file.ReadInteger("Paint", "AnimatorLeft", place_.AnimatorLeft);
     place_.AnimatorTop = file.ReadInteger("Paint", "AnimatorTop", place_.AnimatorTop);
-    if (place_.ThumbnailLeft + 10 < place_.ThumbnailRight && place_.ThumbnailTop + 10 < place_.ThumbnailBottom)
+    if (ThumbnailRectIsReal(place_))
         paintBinding_->PaintDialog.ActualSizeBounds =
             QRect(place_.ThumbnailLeft, place_.ThumbnailTop, place_.ThumbnailRight - place_.ThumbnailLeft,
                   place_.ThumbnailBottom - place_.ThumbnailTop);

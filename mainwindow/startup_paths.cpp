@@ -14,13 +14,17 @@ int InitPaths()
     return ForceDirectories(DataFolder());
 }
 
-void LoadSettings()
+void LoadSettings(const TIniFile *dataFolderFile)
 {
     // The old copy in the Windows folder has no counterpart here: there is nothing to migrate.
     const QString own = ProgramFolder() + QStringLiteral("TAMRIE.INI");
     if (FileExists(own)) {
         TIniFile file(own);
         ReadSettings(Settings(), file, ProgramFolderShort());
+    }
+    if (dataFolderFile) {
+        ReadSettings(Settings(), *dataFolderFile, ProgramFolderShort());
+        return;
     }
     TIniFile file(SettingsPath());
     ReadSettings(Settings(), file, ProgramFolderShort());

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <algorithm>
 #include <unordered_set>
 
 #include "platform/codepage.h"
@@ -24,29 +25,23 @@ std::string_view Trim(std::string_view s)
 }
 
 // The value of a key line: what follows its first '=', trimmed.
-std::string_view ValueText(const std::string &line) { return Trim(std::string_view(line).substr(line.find('=') + 1)); }
+std::string_view ValueText(std::string_view line) { return Trim(std::string_view(line).substr(line.find('=') + 1)); }
 
 // Names compare without regard to letter case, in code page 1250, so settings files written
-// elsewhere read the same.
-bool SameName(std::string_view a, std::string_view b)
+// elsewhere read the same: equal names fold to the same text. A name of plain ASCII folds to
+// capitals without decoding; only a name with other letters is decoded, and its fold (UTF-8 of
+// the case-folded text) holds bytes past 127, so it never meets an ASCII fold.
+std::string FoldName(std::string_view name)
 {
-    if (a.size() == b.size()) {
-        bool same = true;
-        for (size_t i = 0; i < a.size() && same; ++i) {
-            unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-            if (x >= 128 || y >= 128) {
-                same = false;
-                break;
-            }
-            if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
-            if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
-            if (x != y)
-                return false;
-        }
-        if (same)
-            return true;
+    std::string folded(name);
+    for (char &c : folded) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 128)
+            return DecodeCodePage(name).toCaseFolded().toStdString();
+        if (u >= 'a' && u <= 'z')
+            c = static_cast<char>(u - 32);
     }
-    return DecodeCodePage(a).compare(DecodeCodePage(b), Qt::CaseInsensitive) == 0;
+    return folded;
 }
 
 // Optional blanks and sign, decimal or "$"/"0x" hexadecimal, int32 range; anything else gives
@@ -96,87 +91,170 @@ bool ParseInteger(std::string_view s, int &out)
 
 } // namespace
 
+TIniFile::TWork &TIniFile::Work()
+{
+    static TWork work;
+    return work;
+}
+
 TIniFile::TIniFile(const QString &fileName) : fileName_(fileName) { Reload(); }
 
-TIniFile::Line TIniFile::parseLine(std::string text)
+void TIniFile::parseLine(Line &l) const
 {
-    Line l;
-    std::string_view t = Trim(text);
+    const std::string_view raw = textOf(l);
+    l.kind = Other;
+    l.nameBegin = l.nameSize = 0;
+    const std::string_view t = Trim(raw);
+    std::string_view name;
     if (!t.empty() && t.front() == '[') {
-        size_t close = t.find(']');
-        if (close != std::string_view::npos) {
-            l.kind = Line::Section;
-            l.section = std::string(Trim(t.substr(1, close - 1)));
-        }
+        const size_t close = t.find(']');
+        if (close == std::string_view::npos)
+            return;
+        l.kind = SectionLine;
+        name = Trim(t.substr(1, close - 1));
     } else {
-        size_t eq = t.find('=');
-        if (eq != std::string_view::npos && eq > 0) {
-            l.kind = Line::Key;
-            l.key = std::string(Trim(t.substr(0, eq)));
-            if (l.key.empty())
-                l.kind = Line::Other;
-        }
+        const size_t eq = t.find('=');
+        if (eq == std::string_view::npos || eq == 0)
+            return;
+        name = Trim(t.substr(0, eq));
+        if (name.empty())
+            return;
+        l.kind = Key;
     }
-    l.text = std::move(text);
-    return l;
+    l.nameBegin = static_cast<uint32_t>(name.data() - raw.data());
+    l.nameSize = static_cast<uint32_t>(name.size());
 }
 
 void TIniFile::Reload()
 {
+    ++Work().Parses;
+    text_.clear();
     lines_.clear();
+    sections_.assign(1, Section{});
+    added_.clear();
+    sectionIndex_.clear();
+    keyIndexes_.clear();
+    liveBytes_ = 0;
     dirty_ = false;
-    std::string bytes;
-    if (!ReadFileBytes(fileName_, bytes, nullptr, 16 * 1024 * 1024))
-        return; // a missing or unreadable file reads as empty
+    if (!ReadFileBytes(fileName_, text_, nullptr, 16 * 1024 * 1024))
+        text_.clear(); // a missing or unreadable file reads as empty
+    lines_.reserve(static_cast<size_t>(std::count(text_.begin(), text_.end(), '\n')) + 1);
     size_t pos = 0;
-    while (pos < bytes.size()) {
-        size_t end = bytes.find('\n', pos);
-        size_t next = end == std::string::npos ? bytes.size() : end + 1;
-        size_t stop = end == std::string::npos ? bytes.size() : end;
-        if (stop > pos && bytes[stop - 1] == '\r')
+    while (pos < text_.size()) {
+        const size_t end = text_.find('\n', pos);
+        const size_t next = end == std::string::npos ? text_.size() : end + 1;
+        size_t stop = end == std::string::npos ? text_.size() : end;
+        if (stop > pos && text_[stop - 1] == '\r')
             --stop;
-        lines_.push_back(parseLine(bytes.substr(pos, stop - pos)));
+        Line l;
+        l.begin = static_cast<uint32_t>(pos);
+        l.size = static_cast<uint32_t>(stop - pos);
+        parseLine(l);
+        liveBytes_ += l.size;
+        if (l.kind == SectionLine) {
+            sections_.back().end = static_cast<uint32_t>(lines_.size());
+            lines_.push_back(l);
+            const auto first = static_cast<uint32_t>(lines_.size());
+            sectionIndex_[FoldName(nameOf(l))].push_back(static_cast<uint32_t>(sections_.size()));
+            sections_.push_back(Section{first, first, false});
+        } else {
+            lines_.push_back(l);
+        }
         pos = next;
     }
+    sections_.back().end = static_cast<uint32_t>(lines_.size());
+    sections_.shrink_to_fit();
+}
+
+uint32_t TIniFile::appendLine(std::string_view text)
+{
+    if (text_.size() > 2 * liveBytes_ + 65536)
+        compactText();
+    Line l;
+    l.begin = static_cast<uint32_t>(text_.size());
+    l.size = static_cast<uint32_t>(text.size());
+    text_.append(text);
+    parseLine(l);
+    liveBytes_ += l.size;
+    lines_.push_back(l);
+    return static_cast<uint32_t>(lines_.size() - 1);
+}
+
+// The text of replaced and deleted lines stays behind in text_ until it outweighs the rest.
+void TIniFile::compactText()
+{
+    std::string kept;
+    kept.reserve(static_cast<size_t>(liveBytes_));
+    for (Line &l : lines_) {
+        if (l.kind == Gone)
+            continue;
+        const auto begin = static_cast<uint32_t>(kept.size());
+        kept.append(textOf(l));
+        l.begin = begin;
+    }
+    text_ = std::move(kept);
+}
+
+bool TIniFile::blankLine(uint32_t line) const
+{
+    const Line &l = lines_[line];
+    return l.kind == Gone || Trim(textOf(l)).empty();
+}
+
+template <class F> void TIniFile::forEachLine(int s, F f) const
+{
+    const Section &sec = sections_[static_cast<size_t>(s)];
+    const auto added = added_.find(static_cast<uint32_t>(s));
+    const uint32_t cut = added == added_.end() ? sec.end : added->second.cut;
+    auto run = [&](uint32_t from, uint32_t to) {
+        for (uint32_t i = from; i < to; ++i)
+            if (lines_[i].kind != Gone)
+                f(i);
+    };
+    run(sec.first, cut);
+    if (added != added_.end())
+        for (const uint32_t i : added->second.lines)
+            if (lines_[i].kind != Gone)
+                f(i);
+    run(cut, sec.end);
 }
 
 int TIniFile::findSection(std::string_view section) const
 {
-    std::string_view s = Trim(section);
-    for (size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].kind == Line::Section && SameName(lines_[i].section, s))
-            return static_cast<int>(i);
-    return -1;
+    const auto it = sectionIndex_.find(FoldName(Trim(section)));
+    return it == sectionIndex_.end() || it->second.empty() ? -1 : static_cast<int>(it->second.front());
 }
 
-int TIniFile::sectionEnd(int sectionLine) const
+const TIniFile::NameIndex &TIniFile::keyIndex(int s) const
 {
-    size_t i = static_cast<size_t>(sectionLine) + 1;
-    while (i < lines_.size() && lines_[i].kind != Line::Section)
-        ++i;
-    return static_cast<int>(i);
+    std::unique_ptr<NameIndex> &index = keyIndexes_[static_cast<uint32_t>(s)];
+    if (!index) {
+        index = std::make_unique<NameIndex>();
+        forEachLine(s, [&](uint32_t i) {
+            ++Work().LinesWalked;
+            if (lines_[i].kind == Key)
+                index->try_emplace(FoldName(nameOf(lines_[i])), i);
+        });
+    }
+    return *index;
 }
 
-int TIniFile::findKey(int sectionLine, std::string_view key) const
+int TIniFile::findKey(int s, std::string_view key) const
 {
-    if (sectionLine < 0)
+    if (s < 0)
         return -1;
-    std::string_view k = Trim(key);
-    int end = sectionEnd(sectionLine);
-    for (int i = sectionLine + 1; i < end; ++i)
-        if (lines_[static_cast<size_t>(i)].kind == Line::Key &&
-            SameName(lines_[static_cast<size_t>(i)].key, k))
-            return i;
-    return -1;
+    const NameIndex &index = keyIndex(s);
+    const auto it = index.find(FoldName(Trim(key)));
+    return it == index.end() ? -1 : static_cast<int>(it->second);
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view defaultValue) const
 {
-    int k = findKey(findSection(section), key);
+    const int k = findKey(findSection(section), key);
     if (k < 0)
         return std::string(defaultValue);
-    return std::string(ValueText(lines_[static_cast<size_t>(k)].text));
+    return std::string(ValueText(textOf(lines_[static_cast<size_t>(k)])));
 }
 
 ShortString TIniFile::ReadShortString(std::string_view section, std::string_view key,
@@ -187,10 +265,9 @@ ShortString TIniFile::ReadShortString(std::string_view section, std::string_view
 
 int TIniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const
 {
-    if (!ValueExists(section, key))
-        return defaultValue;
+    const int k = findKey(findSection(section), key);
     int v;
-    return ParseInteger(ReadString(section, key, ""), v) ? v : defaultValue;
+    return k >= 0 && ParseInteger(ValueText(textOf(lines_[static_cast<size_t>(k)])), v) ? v : defaultValue;
 }
 
 bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const
@@ -208,13 +285,14 @@ bool TIniFile::ValueExists(std::string_view section, std::string_view key) const
 std::vector<std::string> TIniFile::ReadSection(std::string_view section) const
 {
     std::vector<std::string> keys;
-    int s = findSection(section);
+    const int s = findSection(section);
     if (s < 0)
         return keys;
-    int end = sectionEnd(s);
-    for (int i = s + 1; i < end; ++i)
-        if (lines_[static_cast<size_t>(i)].kind == Line::Key)
-            keys.push_back(lines_[static_cast<size_t>(i)].key);
+    forEachLine(s, [&](uint32_t i) {
+        ++Work().LinesWalked;
+        if (lines_[i].kind == Key)
+            keys.emplace_back(nameOf(lines_[i]));
+    });
     return keys;
 }
 
@@ -224,34 +302,20 @@ std::vector<std::pair<std::string, std::string>> TIniFile::ReadSectionValues(std
     const int s = findSection(section);
     if (s < 0)
         return values;
-    const int end = sectionEnd(s);
-    // Keys in capitals, to find the first of each spelling at once.
     std::unordered_set<std::string> seen;
-    for (int i = s + 1; i < end; ++i) {
-        const Line &l = lines_[static_cast<size_t>(i)];
-        if (l.kind != Line::Key)
-            continue;
-        std::string folded = l.key;
-        bool ascii = true;
-        for (char &c : folded) {
-            if (static_cast<unsigned char>(c) >= 128)
-                ascii = false;
-            else if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 32);
-        }
-        if (!ascii)
-            folded = DecodeCodePage(l.key).toUpper().toStdString();
-        if (!seen.insert(std::move(folded)).second)
-            continue;
-        values.emplace_back(l.key, std::string(ValueText(l.text)));
-    }
+    forEachLine(s, [&](uint32_t i) {
+        ++Work().LinesWalked;
+        const Line &l = lines_[i];
+        if (l.kind == Key && seen.insert(FoldName(nameOf(l))).second)
+            values.emplace_back(nameOf(l), ValueText(textOf(l)));
+    });
     return values;
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
-    std::string sec(Trim(section));
-    std::string k(Trim(key));
+    const std::string sec(Trim(section));
+    const std::string k(Trim(key));
     std::string text = k + "=" + std::string(Trim(value));
     // A line end inside a value would make a new line of the file.
     for (char &c : text)
@@ -259,20 +323,53 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
             c = ' ';
     int s = findSection(sec);
     if (s < 0) {
-        if (!lines_.empty() && !Trim(lines_.back().text).empty())
-            lines_.push_back(parseLine(""));
-        lines_.push_back(parseLine("[" + sec + "]"));
-        lines_.push_back(parseLine(text));
-    } else if (int at = findKey(s, k); at >= 0) {
-        lines_[static_cast<size_t>(at)] = parseLine(text);
-    } else {
-        // After the section's last non-blank line.
-        int end = sectionEnd(s);
-        while (end - 1 > s && Trim(lines_[static_cast<size_t>(end - 1)].text).empty())
-            --end;
-        lines_.insert(lines_.begin() + end, parseLine(text));
+        const bool blankBefore = !lines_.empty() && !lastLineBlank();
+        const uint32_t header = appendLine("[" + sec + "]");
+        s = static_cast<int>(sections_.size());
+        sections_.push_back(Section{header + 1, header + 1, blankBefore});
+        sectionIndex_[FoldName(nameOf(lines_[header]))].push_back(static_cast<uint32_t>(s));
+    } else if (const int at = findKey(s, k); at >= 0) {
+        // The same key, so the section's index stays as it is.
+        Line &old = lines_[static_cast<size_t>(at)];
+        liveBytes_ -= old.size;
+        const uint32_t line = appendLine(text);
+        lines_[static_cast<size_t>(at)] = lines_[line];
+        lines_.pop_back();
+        changed();
+        return;
     }
+    const Section &target = sections_[static_cast<size_t>(s)];
+    auto [added, fresh] = added_.try_emplace(static_cast<uint32_t>(s));
+    if (fresh) {
+        // After the section's last line that is not blank.
+        uint32_t cut = target.end;
+        while (cut > target.first && blankLine(cut - 1)) {
+            ++Work().LinesWalked;
+            --cut;
+        }
+        added->second.cut = cut;
+    }
+    const uint32_t line = appendLine(text);
+    added->second.lines.push_back(line);
+    if (const auto index = keyIndexes_.find(static_cast<uint32_t>(s)); index != keyIndexes_.end() && index->second &&
+                                                                        lines_[line].kind == Key)
+        index->second->try_emplace(FoldName(nameOf(lines_[line])), line);
     changed();
+}
+
+bool TIniFile::lastLineBlank() const
+{
+    for (size_t s = sections_.size(); s-- > 0;) {
+        int last = -1;
+        forEachLine(static_cast<int>(s), [&](uint32_t i) { last = static_cast<int>(i); });
+        if (last >= 0)
+            return blankLine(static_cast<uint32_t>(last));
+        if (s > 0 && lines_[sections_[s].first - 1].kind != Gone)
+            return false; // a header line
+        if (sections_[s].blankBefore)
+            return true;
+    }
+    return true;
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, int value)
@@ -285,26 +382,41 @@ void TIniFile::WriteBool(std::string_view section, std::string_view key, bool va
     WriteString(section, key, value ? "1" : "0");
 }
 
+void TIniFile::drop(uint32_t line)
+{
+    liveBytes_ -= lines_[line].size;
+    lines_[line].kind = Gone;
+}
+
 void TIniFile::EraseSection(std::string_view section)
 {
-    bool any = false;
-    for (int s = findSection(section); s >= 0; s = findSection(section)) {
-        lines_.erase(lines_.begin() + s, lines_.begin() + sectionEnd(s));
-        any = true;
+    const auto it = sectionIndex_.find(FoldName(Trim(section)));
+    if (it == sectionIndex_.end())
+        return;
+    for (const uint32_t s : it->second) {
+        drop(sections_[s].first - 1);
+        forEachLine(static_cast<int>(s), [&](uint32_t i) { drop(i); });
+        // The empty line that set off the next section belonged to this one.
+        if (s + 1 < sections_.size())
+            sections_[s + 1].blankBefore = false;
+        added_.erase(s);
+        keyIndexes_.erase(s);
     }
-    if (any)
-        changed();
+    sectionIndex_.erase(it);
+    changed();
 }
 
 void TIniFile::DeleteKey(std::string_view section, std::string_view key)
 {
-    int k = findKey(findSection(section), key);
+    const int s = findSection(section);
+    const int k = findKey(s, key);
     if (k < 0)
         return;
-    lines_.erase(lines_.begin() + k);
+    drop(static_cast<uint32_t>(k));
+    // A later key of the same name now comes first; the index is made again when asked.
+    keyIndexes_.erase(static_cast<uint32_t>(s));
     changed();
 }
-
 void TIniFile::changed()
 {
     dirty_ = true;
@@ -325,9 +437,18 @@ void TIniFile::UpdateFile()
     if (!dirty_)
         return;
     std::string bytes;
-    for (const Line &l : lines_) {
-        bytes += l.text;
-        bytes += "\r\n";
+    bytes.reserve(static_cast<size_t>(liveBytes_) + 2 * lines_.size() + 2 * sections_.size());
+    for (size_t s = 0; s < sections_.size(); ++s) {
+        if (sections_[s].blankBefore)
+            bytes += "\r\n";
+        if (s > 0 && lines_[sections_[s].first - 1].kind != Gone) {
+            bytes += textOf(lines_[sections_[s].first - 1]);
+            bytes += "\r\n";
+        }
+        forEachLine(static_cast<int>(s), [&](uint32_t i) {
+            bytes += textOf(lines_[i]);
+            bytes += "\r\n";
+        });
     }
     QString error;
     if (!WriteFileReplacing(fileName_, bytes, &error))

@@ -9,6 +9,10 @@ PACKAGES=(
   fonts-liberation fonts-dejavu-core
   qt6-translations-l10n
   python3
+  # The package is made by CPack with dpkg-shlibdeps and file; the desktop tools check what
+  # the install puts under its prefix, strace what the installed program reads.
+  file
+  desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin strace
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

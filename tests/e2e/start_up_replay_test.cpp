@@ -125,7 +125,10 @@ INSTANTIATE_TEST_SUITE_P(KeptStarts, StartUpReplay,
                                            Case{"I01_HISTORY4000.INI", 0, false, 30},
                                            Case{"I02_HISTORYMAX.INI", 0, false, 30},
                                            Case{"I03_PANELHEIGHT.INI", 0, false, 30},
-                                           Case{"I04_PLACEMENT.INI", 0, false, 30}),
+                                           Case{"I04_PLACEMENT.INI", 0, false, 30},
+                                           Case{"I3_04_THUMBSHIFT.INI", 0, false, 30},
+                                           Case{"I3_05_THUMBLEFT.INI", 0, false, 30},
+                                           Case{"I3_06_THUMBPLUS10.INI", 0, false, 30}),
                          CaseName);
 
 } // namespace

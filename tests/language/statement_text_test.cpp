@@ -2,6 +2,8 @@
 // statement ends; and the editor's entry points over the renderer.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -298,6 +300,56 @@ TEST_F(StatementTextTest, CheckStatementAt_FollowsTheSettings)
     Settings().WholeCommands = false;
     EXPECT_EQ(CheckStatementAt(0, bad), 0);
     EXPECT_EQ(bad, -1);
+}
+
+// Within a pass (a paint of the program view) a statement is checked once until something
+// the check reads changes; what the pass answers is what a fresh check answers.
+TEST_F(StatementTextTest, InAPass_AStatementIsCheckedOncePerChangeOfWhatTheCheckReads)
+{
+    TCurrent<TStatementCheckMemo>::Scoped memo;
+    Install({AnyObject, ParenOpen, DigitIcon(0), ParenClose, CmdStep, AnyObject, ParenOpen, ParenClose});
+    const std::vector<int32_t> starts = {0, 4, 5};
+    // Last position and faulty icon of each statement, and the checks that cost.
+    auto checkAll = [&](bool inPass) {
+        std::optional<TStatementCheckPass> pass;
+        if (inPass)
+            pass.emplace();
+        const uint64_t before = memo->Checks;
+        std::vector<std::pair<int32_t, int32_t>> found;
+        for (int round = 0; round < 3; ++round)
+            for (size_t i = 0; i < starts.size(); ++i) {
+                int32_t bad = 0;
+                const int32_t last = CheckStatementAt(starts[i], bad);
+                if (round == 0)
+                    found.emplace_back(last, bad);
+                else
+                    EXPECT_EQ(found[i], std::make_pair(last, bad)) << starts[i];
+            }
+        return std::make_pair(found, memo->Checks - before);
+    };
+    EXPECT_EQ(checkAll(false).second, 3 * starts.size()); // no pass: every call checks
+    EXPECT_EQ(checkAll(true).second, starts.size());
+    EXPECT_EQ(checkAll(true).second, 0u);
+
+    struct Change {
+        const char *what;
+        std::function<void()> make;
+    } changes[] = {
+        {"a word of the program", [] { ProgramBuffer()[2] = DigitIcon(1); }},
+        {"the program's length", [] { ProgramBuffer().count = 7; }},
+        {"a value icon's name", [] { Document().IconNames.entry(203, 1).text = "y"; }},
+        {"an area", [] { Document().Areas[3].defined = 1; }},
+        {"the program's name", [] { Document().ProgramName = ShortString("P"); }},
+        {"the error marks", [] { Settings().ShowErrors = false; }},
+        {"the whole commands", [] { Settings().WholeCommands = false; }},
+    };
+    for (const Change &c : changes) {
+        c.make();
+        const auto remembered = checkAll(true);
+        EXPECT_EQ(remembered.second, starts.size()) << c.what;
+        EXPECT_EQ(checkAll(true).second, 0u) << c.what;
+        EXPECT_EQ(remembered.first, checkAll(false).first) << c.what;
+    }
 }
 
 TEST_F(StatementTextTest, GetStatementExtent_BlocksPairAndTheEndIsClamped)

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QAction>
+#include <climits>
 
 #include "core/command_codes.h"
 #include "core/document.h"
@@ -93,15 +94,21 @@ TEST(Placement, ThumbnailRectangleCorrection)
         {100, 500, 300, 700, 100, 400, 300, 600}, // below the screen: moved up
         {700, 10, 900, 100, 600, 10, 800, 100},   // past the right edge: moved left
         {-50, -20, 100, 100, 0, 0, 150, 120},     // negative: moved right and down
+        // The ends of the 32-bit range: the moves stay in range and keep the range's end.
+        {INT_MIN, 0, INT_MAX, 100, 0, 0, INT_MAX, 100},
+        {-INT_MAX, 0, 100, 100, 0, 0, INT_MAX, 100},
+        {0, INT_MIN, 100, INT_MAX, 0, 0, 100, INT_MAX},
+        {INT_MAX - 7, 0, INT_MAX, 100, INT_MAX - 7, 0, INT_MAX, 100}, // Left + 10 is past the range
+        {INT_MAX - 20, INT_MAX - 20, INT_MAX, INT_MAX, 780, 580, 800, 600},
     };
     for (const Case &c : cases) {
         TMainPlacement p;
         p.ThumbnailLeft = c.l, p.ThumbnailTop = c.t, p.ThumbnailRight = c.r, p.ThumbnailBottom = c.b;
         CorrectThumbnailRect(p, 800, 600);
-        EXPECT_EQ(p.ThumbnailLeft, c.el);
-        EXPECT_EQ(p.ThumbnailTop, c.et);
-        EXPECT_EQ(p.ThumbnailRight, c.er);
-        EXPECT_EQ(p.ThumbnailBottom, c.eb);
+        EXPECT_EQ(p.ThumbnailLeft, c.el) << c.l;
+        EXPECT_EQ(p.ThumbnailTop, c.et) << c.l;
+        EXPECT_EQ(p.ThumbnailRight, c.er) << c.l;
+        EXPECT_EQ(p.ThumbnailBottom, c.eb) << c.l;
     }
 }
 

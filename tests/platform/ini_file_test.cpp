@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <functional>
 
 #include "platform/file_system.h"
 #include "support/temp_dir.h"
@@ -157,6 +158,110 @@ TEST_F(IniFileTest, DamagedFileIsReadWithoutHarm)
     ini.WriteString("B", "k", "w");
     EXPECT_TRUE(dir_.read("TAMRIE.INI").startsWith(junk.left(100)));
     EXPECT_EQ(TIniFile(path_).ReadString("B", "k", ""), "w");
+}
+
+// Many keys of one section: each read after the first is found without walking the section,
+// and the first of two equal keys (letter case aside, also beyond ASCII) is the one read,
+// replaced and deleted.
+TEST_F(IniFileTest, KeysOfALongSectionAreFoundWithoutWalkingIt_AndTheFirstOfEqualKeysWins)
+{
+    constexpr int Lines = 20000;
+    QByteArray bytes("[OPTIONS]\r\n");
+    for (int i = 0; i < Lines; ++i)
+        bytes += "a" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\r\n";
+    bytes += "A7=again\r\n\xA3\xF3\x64\xBC=first\r\n\xB3\xF3\x64\xBC=second\r\n[Other]\r\nx=1\r\n";
+    dir_.write("TAMRIE.INI", bytes);
+    TIniFile ini(path_);
+    const TIniFile::TWork before = TIniFile::Work();
+    for (int i = 0; i < Lines; i += 7)
+        EXPECT_EQ(ini.ReadInteger("options", "A" + std::to_string(i), -1), i);
+    EXPECT_EQ(ini.ReadString("OPTIONS", "a7", ""), "7");
+    EXPECT_EQ(ini.ReadString("OPTIONS", "\xB3\xD3\x44\xBC", ""), "first");
+    EXPECT_FALSE(ini.ValueExists("OPTIONS", "b"));
+    const uint64_t walked = TIniFile::Work().LinesWalked - before.LinesWalked;
+    EXPECT_LE(walked, static_cast<uint64_t>(Lines + 10));
+
+    ini.WriteString("options", "a7", "changed");
+    EXPECT_EQ(ini.ReadString("OPTIONS", "A7", ""), "changed");
+    ini.DeleteKey("OPTIONS", "a7");
+    EXPECT_EQ(ini.ReadString("OPTIONS", "A7", ""), "again");
+    TIniFile back(path_);
+    EXPECT_EQ(back.ReadString("OPTIONS", "A7", ""), "again");
+    EXPECT_EQ(back.ReadString("Other", "X", ""), "1");
+}
+
+// Writing as many keys as a long section holds costs one walk of it, not one per key; the
+// file is read once per object.
+TEST_F(IniFileTest, WritingManyKeysIsLinear_AndTheFileIsReadOncePerObject)
+{
+    constexpr int Keys = 30000;
+    QByteArray bytes("[History]\r\nCount=30000\r\n");
+    for (int i = 1; i <= Keys; ++i)
+        bytes += "File" + QByteArray::number(i) + "=/tmp/none/P" + QByteArray::number(i) + ".TPR\r\n";
+    dir_.write("TAMRIE.INI", bytes);
+    const TIniFile::TWork before = TIniFile::Work();
+    TIniFile ini(path_);
+    EXPECT_EQ(TIniFile::Work().Parses - before.Parses, 1u);
+    ini.BeginUpdate();
+    for (int i = 1; i <= Keys; ++i)
+        ini.WriteString("History", "File" + std::to_string(i), "/new/" + std::to_string(i));
+    for (int i = 1; i <= 100; ++i)
+        ini.WriteString("History", "More" + std::to_string(i), "x");
+    ini.EndUpdate();
+    EXPECT_LE(TIniFile::Work().LinesWalked - before.LinesWalked, static_cast<uint64_t>(Keys + 10));
+    EXPECT_EQ(TIniFile::Work().Parses - before.Parses, 1u);
+    TIniFile back(path_);
+    EXPECT_EQ(back.ReadString("History", "File1", ""), "/new/1");
+    EXPECT_EQ(back.ReadString("History", "File30000", ""), "/new/30000");
+    EXPECT_EQ(back.ReadSection("History").back(), "More100");
+    EXPECT_EQ(back.ReadSection("History").size(), static_cast<size_t>(Keys + 101));
+}
+
+// Edits one after another give the file the old line-by-line editing gave it.
+TEST_F(IniFileTest, EditsInARow_KeepTheFileAsWritten)
+{
+    struct Case {
+        const char *before;
+        std::function<void(TIniFile &)> edit;
+        const char *after;
+    } cases[] = {
+        {"[A]\nx=1\n\n", [](TIniFile &f) { f.WriteString("B", "k", "v"); }, "[A]\r\nx=1\r\n\r\n[B]\r\nk=v\r\n"},
+        {"[A]\nx=1\n",
+         [](TIniFile &f) {
+             f.WriteString("B", "k", "v");
+             f.EraseSection("A");
+             f.WriteString("C", "m", "n");
+         },
+         "[B]\r\nk=v\r\n\r\n[C]\r\nm=n\r\n"},
+        {"[A]\na=1\n\nb=2\n\n",
+         [](TIniFile &f) {
+             f.WriteString("A", "c", "3");
+             f.DeleteKey("A", "b");
+             f.WriteString("A", "d", "4");
+         },
+         "[A]\r\na=1\r\n\r\nc=3\r\nd=4\r\n\r\n"},
+        {"x=0\n[A]\n[B]\ny=1\n",
+         [](TIniFile &f) {
+             f.WriteString("a", "k", "v");
+             f.EraseSection("B");
+             f.WriteString("b", "z", "2");
+         },
+         "x=0\r\n[A]\r\nk=v\r\n\r\n[b]\r\nz=2\r\n"},
+        {"[A]\nk=1\n",
+         [](TIniFile &f) {
+             for (int i = 0; i < 20000; ++i)
+                 f.WriteString("A", "k", std::to_string(i));
+         },
+         "[A]\r\nk=19999\r\n"},
+    };
+    for (const Case &c : cases) {
+        dir_.write("TAMRIE.INI", c.before);
+        TIniFile ini(path_);
+        ini.BeginUpdate();
+        c.edit(ini);
+        ini.EndUpdate();
+        EXPECT_EQ(dir_.read("TAMRIE.INI").toStdString(), std::string(c.after)) << c.before;
+    }
 }
 
 } // namespace
