@@ -123,8 +123,9 @@ QString TellCutProgram(const TProgramLoadNotes &notes)
     doc.ProgramName.clear();
     MainWindowServices().UpdateCaption();
     SetProgramModified(true);
-    ShowHostMessage(text, UiText(1), TMsgIcon::Warning);
-    return text;
+    const QString told = text + QLatin1Char('\n') + DecodeCodePage(GetUiTextLong(3176));
+    ShowHostMessage(told, UiText(1), TMsgIcon::Warning);
+    return told;
 }
 
 void OpenProgramDialog()

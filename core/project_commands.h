@@ -37,7 +37,8 @@ bool OpenProject(const ShortString &path);
 // After a load that read the program only in part (TProgramLoadNotes::Cut): the person is told
 // at once, with the file's name and what was cut, and the program loses its name and is marked
 // modified, so that a save goes to Save as and the part is never saved over the whole file. In
-// the unattended mode nothing is asked or changed. Gives the text; empty after a whole load.
+// the unattended mode nothing is asked or changed, and the text says only what was cut. Gives
+// the text; empty after a whole load.
 QString TellCutProgram(const TProgramLoadNotes &notes);
 // The open dialog; a chosen package is unpacked first.
 void OpenProgramDialog();

@@ -88,7 +88,8 @@ TEST_F(CutProgram, OpenedFromTheMenu_IsToldAndCtrlSThenCancelLeavesTheFileAsItWa
     TProgramLoadNotes notes;
     notes.CountCut = true;
     notes.StoredCount = 32010;
-    ASSERT_EQ(host.messageTexts(), std::vector<QString>{ProgramCutText(notes, "LONG.TPR")});
+    ASSERT_EQ(host.messageTexts(), std::vector<QString>{ProgramCutText(notes, "LONG.TPR") + "\n" +
+                                                        DecodeCodePage(GetUiTextLong(3176))});
     EXPECT_TRUE(host.messageTexts().front().contains("32010"));
     EXPECT_TRUE(Document().ProgramName.empty());
     EXPECT_TRUE(Document().ProgramModified);
