@@ -1,6 +1,7 @@
 #include "core/program_file.h"
 
 #include <QDir>
+#include <QStringList>
 
 #include <algorithm>
 #include <bit>
@@ -156,6 +157,7 @@ void LoadProgramBytes(const std::string &bytes, const QDateTime &fileDate, TProg
         // The buffer holds 32000 words: a larger count (or a negative one, read as the
         // unsigned number it is) keeps 32000 and skips the rest, so the sections stay in place.
         unsigned stored = static_cast<unsigned>(head[4] | (head[5] << 8));
+        found.StoredCount = stored;
         unsigned keep = std::min<unsigned>(stored, MaxProgramWords);
         if (stored > static_cast<unsigned>(MaxProgramWords))
             found.CountCut = true;
@@ -176,6 +178,7 @@ void LoadProgramBytes(const std::string &bytes, const QDateTime &fileDate, TProg
 
     bool goodHead = p.magic[0] == 'T' && p.magic[1] == 'P' && p.magic[2] == 'R' && p.version >= 1 && p.version <= 3;
     if (!goodHead) {
+        found.NotAProgram = true;
         p.magic[0] = 'T';
         p.magic[1] = 'P';
         p.magic[2] = 'R';
@@ -202,6 +205,20 @@ void LoadProgramBytes(const std::string &bytes, const QDateTime &fileDate, TProg
     }
     if (notes)
         *notes = found;
+}
+
+QString ProgramCutText(const TProgramLoadNotes &notes, const QString &fileName)
+{
+    if (!notes.Cut())
+        return {};
+    QStringList parts;
+    if (notes.CountCut)
+        parts << ToQString(GetUiText(3173)).replace(QStringLiteral("%s"), QString::number(notes.StoredCount));
+    if (notes.SectionCut)
+        parts << ToQString(GetUiText(3174));
+    return DecodeCodePage(GetUiTextLong(3172))
+        .replace(QStringLiteral("%s"), fileName)
+        .replace(QStringLiteral("%c"), parts.join(QStringLiteral(", ")));
 }
 
 void ApplyLegacyFixUps(const QDateTime &fileDate)

@@ -57,7 +57,17 @@ struct TProgramLoadNotes {
     bool CountCut = false;
     // A section ended inside an entry; what was read before stays.
     bool SectionCut = false;
+    // The count the head gave, as the unsigned number it is stored as.
+    unsigned StoredCount = 0;
+    // The file was read but its head is not that of a program: it loaded as an empty program.
+    bool NotAProgram = false;
+    // Whether the program in memory is less than the file holds, so that a save under the
+    // file's name would put the part over the whole.
+    bool Cut() const { return CountCut || SectionCut; }
 };
+// What was cut, in the person's words ("" when the load was whole): the file's name and what
+// the load left out.
+QString ProgramCutText(const TProgramLoadNotes &notes, const QString &fileName);
 
 // Stores the mark and tells the window.
 void SetProgramModified(bool modified);

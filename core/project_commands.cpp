@@ -95,7 +95,8 @@ bool OpenProject(const ShortString &path)
         SetProgramPath(path);
         window.SetBusyCursor(true);
         ShowStatus(310, Document().ProgramName);
-        result = LoadProgram();
+        TProgramLoadNotes notes;
+        result = LoadProgram(&notes);
         SetSceneFileName(path.view());
         SceneWindow().ShowSceneNumber("00");
         TSceneState &scene = SceneState();
@@ -106,9 +107,26 @@ bool OpenProject(const ShortString &path)
         LoadScene(sceneFile.view());
         window.ShowHintInStatusBar();
         window.SetBusyCursor(false);
+        TellCutProgram(notes);
     }
     EditorServices().ResetRunViewState();
     return result;
+}
+
+QString TellCutProgram(const TProgramLoadNotes &notes)
+{
+    TDocument &doc = Document();
+    const QString text = ProgramCutText(notes, FileNamePart(ToQString(ProgramFilePath())));
+    // Nobody saves in the unattended mode, and the run names its files after the program: there
+    // the program keeps its name and only the text is given.
+    if (text.isEmpty() || RunFlags().UnattendedMode)
+        return text;
+    doc.ProgramName.clear();
+    MainWindowServices().UpdateCaption();
+    SetProgramModified(true);
+    const QString told = text + QLatin1Char('\n') + DecodeCodePage(GetUiTextLong(3176));
+    ShowHostMessage(told, UiText(1), TMsgIcon::Warning);
+    return told;
 }
 
 void OpenProgramDialog()

@@ -11,6 +11,8 @@
 
 namespace tamrie {
 
+struct TProgramLoadNotes;
+
 // What the commands need of the program editor's in-place text edit (the editor installs it).
 class TProjectCommandHooks {
 public:
@@ -32,6 +34,12 @@ void ClearProgram();
 // Starts an empty scene and closes the program (both may ask), then loads the program at path
 // and scene 00 of its project. False when a question was cancelled or the file was not read.
 bool OpenProject(const ShortString &path);
+// After a load that read the program only in part (TProgramLoadNotes::Cut): the person is told
+// at once, with the file's name and what was cut, and the program loses its name and is marked
+// modified, so that a save goes to Save as and the part is never saved over the whole file. In
+// the unattended mode nothing is asked or changed, and the text says only what was cut. Gives
+// the text; empty after a whole load.
+QString TellCutProgram(const TProgramLoadNotes &notes);
 // The open dialog; a chosen package is unpacked first.
 void OpenProgramDialog();
 // Opens recent file number index (0 = the newest) and moves it to the top.

@@ -241,12 +241,14 @@ TUnpackResult UnpackProjectPackage(QString &path, const QString &targetFolder)
     // An archive that cannot be opened has no entries: a package without a program. One whose
     // directory breaks off half-way, or whose entries do not hold what they declare, is
     // refused before anything is written.
+    // A zip64 archive the reader fails on is not damaged: its form is one we do not read.
+    const TUnpackResult refused = unzip.Zip64Form() ? TUnpackResult::Unsupported : TUnpackResult::Damaged;
     if (unzip.status() != ZipOk)
-        return unzip.Count() > 0 ? TUnpackResult::Damaged : TUnpackResult::Unpacked;
+        return unzip.Count() > 0 || unzip.Zip64Form() ? refused : TUnpackResult::Unpacked;
     switch (unzip.CheckEntries(PackageSizeLimit(folder))) {
     case ZipOk: break;
     case ZipTooLarge: return TUnpackResult::TooLarge;
-    default: return TUnpackResult::Damaged;
+    default: return refused;
     }
 
     // Every entry as extraction will write it; an empty name is an entry it refuses.
@@ -261,6 +263,18 @@ TUnpackResult UnpackProjectPackage(QString &path, const QString &targetFolder)
             continue;
         if (chosen.isEmpty() || FileNamePart(name).compare(likeArchive, Qt::CaseInsensitive) == 0)
             chosen = name;
+    }
+
+    // A link already lying in the folder would take an entry outside it, where nobody was asked
+    // about anything: such a package is not written at all (and looked at again as each entry
+    // is written, below).
+    const QString root = ResolvePath(folder);
+    const auto throughLink = [&](const QString &target) {
+        return !target.isEmpty() && !NoLinkBelow(root, target.endsWith(QLatin1Char('/')) ? target.chopped(1) : target);
+    };
+    if (std::any_of(targets.begin(), targets.end(), throughLink)) {
+        unzip.Close();
+        return TUnpackResult::WriteFailed;
     }
 
     // Every entry is looked at before anything is written, so a Cancel leaves every file as it
@@ -292,7 +306,13 @@ TUnpackResult UnpackProjectPackage(QString &path, const QString &targetFolder)
     // it replaced keep their new, whole contents.
     std::vector<QString> madeFiles;
     std::vector<QString> madeFolders;
-    const QString root = ResolvePath(folder);
+    const auto takeBack = [&] {
+        unzip.Close();
+        for (auto f = madeFiles.rbegin(); f != madeFiles.rend(); ++f)
+            QFile::remove(*f);
+        for (auto d = madeFolders.rbegin(); d != madeFolders.rend(); ++d)
+            QDir().rmdir(*d);
+    };
     for (int i = 0; i < unzip.Count(); ++i) {
         const QString &target = targets[static_cast<size_t>(i)];
         if (target.isEmpty())
@@ -302,17 +322,18 @@ TUnpackResult UnpackProjectPackage(QString &path, const QString &targetFolder)
         const QString made = target.endsWith(QLatin1Char('/')) ? target.chopped(1) : QFileInfo(target).path();
         for (QString up = made; up.size() > root.size() && !QFileInfo::exists(up); up = QFileInfo(up).path())
             newFolders.push_back(up);
+        // A link put there since the look above.
+        if (throughLink(target)) {
+            takeBack();
+            return TUnpackResult::WriteFailed;
+        }
         const bool existed = QFileInfo::exists(target);
         unzip.ExtractTo(i, target, true);
         madeFolders.insert(madeFolders.end(), newFolders.rbegin(), newFolders.rend());
         if (unzip.status() != ZipOk) {
             const bool writeFailed = unzip.status() == ZipTargetFailed;
-            unzip.Close();
-            for (auto f = madeFiles.rbegin(); f != madeFiles.rend(); ++f)
-                QFile::remove(*f);
-            for (auto d = madeFolders.rbegin(); d != madeFolders.rend(); ++d)
-                QDir().rmdir(*d);
-            return writeFailed ? TUnpackResult::WriteFailed : TUnpackResult::Damaged;
+            takeBack();
+            return writeFailed ? TUnpackResult::WriteFailed : refused;
         }
         if (!existed && !target.endsWith(QLatin1Char('/')))
             madeFiles.push_back(target);
@@ -360,6 +381,7 @@ bool ResolveProjectPackage(const QString &fileName, QString &programPath, bool t
     case TUnpackResult::Damaged: text = 3134; break;
     case TUnpackResult::TooLarge: text = 3135; break;
     case TUnpackResult::WriteFailed: text = 3136; break;
+    case TUnpackResult::Unsupported: text = 3171; break;
     case TUnpackResult::Declined:
         // The person chose it; only a run nobody watches is told.
         if (refusal)

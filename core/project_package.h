@@ -48,6 +48,7 @@ enum class TUnpackResult {
     Damaged,     // entries that do not hold what the archive's directory declares
     TooLarge,    // more than PackageSizeLimit
     WriteFailed, // a file could not be written
+    Unsupported, // an archive of a form the reader does not take apart (zip64)
 };
 
 // The most a package may unpack to in targetFolder: more than any real project holds (512 MB),

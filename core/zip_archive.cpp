@@ -53,6 +53,43 @@ bool SafeEntryParts(const std::string &name, bool withPaths, QStringList &parts)
     return !parts.isEmpty();
 }
 
+// 32-bit sizes and offsets, and 16-bit counts, that say the true value lies in a zip64 field.
+constexpr uint32_t Zip64Mark = 0xFFFFFFFFu;
+constexpr uint16_t Zip64CountMark = 0xFFFF;
+
+uint32_t Little(const QByteArray &bytes, qsizetype at, int size)
+{
+    uint32_t v = 0;
+    for (int i = size - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<uint8_t>(bytes[at + i]);
+    return v;
+}
+
+// Whether the archive ends in the zip64 form: its last end record marks its counts, size or
+// offset as kept in a zip64 record, or a zip64 locator lies just before it.
+bool EndsInZip64Form(const QString &native)
+{
+    QFile file(native);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 EndRecord = 22, Locator = 20, LongestComment = 0xFFFF;
+    const qint64 size = file.size();
+    const qint64 span = std::min(size, EndRecord + LongestComment + Locator);
+    if (span < EndRecord || !file.seek(size - span))
+        return false;
+    const QByteArray tail = file.read(span);
+    for (qsizetype i = tail.size() - EndRecord; i >= 0; --i) {
+        if (tail[i] != 'P' || tail[i + 1] != 'K' || tail[i + 2] != 5 || tail[i + 3] != 6)
+            continue;
+        if (Little(tail, i + 8, 2) == Zip64CountMark || Little(tail, i + 10, 2) == Zip64CountMark ||
+            Little(tail, i + 12, 4) == Zip64Mark || Little(tail, i + 16, 4) == Zip64Mark)
+            return true;
+        return i >= Locator && tail[i - Locator] == 'P' && tail[i - Locator + 1] == 'K' &&
+               tail[i - Locator + 2] == 6 && tail[i - Locator + 3] == 7;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string AnsiToOemName(const std::string &ansi)
@@ -148,6 +185,7 @@ TUnzipFile::TUnzipFile(const QString &archiveName)
 {
     const QString native = ResolvePath(archiveName);
     const QByteArray path = QFile::encodeName(native);
+    zip64_ = EndsInZip64Form(native);
     unz_ = unzOpen64(path.constData());
     if (!unz_) {
         status_ = ZipTargetFailed;
@@ -188,6 +226,8 @@ void TUnzipFile::ReadEntries()
                            QTime(static_cast<int>(d.tm_hour), static_cast<int>(d.tm_min), static_cast<int>(d.tm_sec)));
         e.compressedSize = info.compressed_size;
         e.size = info.uncompressed_size;
+        if (e.compressedSize == Zip64Mark || e.size == Zip64Mark || unzGetOffset64(Unz(unz_)) == Zip64Mark)
+            zip64_ = true;
         e.crc = static_cast<uint32_t>(info.crc);
         e.method = static_cast<int>(info.compression_method);
         e.flags = static_cast<unsigned>(info.flag);

@@ -93,6 +93,10 @@ public:
     void ExtractTo(int index, const QString &target, bool withPaths);
     // Closes the archive; returns the status.
     int Close();
+    // Whether the archive is in the zip64 form (its end records, or a directory record that
+    // leaves its sizes to a zip64 field): the reader does not take such archives apart
+    // reliably, so a refusal of one is said to be of its form, not of damage.
+    bool Zip64Form() const { return zip64_; }
 
     int status() const { return status_; }
 
@@ -112,6 +116,7 @@ private:
     std::vector<Position> positions_;
     uint64_t archiveSize_ = 0;
     int status_ = ZipOk;
+    bool zip64_ = false;
 };
 
 } // namespace tamrie

@@ -175,6 +175,10 @@ void TCommandPaletteWidget::HandleMouseMove(QPoint point)
 
 void TCommandPaletteWidget::HandleMouseDown(Qt::MouseButton button, QPoint point)
 {
+    // As every drag starter: none while a program runs (a drop would change the program the run
+    // reads).
+    if (RunFlags().RunActive)
+        return;
     TCommandPaletteState &palette = CommandPalette();
     const int index = PaletteCellAt(point);
     const TIconCode code = CellCode(index);

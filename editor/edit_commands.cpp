@@ -8,6 +8,7 @@
 #include "core/interfaces/editor_services.h"
 #include "core/interfaces/editor_state.h"
 #include "core/program_file.h"
+#include "core/run_flags.h"
 #include "core/text_table.h"
 #include "editor/editor_helpers.h"
 #include "editor/inplace_edit.h"
@@ -257,6 +258,12 @@ bool IndentSelectedRows(int32_t delta)
 bool EditCommandEnabled(TEditCommand command)
 {
     const TProgramViewState &view = ProgramViewState();
+    // A running program reads the buffer: nothing edits it until the run is over (the keys
+    // reach the view even while the menus are off).
+    const bool edits = command == TEditCommand::Undo || command == TEditCommand::Delete ||
+                       command == TEditCommand::IndentRows || command == TEditCommand::UnindentRows;
+    if (edits && RunFlags().RunActive)
+        return false;
     switch (command) {
     case TEditCommand::Undo:
         return CanUndoLastEdit();

@@ -21,7 +21,7 @@ namespace tamrie {
 namespace {
 
 constexpr int SearchAttributes = 55;
-// Folder trees deeper than this are not followed (links and damaged file systems loop).
+// Folder trees deeper than this are not followed (damaged file systems loop).
 constexpr int MaxTreeDepth = 64;
 
 ShortString Unquoted(const ShortString &text)
@@ -44,6 +44,10 @@ QString TreePath(const ShortString &path)
 }
 
 QString Join(const QString &folder, const QString &name) { return folder + "/" + name; }
+
+// A walk goes down into real folders only: a link to a folder may lead outside the tree (a
+// delete would empty a folder nobody named) or back into it (a walk without end).
+bool WalksInto(const QString &folder) { return DirectoryExists(folder) && !IsSymbolicLink(folder); }
 
 void FileError(int32_t number)
 {
@@ -79,7 +83,7 @@ int64_t SizeOf(const QString &path, bool withSubfolders, int32_t mask, int depth
         for (const TFoundEntry &e : ListFolder(path, "*", SearchAttributes)) {
             const QString child = Join(path, e.Name);
             if (e.Attributes & faDirectory) {
-                if (withSubfolders)
+                if (withSubfolders && WalksInto(child))
                     sum += SizeOf(child, true, mask, depth + 1, stoppable);
             } else {
                 sum += SizeOf(child, false, mask, depth + 1, stoppable);
@@ -110,10 +114,12 @@ int32_t CountEntries(const QString &path, bool withSubfolders, int what, int32_t
             const QString child = Join(path, e.Name);
             if (!(e.Attributes & faDirectory))
                 count += CountEntries(child, withSubfolders, what, mask, depth + 1, stoppable);
-            else if (withSubfolders)
+            else if (!withSubfolders)
+                count += (what & 2) ? 1 : 0;
+            else if (WalksInto(child))
                 count += CountEntries(child, true, what, mask, depth + 1, stoppable);
-            else if (what & 2)
-                count += 1;
+            else // a link to a folder counts as one folder, without what lies behind it
+                count += (what & 2) && AttributesMatch(e.Attributes, mask) ? 1 : 0;
         }
         return count;
     }
@@ -122,12 +128,28 @@ int32_t CountEntries(const QString &path, bool withSubfolders, int what, int32_t
     return (what & 1) && AttributesMatch(attributes, mask) ? 1 : 0;
 }
 
+// A link goes as a link: what it points to stays as it was. It is matched by what it points to
+// (a dangling one as a plain file); its own mode is never changed, as that would change the
+// mode of what it points to.
+void DeleteLink(const QString &path, int attributes, int32_t mask, bool noConfirm)
+{
+    if (!AttributesMatch(attributes < 0 ? faArchive : attributes, mask))
+        return;
+    if (!noConfirm && !ConfirmFileOperation(ToShortString(path), foDelete))
+        return;
+    DeleteFile(path);
+}
+
 void DeleteTreeAt(const QString &path, int32_t mask, bool noConfirm, int depth, bool stoppable)
 {
     StopCheck(stoppable);
     if (depth > MaxTreeDepth)
         return;
     const int attributes = GetFileAttributes(path);
+    if (IsSymbolicLink(path)) {
+        DeleteLink(path, attributes, mask, noConfirm);
+        return;
+    }
     if (attributes >= 0 && (attributes & faDirectory)) {
         for (const TFoundEntry &e : ListFolder(path, "*", SearchAttributes))
             DeleteTreeAt(Join(path, e.Name), mask, noConfirm, depth + 1, stoppable);
@@ -161,6 +183,24 @@ bool IsInside(const QString &path, const QString &folder)
     return a == b || a.startsWith(b + "/");
 }
 
+// The copy of a link is a link to the same place: the tree copied holds what the tree holds,
+// and a later walk over the copy is no more led outside than one over the tree. An entry already
+// there is replaced as a file copy replaces one; a folder there cannot be, as for a file.
+void CopyLinkAt(const QString &to, const QString &from, bool noConfirm)
+{
+    if (WalksInto(to)) {
+        FileError(-102);
+        return;
+    }
+    if (PathExists(to) || IsSymbolicLink(to)) {
+        if (!noConfirm && !ConfirmFileOperation(ToShortString(to), foOverwrite))
+            return;
+        DeleteFile(to);
+    }
+    if (!CopySymbolicLink(from, to))
+        FileError(-102);
+}
+
 void CopyTreeAt(const QString &target, const QString &source, int32_t mask, bool noConfirm, int depth,
                 bool stoppable)
 {
@@ -170,8 +210,16 @@ void CopyTreeAt(const QString &target, const QString &source, int32_t mask, bool
     const int attributes = GetFileAttributes(source);
     auto copyEntry = [&](const QString &folder, const TFoundEntry &e) {
         const QString from = Join(folder, e.Name);
-        if (e.Attributes & faDirectory) {
+        if (IsSymbolicLink(from)) {
+            if (AttributesMatch(e.Attributes, mask))
+                CopyLinkAt(Join(target, e.Name), from, noConfirm);
+        } else if (e.Attributes & faDirectory) {
             const QString to = Join(target, e.Name);
+            // A link already standing where the folder goes would take the copy elsewhere.
+            if (IsSymbolicLink(to)) {
+                FileError(-102);
+                return;
+            }
             if (AttributesMatch(e.Attributes, mask))
                 ForceDirectories(to);
             CopyTreeAt(to, from, mask, noConfirm, depth + 1, stoppable);

@@ -431,7 +431,7 @@ void MultiplyPointTerms(TPoint &p, TIconCode op, const TPoint &t)
     } else {
         // A term with a zero component divides by zero; so does a modulo by a component
         // whose whole part is 0.
-        bool zero = t.x * t.y == 0.0;
+        bool zero = t.x == 0.0 || t.y == 0.0;
         if (op == ModuloOp && !zero)
             zero = TruncSafe(t.x) == 0 || TruncSafe(t.y) == 0;
         if (zero) {

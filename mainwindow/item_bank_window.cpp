@@ -209,9 +209,23 @@ void TItemBankForm::Prepare(int tag, bool programTable, bool bankCommand)
     QApplication::restoreOverrideCursor();
 }
 
-int TItemBankForm::Choose(int tag, bool programTable, bool bankCommand)
+int TItemBankForm::Choose(int tag, bool programTable, bool bankCommand, const QString &finishHint)
 {
     Prepare(tag, programTable, bankCommand);
+    const QString ownTip = closeButton_->toolTip(), ownStatus = closeButton_->statusTip();
+    if (!finishHint.isEmpty()) {
+        closeButton_->setToolTip(ShortHint(finishHint));
+        closeButton_->setStatusTip(LongHint(finishHint));
+    }
+    struct PutBack {
+        QToolButton *button;
+        QString tip, status;
+        ~PutBack()
+        {
+            button->setToolTip(tip);
+            button->setStatusTip(status);
+        }
+    } putBack{closeButton_, ownTip, ownStatus};
     exec();
     return tag_;
 }

@@ -27,7 +27,9 @@ public:
     // tag it was closed with.
     // bankCommand: the bank button hands a bank command to the program editor; without it the
     // button only closes the window (the caller takes items alone).
-    int Choose(int tag, bool programTable, bool bankCommand = true);
+    // finishHint: the finish button's hint while the window shows (empty: its own), put back
+    // afterwards.
+    int Choose(int tag, bool programTable, bool bankCommand = true, const QString &finishHint = QString());
     // What Choose does before and after the modal loop, for callers that run it themselves.
     void Prepare(int tag, bool programTable, bool bankCommand = true);
     int Tag() const { return tag_; }
@@ -42,6 +44,7 @@ public:
     QLabel &StatusPanel() { return *status_; }
     QToolButton &BankButton() { return *bankButton_; }
     QToolButton &DrawButton() { return *drawButton_; }
+    QToolButton &FinishButton() { return *closeButton_; }
 
     // The page's mouse, in page pixels.
     void PageMouseMove(int x, int y);

@@ -19,6 +19,7 @@
 #include "core/run_flags.h"
 #include "paint/picture_editor_form.h"
 #include "core/program_file.h"
+#include "core/project_commands.h"
 #include "core/project_package.h"
 #include "core/scene_file.h"
 #include "core/settings.h"
@@ -319,10 +320,22 @@ void TMainForm::InitializeMainWindow(const QStringList &arguments, const TIniFil
     tamrie::InitProgramEditorState();
     // The shade patterns are read on first use (ShadeBitmaps).
     // 20.
-    // A program that cannot be read is a new program of that name; an unattended start says so,
-    // as nobody sees the empty program.
-    if (programMayOpen && !Document().ProgramName.empty() && !LoadProgram() && line.Unattended)
-        WriteStartMessage(ToQString(GetUiText(3138)).replace(QStringLiteral("%s"), FileNamePart(ToQString(ProgramFilePath()))));
+    // A program that cannot be read is a new program of that name, a file that is no program an
+    // empty program, one read in part an unnamed program (TellCutProgram): an unattended start
+    // says each, as nobody sees the program.
+    TProgramLoadNotes loadNotes;
+    if (programMayOpen && !Document().ProgramName.empty()) {
+        const QString name = FileNamePart(ToQString(ProgramFilePath()));
+        QString told;
+        if (!LoadProgram(&loadNotes))
+            told = ToQString(GetUiText(3138)).replace(QStringLiteral("%s"), name);
+        else if (loadNotes.NotAProgram)
+            told = ToQString(GetUiText(3175)).replace(QStringLiteral("%s"), name);
+        else
+            told = TellCutProgram(loadNotes);
+        if (line.Unattended && !told.isEmpty())
+            WriteStartMessage(told);
+    }
     SetBusyCursor(false);
     // 21.
     startedToRun_ = runAtStart_;
@@ -337,7 +350,7 @@ void TMainForm::InitializeMainWindow(const QStringList &arguments, const TIniFil
     EnableSceneDrawing();
     EditorServices().RepaintProgramView();
     RedrawScene();
-    SetProgramModified(false);
+    SetProgramModified(loadNotes.Cut());
     NamedIconBanks().KeepStartPictures = false;
     initialising_ = false;
 }

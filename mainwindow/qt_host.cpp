@@ -254,7 +254,7 @@ int TQtHost::ChooseItem(const TItemChooserRequest &request)
     int tag = 0;
     if (!request.KeepLastBank)
         tag = request.StartBank + 1 + (request.StartBank > 200 ? SpecialBanksFlag : 0);
-    const int chosen = ItemBankForm().Choose(tag, !request.SceneBanks);
+    const int chosen = ItemBankForm().Choose(tag, !request.SceneBanks, true, request.FinishHint);
     // A prepared bank command is the program editor's; other callers take items only.
     return chosen == PreparedDragTag ? NothingChosen : chosen;
 }

@@ -68,9 +68,11 @@ void RunProgram(const TRunProgramRequest &request)
     EnsureBankLoaded(ProgramTable, 100);
     RunProgramCalls().HideToolWindows();
 
+    // A run switches the character's sounds off at its start, and the Conjuring page has them
+    // again after it as the sound-effects option says (left off, the option would be on and the
+    // page silent for the rest of the session).
+    TamSounds().SoundsOn = false;
     form.ExecuteRun();
-    // A run switches the character's sounds off; the Conjuring page has them again as the
-    // sound-effects option says.
     TamSounds().SoundsOn = Settings().TamrieSounds;
 
     EditorServices().SetRunMenuState(true);

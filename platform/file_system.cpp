@@ -483,6 +483,71 @@ bool WriteFileReplacing(const QString &stored, std::string_view bytes, QString *
     return true;
 }
 
+bool IsSymbolicLink(const QString &stored)
+{
+    struct stat st;
+    return ::lstat(Native(ResolvePath(stored)).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool CopySymbolicLink(const QString &fromStored, const QString &toStored)
+{
+    const QByteArray from = Native(ResolvePath(fromStored));
+    std::vector<char> target(4096);
+    for (;;) {
+        const ssize_t n = ::readlink(from.constData(), target.data(), target.size());
+        if (n < 0)
+            return false;
+        if (static_cast<size_t>(n) < target.size()) {
+            target[static_cast<size_t>(n)] = 0;
+            break;
+        }
+        if (target.size() >= (size_t(1) << 20))
+            return false;
+        target.resize(target.size() * 2);
+    }
+    return ::symlink(target.data(), Native(ResolvePath(toStored)).constData()) == 0;
+}
+
+bool NoLinkBelow(const QString &folder, const QString &path)
+{
+    QString root = folder;
+    while (root.size() > 1 && root.endsWith('/'))
+        root.chop(1);
+    if (!path.startsWith(root == "/" ? root : root + "/"))
+        return false;
+    const QStringList steps = path.mid(root.size()).split('/', Qt::SkipEmptyParts);
+    int fd = ::open(Native(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT; // nothing below a missing folder exists yet
+    bool clear = true;
+    for (qsizetype i = 0; i < steps.size() && clear; ++i) {
+        const QByteArray step = Native(steps[i]);
+        if (step == "." || step == "..") {
+            clear = false;
+            break;
+        }
+        if (i + 1 == steps.size()) {
+            struct stat st;
+            if (::fstatat(fd, step.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+                clear = !S_ISLNK(st.st_mode);
+            else
+                clear = errno == ENOENT;
+            break;
+        }
+        const int next = ::openat(fd, step.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) {
+            // ENOENT: the rest is made later; ELOOP: a link; ENOTDIR: a file where a folder goes
+            // (the write fails there by itself, but no further step can be looked at).
+            clear = errno == ENOENT;
+            break;
+        }
+        ::close(fd);
+        fd = next;
+    }
+    ::close(fd);
+    return clear;
+}
+
 bool DeleteFile(const QString &stored)
 {
     const QString path = ResolvePath(stored);

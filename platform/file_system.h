@@ -116,6 +116,19 @@ bool ReadFileBytes(const QString &stored, std::string &out, QString *error = nul
 // (see GetFileAttributes) is refused, as Windows refuses it. The folder must exist.
 bool WriteFileReplacing(const QString &stored, std::string_view bytes, QString *error = nullptr);
 
+// Whether the entry itself is a symbolic link (it is not followed; a dangling link is one too).
+// Walks over folder trees ask this before they go down into a folder: a link leads anywhere.
+bool IsSymbolicLink(const QString &stored);
+// Makes toStored a link holding what the link fromStored holds (a copy of the link, not of what
+// it points to). False when fromStored is no link or toStored cannot be made; an existing
+// toStored is never replaced.
+bool CopySymbolicLink(const QString &fromStored, const QString &toStored);
+// Whether the native path below the native folder reaches its last step without passing
+// through a symbolic link: every folder on the way is opened without following links, and the
+// last step, where it exists, is no link. Steps that do not exist yet pass (whatever is made
+// there later is a real folder or file). False also when path does not lie below folder.
+bool NoLinkBelow(const QString &folder, const QString &path);
+
 bool DeleteFile(const QString &stored);          // a file, not a folder; refused when read-only
 bool RemoveDirectory(const QString &stored);     // an empty folder
 bool RenameFile(const QString &fromStored, const QString &toStored); // fails when the target exists

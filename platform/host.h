@@ -89,6 +89,8 @@ struct TItemChooserRequest {
     // the Building page's scene instead of the program's.
     bool KeepLastBank = false;
     bool SceneBanks = false;
+    // The hint ("short|long") of the finish button while the window shows; empty: its own.
+    QString FinishHint;
 };
 
 // The value box of a running program.

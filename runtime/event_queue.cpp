@@ -8,6 +8,7 @@
 #include "core/key_constants.h"
 #include "core/interfaces/run_host.h"
 #include "core/run_flags.h"
+#include "core/ui_text.h"
 #include "interpreter/run_errors.h"
 #include "platform/codepage.h"
 #include "interpreter/blocks.h"
@@ -333,6 +334,7 @@ TIconCode ChooseItemDialog(bool advance)
     request.StartBank = bank;
     request.BankFileBase = ToQString(GetProgramBaseName());
     request.BankFolder = ToQString(Document().ProgramFolder);
+    request.FinishHint = ToQString(GetUiText(3021));
     SetRunPaused(true);
     int chosen = -1;
     try {

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <sys/resource.h>
 
+#include "core/program_file.h"
 #include "core/ui_text.h"
 #include "platform/codepage.h"
 #include "support/temp_dir.h"
@@ -36,6 +37,10 @@ struct Case {
     bool refused;
     // Start to end in the sanitizer build, with room for a loaded two-core machine.
     int seconds;
+    // The program runs, and the error file says that its tables were read in part (the
+    // package's entries are dated 1980-01-01, before the tables had their column byte, so the
+    // tables of a program written today are read in the old layout and end inside an entry).
+    bool tablesCut = false;
 };
 
 std::string CaseName(const ::testing::TestParamInfo<Case> &info)
@@ -91,7 +96,13 @@ TEST_P(StartUpReplay, StartsAndEndsByItselfAndSaysWhyNothingOpened)
     EXPECT_LT(elapsed, c.seconds * 1000);
     EXPECT_EQ(dir.read("stamp").size(), 23);
     const QStringList variables = QDir(proj).entryList({"P.V01"}, QDir::Files);
-    if (c.errorText == 0) {
+    if (c.tablesCut) {
+        TProgramLoadNotes cut;
+        cut.SectionCut = true;
+        EXPECT_EQ(DecodeCodePage(dir.read("err").toStdString()).toStdString(),
+                  ProgramCutText(cut, "P.TPR").toStdString());
+        EXPECT_EQ(variables.size(), 1) << "the program did not run";
+    } else if (c.errorText == 0) {
         EXPECT_EQ(dir.read("err"), QByteArray());
         EXPECT_EQ(variables.size(), 1) << "the program did not run";
     } else {
@@ -107,7 +118,7 @@ TEST_P(StartUpReplay, StartsAndEndsByItselfAndSaysWhyNothingOpened)
 }
 
 INSTANTIATE_TEST_SUITE_P(KeptStarts, StartUpReplay,
-                         ::testing::Values(Case{"Z01_MANY8000.zip", 0, false, 60},
+                         ::testing::Values(Case{"Z01_MANY8000.zip", 0, false, 60, true},
                                            Case{"Z02_BOMB_OVERLAP.zip", 3134, true, 30},
                                            Case{"Z03_BOMB_1G.zip", 3135, true, 30},
                                            Case{"Z04_NOPROGRAM.zip", 327, false, 30},

@@ -191,6 +191,32 @@ TEST_F(ItemBankWindow, TheRunsItemChooserGetsTheWindowsChoice)
     EXPECT_EQ(host.ChooseItem(request), NothingChosen);
 }
 
+TEST_F(ItemBankWindow, TheRunsChooserShowsItsOwnFinishHint_AndTheWindowsComesBackAfter)
+{
+    TQtHost host;
+    TItemChooserRequest request;
+    request.FinishHint = ToQString(GetUiText(3021));
+    const QString own = ToQString(GetUiText(1743));
+    QString shownTip, shownStatus, shownLine;
+    QTimer::singleShot(0, [&] {
+        TItemBankForm &form = ItemBankForm();
+        shownTip = form.FinishButton().toolTip();
+        shownStatus = form.FinishButton().statusTip();
+        // The pointer over the button: the status line shows the long hint.
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(form.FinishButton().mapToGlobal(QPoint(5, 5))));
+        QCoreApplication::sendEvent(&form.FinishButton(), &enter);
+        shownLine = form.StatusPanel().text();
+        tamrie::test::KeepGrab(form, QStringLiteral("tamrie_item_bank_run_finish_hint.png"));
+        QTest::mouseClick(&form.FinishButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(host.ChooseItem(request), NothingChosen) << "the finish button chose the empty cell";
+    EXPECT_EQ(shownTip, QStringLiteral("Zakończ (Wybierz puste pole)"));
+    EXPECT_EQ(shownStatus, QStringLiteral("Wybranie pustego pola"));
+    EXPECT_EQ(shownLine, shownStatus);
+    EXPECT_EQ(ItemBankForm().FinishButton().toolTip(), ShortHint(own));
+    EXPECT_EQ(ItemBankForm().FinishButton().statusTip(), LongHint(own));
+}
+
 TEST_F(ItemBankWindow, Grab)
 {
     TItemBankForm form;

@@ -1,7 +1,9 @@
 // The main window's start of a run: what it settles before the run and what it puts back after
-// it (a pending in-place edit ended, the fast-forward limit, exactly the banks the run rewrote).
+// it (a pending in-place edit ended, the fast-forward limit, exactly the banks the run rewrote,
+// the character's sounds).
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "core/bank_file.h"
@@ -19,7 +21,9 @@
 #include "interpreter/token_reader.h"
 #include "mainwindow/run_program.h"
 #include "platform/codepage.h"
+#include "platform/host.h"
 #include "platform/palette.h"
+#include "runtime/media_sounds.h"
 #include "support/fake_clock.h"
 #include "support/program_builder.h"
 #include "support/temp_dir.h"
@@ -120,6 +124,39 @@ TEST_F(RunProgramStart, TheSceneComesBackFromItsFile_WithCellsThatNameNoItemEmpt
     RunProgram();
     for (size_t i = 0; i < std::size(cells); ++i)
         EXPECT_EQ(SceneState().SceneRecord.cells[i], cells[i].Shown) << cells[i].Stored;
+}
+
+// Answers the run's file question, noting whether the character's sounds were on as it came.
+class SoundsWatchingHost : public TUnattendedHost {
+public:
+    TMsgAnswer Message(const TMessageRequest &) override
+    {
+        soundsWhenAsked.push_back(TamSounds().SoundsOn);
+        return TMsgAnswer::No;
+    }
+    std::vector<bool> soundsWhenAsked;
+};
+
+// The character's sounds: off while the program runs (whatever the option says), and as the
+// sound-effects option says once the run is over.
+TEST_F(RunProgramStart, TheCharacterSoundsAreOffDuringTheRun_AndAsTheOptionSaysAfterIt)
+{
+    TCurrent<TSettings>::Scoped settings;
+    TCurrent<tTamSounds>::Scoped sounds;
+    SoundsWatchingHost host;
+    TScopedHost hostInstalled{host};
+    QDir(dir.path()).mkpath("x");
+    // - folder "x": the run asks before it deletes the folder.
+    ProgramBuilder().add(Folders).add(MinusOp).literal("\"x").add(EndOfLine).install();
+    for (const bool option : {true, false}) {
+        host.soundsWhenAsked.clear();
+        Settings().TamrieSounds = option;
+        TamSounds().SoundsOn = true;
+        RunProgram();
+        EXPECT_EQ(host.soundsWhenAsked, std::vector<bool>{false}) << "option " << option;
+        EXPECT_EQ(TamSounds().SoundsOn, option);
+        EXPECT_TRUE(QDir(dir.path() + "/x").exists()) << "the question was answered No";
+    }
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/run_flags.h"
+#include "core/ui_text.h"
+#include "platform/codepage.h"
 #include "runtime/program_timers.h"
 #include "support/fake_clock.h"
 #include "support/fake_run_host.h"
@@ -316,6 +318,7 @@ TEST_F(EventArguments, ChooseItemDialog_AsksWithTheRunPaused)
     EXPECT_EQ(ChooseItemDialog(false), 3007);
     ASSERT_EQ(host.asked().size(), 1u);
     EXPECT_EQ(host.asked()[0].item.StartBank, 3);
+    EXPECT_EQ(host.asked()[0].item.FinishHint, ToQString(GetUiText(3021))) << "the finish button's hint of a run";
     EXPECT_EQ(window.calls, (std::vector<std::string>{"SetPauseButton(true)", "SetPauseButton(false)",
                                                       "ReleaseMouseButtons()"}));
     RunFlags().UnattendedMode = true;
