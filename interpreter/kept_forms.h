@@ -70,20 +70,10 @@ struct TKeptForms {
 
 inline TKeptForms &KeptForms() { return Current<TKeptForms>(); }
 
-// KeptEntryAt past its common case: the table made (anew when the program's revision is not the
-// one it was made for) or found missing.
+// The entry of the table for the statement at pos past KeptFormAt's common case: the table made
+// (anew when the program's revision is not the one it was made for) or found missing. Null where
+// there is no table (no memory, a position outside the program) or the kind is off.
 uint32_t *KeptEntryAtSlow(int32_t pos, TKeptKind kind);
-
-// The entry of the table for the statement at pos of the program as it stands now: null where
-// there is no table (no memory, a position outside the program) or the kind is off. Every
-// statement a kept form may stand for asks here first, so the common case is inline.
-inline uint32_t *KeptEntryAt(TKeptForms &forms, int32_t pos, TKeptKind kind)
-{
-    if (static_cast<uint32_t>(pos) < forms.entryCount && forms.revision == Document().ProgramRevision &&
-        forms.on[static_cast<size_t>(kind)]) [[likely]]
-        return forms.entries + pos;
-    return KeptEntryAtSlow(pos, kind);
-}
 
 // The kind a table entry holds, and its form's index. The kind is stored plus one, so that neither
 // an entry not tried (0) nor NotKept reads as a kind.
@@ -118,10 +108,33 @@ template <class T, class Keep>
 [[gnu::always_inline]] inline const T *KeptFormAt(TKeptForms &forms, std::vector<T> &list, int32_t pos,
                                                   TKeptKind kind, Keep keep)
 {
-    uint32_t *entry = KeptEntryAt(forms, pos, kind);
-    if (!entry)
-        return nullptr;
-    // A form of another kind and NotKept (whose kind is no kind) both go the general way.
+    // Every statement a kept form may stand for asks here first, so the common cases are inline.
+    uint32_t *entry = nullptr;
+    if (static_cast<uint32_t>(pos) < forms.entryCount) [[likely]] {
+        const uint32_t found = forms.entries[pos];
+        // Asked only where a form is to be run or made, so that NotKept costs no more than its load.
+        const auto current = [&] {
+            return forms.revision == Document().ProgramRevision && forms.on[static_cast<size_t>(kind)];
+        };
+        if (KeptEntryKind(found) == kind) [[likely]] {
+            if (current()) [[likely]]
+                return &list[KeptEntryIndex(found)];
+        } else if (found != 0) {
+            // NotKept (whose kind is no kind) and a form of another kind both go the general way,
+            // which is right for any revision of the program and with any kind off: they need no
+            // further asking.
+            return nullptr;
+        } else if (current()) {
+            entry = forms.entries + pos;
+        }
+    }
+    if (!entry) {
+        entry = KeptEntryAtSlow(pos, kind);
+        if (!entry)
+            return nullptr;
+        if (KeptEntryKind(*entry) == kind)
+            return &list[KeptEntryIndex(*entry)];
+    }
     if (KeptEntryKind(*entry) != kind) [[unlikely]] {
         if (*entry != 0)
             return nullptr;
