@@ -103,6 +103,7 @@ public:
     // toolbar, which the help window never covers.
     void SetMainWindow(QWidget *window, std::function<int()> keepClearBottom);
     QWidget *MainWindow() const { return mainWindow_; }
+    const std::function<int()> &KeepClearBottom() const { return keepClearBottom_; }
     const QString &HelpFile() const { return helpFile_; }
 
     // helpFile empty: the application's help file; "file::/topic#anchor" names a topic. Returns

@@ -14,6 +14,7 @@
 #include "core/bank_slots.h"
 #include "core/command_banks.h"
 #include "core/di_bitmap.h"
+#include "core/help_window.h"
 #include "core/interfaces/editor_state.h"
 #include "core/interfaces/main_window_services.h"
 #include "core/interfaces/media_device.h"
@@ -254,6 +255,11 @@ std::vector<THookRow> HookTable()
              return false;
          },
          "a command that shows the find-sequence window"},
+        // The help window stands beside the main window and never over its toolbar.
+        {"MainWindow", "THelpBinding", "TMainForm's start-up, step 12",
+         [](TMainForm &f) { return HelpBinding().MainWindow() == &f; }},
+        {"KeepClearBottom", "THelpBinding", "TMainForm's start-up, step 12",
+         [](TMainForm &) { return Set(HelpBinding().KeepClearBottom()); }},
         // The resource table, made on first use.
         {"OnCommandMenu", "TResourceTableForm", "TMainForm::ResourceTableDialog, when the table is made",
          [](TMainForm &f) { return Set(f.ResourceTableDialog().OnCommandMenu); }},
