@@ -63,7 +63,12 @@ struct TKeptForms {
     std::vector<TLoopHeadForm> heads;
     std::vector<TKeptAssignmentForm> assignments;
     std::vector<TKeptIf> ifs;
-    std::array<bool, KeptKindCount> on{true, true, true, true, true, true};
+    // Every kind on unless a test turns it off.
+    std::array<bool, KeptKindCount> on = [] {
+        std::array<bool, KeptKindCount> all{};
+        all.fill(true);
+        return all;
+    }();
     // Rounds carried out from a kept form, by kind (for the tests and the benchmark).
     std::array<uint64_t, KeptKindCount> rounds{};
 };
