@@ -44,6 +44,11 @@ struct TKeptIf {
 struct TKeptAssignmentForm {
     TKeptAssignment head;
     TFastCacheEntry value;
+    // The variable told apart once: a helper's local or a global, a real or a whole number, and
+    // its cell's index in the block.
+    bool local = false;
+    bool real = false;
+    uint16_t cell = 0;
 };
 
 struct TKeptForms {
@@ -151,6 +156,13 @@ template <class T, class Keep>
             return nullptr;
     }
     return &list[KeptEntryIndex(*entry)];
+}
+
+// Whether the table holds a form of the kind for the statement at pos, which the step may then
+// carry out without the dispatch; the form's own lookup asks the rest (revision, switch).
+inline bool KeptFormOfKindAt(const TKeptForms &forms, int32_t pos, TKeptKind kind)
+{
+    return static_cast<uint32_t>(pos) < forms.entryCount && KeptEntryKind(forms.entries[pos]) == kind;
 }
 
 // Every form dropped, the memory given back (the program is restored; the run's end).

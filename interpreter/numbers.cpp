@@ -209,7 +209,7 @@ void FastBinarySlow(TEvaluationErrors &errors, TIconCode op, double a, TValueKin
 
 // The common case of FastBinarySlow inline: sums, differences, products and comparisons of
 // two whole numbers whose result a double holds exactly, which need none of its fault rules.
-inline void FastBinary(TEvaluationErrors &errors, TIconCode op, double a, TValueKind ka, double b, TValueKind kb,
+[[gnu::always_inline]] inline void FastBinary(TEvaluationErrors &errors, TIconCode op, double a, TValueKind ka, double b, TValueKind kb,
                        double &value, TValueKind &kind)
 {
     if (ka == KindInteger && kb == KindInteger) {
@@ -425,27 +425,52 @@ inline bool CachedWordsAgree(const TFastCacheEntry &e, const TTokenReaderState &
 }
 
 
-// The value of a cached reading of one operand, or of two with their operator; false when a
-// block it reads is gone.
+// The value of a cached reading of one operand, of two with their operator, or of three with two
+// operators (either bracketing), computed in the order of its steps as the walk computes them;
+// false when a block it reads is gone.
 inline bool CachedShapeValue(const TFastCacheEntry &e, bool scan, double &value, TValueKind &kind)
 {
     TVariableBlock *const globals = GlobalVariables();
-    const TFastCacheStep &first = e.rpn[0];
-    double a = first.value;
-    TValueKind ka = KindInteger;
-    if (first.what != 0 && !CachedVariable(first, first.local ? CurrentLocals() : globals, a, ka))
-        return false;
-    if (e.shape == 2) {
-        const TFastCacheStep &second = e.rpn[1];
-        double b = second.value;
-        TValueKind kb = KindInteger;
-        if (second.what != 0 && !CachedVariable(second, second.local ? CurrentLocals() : globals, b, kb))
-            return false;
+    const auto operand = [&](const TFastCacheStep &step, double &v, TValueKind &k) __attribute__((always_inline)) {
+        v = step.value;
+        k = KindInteger;
+        return step.what == 0 || CachedVariable(step, step.local ? CurrentLocals() : globals, v, k);
+    };
+    const auto binary = [&](TIconCode op, double &a, TValueKind &ka, double b, TValueKind kb) __attribute__((always_inline)) {
         if (scan) {
             a = 0;
             ka = KindNone;
         } else {
-            FastBinary(EvaluationErrors(), e.rpn[2].op, a, ka, b, kb, a, ka);
+            FastBinary(EvaluationErrors(), op, a, ka, b, kb, a, ka);
+        }
+    };
+    double a = 0;
+    TValueKind ka = KindInteger;
+    if (!operand(e.rpn[0], a, ka))
+        return false;
+    if (e.shape >= 2) {
+        double b = 0;
+        TValueKind kb = KindInteger;
+        if (!operand(e.rpn[1], b, kb))
+            return false;
+        if (e.shape == 2) {
+            binary(e.rpn[2].op, a, ka, b, kb);
+        } else if (e.shape == 3) {
+            // (a op b) op c
+            binary(e.rpn[2].op, a, ka, b, kb);
+            double c = 0;
+            TValueKind kc = KindInteger;
+            if (!operand(e.rpn[3], c, kc))
+                return false;
+            binary(e.rpn[4].op, a, ka, c, kc);
+        } else {
+            // a op (b op c)
+            double c = 0;
+            TValueKind kc = KindInteger;
+            if (!operand(e.rpn[2], c, kc))
+                return false;
+            binary(e.rpn[3].op, b, kb, c, kc);
+            binary(e.rpn[4].op, a, ka, b, kb);
         }
     }
     value = a;
@@ -668,9 +693,13 @@ bool ReadFastExpression(double &value, TValueKind &kind, bool stopAtOperand, boo
                 entry.lastOperand = numbers.NumberStartPos;
                 entry.hasArray = recorded.hasArray;
                 const auto operand = [&](int i) { return recorded.rpn[static_cast<size_t>(i)].what <= 2; };
-                entry.shape = recorded.steps == 1 && operand(0)                                             ? 1
-                              : recorded.steps == 3 && operand(0) && operand(1) && recorded.rpn[2].what == 3 ? 2
-                                                                                                           : 0;
+                const auto op = [&](int i) { return recorded.rpn[static_cast<size_t>(i)].what == 3; };
+                const bool three = recorded.steps == 5 && operand(0) && operand(1) && op(4);
+                entry.shape = recorded.steps == 1 && operand(0)                               ? 1
+                              : recorded.steps == 3 && operand(0) && operand(1) && op(2)      ? 2
+                              : three && op(2) && operand(3)                                   ? 3
+                              : three && operand(2) && op(3)                                   ? 4
+                                                                                               : 0;
                 entry.plain = true;
                 for (int i = 0; i < entry.words; ++i) {
                     const TIconCode word = FastWord(program, start + i, end);

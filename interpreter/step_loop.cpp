@@ -18,12 +18,14 @@
 #include "interpreter/run_state.h"
 #include "interpreter/statement_routines.h"
 #include "interpreter/input_caret.h"
+#include "interpreter/kept_forms.h"
 #include "interpreter/token_reader.h"
 #include "interpreter/waits.h"
 #include "platform/clock.h"
 #include "runtime/event_queue.h"
 #include "interpreter/error_handler.h"
 #include "runtime/argument_readers.h"
+#include "runtime/assignment.h"
 #include "runtime/watch_panel.h"
 
 namespace tamrie {
@@ -51,6 +53,7 @@ struct TSliceStates {
     const TAnimatedItemState &animation = AnimatedItemState();
     const TRunFlags &flags = RunFlags();
     const uint16_t &awaited = InputWaitSet();
+    const TKeptForms &kept = KeptForms();
 };
 
 // End of the range: a helper returns, or the program ends.
@@ -144,6 +147,19 @@ TStepOutcome FetchAndRun(const TSliceStates &states)
         return TStepOutcome::Done;
     }
     ctx.StatementStart = r.RunPos - (ctx.InfinityAs00 ? 2 : 1);
+    // Outside a switch and a repeated single statement's countdown, as for the line end, a block
+    // end and a statement carried out from its kept form go straight to their routines, past the
+    // dispatch chain, which would come to the same routine.
+    if (s.StatementRepeatState == 0 && s.InSwitch == 0 && s.DispatchShortcuts) {
+        if (s.CurrentCommand == BlockClose) {
+            EndRepeatBlock(ctx.StatementStart);
+            return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
+        }
+        if (KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::Assignment) && RunKeptAssignmentStatement()) {
+            s.CurrentCommand = NoCommand;
+            return TStepOutcome::Done;
+        }
+    }
     DispatchStatement(ctx, false);
     return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
 }

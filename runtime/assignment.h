@@ -53,6 +53,10 @@ int ReadAssignmentOperator();
 // and a number), carried out; false, with nothing moved and nothing done, when the general path
 // must read it. The word at RunPos need not be current.
 bool ExecutePlainAssignment();
+// The statement whose first word the step has just fetched (RunPos behind it), carried out from
+// its kept plain assignment as the dispatch would carry it out; false, with nothing moved and
+// nothing done, where the dispatch must. Asked only when the table holds a kept assignment there.
+bool RunKeptAssignmentStatement();
 // The assignment operator behind a plain numeric variable at pos: its TAssignOperator and how
 // many words it takes, or -1 when the words there are not one (the general path decides what
 // they are).

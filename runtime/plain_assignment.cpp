@@ -443,6 +443,15 @@ int PlainAssignmentOperator(int32_t pos, int &words)
 
 namespace {
 
+// The variable of a kept form told apart once.
+void KeepVariable(TKeptAssignmentForm &kept, TIconCode variable)
+{
+    const int bank = BankOf(variable);
+    kept.local = IsLocalBank(bank);
+    kept.real = bank == 206 || bank == 207;
+    kept.cell = static_cast<uint16_t>(SlotOf(variable) - 1);
+}
+
 // Keeps the plain assignment at pos as its words and the value's reading show it: 1 kept, 0 its
 // value not read yet (the next reading may keep it), -1 words of no plain assignment the short
 // path carries out alone.
@@ -465,6 +474,7 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
             form.end = valuePos;
             form.variable = program[pos];
             form.op = static_cast<int16_t>(op);
+            KeepVariable(kept, form.variable);
             return 1;
         }
     }
@@ -478,6 +488,7 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
     form.end = kept.value.pos + kept.value.words - 1;
     form.variable = program[pos];
     form.op = static_cast<int16_t>(op);
+    KeepVariable(kept, form.variable);
     return 1;
 }
 
@@ -489,13 +500,12 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
                                                  bool refresh)
 {
     const TKeptAssignment &kept = form.head;
-    TNumberState &numbers = NumberState();
     double v = 1.0;
     if (kept.valuePos >= 0) {
         TValueKind valueKind = KindInteger;
         if (!KeptReadingsComputable() || !ComputeKeptExpression(form.value, v, valueKind))
             return false;
-        numbers.NumberStartPos = form.value.lastOperand;
+        NumberState().NumberStartPos = form.value.lastOperand;
     } else if (!Effects()) {
         return false;
     }
@@ -503,14 +513,11 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
     RunValueBuffer().kind.clear();
     SwitchValueState().ComparisonFormat = 'r';
     const int32_t end = kept.end;
-    const TIconCode variable = kept.variable;
-    const int16_t op = kept.op;
-    const int bank = BankOf(variable);
     TTokenReaderState &r = TokenReaderState();
     r.RunItemsLeft -= end - pos;
     r.RunPos = end;
     FetchToken();
-    StorePlainNumber(VariableSlotAddress(block, bank, SlotOf(variable)), bank == 206 || bank == 207, v, op);
+    StorePlainNumber(NumericCellAddress(block, form.real, form.cell), form.real, v, kept.op);
     if (refresh)
         RefreshWatchPanelNow();
     return true;
@@ -527,8 +534,7 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
                                                         [pos](TKeptAssignmentForm &made) { return KeepAssignment(pos, made); });
     if (!form)
         return false;
-    const int bank = BankOf(form->head.variable);
-    TVariableBlock *block = IsLocalBank(bank) ? CurrentLocals() : GlobalVariables();
+    TVariableBlock *block = form->local ? CurrentLocals() : GlobalVariables();
     return block && StoreKeptForm(forms, *form, TKeptKind::Assignment, *block, pos, true);
 }
 
@@ -550,6 +556,7 @@ int KeepParameter(int32_t pos, TKeptAssignmentForm &kept)
     kept.head.end = kept.value.pos + kept.value.words - 1;
     kept.head.variable = program[pos];
     kept.head.op = OpAssign;
+    KeepVariable(kept, kept.head.variable);
     return 1;
 }
 
@@ -584,6 +591,19 @@ bool ExecutePlainAssignment()
                          opIcon == IncreaseOp || opIcon == DecreaseOp, !arrayFirst))
         return LeaveTo(pos, left);
     return true;
+}
+
+bool RunKeptAssignmentStatement()
+{
+    // As the variable statement of the dispatch reads it: from the variable's own word.
+    TTokenReaderState &r = TokenReaderState();
+    --r.RunPos;
+    ++r.RunItemsLeft;
+    if (RunKeptAssignment())
+        return true;
+    ++r.RunPos;
+    --r.RunItemsLeft;
+    return false;
 }
 
 bool BindPlainParameter(TVariableBlock &locals)

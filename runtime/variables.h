@@ -337,6 +337,18 @@ inline void *VariableSlotAddress(TVariableBlock &block, int bank, int slot)
     }
 }
 
+// The cell of a plain numeric slot (index = slot - 1, below VariableSlots) marked as written, as
+// VariableSlotAddress gives it, for a caller that has told the kind and the slot apart before.
+inline void *NumericCellAddress(TVariableBlock &block, bool real, size_t index)
+{
+    if (real) {
+        block.realMarks.mark(index);
+        return &block.reals[index];
+    }
+    block.intMarks.mark(index);
+    return &block.ints[index];
+}
+
 // Indexed lists (slots 120, 148, 150) of a block for a type.
 TIndexedElement FindIndexedElement(TVariableBlock &block, uint8_t type, int slot, int32_t index);
 bool HasIndexedElement(TVariableBlock &block, uint8_t type, int slot, int32_t index);
