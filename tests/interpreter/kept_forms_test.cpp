@@ -719,10 +719,15 @@ TEST_F(KeptForms_, TheDamagedProgramsOfTheTestsGoAsTheGeneralPathGoes)
         const QByteArray bytes = file.readAll();
         const std::string content(bytes.constData(), static_cast<size_t>(bytes.size()));
         const QDateTime date = QDateTime(QDate(2024, 1, 1), QTime(0, 0));
+        // A program's data file, where it has one, is D.DAT beside it.
+        const QString data = fixtures.filePath(name.chopped(4) + QStringLiteral(".D.DAT"));
         Compare(name.toStdString(),
                 [&] {
                     Document().ResourceTable.clear();
                     LoadProgramBytes(content, date);
+                    const QString copy = ToQString(Document().ProgramFolder) + QStringLiteral("D.DAT");
+                    if (QFile::exists(data) && QFile::copy(data, copy))
+                        QFile(copy).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
                 },
                 {{10, false, 3, -1, 200}, {10, true, 3, -1, 200}, {5, false, 3, -1, 120}});
     }
