@@ -740,14 +740,17 @@ TEST_F(KeptForms_, RandomProgramsGoAsTheGeneralPathGoes)
         const ProgramBuilder program =
             ProgramBuilder().add(maker.program(), test::LiteralMarker, test::LiteralMarkerText);
         const test::TFileSetup files = maker.fileSetup();
-        const TRunWay way = {round % 4 == 3 ? 5 : 10, round % 2 == 1, 3, -1, 120};
+        std::vector<TRunWay> ways = {{round % 4 == 3 ? 5 : 10, round % 2 == 1, 3, -1, 120}};
+        // Some also stopped by Esc, with the files as the stop leaves them.
+        if (round % 8 == 5)
+            ways.push_back({10, false, 3, 7, 120});
         Compare("random program " + std::to_string(round),
                 [&] {
                     Document().ResourceTable.clear();
                     files.install(Document().ResourceTable, ToQString(Document().ProgramFolder));
                     program.install();
                 },
-                {way});
+                ways);
     }
 }
 
