@@ -1,5 +1,6 @@
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -96,6 +97,9 @@ std::string EncodeCodePage(const QString &text, CodePage cp)
 
 std::string Utf8ToCp1250(std::string_view utf8)
 {
+    // Plain ASCII is the same bytes in both (most of the program's own texts are).
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(utf8);
     return EncodeCodePage(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
