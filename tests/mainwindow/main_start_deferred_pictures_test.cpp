@@ -1,8 +1,11 @@
-// The key and value-icon banks' sheets (program slots 201..210) at the start of the main window
-// main.cpp builds: each is read the first time something draws from it, so a program that
-// shows none of its icons reads none, and what is drawn is the sheet as the resources hold it.
+// Pictures the main window main.cpp builds makes when they are first drawn: the key and
+// value-icon banks' sheets (program slots 201..210), each read the first time something draws
+// from it, so a program that shows none of its icons reads none, and what is drawn is the sheet
+// as the resources hold it; and the move-scene buttons' captioned pictures, made when their
+// page is first shown.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <initializer_list>
@@ -16,6 +19,8 @@
 #include "core/program_file.h"
 #include "mainwindow/application_start.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/main_pages_widget.h"
+#include "mainwindow/raster_image_widget.h"
 #include "platform/codepage.h"
 #include "support/programming_page_states.h"
 
@@ -23,7 +28,7 @@ using namespace tamrie;
 
 namespace {
 
-class StartSheets : public ::testing::Test, protected test::TProgrammingPageStates {
+class DeferredPictures : public ::testing::Test, protected test::TProgrammingPageStates {
 protected:
     QString writeProgram(const char *name, std::initializer_list<int32_t> words)
     {
@@ -48,7 +53,7 @@ protected:
     static bool Read(int bank) { return ProgramBanks()[static_cast<size_t>(bank)].Sheet.Read; }
 };
 
-TEST_F(StartSheets, AnEmptyProgramsStart_ReadsNoKeyOrValueIconSheet)
+TEST_F(DeferredPictures, AnEmptyProgramsStart_ReadsNoKeyOrValueIconSheet)
 {
     TApplicationStart start({writeProgram("PUSTY", {})});
     TMainForm &form = *start.MainForm();
@@ -68,7 +73,7 @@ TEST_F(StartSheets, AnEmptyProgramsStart_ReadsNoKeyOrValueIconSheet)
 // sheets, once, and each slot then holds the sheet a start made before reading on demand: the
 // key bank's own sheet, a variable bank's full sheet, a constant bank's sheet in the command
 // colour (the default here).
-TEST_F(StartSheets, TheProgramViewsFirstPainting_ReadsTheSheetsOfItsIconsOnce)
+TEST_F(DeferredPictures, TheProgramViewsFirstPainting_ReadsTheSheetsOfItsIconsOnce)
 {
     struct Case {
         int32_t code;
@@ -95,6 +100,27 @@ TEST_F(StartSheets, TheProgramViewsFirstPainting_ReadsTheSheetsOfItsIconsOnce)
         EXPECT_FALSE(Read(bank)) << bank;
     Paint(form);
     EXPECT_EQ(DeferredCommandSheetReads(), std::size(cases)) << "a sheet is read once";
+}
+
+// The move-scene buttons sit on the Building and Conjuring pages: a start on the Programming
+// page makes neither picture (nor measures text in the caption's font); the page's first
+// showing makes its button's picture, once.
+TEST_F(DeferredPictures, MoveSceneButtons_MakeTheirCaptionedPictureWhenTheirPageIsFirstShown)
+{
+    TApplicationStart start({writeProgram("PUSTY", {})});
+    TMainForm &form = *start.MainForm();
+    const uint64_t before = CaptionGlyphsMade();
+    Paint(form);
+    ASSERT_EQ(form.Page(), ProgrammingPage);
+    EXPECT_EQ(CaptionGlyphsMade(), before);
+    const std::vector<QAbstractButton *> buttons = form.PageWidget(BuildingPage).Buttons(TMainCommand::MoveSceneToProgram);
+    ASSERT_FALSE(buttons.empty());
+    EXPECT_FALSE(buttons[0]->icon().isNull());
+    ASSERT_TRUE(form.ChangePage(BuildingPage));
+    Paint(form);
+    EXPECT_EQ(CaptionGlyphsMade(), before + 1);
+    Paint(form);
+    EXPECT_EQ(CaptionGlyphsMade(), before + 1) << "a picture is made once";
 }
 
 } // namespace
