@@ -37,6 +37,8 @@ struct TKeptIf {
     int32_t skipNumberStart = 0;
     int32_t skipDepth = 0;
     TFastCacheEntry condition;
+    // The condition flat, where its reading is a chain of operands and operators.
+    TKeptChain chain;
 };
 
 // A plain assignment as TKeptAssignment records it, with its value's reading kept beside it; so is

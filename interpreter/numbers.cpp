@@ -803,6 +803,116 @@ bool ComputeKeptReading(const TFastCacheEntry &entry, double &value, TValueKind 
     return computed && kind != KindBad;
 }
 
+namespace {
+
+// The operators a chain computes with code of their own, the commonest first.
+constexpr TIconCode ChainCases[] = {PlusOp, MinusOp, TimesOp, CmdEqual, CmdLess, CmdGreater, ModuloOp};
+
+} // namespace
+
+void KeptChainOf(const TFastCacheEntry &entry, TKeptChain &chain)
+{
+    chain = TKeptChain();
+    const int steps = entry.steps;
+    if (steps < 1 || steps % 2 == 0 || (steps + 1) / 2 > static_cast<int>(chain.link.size()))
+        return;
+    for (int i = 0; i < steps; ++i) {
+        const TFastCacheStep &step = entry.rpn[static_cast<size_t>(i)];
+        // The first operand, then each operand followed by the operator that takes it.
+        const bool operand = i == 0 || i % 2 == 1;
+        if (operand ? step.what > 2 : step.what != 3)
+            return;
+        if (!operand) {
+            TKeptChain::TLink &link = chain.link[static_cast<size_t>(i / 2)];
+            link.op = step.op;
+            const auto found = std::find(std::begin(ChainCases), std::end(ChainCases), step.op);
+            link.opCase = found == std::end(ChainCases) ? 0 : static_cast<uint8_t>(found - std::begin(ChainCases) + 1);
+            continue;
+        }
+        TKeptChain::TLink &link = chain.link[static_cast<size_t>((i + 1) / 2)];
+        link.value = step.value;
+        link.slot = step.slot;
+        link.source = static_cast<uint8_t>(step.what == 0 ? 0 : step.what + (step.local ? 2 : 0));
+        chain.globals = chain.globals || (step.what != 0 && !step.local);
+        chain.locals = chain.locals || (step.what != 0 && step.local);
+    }
+    chain.links = static_cast<uint8_t>((steps + 1) / 2);
+}
+
+bool ComputeKeptChain(const TKeptChain &chain, double &value, TValueKind &kind)
+{
+    TVariableBlock *const globals = chain.globals ? GlobalVariables() : nullptr;
+    TVariableBlock *const locals = chain.locals ? CurrentLocals() : nullptr;
+    if ((chain.globals && !globals) || (chain.locals && !locals))
+        return false;
+    const auto operand = [&](const TKeptChain::TLink &link, double &v, TValueKind &k) {
+        switch (link.source) {
+        case 0:
+            v = link.value;
+            k = KindInteger;
+            break;
+        case 1:
+            v = globals->ints[link.slot - 1].value;
+            k = KindInteger;
+            break;
+        case 2:
+            v = globals->reals[link.slot - 1].value;
+            k = KindReal;
+            break;
+        case 3:
+            v = locals->ints[link.slot - 1].value;
+            k = KindInteger;
+            break;
+        default:
+            v = locals->reals[link.slot - 1].value;
+            k = KindReal;
+            break;
+        }
+    };
+    TEvaluationErrors &errors = EvaluationErrors();
+    double a = 0;
+    TValueKind ka = KindInteger;
+    operand(chain.link[0], a, ka);
+    const TKeptChain::TLink *link = chain.link.data() + 1;
+    const TKeptChain::TLink *const end = chain.link.data() + chain.links;
+    for (; link != end; ++link) {
+        double b = 0;
+        TValueKind kb = KindInteger;
+        operand(*link, b, kb);
+        // The operator routine with its operator written out, so that its own case is all that is
+        // left of it.
+        switch (link->opCase) {
+        case 1:
+            FastBinary(errors, ChainCases[0], a, ka, b, kb, a, ka);
+            break;
+        case 2:
+            FastBinary(errors, ChainCases[1], a, ka, b, kb, a, ka);
+            break;
+        case 3:
+            FastBinary(errors, ChainCases[2], a, ka, b, kb, a, ka);
+            break;
+        case 4:
+            FastBinary(errors, ChainCases[3], a, ka, b, kb, a, ka);
+            break;
+        case 5:
+            FastBinary(errors, ChainCases[4], a, ka, b, kb, a, ka);
+            break;
+        case 6:
+            FastBinary(errors, ChainCases[5], a, ka, b, kb, a, ka);
+            break;
+        case 7:
+            FastBinary(errors, ChainCases[6], a, ka, b, kb, a, ka);
+            break;
+        default:
+            FastBinary(errors, link->op, a, ka, b, kb, a, ka);
+            break;
+        }
+    }
+    value = a;
+    kind = ka;
+    return ka != KindBad;
+}
+
 void ReportBadNumber()
 {
     TEvaluationErrors &errors = EvaluationErrors();

@@ -6,6 +6,7 @@
 #include "interpreter/kept_forms.h"
 
 #include <climits>
+#include <cmath>
 
 #include "core/document.h"
 #include "core/program_file.h"
@@ -255,14 +256,13 @@ bool PlainPassedWord(TIconCode c)
     }
 }
 
-// The pass over an if's statement after a false condition, from its kept form: false where it
-// is not kept (the general pass then runs).
-bool PassKeptElse(size_t index)
+// The pass over an if's statement after a false condition, from its kept form, the reader behind
+// the condition: false where it is not kept (the general pass then runs).
+bool PassKeptElse(const TKeptIf &form)
 {
     TKeptForms &forms = KeptForms();
     if (!forms.on[static_cast<size_t>(TKeptKind::IfPass)])
         return false;
-    const TKeptIf &form = forms.ifs[index];
     TTokenReaderState &r = TokenReaderState();
     // The words passed over and the one behind them lie inside the range being run, as they did
     // for the first pass.
@@ -301,48 +301,95 @@ void KeepElse(size_t index, int32_t from, int32_t depth, int32_t numberStart)
     form.skipDepth = depth;
 }
 
-} // namespace
-
-// If (CmdIf) and switch (CmdIf CmdIf). True: the chain restarts with the next command.
-bool IfStatement(TStepContext &ctx)
+// The pass over the statement after a false condition (and an else behind it), the reader on
+// the word behind the condition.
+void PassIfStatement()
 {
     TTokenState &t = TokenState();
-    bool truth = false;
-    size_t kept = 0;
-    const bool keptCondition = RunKeptIfCondition(truth, kept);
-    if (!keptCondition) {
-        FetchToken();
-        if (t.TokenCode == CmdIf) {
-            if (ExecuteSwitch()) {
-                StepLoopState().InSwitch = 1;
-                StepLoopState().CaseMatched = 1;
-                // The switch that would be the 2500th open one is refused.
-                if (StepLoopState().SwitchDepth >= MaxSwitchDepth - 1)
-                    RaiseCodedError(11);
-                ++StepLoopState().SwitchDepth;
-                StepLoopState().SwitchStack[static_cast<size_t>(StepLoopState().SwitchDepth - 1)] =
-                    BlockState().RepeatDepth;
-            }
-            FetchFollowingCommand(ctx);
-            return true;
-        }
-        truth = ConditionHolds();
-    }
+    SkipLineEnds();
+    if (t.TokenCode != CmdElse)
+        SkipStatements();
+    SkipLineEnds();
+    if (AcceptToken(CmdElse))
+        SkipLineEnds();
+}
+
+} // namespace
+
+bool RunKeptIf(TStepContext &ctx)
+{
+    TTokenReaderState &r = TokenReaderState();
+    const int32_t head = r.RunPos - 1;
+    TKeptForms &forms = KeptForms();
+    const TKeptIf *kept = KeptFormAt(forms, forms.ifs, head, TKeptKind::If, [&](TKeptIf &made) {
+        // The condition's first reading is there once the statement has run the general way; a
+        // switch has none.
+        if (!CachedReadingAt(head + 1))
+            return 0;
+        if (!KeptExpressionAt(head + 1, made.condition))
+            return -1;
+        made.argumentsEnd = made.condition.pos + made.condition.words - 1;
+        KeptChainOf(made.condition, made.chain);
+        return 1;
+    });
+    if (!kept)
+        return false;
+    const TKeptIf &form = *kept;
+    // The items left once the reader stands behind the condition, as its reading leaves it.
+    const int32_t items = r.RunItemsLeft - (form.argumentsEnd - r.RunPos);
+    if (items < 0 || !KeptReadingsComputable())
+        return false;
+    double value = 0;
+    TValueKind kind = KindInteger;
+    const bool computed = form.chain.links != 0 ? ComputeKeptChain(form.chain, value, kind)
+                                                : ComputeKeptExpression(form.condition, value, kind);
+    if (!computed || (kind != KindInteger && kind != KindReal))
+        return false;
+    CountKeptRound(forms, TKeptKind::If);
+    NumberState().NumberStartPos = form.condition.lastOperand;
+    // A whole number's truth is its whole part's (no fraction below 1 counts, a NaN does).
+    const bool truth = kind == KindInteger ? !(std::fabs(value) < 1.0) : value != 0;
+    r.RunItemsLeft = items;
+    r.RunPos = form.argumentsEnd;
     if (truth) {
         SkipLineEnds();
-    } else if (!keptCondition || !PassKeptElse(kept)) {
-        const int32_t from = TokenReaderState().RunPos;
+    } else if (!PassKeptElse(form)) {
+        FetchToken();
+        // The pass may keep forms of its own, which may move this one.
+        const size_t index = static_cast<size_t>(kept - forms.ifs.data());
+        const int32_t from = form.argumentsEnd;
         const int32_t depth = StackBudget().Depth;
         const int32_t numberStart = NumberState().NumberStartPos;
-        SkipLineEnds();
-        if (t.TokenCode != CmdElse)
-            SkipStatements();
-        SkipLineEnds();
-        if (AcceptToken(CmdElse))
-            SkipLineEnds();
-        if (keptCondition)
-            KeepElse(kept, from, depth, numberStart);
+        PassIfStatement();
+        KeepElse(index, from, depth, numberStart);
     }
+    FetchFollowingCommand(ctx);
+    return true;
+}
+
+// If (CmdIf) and switch (CmdIf CmdIf) the general way. True: the chain restarts with the next
+// command.
+bool IfStatement(TStepContext &ctx)
+{
+    FetchToken();
+    if (TokenState().TokenCode == CmdIf) {
+        if (ExecuteSwitch()) {
+            StepLoopState().InSwitch = 1;
+            StepLoopState().CaseMatched = 1;
+            // The switch that would be the 2500th open one is refused.
+            if (StepLoopState().SwitchDepth >= MaxSwitchDepth - 1)
+                RaiseCodedError(11);
+            ++StepLoopState().SwitchDepth;
+            StepLoopState().SwitchStack[static_cast<size_t>(StepLoopState().SwitchDepth - 1)] =
+                BlockState().RepeatDepth;
+        }
+        FetchFollowingCommand(ctx);
+        return true;
+    }
+    if (ConditionHolds())
+        SkipLineEnds();
+    else
+        PassIfStatement();
     FetchFollowingCommand(ctx);
     return true;
 }
