@@ -1,4 +1,5 @@
 #include "interpreter/numbers.h"
+#include "interpreter/operator_routine.h"
 
 #include <algorithm>
 #include <array>
@@ -124,6 +125,8 @@ const std::array<uint8_t, 1000> FastPriorities = MakeFastPriorities();
 
 inline int FastPriority(TIconCode op) { return FastPriorities[static_cast<size_t>(op - CommandCodeBase)]; }
 
+} // namespace
+
 // The numeric tree's binary operation on two computed values, effects on.
 void FastBinarySlow(TEvaluationErrors &errors, TIconCode op, double a, TValueKind ka, double b, TValueKind kb,
                     double &value, TValueKind &kind)
@@ -207,54 +210,7 @@ void FastBinarySlow(TEvaluationErrors &errors, TIconCode op, double a, TValueKin
     }
 }
 
-// The common case of FastBinarySlow inline: sums, differences, products and comparisons of
-// two whole numbers whose result a double holds exactly, which need none of its fault rules.
-inline void FastBinary(TEvaluationErrors &errors, TIconCode op, double a, TValueKind ka, double b, TValueKind kb,
-                       double &value, TValueKind &kind)
-{
-    if (ka == KindInteger && kb == KindInteger) {
-        double v;
-        switch (op) {
-        case PlusOp:
-            v = a + b;
-            break;
-        case MinusOp:
-            v = a - b;
-            break;
-        case TimesOp:
-            v = a * b;
-            break;
-        case CmdEqual:
-            v = a == b ? 1 : 0;
-            break;
-        case CmdLess:
-            v = a < b ? 1 : 0;
-            break;
-        case CmdGreater:
-            v = a > b ? 1 : 0;
-            break;
-        case ModuloOp:
-            // The 32-bit division of the slow path, for the values it takes.
-            if (std::fabs(a) < 0x1p31 && std::fabs(b) < 0x1p31 && b != 0 && b != -1) {
-                v = static_cast<double>(static_cast<int32_t>(a) % static_cast<int32_t>(b));
-                break;
-            }
-            FastBinarySlow(errors, op, a, ka, b, kb, value, kind);
-            return;
-        default:
-            FastBinarySlow(errors, op, a, ka, b, kb, value, kind);
-            return;
-        }
-        if (std::fabs(v) < 0x1p53) {
-            errors.TrappedErrorNumber = 0;
-            // Through a whole number, as the slow path does: a product of zero has no sign.
-            value = static_cast<double>(static_cast<int64_t>(v));
-            kind = KindInteger;
-            return;
-        }
-    }
-    FastBinarySlow(errors, op, a, ka, b, kb, value, kind);
-}
+namespace {
 
 // The variable blocks, each looked up when an expression first reads a variable of it.
 struct TFastBlocks {
@@ -803,13 +759,6 @@ bool ComputeKeptReading(const TFastCacheEntry &entry, double &value, TValueKind 
     return computed && kind != KindBad;
 }
 
-namespace {
-
-// The operators a chain computes with code of their own, the commonest first.
-constexpr TIconCode ChainCases[] = {PlusOp, MinusOp, TimesOp, CmdEqual, CmdLess, CmdGreater, ModuloOp};
-
-} // namespace
-
 void KeptChainOf(const TFastCacheEntry &entry, TKeptChain &chain)
 {
     chain = TKeptChain();
@@ -837,80 +786,6 @@ void KeptChainOf(const TFastCacheEntry &entry, TKeptChain &chain)
         chain.locals = chain.locals || (step.what != 0 && step.local);
     }
     chain.links = static_cast<uint8_t>((steps + 1) / 2);
-}
-
-bool ComputeKeptChain(const TKeptChain &chain, double &value, TValueKind &kind)
-{
-    TVariableBlock *const globals = chain.globals ? GlobalVariables() : nullptr;
-    TVariableBlock *const locals = chain.locals ? CurrentLocals() : nullptr;
-    if ((chain.globals && !globals) || (chain.locals && !locals))
-        return false;
-    const auto operand = [&](const TKeptChain::TLink &link, double &v, TValueKind &k) {
-        switch (link.source) {
-        case 0:
-            v = link.value;
-            k = KindInteger;
-            break;
-        case 1:
-            v = globals->ints[link.slot - 1].value;
-            k = KindInteger;
-            break;
-        case 2:
-            v = globals->reals[link.slot - 1].value;
-            k = KindReal;
-            break;
-        case 3:
-            v = locals->ints[link.slot - 1].value;
-            k = KindInteger;
-            break;
-        default:
-            v = locals->reals[link.slot - 1].value;
-            k = KindReal;
-            break;
-        }
-    };
-    TEvaluationErrors &errors = EvaluationErrors();
-    double a = 0;
-    TValueKind ka = KindInteger;
-    operand(chain.link[0], a, ka);
-    const TKeptChain::TLink *link = chain.link.data() + 1;
-    const TKeptChain::TLink *const end = chain.link.data() + chain.links;
-    for (; link != end; ++link) {
-        double b = 0;
-        TValueKind kb = KindInteger;
-        operand(*link, b, kb);
-        // The operator routine with its operator written out, so that its own case is all that is
-        // left of it.
-        switch (link->opCase) {
-        case 1:
-            FastBinary(errors, ChainCases[0], a, ka, b, kb, a, ka);
-            break;
-        case 2:
-            FastBinary(errors, ChainCases[1], a, ka, b, kb, a, ka);
-            break;
-        case 3:
-            FastBinary(errors, ChainCases[2], a, ka, b, kb, a, ka);
-            break;
-        case 4:
-            FastBinary(errors, ChainCases[3], a, ka, b, kb, a, ka);
-            break;
-        case 5:
-            FastBinary(errors, ChainCases[4], a, ka, b, kb, a, ka);
-            break;
-        case 6:
-            FastBinary(errors, ChainCases[5], a, ka, b, kb, a, ka);
-            break;
-        case 7:
-            FastBinary(errors, ChainCases[6], a, ka, b, kb, a, ka);
-            break;
-        default:
-            FastBinary(errors, link->op, a, ka, b, kb, a, ka);
-            break;
-        }
-    }
-    value = a;
-    kind = ka;
-    return ka != KindBad;
 }
 
 void ReportBadNumber()

@@ -173,15 +173,15 @@ bool KeptExpressionAt(int32_t pos, TFastCacheEntry &entry);
 // Whether kept readings may be computed now as the short paths of EvaluateNumberQuick (effects
 // on) and of ReadShortNumber compute them: effects on, the short paths on, no single operand
 // asked for, the tree able to read. Asked once before a statement's kept readings are computed.
-inline bool KeptReadingsComputable()
+inline bool KeptReadingsComputable(const TNumberState &numbers, const TEvaluationErrors &errors)
 {
-    const TNumberState &numbers = NumberState();
     // What TreeWouldRead asks, without counting a spent budget: the general path that follows a
     // refusal counts it.
     const TStackBudget &budget = StackBudget();
-    return numbers.ShortPathsOn && numbers.OperandOnlyRequest == 0 && EvaluationErrors().EffectsEnabled != 0 &&
+    return numbers.ShortPathsOn && numbers.OperandOnlyRequest == 0 && errors.EffectsEnabled != 0 &&
            budget.Depth < budget.Limit && OperandReader() != nullptr;
 }
+inline bool KeptReadingsComputable() { return KeptReadingsComputable(NumberState(), EvaluationErrors()); }
 // ComputeKeptExpression past a literal.
 bool ComputeKeptReading(const TFastCacheEntry &entry, double &value, TValueKind &kind);
 // The expression of a kept reading computed from the variables as they are now, as those short
@@ -201,11 +201,6 @@ inline bool ComputeKeptExpression(const TFastCacheEntry &entry, double &value, T
 // The reading as a chain (chain.links 0 where it is none: an array element, an operator whose
 // right side is more than one operand).
 void KeptChainOf(const TFastCacheEntry &entry, TKeptChain &chain);
-// A chain computed as ComputeKeptExpression computes its reading: the same operands read in the
-// same order and the same operator routine, with the same reports of its operators; false where
-// that gives no value (a block it reads is gone, a fault), before any operator ran when a block is
-// gone.
-bool ComputeKeptChain(const TKeptChain &chain, double &value, TValueKind &kind);
 // The expression cache's reading at pos when it is still there (the words cannot change while a
 // run lasts, so the place tells the reading); null when another took its entry.
 inline const TFastCacheEntry *CachedReadingAt(int32_t pos)

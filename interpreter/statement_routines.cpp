@@ -3,6 +3,7 @@
 #include "interpreter/dispatch.h"
 #include "language/stack_guard.h"
 #include "interpreter/numbers.h"
+#include "interpreter/operator_routine.h"
 #include "interpreter/kept_forms.h"
 
 #include <climits>
@@ -166,10 +167,9 @@ bool CommandStartsRepeatCount(TIconCode code)
 namespace {
 
 // Fetch steps 7 and 8 for the statement after an if or an else.
-void FetchFollowingCommand(TStepContext &ctx)
+[[gnu::always_inline]] inline void FetchFollowingCommand(TStepContext &ctx, TTokenReaderState &r)
 {
     TStepLoopState &s = StepLoopState();
-    TTokenReaderState &r = TokenReaderState();
     const TProgramBuffer &program = ProgramBuffer();
     ctx.InfinityAs00 = false;
     if (r.RunItemsLeft <= 0) {
@@ -335,18 +335,20 @@ bool RunKeptIf(TStepContext &ctx)
     if (!kept)
         return false;
     const TKeptIf &form = *kept;
+    TNumberState &numbers = NumberState();
+    TEvaluationErrors &errors = EvaluationErrors();
     // The items left once the reader stands behind the condition, as its reading leaves it.
     const int32_t items = r.RunItemsLeft - (form.argumentsEnd - r.RunPos);
-    if (items < 0 || !KeptReadingsComputable())
+    if (items < 0 || !KeptReadingsComputable(numbers, errors))
         return false;
     double value = 0;
     TValueKind kind = KindInteger;
-    const bool computed = form.chain.links != 0 ? ComputeKeptChain(form.chain, value, kind)
+    const bool computed = form.chain.links != 0 ? ComputeKeptChain(form.chain, errors, value, kind)
                                                 : ComputeKeptExpression(form.condition, value, kind);
     if (!computed || (kind != KindInteger && kind != KindReal))
         return false;
     CountKeptRound(forms, TKeptKind::If);
-    NumberState().NumberStartPos = form.condition.lastOperand;
+    numbers.NumberStartPos = form.condition.lastOperand;
     // A whole number's truth is its whole part's (no fraction below 1 counts, a NaN does).
     const bool truth = kind == KindInteger ? !(std::fabs(value) < 1.0) : value != 0;
     r.RunItemsLeft = items;
@@ -363,8 +365,53 @@ bool RunKeptIf(TStepContext &ctx)
         PassIfStatement();
         KeepElse(index, from, depth, numberStart);
     }
-    FetchFollowingCommand(ctx);
+    FetchFollowingCommand(ctx, r);
     return true;
+}
+
+void ElseStatement()
+{
+    TTokenReaderState &r = TokenReaderState();
+    const int32_t at = r.RunPos - 1;
+    TKeptForms &forms = KeptForms();
+    // Made at its first meeting; what the pass does is kept once the general pass has shown it.
+    const TKeptElse *kept = KeptFormAt(forms, forms.elses, at, TKeptKind::ElsePass, [](TKeptElse &) { return 1; });
+    if (kept && kept->end >= 0 && StackBudget().Depth <= kept->depth && r.RunItemsLeft - (kept->end - r.RunPos) >= 1) {
+        r.RunItemsLeft -= kept->end - r.RunPos;
+        r.RunPos = kept->end;
+        if (kept->numberStart != NotWritten)
+            NumberState().NumberStartPos = kept->numberStart;
+        FetchToken();
+        CountKeptRound(forms, TKeptKind::ElsePass);
+        return;
+    }
+    const int32_t from = r.RunPos;
+    const int32_t depth = StackBudget().Depth;
+    const int32_t numberStart = NumberState().NumberStartPos;
+    const bool record = kept && kept->end == -1;
+    const size_t index = kept ? static_cast<size_t>(kept - forms.elses.data()) : 0;
+    SkipLineEnds();
+    SkipStatements();
+    if (!record)
+        return;
+    TKeptElse &form = forms.elses[index];
+    const int32_t to = r.RunPos;
+    const TProgramBuffer &program = ProgramBuffer();
+    bool plain = to >= from && to < program.count && r.RunItemsLeft >= 1;
+    for (int32_t p = from; plain && p < to; ++p)
+        plain = PlainPassedWord(program[p]);
+    if (!plain) {
+        form.end = -2;
+        return;
+    }
+    // A number the pass read starts among its words: a start before it outside them tells
+    // whether the pass wrote one. Otherwise the next pass is asked again.
+    if (numberStart >= from && numberStart < to)
+        return;
+    const int32_t written = NumberState().NumberStartPos;
+    form.numberStart = written != numberStart ? written : NotWritten;
+    form.depth = depth;
+    form.end = to;
 }
 
 // If (CmdIf) and switch (CmdIf CmdIf) the general way. True: the chain restarts with the next
@@ -383,14 +430,14 @@ bool IfStatement(TStepContext &ctx)
             StepLoopState().SwitchStack[static_cast<size_t>(StepLoopState().SwitchDepth - 1)] =
                 BlockState().RepeatDepth;
         }
-        FetchFollowingCommand(ctx);
+        FetchFollowingCommand(ctx, TokenReaderState());
         return true;
     }
     if (ConditionHolds())
         SkipLineEnds();
     else
         PassIfStatement();
-    FetchFollowingCommand(ctx);
+    FetchFollowingCommand(ctx, TokenReaderState());
     return true;
 }
 

@@ -28,6 +28,8 @@ bool IfStatement(TStepContext &ctx);
 // chain to start again with in the if's own step. False, with nothing done, where IfStatement must
 // read the words: none kept, a switch, or a state the form was not made for.
 bool RunKeptIf(TStepContext &ctx);
+// The else met as a statement (RunPos behind it): the statement it governs passed over.
+void ElseStatement();
 // A case mark met as a statement inside the open switch of this level.
 void CaseMarkStatement();
 void LoopEntry(TStepContext &ctx, TIconCode code);
