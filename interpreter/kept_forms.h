@@ -28,6 +28,8 @@ inline constexpr size_t KeptKindCount = static_cast<size_t>(TKeptKind::Count);
 // reader stands on behind it.
 struct TKeptIf {
     int32_t argumentsEnd = 0;
+    // The word behind the condition may be an empty one, which a true condition passes over.
+    bool lineEndsBehind = true;
     // Where a false condition leaves the reader once the statement behind it, the line ends and
     // an else are passed over, and where that pass left the number's start: -1 not passed over
     // yet, -2 passed over each time (words whose passing may depend on the run's state). The pass

@@ -329,6 +329,9 @@ bool RunKeptIf(TStepContext &ctx)
         if (!KeptExpressionAt(head + 1, made.condition))
             return -1;
         made.argumentsEnd = made.condition.pos + made.condition.words - 1;
+        const TProgramBuffer &program = ProgramBuffer();
+        made.lineEndsBehind = made.argumentsEnd < 0 || made.argumentsEnd >= program.count ||
+                              MayBeEmptyWord(program[made.argumentsEnd]);
         KeptChainOf(made.condition, made.chain);
         return 1;
     });
@@ -354,7 +357,10 @@ bool RunKeptIf(TStepContext &ctx)
     r.RunItemsLeft = items;
     r.RunPos = form.argumentsEnd;
     if (truth) {
-        SkipLineEnds();
+        if (form.lineEndsBehind)
+            SkipLineEnds();
+        else
+            FetchToken();
     } else if (!PassKeptElse(form)) {
         FetchToken();
         // The pass may keep forms of its own, which may move this one.
