@@ -7,8 +7,8 @@ Each shape runs once per binary under `valgrind --tool=callgrind`, as e2e.py run
 unattended mode, offscreen, its home and data folders in a fresh folder). A shape's figure is
 its whole run's instructions net of the empty program's, divided by its workload's rounds (W1 and
 W2 1,000,000, W3 200,000, W4 10,000, W5 1,010,000). Beside it stand the inclusive instructions
-per round of the routines that carry out one `if` (IfStatement, with its condition's share,
-ConditionHolds or the kept condition) and one helper call (CallHelper, its binding and the return
+per round of the routines that carry out one `if` (IfStatement or the kept if, with its
+condition's share, ConditionHolds or the kept condition's computation) and one helper call (CallHelper, its binding and the return
 at the range's end), for the shapes that have them. A run under callgrind takes about a minute a
 shape.
 """
@@ -24,8 +24,9 @@ ROUNDS = {"w1": 1_000_000, "w2": 1_000_000, "w3": 200_000, "w4": 10_000, "w5": 1
 
 # The routines whose inclusive cost is shown per round, by what they stand for.
 PARTS = {
-    "if": [r"tamrie::IfStatement\("],
-    "condition": [r"tamrie::ConditionHolds\(", r"tamrie::RunKeptIfCondition\("],
+    "if": [r"tamrie::IfStatement\(", r"tamrie::RunKeptIf\("],
+    "condition": [r"tamrie::ConditionHolds\(", r"tamrie::RunKeptIfCondition\(bool&, unsigned long&\)",
+                  r"tamrie::ComputeKeptChain\("],
     "call": [r"tamrie::CallHelper\(", r"EndOfRange\(\)"],
     "binding": [r"tamrie::BindHelperArguments\("],
 }

@@ -732,39 +732,6 @@ bool RunKeptWhileHead()
     return true;
 }
 
-bool RunKeptIfCondition(bool &truth, size_t &index)
-{
-    TTokenReaderState &r = TokenReaderState();
-    const int32_t head = r.RunPos - 1;
-    TKeptForms &forms = KeptForms();
-    const TKeptIf *kept = KeptFormAt(forms, forms.ifs, head, TKeptKind::If, [&](TKeptIf &made) {
-        // The condition's first reading is there once the statement has run the general way.
-        if (!CachedReadingAt(head + 1))
-            return 0;
-        if (!KeptExpressionAt(head + 1, made.condition))
-            return -1;
-        made.argumentsEnd = made.condition.pos + made.condition.words - 1;
-        return 1;
-    });
-    if (!kept)
-        return false;
-    index = static_cast<size_t>(kept - forms.ifs.data());
-    const TKeptIf &form = *kept;
-    const int32_t items = r.RunItemsLeft;
-    double value = 0;
-    TValueKind kind = KindInteger;
-    if (items - (form.argumentsEnd - (head + 1)) < 0 || !KeptReadingsComputable() ||
-        !ComputeKeptExpression(form.condition, value, kind) || (kind != KindInteger && kind != KindReal))
-        return false;
-    CountKeptRound(forms, TKeptKind::If);
-    NumberState().NumberStartPos = form.condition.lastOperand;
-    truth = kind == KindInteger ? std::trunc(value) != 0 : value != 0;
-    r.RunItemsLeft = items - (form.argumentsEnd - (head + 1));
-    r.RunPos = form.argumentsEnd;
-    FetchToken();
-    return true;
-}
-
 bool ForLoopTest()
 {
     bool enter = false;

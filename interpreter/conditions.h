@@ -52,9 +52,5 @@ bool ForLoopTest();
 // nothing done, where the head must be read: none kept, a condition the short path gives no
 // value for now, or too few items left for the head.
 bool RunKeptWhileHead();
-// The condition of the if statement whose word was just fetched, computed from its kept reading,
-// with the reader behind it as ConditionHolds leaves it; false, with nothing done, where the
-// general path must read it. form: the kept form's number in the run's table.
-bool RunKeptIfCondition(bool &truth, size_t &form);
 
 } // namespace tamrie

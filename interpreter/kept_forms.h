@@ -21,13 +21,15 @@ namespace tamrie {
 // The kinds of statement with a kept form, and the pass over an if's statement after a false
 // condition (kept in the if's form). Each can be turned off on its own (the tests compare every
 // kind's kept form with the general path).
-enum class TKeptKind : uint8_t { WhileHead, ForHead, Assignment, If, IfPass, Parameter, Count };
+enum class TKeptKind : uint8_t { WhileHead, ForHead, Assignment, If, IfPass, Parameter, ElsePass, Count };
 inline constexpr size_t KeptKindCount = static_cast<size_t>(TKeptKind::Count);
 
 // An if statement whose condition the short path read: the condition's reading and the word the
 // reader stands on behind it.
 struct TKeptIf {
     int32_t argumentsEnd = 0;
+    // The word behind the condition may be an empty one, which a true condition passes over.
+    bool lineEndsBehind = true;
     // Where a false condition leaves the reader once the statement behind it, the line ends and
     // an else are passed over, and where that pass left the number's start: -1 not passed over
     // yet, -2 passed over each time (words whose passing may depend on the run's state). The pass
@@ -37,6 +39,17 @@ struct TKeptIf {
     int32_t skipNumberStart = 0;
     int32_t skipDepth = 0;
     TFastCacheEntry condition;
+    // The condition flat, where its reading is a chain of operands and operators.
+    TKeptChain chain;
+};
+
+// The pass over an else's statement, met as a statement once the if's own statement has run:
+// where it leaves the reader and the number's start, as TKeptIf keeps the pass after a false
+// condition.
+struct TKeptElse {
+    int32_t end = -1;
+    int32_t numberStart = 0;
+    int32_t depth = 0;
 };
 
 // A plain assignment as TKeptAssignment records it, with its value's reading kept beside it; so is
@@ -68,6 +81,7 @@ struct TKeptForms {
     std::vector<TLoopHeadForm> heads;
     std::vector<TKeptAssignmentForm> assignments;
     std::vector<TKeptIf> ifs;
+    std::vector<TKeptElse> elses;
     // Every kind on unless a test turns it off.
     std::array<bool, KeptKindCount> on = [] {
         std::array<bool, KeptKindCount> all{};

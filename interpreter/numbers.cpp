@@ -1,4 +1,5 @@
 #include "interpreter/numbers.h"
+#include "interpreter/operator_routine.h"
 
 #include <algorithm>
 #include <array>
@@ -124,6 +125,8 @@ const std::array<uint8_t, 1000> FastPriorities = MakeFastPriorities();
 
 inline int FastPriority(TIconCode op) { return FastPriorities[static_cast<size_t>(op - CommandCodeBase)]; }
 
+} // namespace
+
 // The numeric tree's binary operation on two computed values, effects on.
 void FastBinarySlow(TEvaluationErrors &errors, TIconCode op, double a, TValueKind ka, double b, TValueKind kb,
                     double &value, TValueKind &kind)
@@ -207,54 +210,7 @@ void FastBinarySlow(TEvaluationErrors &errors, TIconCode op, double a, TValueKin
     }
 }
 
-// The common case of FastBinarySlow inline: sums, differences, products and comparisons of
-// two whole numbers whose result a double holds exactly, which need none of its fault rules.
-[[gnu::always_inline]] inline void FastBinary(TEvaluationErrors &errors, TIconCode op, double a, TValueKind ka, double b, TValueKind kb,
-                       double &value, TValueKind &kind)
-{
-    if (ka == KindInteger && kb == KindInteger) {
-        double v;
-        switch (op) {
-        case PlusOp:
-            v = a + b;
-            break;
-        case MinusOp:
-            v = a - b;
-            break;
-        case TimesOp:
-            v = a * b;
-            break;
-        case CmdEqual:
-            v = a == b ? 1 : 0;
-            break;
-        case CmdLess:
-            v = a < b ? 1 : 0;
-            break;
-        case CmdGreater:
-            v = a > b ? 1 : 0;
-            break;
-        case ModuloOp:
-            // The 32-bit division of the slow path, for the values it takes.
-            if (std::fabs(a) < 0x1p31 && std::fabs(b) < 0x1p31 && b != 0 && b != -1) {
-                v = static_cast<double>(static_cast<int32_t>(a) % static_cast<int32_t>(b));
-                break;
-            }
-            FastBinarySlow(errors, op, a, ka, b, kb, value, kind);
-            return;
-        default:
-            FastBinarySlow(errors, op, a, ka, b, kb, value, kind);
-            return;
-        }
-        if (std::fabs(v) < 0x1p53) {
-            errors.TrappedErrorNumber = 0;
-            // Through a whole number, as the slow path does: a product of zero has no sign.
-            value = static_cast<double>(static_cast<int64_t>(v));
-            kind = KindInteger;
-            return;
-        }
-    }
-    FastBinarySlow(errors, op, a, ka, b, kb, value, kind);
-}
+namespace {
 
 // The variable blocks, each looked up when an expression first reads a variable of it.
 struct TFastBlocks {
@@ -830,6 +786,35 @@ bool ComputeKeptReading(const TFastCacheEntry &entry, double &value, TValueKind 
     const bool computed = entry.shape == 0 ? CachedStepsValue(entry, false, value, kind)
                                            : CachedShapeValue(entry, false, value, kind);
     return computed && kind != KindBad;
+}
+
+void KeptChainOf(const TFastCacheEntry &entry, TKeptChain &chain)
+{
+    chain = TKeptChain();
+    const int steps = entry.steps;
+    if (steps < 1 || steps % 2 == 0 || (steps + 1) / 2 > static_cast<int>(chain.link.size()))
+        return;
+    for (int i = 0; i < steps; ++i) {
+        const TFastCacheStep &step = entry.rpn[static_cast<size_t>(i)];
+        // The first operand, then each operand followed by the operator that takes it.
+        const bool operand = i == 0 || i % 2 == 1;
+        if (operand ? step.what > 2 : step.what != 3)
+            return;
+        if (!operand) {
+            TKeptChain::TLink &link = chain.link[static_cast<size_t>(i / 2)];
+            link.op = step.op;
+            const auto found = std::find(std::begin(ChainCases), std::end(ChainCases), step.op);
+            link.opCase = found == std::end(ChainCases) ? 0 : static_cast<uint8_t>(found - std::begin(ChainCases) + 1);
+            continue;
+        }
+        TKeptChain::TLink &link = chain.link[static_cast<size_t>((i + 1) / 2)];
+        link.value = step.value;
+        link.slot = step.slot;
+        link.source = static_cast<uint8_t>(step.what == 0 ? 0 : step.what + (step.local ? 2 : 0));
+        chain.globals = chain.globals || (step.what != 0 && !step.local);
+        chain.locals = chain.locals || (step.what != 0 && step.local);
+    }
+    chain.links = static_cast<uint8_t>((steps + 1) / 2);
 }
 
 void ReportBadNumber()

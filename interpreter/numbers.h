@@ -54,6 +54,29 @@ struct TFastCacheEntry {
 inline constexpr size_t TFastCacheEntryCount = 256;
 using TFastExpressionCache = std::array<TFastCacheEntry, TFastCacheEntryCount>;
 
+// A kept reading whose every operator joins the value computed so far with the operand written
+// right after it, as most conditions are (`(a * b) % 3 = 0`, `i < n`): held flat, its operands
+// and operators in the order the steps compute them, so that computing it needs no stack of
+// values. Nothing else of the reading is held: the reading itself stays beside it.
+struct TKeptChain {
+    struct TLink {
+        // 0 a literal (value), 1 a whole-number and 2 a real global, 3 and 4 the same locals.
+        uint8_t source = 0;
+        uint16_t slot = 0;
+        // The operator joining the operand to the value before it (none for the first), and which
+        // of the commonest it is (0 another), so that each is computed with its own code.
+        TIconCode op = 0;
+        uint8_t opCase = 0;
+        double value = 0;
+    };
+    // 0: the reading is no such chain.
+    uint8_t links = 0;
+    // The variable blocks its operands read.
+    bool globals = false;
+    bool locals = false;
+    std::array<TLink, TFastCacheEntry::MaxWords / 2 + 1> link;
+};
+
 // The head of a while or for loop as its first round read it, kept in the run's table of kept
 // forms (interpreter/kept_forms.h) so that the rounds after it cost no reading of its words. Only a head whose every part the short path read is kept: its expressions
 // (a while loop's condition; a for loop's start, end and step) with the words between them and
@@ -150,15 +173,15 @@ bool KeptExpressionAt(int32_t pos, TFastCacheEntry &entry);
 // Whether kept readings may be computed now as the short paths of EvaluateNumberQuick (effects
 // on) and of ReadShortNumber compute them: effects on, the short paths on, no single operand
 // asked for, the tree able to read. Asked once before a statement's kept readings are computed.
-inline bool KeptReadingsComputable()
+inline bool KeptReadingsComputable(const TNumberState &numbers, const TEvaluationErrors &errors)
 {
-    const TNumberState &numbers = NumberState();
     // What TreeWouldRead asks, without counting a spent budget: the general path that follows a
     // refusal counts it.
     const TStackBudget &budget = StackBudget();
-    return numbers.ShortPathsOn && numbers.OperandOnlyRequest == 0 && EvaluationErrors().EffectsEnabled != 0 &&
+    return numbers.ShortPathsOn && numbers.OperandOnlyRequest == 0 && errors.EffectsEnabled != 0 &&
            budget.Depth < budget.Limit && OperandReader() != nullptr;
 }
+inline bool KeptReadingsComputable() { return KeptReadingsComputable(NumberState(), EvaluationErrors()); }
 // ComputeKeptExpression past a literal.
 bool ComputeKeptReading(const TFastCacheEntry &entry, double &value, TValueKind &kind);
 // The expression of a kept reading computed from the variables as they are now, as those short
@@ -175,6 +198,9 @@ inline bool ComputeKeptExpression(const TFastCacheEntry &entry, double &value, T
     }
     return ComputeKeptReading(entry, value, kind);
 }
+// The reading as a chain (chain.links 0 where it is none: an array element, an operator whose
+// right side is more than one operand).
+void KeptChainOf(const TFastCacheEntry &entry, TKeptChain &chain);
 // The expression cache's reading at pos when it is still there (the words cannot change while a
 // run lasts, so the place tells the reading); null when another took its entry.
 inline const TFastCacheEntry *CachedReadingAt(int32_t pos)

@@ -3,9 +3,11 @@
 #include "interpreter/dispatch.h"
 #include "language/stack_guard.h"
 #include "interpreter/numbers.h"
+#include "interpreter/operator_routine.h"
 #include "interpreter/kept_forms.h"
 
 #include <climits>
+#include <cmath>
 
 #include "core/document.h"
 #include "core/program_file.h"
@@ -165,10 +167,9 @@ bool CommandStartsRepeatCount(TIconCode code)
 namespace {
 
 // Fetch steps 7 and 8 for the statement after an if or an else.
-void FetchFollowingCommand(TStepContext &ctx)
+[[gnu::always_inline]] inline void FetchFollowingCommand(TStepContext &ctx, TTokenReaderState &r)
 {
     TStepLoopState &s = StepLoopState();
-    TTokenReaderState &r = TokenReaderState();
     const TProgramBuffer &program = ProgramBuffer();
     ctx.InfinityAs00 = false;
     if (r.RunItemsLeft <= 0) {
@@ -255,14 +256,13 @@ bool PlainPassedWord(TIconCode c)
     }
 }
 
-// The pass over an if's statement after a false condition, from its kept form: false where it
-// is not kept (the general pass then runs).
-bool PassKeptElse(size_t index)
+// The pass over an if's statement after a false condition, from its kept form, the reader behind
+// the condition: false where it is not kept (the general pass then runs).
+bool PassKeptElse(const TKeptIf &form)
 {
     TKeptForms &forms = KeptForms();
     if (!forms.on[static_cast<size_t>(TKeptKind::IfPass)])
         return false;
-    const TKeptIf &form = forms.ifs[index];
     TTokenReaderState &r = TokenReaderState();
     // The words passed over and the one behind them lie inside the range being run, as they did
     // for the first pass.
@@ -301,49 +301,149 @@ void KeepElse(size_t index, int32_t from, int32_t depth, int32_t numberStart)
     form.skipDepth = depth;
 }
 
-} // namespace
-
-// If (CmdIf) and switch (CmdIf CmdIf). True: the chain restarts with the next command.
-bool IfStatement(TStepContext &ctx)
+// The pass over the statement after a false condition (and an else behind it), the reader on
+// the word behind the condition.
+void PassIfStatement()
 {
     TTokenState &t = TokenState();
-    bool truth = false;
-    size_t kept = 0;
-    const bool keptCondition = RunKeptIfCondition(truth, kept);
-    if (!keptCondition) {
-        FetchToken();
-        if (t.TokenCode == CmdIf) {
-            if (ExecuteSwitch()) {
-                StepLoopState().InSwitch = 1;
-                StepLoopState().CaseMatched = 1;
-                // The switch that would be the 2500th open one is refused.
-                if (StepLoopState().SwitchDepth >= MaxSwitchDepth - 1)
-                    RaiseCodedError(11);
-                ++StepLoopState().SwitchDepth;
-                StepLoopState().SwitchStack[static_cast<size_t>(StepLoopState().SwitchDepth - 1)] =
-                    BlockState().RepeatDepth;
-            }
-            FetchFollowingCommand(ctx);
-            return true;
-        }
-        truth = ConditionHolds();
-    }
-    if (truth) {
+    SkipLineEnds();
+    if (t.TokenCode != CmdElse)
+        SkipStatements();
+    SkipLineEnds();
+    if (AcceptToken(CmdElse))
         SkipLineEnds();
-    } else if (!keptCondition || !PassKeptElse(kept)) {
-        const int32_t from = TokenReaderState().RunPos;
+}
+
+} // namespace
+
+bool RunKeptIf(TStepContext &ctx)
+{
+    TTokenReaderState &r = TokenReaderState();
+    const int32_t head = r.RunPos - 1;
+    TKeptForms &forms = KeptForms();
+    const TKeptIf *kept = KeptFormAt(forms, forms.ifs, head, TKeptKind::If, [&](TKeptIf &made) {
+        // The condition's first reading is there once the statement has run the general way; a
+        // switch has none.
+        if (!CachedReadingAt(head + 1))
+            return 0;
+        if (!KeptExpressionAt(head + 1, made.condition))
+            return -1;
+        made.argumentsEnd = made.condition.pos + made.condition.words - 1;
+        const TProgramBuffer &program = ProgramBuffer();
+        made.lineEndsBehind = made.argumentsEnd < 0 || made.argumentsEnd >= program.count ||
+                              MayBeEmptyWord(program[made.argumentsEnd]);
+        KeptChainOf(made.condition, made.chain);
+        return 1;
+    });
+    if (!kept)
+        return false;
+    const TKeptIf &form = *kept;
+    TNumberState &numbers = NumberState();
+    TEvaluationErrors &errors = EvaluationErrors();
+    // The items left once the reader stands behind the condition, as its reading leaves it.
+    const int32_t items = r.RunItemsLeft - (form.argumentsEnd - r.RunPos);
+    if (items < 0 || !KeptReadingsComputable(numbers, errors))
+        return false;
+    double value = 0;
+    TValueKind kind = KindInteger;
+    const bool computed = form.chain.links != 0 ? ComputeKeptChain(form.chain, errors, value, kind)
+                                                : ComputeKeptExpression(form.condition, value, kind);
+    if (!computed || (kind != KindInteger && kind != KindReal))
+        return false;
+    CountKeptRound(forms, TKeptKind::If);
+    numbers.NumberStartPos = form.condition.lastOperand;
+    // A whole number's truth is its whole part's (no fraction below 1 counts, a NaN does).
+    const bool truth = kind == KindInteger ? !(std::fabs(value) < 1.0) : value != 0;
+    r.RunItemsLeft = items;
+    r.RunPos = form.argumentsEnd;
+    if (truth) {
+        if (form.lineEndsBehind)
+            SkipLineEnds();
+        else
+            FetchToken();
+    } else if (!PassKeptElse(form)) {
+        FetchToken();
+        // The pass may keep forms of its own, which may move this one.
+        const size_t index = static_cast<size_t>(kept - forms.ifs.data());
+        const int32_t from = form.argumentsEnd;
         const int32_t depth = StackBudget().Depth;
         const int32_t numberStart = NumberState().NumberStartPos;
-        SkipLineEnds();
-        if (t.TokenCode != CmdElse)
-            SkipStatements();
-        SkipLineEnds();
-        if (AcceptToken(CmdElse))
-            SkipLineEnds();
-        if (keptCondition)
-            KeepElse(kept, from, depth, numberStart);
+        PassIfStatement();
+        KeepElse(index, from, depth, numberStart);
     }
-    FetchFollowingCommand(ctx);
+    FetchFollowingCommand(ctx, r);
+    return true;
+}
+
+void ElseStatement()
+{
+    TTokenReaderState &r = TokenReaderState();
+    const int32_t at = r.RunPos - 1;
+    TKeptForms &forms = KeptForms();
+    // Made at its first meeting; what the pass does is kept once the general pass has shown it.
+    const TKeptElse *kept = KeptFormAt(forms, forms.elses, at, TKeptKind::ElsePass, [](TKeptElse &) { return 1; });
+    if (kept && kept->end >= 0 && StackBudget().Depth <= kept->depth && r.RunItemsLeft - (kept->end - r.RunPos) >= 1) {
+        r.RunItemsLeft -= kept->end - r.RunPos;
+        r.RunPos = kept->end;
+        if (kept->numberStart != NotWritten)
+            NumberState().NumberStartPos = kept->numberStart;
+        FetchToken();
+        CountKeptRound(forms, TKeptKind::ElsePass);
+        return;
+    }
+    const int32_t from = r.RunPos;
+    const int32_t depth = StackBudget().Depth;
+    const int32_t numberStart = NumberState().NumberStartPos;
+    const bool record = kept && kept->end == -1;
+    const size_t index = kept ? static_cast<size_t>(kept - forms.elses.data()) : 0;
+    SkipLineEnds();
+    SkipStatements();
+    if (!record)
+        return;
+    TKeptElse &form = forms.elses[index];
+    const int32_t to = r.RunPos;
+    const TProgramBuffer &program = ProgramBuffer();
+    bool plain = to >= from && to < program.count && r.RunItemsLeft >= 1;
+    for (int32_t p = from; plain && p < to; ++p)
+        plain = PlainPassedWord(program[p]);
+    if (!plain) {
+        form.end = -2;
+        return;
+    }
+    // A number the pass read starts among its words: a start before it outside them tells
+    // whether the pass wrote one. Otherwise the next pass is asked again.
+    if (numberStart >= from && numberStart < to)
+        return;
+    const int32_t written = NumberState().NumberStartPos;
+    form.numberStart = written != numberStart ? written : NotWritten;
+    form.depth = depth;
+    form.end = to;
+}
+
+// If (CmdIf) and switch (CmdIf CmdIf) the general way. True: the chain restarts with the next
+// command.
+bool IfStatement(TStepContext &ctx)
+{
+    FetchToken();
+    if (TokenState().TokenCode == CmdIf) {
+        if (ExecuteSwitch()) {
+            StepLoopState().InSwitch = 1;
+            StepLoopState().CaseMatched = 1;
+            // The switch that would be the 2500th open one is refused.
+            if (StepLoopState().SwitchDepth >= MaxSwitchDepth - 1)
+                RaiseCodedError(11);
+            ++StepLoopState().SwitchDepth;
+            StepLoopState().SwitchStack[static_cast<size_t>(StepLoopState().SwitchDepth - 1)] =
+                BlockState().RepeatDepth;
+        }
+        FetchFollowingCommand(ctx, TokenReaderState());
+        return true;
+    }
+    if (ConditionHolds())
+        SkipLineEnds();
+    else
+        PassIfStatement();
+    FetchFollowingCommand(ctx, TokenReaderState());
     return true;
 }
 

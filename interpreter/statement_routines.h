@@ -22,6 +22,14 @@ void StartWaitStopwatch();
 bool TableCellStatement();
 // If and switch. True: the next command is fetched and the chain starts again from its top.
 bool IfStatement(TStepContext &ctx);
+// The if statement whose word was just fetched (RunPos behind it), carried out from its kept
+// form: its condition computed, the reader on the statement the if governs (true) or behind it and
+// an else (false), and that statement's first command fetched as IfStatement fetches it, for the
+// chain to start again with in the if's own step. False, with nothing done, where IfStatement must
+// read the words: none kept, a switch, or a state the form was not made for.
+bool RunKeptIf(TStepContext &ctx);
+// The else met as a statement (RunPos behind it): the statement it governs passed over.
+void ElseStatement();
 // A case mark met as a statement inside the open switch of this level.
 void CaseMarkStatement();
 void LoopEntry(TStepContext &ctx, TIconCode code);

@@ -336,8 +336,7 @@ const TStatementRow Rows[] = {
     {CmdGreater, BeforeValues, CaseMark, nullptr},
     {CmdElse, BeforeValues,
      [](TStatementCall &) {
-         SkipLineEnds();
-         SkipStatements();
+         ElseStatement();
          return Done;
      },
      SkipAllFollowing},

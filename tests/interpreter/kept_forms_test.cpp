@@ -474,7 +474,7 @@ ProgramBuilder Program(const std::vector<TIconCode> &codes)
 void ExpectEveryKindRan()
 {
     const char *names[] = {"while head", "for head", "assignment", "if", "pass over an if's statement",
-                           "helper's local given a number"};
+                           "helper's local given a number", "pass over an else's statement"};
     static_assert(std::size(names) == KeptKindCount);
     for (size_t k = 0; k < KeptKindCount; ++k)
         EXPECT_GT(KeptRounds()[k], 0u) << "no round of a kept " << names[k];
@@ -583,6 +583,24 @@ TEST_F(KeptForms_, NamedCasesGoAsTheGeneralPathGoes)
     cases.push_back({"a for end that divides by zero in a later round",
                      Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, DivideOp, ParenOpen, N5, MinusOp, I,
                               ParenClose, BlockOpen, S, IncreaseOp, BlockClose})});
+    cases.push_back({"an if whose product passes 2^63 in a later round",
+                     Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(2), Digit(0), BlockOpen, CmdIf, I,
+                              TimesOp, N9, N9, N9, N9, N9, N9, N9, N9, N9, TimesOp, N9, N9, N9, N9, N9, N9, N9, N9, N9,
+                              CmdGreater, Digit(0), S, IncreaseOp, EndOfLine, BlockClose})});
+    cases.push_back({"ifs and elses over blocks reading numbers, an if inside an else",
+                     Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(2), Digit(0), BlockOpen, CmdIf, I,
+                              ModuloOp, N3, CmdEqual, Digit(0), BlockOpen, S, PlusOp, AssignOp, Digit(2), BlockClose,
+                              CmdElse, BlockOpen, J, PlusOp, AssignOp, I, TimesOp, Digit(2), BlockClose, EndOfLine, CmdIf,
+                              I, CmdGreater, Digit(1), Digit(0), K, PlusOp, AssignOp, Digit(1), CmdElse, BlockOpen, CmdIf,
+                              I, CmdLess, N5, R, PlusOp, AssignOp, Digit(1), CmdElse, R, MinusOp, AssignOp, Digit(2),
+                              BlockClose, EndOfLine, CmdIf, S, CmdGreater, Digit(1), Digit(0), CmdIf, I, ModuloOp, Digit(2),
+                              CmdEqual, Digit(0), K, IncreaseOp, EndOfLine, BlockClose})});
+    cases.push_back({"an if directly inside the case lines of a switch",
+                     Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, CmdIf, CmdIf, I, ModuloOp,
+                              N3, EndOfLine, CmdEqual, Digit(0), CmdIf, I, CmdGreater, N5, S, IncreaseOp, EndOfLine,
+                              CmdEqual, Digit(1), CmdIf, I, CmdLess, N5, J, IncreaseOp, CmdElse, K, IncreaseOp, EndOfLine,
+                              CmdEqual, Digit(2), CmdIf, I, CmdEqual, N5, BlockOpen, S, PlusOp, AssignOp, N9, BlockClose,
+                              EndOfLine, BlockClose})});
     cases.push_back({"a switch and a break inside a loop",
                      Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, CmdIf, CmdIf, I, EndOfLine,
                               CmdEqual, Digit(1), S, IncreaseOp, EndOfLine, CmdEqual, N3, J, IncreaseOp, EndOfLine,
@@ -688,6 +706,11 @@ TEST_F(KeptForms_, TheSpeedWorkloadsInSmallGoAsTheGeneralPathGoes)
           WhileCycle, K, CmdLess, Digit(8), BlockOpen, K, IncreaseOp, EndOfLine, CmdIf, ParenOpen, J, TimesOp, K,
           ParenClose, ModuloOp, N3, CmdEqual, Digit(0), R, AssignOp, R, PlusOp, Digit(1), EndOfLine, BlockClose,
           BlockClose}},
+        {"w2 with an else",
+         {ForCycle, J, AssignOp, Digit(1), CommaSeparator, Digit(8), BlockOpen, ForCycle, K, AssignOp, Digit(1),
+          CommaSeparator, Digit(8), BlockOpen, CmdIf, ParenOpen, J, TimesOp, K, ParenClose, ModuloOp, N3, CmdEqual,
+          Digit(0), BlockOpen, S, IncreaseOp, BlockClose, CmdElse, BlockOpen, I, PlusOp, AssignOp, Digit(1), BlockClose,
+          EndOfLine, BlockClose, BlockClose}},
         {"w3",
          {Digit(4), Digit(0), BlockOpen, K, AssignOp, K, PlusOp, Digit(1), EndOfLine, CmdCallHelper, Digit(1), ParenOpen,
           Local(1), AssignOp, K, ParenClose, BlockClose, EndOfLine, J, AssignOp, R, EndOfLine, HelperHeader, Digit(1),
