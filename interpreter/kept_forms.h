@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/document.h"
+#include "interpreter/helper_labels.h"
 #include "interpreter/numbers.h"
 #include "platform/state.h"
 
@@ -21,7 +22,7 @@ namespace tamrie {
 // The kinds of statement with a kept form, and the pass over an if's statement after a false
 // condition (kept in the if's form). Each can be turned off on its own (the tests compare every
 // kind's kept form with the general path).
-enum class TKeptKind : uint8_t { WhileHead, ForHead, Assignment, If, IfPass, Parameter, Count };
+enum class TKeptKind : uint8_t { WhileHead, ForHead, Assignment, If, IfPass, Parameter, HelperCall, Count };
 inline constexpr size_t KeptKindCount = static_cast<size_t>(TKeptKind::Count);
 
 // An if statement whose condition the short path read: the condition's reading and the word the
@@ -46,6 +47,31 @@ struct TKeptAssignmentForm {
     TFastCacheEntry value;
 };
 
+// A helper call whose label is a number written in digits, as its first readings found it: the
+// call statement or a helper called for a value (the frame's kind it was kept for), the label's
+// reading, the parameters given a number in their order (the run's kept parameter forms), the
+// words the binding passes over, and where the label table found the helper.
+struct TKeptHelperCall {
+    static constexpr size_t MaxParameters = 8;
+    uint8_t callKind = 0;
+    // Where the label's reading leaves the number's start, and the word behind the label.
+    int32_t labelLastOperand = 0;
+    int32_t labelEnd = 0;
+    // The arguments in brackets.
+    bool bracket = false;
+    // The first parameter's word, where the general binding begins when parameters are not kept.
+    int32_t firstArgument = 0;
+    // The parameters' forms, by their index in the assignments' list.
+    uint8_t parameters = 0;
+    std::array<uint32_t, MaxParameters> parameterForms{};
+    // The word the general binding goes on from after the kept parameters (one it does not keep,
+    // or the words behind them that are no bracket it expects); -1 where the kept parameters end
+    // the arguments, the reader then standing on returnPos.
+    int32_t rest = -1;
+    int32_t returnPos = 0;
+    THelperEntry helper;
+};
+
 struct TKeptForms {
     // What each compacted position holds: 0 nothing tried yet, NotKept a statement the general
     // path carries out, otherwise the kind (high byte) and the form's number in its kind's list
@@ -63,6 +89,7 @@ struct TKeptForms {
     std::vector<TLoopHeadForm> heads;
     std::vector<TKeptAssignmentForm> assignments;
     std::vector<TKeptIf> ifs;
+    std::vector<TKeptHelperCall> calls;
     // Every kind on unless a test turns it off.
     std::array<bool, KeptKindCount> on = [] {
         std::array<bool, KeptKindCount> all{};
