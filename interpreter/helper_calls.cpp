@@ -55,7 +55,7 @@ TCallLabel ReadCallLabel()
 
 // The frame of the call whose arguments are bound pushed, RunPos behind the arguments: the
 // caller's place and repeat state kept for the return, and the panel showing the new locals.
-void PushCallFrame(uint8_t callKind)
+[[gnu::always_inline]] inline void PushCallFrame(uint8_t callKind)
 {
     TBlockState &b = BlockState();
     TStepLoopState &s = StepLoopState();
@@ -184,12 +184,64 @@ int KeepHelperCall(int32_t callPos, uint8_t callKind, TKeptHelperCall &form)
             form.rest = p;
             break;
         }
-        form.parameterForms[form.parameters++] = index;
+        const TIconCode variable = forms.assignments[index].head.variable;
+        TKeptHelperCall::TParameter &parameter = form.parameterForms[form.parameters++];
+        parameter.form = index;
+        parameter.slot = static_cast<uint16_t>(SlotOf(variable));
+        parameter.real = BankOf(variable) == 207;
+        const size_t cell = parameter.slot - 1u;
+        (parameter.real ? form.realSlots : form.intSlots)[cell >> 6] |= uint64_t(1) << (cell & 63);
         p = forms.assignments[index].head.end;
         if (PlainWordAt(p, code, cls) && code == CommaSeparator)
             ++p;
     }
     return 1;
+}
+
+} // namespace
+
+namespace {
+
+// Whether the block holds nothing but what the kept parameters' stores give a value again: then
+// it is a new block once they are stored, without being emptied first.
+inline bool OnlyParametersMarked(const TVariableBlock &block, const TKeptHelperCall &form)
+{
+    uint64_t other = block.touched;
+    for (size_t w = 0; w < 3; ++w)
+        other |= (block.intMarks.words[w] & ~form.intSlots[w]) | (block.realMarks.words[w] & ~form.realSlots[w]) |
+                 block.textMarks.words[w];
+    return other == 0;
+}
+
+// The kept parameters bound when each value the kept readings give fits its local and no link is
+// alive: the values computed in their order first (each computation reads only the caller's
+// variables, and the block is out of sight until the frame is pushed), then the block made a new
+// one and the values stored. False, with nothing stored, where the binding must go one parameter
+// after another; the computations made here are made again there, to the same results.
+inline bool BindKeptParametersAtOnce(TKeptForms &forms, const TKeptHelperCall &form, TVariableBlock &locals)
+{
+    const size_t n = form.parameters;
+    if (LinkCount() != 0 || n == 0)
+        return false;
+    std::array<double, TKeptHelperCall::MaxParameters> values;
+    for (size_t i = 0; i < n; ++i) {
+        const TKeptHelperCall::TParameter &parameter = form.parameterForms[i];
+        TValueKind kind = KindInteger;
+        if (!ComputeKeptExpression(forms.assignments[parameter.form].value, values[i], kind) ||
+            !NumberFits(parameter.real ? NodeReal : 0, values[i]))
+            return false;
+    }
+    if (!OnlyParametersMarked(locals, form))
+        ClearVariableBlock(locals);
+    for (size_t i = 0; i < n; ++i) {
+        const TKeptHelperCall::TParameter &parameter = form.parameterForms[i];
+        PutNumber(VariableSlotAddress(locals, parameter.real ? 207 : 204, parameter.slot), parameter.real ? NodeReal : 0,
+                  values[i]);
+    }
+    forms.rounds[static_cast<size_t>(TKeptKind::Parameter)] += n;
+    NumberState().NumberStartPos = forms.assignments[form.parameterForms[n - 1].form].value.lastOperand;
+    RunValueBuffer().kind.clear();
+    return true;
 }
 
 } // namespace
@@ -213,39 +265,40 @@ bool RunKeptHelperCall(uint8_t callKind)
         r.RunItemsLeft = left - (pos - origin);
         r.RunPos = pos;
     };
-    // The label as its reading leaves the reader and the comparison's record format.
+    // The label as its reading leaves the number's start and the comparison's record format.
     TNumberState &numbers = NumberState();
     TSwitchValueState &comparison = SwitchValueState();
     comparison.ComparisonFormat = 'r';
     numbers.NumberStartPos = form.labelLastOperand;
-    moveTo(form.labelEnd);
     TCallFrame &frame = b.CallStack[b.CallDepth];
-    // A block kept by the frame is emptied; a new one may fail for want of memory, at the word
-    // behind the label.
-    if (!frame.Locals)
-        FetchToken();
-    AttachFreshLocals(frame);
-
+    const bool parametersOn = forms.on[static_cast<size_t>(TKeptKind::Parameter)];
     int32_t rest = form.rest;
-    if (!forms.on[static_cast<size_t>(TKeptKind::Parameter)] && form.parameters > 0) {
-        rest = form.firstArgument;
-    } else {
-        for (size_t i = 0; i < form.parameters; ++i) {
-            const TKeptAssignmentForm &parameter = forms.assignments[form.parameterForms[i]];
-            double v = 0;
-            TValueKind kind = KindInteger;
-            // A value the kept reading gives none for now (a fault) is the general binding's,
-            // from this parameter on.
-            if (!ComputeKeptExpression(parameter.value, v, kind)) {
-                rest = parameter.head.pos;
-                break;
+    if (!(frame.Locals && parametersOn && BindKeptParametersAtOnce(forms, form, *frame.Locals))) {
+        // The binding as it goes: the block made a new one (a new block may fail for want of
+        // memory, at the word behind the label), then one parameter after another.
+        moveTo(form.labelEnd);
+        if (!frame.Locals)
+            FetchToken();
+        AttachFreshLocals(frame);
+        if (!parametersOn && form.parameters > 0) {
+            rest = form.firstArgument;
+        } else {
+            for (size_t i = 0; i < form.parameters; ++i) {
+                const TKeptAssignmentForm &parameter = forms.assignments[form.parameterForms[i].form];
+                double v = 0;
+                TValueKind kind = KindInteger;
+                // A value the kept reading gives none for now (a fault) is the general binding's,
+                // from this parameter on.
+                if (!ComputeKeptExpression(parameter.value, v, kind)) {
+                    rest = parameter.head.pos;
+                    break;
+                }
+                CountKeptRound(forms, TKeptKind::Parameter);
+                numbers.NumberStartPos = parameter.value.lastOperand;
+                RunValueBuffer().kind.clear();
+                moveTo(parameter.head.end);
+                StoreKeptParameter(parameter, *frame.Locals, v);
             }
-            CountKeptRound(forms, TKeptKind::Parameter);
-            numbers.NumberStartPos = parameter.value.lastOperand;
-            RunValueBuffer().kind.clear();
-            comparison.ComparisonFormat = 'r';
-            moveTo(parameter.head.end);
-            StoreKeptParameter(parameter, *frame.Locals, v);
         }
     }
     if (rest >= 0) {

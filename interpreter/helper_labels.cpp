@@ -172,19 +172,6 @@ const THelperEntry *TableHelperEntry(const TCallLabel &call)
     return nullptr;
 }
 
-void EnterHelperAt(const THelperEntry &entry)
-{
-    TEvaluationErrors &errors = EvaluationErrors();
-    if (entry.setsErrorCode)
-        errors.ProgramErrorCode = entry.errorCode;
-    if (entry.setsTrapped)
-        errors.TrappedErrorNumber = entry.trapped;
-    TokenState().ScanPos = entry.scanPos;
-    TTokenReaderState &r = TokenReaderState();
-    r.RunPos = entry.startPos;
-    r.RunItemsLeft = entry.items;
-}
-
 bool FindCalledHelper(const TCallLabel &call)
 {
     if (const THelperEntry *entry = TableHelperEntry(call)) {

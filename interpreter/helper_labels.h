@@ -13,7 +13,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/token_state.h"
 #include "interpreter/lookups.h"
+#include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
 #include "platform/short_string.h"
 #include "platform/state.h"
 
@@ -75,6 +78,17 @@ const THelperEntry *TableHelperEntry(const TCallLabel &call);
 
 // The run left where a search ends at the entry: the error numbers and the scanner's position
 // as the search leaves them, the reader on the helper's first word with its words to read.
-void EnterHelperAt(const THelperEntry &entry);
+inline void EnterHelperAt(const THelperEntry &entry)
+{
+    TEvaluationErrors &errors = EvaluationErrors();
+    if (entry.setsErrorCode)
+        errors.ProgramErrorCode = entry.errorCode;
+    if (entry.setsTrapped)
+        errors.TrappedErrorNumber = entry.trapped;
+    TokenState().ScanPos = entry.scanPos;
+    TTokenReaderState &r = TokenReaderState();
+    r.RunPos = entry.startPos;
+    r.RunItemsLeft = entry.items;
+}
 
 } // namespace tamrie

@@ -61,9 +61,18 @@ struct TKeptHelperCall {
     bool bracket = false;
     // The first parameter's word, where the general binding begins when parameters are not kept.
     int32_t firstArgument = 0;
-    // The parameters' forms, by their index in the assignments' list.
+    // The parameters' forms, by their index in the assignments' list, with the slot each gives
+    // a value (a whole number or a real local).
+    struct TParameter {
+        uint32_t form = 0;
+        uint16_t slot = 0;
+        bool real = false;
+    };
     uint8_t parameters = 0;
-    std::array<uint32_t, MaxParameters> parameterForms{};
+    std::array<TParameter, MaxParameters> parameterForms{};
+    // Those slots as a block's marks of its whole-number and real slots hold them.
+    std::array<uint64_t, 3> intSlots{};
+    std::array<uint64_t, 3> realSlots{};
     // The word the general binding goes on from after the kept parameters (one it does not keep,
     // or the words behind them that are no bracket it expects); -1 where the kept parameters end
     // the arguments, the reader then standing on returnPos.

@@ -103,6 +103,14 @@ inline double CellValue(const void *cell, uint8_t flags)
         return static_cast<const TRealCell *>(cell)->value;
     return static_cast<const TIntCell *>(cell)->value;
 }
+// Whether PutNumber takes v into a cell of the kind flags tell.
+inline bool NumberFits(uint8_t flags, double v)
+{
+    if (flags & NodeReal)
+        return std::isfinite(v);
+    const double t = std::trunc(v);
+    return std::isfinite(t) && t >= static_cast<double>(INT32_MIN) && t <= static_cast<double>(INT32_MAX);
+}
 inline bool PutNumber(void *cell, uint8_t flags, double v)
 {
     if (flags & NodeReal) {
