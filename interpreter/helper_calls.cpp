@@ -55,11 +55,9 @@ TCallLabel ReadCallLabel()
 
 // The frame of the call whose arguments are bound pushed, RunPos behind the arguments: the
 // caller's place and repeat state kept for the return, and the panel showing the new locals.
-[[gnu::always_inline]] inline void PushCallFrame(uint8_t callKind)
+[[gnu::always_inline]] inline void PushCallFrame(TBlockState &b, TStepLoopState &s, const TTokenReaderState &r,
+                                                 uint8_t callKind)
 {
-    TBlockState &b = BlockState();
-    TStepLoopState &s = StepLoopState();
-    TTokenReaderState &r = TokenReaderState();
     TCallFrame &f = b.CallStack[b.CallDepth];
     f.ReturnPos = r.RunPos;
     f.ItemsLeft = r.RunItemsLeft;
@@ -218,10 +216,11 @@ inline bool OnlyParametersMarked(const TVariableBlock &block, const TKeptHelperC
 // variables, and the block is out of sight until the frame is pushed), then the block made a new
 // one and the values stored. False, with nothing stored, where the binding must go one parameter
 // after another; the computations made here are made again there, to the same results.
-inline bool BindKeptParametersAtOnce(TKeptForms &forms, const TKeptHelperCall &form, TVariableBlock &locals)
+inline bool BindKeptParametersAtOnce(TKeptForms &forms, const TKeptHelperCall &form, TVariableBlock &locals,
+                                     TVariablesState &variables, TNumberState &numbers)
 {
     const size_t n = form.parameters;
-    if (LinkCount() != 0 || n == 0)
+    if (variables.ParameterLinkCount != 0 || n == 0)
         return false;
     std::array<double, TKeptHelperCall::MaxParameters> values;
     for (size_t i = 0; i < n; ++i) {
@@ -239,8 +238,8 @@ inline bool BindKeptParametersAtOnce(TKeptForms &forms, const TKeptHelperCall &f
                   values[i]);
     }
     forms.rounds[static_cast<size_t>(TKeptKind::Parameter)] += n;
-    NumberState().NumberStartPos = forms.assignments[form.parameterForms[n - 1].form].value.lastOperand;
-    RunValueBuffer().kind.clear();
+    numbers.NumberStartPos = forms.assignments[form.parameterForms[n - 1].form].value.lastOperand;
+    variables.RunValueBuffer.kind.clear();
     return true;
 }
 
@@ -267,13 +266,13 @@ bool RunKeptHelperCall(uint8_t callKind)
     };
     // The label as its reading leaves the number's start and the comparison's record format.
     TNumberState &numbers = NumberState();
-    TSwitchValueState &comparison = SwitchValueState();
-    comparison.ComparisonFormat = 'r';
+    TVariablesState &variables = VariablesState();
+    SwitchValueState().ComparisonFormat = 'r';
     numbers.NumberStartPos = form.labelLastOperand;
     TCallFrame &frame = b.CallStack[b.CallDepth];
     const bool parametersOn = forms.on[static_cast<size_t>(TKeptKind::Parameter)];
     int32_t rest = form.rest;
-    if (!(frame.Locals && parametersOn && BindKeptParametersAtOnce(forms, form, *frame.Locals))) {
+    if (!(frame.Locals && parametersOn && BindKeptParametersAtOnce(forms, form, *frame.Locals, variables, numbers))) {
         // The binding as it goes: the block made a new one (a new block may fail for want of
         // memory, at the word behind the label), then one parameter after another.
         moveTo(form.labelEnd);
@@ -295,7 +294,7 @@ bool RunKeptHelperCall(uint8_t callKind)
                 }
                 CountKeptRound(forms, TKeptKind::Parameter);
                 numbers.NumberStartPos = parameter.value.lastOperand;
-                RunValueBuffer().kind.clear();
+                variables.RunValueBuffer.kind.clear();
                 moveTo(parameter.head.end);
                 StoreKeptParameter(parameter, *frame.Locals, v);
             }
@@ -308,9 +307,10 @@ bool RunKeptHelperCall(uint8_t callKind)
         moveTo(form.returnPos);
         FetchToken();
     }
-    PushCallFrame(callKind);
-    EnterHelperAt(form.helper);
-    StepLoopState().StatementRepeatState = 0;
+    TStepLoopState &s = StepLoopState();
+    PushCallFrame(b, s, r, callKind);
+    EnterHelperAt(form.helper, r);
+    s.StatementRepeatState = 0;
     FetchToken();
     return true;
 }
@@ -327,14 +327,15 @@ void CallHelper(uint8_t callKind)
 
     const TCallLabel call = ReadCallLabel();
     BindHelperArguments();
-    PushCallFrame(callKind);
+    TStepLoopState &s = StepLoopState();
+    PushCallFrame(b, s, r, callKind);
 
     if (!FindCalledHelper(call)) {
         r.RunPos = callPos;
         FetchToken();
         throw ERuntimeError(TUiText{2133});
     }
-    StepLoopState().StatementRepeatState = 0;
+    s.StatementRepeatState = 0;
     FetchToken();
 }
 

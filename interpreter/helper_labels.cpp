@@ -175,7 +175,7 @@ const THelperEntry *TableHelperEntry(const TCallLabel &call)
 bool FindCalledHelper(const TCallLabel &call)
 {
     if (const THelperEntry *entry = TableHelperEntry(call)) {
-        EnterHelperAt(*entry);
+        EnterHelperAt(*entry, TokenReaderState());
         return true;
     }
     TTokenReaderState &r = TokenReaderState();

@@ -78,7 +78,7 @@ const THelperEntry *TableHelperEntry(const TCallLabel &call);
 
 // The run left where a search ends at the entry: the error numbers and the scanner's position
 // as the search leaves them, the reader on the helper's first word with its words to read.
-inline void EnterHelperAt(const THelperEntry &entry)
+inline void EnterHelperAt(const THelperEntry &entry, TTokenReaderState &r)
 {
     TEvaluationErrors &errors = EvaluationErrors();
     if (entry.setsErrorCode)
@@ -86,7 +86,6 @@ inline void EnterHelperAt(const THelperEntry &entry)
     if (entry.setsTrapped)
         errors.TrappedErrorNumber = entry.trapped;
     TokenState().ScanPos = entry.scanPos;
-    TTokenReaderState &r = TokenReaderState();
     r.RunPos = entry.startPos;
     r.RunItemsLeft = entry.items;
 }
