@@ -45,11 +45,13 @@ TEST(HelperCalls, EveryCallSeesItsLocalsAsNew)
 {
     // helper 1 adds its locals to globals 1 to 3 before it sets them, and counts its calls in
     // global 4; it calls itself 70 levels deep, every level below the first giving local 1 a
-    // number, and is called so five times.
+    // number, and is called so five times. helper 2, whose locals are a parameter and a real,
+    // adds the real to global 6 before it sets it.
     const TIconCode LocalReal = 207002, LocalText = 210002;
     ProgramBuilder p;
     p.add({Digit(5), BlockOpen, CmdCallHelper, Digit(1), ParenOpen, Local(1), AssignOp, Digit(7), Digit(0), ParenClose,
-           BlockClose, EndOfLine, Global(5), AssignOp, Digit(1), EndOfLine});
+           EndOfLine, CmdCallHelper, Digit(2), ParenOpen, Local(1), AssignOp, Digit(3), ParenClose, BlockClose,
+           EndOfLine, Global(5), AssignOp, Digit(1), EndOfLine});
     p.add({HelperHeader, Digit(1), EndOfLine});
     p.add({Global(1), PlusOp, AssignOp, Local(2), EndOfLine, 206003, PlusOp, AssignOp, LocalReal, EndOfLine});
     p.add({Global(3), PlusOp, AssignOp, StrLen, ParenOpen, LocalText, ParenClose, EndOfLine, Global(4), IncreaseOp,
@@ -58,6 +60,8 @@ TEST(HelperCalls, EveryCallSeesItsLocalsAsNew)
     p.literal("\"abc");
     p.add({EndOfLine, CmdIf, Local(1), CmdGreater, Digit(1), CmdCallHelper, Digit(1), ParenOpen, Local(1), AssignOp,
            Local(1), MinusOp, Digit(1), ParenClose, EndOfLine});
+    p.add({HelperHeader, Digit(2), EndOfLine, Global(6), PlusOp, AssignOp, LocalReal, EndOfLine, LocalReal, AssignOp,
+           Local(1), EndOfLine});
     TRunHarness h;
     h.start(p);
     h.run(100000);
@@ -68,6 +72,7 @@ TEST(HelperCalls, EveryCallSeesItsLocalsAsNew)
     EXPECT_EQ(h.number(206003), 0);
     EXPECT_EQ(h.number(Global(3)), 0);
     EXPECT_EQ(h.number(Global(5)), 1);
+    EXPECT_EQ(h.number(Global(6)), 0);
 }
 
 TEST(HelperCalls, ACallPastTheCallDepthStopsTheRunAtTheCall)

@@ -490,6 +490,11 @@ TEST_F(KeptForms_, HelperCallsGoAsTheGeneralPathGoes)
                          .literal("\"ab")
                          .add({EndOfLine, CmdCallHelper, Digit(2), EndOfLine, HelperHeader, Digit(2), EndOfLine, R,
                                PlusOp, AssignOp, Local(1), PlusOp, Local(3), EndOfLine, Local(3), AssignOp, N9})});
+    cases.push_back({"a real local read before it is set, beside a whole-number parameter",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N5, BlockOpen, CmdCallHelper, Digit(2),
+                              ParenOpen, Local(1), AssignOp, K, ParenClose, BlockClose, EndOfLine, J, AssignOp, Digit(1),
+                              EndOfLine, HelperHeader, Digit(2), EndOfLine, R, PlusOp, AssignOp, LocalReal, PlusOp,
+                              Local(1), EndOfLine, LocalReal, AssignOp, Local(1), TimesOp, N3})});
     cases.push_back({"arguments without brackets, a linked one and a text",
                      ProgramBuilder()
                          .add({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N5, BlockOpen, CmdCallHelper, Digit(3),
