@@ -61,14 +61,15 @@ TStepOutcome EndOfRange()
 {
     TBlockState &b = BlockState();
     TStepLoopState &s = StepLoopState();
-    RunItemsLeft() = 0;
+    TTokenReaderState &r = TokenReaderState();
+    r.RunItemsLeft = 0;
     if (b.CallDepth > 0 && !RunState().BlockRunInHelper) {
         --b.CallDepth;
         TCallFrame &f = b.CallStack[b.CallDepth];
         if (b.RepeatDepth > f.RepeatDepth)
             throw ERuntimeError(TUiText{2136});
-        RunPos() = f.ReturnPos;
-        RunItemsLeft() = f.ItemsLeft;
+        r.RunPos = f.ReturnPos;
+        r.RunItemsLeft = f.ItemsLeft;
         b.RepeatDepth = f.RepeatDepth;
         s.StatementRepeatState = f.RepeatState;
         FetchToken();

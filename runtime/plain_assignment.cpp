@@ -538,28 +538,6 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
     return block && StoreKeptForm(forms, *form, TKeptKind::Assignment, *block, pos, true);
 }
 
-// Keeps a helper's plain local given a number at pos (`local := number` or `local = number`), as
-// BindPlainParameter reads it: 1 kept, 0 the number not read yet, -1 words it does not read.
-int KeepParameter(int32_t pos, TKeptAssignmentForm &kept)
-{
-    const TProgramBuffer &program = ProgramBuffer();
-    const int32_t end = ReadableEnd();
-    kept.head.pos = pos;
-    if (pos < 0 || pos + 2 >= end || !IsPlainNumericVariable(program[pos]) || !IsLocalBank(BankOf(program[pos])) ||
-        (program[pos + 1] != AssignOp && program[pos + 1] != CmdEqual) || IsNumericArray(program[pos + 2]))
-        return -1;
-    if (!CachedReadingAt(pos + 2))
-        return 0;
-    if (!KeptExpressionAt(pos + 2, kept.value))
-        return -1;
-    kept.head.valuePos = pos + 2;
-    kept.head.end = kept.value.pos + kept.value.words - 1;
-    kept.head.variable = program[pos];
-    kept.head.op = OpAssign;
-    KeepVariable(kept, kept.head.variable);
-    return 1;
-}
-
 } // namespace
 
 bool ExecutePlainAssignment()
@@ -606,6 +584,39 @@ bool RunKeptAssignmentStatement()
     return false;
 }
 
+int KeepPlainParameter(int32_t pos, TKeptAssignmentForm &kept)
+{
+    const TProgramBuffer &program = ProgramBuffer();
+    const int32_t end = ReadableEnd();
+    kept.head.pos = pos;
+    if (pos < 0 || pos + 2 >= end || !IsPlainNumericVariable(program[pos]) || !IsLocalBank(BankOf(program[pos])) ||
+        (program[pos + 1] != AssignOp && program[pos + 1] != CmdEqual) || IsNumericArray(program[pos + 2]))
+        return -1;
+    if (!CachedReadingAt(pos + 2))
+        return 0;
+    if (!KeptExpressionAt(pos + 2, kept.value))
+        return -1;
+    kept.head.valuePos = pos + 2;
+    kept.head.end = kept.value.pos + kept.value.words - 1;
+    kept.head.variable = program[pos];
+    kept.head.op = OpAssign;
+    KeepVariable(kept, kept.head.variable);
+    return 1;
+}
+
+void StoreKeptParameter(const TKeptAssignmentForm &form, TVariableBlock &locals, double v)
+{
+    const int bank = BankOf(form.head.variable);
+    void *cell = VariableSlotAddress(locals, bank, SlotOf(form.head.variable));
+    const bool real = bank == 207;
+    // The commonest store, a number that fits into a cell no parameter links to, needs no token;
+    // any other is StorePlainNumber's, which may report at the reader's word.
+    if (LinkCount() == 0 && PutNumber(cell, real ? NodeReal : 0, v))
+        return;
+    FetchToken();
+    StorePlainNumber(cell, real, v, OpAssign);
+}
+
 bool BindPlainParameter(TVariableBlock &locals)
 {
     if (!NumberState().ShortPathsOn)
@@ -615,7 +626,7 @@ bool BindPlainParameter(TVariableBlock &locals)
     const int32_t pos = r.RunPos;
     TKeptForms &forms = KeptForms();
     if (const TKeptAssignmentForm *form = KeptFormAt(forms, forms.assignments, pos, TKeptKind::Parameter,
-                                                        [pos](TKeptAssignmentForm &made) { return KeepParameter(pos, made); });
+                                                        [pos](TKeptAssignmentForm &made) { return KeepPlainParameter(pos, made); });
         form && StoreKeptForm(forms, *form, TKeptKind::Parameter, locals, pos, false))
         return true;
     const int32_t left = r.RunItemsLeft;

@@ -350,6 +350,9 @@ struct TRunWay {
     int pauseAt = 3;
     int escAt = -1;
     int slices = 300;
+    // A kind left off in the run with the kept forms on (-1: none), so that the others are seen
+    // working without it.
+    int offKind = -1;
 };
 
 // Kept rounds of each kind over every run with the kept forms on.
@@ -386,6 +389,8 @@ std::vector<TSnapshot> RunSlices(bool kept, const TRunWay &way, const QString &f
     EvaluationErrors().TrappedErrorNumber = 0;
     h.startLoaded(way.speed);
     KeptForms().on.fill(kept);
+    if (kept && way.offKind >= 0)
+        KeptForms().on[static_cast<size_t>(way.offKind)] = false;
 
     const uint64_t before = StepLoopState().StepsDone;
     std::vector<TSnapshot> slices;
@@ -427,7 +432,8 @@ void Compare(const std::string &name, Install install, const std::vector<TRunWay
     } folderBack;
     for (const TRunWay &way : ways) {
         SCOPED_TRACE(name + " at speed " + std::to_string(way.speed) + (way.trapping ? ", trapping" : "") +
-                     (way.escAt >= 0 ? ", Esc at " + std::to_string(way.escAt) : ""));
+                     (way.escAt >= 0 ? ", Esc at " + std::to_string(way.escAt) : "") +
+                     (way.offKind >= 0 ? ", kind " + std::to_string(way.offKind) + " off" : ""));
         const std::vector<TSnapshot> general = RunSlices(false, way, folder, install);
         const std::vector<TSnapshot> kept = RunSlices(true, way, folder, install);
         ASSERT_FALSE(general.empty());
@@ -474,7 +480,7 @@ ProgramBuilder Program(const std::vector<TIconCode> &codes)
 void ExpectEveryKindRan()
 {
     const char *names[] = {"while head", "for head", "assignment", "if", "pass over an if's statement",
-                           "helper's local given a number", "pass over an else's statement"};
+                           "helper's local given a number", "pass over an else's statement", "helper call"};
     static_assert(std::size(names) == KeptKindCount);
     for (size_t k = 0; k < KeptKindCount; ++k)
         EXPECT_GT(KeptRounds()[k], 0u) << "no round of a kept " << names[k];
@@ -656,6 +662,74 @@ TEST_F(KeptForms_, NamedCasesGoAsTheGeneralPathGoes)
     for (const Case &c : cases)
         CompareCodes(c.name, c.program, EveryWay());
     ExpectEveryKindRan();
+}
+
+TEST_F(KeptForms_, HelperCallsGoAsTheGeneralPathGoes)
+{
+    struct Case {
+        const char *name;
+        ProgramBuilder program;
+    };
+    const TIconCode N3 = Digit(3), N5 = Digit(5), N9 = Digit(9);
+    const TIconCode LocalReal = 207001, LocalText = 210001;
+    std::vector<Case> cases;
+    cases.push_back({"an argument that divides by zero in a later round, alone and after a bound one",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, CmdCallHelper, Digit(1),
+                              ParenOpen, Local(1), AssignOp, N9, DivideOp, ParenOpen, N5, MinusOp, K, ParenClose,
+                              ParenClose, EndOfLine, CmdCallHelper, Digit(1), ParenOpen, Local(2), AssignOp, K,
+                              CommaSeparator, Local(1), AssignOp, N9, DivideOp, ParenOpen, Digit(7), MinusOp, K,
+                              ParenClose, ParenClose, BlockClose, EndOfLine, J, AssignOp, Digit(1), EndOfLine,
+                              HelperHeader, Digit(1), EndOfLine, S, PlusOp, AssignOp, Local(1), PlusOp, Local(2)})});
+    // Each call reads its locals before it sets them: what it reads must be a new block's.
+    cases.push_back({"locals read before they are set, in calls one and two levels deep",
+                     ProgramBuilder()
+                         .add({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N5, BlockOpen, CmdCallHelper, Digit(1),
+                               ParenOpen, Local(1), AssignOp, K, ParenClose, BlockClose, EndOfLine, J, AssignOp,
+                               Digit(1), EndOfLine, HelperHeader, Digit(1), EndOfLine, S, PlusOp, AssignOp, Local(2),
+                               PlusOp, LocalReal, EndOfLine, I, PlusOp, AssignOp, StrLen, ParenOpen, LocalText,
+                               ParenClose, EndOfLine, Local(2), AssignOp, Local(1), EndOfLine, LocalReal, AssignOp,
+                               Local(1), DivideOp, Digit(2), EndOfLine, LocalText, AssignOp})
+                         .literal("\"ab")
+                         .add({EndOfLine, CmdCallHelper, Digit(2), EndOfLine, HelperHeader, Digit(2), EndOfLine, R,
+                               PlusOp, AssignOp, Local(1), PlusOp, Local(3), EndOfLine, Local(3), AssignOp, N9})});
+    cases.push_back({"a real local read before it is set, beside a whole-number parameter",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N5, BlockOpen, CmdCallHelper, Digit(2),
+                              ParenOpen, Local(1), AssignOp, K, ParenClose, BlockClose, EndOfLine, J, AssignOp, Digit(1),
+                              EndOfLine, HelperHeader, Digit(2), EndOfLine, R, PlusOp, AssignOp, LocalReal, PlusOp,
+                              Local(1), EndOfLine, LocalReal, AssignOp, Local(1), TimesOp, N3})});
+    cases.push_back({"arguments without brackets, a linked one and a text",
+                     ProgramBuilder()
+                         .add({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N5, BlockOpen, CmdCallHelper, Digit(3),
+                               CommaSeparator, Local(1), AssignOp, K, PlusOp, N3, EndOfLine, CmdCallHelper, Digit(3),
+                               ParenOpen, Local(1), AssignOp, K, CommaSeparator, Local(2), J, CommaSeparator, LocalText,
+                               AssignOp})
+                         .literal("\"xy")
+                         .add({ParenClose, BlockClose, EndOfLine, I, AssignOp, Digit(1), EndOfLine, HelperHeader,
+                               Digit(3), EndOfLine, S, PlusOp, AssignOp, Local(1), EndOfLine, Local(2), IncreaseOp,
+                               EndOfLine, R, PlusOp, AssignOp, StrLen, ParenOpen, LocalText, ParenClose})});
+    // 20 levels, then 40 and 60, then 80: past the nesting helpers called for a value may reach.
+    cases.push_back({"recursion through a value call refused for its depth in a later round",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N5, BlockOpen, S, PlusOp, AssignOp,
+                              HelperResultInteger, Digit(2), ParenOpen, Local(1), AssignOp, K, TimesOp, Digit(2),
+                              Digit(0), ParenClose, BlockClose, EndOfLine, J, AssignOp, Digit(1), EndOfLine, HelperHeader,
+                              Digit(2), EndOfLine, CmdIf, Local(1), CmdLess, Digit(1), HelperResultInteger, AssignOp,
+                              Digit(0), EndOfLine, CmdIf, Local(1), CmdGreater, Digit(0), HelperResultInteger, AssignOp,
+                              Digit(1), PlusOp, HelperResultInteger, Digit(2), ParenOpen, Local(1), AssignOp, Local(1),
+                              MinusOp, Digit(1), ParenClose, EndOfLine})});
+    cases.push_back({"a call whose label no helper has, in a later round",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N5, BlockOpen, CmdCallHelper, Digit(1),
+                              ParenOpen, Local(1), AssignOp, K, ParenClose, EndOfLine, CmdIf, K, CmdGreater, N3,
+                              CmdCallHelper, Digit(4), BlockClose, EndOfLine, J, AssignOp, Digit(1), EndOfLine,
+                              HelperHeader, Digit(1), EndOfLine, S, PlusOp, AssignOp, Local(1)})});
+    std::vector<TRunWay> ways = EveryWay();
+    // The calls kept while their parameters' own forms are off: the binding goes the general way.
+    ways.push_back({10, false, 3, -1, 300, static_cast<int>(TKeptKind::Parameter)});
+    ways.push_back({5, true, 3, -1, 300, static_cast<int>(TKeptKind::Parameter)});
+    KeptRounds() = {};
+    for (const Case &c : cases)
+        CompareCodes(c.name, c.program, ways);
+    EXPECT_GT(KeptRounds()[static_cast<size_t>(TKeptKind::HelperCall)], 0u);
+    EXPECT_GT(KeptRounds()[static_cast<size_t>(TKeptKind::Parameter)], 0u);
 }
 
 TEST_F(KeptForms_, TheFormsAreDroppedWhenAnErrorRestoresTheProgramAndFreedWithTheRun)
