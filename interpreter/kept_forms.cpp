@@ -18,6 +18,7 @@ bool MakeTable(TKeptForms &forms, uint32_t revision)
     forms.heads.clear();
     forms.assignments.clear();
     forms.ifs.clear();
+    forms.elements.clear();
     forms.entries = nullptr;
     forms.entryCount = 0;
     try {
@@ -59,6 +60,7 @@ void DropKeptForms()
     std::vector<TLoopHeadForm>().swap(forms.heads);
     std::vector<TKeptAssignmentForm>().swap(forms.assignments);
     std::vector<TKeptIf>().swap(forms.ifs);
+    std::vector<TKeptElementAssignment>().swap(forms.elements);
 }
 
 } // namespace tamrie

@@ -53,6 +53,10 @@ int ReadAssignmentOperator();
 // and a number), carried out; false, with nothing moved and nothing done, when the general path
 // must read it. The word at RunPos need not be current.
 bool ExecutePlainAssignment();
+// The assignment to an element of a one-dimensional numeric array at RunPos carried out from what
+// its reading in an earlier round kept (the index and the value computed again, the array looked
+// up as it is now); false, with nothing moved and nothing done, where it must be read.
+bool RunKeptElementAssignment();
 // The assignment operator behind a plain numeric variable at pos: its TAssignOperator and how
 // many words it takes, or -1 when the words there are not one (the general path decides what
 // they are).
