@@ -110,6 +110,11 @@ bool BeginRepeat(int32_t statementStart);
 
 // The block end (BlockClose), real or synthesized.
 void EndRepeatBlock(int32_t statementStart);
+// The block end at statementStart (real or synthesized) where it goes back to the start of a
+// counted block or a loop's head, carried out as EndRepeatBlock does, its kept form looked up
+// for a real one; false, with nothing done, where EndRepeatBlock must carry it out (the block's
+// last round, a block that may end with a condition, an error, the kind switched off).
+bool RunKeptBlockEnd(int32_t statementStart);
 
 // Infinity (CmdInfinity) as a command: followed by an assignment it is the stack statement,
 // followed by a media command the endless repetition of it. The position is not moved.

@@ -21,7 +21,7 @@ namespace tamrie {
 // The kinds of statement with a kept form, and the pass over an if's statement after a false
 // condition (kept in the if's form). Each can be turned off on its own (the tests compare every
 // kind's kept form with the general path).
-enum class TKeptKind : uint8_t { WhileHead, ForHead, Assignment, If, IfPass, Parameter, ElementAssignment, Count };
+enum class TKeptKind : uint8_t { WhileHead, ForHead, Assignment, If, IfPass, Parameter, ElementAssignment, BlockEnd, Count };
 inline constexpr size_t KeptKindCount = static_cast<size_t>(TKeptKind::Count);
 
 // An if statement whose condition the short path read: the condition's reading and the word the
@@ -59,6 +59,12 @@ struct TKeptElementAssignment {
     TFastCacheEntry value;
 };
 
+// A block end word that closes counted blocks and loops: what it does depends on the repeat
+// stack alone, so the form holds no more than its place.
+struct TKeptBlockEnd {
+    int32_t pos = -1;
+};
+
 struct TKeptForms {
     // What each compacted position holds: 0 nothing tried yet, NotKept a statement the general
     // path carries out, otherwise the kind (high byte) and the form's number in its kind's list
@@ -77,6 +83,7 @@ struct TKeptForms {
     std::vector<TKeptAssignmentForm> assignments;
     std::vector<TKeptIf> ifs;
     std::vector<TKeptElementAssignment> elements;
+    std::vector<TKeptBlockEnd> blockEnds;
     // Every kind on unless a test turns it off.
     std::array<bool, KeptKindCount> on = [] {
         std::array<bool, KeptKindCount> all{};

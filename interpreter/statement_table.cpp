@@ -432,7 +432,8 @@ const TStatementRow Rows[] = {
     // The skipper stops in front of a block end before it looks for a row.
     {BlockClose, BeforeValues,
      [](TStatementCall &c) {
-         EndRepeatBlock(c.Ctx.StatementStart);
+         if (!RunKeptBlockEnd(c.Ctx.StatementStart))
+             EndRepeatBlock(c.Ctx.StatementStart);
          return Kept;
      },
      nullptr},

@@ -337,7 +337,8 @@ ProgramBuilder Program(const std::vector<TIconCode> &codes)
 void ExpectEveryKindRan()
 {
     const char *names[] = {"while head", "for head", "assignment", "if", "pass over an if's statement",
-                           "helper's local given a number", "array element given a value"};
+                           "helper's local given a number", "array element given a value",
+                           "block end going back"};
     static_assert(std::size(names) == KeptKindCount);
     for (size_t k = 0; k < KeptKindCount; ++k)
         EXPECT_GT(KeptRounds()[k], 0u) << "no round of a kept " << names[k];
@@ -479,6 +480,27 @@ TEST_F(KeptForms_, NamedCasesGoAsTheGeneralPathGoes)
                               EndOfLine, ForCycle, Local(2), AssignOp, Digit(1), CommaSeparator, Local(1), PlusOp,
                               Digit(1), BlockOpen, Local(121), IndexOpen, Local(2), IndexClose, AssignOp, Local(2),
                               TimesOp, K, EndOfLine, S, PlusOp, AssignOp, Local(121), IndexOpen, Local(2), IndexClose,
+                              BlockClose})});
+    // Counted repeats: a one-statement body's end is a step of its own, break and exit leave one
+    // level a step.
+    cases.push_back({"counted repeats of one statement and of a block, nested",
+                     Program({N3, BlockOpen, N5, S, IncreaseOp, EndOfLine, Digit(4), BlockOpen, J, IncreaseOp, EndOfLine,
+                              Digit(2), K, PlusOp, AssignOp, J, BlockClose, EndOfLine, Digit(2), BlockOpen, Digit(2),
+                              BlockOpen, I, IncreaseOp, BlockClose, BlockClose, BlockClose})});
+    cases.push_back({"break and exit out of counted repeats",
+                     Program({N9, BlockOpen, I, IncreaseOp, EndOfLine, N5, BlockOpen, J, IncreaseOp, EndOfLine, CmdIf, J,
+                              CmdGreater, N3, CmdBreak, EndOfLine, K, IncreaseOp, BlockClose, EndOfLine, CmdIf, I,
+                              CmdEqual, Digit(7), CmdExit, EndOfLine, Digit(4), BlockOpen, N3, BlockOpen, CmdIf, I,
+                              CmdEqual, N5, CmdExit, EndOfLine, S, IncreaseOp, BlockClose, BlockClose, BlockClose,
+                              EndOfLine, R, IncreaseOp})});
+    cases.push_back({"a counted repeat inside a helper called in a loop",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N5, CmdCallHelper, Digit(1), ParenOpen,
+                              Local(1), AssignOp, K, ParenClose, EndOfLine, J, AssignOp, Digit(1), EndOfLine,
+                              HelperHeader, Digit(1), EndOfLine, Local(1), BlockOpen, S, PlusOp, AssignOp, Local(1),
+                              EndOfLine, CmdIf, S, CmdGreater, Digit(4), Digit(0), CmdExit, BlockClose})});
+    cases.push_back({"a repeat count that divides by zero in a later round",
+                     Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, ParenOpen, N9, DivideOp,
+                              ParenOpen, N5, MinusOp, I, ParenClose, ParenClose, BlockOpen, S, IncreaseOp, BlockClose,
                               BlockClose})});
     // A fault in a later round of each kind.
     cases.push_back({"an if whose condition divides by zero in a later round",
