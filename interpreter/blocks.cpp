@@ -192,21 +192,11 @@ void EndRepeatBlock(int32_t statementStart)
         s.CurrentCommand = NoCommand;
 }
 
-bool RunKeptBlockEnd(int32_t statementStart)
+bool RunKeptBlockEnd()
 {
     TKeptForms &forms = KeptForms();
-    const TProgramBuffer &program = ProgramBuffer();
-    // A synthesized end stands where the next statement's word is, whose entry is that word's.
-    if (statementStart >= 0 && statementStart < program.count && program[statementStart] == BlockClose) {
-        if (!KeptFormAt(forms, forms.blockEnds, statementStart, TKeptKind::BlockEnd,
-                        [statementStart](TKeptBlockEnd &made) {
-                            made.pos = statementStart;
-                            return 1;
-                        }))
-            return false;
-    } else if (!forms.on[static_cast<size_t>(TKeptKind::BlockEnd)]) {
+    if (!forms.on[static_cast<size_t>(TKeptKind::BlockEnd)])
         return false;
-    }
     TBlockState &b = BlockState();
     const int32_t depth = b.RepeatDepth;
     if (depth <= HelperBaseDepth(b))

@@ -19,7 +19,6 @@ bool MakeTable(TKeptForms &forms, uint32_t revision)
     forms.assignments.clear();
     forms.ifs.clear();
     forms.elements.clear();
-    forms.blockEnds.clear();
     forms.entries = nullptr;
     forms.entryCount = 0;
     try {
@@ -62,7 +61,6 @@ void DropKeptForms()
     std::vector<TKeptAssignmentForm>().swap(forms.assignments);
     std::vector<TKeptIf>().swap(forms.ifs);
     std::vector<TKeptElementAssignment>().swap(forms.elements);
-    std::vector<TKeptBlockEnd>().swap(forms.blockEnds);
 }
 
 } // namespace tamrie

@@ -59,12 +59,6 @@ struct TKeptElementAssignment {
     TFastCacheEntry value;
 };
 
-// A block end word that closes counted blocks and loops: what it does depends on the repeat
-// stack alone, so the form holds no more than its place.
-struct TKeptBlockEnd {
-    int32_t pos = -1;
-};
-
 struct TKeptForms {
     // What each compacted position holds: 0 nothing tried yet, NotKept a statement the general
     // path carries out, otherwise the kind (high byte) and the form's number in its kind's list
@@ -83,7 +77,6 @@ struct TKeptForms {
     std::vector<TKeptAssignmentForm> assignments;
     std::vector<TKeptIf> ifs;
     std::vector<TKeptElementAssignment> elements;
-    std::vector<TKeptBlockEnd> blockEnds;
     // Every kind on unless a test turns it off.
     std::array<bool, KeptKindCount> on = [] {
         std::array<bool, KeptKindCount> all{};

@@ -209,7 +209,7 @@ void FastBinarySlow(TEvaluationErrors &errors, TIconCode op, double a, TValueKin
 
 // The common case of FastBinarySlow inline: sums, differences, products and comparisons of
 // two whole numbers whose result a double holds exactly, which need none of its fault rules.
-inline void FastBinary(TEvaluationErrors &errors, TIconCode op, double a, TValueKind ka, double b, TValueKind kb,
+[[gnu::always_inline]] inline void FastBinary(TEvaluationErrors &errors, TIconCode op, double a, TValueKind ka, double b, TValueKind kb,
                        double &value, TValueKind &kind)
 {
     if (ka == KindInteger && kb == KindInteger) {
@@ -860,9 +860,9 @@ bool KeptExpressionAt(int32_t pos, TFastCacheEntry &entry)
 
 bool ComputeKeptReading(const TFastCacheEntry &entry, double &value, TValueKind &kind)
 {
-    const bool computed = entry.shape == 0   ? CachedStepsValue(entry, false, value, kind)
-                          : entry.shape <= 2 ? CachedShapeValue(entry, false, value, kind)
-                                             : KeptElementValue(entry, value, kind);
+    const bool computed = static_cast<uint8_t>(entry.shape - 1u) < 2u ? CachedShapeValue(entry, false, value, kind)
+                          : entry.shape == 0                          ? CachedStepsValue(entry, false, value, kind)
+                                                                      : KeptElementValue(entry, value, kind);
     return computed && kind != KindBad;
 }
 

@@ -432,7 +432,7 @@ const TStatementRow Rows[] = {
     // The skipper stops in front of a block end before it looks for a row.
     {BlockClose, BeforeValues,
      [](TStatementCall &c) {
-         if (!RunKeptBlockEnd(c.Ctx.StatementStart))
+         if (!RunKeptBlockEnd())
              EndRepeatBlock(c.Ctx.StatementStart);
          return Kept;
      },

@@ -102,7 +102,9 @@ TStepOutcome FetchAndRun(const TSliceStates &states)
             if (count <= -2 && s.CurrentCommand != LoopReentered) {
                 s.CurrentCommand = BlockClose;
                 ctx.StatementStart = r.RunPos;
-                DispatchStatement(ctx, true);
+                // The end of a loop's one-statement body, as the dispatch would carry it out.
+                if (!(s.StatementRepeatState == 0 && s.DispatchShortcuts && RunKeptBlockEnd()))
+                    DispatchStatement(ctx, true);
                 return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
             }
             if (count < 0)
@@ -143,6 +145,11 @@ TStepOutcome FetchAndRun(const TSliceStates &states)
         s.CurrentCommand = NoCommand;
         return TStepOutcome::Done;
     }
+    // So is a block end going back to its block's start or its loop's head: the dispatch would
+    // hand it to the block end's row and to nothing else.
+    if (s.CurrentCommand == BlockClose && s.StatementRepeatState == 0 && s.InSwitch == 0 && s.DispatchShortcuts &&
+        RunKeptBlockEnd())
+        return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
     ctx.StatementStart = r.RunPos - (ctx.InfinityAs00 ? 2 : 1);
     DispatchStatement(ctx, false);
     return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
