@@ -14,6 +14,7 @@
 #include "core/token_state.h"
 #include "interpreter/conditions.h"
 #include "interpreter/lookups.h"
+#include "interpreter/kept_forms.h"
 
 namespace tamrie {
 
@@ -189,6 +190,41 @@ void EndRepeatBlock(int32_t statementStart)
     }
     if (s.CurrentCommand != LoopReentered)
         s.CurrentCommand = NoCommand;
+}
+
+bool RunKeptBlockEnd()
+{
+    TKeptForms &forms = KeptForms();
+    if (!forms.on[static_cast<size_t>(TKeptKind::BlockEnd)])
+        return false;
+    TBlockState &b = BlockState();
+    const int32_t depth = b.RepeatDepth;
+    if (depth <= HelperBaseDepth(b))
+        return false;
+    const auto top = static_cast<size_t>(depth - 1);
+    const uint8_t kind = b.RepeatKind[top];
+    const int32_t count = b.RepeatCount[top] - 1;
+    if (count == 0 || kind == RepeatPlainBlock)
+        return false;
+    CountKeptRound(forms, TKeptKind::BlockEnd);
+    b.RepeatCount[top] = count;
+    TTokenReaderState &r = TokenReaderState();
+    r.RunPos = b.RepeatSavedPos[top];
+    r.RunItemsLeft = b.RepeatSavedItemsLeft[top];
+    FetchToken();
+    TStepLoopState &s = StepLoopState();
+    // As EndRepeatBlock goes back: the for loop's next test steps its variable, a loop's head
+    // pushes its entry again, a repeated single statement counts on.
+    if (kind == RepeatForLoop)
+        ForLoopState().ForStartPending = 0;
+    if (count < 0) {
+        b.RepeatDepth = depth - 1;
+        s.LoopHeadNext = true;
+    } else if (s.StatementRepeatState > 0) {
+        s.StatementRepeatState = 3;
+    }
+    s.CurrentCommand = LoopReentered;
+    return true;
 }
 
 void InfinityLookAhead()

@@ -20,6 +20,7 @@ bool MakeTable(TKeptForms &forms, uint32_t revision)
     forms.ifs.clear();
     forms.elses.clear();
     forms.calls.clear();
+    forms.elements.clear();
     forms.entries = nullptr;
     forms.entryCount = 0;
     try {
@@ -63,6 +64,7 @@ void DropKeptForms()
     std::vector<TKeptIf>().swap(forms.ifs);
     std::vector<TKeptElse>().swap(forms.elses);
     std::vector<TKeptHelperCall>().swap(forms.calls);
+    std::vector<TKeptElementAssignment>().swap(forms.elements);
 }
 
 } // namespace tamrie

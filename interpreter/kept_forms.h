@@ -22,7 +22,7 @@ namespace tamrie {
 // The kinds of statement with a kept form, and the pass over an if's statement after a false
 // condition (kept in the if's form). Each can be turned off on its own (the tests compare every
 // kind's kept form with the general path).
-enum class TKeptKind : uint8_t { WhileHead, ForHead, Assignment, If, IfPass, Parameter, ElsePass, HelperCall, Count };
+enum class TKeptKind : uint8_t { WhileHead, ForHead, Assignment, If, IfPass, Parameter, ElsePass, HelperCall, ElementAssignment, BlockEnd, Count };
 inline constexpr size_t KeptKindCount = static_cast<size_t>(TKeptKind::Count);
 
 // An if statement whose condition the short path read: the condition's reading and the word the
@@ -99,6 +99,19 @@ struct TKeptHelperCall {
     THelperEntry helper;
 };
 
+// An assignment to an element of a one-dimensional numeric array, `array[index] op value`, as its
+// reading found it: the index's reading and the value's. The array itself is looked up every
+// round (it may be declared anew, and the index fall outside it).
+struct TKeptElementAssignment {
+    int32_t pos = -1;
+    TIconCode array = 0;
+    // The word the statement's reading ends on, and the TAssignOperator.
+    int32_t end = 0;
+    int16_t op = -1;
+    TFastCacheEntry index;
+    TFastCacheEntry value;
+};
+
 struct TKeptForms {
     // What each compacted position holds: 0 nothing tried yet, NotKept a statement the general
     // path carries out, otherwise the kind (high byte) and the form's number in its kind's list
@@ -118,6 +131,7 @@ struct TKeptForms {
     std::vector<TKeptIf> ifs;
     std::vector<TKeptElse> elses;
     std::vector<TKeptHelperCall> calls;
+    std::vector<TKeptElementAssignment> elements;
     // Every kind on unless a test turns it off.
     std::array<bool, KeptKindCount> on = [] {
         std::array<bool, KeptKindCount> all{};

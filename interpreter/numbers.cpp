@@ -256,7 +256,9 @@ bool FastArrayElement(TFastBlocks &blocks, TIconCode array, double &value, TValu
     TVariableBlock *block = blocks.of(bank);
     if (!block)
         return false;
-    const int32_t index = WrappingDecrement(TruncSafe(value));
+    // An index from 1 below 2^31, the common one, truncates as TruncSafe truncates it.
+    const int32_t index = value >= 1.0 && value < 0x1p31 ? static_cast<int32_t>(value) - 1
+                                                         : WrappingDecrement(TruncSafe(value));
     if (index < 0)
         return false;
     const auto element = [&](const auto &a, auto &cell) {
@@ -351,6 +353,49 @@ inline bool CachedVariable(const TFastCacheStep &step, TVariableBlock *block, do
     }
     value = values[0];
     kind = kinds[0];
+    return true;
+}
+
+// The shapes KeptExpressionAt gives the kept readings of an element alone, `array[x]`, and of an
+// operand and an element with their operator, `y op array[x]` (x and y digits or plain
+// variables), so that they are computed without the walk over the steps.
+constexpr uint8_t ElementShape = 5;
+constexpr uint8_t OperandAndElementShape = 6;
+
+// A digit's or a plain variable's value for a cached operand step; false when its block is gone.
+inline bool CachedOperand(const TFastCacheStep &step, TFastBlocks &blocks, double &v, TValueKind &k)
+{
+    if (step.what == 0) {
+        v = step.value;
+        k = KindInteger;
+        return true;
+    }
+    return CachedVariable(step, step.local ? blocks.local() : blocks.global(), v, k);
+}
+
+// A kept reading of ElementShape or OperandAndElementShape computed as CachedStepsValue computes
+// its steps, in their order.
+bool KeptElementValue(const TFastCacheEntry &e, double &value, TValueKind &kind)
+{
+    TFastBlocks blocks;
+    double a = 0;
+    TValueKind ka = KindInteger;
+    size_t at = 0;
+    if (e.shape == OperandAndElementShape) {
+        if (!CachedOperand(e.rpn[0], blocks, a, ka))
+            return false;
+        at = 1;
+    }
+    double x = 0;
+    TValueKind kx = KindInteger;
+    if (!CachedOperand(e.rpn[at], blocks, x, kx) || !FastArrayElement(blocks, e.rpn[at + 1].op, x, kx))
+        return false;
+    if (e.shape == ElementShape) {
+        value = x;
+        kind = kx;
+        return true;
+    }
+    FastBinary(EvaluationErrors(), e.rpn[3].op, a, ka, x, kx, value, kind);
     return true;
 }
 
@@ -778,13 +823,20 @@ bool KeptExpressionAt(int32_t pos, TFastCacheEntry &entry)
     if (pos < 0 || e.pos != pos || !CachedWordsAgree(e, TokenReaderState(), ProgramBuffer(), pos))
         return false;
     entry = e;
+    const auto operand = [&entry](size_t i) { return entry.rpn[i].what <= 2; };
+    if (entry.shape == 0 && entry.steps == 2 && operand(0) && entry.rpn[1].what == 4)
+        entry.shape = ElementShape;
+    else if (entry.shape == 0 && entry.steps == 4 && operand(0) && operand(1) && entry.rpn[2].what == 4 &&
+             entry.rpn[3].what == 3)
+        entry.shape = OperandAndElementShape;
     return true;
 }
 
 bool ComputeKeptReading(const TFastCacheEntry &entry, double &value, TValueKind &kind)
 {
-    const bool computed = entry.shape == 0 ? CachedStepsValue(entry, false, value, kind)
-                                           : CachedShapeValue(entry, false, value, kind);
+    const bool computed = static_cast<uint8_t>(entry.shape - 1u) < 4u ? CachedShapeValue(entry, false, value, kind)
+                          : entry.shape == 0                          ? CachedStepsValue(entry, false, value, kind)
+                                                                      : KeptElementValue(entry, value, kind);
     return computed && kind != KindBad;
 }
 

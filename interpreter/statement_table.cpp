@@ -431,7 +431,8 @@ const TStatementRow Rows[] = {
     // The skipper stops in front of a block end before it looks for a row.
     {BlockClose, BeforeValues,
      [](TStatementCall &c) {
-         EndRepeatBlock(c.Ctx.StatementStart);
+         if (!RunKeptBlockEnd())
+             EndRepeatBlock(c.Ctx.StatementStart);
          return Kept;
      },
      nullptr},

@@ -106,7 +106,9 @@ TStepOutcome FetchAndRun(const TSliceStates &states)
             if (count <= -2 && s.CurrentCommand != LoopReentered) {
                 s.CurrentCommand = BlockClose;
                 ctx.StatementStart = r.RunPos;
-                DispatchStatement(ctx, true);
+                // The end of a loop's one-statement body, as the dispatch would carry it out.
+                if (!(s.StatementRepeatState == 0 && s.DispatchShortcuts && RunKeptBlockEnd()))
+                    DispatchStatement(ctx, true);
                 return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
             }
             if (count < 0)
@@ -153,10 +155,15 @@ TStepOutcome FetchAndRun(const TSliceStates &states)
     // dispatch chain, which would come to the same routine.
     if (s.StatementRepeatState == 0 && s.InSwitch == 0 && s.DispatchShortcuts) {
         if (s.CurrentCommand == BlockClose) {
-            EndRepeatBlock(ctx.StatementStart);
+            // As the block end's row: from its kept form where it goes back to its block's start
+            // or its loop's head.
+            if (!RunKeptBlockEnd())
+                EndRepeatBlock(ctx.StatementStart);
             return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
         }
-        if (KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::Assignment) && RunKeptAssignmentStatement()) {
+        if ((KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::Assignment) ||
+             KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::ElementAssignment)) &&
+            RunKeptAssignmentStatement()) {
             s.CurrentCommand = NoCommand;
             return TStepOutcome::Done;
         }

@@ -452,6 +452,58 @@ void KeepVariable(TKeptAssignmentForm &kept, TIconCode variable)
     kept.cell = static_cast<uint16_t>(SlotOf(variable) - 1);
 }
 
+// Whether a value beginning with the array at valuePos is one BeginsNumber gives to the short
+// path whatever the round: an element with a one-word index, an operator behind it or the value
+// ending there, which the words alone tell. Any other array value is read each time.
+bool ArrayValueKeepable(int32_t valuePos)
+{
+    bool op = false;
+    int32_t end = 0;
+    return OneWordIndexAhead(valuePos, op, end) && (op || FastEndsExpression(ProgramBuffer().at(end)));
+}
+
+// Whether a reading of the short path may begin with code: a digit, a bracket or a numeric
+// variable. Anything else is never kept.
+bool MayBeginShortReading(TIconCode code)
+{
+    const uint32_t numeric = static_cast<uint32_t>(code) - 203000u;
+    return (code >= DigitZero && code <= DigitIcon(9)) || code == ParenOpen ||
+           (numeric < 5000u && numeric / 1000u != 2u && numeric % 1000u >= 1u);
+}
+
+// Keeps the assignment to an array element at pos (`array[index] op value`) as its words and
+// the readings of its index and its value show them: 1 kept, 0 a reading not made yet, -1 words
+// ExecutePlainElementAssignment does not carry out alone.
+int KeepElementAssignment(int32_t pos, TKeptElementAssignment &kept)
+{
+    const TProgramBuffer &program = ProgramBuffer();
+    const int32_t end = ReadableEnd();
+    kept.pos = pos;
+    if (pos < 0 || pos + 2 >= end || !IsNumericArray(program[pos]) || program[pos + 1] != IndexOpen ||
+        !MayBeginShortReading(program[pos + 2]))
+        return -1;
+    const TFastCacheEntry *index = CachedReadingAt(pos + 2);
+    if (!index)
+        return 0;
+    const int32_t close = index->pos + index->words - 1;
+    if (close >= end || program[close] != IndexClose)
+        return -1;
+    int words = 0;
+    const int op = AssignmentOperatorAt(close + 1, end, words);
+    const int32_t valuePos = close + 1 + words;
+    if (op < 0 || valuePos >= end || !MayBeginShortReading(program[valuePos]) ||
+        (IsNumericArray(program[valuePos]) && !ArrayValueKeepable(valuePos)))
+        return -1;
+    if (!CachedReadingAt(valuePos))
+        return 0;
+    if (!KeptExpressionAt(pos + 2, kept.index) || !KeptExpressionAt(valuePos, kept.value))
+        return -1;
+    kept.array = program[pos];
+    kept.end = kept.value.pos + kept.value.words - 1;
+    kept.op = static_cast<int16_t>(op);
+    return 1;
+}
+
 // Keeps the plain assignment at pos as its words and the value's reading show it: 1 kept, 0 its
 // value not read yet (the next reading may keep it), -1 words of no plain assignment the short
 // path carries out alone.
@@ -462,8 +514,9 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
     const TProgramBuffer &program = ProgramBuffer();
     TKeptAssignment &form = kept.head;
     form.pos = pos;
+    // An array element's assignment is kept by its own kind, which the entry is left to.
     if (op < 0)
-        return -1;
+        return pos < program.count && IsNumericArray(program[pos]) ? 0 : -1;
     const int32_t valuePos = pos + 1 + words;
     const int32_t end = ReadableEnd();
     const TIconCode opIcon = program[pos + 1];
@@ -478,7 +531,7 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
             return 1;
         }
     }
-    if (valuePos >= end || IsNumericArray(after))
+    if (valuePos >= end || (IsNumericArray(after) && !ArrayValueKeepable(valuePos)))
         return -1;
     if (!CachedReadingAt(valuePos))
         return 0;
@@ -540,6 +593,55 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
 
 } // namespace
 
+bool RunKeptElementAssignment()
+{
+    TTokenReaderState &r = TokenReaderState();
+    const int32_t pos = r.RunPos;
+    if (pos < 0 || !NumberState().ShortPathsOn)
+        return false;
+    TKeptForms &forms = KeptForms();
+    const TKeptElementAssignment *form =
+        KeptFormAt(forms, forms.elements, pos, TKeptKind::ElementAssignment,
+                   [pos](TKeptElementAssignment &made) { return KeepElementAssignment(pos, made); });
+    if (!form || !KeptReadingsComputable())
+        return false;
+    const TIconCode code = form->array;
+    const int bank = BankOf(code);
+    TVariableBlock *block = IsLocalBank(bank) ? CurrentLocals() : GlobalVariables();
+    if (!block)
+        return false;
+    // The index, the element it addresses in the array as it is now, then the value: where any
+    // of them is not what ExecutePlainElementAssignment takes, it reads the statement (nothing
+    // has had an effect yet).
+    double index = 0;
+    TValueKind indexKind = KindInteger;
+    if (!ComputeKeptExpression(form->index, index, indexKind))
+        return false;
+    const int32_t element = WrappingDecrement(TruncSafe(index));
+    const TArrayDescriptor *array = ArrayDescriptorOf(*block, code);
+    if (element < 0 || !array || DimensionCount(*array) != 1 || element >= array->count)
+        return false;
+    void *cell = ArrayElementAddress(*block, code, element);
+    double v = 0;
+    TValueKind valueKind = KindInteger;
+    if (!cell || !ComputeKeptExpression(form->value, v, valueKind))
+        return false;
+    CountKeptRound(forms, TKeptKind::ElementAssignment);
+    NumberState().NumberStartPos = form->value.lastOperand;
+    RunValueBuffer().kind.clear();
+    SwitchValueState().ComparisonFormat = 'r';
+    r.RunItemsLeft -= form->end - pos;
+    r.RunPos = form->end;
+    FetchToken();
+    StorePlainNumber(cell, bank == 206 || bank == 207, v, form->op);
+    RefreshWatchPanelNow();
+    return true;
+}
+
+namespace {
+
+} // namespace
+
 bool ExecutePlainAssignment()
 {
     if (RunKeptAssignment())
@@ -549,7 +651,7 @@ bool ExecutePlainAssignment()
     int words = 0;
     const int op = PlainOperatorAt(pos, words);
     if (op < 0)
-        return NumberState().ShortPathsOn && ExecutePlainElementAssignment();
+        return NumberState().ShortPathsOn && (RunKeptElementAssignment() || ExecutePlainElementAssignment());
     const TIconCode code = ProgramBuffer()[pos];
     const int bank = BankOf(code);
     TVariableBlock *block = IsLocalBank(bank) ? CurrentLocals() : GlobalVariables();
@@ -577,7 +679,8 @@ bool RunKeptAssignmentStatement()
     TTokenReaderState &r = TokenReaderState();
     --r.RunPos;
     ++r.RunItemsLeft;
-    if (RunKeptAssignment())
+    const bool element = KeptFormOfKindAt(KeptForms(), r.RunPos, TKeptKind::ElementAssignment);
+    if (element ? RunKeptElementAssignment() : RunKeptAssignment())
         return true;
     ++r.RunPos;
     --r.RunItemsLeft;

@@ -480,7 +480,8 @@ ProgramBuilder Program(const std::vector<TIconCode> &codes)
 void ExpectEveryKindRan()
 {
     const char *names[] = {"while head", "for head", "assignment", "if", "pass over an if's statement",
-                           "helper's local given a number", "pass over an else's statement", "helper call"};
+                           "helper's local given a number", "pass over an else's statement", "helper call",
+                           "array element given a value", "block end going back"};
     static_assert(std::size(names) == KeptKindCount);
     for (size_t k = 0; k < KeptKindCount; ++k)
         EXPECT_GT(KeptRounds()[k], 0u) << "no round of a kept " << names[k];
@@ -575,6 +576,75 @@ TEST_F(KeptForms_, NamedCasesGoAsTheGeneralPathGoes)
                               ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, S, PlusOp, AssignOp, Arr,
                               IndexOpen, I, IndexClose, EndOfLine, CmdIf, Arr, IndexOpen, I, IndexClose, CmdGreater, N3,
                               J, IncreaseOp, BlockClose})});
+    // Array elements as targets: the array is looked up anew every round.
+    cases.push_back({"an array declared anew with another size in a loop, written and read in the next round",
+                     Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(6), BlockOpen, CmdIf, I, ModuloOp,
+                              Digit(2), CmdEqual, Digit(0), BlockOpen, Arr, CmdEqual, N9, BlockClose, CmdElse, BlockOpen,
+                              Arr, CmdEqual, Digit(7), MinusOp, I, BlockClose, EndOfLine, Arr, IndexOpen, I, IndexClose,
+                              AssignOp, I, TimesOp, I, EndOfLine, S, PlusOp, AssignOp, Arr, IndexOpen, Digit(1),
+                              IndexClose, EndOfLine, Arr, IndexOpen, Digit(1), IndexClose, AssignOp, S, BlockClose})});
+    cases.push_back({"an element written past the array's end in a later round",
+                     Program({Arr, CmdEqual, N5, EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9,
+                              BlockOpen, Arr, IndexOpen, I, IndexClose, PlusOp, AssignOp, I, PlusOp, Digit(1), EndOfLine,
+                              J, IncreaseOp, BlockClose})});
+    cases.push_back({"an element whose index falls below the array in a later round",
+                     Program({RealArr, CmdEqual, N5, EndOfLine, ForCycle, I, AssignOp, N3, CommaSeparator, Digit(0),
+                              CommaSeparator, MinusOp, Digit(1), BlockOpen, RealArr, IndexOpen, I, IndexClose, AssignOp,
+                              I, DivideOp, Digit(2), EndOfLine, J, IncreaseOp, BlockClose})});
+    cases.push_back({"an array made two-dimensional in a later round",
+                     Program({Arr, CmdEqual, N5, EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N5,
+                              BlockOpen, Arr, IndexOpen, Digit(2), IndexClose, AssignOp, I, EndOfLine, CmdIf, I, CmdEqual,
+                              N3, Arr, CmdEqual, N3, CommaSeparator, N3, EndOfLine, J, IncreaseOp, BlockClose})});
+    cases.push_back({"real and whole-number arrays given reals, wholes and each other's elements",
+                     Program({Arr, CmdEqual, N9, EndOfLine, RealArr, CmdEqual, N9, EndOfLine, R, AssignOp, Digit(1),
+                              DecimalPointIcon, Digit(5), EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9,
+                              BlockOpen, R, PlusOp, AssignOp, R, EndOfLine, Arr, IndexOpen, I, IndexClose, AssignOp, R,
+                              TimesOp, I, EndOfLine, RealArr, IndexOpen, I, IndexClose, AssignOp, Arr, IndexOpen, I,
+                              IndexClose, DivideOp, N3, EndOfLine, RealArr, IndexOpen, ParenOpen, I, PlusOp, Digit(1),
+                              ParenClose, DivideOp, Digit(2), IndexClose, MinusOp, AssignOp, R, EndOfLine, Arr, IndexOpen,
+                              R, IndexClose, AssignOp, Arr, IndexOpen, I, IndexClose, PlusOp, Digit(1), EndOfLine, Arr,
+                              IndexOpen, I, IndexClose, AssignOp, Arr, IndexOpen, I, IndexClose, CmdGreater, Digit(7),
+                              EndOfLine, S, PlusOp, AssignOp, RealArr, IndexOpen, I, IndexClose, EndOfLine, K, AssignOp,
+                              Arr, IndexOpen, I, IndexClose, BlockClose})});
+    cases.push_back({"a product above 2^31 stored into a whole-number element",
+                     ProgramBuilder()
+                         .add({Arr, CmdEqual, N3, EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N3,
+                               BlockOpen, Arr, IndexOpen, I, IndexClose, AssignOp, I, TimesOp})
+                         .number(1500000000)
+                         .add({EndOfLine, S, AssignOp, Arr, IndexOpen, I, IndexClose, BlockClose})});
+    cases.push_back({"an element given a value that divides by zero in a later round",
+                     Program({Arr, CmdEqual, N9, EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9,
+                              BlockOpen, Arr, IndexOpen, I, IndexClose, AssignOp, N9, DivideOp, ParenOpen, N5, MinusOp, I,
+                              ParenClose, EndOfLine, S, PlusOp, AssignOp, Arr, IndexOpen, I, IndexClose, BlockClose})});
+    cases.push_back({"a local array of a helper filled and summed at every call",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N5, CmdCallHelper, Digit(1), ParenOpen,
+                              Local(1), AssignOp, K, ParenClose, EndOfLine, J, AssignOp, Digit(1), EndOfLine,
+                              HelperHeader, Digit(1), EndOfLine, Local(121), CmdEqual, Local(1), PlusOp, Digit(1),
+                              EndOfLine, ForCycle, Local(2), AssignOp, Digit(1), CommaSeparator, Local(1), PlusOp,
+                              Digit(1), BlockOpen, Local(121), IndexOpen, Local(2), IndexClose, AssignOp, Local(2),
+                              TimesOp, K, EndOfLine, S, PlusOp, AssignOp, Local(121), IndexOpen, Local(2), IndexClose,
+                              BlockClose})});
+    // Counted repeats: a one-statement body's end is a step of its own, break and exit leave one
+    // level a step.
+    cases.push_back({"counted repeats of one statement and of a block, nested",
+                     Program({N3, BlockOpen, N5, S, IncreaseOp, EndOfLine, Digit(4), BlockOpen, J, IncreaseOp, EndOfLine,
+                              Digit(2), K, PlusOp, AssignOp, J, BlockClose, EndOfLine, Digit(2), BlockOpen, Digit(2),
+                              BlockOpen, I, IncreaseOp, BlockClose, BlockClose, BlockClose})});
+    cases.push_back({"break and exit out of counted repeats",
+                     Program({N9, BlockOpen, I, IncreaseOp, EndOfLine, N5, BlockOpen, J, IncreaseOp, EndOfLine, CmdIf, J,
+                              CmdGreater, N3, CmdBreak, EndOfLine, K, IncreaseOp, BlockClose, EndOfLine, CmdIf, I,
+                              CmdEqual, Digit(7), CmdExit, EndOfLine, Digit(4), BlockOpen, N3, BlockOpen, CmdIf, I,
+                              CmdEqual, N5, CmdExit, EndOfLine, S, IncreaseOp, BlockClose, BlockClose, BlockClose,
+                              EndOfLine, R, IncreaseOp})});
+    cases.push_back({"a counted repeat inside a helper called in a loop",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N5, CmdCallHelper, Digit(1), ParenOpen,
+                              Local(1), AssignOp, K, ParenClose, EndOfLine, J, AssignOp, Digit(1), EndOfLine,
+                              HelperHeader, Digit(1), EndOfLine, Local(1), BlockOpen, S, PlusOp, AssignOp, Local(1),
+                              EndOfLine, CmdIf, S, CmdGreater, Digit(4), Digit(0), CmdExit, BlockClose})});
+    cases.push_back({"a repeat count that divides by zero in a later round",
+                     Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, ParenOpen, N9, DivideOp,
+                              ParenOpen, N5, MinusOp, I, ParenClose, ParenClose, BlockOpen, S, IncreaseOp, BlockClose,
+                              BlockClose})});
     // A fault in a later round of each kind.
     cases.push_back({"an if whose condition divides by zero in a later round",
                      Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, CmdIf, N9, DivideOp,
