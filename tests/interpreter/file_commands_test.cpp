@@ -384,6 +384,7 @@ TEST_F(FileRuns, FileAndStackStatementsWithoutABlock_ArePassedOverWholeOrRun)
         {"stack assignment of the live variables", {Heap, Digit(0), T, AssignOp, Digit(2)}, "", false, 2},
         {"every variable of the stack", {Heap, Digit(1), CmdInfinity, AssignOp, Digit(7)}, "", true, 0},
         {"stack delete", {Heap, MinusOp, Digit(1)}, "", true, 0},
+        {"a stack value as a repeat count", {Heap, Digit(1), T, CmdStep}, "", false, 0},
     };
     enum Shape { OnTheIfLine, BehindElse, LoopBody };
     for (const Case &c : cases) {
