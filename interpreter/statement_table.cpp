@@ -511,7 +511,14 @@ const TStatementRow Rows[] = {
              return Declined;
          return Done;
      },
-     [](TIconCode) { SkipFileStatement(); }},
+     [](TIconCode) {
+         if (AcceptToken(Area)) {
+             SkipNumberArgument();
+             SkipAreaAssignment();
+         } else {
+             SkipFileStatement();
+         }
+     }},
     {FileLength, BeforeValues, FileSize, [](TIconCode) { SkipAssignmentTail(); }},
     {FileCount, BeforeValues, FileSize, [](TIconCode) { SkipAssignmentTail(); }},
 
