@@ -10,6 +10,7 @@
 #include "interpreter/blocks.h"
 #include "interpreter/character.h"
 #include "interpreter/dispatch.h"
+#include "interpreter/helper_calls.h"
 #include "interpreter/statement_skip.h"
 #include "runtime/variables.h"
 #include "interpreter/run.h"
@@ -164,6 +165,11 @@ TStepOutcome FetchAndRun(const TSliceStates &states)
         if ((KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::Assignment) ||
              KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::ElementAssignment)) &&
             RunKeptAssignmentStatement()) {
+            s.CurrentCommand = NoCommand;
+            return TStepOutcome::Done;
+        }
+        // The reader stands behind the call word, as the call's row finds it.
+        if (KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::HelperCall) && RunKeptHelperCall(0)) {
             s.CurrentCommand = NoCommand;
             return TStepOutcome::Done;
         }
