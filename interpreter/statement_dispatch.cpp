@@ -54,9 +54,6 @@ bool RunChain(TStepContext &ctx)
     const TIconCode first = call.Code;
     if (first == NoCommand || first == LoopReentered)
         return false;
-    // An if kept from an earlier round goes straight to its form; the row reads the others.
-    if (first == CmdIf && RunKeptIf(ctx))
-        return true;
     // Commands are never literals; only the two words of the command bank that stand for an
     // empty one are looked at.
     if ((first / 1000 == CommandBank) ? (first == LiteralIcon || first == EmptyField)

@@ -342,7 +342,7 @@ bool RunKeptIf(TStepContext &ctx)
     TEvaluationErrors &errors = EvaluationErrors();
     // The items left once the reader stands behind the condition, as its reading leaves it.
     const int32_t items = r.RunItemsLeft - (form.argumentsEnd - r.RunPos);
-    if (items < 0 || !KeptReadingsComputable(numbers, errors))
+    if (items < 0 || !KeptReadingsComputable())
         return false;
     double value = 0;
     TValueKind kind = KindInteger;

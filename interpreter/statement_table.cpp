@@ -330,7 +330,9 @@ const TStatementRow Rows[] = {
          return KeptIfUsedUp();
      },
      [](TIconCode) { SkipStopwatchCommand(); }},
-    {CmdIf, BeforeValues, [](TStatementCall &c) { return IfStatement(c.Ctx) ? Restart : Kept; }, SkipIf},
+    // An if kept from an earlier round goes to its form; the general routine reads the others.
+    {CmdIf, BeforeValues, [](TStatementCall &c) { return RunKeptIf(c.Ctx) || IfStatement(c.Ctx) ? Restart : Kept; },
+     SkipIf},
     {CmdEqual, BeforeValues, CaseMark, nullptr},
     {CmdLess, BeforeValues, CaseMark, nullptr},
     {CmdGreater, BeforeValues, CaseMark, nullptr},
