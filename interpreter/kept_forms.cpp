@@ -19,6 +19,7 @@ bool MakeTable(TKeptForms &forms, uint32_t revision)
     forms.assignments.clear();
     forms.ifs.clear();
     forms.elements.clear();
+    forms.repeats.clear();
     forms.entries = nullptr;
     forms.entryCount = 0;
     try {
@@ -61,6 +62,7 @@ void DropKeptForms()
     std::vector<TKeptAssignmentForm>().swap(forms.assignments);
     std::vector<TKeptIf>().swap(forms.ifs);
     std::vector<TKeptElementAssignment>().swap(forms.elements);
+    std::vector<TKeptRepeatStart>().swap(forms.repeats);
 }
 
 } // namespace tamrie
