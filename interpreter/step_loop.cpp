@@ -145,11 +145,12 @@ TStepOutcome FetchAndRun(const TSliceStates &states)
         s.CurrentCommand = NoCommand;
         return TStepOutcome::Done;
     }
-    // So is a block end going back to its block's start or its loop's head: the dispatch would
-    // hand it to the block end's row and to nothing else.
-    if (s.CurrentCommand == BlockClose && s.StatementRepeatState == 0 && s.InSwitch == 0 && s.DispatchShortcuts &&
-        RunKeptBlockEnd())
+    // So is a block end: the dispatch would hand it to the block end's row and to nothing else.
+    if (s.CurrentCommand == BlockClose && s.StatementRepeatState == 0 && s.InSwitch == 0 && s.DispatchShortcuts) {
+        if (!RunKeptBlockEnd())
+            EndRepeatBlock(r.RunPos - 1);
         return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
+    }
     ctx.StatementStart = r.RunPos - (ctx.InfinityAs00 ? 2 : 1);
     DispatchStatement(ctx, false);
     return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
