@@ -21,6 +21,7 @@ bool MakeTable(TKeptForms &forms, uint32_t revision)
     forms.elses.clear();
     forms.calls.clear();
     forms.elements.clear();
+    forms.repeats.clear();
     forms.entries = nullptr;
     forms.entryCount = 0;
     try {
@@ -65,6 +66,7 @@ void DropKeptForms()
     std::vector<TKeptElse>().swap(forms.elses);
     std::vector<TKeptHelperCall>().swap(forms.calls);
     std::vector<TKeptElementAssignment>().swap(forms.elements);
+    std::vector<TKeptRepeatStart>().swap(forms.repeats);
 }
 
 } // namespace tamrie

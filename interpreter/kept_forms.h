@@ -22,7 +22,7 @@ namespace tamrie {
 // The kinds of statement with a kept form, and the pass over an if's statement after a false
 // condition (kept in the if's form). Each can be turned off on its own (the tests compare every
 // kind's kept form with the general path).
-enum class TKeptKind : uint8_t { WhileHead, ForHead, Assignment, If, IfPass, Parameter, ElsePass, HelperCall, ElementAssignment, BlockEnd, Count };
+enum class TKeptKind : uint8_t { WhileHead, ForHead, Assignment, If, IfPass, Parameter, ElsePass, HelperCall, ElementAssignment, BlockEnd, RepeatStart, Count };
 inline constexpr size_t KeptKindCount = static_cast<size_t>(TKeptKind::Count);
 
 // An if statement whose condition the short path read: the condition's reading and the word the
@@ -112,6 +112,15 @@ struct TKeptElementAssignment {
     TFastCacheEntry value;
 };
 
+// A counted repeat whose count is digits alone, as its first reading found it: the count, and the
+// word behind the digits, a block's bracket or the one statement repeated.
+struct TKeptRepeatStart {
+    int32_t pos = -1;
+    int32_t count = 0;
+    int32_t follower = 0;
+    bool block = false;
+};
+
 struct TKeptForms {
     // What each compacted position holds: 0 nothing tried yet, NotKept a statement the general
     // path carries out, otherwise the kind (high byte) and the form's number in its kind's list
@@ -132,6 +141,7 @@ struct TKeptForms {
     std::vector<TKeptElse> elses;
     std::vector<TKeptHelperCall> calls;
     std::vector<TKeptElementAssignment> elements;
+    std::vector<TKeptRepeatStart> repeats;
     // Every kind on unless a test turns it off.
     std::array<bool, KeptKindCount> on = [] {
         std::array<bool, KeptKindCount> all{};

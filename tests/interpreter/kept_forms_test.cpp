@@ -481,7 +481,7 @@ void ExpectEveryKindRan()
 {
     const char *names[] = {"while head", "for head", "assignment", "if", "pass over an if's statement",
                            "helper's local given a number", "pass over an else's statement", "helper call",
-                           "array element given a value", "block end going back"};
+                           "array element given a value", "block end going back", "counted repeat's start"};
     static_assert(std::size(names) == KeptKindCount);
     for (size_t k = 0; k < KeptKindCount; ++k)
         EXPECT_GT(KeptRounds()[k], 0u) << "no round of a kept " << names[k];
@@ -627,9 +627,11 @@ TEST_F(KeptForms_, NamedCasesGoAsTheGeneralPathGoes)
     // Counted repeats: a one-statement body's end is a step of its own, break and exit leave one
     // level a step.
     cases.push_back({"counted repeats of one statement and of a block, nested",
-                     Program({N3, BlockOpen, N5, S, IncreaseOp, EndOfLine, Digit(4), BlockOpen, J, IncreaseOp, EndOfLine,
-                              Digit(2), K, PlusOp, AssignOp, J, BlockClose, EndOfLine, Digit(2), BlockOpen, Digit(2),
-                              BlockOpen, I, IncreaseOp, BlockClose, BlockClose, BlockClose})});
+                     Program({N3, BlockOpen, N5, CmdStep, EndOfLine, Digit(4), BlockOpen, J, IncreaseOp, EndOfLine,
+                              Digit(2), ForCycle, K, AssignOp, Digit(1), CommaSeparator, Digit(2), S, PlusOp, AssignOp,
+                              J, BlockClose, EndOfLine, Digit(2), BlockOpen, Digit(1), Digit(2), BlockOpen, I,
+                              IncreaseOp, BlockClose, BlockClose, EndOfLine, Digit(0), BlockOpen, R, IncreaseOp,
+                              BlockClose, BlockClose})});
     cases.push_back({"break and exit out of counted repeats",
                      Program({N9, BlockOpen, I, IncreaseOp, EndOfLine, N5, BlockOpen, J, IncreaseOp, EndOfLine, CmdIf, J,
                               CmdGreater, N3, CmdBreak, EndOfLine, K, IncreaseOp, BlockClose, EndOfLine, CmdIf, I,
