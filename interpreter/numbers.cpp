@@ -429,7 +429,7 @@ inline bool CachedWordsAgree(const TFastCacheEntry &e, const TTokenReaderState &
 // The value of a cached reading of one operand, of two with their operator, or of three with two
 // operators (either bracketing), computed in the order of its steps as the walk computes them;
 // false when a block it reads is gone.
-inline bool CachedShapeValue(const TFastCacheEntry &e, bool scan, double &value, TValueKind &kind)
+[[gnu::always_inline]] inline bool CachedShapeValue(const TFastCacheEntry &e, bool scan, double &value, TValueKind &kind)
 {
     TVariableBlock *const globals = GlobalVariables();
     const auto operand = [&](const TFastCacheStep &step, double &v, TValueKind &k) __attribute__((always_inline)) {

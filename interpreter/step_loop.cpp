@@ -156,15 +156,14 @@ TStepOutcome FetchAndRun(const TSliceStates &states)
     // dispatch chain, which would come to the same routine.
     if (s.StatementRepeatState == 0 && s.InSwitch == 0 && s.DispatchShortcuts) {
         if (s.CurrentCommand == BlockClose) {
-            // As the block end's row: from its kept form where it goes back to its block's start
-            // or its loop's head.
-            if (!RunKeptBlockEnd())
-                EndRepeatBlock(ctx.StatementStart);
+            // The block end's own routine, which costs no more than its kept form here, where the
+            // dispatch is passed by already.
+            EndRepeatBlock(ctx.StatementStart);
             return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
         }
-        if ((KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::Assignment) ||
-             KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::ElementAssignment)) &&
-            RunKeptAssignmentStatement()) {
+        const bool element = KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::ElementAssignment);
+        if ((element || KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::Assignment)) &&
+            RunKeptAssignmentStatement(element)) {
             s.CurrentCommand = NoCommand;
             return TStepOutcome::Done;
         }

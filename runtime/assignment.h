@@ -57,10 +57,10 @@ int ReadAssignmentOperator();
 // must read it. The word at RunPos need not be current.
 bool ExecutePlainAssignment();
 // The statement whose first word the step has just fetched (RunPos behind it), carried out from
-// its kept plain assignment or assignment to an array element as the dispatch would carry it out;
-// false, with nothing moved and nothing done, where the dispatch must. Asked only when the table
-// holds one of those there.
-bool RunKeptAssignmentStatement();
+// its kept plain assignment or (element) assignment to an array element as the dispatch would
+// carry it out; false, with nothing moved and nothing done, where the dispatch must. Asked only
+// when the table holds one of those there.
+bool RunKeptAssignmentStatement(bool element);
 // The assignment to an element of a one-dimensional numeric array at RunPos carried out from what
 // its reading in an earlier round kept (the index and the value computed again, the array looked
 // up as it is now); false, with nothing moved and nothing done, where it must be read.

@@ -673,13 +673,12 @@ bool ExecutePlainAssignment()
     return true;
 }
 
-bool RunKeptAssignmentStatement()
+bool RunKeptAssignmentStatement(bool element)
 {
     // As the variable statement of the dispatch reads it: from the variable's own word.
     TTokenReaderState &r = TokenReaderState();
     --r.RunPos;
     ++r.RunItemsLeft;
-    const bool element = KeptFormOfKindAt(KeptForms(), r.RunPos, TKeptKind::ElementAssignment);
     if (element ? RunKeptElementAssignment() : RunKeptAssignment())
         return true;
     ++r.RunPos;
