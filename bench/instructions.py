@@ -27,7 +27,9 @@ PARTS = {
     "if": [r"tamrie::IfStatement\(", r"tamrie::RunKeptIf\("],
     "condition": [r"tamrie::ConditionHolds\(", r"tamrie::RunKeptIfCondition\(bool&, unsigned long&\)",
                   r"tamrie::ComputeKeptChain\("],
-    "call": [r"tamrie::CallHelper\(", r"EndOfRange\(\)"],
+    # A statement call kept as one form runs straight from the step (RunKeptHelperCall), a value
+    # call and a call read anew through CallHelper, which tries the kept form first.
+    "call": [r"tamrie::CallHelper\(", r"tamrie::RunKeptHelperCall\(", r"EndOfRange\(\)"],
     "binding": [r"tamrie::BindHelperArguments\("],
 }
 

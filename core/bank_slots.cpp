@@ -1,6 +1,7 @@
 #include "core/bank_slots.h"
 
 #include "core/bank_file.h"
+#include "core/command_banks.h"
 #include "core/document.h"
 #include "core/scene_file.h"
 #include "platform/codepage.h"
@@ -44,12 +45,14 @@ bool EnsureBankLoaded(bool selector, int bank)
     if (!IsValidBank(selector, bank))
         return false;
     TBankSlot &slot = SlotOf(selector, bank);
-    if (slot.Picture)
-        return true;
     // The command and value-icon banks come from the built-in pictures only; there is no file
     // to look for.
-    if (bank >= FileBankCount)
-        return false;
+    if (bank >= FileBankCount) {
+        ReadDeferredCommandSheet(bank);
+        return slot.Picture != nullptr;
+    }
+    if (slot.Picture)
+        return true;
     const bool fromDefault = LoadBankBitmap(BankBaseName(selector), bank, slot);
     Banks().OwnBankFlags[static_cast<size_t>((selector ? 1 : 0) * FileBankCount + bank)] = fromDefault ? 0 : 1;
     return slot.Picture != nullptr;

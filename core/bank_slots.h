@@ -8,7 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 
 #include "core/paper.h"
 #include "platform/raster.h"
@@ -20,6 +22,21 @@ inline constexpr int ProgramBankCount = 211;
 inline constexpr int SceneBankCount = 200;
 inline constexpr int FileBankCount = 200;
 
+// A command or value-icon slot (200..210) whose picture is a compiled-in sheet: the sheet is
+// read into the picture when the picture is first wanted (core/command_banks.h).
+struct TSlotSheet {
+    std::string Name; // the sheet's resource; empty when the picture is no sheet kept this way
+    // The command colour it is recoloured to (a missing sheet leaves the picture as it was);
+    // none: read as it is, a missing sheet giving a black picture.
+    std::optional<int32_t> Color;
+    bool Read = false; // the picture holds it
+    // The slot's count of writes when the sheet was asked for or read: while it is the same and
+    // the picture is the one below, the slot shows exactly this sheet.
+    uint64_t Writes = 0;
+    const TRaster *Picture = nullptr;
+    const QRgb *Pixels = nullptr;
+};
+
 struct TBankSlot {
     // The 585x290 picture in the standard palette; null while the bank is not loaded.
     std::unique_ptr<TRaster> Picture;
@@ -27,6 +44,8 @@ struct TBankSlot {
     TTransColorTable Transparency;
     // Per item the flag byte of the bank file.
     TItemFlagTable Flags;
+    // Slots 200..210 only.
+    TSlotSheet Sheet;
 
     TBankSlot() { reset(); }
     void reset()
@@ -34,6 +53,7 @@ struct TBankSlot {
         Picture.reset();
         Transparency.fill(NoTransparency);
         Flags.fill(1);
+        Sheet = TSlotSheet();
     }
 };
 
@@ -68,7 +88,8 @@ ShortString GetProgramBaseName();
 // or the scene folder and scene name.
 ShortString BankBaseName(bool selector);
 
-// True when the slot has a picture afterwards.
+// True when the slot has a picture afterwards (a command or value-icon slot's sheet still to be
+// read is read now).
 bool EnsureBankLoaded(bool selector, int bank);
 // The name the bank is shown under: "prog.b05", "tamrie.c12", "???.b00".
 void BankFileName(bool selector, int bank, ShortString &name);

@@ -43,18 +43,49 @@ TRaster &SlotPicture(int bank)
     return picture;
 }
 
-void LoadInto(TRaster &target, TRaster &scratch, const ShortString &resourceName)
+void Recolour(TRaster &target, const TRaster &source, int32_t color)
+{
+    if (color == DefaultCommandColor) {
+        target = source;
+        return;
+    }
+    target.resize(CommandSheetWidth, CommandSheetHeight, ColorWordToPixel(color));
+    BrushCopy(target, source.rect(), source, source.rect(), DefaultCommandPixel(), TBrush::solid(ColorWordToPixel(color)));
+}
+
+// The sheet into target recoloured to color; false when it is missing, the target left as it was.
+bool ReadSheet(TRaster &target, TRaster &scratch, const ShortString &resourceName, int32_t color)
 {
     // With the default colour the picture is the resource itself, read straight into the
     // target (which keeps its memory).
-    if (Settings().CommandColor == DefaultCommandColor) {
-        LoadPaletteBitmapInto(target, resourceName);
-        return;
-    }
+    if (color == DefaultCommandColor)
+        return LoadPaletteBitmapInto(target, resourceName);
     scratch = LoadPaletteBitmap(resourceName);
     if (scratch.isNull())
-        return;
-    ApplyCommandColor(target, scratch);
+        return false;
+    Recolour(target, scratch, color);
+    return true;
+}
+
+void LoadInto(TRaster &target, TRaster &scratch, const ShortString &resourceName)
+{
+    const int32_t color = Settings().CommandColor;
+    if (ReadSheet(target, scratch, resourceName, color) && color != DefaultCommandColor)
+        NoteCommandSlotWritten(target);
+}
+
+bool IsDeferringSlot(int bank) { return bank > CommandBank && bank <= LastValueBank; }
+
+TBankSlot &Slot(int bank) { return ProgramBanks()[static_cast<size_t>(bank)]; }
+
+// Whether the slot still shows exactly the sheet it was given: untouched since it was asked for
+// (its picture not read yet) or since it was read.
+bool ShowsItsSheet(const TBankSlot &slot, int bank)
+{
+    const TSlotSheet &sheet = slot.Sheet;
+    if (sheet.Name.empty() || sheet.Writes != CommandSlotWrites(bank) || slot.Picture.get() != sheet.Picture)
+        return false;
+    return !sheet.Read || (slot.Picture && slot.Picture->pixels().data() == sheet.Pixels);
 }
 
 // A sheet that is missing leaves the picture as it was, made 585x290 black when it had none;
@@ -118,6 +149,7 @@ void NoteCommandSlotWritten(const TRaster &picture)
 
 TRaster &CommandSlotPicture(int bank)
 {
+    ReadDeferredCommandSheet(bank);
     NoteCommandSlotWritten(bank);
     TBankSlot &slot = ProgramBanks()[static_cast<size_t>(bank)];
     if (!slot.Picture)
@@ -140,15 +172,52 @@ QPoint CommandCellOrigin(int n)
 void ApplyCommandColor(TRaster &target, const TRaster &source)
 {
     NoteCommandSlotWritten(target);
-    const int color = Settings().CommandColor;
-    if (color == DefaultCommandColor) {
-        target = source;
-        return;
-    }
-    target.resize(CommandSheetWidth, CommandSheetHeight, ColorWordToPixel(color));
-    BrushCopy(target, source.rect(), source, source.rect(), DefaultCommandPixel(),
-              TBrush::solid(ColorWordToPixel(color)));
+    Recolour(target, source, Settings().CommandColor);
 }
+
+void DeferCommandSlotSheet(int bank, const ShortString &resourceName, std::optional<int32_t> color)
+{
+    if (!IsDeferringSlot(bank))
+        return;
+    TBankSlot &slot = Slot(bank);
+    if (ShowsItsSheet(slot, bank) && slot.Sheet.Name == resourceName.view() && slot.Sheet.Color == color)
+        return;
+    NoteCommandSlotWritten(bank);
+    // The picture object stays: whoever holds it sees the sheet once it is read.
+    if (slot.Picture)
+        *slot.Picture = TRaster();
+    slot.Sheet = TSlotSheet{std::string(resourceName.view()), color, false, CommandSlotWrites(bank), slot.Picture.get(),
+                            nullptr};
+}
+
+bool ReadDeferredCommandSheet(int bank)
+{
+    if (!IsDeferringSlot(bank))
+        return false;
+    TBankSlot &slot = Slot(bank);
+    TSlotSheet &sheet = slot.Sheet;
+    // A picture put in the slot since replaces the sheet.
+    if (sheet.Name.empty() || sheet.Read || slot.Picture.get() != sheet.Picture)
+        return false;
+    if (!slot.Picture)
+        slot.Picture = std::make_unique<TRaster>();
+    TRaster &picture = *slot.Picture;
+    const ShortString name(sheet.Name);
+    if (sheet.Color) {
+        TRaster scratch;
+        ReadSheet(picture, scratch, name, *sheet.Color);
+        EnsureSheet(picture);
+    } else if (!LoadPaletteBitmapInto(picture, name)) {
+        picture.resize(CommandSheetWidth, CommandSheetHeight, MakePixel(0, 0, 0));
+    }
+    sheet.Read = true;
+    sheet.Picture = slot.Picture.get();
+    sheet.Pixels = picture.pixels().data();
+    ++CommandSheets().DeferredReads;
+    return true;
+}
+
+uint64_t DeferredCommandSheetReads() { return CommandSheets().DeferredReads; }
 
 void LoadCommandBankBitmap(TRaster &target, TRaster &scratch, const ShortString &resourceName)
 {
@@ -163,8 +232,13 @@ void LoadCommandBanks(int index)
         LoadSheetInto(CommandSlotPicture(200), scratch, ShortString("BNKEX0BITMAP"));
         LoadSheetInto(SecondCommandSheet(), scratch, ShortString("ARRAYBITMAP"));
     } else if (index >= 200 && index <= 210) {
-        const std::string name = "BNKEX" + std::to_string(index - 200) + "BITMAP";
-        LoadSheetInto(CommandSlotPicture(index), scratch, ShortString(name));
+        const ShortString name("BNKEX" + std::to_string(index - 200) + "BITMAP");
+        // A sheet that is there is read when the slot is first drawn; a missing one leaves the
+        // picture as it is now.
+        if (IsDeferringSlot(index) && BuiltInPictureExists(name))
+            DeferCommandSlotSheet(index, name, Settings().CommandColor);
+        else
+            LoadSheetInto(CommandSlotPicture(index), scratch, name);
     }
 }
 

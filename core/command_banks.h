@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "core/command_codes.h"
 #include "platform/raster.h"
@@ -31,6 +32,8 @@ struct TCommandSheetState {
     // Per program slot 200..210, how often its picture was written: a picture kept aside as
     // drawn is still the one in the slot while its count is the same.
     std::array<uint64_t, 11> SlotWrites{};
+    // Sheets read into slots 201..210 when they were wanted.
+    uint64_t DeferredReads = 0;
 };
 
 inline TCommandSheetState &CommandSheets() { return Current<TCommandSheetState>(); }
@@ -43,8 +46,20 @@ void NoteCommandSlotWritten(int bank);
 void NoteCommandSlotWritten(const TRaster &picture);
 uint64_t CommandSlotWrites(int bank);
 // The picture of program slot 200..210 to write into (its write counted), made empty when the
-// slot has none.
+// slot has none; a sheet still to be read is read first.
 TRaster &CommandSlotPicture(int bank);
+
+// Program slot 201..210 takes the compiled-in sheet `resourceName` as its picture: with a colour,
+// recoloured to it as LoadCommandBanks recolours (a missing sheet leaves the picture as it was),
+// without, as it is (a missing sheet gives a black picture). The sheet is read when the picture
+// is first wanted (CommandSlotPicture, EnsureBankLoaded), as most slots are never drawn in a
+// session; the slot counts a write now. A slot that still shows exactly that sheet is left as it
+// is. The picture object stays the same one.
+void DeferCommandSlotSheet(int bank, const ShortString &resourceName, std::optional<int32_t> color);
+// Reads the sheet a slot is still to read; true when it read one.
+bool ReadDeferredCommandSheet(int bank);
+// How many deferred sheets were read so far.
+uint64_t DeferredCommandSheetReads();
 
 // The top-left corner of the cell of icon n (1-based, counted per sheet of 150).
 QPoint CommandCellOrigin(int n);

@@ -63,25 +63,31 @@ void TGlyphButton::BuildStateGlyphs()
         // The down picture: a copy of picture 0 in the new last place.
         p.drawImage(w * numGlyphs_, 0, glyph_, 0, 0, w, h);
     }
+    // Line by line (every run window and tool bar makes these): an RGB32 pixel is stored opaque.
+    constexpr QRgb opaque = 0xFF000000u;
     const QRgb transparent = wide.pixel(0, h - 1) & 0xFFFFFF;
     if (!(Options & boOpaque)) {
-        const QRgb face = FaceColour(*this).rgb();
-        for (int y = 0; y < h; ++y)
+        const QRgb face = FaceColour(*this).rgb() | opaque;
+        for (int y = 0; y < h; ++y) {
+            auto *line = reinterpret_cast<QRgb *>(wide.scanLine(y));
             for (int x = 0; x < w * numGlyphs_; ++x)
-                if ((wide.pixel(x, y) & 0xFFFFFF) == transparent)
-                    wide.setPixel(x, y, face);
+                if ((line[x] & 0xFFFFFF) == transparent)
+                    line[x] = face;
+        }
     }
     if (numGlyphs_ >= 2) {
-        const QRgb light = HighlightColour(*this).rgb();
-        const QRgb shadow = ShadowColour(*this).rgb();
-        for (int y = 0; y < h; ++y)
+        const QRgb light = HighlightColour(*this).rgb() | opaque;
+        const QRgb shadow = ShadowColour(*this).rgb() | opaque;
+        for (int y = 0; y < h; ++y) {
+            auto *line = reinterpret_cast<QRgb *>(wide.scanLine(y));
             for (int x = w; x < 2 * w; ++x) {
-                const QRgb c = wide.pixel(x, y) & 0xFFFFFF;
+                const QRgb c = line[x] & 0xFFFFFF;
                 if (c == 0xFFFFFF)
-                    wide.setPixel(x, y, light);
+                    line[x] = light;
                 else if (c == 0)
-                    wide.setPixel(x, y, shadow);
+                    line[x] = shadow;
             }
+        }
     }
     glyph_ = wide;
 }

@@ -27,12 +27,23 @@ TRaster LoadPaletteBitmap(const ShortString &resourceName)
     return picture;
 }
 
+namespace {
+
+QString BuiltInPicturePath(const ShortString &resourceName)
+{
+    return QStringLiteral(":/resources/bitmaps/") + QString::fromLatin1(resourceName.data(), resourceName.length()) +
+           QStringLiteral(".bmp");
+}
+
+} // namespace
+
+bool BuiltInPictureExists(const ShortString &resourceName) { return QResource(BuiltInPicturePath(resourceName)).isValid(); }
+
 bool LoadPaletteBitmapInto(TRaster &target, const ShortString &resourceName)
 {
     // The resource is read where it lies (a compressed one is unpacked once), not copied
     // through a file.
-    const QResource resource(QStringLiteral(":/resources/bitmaps/") +
-                             QString::fromLatin1(resourceName.data(), resourceName.length()) + QStringLiteral(".bmp"));
+    const QResource resource(BuiltInPicturePath(resourceName));
     if (!resource.isValid())
         return false;
     const QByteArray bytes = resource.uncompressedData();

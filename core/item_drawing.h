@@ -51,6 +51,8 @@ TRaster LoadPaletteBitmap(const ShortString &resourceName);
 // The same picture into target, read where target lies when it has the picture's size (else
 // target is replaced); false, and target unchanged, when there is none.
 bool LoadPaletteBitmapInto(TRaster &target, const ShortString &resourceName);
+// Whether there is such a compiled-in picture (nothing is read).
+bool BuiltInPictureExists(const ShortString &resourceName);
 
 // 1 (white) where the pixel equals keyColour exactly (low 24 bits), else 0.
 TMask BuildImageMask(const TRaster &bitmap, QRgb keyColour);

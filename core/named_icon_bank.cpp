@@ -1,5 +1,6 @@
 #include "core/named_icon_bank.h"
 
+#include <optional>
 #include <string>
 
 #include "core/bank_slots.h"
@@ -38,14 +39,30 @@ TRaster &Picture(int bank)
     return picture;
 }
 
-// The sheet from the resources into the slot; a missing resource leaves an empty picture.
-void LoadSheet(int bank, bool full)
-{
-    TRaster &picture = CommandSlotPicture(bank);
-    // The sheet is read straight into the picture; only a missing one leaves it black.
-    if (!LoadPaletteBitmapInto(picture, SheetName(bank, full)))
-        picture.resize(CommandSheetWidth, CommandSheetHeight, MakePixel(0, 0, 0));
-}
+// The sheet from the resources into the slot, read when the picture is first wanted; a missing
+// resource leaves a black picture.
+void LoadSheet(int bank, bool full) { DeferCommandSlotSheet(bank, SheetName(bank, full), std::nullopt); }
+
+// A canvas on the bank's picture, made at the first drawing: a redraw that draws nothing leaves
+// a sheet still to be read unread.
+class TLazyCanvas {
+public:
+    TLazyCanvas(int bank, bool standardPalette) : bank_(bank), standardPalette_(standardPalette) {}
+    TCanvas &operator*()
+    {
+        if (!canvas_) {
+            canvas_.emplace(Picture(bank_));
+            if (standardPalette_)
+                canvas_->setStandardPalette(true);
+        }
+        return *canvas_;
+    }
+
+private:
+    int bank_;
+    bool standardPalette_;
+    std::optional<TCanvas> canvas_;
+};
 
 void CopyCell(TRaster &target, int item, const TRaster &source, QPoint from)
 {
@@ -74,11 +91,11 @@ void RedrawConstantBank(int bank, int item)
     TRaster work(CommandCellWidth, CommandCellHeight, MakePixel(0, 0, 0));
     if (item < 0) {
         LoadCommandBanks(bank);
-        TCanvas canvas(Picture(bank));
+        TLazyCanvas canvas(bank, false);
         for (int s = 1; s <= LastUserConstant(bank); ++s) {
             const TIconNameEntry &e = names.entry(bank, s);
             if (!e.text.empty())
-                DrawNamedIcon(canvas, &work, 0, 0, IconEntryName(e), bank * 1000 + s, true);
+                DrawNamedIcon(*canvas, &work, 0, 0, IconEntryName(e), bank * 1000 + s, true);
         }
         return;
     }
@@ -153,8 +170,7 @@ void RedrawVariableBank(int bank, int item)
     if (!words.NameFont)
         words.NameFont = std::make_unique<tSmallFont>(1, 7);
     const TIconNameTable &names = Document().IconNames;
-    TCanvas canvas(Picture(bank));
-    canvas.setStandardPalette(true);
+    TLazyCanvas canvas(bank, true);
     const int first = item > 0 ? item : 1;
     const int last = item > 0 ? item : ItemsPerValueBank;
     for (int s = first; s <= last; ++s) {
@@ -164,15 +180,15 @@ void RedrawVariableBank(int bank, int item)
         if (e.text.empty())
             continue;
         if (s >= 31 && s <= 135)
-            DrawName(canvas, s, IconEntryName(e));
+            DrawName(*canvas, s, IconEntryName(e));
         if (item != -2 && ((s >= 31 && s <= 119) || (s >= 121 && s <= 135 && (item == -1 || item == s))))
-            DrawTag(canvas, s, e.tag);
+            DrawTag(*canvas, s, e.tag);
     }
     for (int s = first; s <= last; ++s) {
         const ShortString value = IconEntryValue(names.entry(bank, s));
         if (!value.empty()) {
             const QPoint cell = ItemCell(s);
-            DrawVariableTypeMarks(canvas, cell.x(), cell.y(), bank * 1000 + s, FilledFieldMask(value));
+            DrawVariableTypeMarks(*canvas, cell.x(), cell.y(), bank * 1000 + s, FilledFieldMask(value));
         }
     }
 }

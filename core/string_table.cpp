@@ -9,6 +9,8 @@ namespace tamrie {
 
 std::string UnescapeStringTableText(std::string_view field)
 {
+    if (field.find('\\') == std::string_view::npos)
+        return std::string(field);
     std::string out;
     out.reserve(field.size());
     for (size_t i = 0; i < field.size(); ++i) {
@@ -66,10 +68,10 @@ void TStringTable::loadText(std::string_view utf8, std::string_view fileName)
         }
         if (!ok || tab == std::string_view::npos) {
             errors_.push_back(where() + "expected <id><TAB><text>");
-        } else if (entries_.count(id)) {
+        } else if (auto [at, added] = entries_.try_emplace(id); !added) {
             errors_.push_back(where() + "id " + std::to_string(id) + " appears twice");
         } else {
-            entries_[id] = Utf8ToCp1250(UnescapeStringTableText(line.substr(tab + 1)));
+            at->second = Utf8ToCp1250(UnescapeStringTableText(line.substr(tab + 1)));
         }
         if (end == utf8.size())
             break;

@@ -14,6 +14,7 @@
 #include "core/token_state.h"
 #include "interpreter/conditions.h"
 #include "interpreter/lookups.h"
+#include "interpreter/kept_forms.h"
 
 namespace tamrie {
 
@@ -70,8 +71,87 @@ bool RangeMayEnd()
     return b.RepeatCount[static_cast<size_t>(b.RepeatDepth - 1)] >= -1;
 }
 
+namespace {
+
+// Keeps the counted repeat at start when its count is digits alone (no more than a double holds
+// exactly, as the short path adds them up) and the word behind them a command that begins no
+// value, may follow a count, and is neither a wait nor a product's sign: what BeginRepeat reads
+// there is then the same in every round. 1 kept, -1 read each time.
+int KeepRepeatStart(int32_t start, TKeptRepeatStart &kept)
+{
+    const TProgramBuffer &program = ProgramBuffer();
+    TTokenReaderState &r = TokenReaderState();
+    const int32_t end = r.RunSelectionOnly != 0 && r.RunRangeEnd < program.count ? r.RunRangeEnd : program.count;
+    kept.pos = start;
+    double whole = 0;
+    int32_t q = start;
+    while (q >= 0 && q < end && q - start < 15 && program[q] >= DigitZero && program[q] <= DigitNine) {
+        whole = whole * 10.0 + static_cast<double>(program[q] - DigitZero);
+        ++q;
+    }
+    if (q == start || q >= end || q - start >= 15)
+        return -1;
+    const TIconCode next = program[q];
+    const uint32_t command = static_cast<uint32_t>(next) - static_cast<uint32_t>(CommandCodeBase);
+    if (command >= 1000u)
+        return -1;
+    const uint8_t cls = CommandRunClasses[command];
+    if (cls >= TokenStackLookAhead || cls == TokenNumberPart || cls == TokenOpenParen || cls == TokenNumeric ||
+        next == UnaryMinus || next == UnaryPlus || next == TimeOf || next == DateOf || next == TimesOp ||
+        next == CmdWaitTime)
+        return -1;
+    const int32_t pos = r.RunPos;
+    const int32_t left = r.RunItemsLeft;
+    r.RunPos = q;
+    r.RunItemsLeft = left - (q - pos);
+    const bool follows = CanFollowRepeatCount();
+    r.RunPos = pos;
+    r.RunItemsLeft = left;
+    FetchToken();
+    if (!follows)
+        return -1;
+    kept.count = ClampedProduct(whole);
+    kept.follower = q;
+    kept.block = next == BlockOpen;
+    return 1;
+}
+
+// The counted repeat at statementStart, RunPos behind its first word, begun from its kept form as
+// BeginRepeat begins it; false, with nothing done, where BeginRepeat must read it (none kept, a
+// count of none, the repeat stack full).
+bool RunKeptRepeatStart(int32_t statementStart)
+{
+    TTokenReaderState &r = TokenReaderState();
+    if (r.RunPos != statementStart + 1 || !KeptReadingsComputable())
+        return false;
+    TKeptForms &forms = KeptForms();
+    const TKeptRepeatStart *form =
+        KeptFormAt(forms, forms.repeats, statementStart, TKeptKind::RepeatStart,
+                   [statementStart](TKeptRepeatStart &made) { return KeepRepeatStart(statementStart, made); });
+    TBlockState &b = BlockState();
+    if (!form || form->count <= 0 || b.RepeatDepth >= MaxRepeatDepth)
+        return false;
+    CountKeptRound(forms, TKeptKind::RepeatStart);
+    // The count's reading marks its start; the reader ends behind a block's bracket or on the
+    // statement repeated.
+    NumberState().NumberStartPos = statementStart;
+    TStepLoopState &s = StepLoopState();
+    s.CurrentCommand = form->count;
+    const int32_t after = form->follower + (form->block ? 1 : 0);
+    r.RunItemsLeft -= after - r.RunPos;
+    r.RunPos = after;
+    FetchToken();
+    s.StatementRepeatState = form->block ? 0 : 3;
+    PushRepeatEntry(form->count, r.RunPos, r.RunItemsLeft, form->block ? RepeatCountedBlock : RepeatSingleOrLoop);
+    return true;
+}
+
+} // namespace
+
 bool BeginRepeat(int32_t statementStart)
 {
+    if (RunKeptRepeatStart(statementStart))
+        return false;
     TTokenState &t = TokenState();
     TStepLoopState &s = StepLoopState();
     TBlockState &b = BlockState();
@@ -189,6 +269,41 @@ void EndRepeatBlock(int32_t statementStart)
     }
     if (s.CurrentCommand != LoopReentered)
         s.CurrentCommand = NoCommand;
+}
+
+bool RunKeptBlockEnd()
+{
+    TKeptForms &forms = KeptForms();
+    if (!forms.on[static_cast<size_t>(TKeptKind::BlockEnd)])
+        return false;
+    TBlockState &b = BlockState();
+    const int32_t depth = b.RepeatDepth;
+    if (depth <= HelperBaseDepth(b))
+        return false;
+    const auto top = static_cast<size_t>(depth - 1);
+    const uint8_t kind = b.RepeatKind[top];
+    const int32_t count = b.RepeatCount[top] - 1;
+    if (count == 0 || kind == RepeatPlainBlock)
+        return false;
+    CountKeptRound(forms, TKeptKind::BlockEnd);
+    b.RepeatCount[top] = count;
+    TTokenReaderState &r = TokenReaderState();
+    r.RunPos = b.RepeatSavedPos[top];
+    r.RunItemsLeft = b.RepeatSavedItemsLeft[top];
+    FetchToken();
+    TStepLoopState &s = StepLoopState();
+    // As EndRepeatBlock goes back: the for loop's next test steps its variable, a loop's head
+    // pushes its entry again, a repeated single statement counts on.
+    if (kind == RepeatForLoop)
+        ForLoopState().ForStartPending = 0;
+    if (count < 0) {
+        b.RepeatDepth = depth - 1;
+        s.LoopHeadNext = true;
+    } else if (s.StatementRepeatState > 0) {
+        s.StatementRepeatState = 3;
+    }
+    s.CurrentCommand = LoopReentered;
+    return true;
 }
 
 void InfinityLookAhead()

@@ -110,6 +110,12 @@ bool BeginRepeat(int32_t statementStart);
 
 // The block end (BlockClose), real or synthesized.
 void EndRepeatBlock(int32_t statementStart);
+// The block end, real or synthesized, where it goes back to the start of a counted block or to a
+// loop's head, carried out as EndRepeatBlock does; false, with nothing done, where EndRepeatBlock
+// must carry it out (the block's last round, a block that may end with a condition, an error,
+// the kind switched off). What it does depends on the repeat stack alone: nothing of the words is
+// kept for it.
+bool RunKeptBlockEnd();
 
 // Infinity (CmdInfinity) as a command: followed by an assignment it is the stack statement,
 // followed by a media command the endless repetition of it. The position is not moved.

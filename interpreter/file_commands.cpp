@@ -5,9 +5,11 @@
 
 #include "core/document.h"
 #include "core/file_confirm.h"
+#include "core/icon_codes.h"
 #include "core/program_file.h"
 #include "core/resource_table.h"
 #include "interpreter/file_arguments.h"
+#include "interpreter/file_selection.h"
 #include "interpreter/file_tree.h"
 #include "interpreter/lookups.h"
 #include "interpreter/numbers.h"
@@ -145,6 +147,34 @@ void SkipAssignmentTail()
     SkipIntegerExpression(0);
 }
 
+void SkipFileWriteStatement()
+{
+    TEffectsOff scan;
+    FetchToken();
+    if (TokenState().TokenCode == CmdEqual) {
+        SelectCurrentFile();
+        return;
+    }
+    const int32_t slot = ReadFileSlotArgument();
+    FetchToken();
+    if (slot < 0) {
+        AcceptToken(Freeze);
+        return;
+    }
+    if (AcceptToken(FFAtributes)) {
+        if (ReadAssignmentOperator() >= 0)
+            SkipTextExpression();
+        return;
+    }
+    const TIconCode next = TokenState().TokenCode;
+    if (next == AssignOp || TokenState().TokenClass == TokenPosition || next == Area || next == CmdLess ||
+        next == CmdEqual) {
+        ExecuteFileAssignment(slot);
+    } else if (next == CommaSeparator || IsValueStart(false)) {
+        ExecuteFileCommand(slot);
+    }
+}
+
 bool IsFileReadAhead(bool advance)
 {
     const int32_t pos = RunPos();
@@ -277,7 +307,8 @@ void ExecuteFolderCommand()
 
 void ExecuteFileAssignment(int32_t fileNo)
 {
-    const int32_t n = CheckedSlot(fileNo);
+    // In scan mode the words are only passed over: the number is not checked.
+    const int32_t n = Effects() ? CheckedSlot(fileNo) : 0;
     if (TokenState().TokenCode == Area || TokenState().TokenClass == TokenPosition) {
         int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         ReadAreaArgsInt(0, x1, y1, x2, y2, 0, 0, 0, 0);
@@ -289,7 +320,7 @@ void ExecuteFileAssignment(int32_t fileNo)
         throw ESyntaxError(TUiText{CodedErrorText});
     }
     const bool effects = Effects();
-    const ShortString name = tamrie::FileNameOfNumber(n);
+    const ShortString name = effects ? tamrie::FileNameOfNumber(n) : ShortString();
     if (AcceptToken(Files)) {
         const int32_t slot = ReadFileSlotArgument();
         const bool noConfirm = AcceptToken(Freeze);

@@ -40,6 +40,9 @@ bool IsFileReadAhead(bool advance);
 void SkipFileSlotArgument();
 void SkipTableCellRef();
 void SkipFileAttributeStatement();
+// The files statement that is not a file read (RunPos behind the files icon): every word the
+// statement's execution would read, in the forms it tells apart, passed over.
+void SkipFileWriteStatement();
 void SkipNumberArgument();
 void SkipTextExpression();
 void SkipAssignmentTail();

@@ -19,6 +19,9 @@
 #include "interpreter/switch_statement.h"
 #include "runtime/assignment.h"
 #include "runtime/watch_panel.h"
+#include "interpreter/kept_forms.h"
+#include "interpreter/run_state.h"
+#include <cmath>
 
 namespace tamrie {
 
@@ -50,20 +53,11 @@ TCallLabel ReadCallLabel()
     return label;
 }
 
-} // namespace
-
-void CallHelper(uint8_t callKind)
+// The frame of the call whose arguments are bound pushed, RunPos behind the arguments: the
+// caller's place and repeat state kept for the return, and the panel showing the new locals.
+[[gnu::always_inline]] inline void PushCallFrame(TBlockState &b, TStepLoopState &s, const TTokenReaderState &r,
+                                                 uint8_t callKind)
 {
-    TBlockState &b = BlockState();
-    TStepLoopState &s = StepLoopState();
-    TTokenReaderState &r = TokenReaderState();
-    const int32_t callPos = r.RunPos - 1;
-    if (b.CallStack.size() < static_cast<size_t>(MaxCallDepth) || b.CallDepth >= MaxCallDepth ||
-        (callKind != 0 && b.ValueCallNesting >= MaxValueCallNesting))
-        throw ERuntimeError(TUiText{2132});
-
-    const TCallLabel call = ReadCallLabel();
-    BindHelperArguments();
     TCallFrame &f = b.CallStack[b.CallDepth];
     f.ReturnPos = r.RunPos;
     f.ItemsLeft = r.RunItemsLeft;
@@ -74,6 +68,267 @@ void CallHelper(uint8_t callKind)
     if (callKind != 0)
         ++b.ValueCallNesting;
     RefreshWatchPanelNow();
+}
+
+// Whether a call of the kind may push its frame; the general path raises the depth error.
+bool CallDepthAllows(const TBlockState &b, uint8_t callKind)
+{
+    return b.CallStack.size() >= static_cast<size_t>(MaxCallDepth) && b.CallDepth < MaxCallDepth &&
+           (callKind == 0 || b.ValueCallNesting < MaxValueCallNesting);
+}
+
+// The word at pos and its class when FetchToken reads it inline, as the words of a program run
+// as a whole are read: commands that look nowhere else and numeric variables. False for any
+// other word (a literal, a comment, a word with display flags, one outside the program).
+bool PlainWordAt(int32_t pos, TIconCode &code, TTokenClass &cls)
+{
+    const TProgramBuffer &program = ProgramBuffer();
+    if (pos < 0 || pos >= program.count)
+        return false;
+    code = program[pos];
+    const uint32_t command = static_cast<uint32_t>(code) - static_cast<uint32_t>(CommandCodeBase);
+    if (command < 1000u) {
+        cls = CommandRunClasses[command];
+        return cls < TokenStackLookAhead;
+    }
+    const uint32_t numeric = static_cast<uint32_t>(code) - 202000u;
+    if (numeric >= 6000u)
+        return false;
+    cls = numeric % 1000u >= 144 && numeric % 1000u <= 150 ? TokenPosition : TokenNumeric;
+    return true;
+}
+
+bool IsDigitWord(TIconCode code) { return code >= DigitZero && code <= DigitIcon(9); }
+
+// The parameter form of the run's table at pos, made here when the binding has not made it yet:
+// 1 with its index, 0 its number not read yet, -1 one the binding reads each time.
+int ParameterFormAt(TKeptForms &forms, int32_t pos, uint32_t &index)
+{
+    const TKeptAssignmentForm *form = KeptFormAt(forms, forms.assignments, pos, TKeptKind::Parameter,
+                                                 [pos](TKeptAssignmentForm &made) { return KeepPlainParameter(pos, made); });
+    if (form) {
+        index = static_cast<uint32_t>(form - forms.assignments.data());
+        return 1;
+    }
+    return static_cast<uint32_t>(pos) < forms.entryCount && forms.entries[pos] == 0 ? 0 : -1;
+}
+
+// Keeps the call at callPos, of the kind given, from its words and its first readings: 1 kept,
+// 0 not read yet (the label's reading is not there), -1 a call read each time (the label no
+// number in digits, one the label table does not find, words read otherwise than inline).
+// Parameters not kept are left to the general binding, which goes on from the first of them.
+int KeepHelperCall(int32_t callPos, uint8_t callKind, TKeptHelperCall &form)
+{
+    if (TokenReaderState().RunSelectionOnly != 0 || RunState().BlockRunInHelper != 0)
+        return -1;
+    form.callKind = callKind;
+    const int32_t labelPos = callPos + 1;
+    TIconCode code = 0;
+    TTokenClass cls = 0;
+    if (!PlainWordAt(labelPos, code, cls) || !IsDigitWord(code))
+        return -1;
+    if (!CachedReadingAt(labelPos))
+        return 0;
+    TFastCacheEntry label;
+    if (!KeptExpressionAt(labelPos, label) || label.shape != 1 || label.rpn[0].what != 0)
+        return -1;
+    for (int i = 0; i + 1 < label.words; ++i) {
+        if (!IsDigitWord(label.codes[static_cast<size_t>(i)]))
+            return -1;
+    }
+    const double value = label.rpn[0].value;
+    if (value != std::trunc(value) || std::fabs(value) >= 0x1p31)
+        return -1;
+    TCallLabel call;
+    call.value.Kind = KindInteger;
+    call.value.Value = value;
+    const THelperEntry *helper = TableHelperEntry(call);
+    if (!helper)
+        return -1;
+    form.helper = *helper;
+    form.labelLastOperand = label.lastOperand;
+    form.labelEnd = label.pos + label.words - 1;
+
+    // The words the binding passes over: a separator, an opening bracket, then the parameters.
+    int32_t p = form.labelEnd;
+    if (!PlainWordAt(p, code, cls))
+        return -1;
+    if (code == CommaSeparator && !PlainWordAt(++p, code, cls))
+        return -1;
+    form.bracket = cls == TokenOpenParen;
+    if (form.bracket)
+        ++p;
+    form.firstArgument = p;
+    TKeptForms &forms = KeptForms();
+    for (;;) {
+        if (!PlainWordAt(p, code, cls)) {
+            form.rest = p;
+            break;
+        }
+        if (!IsLocalBank(BankOf(code))) {
+            // The arguments' end, where the closing bracket is expected.
+            if (form.bracket && cls != TokenCloseParen) {
+                form.rest = p;
+                break;
+            }
+            form.returnPos = form.bracket ? p + 1 : p;
+            break;
+        }
+        uint32_t index = 0;
+        const int kept = form.parameters < TKeptHelperCall::MaxParameters && forms.on[static_cast<size_t>(TKeptKind::Parameter)]
+                             ? ParameterFormAt(forms, p, index)
+                             : -1;
+        if (kept <= 0) {
+            form.rest = p;
+            break;
+        }
+        const TIconCode variable = forms.assignments[index].head.variable;
+        TKeptHelperCall::TParameter &parameter = form.parameterForms[form.parameters++];
+        parameter.form = index;
+        parameter.slot = static_cast<uint16_t>(SlotOf(variable));
+        parameter.real = BankOf(variable) == 207;
+        const size_t cell = parameter.slot - 1u;
+        (parameter.real ? form.realSlots : form.intSlots)[cell >> 6] |= uint64_t(1) << (cell & 63);
+        p = forms.assignments[index].head.end;
+        if (PlainWordAt(p, code, cls) && code == CommaSeparator)
+            ++p;
+    }
+    return 1;
+}
+
+} // namespace
+
+namespace {
+
+// Whether the block holds nothing but what the kept parameters' stores give a value again: then
+// it is a new block once they are stored, without being emptied first.
+inline bool OnlyParametersMarked(const TVariableBlock &block, const TKeptHelperCall &form)
+{
+    uint64_t other = block.touched;
+    for (size_t w = 0; w < 3; ++w)
+        other |= (block.intMarks.words[w] & ~form.intSlots[w]) | (block.realMarks.words[w] & ~form.realSlots[w]) |
+                 block.textMarks.words[w];
+    return other == 0;
+}
+
+// The kept parameters bound when each value the kept readings give fits its local and no link is
+// alive: the values computed in their order first (each computation reads only the caller's
+// variables, and the block is out of sight until the frame is pushed), then the block made a new
+// one and the values stored. False, with nothing stored, where the binding must go one parameter
+// after another; the computations made here are made again there, to the same results.
+inline bool BindKeptParametersAtOnce(TKeptForms &forms, const TKeptHelperCall &form, TVariableBlock &locals,
+                                     TVariablesState &variables, TNumberState &numbers)
+{
+    const size_t n = form.parameters;
+    if (variables.ParameterLinkCount != 0 || n == 0)
+        return false;
+    std::array<double, TKeptHelperCall::MaxParameters> values;
+    for (size_t i = 0; i < n; ++i) {
+        const TKeptHelperCall::TParameter &parameter = form.parameterForms[i];
+        TValueKind kind = KindInteger;
+        if (!ComputeKeptExpression(forms.assignments[parameter.form].value, values[i], kind) ||
+            !NumberFits(parameter.real ? NodeReal : 0, values[i]))
+            return false;
+    }
+    if (!OnlyParametersMarked(locals, form))
+        ClearVariableBlock(locals);
+    for (size_t i = 0; i < n; ++i) {
+        const TKeptHelperCall::TParameter &parameter = form.parameterForms[i];
+        PutNumber(VariableSlotAddress(locals, parameter.real ? 207 : 204, parameter.slot), parameter.real ? NodeReal : 0,
+                  values[i]);
+    }
+    forms.rounds[static_cast<size_t>(TKeptKind::Parameter)] += n;
+    numbers.NumberStartPos = forms.assignments[form.parameterForms[n - 1].form].value.lastOperand;
+    variables.RunValueBuffer.kind.clear();
+    return true;
+}
+
+} // namespace
+
+bool RunKeptHelperCall(uint8_t callKind)
+{
+    TTokenReaderState &r = TokenReaderState();
+    const int32_t origin = r.RunPos;
+    const int32_t callPos = origin - 1;
+    TKeptForms &forms = KeptForms();
+    const TKeptHelperCall *kept = KeptFormAt(forms, forms.calls, callPos, TKeptKind::HelperCall,
+                                             [&](TKeptHelperCall &made) { return KeepHelperCall(callPos, callKind, made); });
+    TBlockState &b = BlockState();
+    if (!kept || kept->callKind != callKind || r.RunSelectionOnly != 0 || !CallDepthAllows(b, callKind) ||
+        !KeptReadingsComputable())
+        return false;
+    const TKeptHelperCall &form = *kept;
+    CountKeptRound(forms, TKeptKind::HelperCall);
+    const int32_t left = r.RunItemsLeft;
+    const auto moveTo = [&](int32_t pos) {
+        r.RunItemsLeft = left - (pos - origin);
+        r.RunPos = pos;
+    };
+    // The label as its reading leaves the number's start and the comparison's record format.
+    TNumberState &numbers = NumberState();
+    TVariablesState &variables = VariablesState();
+    SwitchValueState().ComparisonFormat = 'r';
+    numbers.NumberStartPos = form.labelLastOperand;
+    TCallFrame &frame = b.CallStack[b.CallDepth];
+    const bool parametersOn = forms.on[static_cast<size_t>(TKeptKind::Parameter)];
+    int32_t rest = form.rest;
+    if (!(frame.Locals && parametersOn && BindKeptParametersAtOnce(forms, form, *frame.Locals, variables, numbers))) {
+        // The binding as it goes: the block made a new one (a new block may fail for want of
+        // memory, at the word behind the label), then one parameter after another.
+        moveTo(form.labelEnd);
+        if (!frame.Locals)
+            FetchToken();
+        AttachFreshLocals(frame);
+        if (!parametersOn && form.parameters > 0) {
+            rest = form.firstArgument;
+        } else {
+            for (size_t i = 0; i < form.parameters; ++i) {
+                const TKeptAssignmentForm &parameter = forms.assignments[form.parameterForms[i].form];
+                double v = 0;
+                TValueKind kind = KindInteger;
+                // A value the kept reading gives none for now (a fault) is the general binding's,
+                // from this parameter on.
+                if (!ComputeKeptExpression(parameter.value, v, kind)) {
+                    rest = parameter.head.pos;
+                    break;
+                }
+                CountKeptRound(forms, TKeptKind::Parameter);
+                numbers.NumberStartPos = parameter.value.lastOperand;
+                variables.RunValueBuffer.kind.clear();
+                moveTo(parameter.head.end);
+                StoreKeptParameter(parameter, *frame.Locals, v);
+            }
+        }
+    }
+    if (rest >= 0) {
+        moveTo(rest);
+        BindArgumentsFrom(frame, form.bracket);
+    } else {
+        moveTo(form.returnPos);
+        FetchToken();
+    }
+    TStepLoopState &s = StepLoopState();
+    PushCallFrame(b, s, r, callKind);
+    EnterHelperAt(form.helper, r);
+    s.StatementRepeatState = 0;
+    FetchToken();
+    return true;
+}
+
+void CallHelper(uint8_t callKind)
+{
+    if (RunKeptHelperCall(callKind))
+        return;
+    TBlockState &b = BlockState();
+    TTokenReaderState &r = TokenReaderState();
+    const int32_t callPos = r.RunPos - 1;
+    if (!CallDepthAllows(b, callKind))
+        throw ERuntimeError(TUiText{2132});
+
+    const TCallLabel call = ReadCallLabel();
+    BindHelperArguments();
+    TStepLoopState &s = StepLoopState();
+    PushCallFrame(b, s, r, callKind);
 
     if (!FindCalledHelper(call)) {
         r.RunPos = callPos;

@@ -13,6 +13,11 @@ namespace tamrie {
 // reader to the helper's first statement.
 void CallHelper(uint8_t callKind);
 
+// The call at RunPos - 1 (the call word or the helper-result word, RunPos behind it) carried out
+// as it was kept for this kind of call, with CallHelper's results; false, with nothing done, where
+// CallHelper must read it (nothing kept, a frame of another kind, a depth it refuses).
+bool RunKeptHelperCall(uint8_t callKind);
+
 // The local integer (bank 204, kind 0) or real (bank 207, kind 15) variable at RunPos of the
 // innermost helper call; the indexed slot takes an index, optionally in brackets. Any other bank
 // gives 2. Outside a helper, or with an unclosed bracket, the run stops with code 2 (scan mode:

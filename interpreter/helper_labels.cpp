@@ -112,7 +112,7 @@ void MakeLabelTable(THelperLabelState &table)
 
     table.Labels.clear();
     table.EndsWithBadLabel = false;
-    THelperLabel traces;
+    THelperEntry traces;
     errors.ProgramErrorCode = Untouched;
     errors.TrappedErrorNumber = Untouched;
     WalkHelperLabels([&](const TLabelValue &value) {
@@ -126,13 +126,14 @@ void MakeLabelTable(THelperLabelState &table)
         }
         errors.ProgramErrorCode = Untouched;
         errors.TrappedErrorNumber = Untouched;
-        THelperLabel &label = table.Labels.emplace_back(traces);
+        THelperLabel &label = table.Labels.emplace_back();
+        label.entry = traces;
         label.value = value;
         if (value.Kind == KindText)
             label.text = LabelText(static_cast<TIconCode>(value.Value));
-        label.startPos = r.RunPos;
-        label.items = CountItemsToNextLabel(r.RunPos, false);
-        label.scanPos = TokenState().ScanPos;
+        label.entry.startPos = r.RunPos;
+        label.entry.items = CountItemsToNextLabel(r.RunPos, false);
+        label.entry.scanPos = TokenState().ScanPos;
         table.EndsWithBadLabel = value.Kind == KindBad;
         return table.EndsWithBadLabel;
     });
@@ -154,30 +155,30 @@ bool TableFits(const THelperLabelState &table)
 
 } // namespace
 
+const THelperEntry *TableHelperEntry(const TCallLabel &call)
+{
+    THelperLabelState &table = HelperLabelState();
+    if (!table.TableOn)
+        return nullptr;
+    if (!TableFits(table))
+        MakeLabelTable(table);
+    const size_t good = table.Labels.size() - (table.EndsWithBadLabel ? 1 : 0);
+    for (size_t i = 0; i < good; ++i) {
+        const THelperLabel &label = table.Labels[i];
+        if (LabelMatches(call, label.value, [&]() -> const ShortString & { return label.text; }))
+            return &label.entry;
+    }
+    // A bad label before any match, or none matches: the walk ends it as it always has.
+    return nullptr;
+}
+
 bool FindCalledHelper(const TCallLabel &call)
 {
-    TTokenReaderState &r = TokenReaderState();
-    THelperLabelState &table = HelperLabelState();
-    if (table.TableOn) {
-        if (!TableFits(table))
-            MakeLabelTable(table);
-        const size_t good = table.Labels.size() - (table.EndsWithBadLabel ? 1 : 0);
-        for (size_t i = 0; i < good; ++i) {
-            const THelperLabel &label = table.Labels[i];
-            if (!LabelMatches(call, label.value, [&]() -> const ShortString & { return label.text; }))
-                continue;
-            TEvaluationErrors &errors = EvaluationErrors();
-            if (label.setsErrorCode)
-                errors.ProgramErrorCode = label.errorCode;
-            if (label.setsTrapped)
-                errors.TrappedErrorNumber = label.trapped;
-            TokenState().ScanPos = label.scanPos;
-            r.RunPos = label.startPos;
-            r.RunItemsLeft = label.items;
-            return true;
-        }
-        // A bad label before any match, or none matches: the walk ends it as it always has.
+    if (const THelperEntry *entry = TableHelperEntry(call)) {
+        EnterHelperAt(*entry, TokenReaderState());
+        return true;
     }
+    TTokenReaderState &r = TokenReaderState();
     if (!WalkToHelper(call))
         return false;
     r.RunItemsLeft = CountItemsToNextLabel(r.RunPos, false);

@@ -13,7 +13,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/token_state.h"
 #include "interpreter/lookups.h"
+#include "interpreter/token_reader.h"
+#include "language/evaluation_errors.h"
 #include "platform/short_string.h"
 #include "platform/state.h"
 
@@ -26,11 +29,8 @@ struct TCallLabel {
     ShortString text;
 };
 
-// One helper label of the program, as the search reads it.
-struct THelperLabel {
-    TLabelValue value;
-    // Of a text label, the text it compares by.
-    ShortString text;
+// Where a search that ends at a helper's label leaves the run.
+struct THelperEntry {
     // The helper's first word (behind the label value) and its words up to the next label or
     // the end of the program.
     int32_t startPos = 0;
@@ -42,6 +42,14 @@ struct THelperLabel {
     bool setsTrapped = false;
     int32_t errorCode = 0;
     int32_t trapped = 0;
+};
+
+// One helper label of the program, as the search reads it.
+struct THelperLabel {
+    TLabelValue value;
+    // Of a text label, the text it compares by.
+    ShortString text;
+    THelperEntry entry;
 };
 
 struct THelperLabelState {
@@ -62,5 +70,24 @@ inline THelperLabelState &HelperLabelState() { return Current<THelperLabelState>
 // count; false when no label has the value, with the reader where the search left it. A bad
 // label before the match raises the bad-expression error there.
 bool FindCalledHelper(const TCallLabel &call);
+
+// Where FindCalledHelper would leave the run for the call by the label table, the table made
+// first when it does not fit the program; null where the table cannot end the search (it is off,
+// a bad label comes first, or no label has the value) and the search walks the program.
+const THelperEntry *TableHelperEntry(const TCallLabel &call);
+
+// The run left where a search ends at the entry: the error numbers and the scanner's position
+// as the search leaves them, the reader on the helper's first word with its words to read.
+inline void EnterHelperAt(const THelperEntry &entry, TTokenReaderState &r)
+{
+    TEvaluationErrors &errors = EvaluationErrors();
+    if (entry.setsErrorCode)
+        errors.ProgramErrorCode = entry.errorCode;
+    if (entry.setsTrapped)
+        errors.TrappedErrorNumber = entry.trapped;
+    TokenState().ScanPos = entry.scanPos;
+    r.RunPos = entry.startPos;
+    r.RunItemsLeft = entry.items;
+}
 
 } // namespace tamrie

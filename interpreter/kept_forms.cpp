@@ -19,6 +19,9 @@ bool MakeTable(TKeptForms &forms, uint32_t revision)
     forms.assignments.clear();
     forms.ifs.clear();
     forms.elses.clear();
+    forms.calls.clear();
+    forms.elements.clear();
+    forms.repeats.clear();
     forms.entries = nullptr;
     forms.entryCount = 0;
     try {
@@ -61,6 +64,9 @@ void DropKeptForms()
     std::vector<TKeptAssignmentForm>().swap(forms.assignments);
     std::vector<TKeptIf>().swap(forms.ifs);
     std::vector<TKeptElse>().swap(forms.elses);
+    std::vector<TKeptHelperCall>().swap(forms.calls);
+    std::vector<TKeptElementAssignment>().swap(forms.elements);
+    std::vector<TKeptRepeatStart>().swap(forms.repeats);
 }
 
 } // namespace tamrie

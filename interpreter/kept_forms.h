@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/document.h"
+#include "interpreter/helper_labels.h"
 #include "interpreter/numbers.h"
 #include "platform/state.h"
 
@@ -21,7 +22,7 @@ namespace tamrie {
 // The kinds of statement with a kept form, and the pass over an if's statement after a false
 // condition (kept in the if's form). Each can be turned off on its own (the tests compare every
 // kind's kept form with the general path).
-enum class TKeptKind : uint8_t { WhileHead, ForHead, Assignment, If, IfPass, Parameter, ElsePass, Count };
+enum class TKeptKind : uint8_t { WhileHead, ForHead, Assignment, If, IfPass, Parameter, ElsePass, HelperCall, ElementAssignment, BlockEnd, RepeatStart, Count };
 inline constexpr size_t KeptKindCount = static_cast<size_t>(TKeptKind::Count);
 
 // An if statement whose condition the short path read: the condition's reading and the word the
@@ -57,6 +58,67 @@ struct TKeptElse {
 struct TKeptAssignmentForm {
     TKeptAssignment head;
     TFastCacheEntry value;
+    // The variable told apart once: a helper's local or a global, a real or a whole number, and
+    // its cell's index in the block.
+    bool local = false;
+    bool real = false;
+    uint16_t cell = 0;
+};
+
+// A helper call whose label is a number written in digits, as its first readings found it: the
+// call statement or a helper called for a value (the frame's kind it was kept for), the label's
+// reading, the parameters given a number in their order (the run's kept parameter forms), the
+// words the binding passes over, and where the label table found the helper.
+struct TKeptHelperCall {
+    static constexpr size_t MaxParameters = 8;
+    uint8_t callKind = 0;
+    // Where the label's reading leaves the number's start, and the word behind the label.
+    int32_t labelLastOperand = 0;
+    int32_t labelEnd = 0;
+    // The arguments in brackets.
+    bool bracket = false;
+    // The first parameter's word, where the general binding begins when parameters are not kept.
+    int32_t firstArgument = 0;
+    // The parameters' forms, by their index in the assignments' list, with the slot each gives
+    // a value (a whole number or a real local).
+    struct TParameter {
+        uint32_t form = 0;
+        uint16_t slot = 0;
+        bool real = false;
+    };
+    uint8_t parameters = 0;
+    std::array<TParameter, MaxParameters> parameterForms{};
+    // Those slots as a block's marks of its whole-number and real slots hold them.
+    std::array<uint64_t, 3> intSlots{};
+    std::array<uint64_t, 3> realSlots{};
+    // The word the general binding goes on from after the kept parameters (one it does not keep,
+    // or the words behind them that are no bracket it expects); -1 where the kept parameters end
+    // the arguments, the reader then standing on returnPos.
+    int32_t rest = -1;
+    int32_t returnPos = 0;
+    THelperEntry helper;
+};
+
+// An assignment to an element of a one-dimensional numeric array, `array[index] op value`, as its
+// reading found it: the index's reading and the value's. The array itself is looked up every
+// round (it may be declared anew, and the index fall outside it).
+struct TKeptElementAssignment {
+    int32_t pos = -1;
+    TIconCode array = 0;
+    // The word the statement's reading ends on, and the TAssignOperator.
+    int32_t end = 0;
+    int16_t op = -1;
+    TFastCacheEntry index;
+    TFastCacheEntry value;
+};
+
+// A counted repeat whose count is digits alone, as its first reading found it: the count, and the
+// word behind the digits, a block's bracket or the one statement repeated.
+struct TKeptRepeatStart {
+    int32_t pos = -1;
+    int32_t count = 0;
+    int32_t follower = 0;
+    bool block = false;
 };
 
 struct TKeptForms {
@@ -77,6 +139,9 @@ struct TKeptForms {
     std::vector<TKeptAssignmentForm> assignments;
     std::vector<TKeptIf> ifs;
     std::vector<TKeptElse> elses;
+    std::vector<TKeptHelperCall> calls;
+    std::vector<TKeptElementAssignment> elements;
+    std::vector<TKeptRepeatStart> repeats;
     // Every kind on unless a test turns it off.
     std::array<bool, KeptKindCount> on = [] {
         std::array<bool, KeptKindCount> all{};
@@ -165,6 +230,13 @@ template <class T, class Keep>
             return nullptr;
     }
     return &list[KeptEntryIndex(*entry)];
+}
+
+// Whether the table holds a form of the kind for the statement at pos, which the step may then
+// carry out without the dispatch; the form's own lookup asks the rest (revision, switch).
+inline bool KeptFormOfKindAt(const TKeptForms &forms, int32_t pos, TKeptKind kind)
+{
+    return static_cast<uint32_t>(pos) < forms.entryCount && KeptEntryKind(forms.entries[pos]) == kind;
 }
 
 // Every form dropped, the memory given back (the program is restored; the run's end).

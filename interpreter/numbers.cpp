@@ -256,7 +256,9 @@ bool FastArrayElement(TFastBlocks &blocks, TIconCode array, double &value, TValu
     TVariableBlock *block = blocks.of(bank);
     if (!block)
         return false;
-    const int32_t index = WrappingDecrement(TruncSafe(value));
+    // An index from 1 below 2^31, the common one, truncates as TruncSafe truncates it.
+    const int32_t index = value >= 1.0 && value < 0x1p31 ? static_cast<int32_t>(value) - 1
+                                                         : WrappingDecrement(TruncSafe(value));
     if (index < 0)
         return false;
     const auto element = [&](const auto &a, auto &cell) {
@@ -354,6 +356,49 @@ inline bool CachedVariable(const TFastCacheStep &step, TVariableBlock *block, do
     return true;
 }
 
+// The shapes KeptExpressionAt gives the kept readings of an element alone, `array[x]`, and of an
+// operand and an element with their operator, `y op array[x]` (x and y digits or plain
+// variables), so that they are computed without the walk over the steps.
+constexpr uint8_t ElementShape = 5;
+constexpr uint8_t OperandAndElementShape = 6;
+
+// A digit's or a plain variable's value for a cached operand step; false when its block is gone.
+inline bool CachedOperand(const TFastCacheStep &step, TFastBlocks &blocks, double &v, TValueKind &k)
+{
+    if (step.what == 0) {
+        v = step.value;
+        k = KindInteger;
+        return true;
+    }
+    return CachedVariable(step, step.local ? blocks.local() : blocks.global(), v, k);
+}
+
+// A kept reading of ElementShape or OperandAndElementShape computed as CachedStepsValue computes
+// its steps, in their order.
+bool KeptElementValue(const TFastCacheEntry &e, double &value, TValueKind &kind)
+{
+    TFastBlocks blocks;
+    double a = 0;
+    TValueKind ka = KindInteger;
+    size_t at = 0;
+    if (e.shape == OperandAndElementShape) {
+        if (!CachedOperand(e.rpn[0], blocks, a, ka))
+            return false;
+        at = 1;
+    }
+    double x = 0;
+    TValueKind kx = KindInteger;
+    if (!CachedOperand(e.rpn[at], blocks, x, kx) || !FastArrayElement(blocks, e.rpn[at + 1].op, x, kx))
+        return false;
+    if (e.shape == ElementShape) {
+        value = x;
+        kind = kx;
+        return true;
+    }
+    FastBinary(EvaluationErrors(), e.rpn[3].op, a, ka, x, kx, value, kind);
+    return true;
+}
+
 // A cached reading of any other shape, the reader moved behind it.
 bool CachedSteps(const TFastCacheEntry &e, bool scan, double &value, TValueKind &kind)
 {
@@ -381,27 +426,52 @@ inline bool CachedWordsAgree(const TFastCacheEntry &e, const TTokenReaderState &
 }
 
 
-// The value of a cached reading of one operand, or of two with their operator; false when a
-// block it reads is gone.
+// The value of a cached reading of one operand, of two with their operator, or of three with two
+// operators (either bracketing), computed in the order of its steps as the walk computes them;
+// false when a block it reads is gone.
 inline bool CachedShapeValue(const TFastCacheEntry &e, bool scan, double &value, TValueKind &kind)
 {
     TVariableBlock *const globals = GlobalVariables();
-    const TFastCacheStep &first = e.rpn[0];
-    double a = first.value;
-    TValueKind ka = KindInteger;
-    if (first.what != 0 && !CachedVariable(first, first.local ? CurrentLocals() : globals, a, ka))
-        return false;
-    if (e.shape == 2) {
-        const TFastCacheStep &second = e.rpn[1];
-        double b = second.value;
-        TValueKind kb = KindInteger;
-        if (second.what != 0 && !CachedVariable(second, second.local ? CurrentLocals() : globals, b, kb))
-            return false;
+    const auto operand = [&](const TFastCacheStep &step, double &v, TValueKind &k) __attribute__((always_inline)) {
+        v = step.value;
+        k = KindInteger;
+        return step.what == 0 || CachedVariable(step, step.local ? CurrentLocals() : globals, v, k);
+    };
+    const auto binary = [&](TIconCode op, double &a, TValueKind &ka, double b, TValueKind kb) __attribute__((always_inline)) {
         if (scan) {
             a = 0;
             ka = KindNone;
         } else {
-            FastBinary(EvaluationErrors(), e.rpn[2].op, a, ka, b, kb, a, ka);
+            FastBinary(EvaluationErrors(), op, a, ka, b, kb, a, ka);
+        }
+    };
+    double a = 0;
+    TValueKind ka = KindInteger;
+    if (!operand(e.rpn[0], a, ka))
+        return false;
+    if (e.shape >= 2) {
+        double b = 0;
+        TValueKind kb = KindInteger;
+        if (!operand(e.rpn[1], b, kb))
+            return false;
+        if (e.shape == 2) {
+            binary(e.rpn[2].op, a, ka, b, kb);
+        } else if (e.shape == 3) {
+            // (a op b) op c
+            binary(e.rpn[2].op, a, ka, b, kb);
+            double c = 0;
+            TValueKind kc = KindInteger;
+            if (!operand(e.rpn[3], c, kc))
+                return false;
+            binary(e.rpn[4].op, a, ka, c, kc);
+        } else {
+            // a op (b op c)
+            double c = 0;
+            TValueKind kc = KindInteger;
+            if (!operand(e.rpn[2], c, kc))
+                return false;
+            binary(e.rpn[3].op, b, kb, c, kc);
+            binary(e.rpn[4].op, a, ka, b, kb);
         }
     }
     value = a;
@@ -624,9 +694,13 @@ bool ReadFastExpression(double &value, TValueKind &kind, bool stopAtOperand, boo
                 entry.lastOperand = numbers.NumberStartPos;
                 entry.hasArray = recorded.hasArray;
                 const auto operand = [&](int i) { return recorded.rpn[static_cast<size_t>(i)].what <= 2; };
-                entry.shape = recorded.steps == 1 && operand(0)                                             ? 1
-                              : recorded.steps == 3 && operand(0) && operand(1) && recorded.rpn[2].what == 3 ? 2
-                                                                                                           : 0;
+                const auto op = [&](int i) { return recorded.rpn[static_cast<size_t>(i)].what == 3; };
+                const bool three = recorded.steps == 5 && operand(0) && operand(1) && op(4);
+                entry.shape = recorded.steps == 1 && operand(0)                               ? 1
+                              : recorded.steps == 3 && operand(0) && operand(1) && op(2)      ? 2
+                              : three && op(2) && operand(3)                                   ? 3
+                              : three && operand(2) && op(3)                                   ? 4
+                                                                                               : 0;
                 entry.plain = true;
                 for (int i = 0; i < entry.words; ++i) {
                     const TIconCode word = FastWord(program, start + i, end);
@@ -749,13 +823,20 @@ bool KeptExpressionAt(int32_t pos, TFastCacheEntry &entry)
     if (pos < 0 || e.pos != pos || !CachedWordsAgree(e, TokenReaderState(), ProgramBuffer(), pos))
         return false;
     entry = e;
+    const auto operand = [&entry](size_t i) { return entry.rpn[i].what <= 2; };
+    if (entry.shape == 0 && entry.steps == 2 && operand(0) && entry.rpn[1].what == 4)
+        entry.shape = ElementShape;
+    else if (entry.shape == 0 && entry.steps == 4 && operand(0) && operand(1) && entry.rpn[2].what == 4 &&
+             entry.rpn[3].what == 3)
+        entry.shape = OperandAndElementShape;
     return true;
 }
 
 bool ComputeKeptReading(const TFastCacheEntry &entry, double &value, TValueKind &kind)
 {
-    const bool computed = entry.shape == 0 ? CachedStepsValue(entry, false, value, kind)
-                                           : CachedShapeValue(entry, false, value, kind);
+    const bool computed = static_cast<uint8_t>(entry.shape - 1u) < 4u ? CachedShapeValue(entry, false, value, kind)
+                          : entry.shape == 0                          ? CachedStepsValue(entry, false, value, kind)
+                                                                      : KeptElementValue(entry, value, kind);
     return computed && kind != KindBad;
 }
 

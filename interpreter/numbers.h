@@ -45,8 +45,9 @@ struct TFastCacheEntry {
     bool plain = false;
     // An array element is read: not in scan mode, where the tree reads those.
     bool hasArray = false;
-    // 1 one operand, 2 two operands and their operator, 0 anything else: the two commonest
-    // shapes are computed without the walk over the steps.
+    // 1 one operand, 2 two operands and their operator, 3 (a op b) op c, 4 a op (b op c), 0
+    // anything else: the commonest shapes are computed without the walk over the steps. A kept
+    // copy (KeptExpressionAt) may also have one of the array element's shapes of numbers.cpp.
     uint8_t shape = 0;
     std::array<TIconCode, MaxWords> codes;
     std::array<TFastCacheStep, MaxWords> rpn;

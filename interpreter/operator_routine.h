@@ -20,8 +20,9 @@ void FastBinarySlow(TEvaluationErrors &errors, TIconCode op, double a, TValueKin
                     double &value, TValueKind &kind);
 
 // The common case of FastBinarySlow inline: sums, differences, products and comparisons of
-// two whole numbers whose result a double holds exactly, which need none of its fault rules.
-inline void FastBinary(TEvaluationErrors &errors, TIconCode op, double a, TValueKind ka, double b, TValueKind kb,
+// two whole numbers whose result a double holds exactly, which need none of its fault rules, and
+// sums, differences and products with a real.
+[[gnu::always_inline]] inline void FastBinary(TEvaluationErrors &errors, TIconCode op, double a, TValueKind ka, double b, TValueKind kb,
                        double &value, TValueKind &kind)
 {
     if (ka == KindInteger && kb == KindInteger) {
@@ -62,6 +63,17 @@ inline void FastBinary(TEvaluationErrors &errors, TIconCode op, double a, TValue
             // Through a whole number, as the slow path does: a product of zero has no sign.
             value = static_cast<double>(static_cast<int64_t>(v));
             kind = KindInteger;
+            return;
+        }
+    } else if ((ka == KindReal || ka == KindInteger) && (kb == KindReal || kb == KindInteger) &&
+               (op == PlusOp || op == MinusOp || op == TimesOp)) {
+        // A real on either side: the sum, difference or product as it is, which the slow path
+        // gives as a real unless it is no finite number.
+        const double v = op == PlusOp ? a + b : (op == MinusOp ? a - b : a * b);
+        if (std::isfinite(v)) {
+            errors.TrappedErrorNumber = 0;
+            value = v;
+            kind = KindReal;
             return;
         }
     }

@@ -27,6 +27,7 @@
 #include "runtime/assignment.h"
 #include "runtime/picture_options.h"
 #include "runtime/drawing_fonts.h"
+#include "runtime/stack_statement.h"
 #include "interpreter/file_commands.h"
 
 namespace tamrie {
@@ -373,11 +374,21 @@ bool SkipAssignmentStatement()
 
 void SkipStackStatement()
 {
-    SkipVariableReference(false);
-    if (IsAssignmentAhead()) {
-        ReadAssignmentOperator();
-        SkipArguments(1);
+    // The statement's own reader passes it over in scan mode; what it does not take for a
+    // stack statement is a value, and a value starts a repeat count.
+    const int32_t pos = RunPos();
+    const int32_t left = RunItemsLeft();
+    {
+        TEffectsOff scan;
+        FetchToken();
+        bool value = false;
+        if (ExecuteStackCommand(value))
+            return;
     }
+    RunPos() = pos;
+    RunItemsLeft() = left;
+    FetchToken();
+    SkipRepeatCount();
 }
 
 void SkipFileStatement()
@@ -386,7 +397,7 @@ void SkipFileStatement()
     const bool operand = IsFileReadAhead(true);
     NextToken();
     if (!operand) {
-        SkipFileAttributeStatement();
+        SkipFileWriteStatement();
         return;
     }
     SkipFileSlotArgument();

@@ -433,7 +433,8 @@ const TStatementRow Rows[] = {
     // The skipper stops in front of a block end before it looks for a row.
     {BlockClose, BeforeValues,
      [](TStatementCall &c) {
-         EndRepeatBlock(c.Ctx.StatementStart);
+         if (!RunKeptBlockEnd())
+             EndRepeatBlock(c.Ctx.StatementStart);
          return Kept;
      },
      nullptr},
@@ -512,7 +513,14 @@ const TStatementRow Rows[] = {
              return Declined;
          return Done;
      },
-     [](TIconCode) { SkipFileStatement(); }},
+     [](TIconCode) {
+         if (AcceptToken(Area)) {
+             SkipNumberArgument();
+             SkipAreaAssignment();
+         } else {
+             SkipFileStatement();
+         }
+     }},
     {FileLength, BeforeValues, FileSize, [](TIconCode) { SkipAssignmentTail(); }},
     {FileCount, BeforeValues, FileSize, [](TIconCode) { SkipAssignmentTail(); }},
 

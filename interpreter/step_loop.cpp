@@ -10,6 +10,7 @@
 #include "interpreter/blocks.h"
 #include "interpreter/character.h"
 #include "interpreter/dispatch.h"
+#include "interpreter/helper_calls.h"
 #include "interpreter/statement_skip.h"
 #include "runtime/variables.h"
 #include "interpreter/run.h"
@@ -18,12 +19,14 @@
 #include "interpreter/run_state.h"
 #include "interpreter/statement_routines.h"
 #include "interpreter/input_caret.h"
+#include "interpreter/kept_forms.h"
 #include "interpreter/token_reader.h"
 #include "interpreter/waits.h"
 #include "platform/clock.h"
 #include "runtime/event_queue.h"
 #include "interpreter/error_handler.h"
 #include "runtime/argument_readers.h"
+#include "runtime/assignment.h"
 #include "runtime/watch_panel.h"
 
 namespace tamrie {
@@ -51,6 +54,7 @@ struct TSliceStates {
     const TAnimatedItemState &animation = AnimatedItemState();
     const TRunFlags &flags = RunFlags();
     const uint16_t &awaited = InputWaitSet();
+    const TKeptForms &kept = KeptForms();
 };
 
 // End of the range: a helper returns, or the program ends.
@@ -58,14 +62,15 @@ TStepOutcome EndOfRange()
 {
     TBlockState &b = BlockState();
     TStepLoopState &s = StepLoopState();
-    RunItemsLeft() = 0;
+    TTokenReaderState &r = TokenReaderState();
+    r.RunItemsLeft = 0;
     if (b.CallDepth > 0 && !RunState().BlockRunInHelper) {
         --b.CallDepth;
         TCallFrame &f = b.CallStack[b.CallDepth];
         if (b.RepeatDepth > f.RepeatDepth)
             throw ERuntimeError(TUiText{2136});
-        RunPos() = f.ReturnPos;
-        RunItemsLeft() = f.ItemsLeft;
+        r.RunPos = f.ReturnPos;
+        r.RunItemsLeft = f.ItemsLeft;
         b.RepeatDepth = f.RepeatDepth;
         s.StatementRepeatState = f.RepeatState;
         FetchToken();
@@ -102,7 +107,9 @@ TStepOutcome FetchAndRun(const TSliceStates &states)
             if (count <= -2 && s.CurrentCommand != LoopReentered) {
                 s.CurrentCommand = BlockClose;
                 ctx.StatementStart = r.RunPos;
-                DispatchStatement(ctx, true);
+                // The end of a loop's one-statement body, as the dispatch would carry it out.
+                if (!(s.StatementRepeatState == 0 && s.DispatchShortcuts && RunKeptBlockEnd()))
+                    DispatchStatement(ctx, true);
                 return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
             }
             if (count < 0)
@@ -144,6 +151,29 @@ TStepOutcome FetchAndRun(const TSliceStates &states)
         return TStepOutcome::Done;
     }
     ctx.StatementStart = r.RunPos - (ctx.InfinityAs00 ? 2 : 1);
+    // Outside a switch and a repeated single statement's countdown, as for the line end, a block
+    // end and a statement carried out from its kept form go straight to their routines, past the
+    // dispatch chain, which would come to the same routine.
+    if (s.StatementRepeatState == 0 && s.InSwitch == 0 && s.DispatchShortcuts) {
+        if (s.CurrentCommand == BlockClose) {
+            // As the block end's row: from its kept form where it goes back to its block's start
+            // or its loop's head.
+            if (!RunKeptBlockEnd())
+                EndRepeatBlock(ctx.StatementStart);
+            return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
+        }
+        if ((KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::Assignment) ||
+             KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::ElementAssignment)) &&
+            RunKeptAssignmentStatement()) {
+            s.CurrentCommand = NoCommand;
+            return TStepOutcome::Done;
+        }
+        // The reader stands behind the call word, as the call's row finds it.
+        if (KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::HelperCall) && RunKeptHelperCall(0)) {
+            s.CurrentCommand = NoCommand;
+            return TStepOutcome::Done;
+        }
+    }
     DispatchStatement(ctx, false);
     return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
 }

@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 
 #include "platform/raster.h"
@@ -38,7 +39,10 @@ private:
 };
 
 // A button picture of the compiled-in resources with a file name written into it (its right end
-// at x, on the base line y); a null icon when there is no such picture.
+// at x, on the base line y); a null icon when there is no such picture. The picture is made when
+// it is first drawn or asked for.
 QIcon GlyphWithCaption(const char *bitmapName, int x, int y, const ShortString &text);
+// How many captioned pictures were made so far.
+uint64_t CaptionGlyphsMade();
 
 } // namespace tamrie

@@ -1,5 +1,6 @@
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -94,8 +95,54 @@ std::string EncodeCodePage(const QString &text, CodePage cp)
     return out;
 }
 
+namespace {
+
+// Well-formed UTF-8 of one- to three-byte characters (no surrogate, byte order mark or
+// noncharacter) straight into CP1250, as Qt's decoder and EncodeCodePage give it; false for
+// anything else, which takes that road.
+bool Utf8ToCp1250Directly(std::string_view utf8, std::string &out)
+{
+    const auto &reverse = ReverseOf(CodePage::Cp1250);
+    out.reserve(utf8.size());
+    const auto continuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+    for (size_t i = 0; i < utf8.size();) {
+        const auto b0 = static_cast<unsigned char>(utf8[i]);
+        char32_t c = 0;
+        if (b0 < 0x80) {
+            out.push_back(static_cast<char>(b0));
+            ++i;
+            continue;
+        }
+        if ((b0 & 0xE0) == 0xC0 && i + 1 < utf8.size() && continuation(static_cast<unsigned char>(utf8[i + 1]))) {
+            c = (char32_t(b0 & 0x1F) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F);
+            if (c < 0x80)
+                return false;
+            i += 2;
+        } else if ((b0 & 0xF0) == 0xE0 && i + 2 < utf8.size() && continuation(static_cast<unsigned char>(utf8[i + 1])) &&
+                   continuation(static_cast<unsigned char>(utf8[i + 2]))) {
+            c = (char32_t(b0 & 0x0F) << 12) | (char32_t(static_cast<unsigned char>(utf8[i + 1]) & 0x3F) << 6) |
+                (static_cast<unsigned char>(utf8[i + 2]) & 0x3F);
+            if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFEFF || c >= 0xFFFE)
+                return false;
+            i += 3;
+        } else {
+            return false;
+        }
+        const auto it = reverse.find(static_cast<char16_t>(c));
+        out.push_back(it == reverse.end() ? '?' : it->second);
+    }
+    return true;
+}
+
+} // namespace
+
 std::string Utf8ToCp1250(std::string_view utf8)
 {
+    // Plain ASCII is the same bytes in both (most of the program's own texts are).
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(utf8);
+    if (std::string direct; Utf8ToCp1250Directly(utf8, direct))
+        return direct;
     return EncodeCodePage(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -37,14 +38,21 @@ QString FindEntry(const QString &folder, const QString &name)
     struct stat st;
     if (StatPath(folder + "/" + name, st) || ::lstat(Native(folder + "/" + name).constData(), &st) == 0)
         return name;
-    QDir dir(folder);
-    const QStringList entries =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                      QDir::Name);
-    for (const QString &e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return e;
-    return {};
+    // Every entry but "." and "..", read straight from the folder (no file information made,
+    // nothing sorted): the first match in name order is the least of the matches.
+    DIR *dir = ::opendir(Native(folder).constData());
+    if (!dir)
+        return {};
+    QString first;
+    while (const dirent *e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        const QString entry = QFile::decodeName(e->d_name);
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 && (first.isEmpty() || entry.compare(first) < 0))
+            first = entry;
+    }
+    ::closedir(dir);
+    return first;
 }
 
 QString HomeFolder()

@@ -17,6 +17,9 @@
 
 namespace tamrie {
 
+struct TCallFrame;
+struct TKeptAssignmentForm;
+
 enum TAssignOperator : int {
     OpAssign = 0,
     OpAdd = 1,
@@ -53,6 +56,15 @@ int ReadAssignmentOperator();
 // and a number), carried out; false, with nothing moved and nothing done, when the general path
 // must read it. The word at RunPos need not be current.
 bool ExecutePlainAssignment();
+// The statement whose first word the step has just fetched (RunPos behind it), carried out from
+// its kept plain assignment or assignment to an array element as the dispatch would carry it out;
+// false, with nothing moved and nothing done, where the dispatch must. Asked only when the table
+// holds one of those there.
+bool RunKeptAssignmentStatement();
+// The assignment to an element of a one-dimensional numeric array at RunPos carried out from what
+// its reading in an earlier round kept (the index and the value computed again, the array looked
+// up as it is now); false, with nothing moved and nothing done, where it must be read.
+bool RunKeptElementAssignment();
 // The assignment operator behind a plain numeric variable at pos: its TAssignOperator and how
 // many words it takes, or -1 when the words there are not one (the general path decides what
 // they are).
@@ -100,6 +112,14 @@ inline double CellValue(const void *cell, uint8_t flags)
         return static_cast<const TRealCell *>(cell)->value;
     return static_cast<const TIntCell *>(cell)->value;
 }
+// Whether PutNumber takes v into a cell of the kind flags tell.
+inline bool NumberFits(uint8_t flags, double v)
+{
+    if (flags & NodeReal)
+        return std::isfinite(v);
+    const double t = std::trunc(v);
+    return std::isfinite(t) && t >= static_cast<double>(INT32_MIN) && t <= static_cast<double>(INT32_MAX);
+}
 inline bool PutNumber(void *cell, uint8_t flags, double v)
 {
     if (flags & NodeReal) {
@@ -124,6 +144,17 @@ inline uint32_t &LinkCount() { return VariablesState().ParameterLinkCount; }
 // A helper call's arguments at RunPos: fills the frame at index CallDepth (not yet counted)
 // with a fresh local block and the parameter links; RunPos ends behind the arguments.
 void BindHelperArguments();
+// The rest of a binding from the word at RunPos on into the frame at index CallDepth, whose
+// block is attached already: the parameters left and, when the arguments are in brackets, the
+// closing one. RunPos ends behind the arguments.
+void BindArgumentsFrom(TCallFrame &frame, bool bracket);
+// A helper's plain local given a number at pos (`local := number` or `local = number`) kept as
+// BindPlainParameter reads it: 1 kept, 0 the number not read yet, -1 words it does not read.
+int KeepPlainParameter(int32_t pos, TKeptAssignmentForm &kept);
+// The value of a kept parameter stored into the helper's block as its binding stores it, RunPos
+// on the parameter's end (where a failing store shows its error); the token there is read only
+// for a store that may report.
+void StoreKeptParameter(const TKeptAssignmentForm &form, TVariableBlock &locals, double v);
 // A cell of some variable was just stored: copies it through the parameter links of every
 // frame from the innermost out.
 void PropagateLinkedValue(void *cell, uint8_t flags);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/shared_helpers.h"
 #include "interpreter/file_arguments.h"
@@ -87,6 +88,36 @@ void AppendEncoded(std::string &out, int upper, double v)
     }
 }
 
+// The operator and the value of a record write (the reader on the operator): the operator, and
+// the value's kind with the number or, when wanted, the text.
+std::pair<int, TValueKind> ReadRecordWriteValue(double &number, std::string *textValue = nullptr)
+{
+    const TIconCode opCode = TokenState().TokenCode;
+    int op = -1;
+    if (opCode == AssignOp)
+        op = OpAssign;
+    else if (opCode == IncreaseOp)
+        op = OpAdd;
+    else if (opCode == DecreaseOp)
+        op = OpSubtract;
+    if (op < 0)
+        throw ESyntaxError(TUiText{2120});
+    NextToken();
+    TValueKind kind = KindInteger;
+    if (TokenState().TokenClass == TokenText && TokenState().TokenCode != MultimediaTable) {
+        TStringValue text;
+        EvalStringExpression(text, false, false, false);
+        if (textValue)
+            *textValue = text.chars;
+        kind = KindText;
+    } else {
+        kind = ReadComparisonOperand(number);
+        if (kind == KindText && textValue)
+            *textValue = SwitchValueState().ComparisonText.chars;
+    }
+    return {op, kind};
+}
+
 } // namespace
 
 int32_t ReadRecordPositionArgs(int32_t n, int32_t &restSize, int32_t &charPos, int32_t &given,
@@ -152,39 +183,24 @@ int32_t ReadRecordPositionArgs(int32_t n, int32_t &restSize, int32_t &charPos, i
 
 void ExecuteFileCommand(int32_t n)
 {
+    // In scan mode the words are only passed over: the number is not checked, no slot is touched.
+    if (!Effects()) {
+        int32_t restSize = 0, charPos = 0, given = 0;
+        ReadRecordPositionArgs(n, restSize, charPos, given, true, false);
+        double number = 0;
+        ReadRecordWriteValue(number);
+        return;
+    }
     TFileSlot &slot = FileSlot(n);
     const int32_t savedPos = slot.Position;
     const ShortString savedFormat = slot.Format;
     const bool multiBefore = savedFormat.length() > 1;
     int32_t restSize = 0, charPos = 0, given = 0;
     const int32_t count = ReadRecordPositionArgs(n, restSize, charPos, given, true, false);
-    const TIconCode opCode = TokenState().TokenCode;
-    int op = -1;
-    if (opCode == AssignOp)
-        op = OpAssign;
-    else if (opCode == IncreaseOp)
-        op = OpAdd;
-    else if (opCode == DecreaseOp)
-        op = OpSubtract;
-    if (op < 0)
-        throw ESyntaxError(TUiText{2120});
-    NextToken();
     double number = 0;
-    TValueKind kind = KindInteger;
     std::string textValue;
-    if (TokenState().TokenClass == TokenText && TokenState().TokenCode != MultimediaTable) {
-        TStringValue text;
-        EvalStringExpression(text, false, false, false);
-        textValue = text.chars;
-        kind = KindText;
-    } else {
-        kind = ReadComparisonOperand(number);
-        if (kind == KindText)
-            textValue = SwitchValueState().ComparisonText.chars;
-    }
+    const auto [op, kind] = ReadRecordWriteValue(number, &textValue);
     bool isText = kind == KindText;
-    if (!Effects())
-        return;
     const int32_t recordPos = slot.Position;
     const int upper = UpperFirst(slot.Format);
     const bool textField = IsTextField(upper);

@@ -114,12 +114,18 @@ void BindHelperArguments()
         throw ERuntimeError(TUiText{2132});
     TCallFrame &frame = b.CallStack[b.CallDepth];
     AttachFreshLocals(frame);
-    TCallFrame *caller = b.CallDepth > 0 ? &b.CallStack[b.CallDepth - 1u] : nullptr;
     AcceptSeparator();
     FetchToken();
     const bool bracket = TokenState().TokenClass == TokenOpenParen;
     if (bracket)
         NextToken();
+    BindArgumentsFrom(frame, bracket);
+}
+
+void BindArgumentsFrom(TCallFrame &frame, bool bracket)
+{
+    TBlockState &b = BlockState();
+    TCallFrame *caller = b.CallDepth > 0 ? &b.CallStack[b.CallDepth - 1u] : nullptr;
     for (;;) {
         FetchToken();
         const TIconCode code = TokenState().TokenCode;

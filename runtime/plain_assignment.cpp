@@ -443,6 +443,67 @@ int PlainAssignmentOperator(int32_t pos, int &words)
 
 namespace {
 
+// The variable of a kept form told apart once.
+void KeepVariable(TKeptAssignmentForm &kept, TIconCode variable)
+{
+    const int bank = BankOf(variable);
+    kept.local = IsLocalBank(bank);
+    kept.real = bank == 206 || bank == 207;
+    kept.cell = static_cast<uint16_t>(SlotOf(variable) - 1);
+}
+
+// Whether a value beginning with the array at valuePos is one BeginsNumber gives to the short
+// path whatever the round: an element with a one-word index, an operator behind it or the value
+// ending there, which the words alone tell. Any other array value is read each time.
+bool ArrayValueKeepable(int32_t valuePos)
+{
+    bool op = false;
+    int32_t end = 0;
+    return OneWordIndexAhead(valuePos, op, end) && (op || FastEndsExpression(ProgramBuffer().at(end)));
+}
+
+// Whether a reading of the short path may begin with code: a digit, a bracket or a numeric
+// variable. Anything else is never kept.
+bool MayBeginShortReading(TIconCode code)
+{
+    const uint32_t numeric = static_cast<uint32_t>(code) - 203000u;
+    return (code >= DigitZero && code <= DigitIcon(9)) || code == ParenOpen ||
+           (numeric < 5000u && numeric / 1000u != 2u && numeric % 1000u >= 1u);
+}
+
+// Keeps the assignment to an array element at pos (`array[index] op value`) as its words and
+// the readings of its index and its value show them: 1 kept, 0 a reading not made yet, -1 words
+// ExecutePlainElementAssignment does not carry out alone.
+int KeepElementAssignment(int32_t pos, TKeptElementAssignment &kept)
+{
+    const TProgramBuffer &program = ProgramBuffer();
+    const int32_t end = ReadableEnd();
+    kept.pos = pos;
+    if (pos < 0 || pos + 2 >= end || !IsNumericArray(program[pos]) || program[pos + 1] != IndexOpen ||
+        !MayBeginShortReading(program[pos + 2]))
+        return -1;
+    const TFastCacheEntry *index = CachedReadingAt(pos + 2);
+    if (!index)
+        return 0;
+    const int32_t close = index->pos + index->words - 1;
+    if (close >= end || program[close] != IndexClose)
+        return -1;
+    int words = 0;
+    const int op = AssignmentOperatorAt(close + 1, end, words);
+    const int32_t valuePos = close + 1 + words;
+    if (op < 0 || valuePos >= end || !MayBeginShortReading(program[valuePos]) ||
+        (IsNumericArray(program[valuePos]) && !ArrayValueKeepable(valuePos)))
+        return -1;
+    if (!CachedReadingAt(valuePos))
+        return 0;
+    if (!KeptExpressionAt(pos + 2, kept.index) || !KeptExpressionAt(valuePos, kept.value))
+        return -1;
+    kept.array = program[pos];
+    kept.end = kept.value.pos + kept.value.words - 1;
+    kept.op = static_cast<int16_t>(op);
+    return 1;
+}
+
 // Keeps the plain assignment at pos as its words and the value's reading show it: 1 kept, 0 its
 // value not read yet (the next reading may keep it), -1 words of no plain assignment the short
 // path carries out alone.
@@ -453,8 +514,9 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
     const TProgramBuffer &program = ProgramBuffer();
     TKeptAssignment &form = kept.head;
     form.pos = pos;
+    // An array element's assignment is kept by its own kind, which the entry is left to.
     if (op < 0)
-        return -1;
+        return pos < program.count && IsNumericArray(program[pos]) ? 0 : -1;
     const int32_t valuePos = pos + 1 + words;
     const int32_t end = ReadableEnd();
     const TIconCode opIcon = program[pos + 1];
@@ -465,10 +527,11 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
             form.end = valuePos;
             form.variable = program[pos];
             form.op = static_cast<int16_t>(op);
+            KeepVariable(kept, form.variable);
             return 1;
         }
     }
-    if (valuePos >= end || IsNumericArray(after))
+    if (valuePos >= end || (IsNumericArray(after) && !ArrayValueKeepable(valuePos)))
         return -1;
     if (!CachedReadingAt(valuePos))
         return 0;
@@ -478,6 +541,7 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
     form.end = kept.value.pos + kept.value.words - 1;
     form.variable = program[pos];
     form.op = static_cast<int16_t>(op);
+    KeepVariable(kept, form.variable);
     return 1;
 }
 
@@ -489,13 +553,12 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
                                                  bool refresh)
 {
     const TKeptAssignment &kept = form.head;
-    TNumberState &numbers = NumberState();
     double v = 1.0;
     if (kept.valuePos >= 0) {
         TValueKind valueKind = KindInteger;
         if (!KeptReadingsComputable() || !ComputeKeptExpression(form.value, v, valueKind))
             return false;
-        numbers.NumberStartPos = form.value.lastOperand;
+        NumberState().NumberStartPos = form.value.lastOperand;
     } else if (!Effects()) {
         return false;
     }
@@ -503,14 +566,11 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
     RunValueBuffer().kind.clear();
     SwitchValueState().ComparisonFormat = 'r';
     const int32_t end = kept.end;
-    const TIconCode variable = kept.variable;
-    const int16_t op = kept.op;
-    const int bank = BankOf(variable);
     TTokenReaderState &r = TokenReaderState();
     r.RunItemsLeft -= end - pos;
     r.RunPos = end;
     FetchToken();
-    StorePlainNumber(VariableSlotAddress(block, bank, SlotOf(variable)), bank == 206 || bank == 207, v, op);
+    StorePlainNumber(NumericCellAddress(block, form.real, form.cell), form.real, v, kept.op);
     if (refresh)
         RefreshWatchPanelNow();
     return true;
@@ -527,31 +587,58 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
                                                         [pos](TKeptAssignmentForm &made) { return KeepAssignment(pos, made); });
     if (!form)
         return false;
-    const int bank = BankOf(form->head.variable);
-    TVariableBlock *block = IsLocalBank(bank) ? CurrentLocals() : GlobalVariables();
+    TVariableBlock *block = form->local ? CurrentLocals() : GlobalVariables();
     return block && StoreKeptForm(forms, *form, TKeptKind::Assignment, *block, pos, true);
 }
 
-// Keeps a helper's plain local given a number at pos (`local := number` or `local = number`), as
-// BindPlainParameter reads it: 1 kept, 0 the number not read yet, -1 words it does not read.
-int KeepParameter(int32_t pos, TKeptAssignmentForm &kept)
+} // namespace
+
+bool RunKeptElementAssignment()
 {
-    const TProgramBuffer &program = ProgramBuffer();
-    const int32_t end = ReadableEnd();
-    kept.head.pos = pos;
-    if (pos < 0 || pos + 2 >= end || !IsPlainNumericVariable(program[pos]) || !IsLocalBank(BankOf(program[pos])) ||
-        (program[pos + 1] != AssignOp && program[pos + 1] != CmdEqual) || IsNumericArray(program[pos + 2]))
-        return -1;
-    if (!CachedReadingAt(pos + 2))
-        return 0;
-    if (!KeptExpressionAt(pos + 2, kept.value))
-        return -1;
-    kept.head.valuePos = pos + 2;
-    kept.head.end = kept.value.pos + kept.value.words - 1;
-    kept.head.variable = program[pos];
-    kept.head.op = OpAssign;
-    return 1;
+    TTokenReaderState &r = TokenReaderState();
+    const int32_t pos = r.RunPos;
+    if (pos < 0 || !NumberState().ShortPathsOn)
+        return false;
+    TKeptForms &forms = KeptForms();
+    const TKeptElementAssignment *form =
+        KeptFormAt(forms, forms.elements, pos, TKeptKind::ElementAssignment,
+                   [pos](TKeptElementAssignment &made) { return KeepElementAssignment(pos, made); });
+    if (!form || !KeptReadingsComputable())
+        return false;
+    const TIconCode code = form->array;
+    const int bank = BankOf(code);
+    TVariableBlock *block = IsLocalBank(bank) ? CurrentLocals() : GlobalVariables();
+    if (!block)
+        return false;
+    // The index, the element it addresses in the array as it is now, then the value: where any
+    // of them is not what ExecutePlainElementAssignment takes, it reads the statement (nothing
+    // has had an effect yet).
+    double index = 0;
+    TValueKind indexKind = KindInteger;
+    if (!ComputeKeptExpression(form->index, index, indexKind))
+        return false;
+    const int32_t element = WrappingDecrement(TruncSafe(index));
+    const TArrayDescriptor *array = ArrayDescriptorOf(*block, code);
+    if (element < 0 || !array || DimensionCount(*array) != 1 || element >= array->count)
+        return false;
+    void *cell = ArrayElementAddress(*block, code, element);
+    double v = 0;
+    TValueKind valueKind = KindInteger;
+    if (!cell || !ComputeKeptExpression(form->value, v, valueKind))
+        return false;
+    CountKeptRound(forms, TKeptKind::ElementAssignment);
+    NumberState().NumberStartPos = form->value.lastOperand;
+    RunValueBuffer().kind.clear();
+    SwitchValueState().ComparisonFormat = 'r';
+    r.RunItemsLeft -= form->end - pos;
+    r.RunPos = form->end;
+    FetchToken();
+    StorePlainNumber(cell, bank == 206 || bank == 207, v, form->op);
+    RefreshWatchPanelNow();
+    return true;
 }
+
+namespace {
 
 } // namespace
 
@@ -564,7 +651,7 @@ bool ExecutePlainAssignment()
     int words = 0;
     const int op = PlainOperatorAt(pos, words);
     if (op < 0)
-        return NumberState().ShortPathsOn && ExecutePlainElementAssignment();
+        return NumberState().ShortPathsOn && (RunKeptElementAssignment() || ExecutePlainElementAssignment());
     const TIconCode code = ProgramBuffer()[pos];
     const int bank = BankOf(code);
     TVariableBlock *block = IsLocalBank(bank) ? CurrentLocals() : GlobalVariables();
@@ -586,6 +673,53 @@ bool ExecutePlainAssignment()
     return true;
 }
 
+bool RunKeptAssignmentStatement()
+{
+    // As the variable statement of the dispatch reads it: from the variable's own word.
+    TTokenReaderState &r = TokenReaderState();
+    --r.RunPos;
+    ++r.RunItemsLeft;
+    const bool element = KeptFormOfKindAt(KeptForms(), r.RunPos, TKeptKind::ElementAssignment);
+    if (element ? RunKeptElementAssignment() : RunKeptAssignment())
+        return true;
+    ++r.RunPos;
+    --r.RunItemsLeft;
+    return false;
+}
+
+int KeepPlainParameter(int32_t pos, TKeptAssignmentForm &kept)
+{
+    const TProgramBuffer &program = ProgramBuffer();
+    const int32_t end = ReadableEnd();
+    kept.head.pos = pos;
+    if (pos < 0 || pos + 2 >= end || !IsPlainNumericVariable(program[pos]) || !IsLocalBank(BankOf(program[pos])) ||
+        (program[pos + 1] != AssignOp && program[pos + 1] != CmdEqual) || IsNumericArray(program[pos + 2]))
+        return -1;
+    if (!CachedReadingAt(pos + 2))
+        return 0;
+    if (!KeptExpressionAt(pos + 2, kept.value))
+        return -1;
+    kept.head.valuePos = pos + 2;
+    kept.head.end = kept.value.pos + kept.value.words - 1;
+    kept.head.variable = program[pos];
+    kept.head.op = OpAssign;
+    KeepVariable(kept, kept.head.variable);
+    return 1;
+}
+
+void StoreKeptParameter(const TKeptAssignmentForm &form, TVariableBlock &locals, double v)
+{
+    const int bank = BankOf(form.head.variable);
+    void *cell = VariableSlotAddress(locals, bank, SlotOf(form.head.variable));
+    const bool real = bank == 207;
+    // The commonest store, a number that fits into a cell no parameter links to, needs no token;
+    // any other is StorePlainNumber's, which may report at the reader's word.
+    if (LinkCount() == 0 && PutNumber(cell, real ? NodeReal : 0, v))
+        return;
+    FetchToken();
+    StorePlainNumber(cell, real, v, OpAssign);
+}
+
 bool BindPlainParameter(TVariableBlock &locals)
 {
     if (!NumberState().ShortPathsOn)
@@ -595,7 +729,7 @@ bool BindPlainParameter(TVariableBlock &locals)
     const int32_t pos = r.RunPos;
     TKeptForms &forms = KeptForms();
     if (const TKeptAssignmentForm *form = KeptFormAt(forms, forms.assignments, pos, TKeptKind::Parameter,
-                                                        [pos](TKeptAssignmentForm &made) { return KeepParameter(pos, made); });
+                                                        [pos](TKeptAssignmentForm &made) { return KeepPlainParameter(pos, made); });
         form && StoreKeptForm(forms, *form, TKeptKind::Parameter, locals, pos, false))
         return true;
     const int32_t left = r.RunItemsLeft;

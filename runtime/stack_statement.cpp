@@ -9,6 +9,7 @@
 #include "interpreter/lookups.h"
 #include "interpreter/numbers.h"
 #include "interpreter/run_errors.h"
+#include "interpreter/statement_skip.h"
 #include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "runtime/arrays.h"
@@ -227,9 +228,18 @@ void LoadVariablesFromStack(int32_t n)
     const bool effects = EvaluationErrors().EffectsEnabled != 0;
     FetchToken();
     const bool all = TokenState().TokenCode == CmdInfinity;
-    if (!effects || (n == -1 && !all)) {
-        if (all)
-            NextToken();
+    if (!effects) {
+        // In scan mode the words are only passed over: nothing is assigned.
+        if (!all) {
+            SkipAssignmentStatement();
+            return;
+        }
+        NextToken();
+        ReadAssignmentOperator();
+        SkipArguments(4);
+        return;
+    }
+    if (n == -1 && !all) {
         ExecuteAssignment();
         return;
     }

@@ -87,6 +87,9 @@ namespace {
 // Spare blocks kept at most; texts that grew larger than this give their memory back.
 constexpr size_t MaxSpareBlocks = 64;
 constexpr size_t SpareTextCapacity = 256;
+// The frames of the outer call levels keep their block between calls, for a helper called in a
+// loop; deeper ones give theirs back at the return.
+constexpr size_t FramesKeepingBlocks = 64;
 
 template <class Cell>
 void ClearArrays(std::array<TArrayOf<Cell>, ArraysPerType> &arrays)
@@ -305,13 +308,29 @@ void FreeFrameVariables(TCallFrame &frame)
 void FreeHelperVariables()
 {
     TBlockState &b = BlockState();
-    if (b.CallDepth < b.CallStack.size())
-        FreeFrameVariables(b.CallStack[b.CallDepth]);
+    if (b.CallDepth >= b.CallStack.size())
+        return;
+    TCallFrame &frame = b.CallStack[b.CallDepth];
+    if (b.CallDepth >= FramesKeepingBlocks) {
+        FreeFrameVariables(frame);
+        return;
+    }
+    // The links go at once, as every store asks whether any are alive. The block stays with the
+    // frame, out of sight above the innermost one, and is emptied by the next call at this depth.
+    if (frame.ParameterLinks)
+        FreeParameterLinks(frame.ParameterLinks);
 }
 
 void AttachFreshLocals(TCallFrame &frame)
 {
-    FreeFrameVariables(frame);
+    if (frame.Locals) {
+        // A block the frame kept from its last call: emptied, it is exactly a new one.
+        if (frame.ParameterLinks)
+            FreeParameterLinks(frame.ParameterLinks);
+        ClearVariableBlock(*frame.Locals);
+        return;
+    }
+    FreeParameterLinks(frame.ParameterLinks);
     auto &spare = VariablesState().SpareBlocks;
     if (!spare.empty()) {
         frame.Locals = spare.back().release();

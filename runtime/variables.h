@@ -153,6 +153,9 @@ struct TSlotMarks {
     template <class Clear>
     void clearMarked(Clear &&clear)
     {
+        // A helper's block is emptied at every call: most of its marks are none.
+        if ((words[0] | words[1] | words[2]) == 0)
+            return;
         for (size_t w = 0; w < words.size(); ++w) {
             for (uint64_t bits = words[w]; bits != 0; bits &= bits - 1)
                 clear(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
@@ -337,6 +340,18 @@ inline void *VariableSlotAddress(TVariableBlock &block, int bank, int slot)
     }
 }
 
+// The cell of a plain numeric slot (index = slot - 1, below VariableSlots) marked as written, as
+// VariableSlotAddress gives it, for a caller that has told the kind and the slot apart before.
+inline void *NumericCellAddress(TVariableBlock &block, bool real, size_t index)
+{
+    if (real) {
+        block.realMarks.mark(index);
+        return &block.reals[index];
+    }
+    block.intMarks.mark(index);
+    return &block.ints[index];
+}
+
 // Indexed lists (slots 120, 148, 150) of a block for a type.
 TIndexedElement FindIndexedElement(TVariableBlock &block, uint8_t type, int slot, int32_t index);
 bool HasIndexedElement(TVariableBlock &block, uint8_t type, int slot, int32_t index);
@@ -351,9 +366,10 @@ void SetVariableNode(TVariableNode &node, TIconCode code, int32_t index, const s
 
 // Helper frames (TCallFrame of interpreter/blocks.h) own their Locals and ParameterLinks
 // through these calls. BindHelperArguments (runtime/assignment.h) fills the frame at index
-// CallDepth before the caller counts it; FreeHelperVariables frees the frame at index CallDepth
-// after the caller has popped it. AttachFreshLocals gives a frame an empty local block and link
-// list (a block run that starts inside a helper). The end of a run (interpreter/run.cpp) frees
+// CallDepth before the caller counts it; FreeHelperVariables frees the links of the frame at
+// index CallDepth after the caller has popped it, and its block unless an outer frame keeps it
+// for its next call. AttachFreshLocals gives a frame an empty local block and link list (a call's
+// binding, a block run that starts inside a helper): the block it kept, emptied, or a new one. The end of a run (interpreter/run.cpp) frees
 // what frames still hold before the call stack goes.
 struct TCallFrame;
 void FreeHelperVariables();

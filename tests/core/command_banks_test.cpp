@@ -135,6 +135,7 @@ TEST_F(CommandBanksFixture, LoadCommandBanks_MakesSheetsEvenWithoutResources)
     EXPECT_EQ(banks->ProgramBanks[200].Picture->width(), CommandSheetWidth);
     EXPECT_EQ(SecondCommandSheet().height(), CommandSheetHeight);
     LoadCommandBanks(205);
+    EXPECT_TRUE(EnsureBankLoaded(ProgramTable, 205));
     EXPECT_TRUE(banks->ProgramBanks[205].Picture);
     LoadCommandBanks(199); // not a command slot
     EXPECT_FALSE(banks->ProgramBanks[199].Picture);

@@ -85,13 +85,14 @@ const std::string &Filled()
     return bytes;
 }
 
-// The pictures of program slots 200..210 and the second command sheet.
+// The pictures of program slots 200..210 as they are shown (a sheet still to be read is read) and
+// the second command sheet.
 std::vector<std::vector<QRgb>> CommandPictures()
 {
     std::vector<std::vector<QRgb>> out;
     for (int bank = 200; bank <= 210; ++bank) {
         const TBankSlot &slot = ProgramBanks()[static_cast<size_t>(bank)];
-        out.push_back(slot.Picture ? slot.Picture->pixels() : std::vector<QRgb>());
+        out.push_back(EnsureBankLoaded(ProgramTable, bank) ? slot.Picture->pixels() : std::vector<QRgb>());
     }
     out.push_back(SecondCommandSheet().pixels());
     return out;

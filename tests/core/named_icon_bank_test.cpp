@@ -39,7 +39,12 @@ bool SameRows(const TRaster &a, const TRaster &b, int top, int bottom)
 
 bool Same(const TRaster &a, const TRaster &b) { return SameRows(a, b, 0, H); }
 
-const TRaster &BankPicture(int bank) { return *ProgramBanks()[static_cast<size_t>(bank)].Picture; }
+// The bank's picture as it is shown (a sheet still to be read is read).
+const TRaster &BankPicture(int bank)
+{
+    EXPECT_TRUE(EnsureBankLoaded(ProgramTable, bank)) << bank;
+    return *ProgramBanks()[static_cast<size_t>(bank)].Picture;
+}
 
 class NamedIconBank : public ::testing::Test {
 protected:

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 #include <unistd.h>
 #include <sys/stat.h>
 
@@ -343,6 +345,87 @@ TEST_F(FileRuns, SkippedStatements_MoveOverTheirArgumentsAndTouchNoFile)
         EXPECT_FALSE(RunFlags().NoFileConfirm) << c.what;
         EXPECT_EQ(FileArgumentState().CurrentFileNumber, 0) << c.what;
         h.finish();
+    }
+}
+
+// The file and stack statements written on the line of an if, behind an else and as the body of
+// a loop: where the statement is not run its words are passed over whole, the run goes on with
+// the next line and no file changes; where it runs, it does what it says.
+TEST_F(FileRuns, FileAndStackStatementsWithoutABlock_ArePassedOverWholeOrRun)
+{
+    constexpr TIconCode S = 203001, T = 203002, U = 203003;
+    const TIconCode text = -1; // a text literal, given with the case
+    struct Case {
+        const char *what;
+        std::vector<TIconCode> statement;
+        std::string literal;
+        bool changesFiles; // when run
+        double tWhenRun;
+    } cases[] = {
+        {"record write", {Files, Digit(1), CommaSeparator, Digit(2), AssignOp, Digit(3)}, "", true, 0},
+        {"record add", {Files, Digit(1), CommaSeparator, Digit(1), IncreaseOp, Digit(4)}, "", true, 0},
+        {"record subtract", {Files, Digit(1), CommaSeparator, Digit(1), DecreaseOp, Digit(4)}, "", true, 0},
+        {"record and field",
+         {Files, Digit(1), CommaSeparator, Digit(1), CommaSeparator, Digit(1), AssignOp, Digit(9)}, "", true, 0},
+        {"a text at a character position",
+         {Files, Digit(1), CommaSeparator, Digit(1), IndexOpen, Digit(2), IndexClose, AssignOp, text}, "\"x", true, 0},
+        {"a text as the value", {Files, Digit(1), CommaSeparator, Digit(1), AssignOp, text}, "\"z", true, 0},
+        {"the named file", {Files, text, CommaSeparator, Digit(1), AssignOp, Digit(7)}, "\"named.bin", true, 0},
+        {"file copy", {Files, Digit(2), AssignOp, Files, Digit(1), Freeze}, "", true, 0},
+        {"file rename", {Files, Digit(1), AssignOp, text, Freeze}, "\"new.txt", true, 0},
+        {"file create", {Files, Digit(2), AssignOp}, "", true, 0},
+        {"file delete", {Files, MinusOp, Digit(1), Freeze}, "", true, 0},
+        {"file attributes", {Files, Digit(1), FFAtributes, AssignOp, text}, "\"R", true, 0},
+        {"file selection", {Files, CmdEqual, Digit(2)}, "", false, 0},
+        {"stack save", {Heap, Digit(3), AssignOp}, "", true, 0},
+        {"stack save of one variable", {Heap, Digit(3), AssignOp, T}, "", true, 0},
+        {"stack load", {Heap, Digit(0), AssignOp, Heap, Digit(1)}, "", false, 5},
+        {"stack assignment inside the file", {Heap, Digit(1), T, AssignOp, Digit(2)}, "", true, 0},
+        {"stack assignment of the live variables", {Heap, Digit(0), T, AssignOp, Digit(2)}, "", false, 2},
+        {"every variable of the stack", {Heap, Digit(1), CmdInfinity, AssignOp, Digit(7)}, "", true, 0},
+        {"stack delete", {Heap, MinusOp, Digit(1)}, "", true, 0},
+        {"a stack value as a repeat count", {Heap, Digit(1), T, CmdStep}, "", false, 0},
+    };
+    enum Shape { OnTheIfLine, BehindElse, LoopBody };
+    for (const Case &c : cases) {
+        for (Shape shape : {OnTheIfLine, BehindElse, LoopBody}) {
+            for (bool runs : {false, true}) {
+                if (shape == LoopBody && runs)
+                    continue;
+                SCOPED_TRACE(std::string(c.what) + (shape == OnTheIfLine ? ", on the if's line"
+                                                    : shape == BehindElse ? ", behind else"
+                                                                          : ", a loop body") +
+                             (runs ? ", run" : ", passed over"));
+                // The folder as every case starts: a data file and a stack holding T = 5.
+                for (const QString &name : QDir(dir.path()).entryList(QDir::Files))
+                    QFile::remove(dir.path() + "/" + name);
+                WriteAll(dir.path() + "/one.txt", "first");
+                Document().ResourceTable.cell(ColumnFiles, 0) = "one.txt B";
+                Document().ResourceTable.cell(ColumnFiles, 1) = "two.txt";
+                run(ProgramBuilder().add({T, AssignOp, Digit(5), EndOfLine, Heap, Digit(1), AssignOp}));
+                h.finish();
+                const std::map<QString, QString> before = FolderSnapshot(dir.path());
+
+                ProgramBuilder p;
+                if (shape == OnTheIfLine)
+                    p.add({CmdIf, Digit(runs ? 1 : 0)});
+                else if (shape == BehindElse)
+                    p.add({CmdIf, Digit(runs ? 0 : 1), U, IncreaseOp, CmdElse});
+                else
+                    p.add({WhileCycle, Digit(0)});
+                p.add(c.statement, text, c.literal).add({EndOfLine, S, IncreaseOp});
+                h.start(p);
+                h.run(1000);
+                EXPECT_EQ(h.errorText(), "");
+                EXPECT_FALSE(h.running());
+                EXPECT_EQ(h.number(S), 1);
+                EXPECT_EQ(h.number(T), runs ? c.tWhenRun : 0);
+                EXPECT_EQ(FolderSnapshot(dir.path()) != before, runs && c.changesFiles);
+                EXPECT_EQ(FileArgumentState().CurrentFileNumber, runs && c.statement[1] == CmdEqual ? 1 : 0);
+                h.finish();
+                FileArgumentState().CurrentFileNumber = 0;
+            }
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/ui_text.h"
+#include "interpreter/blocks.h"
+#include "interpreter/kept_forms.h"
 #include "interpreter/run_scene.h"
 #include "support/program_builder.h"
 #include "support/run_harness.h"
@@ -37,6 +39,64 @@ TEST(HelperCalls, ArgumentsReachTheLocalsOfEveryCall)
     EXPECT_EQ(h.errorText(), "") << "at " << h.errorPos();
     EXPECT_EQ(h.number(Global(1)), 5 + 10 + 7 + 10);
     EXPECT_EQ(h.number(Global(2)), 32);
+}
+
+TEST(HelperCalls, EveryCallSeesItsLocalsAsNew)
+{
+    // helper 1 adds its locals to globals 1 to 3 before it sets them, and counts its calls in
+    // global 4; it calls itself 70 levels deep, every level below the first giving local 1 a
+    // number, and is called so five times. helper 2, whose locals are a parameter and a real,
+    // adds the real to global 6 before it sets it.
+    const TIconCode LocalReal = 207002, LocalText = 210002;
+    ProgramBuilder p;
+    p.add({Digit(5), BlockOpen, CmdCallHelper, Digit(1), ParenOpen, Local(1), AssignOp, Digit(7), Digit(0), ParenClose,
+           EndOfLine, CmdCallHelper, Digit(2), ParenOpen, Local(1), AssignOp, Digit(3), ParenClose, BlockClose,
+           EndOfLine, Global(5), AssignOp, Digit(1), EndOfLine});
+    p.add({HelperHeader, Digit(1), EndOfLine});
+    p.add({Global(1), PlusOp, AssignOp, Local(2), EndOfLine, 206003, PlusOp, AssignOp, LocalReal, EndOfLine});
+    p.add({Global(3), PlusOp, AssignOp, StrLen, ParenOpen, LocalText, ParenClose, EndOfLine, Global(4), IncreaseOp,
+           EndOfLine});
+    p.add({Local(2), AssignOp, Digit(9), EndOfLine, LocalReal, AssignOp, Digit(2), EndOfLine, LocalText, AssignOp});
+    p.literal("\"abc");
+    p.add({EndOfLine, CmdIf, Local(1), CmdGreater, Digit(1), CmdCallHelper, Digit(1), ParenOpen, Local(1), AssignOp,
+           Local(1), MinusOp, Digit(1), ParenClose, EndOfLine});
+    p.add({HelperHeader, Digit(2), EndOfLine, Global(6), PlusOp, AssignOp, LocalReal, EndOfLine, LocalReal, AssignOp,
+           Local(1), EndOfLine});
+    TRunHarness h;
+    h.start(p);
+    h.run(100000);
+    EXPECT_FALSE(h.running());
+    EXPECT_EQ(h.errorText(), "") << "at " << h.errorPos();
+    EXPECT_EQ(h.number(Global(4)), 5 * 70);
+    EXPECT_EQ(h.number(Global(1)), 0);
+    EXPECT_EQ(h.number(206003), 0);
+    EXPECT_EQ(h.number(Global(3)), 0);
+    EXPECT_EQ(h.number(Global(5)), 1);
+    EXPECT_EQ(h.number(Global(6)), 0);
+}
+
+TEST(HelperCalls, ACallPastTheCallDepthStopsTheRunAtTheCall)
+{
+    // helper 1 counts in global 1 and calls itself until the call stack is full, with its calls'
+    // kept forms and without them.
+    ProgramBuilder p;
+    p.add({CmdCallHelper, Digit(1), EndOfLine, Global(2), AssignOp, Digit(1), EndOfLine, HelperHeader, Digit(1),
+           EndOfLine, Global(1), IncreaseOp, EndOfLine});
+    const int32_t innerCall = 13;
+    p.add({CmdCallHelper, Digit(1), ParenOpen, Local(1), AssignOp, Local(1), PlusOp, Digit(1), ParenClose});
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "kept" : "read each time");
+        TRunHarness h;
+        h.start(p);
+        KeptForms().on.fill(kept);
+        h.run(100000);
+        EXPECT_FALSE(h.running());
+        EXPECT_EQ(h.errorText(), std::string(GetUiText(2132).view()));
+        EXPECT_EQ(h.errorPos(), innerCall + 1);
+        EXPECT_EQ(h.number(Global(1)), MaxCallDepth);
+        EXPECT_EQ(h.number(Global(2)), 0);
+        EXPECT_EQ(KeptForms().rounds[static_cast<size_t>(TKeptKind::HelperCall)] > 0, kept);
+    }
 }
 
 TEST(HelperCalls, AHelperCalledForAValueReturnsWhatItsResultStatementAssigns)

@@ -1,13 +1,20 @@
 // A run carries out the statements it has read once from their kept forms (interpreter/
 // kept_forms.h). Every program here runs twice, with the kept forms off and on, on a fake clock, at
 // speeds 0, 5 and 10, with error trapping off and on, and with a pause and an Esc at fixed slices;
-// after every slice both runs must stand in the same state: the steps, the reader's place and
-// word, the number's start, the loop, call and switch stacks, every variable of every block, the
-// random numbers drawn, the scene, and the error with its code, trapped number and place. The
-// programs are the named cases below, small forms of the speed workloads, the damaged programs of
+// after every slice, and once more when the run's state is freed, both runs must stand in the same
+// state: the steps, the reader's place and word, the number's start, the loop, call and switch
+// stacks, every variable of every block, the random numbers drawn, the scene, the resource table,
+// the data files' slots, every file in the program's folder byte for byte (each run starts in an
+// empty folder of its own), and the error with its code, trapped number and place. The programs
+// are the named cases below, small forms of the speed workloads, the damaged programs of
 // tests/data/reliability and random programs; every kind of kept form must have carried out
 // rounds among them.
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -17,7 +24,10 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/document.h"
@@ -27,6 +37,7 @@
 #include "core/token_state.h"
 #include "interpreter/blocks.h"
 #include "interpreter/conditions.h"
+#include "interpreter/file_arguments.h"
 #include "interpreter/kept_forms.h"
 #include "interpreter/numbers.h"
 #include "interpreter/run_scene.h"
@@ -36,6 +47,8 @@
 #include "interpreter/waits.h"
 #include "language/evaluation_errors.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
+#include "runtime/data_files.h"
 #include "runtime/event_queue.h"
 #include "runtime/variables.h"
 #include "support/program_builder.h"
@@ -125,6 +138,94 @@ uint64_t BlockDigest(const TVariableBlock &b)
     return h;
 }
 
+// A file below the program's folder, by its name there, with its size and a digest of its bytes
+// (a folder's name ends in '/').
+struct TFileBytes {
+    std::string name;
+    int64_t size = 0;
+    uint64_t digest = 0;
+    bool operator==(const TFileBytes &) const = default;
+};
+
+// Every byte of the file, or of a file of more than a few megabytes its first and last megabyte
+// only (a program may write hundreds of megabytes; the run's end reads them whole, mapped rather
+// than copied).
+uint64_t ContentDigest(const std::string &path, bool whole)
+{
+    constexpr int64_t Chunk = int64_t{1} << 20;
+    uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](std::string_view bytes) {
+        h ^= std::hash<std::string_view>{}(bytes);
+        h *= 1099511628211ull;
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return 1;
+    struct stat info {};
+    ::fstat(fd, &info);
+    const int64_t size = info.st_size;
+    if (size <= 4 * Chunk || !whole) {
+        std::string bytes;
+        const auto part = [&](int64_t from, int64_t count) {
+            bytes.resize(static_cast<size_t>(count));
+            const ssize_t got = ::pread(fd, bytes.data(), bytes.size(), from);
+            bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
+            mix(bytes);
+        };
+        if (size <= 4 * Chunk) {
+            part(0, size);
+        } else {
+            part(0, Chunk);
+            part(size - Chunk, Chunk);
+        }
+    } else {
+        void *map = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (map == MAP_FAILED) {
+            h = 2;
+        } else {
+            for (int64_t at = 0; at < size; at += Chunk)
+                mix(std::string_view(static_cast<const char *>(map) + at, static_cast<size_t>(std::min(Chunk, size - at))));
+            ::munmap(map, static_cast<size_t>(size));
+        }
+    }
+    ::close(fd);
+    return h ^ static_cast<uint64_t>(size);
+}
+
+std::vector<TFileBytes> FilesUnder(const QString &folder, bool whole)
+{
+    namespace fs = std::filesystem;
+    std::vector<TFileBytes> files;
+    const fs::path root = folder.toStdString();
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+        TFileBytes f{it->path().lexically_relative(root).string()};
+        if (it->is_directory(error)) {
+            f.name += '/';
+        } else {
+            f.size = static_cast<int64_t>(it->file_size(error));
+            f.digest = ContentDigest(it->path().string(), whole);
+        }
+        files.push_back(std::move(f));
+    }
+    std::sort(files.begin(), files.end(), [](const TFileBytes &a, const TFileBytes &b) { return a.name < b.name; });
+    return files;
+}
+
+uint64_t TextDigest(uint64_t h, std::string_view text)
+{
+    for (char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    h ^= text.size();
+    h *= 1099511628211ull;
+    return h;
+}
+
+// The data files' slots a program uses here: the table's first rows and the file it names.
+constexpr int32_t WatchedFileSlots[] = {0, 1, 2, 3, 4, NamedFileSlot};
+
 // What a run shows after a slice.
 struct TSnapshot {
     uint64_t steps = 0, draws = 0;
@@ -139,6 +240,10 @@ struct TSnapshot {
     uint8_t forStartPending = 0;
     std::vector<uint64_t> blocks;
     std::vector<int32_t> scene;
+    uint64_t table = 0;
+    std::vector<int32_t> fileSlots;
+    std::string fileFormats, namedFile;
+    std::vector<TFileBytes> files;
     bool running = false, closed = false;
     std::string errorClass, errorText;
     int32_t errorPos = 0, errorCode = 0, trapped = 0;
@@ -158,6 +263,9 @@ std::string Describe(const TSnapshot &s)
     std::string blocks;
     for (uint64_t b : s.blocks)
         blocks += std::to_string(b) + " ";
+    std::string files;
+    for (const TFileBytes &f : s.files)
+        files += f.name + " (" + std::to_string(f.size) + " bytes, " + std::to_string(f.digest) + ") ";
     return "steps " + std::to_string(s.steps) + ", draws " + std::to_string(s.draws) + ", pos " +
            std::to_string(s.pos) + ", left " + std::to_string(s.left) + ", number start " +
            std::to_string(s.numberStart) + ", token " + std::to_string(s.token) + "/" + std::to_string(s.tokenClass) +
@@ -165,13 +273,16 @@ std::string Describe(const TSnapshot &s)
            ", repeats [" + Join(s.repeats) + "], calls [" + Join(s.calls) + "], switches [" + Join(s.switches) +
            "] " + std::to_string(s.inSwitch) + std::to_string(s.caseMatched) + ", break/exit " +
            std::to_string(s.breakPending) + std::to_string(s.exitPending) + ", for start " +
-           std::to_string(s.forStartPending) + ", blocks [" + blocks + "], running " + std::to_string(s.running) +
+           std::to_string(s.forStartPending) + ", blocks [" + blocks + "], table " + std::to_string(s.table) +
+           ", file slots [" + Join(s.fileSlots) + "] '" + s.fileFormats + "' named '" + s.namedFile + "', files [" +
+           files + "], running " + std::to_string(s.running) +
            ", closed " + std::to_string(s.closed) + ", error " + s.errorClass + " '" + s.errorText + "' at " +
            std::to_string(s.errorPos) + " code " + std::to_string(s.errorCode) + " trapped " +
            std::to_string(s.trapped);
 }
 
-TSnapshot Take(const TRunHarness &h, uint64_t stepsBefore, const TCountingRandom &random)
+TSnapshot Take(const TRunHarness &h, uint64_t stepsBefore, const TCountingRandom &random, const QString &folder,
+               bool wholeFiles = false)
 {
     TSnapshot s;
     const TStepLoopState &loop = StepLoopState();
@@ -209,6 +320,18 @@ TSnapshot Take(const TRunHarness &h, uint64_t stepsBefore, const TCountingRandom
         for (int r = 0; r < 10; ++r)
             s.scene.push_back(scene.cell(c, r));
     s.scene.insert(s.scene.end(), {scene.column, scene.row, scene.direction});
+    s.table = 1469598103934665603ull;
+    for (const ShortString &cell : Document().ResourceTable.cells)
+        s.table = TextDigest(s.table, cell.view());
+    for (int32_t n : WatchedFileSlots) {
+        const TFileSlot &slot = DataFileState().Slots[static_cast<size_t>(n)];
+        s.fileSlots.push_back(slot.Position);
+        s.fileFormats += slot.Format.str() + "|";
+    }
+    s.fileSlots.push_back(FileArgumentState().CurrentFileNumber);
+    s.fileSlots.push_back(DataFileState().LastFileRead);
+    s.namedFile = RunState().NamedFileEntry ? RunState().NamedFileEntry->str() : "<none>";
+    s.files = FilesUnder(folder, wholeFiles);
     s.running = h.running();
     s.closed = h.closed();
     s.errorClass = h.errorClass();
@@ -227,6 +350,9 @@ struct TRunWay {
     int pauseAt = 3;
     int escAt = -1;
     int slices = 300;
+    // A kind left off in the run with the kept forms on (-1: none), so that the others are seen
+    // working without it.
+    int offKind = -1;
 };
 
 // Kept rounds of each kind over every run with the kept forms on.
@@ -236,9 +362,15 @@ std::array<uint64_t, KeptKindCount> &KeptRounds()
     return rounds;
 }
 
-// The program in the document run slice by slice with the kept forms on or off.
-std::vector<TSnapshot> RunSlices(bool kept, const TRunWay &way)
+// The program the install function puts into the document, run slice by slice with the kept
+// forms on or off in folder, made empty first: the program's folder, where its files land.
+template <class Install>
+std::vector<TSnapshot> RunSlices(bool kept, const TRunWay &way, const QString &folder, Install &install)
 {
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    Document().ProgramFolder = ShortString((folder + "/").toStdString());
+    install();
     TCountingRandom random;
     TRunHarness h;
     h.host.recording = false;
@@ -257,6 +389,8 @@ std::vector<TSnapshot> RunSlices(bool kept, const TRunWay &way)
     EvaluationErrors().TrappedErrorNumber = 0;
     h.startLoaded(way.speed);
     KeptForms().on.fill(kept);
+    if (kept && way.offKind >= 0)
+        KeptForms().on[static_cast<size_t>(way.offKind)] = false;
 
     const uint64_t before = StepLoopState().StepsDone;
     std::vector<TSnapshot> slices;
@@ -265,34 +399,43 @@ std::vector<TSnapshot> RunSlices(bool kept, const TRunWay &way)
         if (i == way.escAt) {
             EventQueuePost(EventPressed, 27);
             RunState().StopReason = 1;
-            slices.push_back(Take(h, before, random));
-            h.finish();
-            slices.push_back(Take(h, before, random));
+            slices.push_back(Take(h, before, random, folder));
             break;
         }
         // At speed 0 every step waits for a key.
         if (InputWaitSet() != 0 && way.speed == 0)
             EventQueuePost(EventPressed, 0x70);
         h.slice();
-        slices.push_back(Take(h, before, random));
+        slices.push_back(Take(h, before, random, folder));
     }
+    // The run's table of kept forms goes with its state.
     if (kept)
         for (size_t k = 0; k < KeptKindCount; ++k)
             KeptRounds()[k] += KeptForms().rounds[k];
+    // Ended, stopped by Esc or out of slices: what is left once the run's state is freed.
+    h.finish();
+    slices.push_back(Take(h, before, random, folder, true));
     return slices;
 }
 
 // Runs the program the install function puts into the document both ways and compares them.
+// Both runs have their program's folder at the same place (a text that names it reads the same),
+// each emptied before its run.
 template <class Install>
 void Compare(const std::string &name, Install install, const std::vector<TRunWay> &ways)
 {
+    test::TempDir root(test::MemoryTempParent());
+    const QString folder = root.path() + "/program";
+    struct TFolderBack {
+        ShortString folder = Document().ProgramFolder;
+        ~TFolderBack() { Document().ProgramFolder = folder; }
+    } folderBack;
     for (const TRunWay &way : ways) {
         SCOPED_TRACE(name + " at speed " + std::to_string(way.speed) + (way.trapping ? ", trapping" : "") +
-                     (way.escAt >= 0 ? ", Esc at " + std::to_string(way.escAt) : ""));
-        install();
-        const std::vector<TSnapshot> general = RunSlices(false, way);
-        install();
-        const std::vector<TSnapshot> kept = RunSlices(true, way);
+                     (way.escAt >= 0 ? ", Esc at " + std::to_string(way.escAt) : "") +
+                     (way.offKind >= 0 ? ", kind " + std::to_string(way.offKind) + " off" : ""));
+        const std::vector<TSnapshot> general = RunSlices(false, way, folder, install);
+        const std::vector<TSnapshot> kept = RunSlices(true, way, folder, install);
         ASSERT_FALSE(general.empty());
         EXPECT_EQ(general.size(), kept.size());
         for (size_t i = 0; i < std::min(general.size(), kept.size()); ++i) {
@@ -337,7 +480,8 @@ ProgramBuilder Program(const std::vector<TIconCode> &codes)
 void ExpectEveryKindRan()
 {
     const char *names[] = {"while head", "for head", "assignment", "if", "pass over an if's statement",
-                           "helper's local given a number", "pass over an else's statement"};
+                           "helper's local given a number", "pass over an else's statement", "helper call",
+                           "array element given a value", "block end going back", "counted repeat's start"};
     static_assert(std::size(names) == KeptKindCount);
     for (size_t k = 0; k < KeptKindCount; ++k)
         EXPECT_GT(KeptRounds()[k], 0u) << "no round of a kept " << names[k];
@@ -432,6 +576,77 @@ TEST_F(KeptForms_, NamedCasesGoAsTheGeneralPathGoes)
                               ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, S, PlusOp, AssignOp, Arr,
                               IndexOpen, I, IndexClose, EndOfLine, CmdIf, Arr, IndexOpen, I, IndexClose, CmdGreater, N3,
                               J, IncreaseOp, BlockClose})});
+    // Array elements as targets: the array is looked up anew every round.
+    cases.push_back({"an array declared anew with another size in a loop, written and read in the next round",
+                     Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(6), BlockOpen, CmdIf, I, ModuloOp,
+                              Digit(2), CmdEqual, Digit(0), BlockOpen, Arr, CmdEqual, N9, BlockClose, CmdElse, BlockOpen,
+                              Arr, CmdEqual, Digit(7), MinusOp, I, BlockClose, EndOfLine, Arr, IndexOpen, I, IndexClose,
+                              AssignOp, I, TimesOp, I, EndOfLine, S, PlusOp, AssignOp, Arr, IndexOpen, Digit(1),
+                              IndexClose, EndOfLine, Arr, IndexOpen, Digit(1), IndexClose, AssignOp, S, BlockClose})});
+    cases.push_back({"an element written past the array's end in a later round",
+                     Program({Arr, CmdEqual, N5, EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9,
+                              BlockOpen, Arr, IndexOpen, I, IndexClose, PlusOp, AssignOp, I, PlusOp, Digit(1), EndOfLine,
+                              J, IncreaseOp, BlockClose})});
+    cases.push_back({"an element whose index falls below the array in a later round",
+                     Program({RealArr, CmdEqual, N5, EndOfLine, ForCycle, I, AssignOp, N3, CommaSeparator, Digit(0),
+                              CommaSeparator, MinusOp, Digit(1), BlockOpen, RealArr, IndexOpen, I, IndexClose, AssignOp,
+                              I, DivideOp, Digit(2), EndOfLine, J, IncreaseOp, BlockClose})});
+    cases.push_back({"an array made two-dimensional in a later round",
+                     Program({Arr, CmdEqual, N5, EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N5,
+                              BlockOpen, Arr, IndexOpen, Digit(2), IndexClose, AssignOp, I, EndOfLine, CmdIf, I, CmdEqual,
+                              N3, Arr, CmdEqual, N3, CommaSeparator, N3, EndOfLine, J, IncreaseOp, BlockClose})});
+    cases.push_back({"real and whole-number arrays given reals, wholes and each other's elements",
+                     Program({Arr, CmdEqual, N9, EndOfLine, RealArr, CmdEqual, N9, EndOfLine, R, AssignOp, Digit(1),
+                              DecimalPointIcon, Digit(5), EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9,
+                              BlockOpen, R, PlusOp, AssignOp, R, EndOfLine, Arr, IndexOpen, I, IndexClose, AssignOp, R,
+                              TimesOp, I, EndOfLine, RealArr, IndexOpen, I, IndexClose, AssignOp, Arr, IndexOpen, I,
+                              IndexClose, DivideOp, N3, EndOfLine, RealArr, IndexOpen, ParenOpen, I, PlusOp, Digit(1),
+                              ParenClose, DivideOp, Digit(2), IndexClose, MinusOp, AssignOp, R, EndOfLine, Arr, IndexOpen,
+                              R, IndexClose, AssignOp, Arr, IndexOpen, I, IndexClose, PlusOp, Digit(1), EndOfLine, Arr,
+                              IndexOpen, I, IndexClose, AssignOp, Arr, IndexOpen, I, IndexClose, CmdGreater, Digit(7),
+                              EndOfLine, S, PlusOp, AssignOp, RealArr, IndexOpen, I, IndexClose, EndOfLine, K, AssignOp,
+                              Arr, IndexOpen, I, IndexClose, BlockClose})});
+    cases.push_back({"a product above 2^31 stored into a whole-number element",
+                     ProgramBuilder()
+                         .add({Arr, CmdEqual, N3, EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N3,
+                               BlockOpen, Arr, IndexOpen, I, IndexClose, AssignOp, I, TimesOp})
+                         .number(1500000000)
+                         .add({EndOfLine, S, AssignOp, Arr, IndexOpen, I, IndexClose, BlockClose})});
+    cases.push_back({"an element given a value that divides by zero in a later round",
+                     Program({Arr, CmdEqual, N9, EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9,
+                              BlockOpen, Arr, IndexOpen, I, IndexClose, AssignOp, N9, DivideOp, ParenOpen, N5, MinusOp, I,
+                              ParenClose, EndOfLine, S, PlusOp, AssignOp, Arr, IndexOpen, I, IndexClose, BlockClose})});
+    cases.push_back({"a local array of a helper filled and summed at every call",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N5, CmdCallHelper, Digit(1), ParenOpen,
+                              Local(1), AssignOp, K, ParenClose, EndOfLine, J, AssignOp, Digit(1), EndOfLine,
+                              HelperHeader, Digit(1), EndOfLine, Local(121), CmdEqual, Local(1), PlusOp, Digit(1),
+                              EndOfLine, ForCycle, Local(2), AssignOp, Digit(1), CommaSeparator, Local(1), PlusOp,
+                              Digit(1), BlockOpen, Local(121), IndexOpen, Local(2), IndexClose, AssignOp, Local(2),
+                              TimesOp, K, EndOfLine, S, PlusOp, AssignOp, Local(121), IndexOpen, Local(2), IndexClose,
+                              BlockClose})});
+    // Counted repeats: a one-statement body's end is a step of its own, break and exit leave one
+    // level a step.
+    cases.push_back({"counted repeats of one statement and of a block, nested",
+                     Program({N3, BlockOpen, N5, CmdStep, EndOfLine, Digit(4), BlockOpen, J, IncreaseOp, EndOfLine,
+                              Digit(2), ForCycle, K, AssignOp, Digit(1), CommaSeparator, Digit(2), S, PlusOp, AssignOp,
+                              J, BlockClose, EndOfLine, Digit(2), BlockOpen, Digit(1), Digit(2), BlockOpen, I,
+                              IncreaseOp, BlockClose, BlockClose, EndOfLine, Digit(0), BlockOpen, R, IncreaseOp,
+                              BlockClose, BlockClose})});
+    cases.push_back({"break and exit out of counted repeats",
+                     Program({N9, BlockOpen, I, IncreaseOp, EndOfLine, N5, BlockOpen, J, IncreaseOp, EndOfLine, CmdIf, J,
+                              CmdGreater, N3, CmdBreak, EndOfLine, K, IncreaseOp, BlockClose, EndOfLine, CmdIf, I,
+                              CmdEqual, Digit(7), CmdExit, EndOfLine, Digit(4), BlockOpen, N3, BlockOpen, CmdIf, I,
+                              CmdEqual, N5, CmdExit, EndOfLine, S, IncreaseOp, BlockClose, BlockClose, BlockClose,
+                              EndOfLine, R, IncreaseOp})});
+    cases.push_back({"a counted repeat inside a helper called in a loop",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N5, CmdCallHelper, Digit(1), ParenOpen,
+                              Local(1), AssignOp, K, ParenClose, EndOfLine, J, AssignOp, Digit(1), EndOfLine,
+                              HelperHeader, Digit(1), EndOfLine, Local(1), BlockOpen, S, PlusOp, AssignOp, Local(1),
+                              EndOfLine, CmdIf, S, CmdGreater, Digit(4), Digit(0), CmdExit, BlockClose})});
+    cases.push_back({"a repeat count that divides by zero in a later round",
+                     Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, ParenOpen, N9, DivideOp,
+                              ParenOpen, N5, MinusOp, I, ParenClose, ParenClose, BlockOpen, S, IncreaseOp, BlockClose,
+                              BlockClose})});
     // A fault in a later round of each kind.
     cases.push_back({"an if whose condition divides by zero in a later round",
                      Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, CmdIf, N9, DivideOp,
@@ -468,10 +683,125 @@ TEST_F(KeptForms_, NamedCasesGoAsTheGeneralPathGoes)
                      Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, CmdIf, CmdIf, I, EndOfLine,
                               CmdEqual, Digit(1), S, IncreaseOp, EndOfLine, CmdEqual, N3, J, IncreaseOp, EndOfLine,
                               CmdIf, I, CmdGreater, Digit(7), CmdBreak, EndOfLine, BlockClose})});
+    // Files written in a loop: a data file of whole numbers, one of reals and a text file, each
+    // named by the table statement; the program's folder is empty at the start.
+    const auto fileTable = [](ProgramBuilder &p) -> ProgramBuilder & {
+        p.add({MultimediaTable, Files, CommaSeparator, Digit(1), AssignOp}).literal("\"n.bin L");
+        p.add({EndOfLine, MultimediaTable, Files, CommaSeparator, Digit(2), AssignOp}).literal("\"t.txt");
+        p.add({EndOfLine, MultimediaTable, Files, CommaSeparator, Digit(3), AssignOp}).literal("\"r.bin R");
+        return p.add(EndOfLine);
+    };
+    {
+        ProgramBuilder p;
+        fileTable(p).add({ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, S, AssignOp, S, PlusOp, I,
+                          TimesOp, I, EndOfLine, Files, Digit(1), CommaSeparator, I, AssignOp, S, EndOfLine, R, PlusOp,
+                          AssignOp, I, DivideOp, Digit(4), EndOfLine, Files, Digit(3), CommaSeparator, I, AssignOp, R,
+                          EndOfLine, Files, Digit(2), CommaSeparator, I, AssignOp, Num2Str, ParenOpen, S, ParenClose,
+                          BlockClose});
+        cases.push_back({"a kept assignment's value written to data files and a text file at every round", p});
+    }
+    {
+        ProgramBuilder p;
+        fileTable(p).add({ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(8), BlockOpen, K, AssignOp, I, MinusOp,
+                          Digit(1), EndOfLine, CmdIf, K, CmdGreater, Digit(0), BlockOpen, J, AssignOp, J, PlusOp, Files,
+                          Digit(1), CommaSeparator, K, EndOfLine, T, AssignOp, Files, Digit(2), CommaSeparator, K,
+                          EndOfLine, BlockClose, EndOfLine, Files, Digit(1), CommaSeparator, I, AssignOp, J, PlusOp, I,
+                          EndOfLine, Files, Digit(2), CommaSeparator, I, AssignOp, Num2Str, ParenOpen, J, ParenClose,
+                          EndOfLine, CmdIf, ParenOpen, Files, Digit(1), CommaSeparator, I, ParenClose, CmdGreater, N9, S,
+                          IncreaseOp, EndOfLine, R2, AssignOp, FileLength, Digit(1), BlockClose});
+        cases.push_back({"a file written in one round and read back in the next", p});
+    }
+    {
+        ProgramBuilder p;
+        fileTable(p).add({ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(6), BlockOpen, K, AssignOp, N3, MinusOp,
+                          I, EndOfLine, Files, Digit(1), CommaSeparator, K, AssignOp, I, BlockClose});
+        cases.push_back({"a record number that reaches 0 in a later round", p});
+    }
+    {
+        ProgramBuilder p;
+        fileTable(p).add({ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(6), BlockOpen, J, AssignOp, Digit(1),
+                          N9, Digit(8), PlusOp, I, EndOfLine, Files, J, CommaSeparator, Digit(1), AssignOp, I, EndOfLine,
+                          S, PlusOp, AssignOp, Files, J, BlockClose});
+        cases.push_back({"a file number past the last in a later round", p});
+    }
+    cases.push_back({"variables kept in a variable file at every round and loaded back in the next",
+                     Program({Heap, Digit(1), AssignOp, S, EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator,
+                              Digit(6), BlockOpen, Heap, Digit(0), AssignOp, Heap, Digit(1), EndOfLine, S, AssignOp, S,
+                              PlusOp, I, TimesOp, N3, EndOfLine, Heap, Digit(1), AssignOp, S, EndOfLine, J, AssignOp, Heap,
+                              Digit(1), S, EndOfLine, CmdIf, I, CmdGreater, Digit(4), BlockOpen, Heap, Digit(0), AssignOp,
+                              Heap, Digit(2), BlockClose, EndOfLine, BlockClose})});
     KeptRounds() = {};
     for (const Case &c : cases)
         CompareCodes(c.name, c.program, EveryWay());
     ExpectEveryKindRan();
+}
+
+TEST_F(KeptForms_, HelperCallsGoAsTheGeneralPathGoes)
+{
+    struct Case {
+        const char *name;
+        ProgramBuilder program;
+    };
+    const TIconCode N3 = Digit(3), N5 = Digit(5), N9 = Digit(9);
+    const TIconCode LocalReal = 207001, LocalText = 210001;
+    std::vector<Case> cases;
+    cases.push_back({"an argument that divides by zero in a later round, alone and after a bound one",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, CmdCallHelper, Digit(1),
+                              ParenOpen, Local(1), AssignOp, N9, DivideOp, ParenOpen, N5, MinusOp, K, ParenClose,
+                              ParenClose, EndOfLine, CmdCallHelper, Digit(1), ParenOpen, Local(2), AssignOp, K,
+                              CommaSeparator, Local(1), AssignOp, N9, DivideOp, ParenOpen, Digit(7), MinusOp, K,
+                              ParenClose, ParenClose, BlockClose, EndOfLine, J, AssignOp, Digit(1), EndOfLine,
+                              HelperHeader, Digit(1), EndOfLine, S, PlusOp, AssignOp, Local(1), PlusOp, Local(2)})});
+    // Each call reads its locals before it sets them: what it reads must be a new block's.
+    cases.push_back({"locals read before they are set, in calls one and two levels deep",
+                     ProgramBuilder()
+                         .add({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N5, BlockOpen, CmdCallHelper, Digit(1),
+                               ParenOpen, Local(1), AssignOp, K, ParenClose, BlockClose, EndOfLine, J, AssignOp,
+                               Digit(1), EndOfLine, HelperHeader, Digit(1), EndOfLine, S, PlusOp, AssignOp, Local(2),
+                               PlusOp, LocalReal, EndOfLine, I, PlusOp, AssignOp, StrLen, ParenOpen, LocalText,
+                               ParenClose, EndOfLine, Local(2), AssignOp, Local(1), EndOfLine, LocalReal, AssignOp,
+                               Local(1), DivideOp, Digit(2), EndOfLine, LocalText, AssignOp})
+                         .literal("\"ab")
+                         .add({EndOfLine, CmdCallHelper, Digit(2), EndOfLine, HelperHeader, Digit(2), EndOfLine, R,
+                               PlusOp, AssignOp, Local(1), PlusOp, Local(3), EndOfLine, Local(3), AssignOp, N9})});
+    cases.push_back({"a real local read before it is set, beside a whole-number parameter",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N5, BlockOpen, CmdCallHelper, Digit(2),
+                              ParenOpen, Local(1), AssignOp, K, ParenClose, BlockClose, EndOfLine, J, AssignOp, Digit(1),
+                              EndOfLine, HelperHeader, Digit(2), EndOfLine, R, PlusOp, AssignOp, LocalReal, PlusOp,
+                              Local(1), EndOfLine, LocalReal, AssignOp, Local(1), TimesOp, N3})});
+    cases.push_back({"arguments without brackets, a linked one and a text",
+                     ProgramBuilder()
+                         .add({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N5, BlockOpen, CmdCallHelper, Digit(3),
+                               CommaSeparator, Local(1), AssignOp, K, PlusOp, N3, EndOfLine, CmdCallHelper, Digit(3),
+                               ParenOpen, Local(1), AssignOp, K, CommaSeparator, Local(2), J, CommaSeparator, LocalText,
+                               AssignOp})
+                         .literal("\"xy")
+                         .add({ParenClose, BlockClose, EndOfLine, I, AssignOp, Digit(1), EndOfLine, HelperHeader,
+                               Digit(3), EndOfLine, S, PlusOp, AssignOp, Local(1), EndOfLine, Local(2), IncreaseOp,
+                               EndOfLine, R, PlusOp, AssignOp, StrLen, ParenOpen, LocalText, ParenClose})});
+    // 20 levels, then 40 and 60, then 80: past the nesting helpers called for a value may reach.
+    cases.push_back({"recursion through a value call refused for its depth in a later round",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N5, BlockOpen, S, PlusOp, AssignOp,
+                              HelperResultInteger, Digit(2), ParenOpen, Local(1), AssignOp, K, TimesOp, Digit(2),
+                              Digit(0), ParenClose, BlockClose, EndOfLine, J, AssignOp, Digit(1), EndOfLine, HelperHeader,
+                              Digit(2), EndOfLine, CmdIf, Local(1), CmdLess, Digit(1), HelperResultInteger, AssignOp,
+                              Digit(0), EndOfLine, CmdIf, Local(1), CmdGreater, Digit(0), HelperResultInteger, AssignOp,
+                              Digit(1), PlusOp, HelperResultInteger, Digit(2), ParenOpen, Local(1), AssignOp, Local(1),
+                              MinusOp, Digit(1), ParenClose, EndOfLine})});
+    cases.push_back({"a call whose label no helper has, in a later round",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N5, BlockOpen, CmdCallHelper, Digit(1),
+                              ParenOpen, Local(1), AssignOp, K, ParenClose, EndOfLine, CmdIf, K, CmdGreater, N3,
+                              CmdCallHelper, Digit(4), BlockClose, EndOfLine, J, AssignOp, Digit(1), EndOfLine,
+                              HelperHeader, Digit(1), EndOfLine, S, PlusOp, AssignOp, Local(1)})});
+    std::vector<TRunWay> ways = EveryWay();
+    // The calls kept while their parameters' own forms are off: the binding goes the general way.
+    ways.push_back({10, false, 3, -1, 300, static_cast<int>(TKeptKind::Parameter)});
+    ways.push_back({5, true, 3, -1, 300, static_cast<int>(TKeptKind::Parameter)});
+    KeptRounds() = {};
+    for (const Case &c : cases)
+        CompareCodes(c.name, c.program, ways);
+    EXPECT_GT(KeptRounds()[static_cast<size_t>(TKeptKind::HelperCall)], 0u);
+    EXPECT_GT(KeptRounds()[static_cast<size_t>(TKeptKind::Parameter)], 0u);
 }
 
 TEST_F(KeptForms_, TheFormsAreDroppedWhenAnErrorRestoresTheProgramAndFreedWithTheRun)
@@ -558,10 +888,15 @@ TEST_F(KeptForms_, TheDamagedProgramsOfTheTestsGoAsTheGeneralPathGoes)
         const QByteArray bytes = file.readAll();
         const std::string content(bytes.constData(), static_cast<size_t>(bytes.size()));
         const QDateTime date = QDateTime(QDate(2024, 1, 1), QTime(0, 0));
+        // A program's data file, where it has one, is D.DAT beside it.
+        const QString data = fixtures.filePath(name.chopped(4) + QStringLiteral(".D.DAT"));
         Compare(name.toStdString(),
                 [&] {
                     Document().ResourceTable.clear();
                     LoadProgramBytes(content, date);
+                    const QString copy = ToQString(Document().ProgramFolder) + QStringLiteral("D.DAT");
+                    if (QFile::exists(data) && QFile::copy(data, copy))
+                        QFile(copy).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
                 },
                 {{10, false, 3, -1, 200}, {10, true, 3, -1, 200}, {5, false, 3, -1, 120}});
     }
@@ -573,8 +908,18 @@ TEST_F(KeptForms_, RandomProgramsGoAsTheGeneralPathGoes)
     for (int round = 0; round < 80; ++round) {
         const ProgramBuilder program =
             ProgramBuilder().add(maker.program(), test::LiteralMarker, test::LiteralMarkerText);
-        const TRunWay way = {round % 4 == 3 ? 5 : 10, round % 2 == 1, 3, -1, 120};
-        CompareCodes("random program " + std::to_string(round), program, {way});
+        const test::TFileSetup files = maker.fileSetup();
+        std::vector<TRunWay> ways = {{round % 4 == 3 ? 5 : 10, round % 2 == 1, 3, -1, 120}};
+        // Some also stopped by Esc, with the files as the stop leaves them.
+        if (round % 8 == 5)
+            ways.push_back({10, false, 3, 7, 120});
+        Compare("random program " + std::to_string(round),
+                [&] {
+                    Document().ResourceTable.clear();
+                    files.install(Document().ResourceTable, ToQString(Document().ProgramFolder));
+                    program.install();
+                },
+                ways);
     }
 }
 

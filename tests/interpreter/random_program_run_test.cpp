@@ -3,6 +3,8 @@
 // and no statement hangs or crashes on the way (the sanitizers and the test's timeout watch).
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <random>
 #include <set>
 #include <string>
@@ -24,9 +26,7 @@ using test::WordPool;
 
 TEST(RandomProgramRun, EveryProgramEndsOrIsStoppedWithoutAFault)
 {
-    test::TempDir dir;
     TCurrent<TDocument>::Scoped document;
-    Document().ProgramFolder = ShortString((dir.path() + "/").toStdString());
     TProgramMaker maker(31121526, WordPool());
     int endedByThemselves = 0;
     int endedWithoutError = 0;
@@ -39,6 +39,11 @@ TEST(RandomProgramRun, EveryProgramEndsOrIsStoppedWithoutAFault)
         for (TIconCode word : words)
             listing += std::to_string(word) + " ";
         SCOPED_TRACE("round " + std::to_string(round) + ": " + listing);
+        // Each program finds its own table and files in a folder of its own.
+        test::TempDir folder(test::MemoryTempParent());
+        Document().ProgramFolder = ShortString((folder.path() + "/").toStdString());
+        Document().ResourceTable.clear();
+        maker.fileSetup().install(Document().ResourceTable, folder.path() + "/");
         test::TRunHarness h;
         h.start(p);
         // At most 30 steps a slice: a budget of 6000 statements.
@@ -49,6 +54,10 @@ TEST(RandomProgramRun, EveryProgramEndsOrIsStoppedWithoutAFault)
         }
         h.finish();
         EXPECT_FALSE(RunFlags().RunActive);
+        // A file rewritten or replaced through a temporary file beside it leaves none behind.
+        const QStringList left = QDir(folder.path()).entryList({QStringLiteral("temp*"), QStringLiteral(".tamrie-*")},
+                                                               QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
     }
     // The programs reach past their first statements: many end by themselves, some of them
     // without an error, and the loops and waits run until the budget stops them.

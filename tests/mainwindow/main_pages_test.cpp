@@ -402,12 +402,13 @@ TEST_F(MainPages, FreshStartDrawsKeyAndNamedVariableIcons)
     const QString path = writeProgram("Ikony");
     TMainForm form;
     form.InitializeMainWindow({path});
+    // Every slot has its picture when it is wanted (a sheet nothing drew on yet is read then).
+    for (int b = 200; b <= 210; ++b)
+        EXPECT_TRUE(EnsureBankLoaded(ProgramTable, b)) << b;
     const TRaster &keys = *ProgramBanks()[201].Picture;
     const TRaster keySheet = LoadPaletteBitmap(ShortString("BNKEX1BITMAP"));
     const TRaster &vars = *ProgramBanks()[203].Picture;
     const TRaster varSheet = LoadPaletteBitmap(ShortString("BNKEX3BITMAPFULL"));
-    for (int b = 200; b <= 210; ++b)
-        EXPECT_TRUE(ProgramBanks()[static_cast<size_t>(b)].Picture) << b;
     int keyDiffers = 0, nameDiffers = 0, otherDiffers = 0;
     const QPoint ala = CommandCellOrigin(31), other = CommandCellOrigin(32);
     for (int y = 0; y < CommandCellHeight; ++y)

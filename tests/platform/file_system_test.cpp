@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/codepage.h"
 #include "platform/state.h"
@@ -81,6 +83,39 @@ TEST_F(FileSystemTest, ResolvePath_ExactSpellingWinsOverTwin)
     const QString other = ResolvePath(QString("C:\\prog.tpr"));
     EXPECT_TRUE(other == root_ + "/PROG.TPR" || other == root_ + "/Prog.TPR");
     EXPECT_EQ(ResolvePath(QString("C:\\prog.tpr")), other);
+}
+
+// Without the exact spelling the entry is the first match in the folder's name order, as
+// QDir lists it, whatever else the folder holds (folders, hidden entries, a dangling link).
+TEST_F(FileSystemTest, ResolvePath_WithoutTheSpellingTakesTheFirstMatchInNameOrder)
+{
+    struct Case {
+        const char *asked;
+        std::vector<const char *> files;
+    } cases[] = {
+        {"PrOg.TpR", {"Prog.TPR", "PROG.TPR", "prog.tpr"}},
+        {"zABA.txt", {"ŻABA.TXT", "zaba.TXT", "ZABA.txt", ".zaba.txt", "other"}},
+        {"dir", {"DIR", "Dir"}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString folder = QStringLiteral("case%1").arg(n++);
+        mkdir(folder);
+        for (const char *f : c.files)
+            touch(folder + "/" + QString::fromUtf8(f));
+        mkdir(folder + "/SUB");
+        ASSERT_EQ(::symlink("nowhere", QFile::encodeName(root_ + "/" + folder + "/Dangling").constData()), 0);
+        const QString asked = QString::fromUtf8(c.asked);
+        QString expected;
+        for (const QString &e : QDir(root_ + "/" + folder)
+                                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+            if (e.compare(asked, Qt::CaseInsensitive) == 0) {
+                expected = e;
+                break;
+            }
+        ASSERT_FALSE(expected.isEmpty()) << c.asked;
+        EXPECT_EQ(ResolvePath(QString("C:\\") + folder + "\\" + asked), root_ + "/" + folder + "/" + expected) << c.asked;
+    }
 }
 
 TEST_F(FileSystemTest, ResolvePath_NewNameKeepsSpellingAsked)

@@ -309,7 +309,8 @@ TEST_F(VariablesRunFixture, BindHelperArguments_ValuesGoToTheLocals)
     EXPECT_EQ(Int(Letter('A')).defined, 0);
     Return();
     EXPECT_EQ(CurrentLocals(), nullptr);
-    EXPECT_EQ(BlockState().CallStack[0].Locals, nullptr);
+    // The frame may keep its block for the next call at its depth, which empties it first.
+    EXPECT_EQ(BlockState().CallStack[0].ParameterLinks, nullptr);
 }
 
 TEST_F(VariablesRunFixture, HelperLocals_StartEmptyAtEveryCall)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
@@ -14,6 +15,11 @@ namespace tamrie::test {
 class TempDir {
 public:
     TempDir() { dir_.setAutoRemove(true); }
+    // A folder inside parent (an existing folder).
+    explicit TempDir(const QString &parent) : dir_(parent + QStringLiteral("/tamrie-test-XXXXXX"))
+    {
+        dir_.setAutoRemove(true);
+    }
     QString path() const { return dir_.path(); }
     std::string pathStd() const { return dir_.path().toStdString(); }
     QString file(const QString &name) const { return dir_.filePath(name); }
@@ -37,6 +43,15 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// Where a test that writes many files (or large ones) makes its folders: the system's folder in
+// memory when there is one, where writing and syncing a file costs no disk time; else the
+// temporary folder.
+inline QString MemoryTempParent()
+{
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    return shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+}
 
 // Sets HOME and XDG_DATA_HOME to a temporary folder for the lifetime of the object.
 class ScopedUserFolders {
