@@ -270,7 +270,7 @@ bool PlainPass(int32_t from)
 
 // A kept pass carried out where the words passed over and the one behind them lie inside the
 // range being run and the nesting budget of its first pass is there: false where not.
-bool RunKeptPass(TKeptKind kind, int32_t end, int32_t numberStart, int32_t depth)
+[[gnu::always_inline]] inline bool RunKeptPass(TKeptKind kind, int32_t end, int32_t numberStart, int32_t depth)
 {
     TTokenReaderState &r = TokenReaderState();
     if (end < 0 || StackBudget().Depth > depth || r.RunItemsLeft - (end - r.RunPos) < 1)
