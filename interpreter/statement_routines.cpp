@@ -256,25 +256,40 @@ bool PlainPassedWord(TIconCode c)
     }
 }
 
+// The words of a pass just made from `from` are plain, and it ended inside the range being run.
+bool PlainPass(int32_t from)
+{
+    const TTokenReaderState &r = TokenReaderState();
+    const int32_t to = r.RunPos;
+    const TProgramBuffer &program = ProgramBuffer();
+    bool plain = to >= from && to < program.count && r.RunItemsLeft >= 1;
+    for (int32_t p = from; plain && p < to; ++p)
+        plain = PlainPassedWord(program[p]);
+    return plain;
+}
+
+// A kept pass carried out where the words passed over and the one behind them lie inside the
+// range being run and the nesting budget of its first pass is there: false where not.
+[[gnu::always_inline]] inline bool RunKeptPass(TKeptKind kind, int32_t end, int32_t numberStart, int32_t depth)
+{
+    TTokenReaderState &r = TokenReaderState();
+    if (end < 0 || StackBudget().Depth > depth || r.RunItemsLeft - (end - r.RunPos) < 1)
+        return false;
+    r.RunItemsLeft -= end - r.RunPos;
+    r.RunPos = end;
+    if (numberStart != NotWritten)
+        NumberState().NumberStartPos = numberStart;
+    FetchToken();
+    CountKeptRound(KeptForms(), kind);
+    return true;
+}
+
 // The pass over an if's statement after a false condition, from its kept form, the reader behind
 // the condition: false where it is not kept (the general pass then runs).
 bool PassKeptElse(const TKeptIf &form)
 {
-    TKeptForms &forms = KeptForms();
-    if (!forms.on[static_cast<size_t>(TKeptKind::IfPass)])
-        return false;
-    TTokenReaderState &r = TokenReaderState();
-    // The words passed over and the one behind them lie inside the range being run, as they did
-    // for the first pass.
-    if (form.skipEnd < 0 || StackBudget().Depth > form.skipDepth || r.RunItemsLeft - (form.skipEnd - r.RunPos) < 1)
-        return false;
-    r.RunItemsLeft -= form.skipEnd - r.RunPos;
-    r.RunPos = form.skipEnd;
-    if (form.skipNumberStart != NotWritten)
-        NumberState().NumberStartPos = form.skipNumberStart;
-    FetchToken();
-    CountKeptRound(forms, TKeptKind::IfPass);
-    return true;
+    return KeptForms().on[static_cast<size_t>(TKeptKind::IfPass)] &&
+           RunKeptPass(TKeptKind::IfPass, form.skipEnd, form.skipNumberStart, form.skipDepth);
 }
 
 // Keeps the pass just made from `from` at the nesting depth given, when its words are plain.
@@ -287,11 +302,7 @@ void KeepElse(size_t index, int32_t from, int32_t depth, int32_t numberStart)
     if (form.skipEnd != -1)
         return;
     const int32_t to = TokenReaderState().RunPos;
-    const TProgramBuffer &program = ProgramBuffer();
-    bool plain = to >= from && to < program.count && TokenReaderState().RunItemsLeft >= 1;
-    for (int32_t p = from; plain && p < to; ++p)
-        plain = PlainPassedWord(program[p]);
-    if (!plain) {
+    if (!PlainPass(from)) {
         form.skipEnd = -2;
         return;
     }
@@ -382,15 +393,8 @@ void ElseStatement()
     TKeptForms &forms = KeptForms();
     // Made at its first meeting; what the pass does is kept once the general pass has shown it.
     const TKeptElse *kept = KeptFormAt(forms, forms.elses, at, TKeptKind::ElsePass, [](TKeptElse &) { return 1; });
-    if (kept && kept->end >= 0 && StackBudget().Depth <= kept->depth && r.RunItemsLeft - (kept->end - r.RunPos) >= 1) {
-        r.RunItemsLeft -= kept->end - r.RunPos;
-        r.RunPos = kept->end;
-        if (kept->numberStart != NotWritten)
-            NumberState().NumberStartPos = kept->numberStart;
-        FetchToken();
-        CountKeptRound(forms, TKeptKind::ElsePass);
+    if (kept && RunKeptPass(TKeptKind::ElsePass, kept->end, kept->numberStart, kept->depth))
         return;
-    }
     const int32_t from = r.RunPos;
     const int32_t depth = StackBudget().Depth;
     const int32_t numberStart = NumberState().NumberStartPos;
@@ -402,11 +406,7 @@ void ElseStatement()
         return;
     TKeptElse &form = forms.elses[index];
     const int32_t to = r.RunPos;
-    const TProgramBuffer &program = ProgramBuffer();
-    bool plain = to >= from && to < program.count && r.RunItemsLeft >= 1;
-    for (int32_t p = from; plain && p < to; ++p)
-        plain = PlainPassedWord(program[p]);
-    if (!plain) {
+    if (!PlainPass(from)) {
         form.end = -2;
         return;
     }
