@@ -603,9 +603,11 @@ TEST_F(KeptForms_, NamedCasesGoAsTheGeneralPathGoes)
                               IndexClose, DivideOp, N3, EndOfLine, RealArr, IndexOpen, ParenOpen, I, PlusOp, Digit(1),
                               ParenClose, DivideOp, Digit(2), IndexClose, MinusOp, AssignOp, R, EndOfLine, Arr, IndexOpen,
                               R, IndexClose, AssignOp, Arr, IndexOpen, I, IndexClose, PlusOp, Digit(1), EndOfLine, Arr,
-                              IndexOpen, I, IndexClose, AssignOp, Arr, IndexOpen, I, IndexClose, CmdGreater, Digit(7),
+                              IndexOpen, I, IndexClose, AssignOp, Arr, IndexOpen, I, IndexClose, ModuloOp, Digit(7),
                               EndOfLine, S, PlusOp, AssignOp, RealArr, IndexOpen, I, IndexClose, EndOfLine, K, AssignOp,
-                              Arr, IndexOpen, I, IndexClose, BlockClose})});
+                              Arr, IndexOpen, I, IndexClose, EndOfLine, J, AssignOp, N9, MinusOp, Arr, IndexOpen, I,
+                              IndexClose, EndOfLine, R2, AssignOp, R, DivideOp, RealArr, IndexOpen, I, IndexClose,
+                              BlockClose})});
     cases.push_back({"a product above 2^31 stored into a whole-number element",
                      ProgramBuilder()
                          .add({Arr, CmdEqual, N3, EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N3,
