@@ -216,6 +216,31 @@ bool BeginRepeat(int32_t statementStart)
     return false;
 }
 
+namespace {
+
+// The block end going back to the start of the block on top of the repeat stack (count, its
+// rounds left, not 0) or to its loop's head: the for loop's next test steps its variable instead
+// of starting it again, a loop's head pushes its entry again, a repeated single statement counts
+// on.
+inline void GoBackToRepeatStart(TBlockState &b, TStepLoopState &s, size_t top, int32_t count, uint8_t kind)
+{
+    TTokenReaderState &r = TokenReaderState();
+    r.RunPos = b.RepeatSavedPos[top];
+    r.RunItemsLeft = b.RepeatSavedItemsLeft[top];
+    FetchToken();
+    if (kind == RepeatForLoop)
+        ForLoopState().ForStartPending = 0;
+    if (count < 0) {
+        --b.RepeatDepth;
+        s.LoopHeadNext = true;
+    } else if (s.StatementRepeatState > 0) {
+        s.StatementRepeatState = 3;
+    }
+    s.CurrentCommand = LoopReentered;
+}
+
+} // namespace
+
 void EndRepeatBlock(int32_t statementStart)
 {
     TBlockState &b = BlockState();
@@ -237,18 +262,7 @@ void EndRepeatBlock(int32_t statementStart)
             again = ConditionHolds();
     }
     if (again) {
-        RunPos() = b.RepeatSavedPos[top];
-        RunItemsLeft() = b.RepeatSavedItemsLeft[top];
-        FetchToken();
-        // The for loop's next test steps its variable instead of starting it again.
-        if (kind == RepeatForLoop)
-            ForLoopState().ForStartPending = 0;
-        if (count < 0) {
-            --b.RepeatDepth; // the loop's head pushes it again
-            s.LoopHeadNext = true;
-        } else if (s.StatementRepeatState > 0)
-            s.StatementRepeatState = 3;
-        s.CurrentCommand = LoopReentered;
+        GoBackToRepeatStart(b, s, top, count, kind);
         return;
     }
 
@@ -287,22 +301,7 @@ bool RunKeptBlockEnd()
         return false;
     CountKeptRound(forms, TKeptKind::BlockEnd);
     b.RepeatCount[top] = count;
-    TTokenReaderState &r = TokenReaderState();
-    r.RunPos = b.RepeatSavedPos[top];
-    r.RunItemsLeft = b.RepeatSavedItemsLeft[top];
-    FetchToken();
-    TStepLoopState &s = StepLoopState();
-    // As EndRepeatBlock goes back: the for loop's next test steps its variable, a loop's head
-    // pushes its entry again, a repeated single statement counts on.
-    if (kind == RepeatForLoop)
-        ForLoopState().ForStartPending = 0;
-    if (count < 0) {
-        b.RepeatDepth = depth - 1;
-        s.LoopHeadNext = true;
-    } else if (s.StatementRepeatState > 0) {
-        s.StatementRepeatState = 3;
-    }
-    s.CurrentCommand = LoopReentered;
+    GoBackToRepeatStart(b, StepLoopState(), top, count, kind);
     return true;
 }
 
