@@ -708,9 +708,9 @@ int KeepPlainParameter(int32_t pos, TKeptAssignmentForm &kept)
 
 void StoreKeptParameter(const TKeptAssignmentForm &form, TVariableBlock &locals, double v)
 {
-    const int bank = BankOf(form.head.variable);
-    void *cell = VariableSlotAddress(locals, bank, SlotOf(form.head.variable));
-    const bool real = bank == 207;
+    // The local was told apart when the form was kept.
+    void *cell = NumericCellAddress(locals, form.real, form.cell);
+    const bool real = form.real;
     // The commonest store, a number that fits into a cell no parameter links to, needs no token;
     // any other is StorePlainNumber's, which may report at the reader's word.
     if (LinkCount() == 0 && PutNumber(cell, real ? NodeReal : 0, v))
