@@ -9,6 +9,7 @@
 #include "interpreter/animated_items.h"
 #include "interpreter/blocks.h"
 #include "interpreter/character.h"
+#include "interpreter/conditions.h"
 #include "interpreter/dispatch.h"
 #include "interpreter/helper_calls.h"
 #include "interpreter/statement_skip.h"
@@ -40,8 +41,11 @@ inline bool StepDue(const TStepLoopState &s)
     return static_cast<int32_t>(static_cast<uint32_t>(s.RunClock) - static_cast<uint32_t>(s.NextStepTime)) >= 0;
 }
 
-// LoopHead: the step ended on a block end that jumped back to its loop's head.
-enum class TStepOutcome : uint8_t { Done, HelperReturned, RangeEnded, LoopHead };
+// LoopHead: the step ended on a block end that jumped back to its loop's head. Still: done by a
+// line end, a block end or a kept form, none of which waits, schedules a step, moves the
+// character, starts an animation, ends the run or lets events in, so the slice's gates stand as
+// they stood before the step.
+enum class TStepOutcome : uint8_t { Done, HelperReturned, RangeEnded, LoopHead, Still };
 
 // The states every step looks at, looked up once a slice: they belong to the run, which ends only
 // after its outermost slice has unwound.
@@ -55,6 +59,7 @@ struct TSliceStates {
     const TRunFlags &flags = RunFlags();
     const uint16_t &awaited = InputWaitSet();
     const TKeptForms &kept = KeptForms();
+    const TKeptStepStates keptStep = LookUpKeptStepStates();
 };
 
 // End of the range: a helper returns, or the program ends.
@@ -91,7 +96,7 @@ TStepOutcome EndOfRange()
 }
 
 // One statement: the fetch with its synthesized block ends, then the dispatch.
-TStepOutcome FetchAndRun(const TSliceStates &states)
+[[gnu::always_inline]] inline TStepOutcome FetchAndRun(const TSliceStates &states)
 {
     TStepLoopState &s = states.loop;
     TBlockState &b = states.blocks;
@@ -108,8 +113,9 @@ TStepOutcome FetchAndRun(const TSliceStates &states)
                 s.CurrentCommand = BlockClose;
                 ctx.StatementStart = r.RunPos;
                 // The end of a loop's one-statement body, as the dispatch would carry it out.
-                if (!(s.StatementRepeatState == 0 && s.DispatchShortcuts && RunKeptBlockEnd()))
-                    DispatchStatement(ctx, true);
+                if (s.StatementRepeatState == 0 && s.DispatchShortcuts && RunKeptBlockEnd())
+                    return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Still;
+                DispatchStatement(ctx, true);
                 return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
             }
             if (count < 0)
@@ -148,7 +154,7 @@ TStepOutcome FetchAndRun(const TSliceStates &states)
     // statement's countdown, which the dispatch looks at first, it is done here.
     if (s.CurrentCommand == EndOfLine && s.StatementRepeatState == 0 && s.InSwitch == 0 && s.DispatchShortcuts) {
         s.CurrentCommand = NoCommand;
-        return TStepOutcome::Done;
+        return TStepOutcome::Still;
     }
     ctx.StatementStart = r.RunPos - (ctx.InfinityAs00 ? 2 : 1);
     // Outside a switch and a repeated single statement's countdown, as for the line end, a block
@@ -158,51 +164,58 @@ TStepOutcome FetchAndRun(const TSliceStates &states)
         if (s.CurrentCommand == BlockClose) {
             // The block end's own routine, which costs no more than its kept form here, where the
             // dispatch is passed by already.
+            // A plain block's end may test a condition after it, which may call a helper for a
+            // value: its slices let events in.
+            const bool plain = b.RepeatDepth > 0 && b.RepeatKind[static_cast<size_t>(b.RepeatDepth - 1)] == RepeatPlainBlock;
             EndRepeatBlock(ctx.StatementStart);
-            return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
+            return s.LoopHeadNext ? TStepOutcome::LoopHead : plain ? TStepOutcome::Done : TStepOutcome::Still;
         }
         const bool element = KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::ElementAssignment);
         if ((element || KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::Assignment)) &&
-            RunKeptAssignmentStatement(element)) {
+            RunKeptAssignmentStatement(states.keptStep, element)) {
             s.CurrentCommand = NoCommand;
-            return TStepOutcome::Done;
+            return TStepOutcome::Still;
         }
         // The reader stands behind the call word, as the call's row finds it.
         if (KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::HelperCall) && RunKeptHelperCall(0)) {
             s.CurrentCommand = NoCommand;
-            return TStepOutcome::Done;
+            return TStepOutcome::Still;
         }
     }
     DispatchStatement(ctx, false);
     return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
 }
 
+// How the step after a loop's block end went: not taken here, taken, or taken by the head's
+// kept form into the loop's body, which leaves the slice's gates as they stood.
+enum class THeadAtOnce : uint8_t { NotTaken, Taken, TakenStill };
+
 // The step after a block end that jumped back to the head of a while or for loop. The head is
 // fetched and carried out here, as the fetch and the dispatch would carry it out, leaving out the
 // tests that cannot apply: the block end moved neither the character nor an animation, left
-// items to read and the slice's gates as they were. False, with nothing done, where a test that
+// items to read and the slice's gates as they were. NotTaken, with nothing done, where a test that
 // could apply is left: a repeated single statement's countdown, a break or exit still leaving
 // levels, the switch continuation of this level, or another word at the head. The next step then
 // does it the general way.
-bool RunLoopHeadAtOnce(const TSliceStates &states)
+THeadAtOnce RunLoopHeadAtOnce(const TSliceStates &states)
 {
     if (states.loop.CurrentCommand != LoopReentered)
-        return false;
+        return THeadAtOnce::NotTaken;
     TStepLoopState &s = states.loop;
     TTokenReaderState &r = states.reader;
     const TProgramBuffer &program = ProgramBuffer();
     const TIconCode code = r.RunPos >= 0 && r.RunPos < program.count ? program[r.RunPos] : NoCommand;
     if (code != WhileCycle && code != ForCycle)
-        return false;
+        return THeadAtOnce::NotTaken;
     TBlockState &b = states.blocks;
     if (!s.DispatchShortcuts || s.StatementRepeatState != 0 || states.waits.BreakPending ||
         states.waits.ExitPending || r.RunItemsLeft < 1)
-        return false;
+        return THeadAtOnce::NotTaken;
     if (s.InSwitch && s.SwitchDepth > 0 && s.SwitchStack[static_cast<size_t>(s.SwitchDepth - 1)] == b.RepeatDepth)
-        return false;
+        return THeadAtOnce::NotTaken;
     const TCharacterState &c = states.character;
     if (CharacterMovePending(c) || c.ConjurePhase > 0 || states.animation.RunningAnimItem >= 0)
-        return false;
+        return THeadAtOnce::NotTaken;
     // The fetch: the enclosing loop over one statement counts the statement fetched.
     if (b.RepeatDepth > HelperBaseDepth(b)) {
         int32_t &count = b.RepeatCount[static_cast<size_t>(b.RepeatDepth - 1)];
@@ -212,11 +225,19 @@ bool RunLoopHeadAtOnce(const TSliceStates &states)
     s.CurrentCommand = code;
     ++r.RunPos;
     --r.RunItemsLeft;
+    // A head carried out from its kept form into the body computed its parts from variables
+    // alone; one that reads them anew may call a helper for a value, whose slices let events in,
+    // and one that ends the loop passes over the body.
+    const int32_t depth = b.RepeatDepth;
+    if (code == WhileCycle ? RunKeptWhileHead() : RunKeptForHead()) {
+        s.CurrentCommand = NoCommand;
+        return b.RepeatDepth > depth ? THeadAtOnce::TakenStill : THeadAtOnce::Taken;
+    }
     TStepContext ctx;
     ctx.StatementStart = r.RunPos - 1;
     LoopEntry(ctx, code);
     s.CurrentCommand = NoCommand;
-    return true;
+    return THeadAtOnce::Taken;
 }
 
 TStepOutcome OneStep(const TSliceStates &states)
@@ -224,11 +245,15 @@ TStepOutcome OneStep(const TSliceStates &states)
     // Most steps are statements: the walk, the cloud and the animation are looked at here
     // before their routines are called.
     const TCharacterState &c = states.character;
-    if ((CharacterMovePending(c) || c.ConjurePhase > 0) && AdvanceCharacter())
+    const bool moving = CharacterMovePending(c) || c.ConjurePhase > 0;
+    if (moving && AdvanceCharacter())
         return TStepOutcome::Done;
-    if (states.animation.RunningAnimItem >= 0 && AdvanceAnimation())
+    const bool animating = states.animation.RunningAnimItem >= 0;
+    if (animating && AdvanceAnimation())
         return TStepOutcome::Done;
-    return FetchAndRun(states);
+    const TStepOutcome outcome = FetchAndRun(states);
+    // A walk or an animation that let this step through may take the next one.
+    return outcome == TStepOutcome::Still && (moving || animating) ? TStepOutcome::Done : outcome;
 }
 
 // The slice proper, inside the protected region. False when a helper called for a value has
@@ -258,17 +283,32 @@ bool RunSlice()
     int steps = 0;
     while (steps < StepsPerSlice && StepDue(s) && states.awaited == 0 && states.flags.RunActive &&
            !host.PauseButtonDown()) {
-        const TStepOutcome outcome = OneStep(states);
+        TStepOutcome outcome = OneStep(states);
         ++s.StepsDone;
-        if (outcome != TStepOutcome::Done) [[unlikely]] {
+        for (;;) {
+            // The gates stand as they stood: the next statement is fetched at once while the
+            // slice has room.
+            while (outcome == TStepOutcome::Still && steps + 1 < StepsPerSlice) {
+                ++steps;
+                outcome = FetchAndRun(states);
+                ++s.StepsDone;
+            }
+            if (outcome == TStepOutcome::Done || outcome == TStepOutcome::Still) [[likely]]
+                break;
             if (outcome == TStepOutcome::HelperReturned)
                 return false;
             // The loop's head is the next step: it is taken at once when the slice has room.
             s.LoopHeadNext = false;
-            if (outcome == TStepOutcome::LoopHead && steps + 1 < StepsPerSlice && RunLoopHeadAtOnce(states)) {
-                ++s.StepsDone;
-                ++steps;
-            }
+            if (outcome != TStepOutcome::LoopHead || steps + 1 >= StepsPerSlice)
+                break;
+            const THeadAtOnce head = RunLoopHeadAtOnce(states);
+            if (head == THeadAtOnce::NotTaken)
+                break;
+            ++s.StepsDone;
+            ++steps;
+            if (head != THeadAtOnce::TakenStill)
+                break;
+            outcome = TStepOutcome::Still;
         }
         ++steps;
     }

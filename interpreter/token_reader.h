@@ -55,10 +55,9 @@ void FetchTokenFull();
 //
 // Every statement reads its words here many times over, so the common words (commands and
 // numeric variables of a whole-program run) are classified inline.
-inline void FetchToken()
+// A caller that runs many statements may hand it the states it reads, looked up once.
+inline void FetchToken(const TTokenReaderState &r, const TProgramBuffer &program, TTokenState &t)
 {
-    const TTokenReaderState &r = TokenReaderState();
-    const TProgramBuffer &program = ProgramBuffer();
     const int32_t pos = r.RunPos;
     if (pos >= 0 && pos < program.count && r.RunSelectionOnly == 0) {
         const TIconCode code = program[pos];
@@ -66,7 +65,6 @@ inline void FetchToken()
         if (command < 1000u) {
             const uint8_t cls = CommandRunClasses[command];
             if (cls < TokenStackLookAhead) {
-                TTokenState &t = TokenState();
                 t.TokenCode = code;
                 t.TokenClass = cls;
                 return;
@@ -74,7 +72,6 @@ inline void FetchToken()
         } else if (const uint32_t numeric = static_cast<uint32_t>(code) - 202000u; numeric < 6000u) {
             // Banks 202 to 207: numbers, and points in slots 144 to 150.
             const uint32_t slot = numeric % 1000u;
-            TTokenState &t = TokenState();
             t.TokenCode = code;
             t.TokenClass = slot >= 144 && slot <= 150 ? TokenPosition : TokenNumeric;
             return;
@@ -82,6 +79,8 @@ inline void FetchToken()
     }
     token_reader_detail::FetchTokenFull();
 }
+
+inline void FetchToken() { FetchToken(TokenReaderState(), ProgramBuffer(), TokenState()); }
 
 // words back (RunPos - words, RunItemsLeft + words) and the token there.
 inline void StepBack(int32_t words = 1)

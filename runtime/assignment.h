@@ -56,11 +56,35 @@ int ReadAssignmentOperator();
 // and a number), carried out; false, with nothing moved and nothing done, when the general path
 // must read it. The word at RunPos need not be current.
 bool ExecutePlainAssignment();
+struct TTokenReaderState;
+struct TTokenState;
+struct TDocument;
+struct TNumberState;
+struct TKeptForms;
+struct TSwitchValueState;
+struct TEvaluationErrors;
+struct TStackBudget;
+
+// The states a kept assignment reads and writes. They belong to the run, so the step looks them
+// up once a slice; a statement carried out elsewhere looks them up where it stands.
+struct TKeptStepStates {
+    TTokenReaderState &reader;
+    TTokenState &token;
+    TDocument &document;
+    TNumberState &numbers;
+    TKeptForms &forms;
+    TVariablesState &variables;
+    TSwitchValueState &switchValues;
+    TEvaluationErrors &errors;
+    TStackBudget &budget;
+};
+TKeptStepStates LookUpKeptStepStates();
+
 // The statement whose first word the step has just fetched (RunPos behind it), carried out from
 // its kept plain assignment or (element) assignment to an array element as the dispatch would
 // carry it out; false, with nothing moved and nothing done, where the dispatch must. Asked only
 // when the table holds one of those there.
-bool RunKeptAssignmentStatement(bool element);
+bool RunKeptAssignmentStatement(const TKeptStepStates &states, bool element);
 // The assignment to an element of a one-dimensional numeric array at RunPos carried out from what
 // its reading in an earlier round kept (the index and the value computed again, the array looked
 // up as it is now); false, with nothing moved and nothing done, where it must be read.

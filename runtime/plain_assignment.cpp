@@ -148,16 +148,21 @@ bool EndsStatement()
 // StoreNumberComponent for the commonest stores, a value given, added or taken away, into a cell
 // no parameter links to, when the result fits the cell; anything else, a failing store
 // included, is StoreNumberComponent's, which nothing here has changed for.
-inline void StorePlainNumber(void *cell, bool real, double v, int op)
+inline void StorePlainNumber(const TVariablesState &variables, void *cell, bool real, double v, int op)
 {
     const uint8_t flags = real ? NodeReal : 0;
-    if (LinkCount() == 0 && (op == OpAssign || op == OpAdd || op == OpSubtract)) {
+    if (variables.ParameterLinkCount == 0 && (op == OpAssign || op == OpAdd || op == OpSubtract)) {
         const double old = op == OpAssign ? 0 : CellValue(cell, flags);
         const double r = op == OpAssign ? v : (op == OpAdd ? old + v : old - v);
         if (PutNumber(cell, flags, r))
             return;
     }
     StoreNumberComponent(cell, flags, v, op, 0);
+}
+
+inline void StorePlainNumber(void *cell, bool real, double v, int op)
+{
+    StorePlainNumber(VariablesState(), cell, real, v, op);
 }
 
 // The value of a short-path assignment, read at the current word, and stored into cell with
@@ -548,7 +553,7 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
 // A kept assignment or binding at pos carried out into the block: the value computed again from
 // its reading and stored as StorePlainValue stores it, the reader left where the statement's
 // reading leaves it. False, with nothing done, where the general short path must read it.
-[[gnu::always_inline]] inline bool StoreKeptForm(TKeptForms &forms, const TKeptAssignmentForm &form,
+[[gnu::always_inline]] inline bool StoreKeptForm(const TKeptStepStates &states, const TKeptAssignmentForm &form,
                                                  TKeptKind kind, TVariableBlock &block, int32_t pos,
                                                  bool refresh)
 {
@@ -556,39 +561,40 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
     double v = 1.0;
     if (kept.valuePos >= 0) {
         TValueKind valueKind = KindInteger;
-        if (!KeptReadingsComputable() || !ComputeKeptExpression(form.value, v, valueKind))
+        if (!KeptReadingsComputable(states.numbers, states.errors, states.budget) ||
+            !ComputeKeptExpression(form.value, v, valueKind))
             return false;
-        NumberState().NumberStartPos = form.value.lastOperand;
-    } else if (!Effects()) {
+        states.numbers.NumberStartPos = form.value.lastOperand;
+    } else if (states.errors.EffectsEnabled == 0) {
         return false;
     }
-    CountKeptRound(forms, kind);
-    RunValueBuffer().kind.clear();
-    SwitchValueState().ComparisonFormat = 'r';
+    CountKeptRound(states.forms, kind);
+    states.variables.RunValueBuffer.kind.clear();
+    states.switchValues.ComparisonFormat = 'r';
     const int32_t end = kept.end;
-    TTokenReaderState &r = TokenReaderState();
+    TTokenReaderState &r = states.reader;
     r.RunItemsLeft -= end - pos;
     r.RunPos = end;
-    FetchToken();
-    StorePlainNumber(NumericCellAddress(block, form.real, form.cell), form.real, v, kept.op);
+    FetchToken(r, states.document.Program, states.token);
+    StorePlainNumber(states.variables, NumericCellAddress(block, form.real, form.cell), form.real, v, kept.op);
     if (refresh)
         RefreshWatchPanelNow();
     return true;
 }
 
 // The plain assignment at RunPos carried out as it was kept.
-[[gnu::always_inline]] inline bool RunKeptAssignment()
+[[gnu::always_inline]] inline bool RunKeptAssignment(const TKeptStepStates &states)
 {
-    const int32_t pos = TokenReaderState().RunPos;
-    if (pos < 0 || !NumberState().ShortPathsOn)
+    const int32_t pos = states.reader.RunPos;
+    if (pos < 0 || !states.numbers.ShortPathsOn)
         return false;
-    TKeptForms &forms = KeptForms();
+    TKeptForms &forms = states.forms;
     const TKeptAssignmentForm *form = KeptFormAt(forms, forms.assignments, pos, TKeptKind::Assignment,
                                                         [pos](TKeptAssignmentForm &made) { return KeepAssignment(pos, made); });
     if (!form)
         return false;
-    TVariableBlock *block = form->local ? CurrentLocals() : GlobalVariables();
-    return block && StoreKeptForm(forms, *form, TKeptKind::Assignment, *block, pos, true);
+    TVariableBlock *block = form->local ? CurrentLocals() : states.variables.GlobalVariables.get();
+    return block && StoreKeptForm(states, *form, TKeptKind::Assignment, *block, pos, true);
 }
 
 } // namespace
@@ -644,7 +650,7 @@ namespace {
 
 bool ExecutePlainAssignment()
 {
-    if (RunKeptAssignment())
+    if (RunKeptAssignment(LookUpKeptStepStates()))
         return true;
     TTokenReaderState &r = TokenReaderState();
     const int32_t pos = r.RunPos;
@@ -673,13 +679,19 @@ bool ExecutePlainAssignment()
     return true;
 }
 
-bool RunKeptAssignmentStatement(bool element)
+TKeptStepStates LookUpKeptStepStates()
+{
+    return {TokenReaderState(), TokenState(),   Document(),         NumberState(), KeptForms(),
+            VariablesState(),   SwitchValueState(), EvaluationErrors(), StackBudget()};
+}
+
+bool RunKeptAssignmentStatement(const TKeptStepStates &states, bool element)
 {
     // As the variable statement of the dispatch reads it: from the variable's own word.
-    TTokenReaderState &r = TokenReaderState();
+    TTokenReaderState &r = states.reader;
     --r.RunPos;
     ++r.RunItemsLeft;
-    if (element ? RunKeptElementAssignment() : RunKeptAssignment())
+    if (element ? RunKeptElementAssignment() : RunKeptAssignment(states))
         return true;
     ++r.RunPos;
     --r.RunItemsLeft;
@@ -729,7 +741,7 @@ bool BindPlainParameter(TVariableBlock &locals)
     TKeptForms &forms = KeptForms();
     if (const TKeptAssignmentForm *form = KeptFormAt(forms, forms.assignments, pos, TKeptKind::Parameter,
                                                         [pos](TKeptAssignmentForm &made) { return KeepPlainParameter(pos, made); });
-        form && StoreKeptForm(forms, *form, TKeptKind::Parameter, locals, pos, false))
+        form && StoreKeptForm(LookUpKeptStepStates(), *form, TKeptKind::Parameter, locals, pos, false))
         return true;
     const int32_t left = r.RunItemsLeft;
     if (pos < 0 || pos + 2 >= ReadableEnd())
