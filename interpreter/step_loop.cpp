@@ -95,15 +95,19 @@ TStepOutcome EndOfRange()
     return TStepOutcome::RangeEnded;
 }
 
-// One statement: the fetch with its synthesized block ends, then the dispatch.
+// One statement: the fetch with its synthesized block ends, then the dispatch. AfterStill: the
+// step before was a Still one, which leaves no repeated single statement's countdown (every
+// Still step began without one and starts none) and no break or exit to carry out.
+template <bool AfterStill>
 [[gnu::always_inline]] inline TStepOutcome FetchAndRun(const TSliceStates &states)
 {
     TStepLoopState &s = states.loop;
     TBlockState &b = states.blocks;
     TTokenReaderState &r = states.reader;
     TStepContext ctx;
+    const bool noCountdown = AfterStill || s.StatementRepeatState == 0;
 
-    if (!(r.RunItemsLeft > 0 || s.StatementRepeatState == 2) && RangeMayEnd())
+    if (!(r.RunItemsLeft > 0 || (!AfterStill && s.StatementRepeatState == 2)) && RangeMayEnd())
         return EndOfRange();
     for (;;) {
         const int32_t base = HelperBaseDepth(b);
@@ -113,7 +117,7 @@ TStepOutcome EndOfRange()
                 s.CurrentCommand = BlockClose;
                 ctx.StatementStart = r.RunPos;
                 // The end of a loop's one-statement body, as the dispatch would carry it out.
-                if (s.StatementRepeatState == 0 && s.DispatchShortcuts && RunKeptBlockEnd())
+                if (noCountdown && s.DispatchShortcuts && RunKeptBlockEnd())
                     return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Still;
                 DispatchStatement(ctx, true);
                 return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
@@ -121,7 +125,7 @@ TStepOutcome EndOfRange()
             if (count < 0)
                 --count;
         }
-        if (s.StatementRepeatState == 2) {
+        if (!AfterStill && s.StatementRepeatState == 2) {
             s.CurrentCommand = BlockClose;
             ctx.StatementStart = r.RunPos;
             DispatchStatement(ctx, true);
@@ -129,6 +133,8 @@ TStepOutcome EndOfRange()
         }
         if (r.RunItemsLeft < 1)
             return EndOfRange();
+        if constexpr (AfterStill)
+            break;
         TWaitState &ws = states.waits;
         if (ws.BreakPending) {
             ExecuteBreak();
@@ -140,7 +146,7 @@ TStepOutcome EndOfRange()
         }
         break;
     }
-    const TProgramBuffer &program = ProgramBuffer();
+    const TProgramBuffer &program = states.keptStep.document.Program;
     s.CurrentCommand = program.at(r.RunPos);
     ++r.RunPos;
     --r.RunItemsLeft;
@@ -152,7 +158,7 @@ TStepOutcome EndOfRange()
     }
     // A line end is a statement that does nothing. Outside a switch and a repeated single
     // statement's countdown, which the dispatch looks at first, it is done here.
-    if (s.CurrentCommand == EndOfLine && s.StatementRepeatState == 0 && s.InSwitch == 0 && s.DispatchShortcuts) {
+    if (s.CurrentCommand == EndOfLine && noCountdown && s.InSwitch == 0 && s.DispatchShortcuts) {
         s.CurrentCommand = NoCommand;
         return TStepOutcome::Still;
     }
@@ -160,7 +166,7 @@ TStepOutcome EndOfRange()
     // Outside a switch and a repeated single statement's countdown, as for the line end, a block
     // end and a statement carried out from its kept form go straight to their routines, past the
     // dispatch chain, which would come to the same routine.
-    if (s.StatementRepeatState == 0 && s.InSwitch == 0 && s.DispatchShortcuts) {
+    if (noCountdown && s.InSwitch == 0 && s.DispatchShortcuts) {
         if (s.CurrentCommand == BlockClose) {
             // The block end's own routine, which costs no more than its kept form here, where the
             // dispatch is passed by already.
@@ -251,7 +257,7 @@ TStepOutcome OneStep(const TSliceStates &states)
     const bool animating = states.animation.RunningAnimItem >= 0;
     if (animating && AdvanceAnimation())
         return TStepOutcome::Done;
-    const TStepOutcome outcome = FetchAndRun(states);
+    const TStepOutcome outcome = FetchAndRun<false>(states);
     // A walk or an animation that let this step through may take the next one.
     return outcome == TStepOutcome::Still && (moving || animating) ? TStepOutcome::Done : outcome;
 }
@@ -290,7 +296,7 @@ bool RunSlice()
             // slice has room.
             while (outcome == TStepOutcome::Still && steps + 1 < StepsPerSlice) {
                 ++steps;
-                outcome = FetchAndRun(states);
+                outcome = FetchAndRun<true>(states);
                 ++s.StepsDone;
             }
             if (outcome == TStepOutcome::Done || outcome == TStepOutcome::Still) [[likely]]

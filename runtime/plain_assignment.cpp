@@ -27,6 +27,12 @@
 
 namespace tamrie {
 
+TKeptStepStates LookUpKeptStepStates()
+{
+    return {TokenReaderState(), TokenState(),   Document(),         NumberState(), KeptForms(),
+            VariablesState(),   SwitchValueState(), EvaluationErrors(), StackBudget()};
+}
+
 namespace {
 
 // The last word the reader may read (exclusive), as FetchToken bounds it.
@@ -599,21 +605,23 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
 
 } // namespace
 
-bool RunKeptElementAssignment()
+namespace {
+
+[[gnu::always_inline]] inline bool RunKeptElementAssignment(const TKeptStepStates &states)
 {
-    TTokenReaderState &r = TokenReaderState();
+    TTokenReaderState &r = states.reader;
     const int32_t pos = r.RunPos;
-    if (pos < 0 || !NumberState().ShortPathsOn)
+    if (pos < 0 || !states.numbers.ShortPathsOn)
         return false;
-    TKeptForms &forms = KeptForms();
+    TKeptForms &forms = states.forms;
     const TKeptElementAssignment *form =
         KeptFormAt(forms, forms.elements, pos, TKeptKind::ElementAssignment,
                    [pos](TKeptElementAssignment &made) { return KeepElementAssignment(pos, made); });
-    if (!form || !KeptReadingsComputable())
+    if (!form || !KeptReadingsComputable(states.numbers, states.errors, states.budget))
         return false;
     const TIconCode code = form->array;
     const int bank = BankOf(code);
-    TVariableBlock *block = IsLocalBank(bank) ? CurrentLocals() : GlobalVariables();
+    TVariableBlock *block = IsLocalBank(bank) ? CurrentLocals() : states.variables.GlobalVariables.get();
     if (!block)
         return false;
     // The index, the element it addresses in the array as it is now, then the value: where any
@@ -633,16 +641,20 @@ bool RunKeptElementAssignment()
     if (!cell || !ComputeKeptExpression(form->value, v, valueKind))
         return false;
     CountKeptRound(forms, TKeptKind::ElementAssignment);
-    NumberState().NumberStartPos = form->value.lastOperand;
-    RunValueBuffer().kind.clear();
-    SwitchValueState().ComparisonFormat = 'r';
+    states.numbers.NumberStartPos = form->value.lastOperand;
+    states.variables.RunValueBuffer.kind.clear();
+    states.switchValues.ComparisonFormat = 'r';
     r.RunItemsLeft -= form->end - pos;
     r.RunPos = form->end;
-    FetchToken();
-    StorePlainNumber(cell, bank == 206 || bank == 207, v, form->op);
+    FetchToken(r, states.document.Program, states.token);
+    StorePlainNumber(states.variables, cell, bank == 206 || bank == 207, v, form->op);
     RefreshWatchPanelNow();
     return true;
 }
+
+} // namespace
+
+bool RunKeptElementAssignment() { return RunKeptElementAssignment(LookUpKeptStepStates()); }
 
 namespace {
 
@@ -679,19 +691,13 @@ bool ExecutePlainAssignment()
     return true;
 }
 
-TKeptStepStates LookUpKeptStepStates()
-{
-    return {TokenReaderState(), TokenState(),   Document(),         NumberState(), KeptForms(),
-            VariablesState(),   SwitchValueState(), EvaluationErrors(), StackBudget()};
-}
-
 bool RunKeptAssignmentStatement(const TKeptStepStates &states, bool element)
 {
     // As the variable statement of the dispatch reads it: from the variable's own word.
     TTokenReaderState &r = states.reader;
     --r.RunPos;
     ++r.RunItemsLeft;
-    if (element ? RunKeptElementAssignment() : RunKeptAssignment(states))
+    if (element ? RunKeptElementAssignment(states) : RunKeptAssignment(states))
         return true;
     ++r.RunPos;
     --r.RunItemsLeft;
