@@ -90,8 +90,9 @@ TStepOutcome EndOfRange()
         // A call statement's return moves nothing the slice's gates look at; it may give back the
         // caller's countdown or an exit still leaving levels, which the next fetch must meet.
         const TWaitState &w = WaitState();
-        return s.StatementRepeatState == 0 && !w.BreakPending && !w.ExitPending ? TStepOutcome::Still
-                                                                                 : TStepOutcome::Done;
+        return s.DispatchShortcuts && s.StatementRepeatState == 0 && !w.BreakPending && !w.ExitPending
+                   ? TStepOutcome::Still
+                   : TStepOutcome::Done;
     }
     if (!WaitState().ExitPending && b.RepeatDepth > 0)
         throw ERuntimeError(TUiText{2136});
