@@ -83,15 +83,18 @@ inline int32_t HelperBaseDepth(const TBlockState &b)
 inline int32_t HelperBaseDepth() { return HelperBaseDepth(BlockState()); }
 
 // Pushes a repeat entry; the caller has checked the depth.
-inline void PushRepeatEntry(int32_t count, int32_t savedPos, int32_t savedItemsLeft, uint8_t kind)
+inline void PushRepeatEntry(TBlockState &b, int32_t count, int32_t savedPos, int32_t savedItemsLeft, uint8_t kind)
 {
-    TBlockState &b = BlockState();
     const auto i = static_cast<size_t>(b.RepeatDepth);
     b.RepeatCount[i] = count;
     b.RepeatSavedPos[i] = savedPos;
     b.RepeatSavedItemsLeft[i] = savedItemsLeft;
     b.RepeatKind[i] = kind;
     ++b.RepeatDepth;
+}
+inline void PushRepeatEntry(int32_t count, int32_t savedPos, int32_t savedItemsLeft, uint8_t kind)
+{
+    PushRepeatEntry(BlockState(), count, savedPos, savedItemsLeft, kind);
 }
 
 // The words between a loop head's last argument (from) and its body as the head's reading passes

@@ -96,6 +96,27 @@ struct TLoopHeadForm {
     // The repeat entry's count: 0 the body is a block, -1 one statement.
     int32_t count = -1;
     std::array<TFastCacheEntry, 3> parts;
+    // For the for loop's rounds, told apart once: its variable's cell (a helper's local or a
+    // global, a real or a whole number, the index in the block), where the last part's reading
+    // leaves the number's start, which parts are a literal (bit i for part i) and their values
+    // (a step not written is 1), which no round computes again.
+    bool local = false;
+    bool real = false;
+    uint16_t cell = 0;
+    int32_t lastOperand = 0;
+    uint8_t literals = 0;
+    std::array<double, 3> values = {0, 0, 1};
+    // A whole-number variable's step that is a whole literal, as a whole number: the variable steps
+    // without the store's conversions, which give the same for it.
+    bool wholeStep = false;
+    int32_t step = 1;
+    // The tokens FetchToken gives at argumentsEnd and at bodyPos where it classifies the word by
+    // its code alone; class NoKeptToken: the word is fetched each round.
+    static constexpr uint8_t NoKeptToken = 0xff;
+    TIconCode argumentsCode = 0;
+    TIconCode bodyCode = 0;
+    uint8_t argumentsClass = NoKeptToken;
+    uint8_t bodyClass = NoKeptToken;
 };
 
 // A plain assignment (a plain numeric variable, an assignment operator, a number the short path

@@ -462,11 +462,12 @@ void CaseMarkStatement()
     StepLoopState().CaseMatched = IsCaseMark(t.TokenCode) ? 1 : 0;
 }
 
-void LoopEntry(TStepContext &ctx, TIconCode code)
+namespace {
+
+// The loop's head read from its words. Apart from LoopEntry, so that a head carried out from its
+// kept form costs no more than the call.
+[[gnu::noinline]] void ReadLoopHead(TStepContext &ctx, TIconCode code)
 {
-    // A head read before is carried out from what that reading kept.
-    if (!ctx.InfinityAs00 && (code == WhileCycle ? RunKeptWhileHead() : code == ForCycle && RunKeptForHead()))
-        return;
     TTokenReaderState &r = TokenReaderState();
     TTokenState &t = TokenState();
     CheckRepeatRoom(ctx);
@@ -494,6 +495,16 @@ void LoopEntry(TStepContext &ctx, TIconCode code)
     }
     PushRepeatEntry(count, savedPos, savedLeft, kind);
     SkipLineEnds();
+}
+
+} // namespace
+
+void LoopEntry(TStepContext &ctx, TIconCode code)
+{
+    // A head read before is carried out from what that reading kept.
+    if (!ctx.InfinityAs00 && (code == WhileCycle ? RunKeptWhileHead() : code == ForCycle && RunKeptForHead()))
+        return;
+    ReadLoopHead(ctx, code);
 }
 
 void BlockBegin(const TStepContext &ctx)

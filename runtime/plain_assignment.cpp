@@ -335,6 +335,51 @@ bool PlainForLoopTest(bool &enter)
 
 namespace {
 
+// The token FetchToken gives for the word at pos when it classifies the word by its code alone (a
+// command of its inline classes or a numeric variable), which stays so while the program stands:
+// class NoKeptToken where FetchToken reads the word each time.
+void KeepTokenAt(int32_t pos, TIconCode &code, uint8_t &cls)
+{
+    const TProgramBuffer &program = ProgramBuffer();
+    cls = TLoopHeadForm::NoKeptToken;
+    if (pos < 0 || pos >= program.count)
+        return;
+    code = program[pos];
+    const uint32_t command = static_cast<uint32_t>(code) - static_cast<uint32_t>(CommandCodeBase);
+    if (command < 1000u) {
+        if (CommandRunClasses[command] < TokenStackLookAhead)
+            cls = CommandRunClasses[command];
+    } else if (const uint32_t numeric = static_cast<uint32_t>(code) - 202000u; numeric < 6000u) {
+        const uint32_t slot = numeric % 1000u;
+        cls = slot >= 144 && slot <= 150 ? TokenPosition : TokenNumeric;
+    }
+}
+
+// FetchToken at the reader's word, kept by KeepTokenAt: outside a run block its token without
+// reading the word.
+inline void PutKeptToken(const TTokenReaderState &r, TTokenState &t, TIconCode code, uint8_t cls)
+{
+    if (cls != TLoopHeadForm::NoKeptToken && r.RunSelectionOnly == 0) {
+        t.TokenCode = code;
+        t.TokenClass = cls;
+        return;
+    }
+    FetchToken();
+}
+
+// The parts of a kept for head that are no literal, computed from their readings as they are now;
+// false where one gives no value (nothing has had an effect). Apart from RunKeptForHead, whose
+// commonest heads are literals alone.
+[[gnu::noinline]] bool ComputeKeptForParts(const TLoopHeadForm &form, std::array<double, 3> &parts)
+{
+    for (size_t i = 0; i < form.expressions; ++i) {
+        TValueKind kind = KindInteger;
+        if (!(form.literals & (1u << i)) && !ComputeKeptExpression(form.parts[i], parts[i], kind))
+            return false;
+    }
+    return true;
+}
+
 // Keeps the for head at head from the readings of its first round, or marks it as one that is
 // read each round: a plain variable, then start, end and perhaps step as PlainForLoopTest reads
 // them, none beginning with an array, in brackets or not. A part not read yet (the loop's first
@@ -391,6 +436,26 @@ bool KeepForHead(int32_t head, TLoopHeadForm &form)
     }
     kept.expressions = static_cast<uint8_t>(parts);
     kept.variable = program[at];
+    const int bank = BankOf(kept.variable);
+    kept.local = IsLocalBank(bank);
+    kept.real = bank == 206 || bank == 207;
+    kept.cell = static_cast<uint16_t>(SlotOf(kept.variable) - 1);
+    kept.lastOperand = kept.parts[static_cast<size_t>(parts - 1)].lastOperand;
+    for (int i = 0; i < parts; ++i) {
+        // A literal, which ComputeKeptExpression gives as it was read.
+        const TFastCacheEntry &part = kept.parts[static_cast<size_t>(i)];
+        if (part.shape == 1 && part.rpn[0].what == 0) {
+            kept.literals = static_cast<uint8_t>(kept.literals | (1u << i));
+            kept.values[static_cast<size_t>(i)] = part.rpn[0].value;
+        }
+    }
+    const double step = kept.values[2];
+    if (!kept.real && (kept.literals & 4u || parts < 3) && step == std::trunc(step) && std::fabs(step) <= INT32_MAX) {
+        kept.wholeStep = true;
+        kept.step = static_cast<int32_t>(step);
+    }
+    KeepTokenAt(kept.argumentsEnd, kept.argumentsCode, kept.argumentsClass);
+    KeepTokenAt(kept.bodyPos, kept.bodyCode, kept.bodyClass);
     form = kept;
     return true;
 }
@@ -399,9 +464,11 @@ bool KeepForHead(int32_t head, TLoopHeadForm &form)
 
 bool RunKeptForHead()
 {
-    TNumberState &numbers = NumberState();
-    if (!numbers.ShortPathsOn || !Effects())
+    // Asked first, as the parts are computed from their readings; it asks what the general path's
+    // short path asks too (the short paths on, effects on).
+    if (!KeptReadingsComputable())
         return false;
+    TNumberState &numbers = NumberState();
     TTokenReaderState &r = TokenReaderState();
     const int32_t head = r.RunPos - 1;
     TKeptForms &forms = KeptForms();
@@ -412,36 +479,64 @@ bool RunKeptForHead()
         return false;
     const TLoopHeadForm &form = *kept;
     const int32_t items = r.RunItemsLeft;
-    if (items - (form.bodyPos - (head + 1)) < 1 || BlockState().RepeatDepth >= MaxRepeatDepth)
+    TBlockState &b = BlockState();
+    if (items - (form.bodyPos - (head + 1)) < 1 || b.RepeatDepth >= MaxRepeatDepth)
         return false;
-    const int bank = BankOf(form.variable);
-    TVariableBlock *block = IsLocalBank(bank) ? CurrentLocals() : GlobalVariables();
+    TVariablesState &variables = VariablesState();
+    TVariableBlock *block = form.local ? CurrentLocals() : variables.GlobalVariables.get();
     if (!block)
         return false;
-    // Start, end and step, each computed as its reader computes it every round.
-    std::array<double, 3> parts = {0, 0, 1};
-    if (!KeptReadingsComputable())
+    // Start, end and step, each computed as its reader computes it every round but a literal.
+    std::array<double, 3> parts = form.values;
+    if (form.literals != (1u << form.expressions) - 1u && !ComputeKeptForParts(form, parts))
         return false;
-    for (size_t i = 0; i < form.expressions; ++i) {
-        TValueKind kind = KindInteger;
-        if (!ComputeKeptExpression(form.parts[i], parts[i], kind))
-            return false;
-    }
     CountKeptRound(forms, TKeptKind::ForHead);
-    // From here on as PlainForLoopTest and LoopEntry go on behind the head's arguments.
-    numbers.NumberStartPos = form.parts[form.expressions - 1u].lastOperand;
+    // From here on as PlainForLoopTest and LoopEntry go on behind the head's arguments, and as
+    // StepForVariable steps the variable there.
+    numbers.NumberStartPos = form.lastOperand;
     r.RunItemsLeft = items - (form.argumentsEnd - (head + 1));
     r.RunPos = form.argumentsEnd;
-    FetchToken();
-    if (!StepForVariable(*block, bank, form.variable, parts[0], parts[1], parts[2])) {
+    TTokenState &t = TokenState();
+    PutKeptToken(r, t, form.argumentsCode, form.argumentsClass);
+    variables.RunValueBuffer.kind.clear();
+    SwitchValueState().ComparisonFormat = 'r';
+    void *cell = NumericCellAddress(*block, form.real, form.cell);
+    const uint8_t flags = form.real ? NodeReal : 0;
+    TForLoopState &loop = ForLoopState();
+    const bool first = loop.ForStartPending != 0;
+    const double v = first ? parts[0] : parts[2];
+    // The commonest store, a number that fits into a cell no parameter links to, as
+    // StorePlainNumber makes it; any other is StorePlainNumber's. A whole step added to a whole
+    // number is exact in either arithmetic, and needs no truncation.
+    bool stored = false;
+    if (variables.ParameterLinkCount == 0) {
+        if (!first && form.wholeStep) {
+            auto &whole = *static_cast<TIntCell *>(cell);
+            const int64_t next = int64_t{whole.value} + form.step;
+            if (next >= INT32_MIN && next <= INT32_MAX) {
+                whole.value = static_cast<int32_t>(next);
+                whole.defined = 1;
+                stored = true;
+            }
+        } else {
+            stored = PutNumber(cell, flags, first ? v : CellValue(cell, flags) + v);
+        }
+    }
+    if (!stored)
+        StorePlainNumber(cell, form.real, v, first ? OpAssign : OpAdd);
+    // Once stepped, the next round steps again (a store that raised has left it as it was).
+    loop.ForStartPending = 1;
+    const double value = CellValue(cell, flags);
+    RefreshWatchPanelNow();
+    if (!(parts[1] * parts[2] >= value * parts[2])) {
         SkipLineEnds();
         SkipStatements();
         return true;
     }
-    PushRepeatEntry(form.count, head, items + 1, RepeatForLoop);
+    PushRepeatEntry(b, form.count, head, items + 1, RepeatForLoop);
     r.RunItemsLeft = items - (form.bodyPos - (head + 1));
     r.RunPos = form.bodyPos;
-    FetchToken();
+    PutKeptToken(r, t, form.bodyCode, form.bodyClass);
     return true;
 }
 

@@ -516,6 +516,31 @@ TEST_F(KeptForms_, NamedCasesGoAsTheGeneralPathGoes)
                      Program({ForCycle, R, AssignOp, Digit(9), CommaSeparator, Digit(1), CommaSeparator, MinusOp,
                               Digit(2), BlockOpen, S, PlusOp, AssignOp, R, BlockClose, EndOfLine, ForCycle, I, AssignOp,
                               Digit(2), Digit(0), CommaSeparator, Digit(1), CommaSeparator, UnaryMinus, N3, S, IncreaseOp})});
+    cases.push_back({"a for loop whose start, end and step are variables, the end lowered by the body",
+                     Program({J, AssignOp, Digit(1), N5, EndOfLine, K, AssignOp, Digit(2), EndOfLine, ForCycle, I,
+                              AssignOp, K, CommaSeparator, J, CommaSeparator, K, BlockOpen, J, DecreaseOp, EndOfLine, S,
+                              PlusOp, AssignOp, I, BlockClose})});
+    // The run ends between the block end and the head that steps past: the next run's first for
+    // loop steps its variable instead of starting it, so the loop over K, which starts the same
+    // either way, comes first.
+    cases.push_back({"a whole-number for variable stepped past the largest whole number",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, Digit(1), J, IncreaseOp, EndOfLine,
+                              ForCycle, I, AssignOp})
+                         .number(2147483645)
+                         .add({CommaSeparator})
+                         .number(2147483647)
+                         .add({BlockOpen, S, IncreaseOp, BlockClose, EndOfLine, J, IncreaseOp})});
+    cases.push_back({"whole-number and real for variables with steps that are no whole number",
+                     Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, CommaSeparator, Digit(1),
+                              DecimalPointIcon, N5, BlockOpen, S, PlusOp, AssignOp, I, BlockClose, EndOfLine, ForCycle,
+                              R, AssignOp, Digit(0), CommaSeparator, Digit(2), CommaSeparator, Digit(0), DecimalPointIcon,
+                              N5, BlockOpen, R2, PlusOp, AssignOp, R, BlockClose})});
+    cases.push_back({"a helper's for loop over a parameter linked to the caller's variable",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N3, BlockOpen, CmdCallHelper, Digit(3),
+                              ParenOpen, Local(1), AssignOp, K, CommaSeparator, Local(2), J, ParenClose, BlockClose,
+                              EndOfLine, I, AssignOp, Digit(1), EndOfLine, HelperHeader, Digit(3), EndOfLine, ForCycle,
+                              Local(2), AssignOp, Digit(1), CommaSeparator, Local(1), BlockOpen, S, PlusOp, AssignOp, J,
+                              BlockClose})});
     cases.push_back({"a one-statement for body inside a counted repeat",
                      Program({N5, BlockOpen, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, S, PlusOp, AssignOp, I,
                               EndOfLine, BlockClose})});
