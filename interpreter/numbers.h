@@ -174,14 +174,18 @@ bool KeptExpressionAt(int32_t pos, TFastCacheEntry &entry);
 // Whether kept readings may be computed now as the short paths of EvaluateNumberQuick (effects
 // on) and of ReadShortNumber compute them: effects on, the short paths on, no single operand
 // asked for, the tree able to read. Asked once before a statement's kept readings are computed.
-inline bool KeptReadingsComputable()
+// The states given, where the statement has them looked up already.
+inline bool KeptReadingsComputable(const TNumberState &numbers, const TEvaluationErrors &errors,
+                                   const TStackBudget &budget)
 {
-    const TNumberState &numbers = NumberState();
     // What TreeWouldRead asks, without counting a spent budget: the general path that follows a
     // refusal counts it.
-    const TStackBudget &budget = StackBudget();
-    return numbers.ShortPathsOn && numbers.OperandOnlyRequest == 0 && EvaluationErrors().EffectsEnabled != 0 &&
+    return numbers.ShortPathsOn && numbers.OperandOnlyRequest == 0 && errors.EffectsEnabled != 0 &&
            budget.Depth < budget.Limit && OperandReader() != nullptr;
+}
+inline bool KeptReadingsComputable()
+{
+    return KeptReadingsComputable(NumberState(), EvaluationErrors(), StackBudget());
 }
 // ComputeKeptExpression past a literal.
 bool ComputeKeptReading(const TFastCacheEntry &entry, double &value, TValueKind &kind);

@@ -167,10 +167,9 @@ bool CommandStartsRepeatCount(TIconCode code)
 namespace {
 
 // Fetch steps 7 and 8 for the statement after an if or an else.
-[[gnu::always_inline]] inline void FetchFollowingCommand(TStepContext &ctx, TTokenReaderState &r)
+[[gnu::always_inline]] inline void FetchFollowingCommand(TStepContext &ctx, TTokenReaderState &r, TStepLoopState &s,
+                                                         const TProgramBuffer &program)
 {
-    TStepLoopState &s = StepLoopState();
-    const TProgramBuffer &program = ProgramBuffer();
     ctx.InfinityAs00 = false;
     if (r.RunItemsLeft <= 0) {
         s.CurrentCommand = NoCommand;
@@ -268,28 +267,67 @@ bool PlainPass(int32_t from)
     return plain;
 }
 
+// FetchToken's reading with the reader, the program and the token state looked up already, for
+// the words a kept if and a kept pass leave the reader on: the same inline reading of commands
+// and numeric variables, FetchToken itself for any other word.
+[[gnu::always_inline]] inline void FetchTokenWith(const TTokenReaderState &r, const TProgramBuffer &program,
+                                                  TTokenState &t)
+{
+    const int32_t pos = r.RunPos;
+    if (pos >= 0 && pos < program.count && r.RunSelectionOnly == 0) {
+        const TIconCode code = program[pos];
+        const uint32_t command = static_cast<uint32_t>(code) - static_cast<uint32_t>(CommandCodeBase);
+        if (command < 1000u) {
+            const uint8_t cls = CommandRunClasses[command];
+            if (cls < TokenStackLookAhead) {
+                t.TokenCode = code;
+                t.TokenClass = cls;
+                return;
+            }
+        } else if (const uint32_t numeric = static_cast<uint32_t>(code) - 202000u; numeric < 6000u) {
+            const uint32_t slot = numeric % 1000u;
+            t.TokenCode = code;
+            t.TokenClass = slot >= 144 && slot <= 150 ? TokenPosition : TokenNumeric;
+            return;
+        }
+    }
+    FetchToken();
+}
+
+// The states a kept if or a kept pass works with, each looked up once: a look-up costs a load
+// and a test, and any store between two of them makes the compiler look again.
+struct TPassStates {
+    TKeptForms &forms;
+    TTokenReaderState &reader;
+    TNumberState &numbers;
+    TStackBudget &budget;
+    const TProgramBuffer &program;
+    TTokenState &token;
+};
+
 // A kept pass carried out where the words passed over and the one behind them lie inside the
 // range being run and the nesting budget of its first pass is there: false where not.
-[[gnu::always_inline]] inline bool RunKeptPass(TKeptKind kind, int32_t end, int32_t numberStart, int32_t depth)
+[[gnu::always_inline]] inline bool RunKeptPass(const TPassStates &states, TKeptKind kind, int32_t end,
+                                               int32_t numberStart, int32_t depth)
 {
-    TTokenReaderState &r = TokenReaderState();
-    if (end < 0 || StackBudget().Depth > depth || r.RunItemsLeft - (end - r.RunPos) < 1)
+    TTokenReaderState &r = states.reader;
+    if (end < 0 || states.budget.Depth > depth || r.RunItemsLeft - (end - r.RunPos) < 1)
         return false;
     r.RunItemsLeft -= end - r.RunPos;
     r.RunPos = end;
     if (numberStart != NotWritten)
-        NumberState().NumberStartPos = numberStart;
-    FetchToken();
-    CountKeptRound(KeptForms(), kind);
+        states.numbers.NumberStartPos = numberStart;
+    FetchTokenWith(r, states.program, states.token);
+    CountKeptRound(states.forms, kind);
     return true;
 }
 
 // The pass over an if's statement after a false condition, from its kept form, the reader behind
 // the condition: false where it is not kept (the general pass then runs).
-bool PassKeptElse(const TKeptIf &form)
+[[gnu::always_inline]] inline bool PassKeptElse(const TPassStates &states, const TKeptIf &form)
 {
-    return KeptForms().on[static_cast<size_t>(TKeptKind::IfPass)] &&
-           RunKeptPass(TKeptKind::IfPass, form.skipEnd, form.skipNumberStart, form.skipDepth);
+    return states.forms.on[static_cast<size_t>(TKeptKind::IfPass)] &&
+           RunKeptPass(states, TKeptKind::IfPass, form.skipEnd, form.skipNumberStart, form.skipDepth);
 }
 
 // Keeps the pass just made from `from` at the nesting depth given, when its words are plain.
@@ -332,6 +370,8 @@ bool RunKeptIf(TStepContext &ctx)
     TTokenReaderState &r = TokenReaderState();
     const int32_t head = r.RunPos - 1;
     TKeptForms &forms = KeptForms();
+    // Looked up before the form, whose look-up asks the document too.
+    const TProgramBuffer &program = ProgramBuffer();
     const TKeptIf *kept = KeptFormAt(forms, forms.ifs, head, TKeptKind::If, [&](TKeptIf &made) {
         // The condition's first reading is there once the statement has run the general way; a
         // switch has none.
@@ -340,7 +380,6 @@ bool RunKeptIf(TStepContext &ctx)
         if (!KeptExpressionAt(head + 1, made.condition))
             return -1;
         made.argumentsEnd = made.condition.pos + made.condition.words - 1;
-        const TProgramBuffer &program = ProgramBuffer();
         made.lineEndsBehind = made.argumentsEnd < 0 || made.argumentsEnd >= program.count ||
                               MayBeEmptyWord(program[made.argumentsEnd]);
         KeptChainOf(made.condition, made.chain);
@@ -351,9 +390,10 @@ bool RunKeptIf(TStepContext &ctx)
     const TKeptIf &form = *kept;
     TNumberState &numbers = NumberState();
     TEvaluationErrors &errors = EvaluationErrors();
+    TStackBudget &budget = StackBudget();
     // The items left once the reader stands behind the condition, as its reading leaves it.
     const int32_t items = r.RunItemsLeft - (form.argumentsEnd - r.RunPos);
-    if (items < 0 || !KeptReadingsComputable())
+    if (items < 0 || !KeptReadingsComputable(numbers, errors, budget))
         return false;
     double value = 0;
     TValueKind kind = KindInteger;
@@ -365,25 +405,46 @@ bool RunKeptIf(TStepContext &ctx)
     numbers.NumberStartPos = form.condition.lastOperand;
     // A whole number's truth is its whole part's (no fraction below 1 counts, a NaN does).
     const bool truth = kind == KindInteger ? !(std::fabs(value) < 1.0) : value != 0;
+    TTokenState &token = TokenState();
+    TStepLoopState &loop = StepLoopState();
     r.RunItemsLeft = items;
     r.RunPos = form.argumentsEnd;
     if (truth) {
         if (form.lineEndsBehind)
             SkipLineEnds();
         else
-            FetchToken();
-    } else if (!PassKeptElse(form)) {
-        FetchToken();
+            FetchTokenWith(r, program, token);
+    } else if (!PassKeptElse({forms, r, numbers, budget, program, token}, form)) {
+        FetchTokenWith(r, program, token);
         // The pass may keep forms of its own, which may move this one.
         const size_t index = static_cast<size_t>(kept - forms.ifs.data());
         const int32_t from = form.argumentsEnd;
-        const int32_t depth = StackBudget().Depth;
-        const int32_t numberStart = NumberState().NumberStartPos;
+        const int32_t depth = budget.Depth;
+        const int32_t numberStart = numbers.NumberStartPos;
         PassIfStatement();
         KeepElse(index, from, depth, numberStart);
     }
-    FetchFollowingCommand(ctx, r);
+    FetchFollowingCommand(ctx, r, loop, program);
     return true;
+}
+
+TStatementOutcome RunKeptIfStatement(const TStepContext &ctx)
+{
+    const TStepLoopState &s = StepLoopState();
+    if (!s.DispatchShortcuts)
+        return TStatementOutcome::Restart;
+    if (s.CurrentCommand == BlockClose) {
+        // The block end's row.
+        if (!RunKeptBlockEnd())
+            EndRepeatBlock(ctx.StatementStart);
+        return TStatementOutcome::Kept;
+    }
+    const TKeptForms &forms = KeptForms();
+    const bool element = KeptFormOfKindAt(forms, ctx.StatementStart, TKeptKind::ElementAssignment);
+    if ((element || KeptFormOfKindAt(forms, ctx.StatementStart, TKeptKind::Assignment)) &&
+        RunKeptAssignmentStatement(element))
+        return TStatementOutcome::Done;
+    return TStatementOutcome::Restart;
 }
 
 void ElseStatement()
@@ -393,7 +454,8 @@ void ElseStatement()
     TKeptForms &forms = KeptForms();
     // Made at its first meeting; what the pass does is kept once the general pass has shown it.
     const TKeptElse *kept = KeptFormAt(forms, forms.elses, at, TKeptKind::ElsePass, [](TKeptElse &) { return 1; });
-    if (kept && RunKeptPass(TKeptKind::ElsePass, kept->end, kept->numberStart, kept->depth))
+    if (kept && RunKeptPass({forms, r, NumberState(), StackBudget(), ProgramBuffer(), TokenState()},
+                            TKeptKind::ElsePass, kept->end, kept->numberStart, kept->depth))
         return;
     const int32_t from = r.RunPos;
     const int32_t depth = StackBudget().Depth;
@@ -436,14 +498,14 @@ bool IfStatement(TStepContext &ctx)
             StepLoopState().SwitchStack[static_cast<size_t>(StepLoopState().SwitchDepth - 1)] =
                 BlockState().RepeatDepth;
         }
-        FetchFollowingCommand(ctx, TokenReaderState());
+        FetchFollowingCommand(ctx, TokenReaderState(), StepLoopState(), ProgramBuffer());
         return true;
     }
     if (ConditionHolds())
         SkipLineEnds();
     else
         PassIfStatement();
-    FetchFollowingCommand(ctx, TokenReaderState());
+    FetchFollowingCommand(ctx, TokenReaderState(), StepLoopState(), ProgramBuffer());
     return true;
 }
 
