@@ -65,11 +65,16 @@ struct TKeptChain {
         uint8_t source = 0;
         uint16_t slot = 0;
         // The operator joining the operand to the value before it (none for the first), and which
-        // of the commonest it is (0 another), so that each is computed with its own code.
+        // of the commonest it is (0 another, ModuloByLiteral a remainder by a literal the 32-bit
+        // division takes), so that each is computed with its own code.
         TIconCode op = 0;
         uint8_t opCase = 0;
+        // opCase * Sources + source, which the computation goes by.
+        uint8_t dispatch = 0;
         double value = 0;
     };
+    static constexpr uint8_t Sources = 5;
+    static constexpr uint8_t ModuloByLiteral = 8;
     // 0: the reading is no such chain.
     uint8_t links = 0;
     // The variable blocks its operands read.
