@@ -866,7 +866,7 @@ void KeptChainOf(const TFastCacheEntry &entry, TKeptChain &chain)
         }
         TKeptChain::TLink &link = chain.link[static_cast<size_t>((i + 1) / 2)];
         link.value = step.value;
-        link.slot = step.slot;
+        link.cell = static_cast<uint16_t>(step.slot - 1);
         link.source = static_cast<uint8_t>(step.what == 0 ? 0 : step.what + (step.local ? 2 : 0));
         chain.globals = chain.globals || (step.what != 0 && !step.local);
         chain.locals = chain.locals || (step.what != 0 && step.local);

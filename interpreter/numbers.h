@@ -63,7 +63,8 @@ struct TKeptChain {
     struct TLink {
         // 0 a literal (value), 1 a whole-number and 2 a real global, 3 and 4 the same locals.
         uint8_t source = 0;
-        uint16_t slot = 0;
+        // A variable's cell in its block (its slot - 1).
+        uint16_t cell = 0;
         // The operator joining the operand to the value before it (none for the first), and which
         // of the commonest it is (0 another, ModuloByLiteral a remainder by a literal the 32-bit
         // division takes), so that each is computed with its own code.

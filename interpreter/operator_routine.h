@@ -134,10 +134,10 @@ template <int Source>
         v = link.value;
         k = KindInteger;
     } else if constexpr (Source == 1 || Source == 3) {
-        v = (Source == 1 ? globals : locals)->ints[link.slot - 1].value;
+        v = (Source == 1 ? globals : locals)->ints[link.cell].value;
         k = KindInteger;
     } else {
-        v = (Source == 2 ? globals : locals)->reals[link.slot - 1].value;
+        v = (Source == 2 ? globals : locals)->reals[link.cell].value;
         k = KindReal;
     }
 }

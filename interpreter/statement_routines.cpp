@@ -270,28 +270,62 @@ bool PlainPass(int32_t from)
 // FetchToken's reading with the reader, the program and the token state looked up already, for
 // the words a kept if and a kept pass leave the reader on: the same inline reading of commands
 // and numeric variables, FetchToken itself for any other word.
+// The class FetchToken's inline reading gives the word code inside the program: a command's or
+// a numeric variable's; TKeptIf::NoKeptWord for the words it reads the full way.
+[[gnu::always_inline]] inline uint8_t InlineTokenClass(TIconCode code)
+{
+    const uint32_t command = static_cast<uint32_t>(code) - static_cast<uint32_t>(CommandCodeBase);
+    if (command < 1000u) {
+        const uint8_t cls = CommandRunClasses[command];
+        return cls < TokenStackLookAhead ? cls : TKeptIf::NoKeptWord;
+    }
+    if (const uint32_t numeric = static_cast<uint32_t>(code) - 202000u; numeric < 6000u) {
+        // Banks 202 to 207: numbers, and points in slots 144 to 150.
+        const uint32_t slot = numeric % 1000u;
+        return slot >= 144 && slot <= 150 ? TokenPosition : TokenNumeric;
+    }
+    return TKeptIf::NoKeptWord;
+}
+
 [[gnu::always_inline]] inline void FetchTokenWith(const TTokenReaderState &r, const TProgramBuffer &program,
                                                   TTokenState &t)
 {
     const int32_t pos = r.RunPos;
     if (pos >= 0 && pos < program.count && r.RunSelectionOnly == 0) {
         const TIconCode code = program[pos];
-        const uint32_t command = static_cast<uint32_t>(code) - static_cast<uint32_t>(CommandCodeBase);
-        if (command < 1000u) {
-            const uint8_t cls = CommandRunClasses[command];
-            if (cls < TokenStackLookAhead) {
-                t.TokenCode = code;
-                t.TokenClass = cls;
-                return;
-            }
-        } else if (const uint32_t numeric = static_cast<uint32_t>(code) - 202000u; numeric < 6000u) {
-            const uint32_t slot = numeric % 1000u;
+        if (const uint8_t cls = InlineTokenClass(code); cls != TKeptIf::NoKeptWord) {
             t.TokenCode = code;
-            t.TokenClass = slot >= 144 && slot <= 150 ? TokenPosition : TokenNumeric;
+            t.TokenClass = cls;
             return;
         }
     }
     FetchToken();
+}
+
+// The word at pos as TKeptIf keeps the one behind its condition or its pass: its class where the
+// reader reads it inline and it is the next command as it stands, NoKeptWord where not.
+uint8_t KeptWordClass(int32_t pos)
+{
+    const TProgramBuffer &program = ProgramBuffer();
+    if (pos < 0 || pos >= program.count || program[pos] == DigitZero)
+        return TKeptIf::NoKeptWord;
+    return InlineTokenClass(program[pos]);
+}
+
+// A kept word read, the next command fetched from it, as FetchToken and FetchFollowingCommand
+// read it with the reader on pos and items left from there (at least one): the reader behind it.
+[[gnu::always_inline]] inline void TakeKeptWord(TStepContext &ctx, TTokenReaderState &r, TStepLoopState &s,
+                                                TTokenState &t, int32_t pos, int32_t items, TIconCode code,
+                                                uint8_t cls)
+{
+    t.TokenCode = code;
+    t.TokenClass = cls;
+    s.CurrentCommand = code;
+    r.RunPos = pos + 1;
+    r.RunItemsLeft = items - 1;
+    ctx.InfinityAs00 = false;
+    ctx.StatementStart = pos;
+    ctx.FollowsIf = true;
 }
 
 // The states a kept if or a kept pass works with, each looked up once: a look-up costs a load
@@ -348,6 +382,8 @@ void KeepElse(size_t index, int32_t from, int32_t depth, int32_t numberStart)
     form.skipEnd = to;
     form.skipNumberStart = written != numberStart ? written : NotWritten;
     form.skipDepth = depth;
+    form.skipClass = KeptWordClass(to);
+    form.skipWord = form.skipClass != TKeptIf::NoKeptWord ? ProgramBuffer()[to] : 0;
 }
 
 // The pass over the statement after a false condition (and an else behind it), the reader on
@@ -370,8 +406,6 @@ bool RunKeptIf(TStepContext &ctx)
     TTokenReaderState &r = TokenReaderState();
     const int32_t head = r.RunPos - 1;
     TKeptForms &forms = KeptForms();
-    // Looked up before the form, whose look-up asks the document too.
-    const TProgramBuffer &program = ProgramBuffer();
     const TKeptIf *kept = KeptFormAt(forms, forms.ifs, head, TKeptKind::If, [&](TKeptIf &made) {
         // The condition's first reading is there once the statement has run the general way; a
         // switch has none.
@@ -380,8 +414,13 @@ bool RunKeptIf(TStepContext &ctx)
         if (!KeptExpressionAt(head + 1, made.condition))
             return -1;
         made.argumentsEnd = made.condition.pos + made.condition.words - 1;
+        const TProgramBuffer &program = ProgramBuffer();
         made.lineEndsBehind = made.argumentsEnd < 0 || made.argumentsEnd >= program.count ||
                               MayBeEmptyWord(program[made.argumentsEnd]);
+        if (!made.lineEndsBehind) {
+            made.behindClass = KeptWordClass(made.argumentsEnd);
+            made.behindWord = made.behindClass != TKeptIf::NoKeptWord ? program[made.argumentsEnd] : 0;
+        }
         KeptChainOf(made.condition, made.chain);
         return 1;
     });
@@ -397,8 +436,17 @@ bool RunKeptIf(TStepContext &ctx)
         return false;
     double value = 0;
     TValueKind kind = KindInteger;
-    const bool computed = form.chain.links != 0 ? ComputeKeptChain(form.chain, errors, value, kind)
-                                                : ComputeKeptExpression(form.condition, value, kind);
+    bool computed = false;
+    if (form.chain.links != 0) {
+        computed = ComputeKeptChain(form.chain, errors, value, kind);
+    } else {
+        // Into values of their own, whose addresses leave the routine: the chain's stay in registers.
+        double v = 0;
+        TValueKind k = KindInteger;
+        computed = ComputeKeptExpression(form.condition, v, k);
+        value = v;
+        kind = k;
+    }
     if (!computed || (kind != KindInteger && kind != KindReal))
         return false;
     CountKeptRound(forms, TKeptKind::If);
@@ -407,6 +455,25 @@ bool RunKeptIf(TStepContext &ctx)
     const bool truth = kind == KindInteger ? !(std::fabs(value) < 1.0) : value != 0;
     TTokenState &token = TokenState();
     TStepLoopState &loop = StepLoopState();
+    const TProgramBuffer &program = ProgramBuffer();
+    if (r.RunSelectionOnly == 0) {
+        // The words the form kept, read without the reader.
+        if (truth && form.behindClass != TKeptIf::NoKeptWord && items > 0) {
+            TakeKeptWord(ctx, r, loop, token, form.argumentsEnd, items, form.behindWord, form.behindClass);
+            return true;
+        }
+        if (!truth && form.skipClass != TKeptIf::NoKeptWord && forms.on[static_cast<size_t>(TKeptKind::IfPass)]) {
+            const int32_t end = form.skipEnd;
+            const int32_t left = items - (end - form.argumentsEnd);
+            if (budget.Depth <= form.skipDepth && left >= 1) {
+                if (form.skipNumberStart != NotWritten)
+                    numbers.NumberStartPos = form.skipNumberStart;
+                CountKeptRound(forms, TKeptKind::IfPass);
+                TakeKeptWord(ctx, r, loop, token, end, left, form.skipWord, form.skipClass);
+                return true;
+            }
+        }
+    }
     r.RunItemsLeft = items;
     r.RunPos = form.argumentsEnd;
     if (truth) {
