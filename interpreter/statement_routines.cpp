@@ -498,7 +498,8 @@ bool RunKeptIf(TStepContext &ctx)
 TStatementOutcome RunKeptIfStatement(const TStepContext &ctx)
 {
     const TStepLoopState &s = StepLoopState();
-    if (!s.DispatchShortcuts)
+    // No command fetched (nothing left to read) leaves the statement's start on the condition.
+    if (!s.DispatchShortcuts || s.CurrentCommand == NoCommand)
         return TStatementOutcome::Restart;
     if (s.CurrentCommand == BlockClose) {
         // The block end's row.
