@@ -267,9 +267,6 @@ bool PlainPass(int32_t from)
     return plain;
 }
 
-// FetchToken's reading with the reader, the program and the token state looked up already, for
-// the words a kept if and a kept pass leave the reader on: the same inline reading of commands
-// and numeric variables, FetchToken itself for any other word.
 // The class FetchToken's inline reading gives the word code inside the program: a command's or
 // a numeric variable's; TKeptIf::NoKeptWord for the words it reads the full way.
 [[gnu::always_inline]] inline uint8_t InlineTokenClass(TIconCode code)
@@ -287,6 +284,9 @@ bool PlainPass(int32_t from)
     return TKeptIf::NoKeptWord;
 }
 
+// FetchToken's reading with the reader, the program and the token state looked up already, for
+// the words a kept if and a kept pass leave the reader on: the same inline reading of commands
+// and numeric variables, FetchToken itself for any other word.
 [[gnu::always_inline]] inline void FetchTokenWith(const TTokenReaderState &r, const TProgramBuffer &program,
                                                   TTokenState &t)
 {
