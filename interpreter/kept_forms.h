@@ -39,6 +39,14 @@ struct TKeptIf {
     int32_t skipEnd = -1;
     int32_t skipNumberStart = 0;
     int32_t skipDepth = 0;
+    // The word a true condition leaves the reader on and the one its kept pass does, where the
+    // reader's inline reading gives its class and it is the next command as it stands (no double
+    // zero): the code and the class, or NoKeptWord where the reader reads it.
+    static constexpr uint8_t NoKeptWord = 0xff;
+    TIconCode behindWord = 0;
+    uint8_t behindClass = NoKeptWord;
+    TIconCode skipWord = 0;
+    uint8_t skipClass = NoKeptWord;
     TFastCacheEntry condition;
     // The condition flat, where its reading is a chain of operands and operators.
     TKeptChain chain;

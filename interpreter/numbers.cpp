@@ -857,11 +857,16 @@ void KeptChainOf(const TFastCacheEntry &entry, TKeptChain &chain)
             link.op = step.op;
             const auto found = std::find(std::begin(ChainCases), std::end(ChainCases), step.op);
             link.opCase = found == std::end(ChainCases) ? 0 : static_cast<uint8_t>(found - std::begin(ChainCases) + 1);
+            // A divisor written out that the 32-bit division takes needs no asking each round.
+            const double b = link.value;
+            if (step.op == ModuloOp && link.source == 0 && std::fabs(b) < 0x1p31 && b != 0 && b != -1)
+                link.opCase = TKeptChain::ModuloByLiteral;
+            link.dispatch = static_cast<uint8_t>(link.opCase * TKeptChain::Sources + link.source);
             continue;
         }
         TKeptChain::TLink &link = chain.link[static_cast<size_t>((i + 1) / 2)];
         link.value = step.value;
-        link.slot = step.slot;
+        link.cell = static_cast<uint16_t>(step.slot - 1);
         link.source = static_cast<uint8_t>(step.what == 0 ? 0 : step.what + (step.local ? 2 : 0));
         chain.globals = chain.globals || (step.what != 0 && !step.local);
         chain.locals = chain.locals || (step.what != 0 && step.local);

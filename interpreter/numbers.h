@@ -63,13 +63,19 @@ struct TKeptChain {
     struct TLink {
         // 0 a literal (value), 1 a whole-number and 2 a real global, 3 and 4 the same locals.
         uint8_t source = 0;
-        uint16_t slot = 0;
+        // A variable's cell in its block (its slot - 1).
+        uint16_t cell = 0;
         // The operator joining the operand to the value before it (none for the first), and which
-        // of the commonest it is (0 another), so that each is computed with its own code.
+        // of the commonest it is (0 another, ModuloByLiteral a remainder by a literal the 32-bit
+        // division takes), so that each is computed with its own code.
         TIconCode op = 0;
         uint8_t opCase = 0;
+        // opCase * Sources + source, which the computation goes by.
+        uint8_t dispatch = 0;
         double value = 0;
     };
+    static constexpr uint8_t Sources = 5;
+    static constexpr uint8_t ModuloByLiteral = 8;
     // 0: the reading is no such chain.
     uint8_t links = 0;
     // The variable blocks its operands read.
@@ -195,6 +201,7 @@ bool KeptExpressionAt(int32_t pos, TFastCacheEntry &entry);
 // Whether kept readings may be computed now as the short paths of EvaluateNumberQuick (effects
 // on) and of ReadShortNumber compute them: effects on, the short paths on, no single operand
 // asked for, the tree able to read. Asked once before a statement's kept readings are computed.
+// The states given, where the statement has them looked up already.
 inline bool KeptReadingsComputable(const TNumberState &numbers, const TEvaluationErrors &errors,
                                    const TStackBudget &budget)
 {
@@ -203,7 +210,10 @@ inline bool KeptReadingsComputable(const TNumberState &numbers, const TEvaluatio
     return numbers.ShortPathsOn && numbers.OperandOnlyRequest == 0 && errors.EffectsEnabled != 0 &&
            budget.Depth < budget.Limit && OperandReader() != nullptr;
 }
-inline bool KeptReadingsComputable() { return KeptReadingsComputable(NumberState(), EvaluationErrors(), StackBudget()); }
+inline bool KeptReadingsComputable()
+{
+    return KeptReadingsComputable(NumberState(), EvaluationErrors(), StackBudget());
+}
 // ComputeKeptExpression past a literal.
 bool ComputeKeptReading(const TFastCacheEntry &entry, double &value, TValueKind &kind);
 // The expression of a kept reading computed from the variables as they are now, as those short

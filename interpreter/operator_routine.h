@@ -19,12 +19,39 @@ namespace tamrie {
 void FastBinarySlow(TEvaluationErrors &errors, TIconCode op, double a, TValueKind ka, double b, TValueKind kb,
                     double &value, TValueKind &kind);
 
+namespace operator_routine_detail {
+
+// FastBinarySlow into values of its own: the caller's value and kind, whose addresses are then
+// never taken, stay in registers on the inline paths.
+[[gnu::always_inline]] inline void Slow(TEvaluationErrors &errors, TIconCode op, double a, TValueKind ka, double b,
+                                        TValueKind kb, double &value, TValueKind &kind)
+{
+    double v = 0;
+    TValueKind k = KindInteger;
+    FastBinarySlow(errors, op, a, ka, b, kb, v, k);
+    value = v;
+    kind = k;
+}
+
+// A whole number the 32-bit operations or a comparison gave, which goes through no check: it
+// lies far inside what a double holds exactly, and has no sign as zero.
+[[gnu::always_inline]] inline void Whole(TEvaluationErrors &errors, double v, double &value, TValueKind &kind)
+{
+    errors.TrappedErrorNumber = 0;
+    value = v;
+    kind = KindInteger;
+}
+
+} // namespace operator_routine_detail
+
 // The common case of FastBinarySlow inline: sums, differences, products and comparisons of
 // two whole numbers whose result a double holds exactly, which need none of its fault rules, and
 // sums, differences and products with a real.
 [[gnu::always_inline]] inline void FastBinary(TEvaluationErrors &errors, TIconCode op, double a, TValueKind ka, double b, TValueKind kb,
                        double &value, TValueKind &kind)
 {
+    using operator_routine_detail::Slow;
+    using operator_routine_detail::Whole;
     if (ka == KindInteger && kb == KindInteger) {
         double v;
         switch (op) {
@@ -38,24 +65,24 @@ void FastBinarySlow(TEvaluationErrors &errors, TIconCode op, double a, TValueKin
             v = a * b;
             break;
         case CmdEqual:
-            v = a == b ? 1 : 0;
-            break;
+            Whole(errors, a == b ? 1 : 0, value, kind);
+            return;
         case CmdLess:
-            v = a < b ? 1 : 0;
-            break;
+            Whole(errors, a < b ? 1 : 0, value, kind);
+            return;
         case CmdGreater:
-            v = a > b ? 1 : 0;
-            break;
+            Whole(errors, a > b ? 1 : 0, value, kind);
+            return;
         case ModuloOp:
             // The 32-bit division of the slow path, for the values it takes.
             if (std::fabs(a) < 0x1p31 && std::fabs(b) < 0x1p31 && b != 0 && b != -1) {
-                v = static_cast<double>(static_cast<int32_t>(a) % static_cast<int32_t>(b));
-                break;
+                Whole(errors, static_cast<double>(static_cast<int32_t>(a) % static_cast<int32_t>(b)), value, kind);
+                return;
             }
-            FastBinarySlow(errors, op, a, ka, b, kb, value, kind);
+            Slow(errors, op, a, ka, b, kb, value, kind);
             return;
         default:
-            FastBinarySlow(errors, op, a, ka, b, kb, value, kind);
+            Slow(errors, op, a, ka, b, kb, value, kind);
             return;
         }
         if (std::fabs(v) < 0x1p53) {
@@ -77,7 +104,20 @@ void FastBinarySlow(TEvaluationErrors &errors, TIconCode op, double a, TValueKin
             return;
         }
     }
-    FastBinarySlow(errors, op, a, ka, b, kb, value, kind);
+    Slow(errors, op, a, ka, b, kb, value, kind);
+}
+
+// FastBinary's remainder of a whole number by a literal divisor the 32-bit division takes
+// (TKeptChain::ModuloByLiteral): the divisor's checks were made when the chain was kept.
+[[gnu::always_inline]] inline void FastRemainderBy(TEvaluationErrors &errors, double a, TValueKind ka, double b,
+                                                   double &value, TValueKind &kind)
+{
+    if (ka == KindInteger && std::fabs(a) < 0x1p31) {
+        operator_routine_detail::Whole(
+            errors, static_cast<double>(static_cast<int32_t>(a) % static_cast<int32_t>(b)), value, kind);
+        return;
+    }
+    operator_routine_detail::Slow(errors, ModuloOp, a, ka, b, KindInteger, value, kind);
 }
 
 // The operators a kept chain computes with code of their own (TKeptChain::TLink::opCase - 1).
@@ -94,10 +134,10 @@ template <int Source>
         v = link.value;
         k = KindInteger;
     } else if constexpr (Source == 1 || Source == 3) {
-        v = (Source == 1 ? globals : locals)->ints[link.slot - 1].value;
+        v = (Source == 1 ? globals : locals)->ints[link.cell].value;
         k = KindInteger;
     } else {
-        v = (Source == 2 ? globals : locals)->reals[link.slot - 1].value;
+        v = (Source == 2 ? globals : locals)->reals[link.cell].value;
         k = KindReal;
     }
 }
@@ -113,12 +153,15 @@ template <int OpCase, int Source>
     Operand<Source>(link, globals, locals, b, kb);
     double v = 0;
     TValueKind k = KindInteger;
-    FastBinary(errors, OpCase == 0 ? link.op : ChainCases[OpCase - 1], a, ka, b, kb, v, k);
+    if constexpr (OpCase == TKeptChain::ModuloByLiteral)
+        FastRemainderBy(errors, a, ka, b, v, k);
+    else
+        FastBinary(errors, OpCase == 0 ? link.op : ChainCases[OpCase - 1], a, ka, b, kb, v, k);
     a = v;
     ka = k;
 }
 
-inline constexpr int Sources = 5;
+inline constexpr int Sources = TKeptChain::Sources;
 
 } // namespace kept_chain_detail
 
@@ -158,7 +201,7 @@ inline constexpr int Sources = 5;
     const TKeptChain::TLink *link = chain.link.data() + 1;
     const TKeptChain::TLink *const end = chain.link.data() + chain.links;
     for (; link != end; ++link) {
-        switch (link->opCase * Sources + link->source) {
+        switch (link->dispatch) {
 #define TAMRIE_CHAIN_LINK(o)                                                                                           \
     case (o) * Sources + 0:                                                                                            \
         Join<(o), 0>(errors, *link, globals, locals, a, ka);                                                          \
@@ -184,6 +227,9 @@ inline constexpr int Sources = 5;
             TAMRIE_CHAIN_LINK(6)
             TAMRIE_CHAIN_LINK(7)
 #undef TAMRIE_CHAIN_LINK
+        case TKeptChain::ModuloByLiteral * Sources + 0:
+            Join<TKeptChain::ModuloByLiteral, 0>(errors, *link, globals, locals, a, ka);
+            break;
         default:
             __builtin_unreachable();
         }

@@ -167,10 +167,9 @@ bool CommandStartsRepeatCount(TIconCode code)
 namespace {
 
 // Fetch steps 7 and 8 for the statement after an if or an else.
-[[gnu::always_inline]] inline void FetchFollowingCommand(TStepContext &ctx, TTokenReaderState &r)
+[[gnu::always_inline]] inline void FetchFollowingCommand(TStepContext &ctx, TTokenReaderState &r, TStepLoopState &s,
+                                                         const TProgramBuffer &program)
 {
-    TStepLoopState &s = StepLoopState();
-    const TProgramBuffer &program = ProgramBuffer();
     ctx.InfinityAs00 = false;
     if (r.RunItemsLeft <= 0) {
         s.CurrentCommand = NoCommand;
@@ -268,28 +267,101 @@ bool PlainPass(int32_t from)
     return plain;
 }
 
+// The class FetchToken's inline reading gives the word code inside the program: a command's or
+// a numeric variable's; TKeptIf::NoKeptWord for the words it reads the full way.
+[[gnu::always_inline]] inline uint8_t InlineTokenClass(TIconCode code)
+{
+    const uint32_t command = static_cast<uint32_t>(code) - static_cast<uint32_t>(CommandCodeBase);
+    if (command < 1000u) {
+        const uint8_t cls = CommandRunClasses[command];
+        return cls < TokenStackLookAhead ? cls : TKeptIf::NoKeptWord;
+    }
+    if (const uint32_t numeric = static_cast<uint32_t>(code) - 202000u; numeric < 6000u) {
+        // Banks 202 to 207: numbers, and points in slots 144 to 150.
+        const uint32_t slot = numeric % 1000u;
+        return slot >= 144 && slot <= 150 ? TokenPosition : TokenNumeric;
+    }
+    return TKeptIf::NoKeptWord;
+}
+
+// FetchToken's reading with the reader, the program and the token state looked up already, for
+// the words a kept if and a kept pass leave the reader on: the same inline reading of commands
+// and numeric variables, FetchToken itself for any other word.
+[[gnu::always_inline]] inline void FetchTokenWith(const TTokenReaderState &r, const TProgramBuffer &program,
+                                                  TTokenState &t)
+{
+    const int32_t pos = r.RunPos;
+    if (pos >= 0 && pos < program.count && r.RunSelectionOnly == 0) {
+        const TIconCode code = program[pos];
+        if (const uint8_t cls = InlineTokenClass(code); cls != TKeptIf::NoKeptWord) {
+            t.TokenCode = code;
+            t.TokenClass = cls;
+            return;
+        }
+    }
+    FetchToken();
+}
+
+// The word at pos as TKeptIf keeps the one behind its condition or its pass: its class where the
+// reader reads it inline and it is the next command as it stands, NoKeptWord where not.
+uint8_t KeptWordClass(int32_t pos)
+{
+    const TProgramBuffer &program = ProgramBuffer();
+    if (pos < 0 || pos >= program.count || program[pos] == DigitZero)
+        return TKeptIf::NoKeptWord;
+    return InlineTokenClass(program[pos]);
+}
+
+// A kept word read, the next command fetched from it, as FetchToken and FetchFollowingCommand
+// read it with the reader on pos and items left from there (at least one): the reader behind it.
+[[gnu::always_inline]] inline void TakeKeptWord(TStepContext &ctx, TTokenReaderState &r, TStepLoopState &s,
+                                                TTokenState &t, int32_t pos, int32_t items, TIconCode code,
+                                                uint8_t cls)
+{
+    t.TokenCode = code;
+    t.TokenClass = cls;
+    s.CurrentCommand = code;
+    r.RunPos = pos + 1;
+    r.RunItemsLeft = items - 1;
+    ctx.InfinityAs00 = false;
+    ctx.StatementStart = pos;
+    ctx.FollowsIf = true;
+}
+
+// The states a kept if or a kept pass works with, each looked up once: a look-up costs a load
+// and a test, and any store between two of them makes the compiler look again.
+struct TPassStates {
+    TKeptForms &forms;
+    TTokenReaderState &reader;
+    TNumberState &numbers;
+    TStackBudget &budget;
+    const TProgramBuffer &program;
+    TTokenState &token;
+};
+
 // A kept pass carried out where the words passed over and the one behind them lie inside the
 // range being run and the nesting budget of its first pass is there: false where not.
-[[gnu::always_inline]] inline bool RunKeptPass(TKeptKind kind, int32_t end, int32_t numberStart, int32_t depth)
+[[gnu::always_inline]] inline bool RunKeptPass(const TPassStates &states, TKeptKind kind, int32_t end,
+                                               int32_t numberStart, int32_t depth)
 {
-    TTokenReaderState &r = TokenReaderState();
-    if (end < 0 || StackBudget().Depth > depth || r.RunItemsLeft - (end - r.RunPos) < 1)
+    TTokenReaderState &r = states.reader;
+    if (end < 0 || states.budget.Depth > depth || r.RunItemsLeft - (end - r.RunPos) < 1)
         return false;
     r.RunItemsLeft -= end - r.RunPos;
     r.RunPos = end;
     if (numberStart != NotWritten)
-        NumberState().NumberStartPos = numberStart;
-    FetchToken();
-    CountKeptRound(KeptForms(), kind);
+        states.numbers.NumberStartPos = numberStart;
+    FetchTokenWith(r, states.program, states.token);
+    CountKeptRound(states.forms, kind);
     return true;
 }
 
 // The pass over an if's statement after a false condition, from its kept form, the reader behind
 // the condition: false where it is not kept (the general pass then runs).
-bool PassKeptElse(const TKeptIf &form)
+[[gnu::always_inline]] inline bool PassKeptElse(const TPassStates &states, const TKeptIf &form)
 {
-    return KeptForms().on[static_cast<size_t>(TKeptKind::IfPass)] &&
-           RunKeptPass(TKeptKind::IfPass, form.skipEnd, form.skipNumberStart, form.skipDepth);
+    return states.forms.on[static_cast<size_t>(TKeptKind::IfPass)] &&
+           RunKeptPass(states, TKeptKind::IfPass, form.skipEnd, form.skipNumberStart, form.skipDepth);
 }
 
 // Keeps the pass just made from `from` at the nesting depth given, when its words are plain.
@@ -310,6 +382,8 @@ void KeepElse(size_t index, int32_t from, int32_t depth, int32_t numberStart)
     form.skipEnd = to;
     form.skipNumberStart = written != numberStart ? written : NotWritten;
     form.skipDepth = depth;
+    form.skipClass = KeptWordClass(to);
+    form.skipWord = form.skipClass != TKeptIf::NoKeptWord ? ProgramBuffer()[to] : 0;
 }
 
 // The pass over the statement after a false condition (and an else behind it), the reader on
@@ -343,6 +417,10 @@ bool RunKeptIf(TStepContext &ctx)
         const TProgramBuffer &program = ProgramBuffer();
         made.lineEndsBehind = made.argumentsEnd < 0 || made.argumentsEnd >= program.count ||
                               MayBeEmptyWord(program[made.argumentsEnd]);
+        if (!made.lineEndsBehind) {
+            made.behindClass = KeptWordClass(made.argumentsEnd);
+            made.behindWord = made.behindClass != TKeptIf::NoKeptWord ? program[made.argumentsEnd] : 0;
+        }
         KeptChainOf(made.condition, made.chain);
         return 1;
     });
@@ -351,39 +429,90 @@ bool RunKeptIf(TStepContext &ctx)
     const TKeptIf &form = *kept;
     TNumberState &numbers = NumberState();
     TEvaluationErrors &errors = EvaluationErrors();
+    TStackBudget &budget = StackBudget();
     // The items left once the reader stands behind the condition, as its reading leaves it.
     const int32_t items = r.RunItemsLeft - (form.argumentsEnd - r.RunPos);
-    if (items < 0 || !KeptReadingsComputable())
+    if (items < 0 || !KeptReadingsComputable(numbers, errors, budget))
         return false;
     double value = 0;
     TValueKind kind = KindInteger;
-    const bool computed = form.chain.links != 0 ? ComputeKeptChain(form.chain, errors, value, kind)
-                                                : ComputeKeptExpression(form.condition, value, kind);
+    bool computed = false;
+    if (form.chain.links != 0) {
+        computed = ComputeKeptChain(form.chain, errors, value, kind);
+    } else {
+        // Into values of their own, whose addresses leave the routine: the chain's stay in registers.
+        double v = 0;
+        TValueKind k = KindInteger;
+        computed = ComputeKeptExpression(form.condition, v, k);
+        value = v;
+        kind = k;
+    }
     if (!computed || (kind != KindInteger && kind != KindReal))
         return false;
     CountKeptRound(forms, TKeptKind::If);
     numbers.NumberStartPos = form.condition.lastOperand;
     // A whole number's truth is its whole part's (no fraction below 1 counts, a NaN does).
     const bool truth = kind == KindInteger ? !(std::fabs(value) < 1.0) : value != 0;
+    TTokenState &token = TokenState();
+    TStepLoopState &loop = StepLoopState();
+    const TProgramBuffer &program = ProgramBuffer();
+    if (r.RunSelectionOnly == 0) {
+        // The words the form kept, read without the reader.
+        if (truth && form.behindClass != TKeptIf::NoKeptWord && items > 0) {
+            TakeKeptWord(ctx, r, loop, token, form.argumentsEnd, items, form.behindWord, form.behindClass);
+            return true;
+        }
+        if (!truth && form.skipClass != TKeptIf::NoKeptWord && forms.on[static_cast<size_t>(TKeptKind::IfPass)]) {
+            const int32_t end = form.skipEnd;
+            const int32_t left = items - (end - form.argumentsEnd);
+            if (budget.Depth <= form.skipDepth && left >= 1) {
+                if (form.skipNumberStart != NotWritten)
+                    numbers.NumberStartPos = form.skipNumberStart;
+                CountKeptRound(forms, TKeptKind::IfPass);
+                TakeKeptWord(ctx, r, loop, token, end, left, form.skipWord, form.skipClass);
+                return true;
+            }
+        }
+    }
     r.RunItemsLeft = items;
     r.RunPos = form.argumentsEnd;
     if (truth) {
         if (form.lineEndsBehind)
             SkipLineEnds();
         else
-            FetchToken();
-    } else if (!PassKeptElse(form)) {
-        FetchToken();
+            FetchTokenWith(r, program, token);
+    } else if (!PassKeptElse({forms, r, numbers, budget, program, token}, form)) {
+        FetchTokenWith(r, program, token);
         // The pass may keep forms of its own, which may move this one.
         const size_t index = static_cast<size_t>(kept - forms.ifs.data());
         const int32_t from = form.argumentsEnd;
-        const int32_t depth = StackBudget().Depth;
-        const int32_t numberStart = NumberState().NumberStartPos;
+        const int32_t depth = budget.Depth;
+        const int32_t numberStart = numbers.NumberStartPos;
         PassIfStatement();
         KeepElse(index, from, depth, numberStart);
     }
-    FetchFollowingCommand(ctx, r);
+    FetchFollowingCommand(ctx, r, loop, program);
     return true;
+}
+
+TStatementOutcome RunKeptIfStatement(const TStepContext &ctx)
+{
+    const TStepLoopState &s = StepLoopState();
+    // No command fetched (nothing left to read) leaves the statement's start on the condition.
+    if (!s.DispatchShortcuts || s.CurrentCommand == NoCommand)
+        return TStatementOutcome::Restart;
+    if (s.CurrentCommand == BlockClose) {
+        // The block end's row.
+        if (!RunKeptBlockEnd())
+            EndRepeatBlock(ctx.StatementStart);
+        return TStatementOutcome::Kept;
+    }
+    const TKeptForms &forms = KeptForms();
+    const bool element = KeptFormOfKindAt(forms, ctx.StatementStart, TKeptKind::ElementAssignment);
+    if ((element || KeptFormOfKindAt(forms, ctx.StatementStart, TKeptKind::Assignment)) &&
+        RunKeptAssignmentStatement(LookUpKeptStepStates(), element))
+        return TStatementOutcome::Done;
+    return TStatementOutcome::Restart;
 }
 
 void ElseStatement()
@@ -393,7 +522,8 @@ void ElseStatement()
     TKeptForms &forms = KeptForms();
     // Made at its first meeting; what the pass does is kept once the general pass has shown it.
     const TKeptElse *kept = KeptFormAt(forms, forms.elses, at, TKeptKind::ElsePass, [](TKeptElse &) { return 1; });
-    if (kept && RunKeptPass(TKeptKind::ElsePass, kept->end, kept->numberStart, kept->depth))
+    if (kept && RunKeptPass({forms, r, NumberState(), StackBudget(), ProgramBuffer(), TokenState()},
+                            TKeptKind::ElsePass, kept->end, kept->numberStart, kept->depth))
         return;
     const int32_t from = r.RunPos;
     const int32_t depth = StackBudget().Depth;
@@ -436,14 +566,14 @@ bool IfStatement(TStepContext &ctx)
             StepLoopState().SwitchStack[static_cast<size_t>(StepLoopState().SwitchDepth - 1)] =
                 BlockState().RepeatDepth;
         }
-        FetchFollowingCommand(ctx, TokenReaderState());
+        FetchFollowingCommand(ctx, TokenReaderState(), StepLoopState(), ProgramBuffer());
         return true;
     }
     if (ConditionHolds())
         SkipLineEnds();
     else
         PassIfStatement();
-    FetchFollowingCommand(ctx, TokenReaderState());
+    FetchFollowingCommand(ctx, TokenReaderState(), StepLoopState(), ProgramBuffer());
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/program_buffer.h"
 #include "interpreter/step_loop.h"
+#include "interpreter/statement_table.h"
 
 namespace tamrie {
 
@@ -28,6 +29,12 @@ bool IfStatement(TStepContext &ctx);
 // chain to start again with in the if's own step. False, with nothing done, where IfStatement must
 // read the words: none kept, a switch, or a state the form was not made for.
 bool RunKeptIf(TStepContext &ctx);
+// The command a kept if fetched behind it, carried out where the chain would come straight to its
+// routine: a plain or an element assignment from its kept form (its variable no row before the
+// variable statement takes), or a block end by its row. What the dispatch does before the chain
+// (the switch continuation, the repeated statement's countdown) was done for the if. The outcome
+// as the chain's row gives it; Restart, with nothing done, where the chain reads the command.
+TStatementOutcome RunKeptIfStatement(const TStepContext &ctx);
 // The else met as a statement (RunPos behind it): the statement it governs passed over.
 void ElseStatement();
 // A case mark met as a statement inside the open switch of this level.

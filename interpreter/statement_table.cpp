@@ -331,7 +331,13 @@ const TStatementRow Rows[] = {
      },
      [](TIconCode) { SkipStopwatchCommand(); }},
     // An if kept from an earlier round goes to its form; the general routine reads the others.
-    {CmdIf, BeforeValues, [](TStatementCall &c) { return RunKeptIf(c.Ctx) || IfStatement(c.Ctx) ? Restart : Kept; },
+    // The statement behind it, when it has a kept assignment, goes there at once.
+    {CmdIf, BeforeValues,
+     [](TStatementCall &c) {
+         if (RunKeptIf(c.Ctx))
+             return RunKeptIfStatement(c.Ctx);
+         return IfStatement(c.Ctx) ? Restart : Kept;
+     },
      SkipIf},
     {CmdEqual, BeforeValues, CaseMark, nullptr},
     {CmdLess, BeforeValues, CaseMark, nullptr},

@@ -706,6 +706,27 @@ TEST_F(KeptForms_, NamedCasesGoAsTheGeneralPathGoes)
                               CmdEqual, Digit(1), CmdIf, I, CmdLess, N5, J, IncreaseOp, CmdElse, K, IncreaseOp, EndOfLine,
                               CmdEqual, Digit(2), CmdIf, I, CmdEqual, N5, BlockOpen, S, PlusOp, AssignOp, N9, BlockClose,
                               EndOfLine, BlockClose})});
+    // The statement a true if governs goes straight to its kept assignment.
+    cases.push_back({"an element, a real and a faulting value behind true ifs",
+                     Program({Arr, CmdEqual, N9, EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9,
+                              BlockOpen, CmdIf, I, ModuloOp, Digit(2), CmdEqual, Digit(0), Arr, IndexOpen, I, IndexClose,
+                              AssignOp, I, TimesOp, I, EndOfLine, CmdIf, I, CmdGreater, N3, R, PlusOp, AssignOp, I,
+                              EndOfLine, CmdIf, I, CmdGreater, Digit(1), S, AssignOp, N9, DivideOp, ParenOpen, N5, MinusOp,
+                              I, ParenClose, EndOfLine, J, PlusOp, AssignOp, Arr, IndexOpen, I, IndexClose, BlockClose})});
+    cases.push_back({"a helper's linked parameter added to behind an if",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N5, BlockOpen, CmdCallHelper, Digit(3),
+                              ParenOpen, Local(1), AssignOp, K, CommaSeparator, Local(2), J, ParenClose, BlockClose,
+                              EndOfLine, I, AssignOp, Digit(1), EndOfLine, HelperHeader, Digit(3), EndOfLine, CmdIf,
+                              Local(1), ModuloOp, Digit(2), CmdEqual, Digit(1), Local(2), PlusOp, AssignOp, Digit(1),
+                              EndOfLine, CmdIf, Local(1), CmdGreater, Digit(2), Local(2), PlusOp, AssignOp, Local(1),
+                              EndOfLine, S, PlusOp, AssignOp, Local(2)})});
+    cases.push_back({"assignments behind ifs on a switch's case lines and behind a repeated if",
+                     Program({Arr, CmdEqual, N3, EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9,
+                              BlockOpen, CmdIf, CmdIf, I, ModuloOp, N3, EndOfLine, CmdEqual, Digit(0), CmdIf, I, CmdGreater,
+                              Digit(2), S, PlusOp, AssignOp, I, EndOfLine, CmdEqual, Digit(1), CmdIf, I, CmdLess, Digit(8),
+                              Arr, IndexOpen, Digit(2), IndexClose, AssignOp, I, EndOfLine, CmdEqual, Digit(2), J, AssignOp,
+                              J, PlusOp, Digit(1), EndOfLine, EndOfLine, N3, CmdIf, I, CmdGreater, Digit(4), K, PlusOp,
+                              AssignOp, I, EndOfLine, BlockClose})});
     cases.push_back({"a switch and a break inside a loop",
                      Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, CmdIf, CmdIf, I, EndOfLine,
                               CmdEqual, Digit(1), S, IncreaseOp, EndOfLine, CmdEqual, N3, J, IncreaseOp, EndOfLine,
