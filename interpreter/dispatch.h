@@ -14,6 +14,9 @@ namespace tamrie {
 
 // Carries out CurrentCommand. synthesized: the command is a block end the fetch made up.
 void DispatchStatement(TStepContext &ctx, bool synthesized);
+// The chain from the command an if or an else fetched behind itself, as the chain goes on after
+// their row.
+void ContinueDispatch(TStepContext &ctx);
 
 // Whether a fetched value code starts a repeat count.
 bool StartsRepeatCount(TIconCode code);

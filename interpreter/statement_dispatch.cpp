@@ -149,4 +149,10 @@ void DispatchStatement(TStepContext &ctx, bool synthesized)
     }
 }
 
+void ContinueDispatch(TStepContext &ctx)
+{
+    while (RunChain(ctx)) {
+    }
+}
+
 } // namespace tamrie

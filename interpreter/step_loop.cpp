@@ -187,6 +187,27 @@ template <bool AfterStill>
             s.CurrentCommand = NoCommand;
             return TStepOutcome::Still;
         }
+        // A kept if, as its row carries it out: the dispatch before the row does nothing here. The
+        // statement behind it is the if's step's own: a kept assignment, a line end (whose row
+        // does nothing), or the chain from it.
+        if (s.CurrentCommand == CmdIf && KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::If) &&
+            RunKeptIf(ctx)) {
+            switch (RunKeptIfStatement(ctx)) {
+            case TStatementOutcome::Done:
+                s.CurrentCommand = NoCommand;
+                return TStepOutcome::Still;
+            case TStatementOutcome::Kept:
+                break;
+            default:
+                if (s.CurrentCommand == EndOfLine) {
+                    s.CurrentCommand = NoCommand;
+                    return TStepOutcome::Still;
+                }
+                ContinueDispatch(ctx);
+                break;
+            }
+            return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
+        }
         // The reader stands behind the call word, as the call's row finds it.
         if (KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::HelperCall) && RunKeptHelperCall(0)) {
             s.CurrentCommand = NoCommand;
