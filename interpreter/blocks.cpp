@@ -222,12 +222,14 @@ namespace {
 // rounds left, not 0) or to its loop's head: the for loop's next test steps its variable instead
 // of starting it again, a loop's head pushes its entry again, a repeated single statement counts
 // on.
-inline void GoBackToRepeatStart(TBlockState &b, TStepLoopState &s, size_t top, int32_t count, uint8_t kind)
+inline void GoBackToRepeatStart(const TBlockEndStates &states, size_t top, int32_t count, uint8_t kind)
 {
-    TTokenReaderState &r = TokenReaderState();
+    TBlockState &b = states.blocks;
+    TStepLoopState &s = states.loop;
+    TTokenReaderState &r = states.reader;
     r.RunPos = b.RepeatSavedPos[top];
     r.RunItemsLeft = b.RepeatSavedItemsLeft[top];
-    FetchToken();
+    FetchToken(r, states.program, states.token);
     if (kind == RepeatForLoop)
         ForLoopState().ForStartPending = 0;
     if (count < 0) {
@@ -241,11 +243,18 @@ inline void GoBackToRepeatStart(TBlockState &b, TStepLoopState &s, size_t top, i
 
 } // namespace
 
-void EndRepeatBlock(int32_t statementStart)
+TBlockEndStates LookUpBlockEndStates()
 {
-    TBlockState &b = BlockState();
-    TStepLoopState &s = StepLoopState();
-    const TCallFrame *frame = TopCallFrame();
+    return {BlockState(), StepLoopState(), TokenReaderState(), ProgramBuffer(), TokenState()};
+}
+
+void EndRepeatBlock(int32_t statementStart) { EndRepeatBlock(LookUpBlockEndStates(), statementStart); }
+
+void EndRepeatBlock(const TBlockEndStates &states, int32_t statementStart)
+{
+    TBlockState &b = states.blocks;
+    TStepLoopState &s = states.loop;
+    const TCallFrame *frame = b.CallDepth > 0 ? &b.CallStack[b.CallDepth - 1u] : nullptr;
     if (b.RepeatDepth < 1 || (frame && frame->RepeatDepth >= b.RepeatDepth)) {
         RunPos() = statementStart;
         FetchToken();
@@ -262,7 +271,7 @@ void EndRepeatBlock(int32_t statementStart)
             again = ConditionHolds();
     }
     if (again) {
-        GoBackToRepeatStart(b, s, top, count, kind);
+        GoBackToRepeatStart(states, top, count, kind);
         return;
     }
 
@@ -285,12 +294,14 @@ void EndRepeatBlock(int32_t statementStart)
         s.CurrentCommand = NoCommand;
 }
 
-bool RunKeptBlockEnd()
+bool RunKeptBlockEnd() { return RunKeptBlockEnd(LookUpBlockEndStates()); }
+
+bool RunKeptBlockEnd(const TBlockEndStates &states)
 {
     TKeptForms &forms = KeptForms();
     if (!forms.on[static_cast<size_t>(TKeptKind::BlockEnd)])
         return false;
-    TBlockState &b = BlockState();
+    TBlockState &b = states.blocks;
     const int32_t depth = b.RepeatDepth;
     if (depth <= HelperBaseDepth(b))
         return false;
@@ -301,7 +312,7 @@ bool RunKeptBlockEnd()
         return false;
     CountKeptRound(forms, TKeptKind::BlockEnd);
     b.RepeatCount[top] = count;
-    GoBackToRepeatStart(b, StepLoopState(), top, count, kind);
+    GoBackToRepeatStart(states, top, count, kind);
     return true;
 }
 

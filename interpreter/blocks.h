@@ -111,13 +111,30 @@ bool RangeMayEnd();
 // the count was handed to a following wait (BlockState().WaitMultiplier holds it).
 bool BeginRepeat(int32_t statementStart);
 
+struct TStepLoopState;
+struct TTokenReaderState;
+struct TTokenState;
+
+// The states a block end reads and writes. The step looks them up once a slice (they belong to
+// the run); elsewhere they are looked up where the block end stands.
+struct TBlockEndStates {
+    TBlockState &blocks;
+    TStepLoopState &loop;
+    TTokenReaderState &reader;
+    const TProgramBuffer &program;
+    TTokenState &token;
+};
+TBlockEndStates LookUpBlockEndStates();
+
 // The block end (BlockClose), real or synthesized.
+void EndRepeatBlock(const TBlockEndStates &states, int32_t statementStart);
 void EndRepeatBlock(int32_t statementStart);
 // The block end, real or synthesized, where it goes back to the start of a counted block or to a
 // loop's head, carried out as EndRepeatBlock does; false, with nothing done, where EndRepeatBlock
 // must carry it out (the block's last round, a block that may end with a condition, an error,
 // the kind switched off). What it does depends on the repeat stack alone: nothing of the words is
 // kept for it.
+bool RunKeptBlockEnd(const TBlockEndStates &states);
 bool RunKeptBlockEnd();
 
 // Infinity (CmdInfinity) as a command: followed by an assignment it is the stack statement,

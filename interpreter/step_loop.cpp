@@ -60,6 +60,7 @@ struct TSliceStates {
     const uint16_t &awaited = InputWaitSet();
     const TKeptForms &kept = KeptForms();
     const TKeptStepStates keptStep = LookUpKeptStepStates();
+    const TBlockEndStates blockEnd = LookUpBlockEndStates();
 };
 
 // End of the range: a helper returns, or the program ends.
@@ -122,7 +123,7 @@ template <bool AfterStill>
                 s.CurrentCommand = BlockClose;
                 ctx.StatementStart = r.RunPos;
                 // The end of a loop's one-statement body, as the dispatch would carry it out.
-                if (noCountdown && s.DispatchShortcuts && RunKeptBlockEnd())
+                if (noCountdown && s.DispatchShortcuts && RunKeptBlockEnd(states.blockEnd))
                     return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Still;
                 DispatchStatement(ctx, true);
                 return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
@@ -178,7 +179,7 @@ template <bool AfterStill>
             // A plain block's end may test a condition after it, which may call a helper for a
             // value: its slices let events in.
             const bool plain = b.RepeatDepth > 0 && b.RepeatKind[static_cast<size_t>(b.RepeatDepth - 1)] == RepeatPlainBlock;
-            EndRepeatBlock(ctx.StatementStart);
+            EndRepeatBlock(states.blockEnd, ctx.StatementStart);
             return s.LoopHeadNext ? TStepOutcome::LoopHead : plain ? TStepOutcome::Done : TStepOutcome::Still;
         }
         const bool element = KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::ElementAssignment);
