@@ -20,6 +20,7 @@
 #include "runtime/assignment.h"
 #include "runtime/watch_panel.h"
 #include "interpreter/kept_forms.h"
+#include "interpreter/operator_routine.h"
 #include "interpreter/run_state.h"
 #include <cmath>
 
@@ -86,15 +87,10 @@ bool PlainWordAt(int32_t pos, TIconCode &code, TTokenClass &cls)
     if (pos < 0 || pos >= program.count)
         return false;
     code = program[pos];
-    const uint32_t command = static_cast<uint32_t>(code) - static_cast<uint32_t>(CommandCodeBase);
-    if (command < 1000u) {
-        cls = CommandRunClasses[command];
-        return cls < TokenStackLookAhead;
-    }
-    const uint32_t numeric = static_cast<uint32_t>(code) - 202000u;
-    if (numeric >= 6000u)
+    const uint8_t inlineClass = InlineTokenClass(code);
+    if (inlineClass == NotInlineClass)
         return false;
-    cls = numeric % 1000u >= 144 && numeric % 1000u <= 150 ? TokenPosition : TokenNumeric;
+    cls = inlineClass;
     return true;
 }
 
@@ -223,10 +219,12 @@ inline bool BindKeptParametersAtOnce(TKeptForms &forms, const TKeptHelperCall &f
     if (variables.ParameterLinkCount != 0 || n == 0)
         return false;
     std::array<double, TKeptHelperCall::MaxParameters> values;
+    TEvaluationErrors &errors = EvaluationErrors();
     for (size_t i = 0; i < n; ++i) {
         const TKeptHelperCall::TParameter &parameter = form.parameterForms[i];
         TValueKind kind = KindInteger;
-        if (!ComputeKeptExpression(forms.assignments[parameter.form].value, values[i], kind) ||
+        const TKeptAssignmentForm &kept = forms.assignments[parameter.form];
+        if (!ComputeKeptValue(kept.value, kept.chain, errors, values[i], kind) ||
             !NumberFits(parameter.real ? NodeReal : 0, values[i]))
             return false;
     }
@@ -288,7 +286,7 @@ bool RunKeptHelperCall(uint8_t callKind)
                 TValueKind kind = KindInteger;
                 // A value the kept reading gives none for now (a fault) is the general binding's,
                 // from this parameter on.
-                if (!ComputeKeptExpression(parameter.value, v, kind)) {
+                if (!ComputeKeptValue(parameter.value, parameter.chain, EvaluationErrors(), v, kind)) {
                     rest = parameter.head.pos;
                     break;
                 }

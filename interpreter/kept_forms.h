@@ -15,6 +15,7 @@
 #include "core/document.h"
 #include "interpreter/helper_labels.h"
 #include "interpreter/numbers.h"
+#include "interpreter/token_reader.h"
 #include "platform/state.h"
 
 namespace tamrie {
@@ -42,7 +43,7 @@ struct TKeptIf {
     // The word a true condition leaves the reader on and the one its kept pass does, where the
     // reader's inline reading gives its class and it is the next command as it stands (no double
     // zero): the code and the class, or NoKeptWord where the reader reads it.
-    static constexpr uint8_t NoKeptWord = 0xff;
+    static constexpr uint8_t NoKeptWord = NotInlineClass;
     TIconCode behindWord = 0;
     uint8_t behindClass = NoKeptWord;
     TIconCode skipWord = 0;
@@ -66,6 +67,8 @@ struct TKeptElse {
 struct TKeptAssignmentForm {
     TKeptAssignment head;
     TFastCacheEntry value;
+    // The value as a chain, where it is one: computed inline, as the kept if computes its condition.
+    TKeptChain chain;
     // The variable told apart once: a helper's local or a global, a real or a whole number, and
     // its cell's index in the block.
     bool local = false;
@@ -118,6 +121,9 @@ struct TKeptElementAssignment {
     int16_t op = -1;
     TFastCacheEntry index;
     TFastCacheEntry value;
+    // Both as chains where they are ones.
+    TKeptChain indexChain;
+    TKeptChain valueChain;
 };
 
 // A counted repeat whose count is digits alone, as its first reading found it: the count, and the

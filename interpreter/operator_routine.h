@@ -239,4 +239,20 @@ inline constexpr int Sources = TKeptChain::Sources;
     return ka != KindBad;
 }
 
+// A kept reading computed through its chain where it is one (chain.links not 0), by
+// ComputeKeptExpression where not: the same value either way.
+[[gnu::always_inline]] inline bool ComputeKeptValue(const TFastCacheEntry &entry, const TKeptChain &chain,
+                                                    TEvaluationErrors &errors, double &value, TValueKind &kind)
+{
+    if (chain.links != 0)
+        return ComputeKeptChain(chain, errors, value, kind);
+    // Into values of their own, whose addresses leave the routine: the chain's stay in registers.
+    double v = 0;
+    TValueKind k = KindInteger;
+    const bool computed = ComputeKeptExpression(entry, v, k);
+    value = v;
+    kind = k;
+    return computed;
+}
+
 } // namespace tamrie

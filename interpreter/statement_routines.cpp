@@ -267,41 +267,6 @@ bool PlainPass(int32_t from)
     return plain;
 }
 
-// The class FetchToken's inline reading gives the word code inside the program: a command's or
-// a numeric variable's; TKeptIf::NoKeptWord for the words it reads the full way.
-[[gnu::always_inline]] inline uint8_t InlineTokenClass(TIconCode code)
-{
-    const uint32_t command = static_cast<uint32_t>(code) - static_cast<uint32_t>(CommandCodeBase);
-    if (command < 1000u) {
-        const uint8_t cls = CommandRunClasses[command];
-        return cls < TokenStackLookAhead ? cls : TKeptIf::NoKeptWord;
-    }
-    if (const uint32_t numeric = static_cast<uint32_t>(code) - 202000u; numeric < 6000u) {
-        // Banks 202 to 207: numbers, and points in slots 144 to 150.
-        const uint32_t slot = numeric % 1000u;
-        return slot >= 144 && slot <= 150 ? TokenPosition : TokenNumeric;
-    }
-    return TKeptIf::NoKeptWord;
-}
-
-// FetchToken's reading with the reader, the program and the token state looked up already, for
-// the words a kept if and a kept pass leave the reader on: the same inline reading of commands
-// and numeric variables, FetchToken itself for any other word.
-[[gnu::always_inline]] inline void FetchTokenWith(const TTokenReaderState &r, const TProgramBuffer &program,
-                                                  TTokenState &t)
-{
-    const int32_t pos = r.RunPos;
-    if (pos >= 0 && pos < program.count && r.RunSelectionOnly == 0) {
-        const TIconCode code = program[pos];
-        if (const uint8_t cls = InlineTokenClass(code); cls != TKeptIf::NoKeptWord) {
-            t.TokenCode = code;
-            t.TokenClass = cls;
-            return;
-        }
-    }
-    FetchToken();
-}
-
 // The word at pos as TKeptIf keeps the one behind its condition or its pass: its class where the
 // reader reads it inline and it is the next command as it stands, NoKeptWord where not.
 uint8_t KeptWordClass(int32_t pos)
@@ -351,7 +316,7 @@ struct TPassStates {
     r.RunPos = end;
     if (numberStart != NotWritten)
         states.numbers.NumberStartPos = numberStart;
-    FetchTokenWith(r, states.program, states.token);
+    FetchToken(r, states.program, states.token);
     CountKeptRound(states.forms, kind);
     return true;
 }
@@ -436,17 +401,7 @@ bool RunKeptIf(TStepContext &ctx)
         return false;
     double value = 0;
     TValueKind kind = KindInteger;
-    bool computed = false;
-    if (form.chain.links != 0) {
-        computed = ComputeKeptChain(form.chain, errors, value, kind);
-    } else {
-        // Into values of their own, whose addresses leave the routine: the chain's stay in registers.
-        double v = 0;
-        TValueKind k = KindInteger;
-        computed = ComputeKeptExpression(form.condition, v, k);
-        value = v;
-        kind = k;
-    }
+    const bool computed = ComputeKeptValue(form.condition, form.chain, errors, value, kind);
     if (!computed || (kind != KindInteger && kind != KindReal))
         return false;
     CountKeptRound(forms, TKeptKind::If);
@@ -480,9 +435,9 @@ bool RunKeptIf(TStepContext &ctx)
         if (form.lineEndsBehind)
             SkipLineEnds();
         else
-            FetchTokenWith(r, program, token);
+            FetchToken(r, program, token);
     } else if (!PassKeptElse({forms, r, numbers, budget, program, token}, form)) {
-        FetchTokenWith(r, program, token);
+        FetchToken(r, program, token);
         // The pass may keep forms of its own, which may move this one.
         const size_t index = static_cast<size_t>(kept - forms.ifs.data());
         const int32_t from = form.argumentsEnd;

@@ -49,6 +49,25 @@ namespace token_reader_detail {
 void FetchTokenFull();
 } // namespace token_reader_detail
 
+// The class FetchToken gives the word code without looking anywhere else: a command's that
+// depends on nothing around it, or a numeric variable's (banks 202 to 207: numbers, and points
+// in slots 144 to 150); NotInlineClass for every other word, which the full reading classifies.
+inline constexpr uint8_t NotInlineClass = 0xff;
+
+[[gnu::always_inline]] inline uint8_t InlineTokenClass(TIconCode code)
+{
+    const uint32_t command = static_cast<uint32_t>(code) - static_cast<uint32_t>(CommandCodeBase);
+    if (command < 1000u) {
+        const uint8_t cls = CommandRunClasses[command];
+        return cls < TokenStackLookAhead ? cls : NotInlineClass;
+    }
+    if (const uint32_t numeric = static_cast<uint32_t>(code) - 202000u; numeric < 6000u) {
+        const uint32_t slot = numeric % 1000u;
+        return slot >= 144 && slot <= 150 ? TokenPosition : TokenNumeric;
+    }
+    return NotInlineClass;
+}
+
 // Reads and classifies the word at RunPos. Moves nothing (the look-aheads put RunPos,
 // RunItemsLeft back; the stack value's look-ahead leaves ScanPos where the scanner left it).
 // Outside the program or past the run block: code 0, class 9.
@@ -56,24 +75,15 @@ void FetchTokenFull();
 // Every statement reads its words here many times over, so the common words (commands and
 // numeric variables of a whole-program run) are classified inline.
 // A caller that runs many statements may hand it the states it reads, looked up once.
-inline void FetchToken(const TTokenReaderState &r, const TProgramBuffer &program, TTokenState &t)
+[[gnu::always_inline]] inline void FetchToken(const TTokenReaderState &r, const TProgramBuffer &program,
+                                              TTokenState &t)
 {
     const int32_t pos = r.RunPos;
     if (pos >= 0 && pos < program.count && r.RunSelectionOnly == 0) {
         const TIconCode code = program[pos];
-        const uint32_t command = static_cast<uint32_t>(code) - static_cast<uint32_t>(CommandCodeBase);
-        if (command < 1000u) {
-            const uint8_t cls = CommandRunClasses[command];
-            if (cls < TokenStackLookAhead) {
-                t.TokenCode = code;
-                t.TokenClass = cls;
-                return;
-            }
-        } else if (const uint32_t numeric = static_cast<uint32_t>(code) - 202000u; numeric < 6000u) {
-            // Banks 202 to 207: numbers, and points in slots 144 to 150.
-            const uint32_t slot = numeric % 1000u;
+        if (const uint8_t cls = InlineTokenClass(code); cls != NotInlineClass) {
             t.TokenCode = code;
-            t.TokenClass = slot >= 144 && slot <= 150 ? TokenPosition : TokenNumeric;
+            t.TokenClass = cls;
             return;
         }
     }

@@ -7,6 +7,7 @@
 #include "runtime/watch_panel.h"
 #include "interpreter/numbers.h"
 #include "interpreter/kept_forms.h"
+#include "interpreter/operator_routine.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/conditions.h"
 #include "interpreter/switch_statement.h"
@@ -604,6 +605,8 @@ int KeepElementAssignment(int32_t pos, TKeptElementAssignment &kept)
         return 0;
     if (!KeptExpressionAt(pos + 2, kept.index) || !KeptExpressionAt(valuePos, kept.value))
         return -1;
+    KeptChainOf(kept.index, kept.indexChain);
+    KeptChainOf(kept.value, kept.valueChain);
     kept.array = program[pos];
     kept.end = kept.value.pos + kept.value.words - 1;
     kept.op = static_cast<int16_t>(op);
@@ -643,6 +646,7 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
         return 0;
     if (!KeptExpressionAt(valuePos, kept.value))
         return -1;
+    KeptChainOf(kept.value, kept.chain);
     form.valuePos = valuePos;
     form.end = kept.value.pos + kept.value.words - 1;
     form.variable = program[pos];
@@ -663,7 +667,7 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
     if (kept.valuePos >= 0) {
         TValueKind valueKind = KindInteger;
         if (!KeptReadingsComputable(states.numbers, states.errors, states.budget) ||
-            !ComputeKeptExpression(form.value, v, valueKind))
+            !ComputeKeptValue(form.value, form.chain, states.errors, v, valueKind))
             return false;
         states.numbers.NumberStartPos = form.value.lastOperand;
     } else if (states.errors.EffectsEnabled == 0) {
@@ -724,7 +728,7 @@ namespace {
     // has had an effect yet).
     double index = 0;
     TValueKind indexKind = KindInteger;
-    if (!ComputeKeptExpression(form->index, index, indexKind))
+    if (!ComputeKeptValue(form->index, form->indexChain, states.errors, index, indexKind))
         return false;
     const int32_t element = WrappingDecrement(TruncSafe(index));
     const TArrayDescriptor *array = ArrayDescriptorOf(*block, code);
@@ -733,7 +737,7 @@ namespace {
     void *cell = ArrayElementAddress(*block, code, element);
     double v = 0;
     TValueKind valueKind = KindInteger;
-    if (!cell || !ComputeKeptExpression(form->value, v, valueKind))
+    if (!cell || !ComputeKeptValue(form->value, form->valueChain, states.errors, v, valueKind))
         return false;
     CountKeptRound(forms, TKeptKind::ElementAssignment);
     states.numbers.NumberStartPos = form->value.lastOperand;
@@ -811,6 +815,7 @@ int KeepPlainParameter(int32_t pos, TKeptAssignmentForm &kept)
         return 0;
     if (!KeptExpressionAt(pos + 2, kept.value))
         return -1;
+    KeptChainOf(kept.value, kept.chain);
     kept.head.valuePos = pos + 2;
     kept.head.end = kept.value.pos + kept.value.words - 1;
     kept.head.variable = program[pos];
