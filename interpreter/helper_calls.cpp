@@ -224,7 +224,7 @@ inline bool BindKeptParametersAtOnce(TKeptForms &forms, const TKeptHelperCall &f
         const TKeptHelperCall::TParameter &parameter = form.parameterForms[i];
         TValueKind kind = KindInteger;
         const TKeptAssignmentForm &kept = forms.assignments[parameter.form];
-        if (!ComputeKeptValue(kept.value, kept.chain, errors, values[i], kind) ||
+        if (!ComputeKeptValue(kept.value, kept.chain, errors, variables, values[i], kind) ||
             !NumberFits(parameter.real ? NodeReal : 0, values[i]))
             return false;
     }
@@ -286,7 +286,7 @@ bool RunKeptHelperCall(uint8_t callKind)
                 TValueKind kind = KindInteger;
                 // A value the kept reading gives none for now (a fault) is the general binding's,
                 // from this parameter on.
-                if (!ComputeKeptValue(parameter.value, parameter.chain, EvaluationErrors(), v, kind)) {
+                if (!ComputeKeptValue(parameter.value, parameter.chain, EvaluationErrors(), variables, v, kind)) {
                     rest = parameter.head.pos;
                     break;
                 }

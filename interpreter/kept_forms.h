@@ -253,6 +253,18 @@ inline bool KeptFormOfKindAt(const TKeptForms &forms, int32_t pos, TKeptKind kin
     return static_cast<uint32_t>(pos) < forms.entryCount && KeptEntryKind(forms.entries[pos]) == kind;
 }
 
+// Whether KeptFormAt may give a form of the kind for the statement at pos: the table holds one,
+// the entry is not tried yet, or the table does not reach pos (KeptFormAt makes it). A reader that
+// looks up the run's states for its form asks this first, so that a statement read each time
+// costs no lookup.
+inline bool KeptFormMayBeAt(const TKeptForms &forms, int32_t pos, TKeptKind kind)
+{
+    if (static_cast<uint32_t>(pos) >= forms.entryCount)
+        return true;
+    const uint32_t entry = forms.entries[pos];
+    return entry == 0 || KeptEntryKind(entry) == kind;
+}
+
 // Every form dropped, the memory given back (the program is restored; the run's end).
 void DropKeptForms();
 

@@ -170,11 +170,11 @@ inline constexpr int Sources = TKeptChain::Sources;
 // where that gives no value (a block it reads is gone, before any operator ran; a fault). Inline,
 // so that the statement computing it keeps its values in registers; each link goes straight to
 // the code of its operator and operand.
-[[gnu::always_inline]] inline bool ComputeKeptChain(const TKeptChain &chain, TEvaluationErrors &errors, double &value,
-                                                    TValueKind &kind)
+[[gnu::always_inline]] inline bool ComputeKeptChain(const TKeptChain &chain, TEvaluationErrors &errors,
+                                                    TVariablesState &variables, double &value, TValueKind &kind)
 {
     using namespace kept_chain_detail;
-    TVariableBlock *const globals = chain.globals ? GlobalVariables() : nullptr;
+    TVariableBlock *const globals = chain.globals ? variables.GlobalVariables.get() : nullptr;
     TVariableBlock *const locals = chain.locals ? CurrentLocals() : nullptr;
     if ((chain.globals && !globals) || (chain.locals && !locals)) [[unlikely]]
         return false;
@@ -242,10 +242,11 @@ inline constexpr int Sources = TKeptChain::Sources;
 // A kept reading computed through its chain where it is one (chain.links not 0), by
 // ComputeKeptExpression where not: the same value either way.
 [[gnu::always_inline]] inline bool ComputeKeptValue(const TFastCacheEntry &entry, const TKeptChain &chain,
-                                                    TEvaluationErrors &errors, double &value, TValueKind &kind)
+                                                    TEvaluationErrors &errors, TVariablesState &variables,
+                                                    double &value, TValueKind &kind)
 {
     if (chain.links != 0)
-        return ComputeKeptChain(chain, errors, value, kind);
+        return ComputeKeptChain(chain, errors, variables, value, kind);
     // Into values of their own, whose addresses leave the routine: the chain's stay in registers.
     double v = 0;
     TValueKind k = KindInteger;

@@ -366,11 +366,11 @@ void PassIfStatement()
 
 } // namespace
 
-bool RunKeptIf(TStepContext &ctx)
+bool RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState &loop)
 {
-    TTokenReaderState &r = TokenReaderState();
+    TTokenReaderState &r = states.reader;
     const int32_t head = r.RunPos - 1;
-    TKeptForms &forms = KeptForms();
+    TKeptForms &forms = states.forms;
     const TKeptIf *kept = KeptFormAt(forms, forms.ifs, head, TKeptKind::If, [&](TKeptIf &made) {
         // The condition's first reading is there once the statement has run the general way; a
         // switch has none.
@@ -392,25 +392,24 @@ bool RunKeptIf(TStepContext &ctx)
     if (!kept)
         return false;
     const TKeptIf &form = *kept;
-    TNumberState &numbers = NumberState();
-    TEvaluationErrors &errors = EvaluationErrors();
-    TStackBudget &budget = StackBudget();
+    TNumberState &numbers = states.numbers;
+    TEvaluationErrors &errors = states.errors;
+    TStackBudget &budget = states.budget;
     // The items left once the reader stands behind the condition, as its reading leaves it.
     const int32_t items = r.RunItemsLeft - (form.argumentsEnd - r.RunPos);
     if (items < 0 || !KeptReadingsComputable(numbers, errors, budget))
         return false;
     double value = 0;
     TValueKind kind = KindInteger;
-    const bool computed = ComputeKeptValue(form.condition, form.chain, errors, value, kind);
+    const bool computed = ComputeKeptValue(form.condition, form.chain, errors, states.variables, value, kind);
     if (!computed || (kind != KindInteger && kind != KindReal))
         return false;
     CountKeptRound(forms, TKeptKind::If);
     numbers.NumberStartPos = form.condition.lastOperand;
     // A whole number's truth is its whole part's (no fraction below 1 counts, a NaN does).
     const bool truth = kind == KindInteger ? !(std::fabs(value) < 1.0) : value != 0;
-    TTokenState &token = TokenState();
-    TStepLoopState &loop = StepLoopState();
-    const TProgramBuffer &program = ProgramBuffer();
+    TTokenState &token = states.token;
+    const TProgramBuffer &program = states.document.Program;
     if (r.RunSelectionOnly == 0) {
         // The words the form kept, read without the reader.
         if (truth && form.behindClass != TKeptIf::NoKeptWord && items > 0) {
@@ -450,24 +449,36 @@ bool RunKeptIf(TStepContext &ctx)
     return true;
 }
 
-TStatementOutcome RunKeptIfStatement(const TStepContext &ctx)
+bool RunKeptIf(TStepContext &ctx)
 {
-    const TStepLoopState &s = StepLoopState();
+    // The states are looked up only for an if that may have a form.
+    return KeptFormMayBeAt(KeptForms(), RunPos() - 1, TKeptKind::If) &&
+           RunKeptIf(ctx, LookUpKeptStepStates(), StepLoopState());
+}
+
+TStatementOutcome RunKeptIfStatement(const TStepContext &ctx, const TKeptStepStates &states,
+                                     const TBlockEndStates &blockEnd, const TStepLoopState &s)
+{
     // No command fetched (nothing left to read) leaves the statement's start on the condition.
     if (!s.DispatchShortcuts || s.CurrentCommand == NoCommand)
         return TStatementOutcome::Restart;
     if (s.CurrentCommand == BlockClose) {
         // The block end's row.
-        if (!RunKeptBlockEnd())
-            EndRepeatBlock(ctx.StatementStart);
+        if (!RunKeptBlockEnd(blockEnd))
+            EndRepeatBlock(blockEnd, ctx.StatementStart);
         return TStatementOutcome::Kept;
     }
-    const TKeptForms &forms = KeptForms();
+    const TKeptForms &forms = states.forms;
     const bool element = KeptFormOfKindAt(forms, ctx.StatementStart, TKeptKind::ElementAssignment);
     if ((element || KeptFormOfKindAt(forms, ctx.StatementStart, TKeptKind::Assignment)) &&
-        RunKeptAssignmentStatement(LookUpKeptStepStates(), element))
+        RunKeptAssignmentStatement(states, element))
         return TStatementOutcome::Done;
     return TStatementOutcome::Restart;
+}
+
+TStatementOutcome RunKeptIfStatement(const TStepContext &ctx)
+{
+    return RunKeptIfStatement(ctx, LookUpKeptStepStates(), LookUpBlockEndStates(), StepLoopState());
 }
 
 void ElseStatement()

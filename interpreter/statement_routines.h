@@ -7,6 +7,8 @@
 
 #include "core/program_buffer.h"
 #include "interpreter/step_loop.h"
+#include "interpreter/blocks.h"
+#include "runtime/assignment.h"
 #include "interpreter/statement_table.h"
 
 namespace tamrie {
@@ -29,12 +31,17 @@ bool IfStatement(TStepContext &ctx);
 // chain to start again with in the if's own step. False, with nothing done, where IfStatement must
 // read the words: none kept, a switch, or a state the form was not made for.
 bool RunKeptIf(TStepContext &ctx);
+// The same with the run's states the step looked up once a slice.
+bool RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState &loop);
 // The command a kept if fetched behind it, carried out where the chain would come straight to its
 // routine: a plain or an element assignment from its kept form (its variable no row before the
 // variable statement takes), or a block end by its row. What the dispatch does before the chain
 // (the switch continuation, the repeated statement's countdown) was done for the if. The outcome
 // as the chain's row gives it; Restart, with nothing done, where the chain reads the command.
 TStatementOutcome RunKeptIfStatement(const TStepContext &ctx);
+// The same with the run's states the step looked up once a slice.
+TStatementOutcome RunKeptIfStatement(const TStepContext &ctx, const TKeptStepStates &states,
+                                     const TBlockEndStates &blockEnd, const TStepLoopState &s);
 // The else met as a statement (RunPos behind it): the statement it governs passed over.
 void ElseStatement();
 // A case mark met as a statement inside the open switch of this level.

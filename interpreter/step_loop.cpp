@@ -192,8 +192,8 @@ template <bool AfterStill>
         // statement behind it is the if's step's own: a kept assignment, a line end (whose row
         // does nothing), or the chain from it.
         if (s.CurrentCommand == CmdIf && KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::If) &&
-            RunKeptIf(ctx)) {
-            switch (RunKeptIfStatement(ctx)) {
+            RunKeptIf(ctx, states.keptStep, s)) {
+            switch (RunKeptIfStatement(ctx, states.keptStep, states.blockEnd, s)) {
             case TStatementOutcome::Done:
                 s.CurrentCommand = NoCommand;
                 return TStepOutcome::Still;

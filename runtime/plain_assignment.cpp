@@ -667,7 +667,7 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
     if (kept.valuePos >= 0) {
         TValueKind valueKind = KindInteger;
         if (!KeptReadingsComputable(states.numbers, states.errors, states.budget) ||
-            !ComputeKeptValue(form.value, form.chain, states.errors, v, valueKind))
+            !ComputeKeptValue(form.value, form.chain, states.errors, states.variables, v, valueKind))
             return false;
         states.numbers.NumberStartPos = form.value.lastOperand;
     } else if (states.errors.EffectsEnabled == 0) {
@@ -728,7 +728,7 @@ namespace {
     // has had an effect yet).
     double index = 0;
     TValueKind indexKind = KindInteger;
-    if (!ComputeKeptValue(form->index, form->indexChain, states.errors, index, indexKind))
+    if (!ComputeKeptValue(form->index, form->indexChain, states.errors, states.variables, index, indexKind))
         return false;
     const int32_t element = WrappingDecrement(TruncSafe(index));
     const TArrayDescriptor *array = ArrayDescriptorOf(*block, code);
@@ -737,7 +737,7 @@ namespace {
     void *cell = ArrayElementAddress(*block, code, element);
     double v = 0;
     TValueKind valueKind = KindInteger;
-    if (!cell || !ComputeKeptValue(form->value, form->valueChain, states.errors, v, valueKind))
+    if (!cell || !ComputeKeptValue(form->value, form->valueChain, states.errors, states.variables, v, valueKind))
         return false;
     CountKeptRound(forms, TKeptKind::ElementAssignment);
     states.numbers.NumberStartPos = form->value.lastOperand;
@@ -753,18 +753,18 @@ namespace {
 
 } // namespace
 
-bool RunKeptElementAssignment() { return RunKeptElementAssignment(LookUpKeptStepStates()); }
-
-namespace {
-
-} // namespace
+bool RunKeptElementAssignment()
+{
+    return KeptFormMayBeAt(KeptForms(), RunPos(), TKeptKind::ElementAssignment) &&
+           RunKeptElementAssignment(LookUpKeptStepStates());
+}
 
 bool ExecutePlainAssignment()
 {
-    if (RunKeptAssignment(LookUpKeptStepStates()))
-        return true;
     TTokenReaderState &r = TokenReaderState();
     const int32_t pos = r.RunPos;
+    if (KeptFormMayBeAt(KeptForms(), pos, TKeptKind::Assignment) && RunKeptAssignment(LookUpKeptStepStates()))
+        return true;
     int words = 0;
     const int op = PlainOperatorAt(pos, words);
     if (op < 0)
