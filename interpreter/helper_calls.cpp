@@ -213,13 +213,12 @@ inline bool OnlyParametersMarked(const TVariableBlock &block, const TKeptHelperC
 // one and the values stored. False, with nothing stored, where the binding must go one parameter
 // after another; the computations made here are made again there, to the same results.
 inline bool BindKeptParametersAtOnce(TKeptForms &forms, const TKeptHelperCall &form, TVariableBlock &locals,
-                                     TVariablesState &variables, TNumberState &numbers)
+                                     TVariablesState &variables, TNumberState &numbers, TEvaluationErrors &errors)
 {
     const size_t n = form.parameters;
     if (variables.ParameterLinkCount != 0 || n == 0)
         return false;
     std::array<double, TKeptHelperCall::MaxParameters> values;
-    TEvaluationErrors &errors = EvaluationErrors();
     for (size_t i = 0; i < n; ++i) {
         const TKeptHelperCall::TParameter &parameter = form.parameterForms[i];
         TValueKind kind = KindInteger;
@@ -243,17 +242,16 @@ inline bool BindKeptParametersAtOnce(TKeptForms &forms, const TKeptHelperCall &f
 
 } // namespace
 
-bool RunKeptHelperCall(uint8_t callKind)
+bool RunKeptHelperCall(uint8_t callKind, const TKeptStepStates &states, TBlockState &b, TStepLoopState &s)
 {
-    TTokenReaderState &r = TokenReaderState();
+    TTokenReaderState &r = states.reader;
     const int32_t origin = r.RunPos;
     const int32_t callPos = origin - 1;
-    TKeptForms &forms = KeptForms();
+    TKeptForms &forms = states.forms;
     const TKeptHelperCall *kept = KeptFormAt(forms, forms.calls, callPos, TKeptKind::HelperCall,
                                              [&](TKeptHelperCall &made) { return KeepHelperCall(callPos, callKind, made); });
-    TBlockState &b = BlockState();
     if (!kept || kept->callKind != callKind || r.RunSelectionOnly != 0 || !CallDepthAllows(b, callKind) ||
-        !KeptReadingsComputable())
+        !KeptReadingsComputable(states.numbers, states.errors, states.budget))
         return false;
     const TKeptHelperCall &form = *kept;
     CountKeptRound(forms, TKeptKind::HelperCall);
@@ -263,19 +261,20 @@ bool RunKeptHelperCall(uint8_t callKind)
         r.RunPos = pos;
     };
     // The label as its reading leaves the number's start and the comparison's record format.
-    TNumberState &numbers = NumberState();
-    TVariablesState &variables = VariablesState();
-    SwitchValueState().ComparisonFormat = 'r';
+    TNumberState &numbers = states.numbers;
+    TVariablesState &variables = states.variables;
+    const TProgramBuffer &program = states.document.Program;
+    states.switchValues.ComparisonFormat = 'r';
     numbers.NumberStartPos = form.labelLastOperand;
     TCallFrame &frame = b.CallStack[b.CallDepth];
     const bool parametersOn = forms.on[static_cast<size_t>(TKeptKind::Parameter)];
     int32_t rest = form.rest;
-    if (!(frame.Locals && parametersOn && BindKeptParametersAtOnce(forms, form, *frame.Locals, variables, numbers))) {
+    if (!(frame.Locals && parametersOn && BindKeptParametersAtOnce(forms, form, *frame.Locals, variables, numbers, states.errors))) {
         // The binding as it goes: the block made a new one (a new block may fail for want of
         // memory, at the word behind the label), then one parameter after another.
         moveTo(form.labelEnd);
         if (!frame.Locals)
-            FetchToken();
+            FetchToken(r, program, states.token);
         AttachFreshLocals(frame);
         if (!parametersOn && form.parameters > 0) {
             rest = form.firstArgument;
@@ -286,7 +285,7 @@ bool RunKeptHelperCall(uint8_t callKind)
                 TValueKind kind = KindInteger;
                 // A value the kept reading gives none for now (a fault) is the general binding's,
                 // from this parameter on.
-                if (!ComputeKeptValue(parameter.value, parameter.chain, EvaluationErrors(), variables, v, kind)) {
+                if (!ComputeKeptValue(parameter.value, parameter.chain, states.errors, variables, v, kind)) {
                     rest = parameter.head.pos;
                     break;
                 }
@@ -303,14 +302,20 @@ bool RunKeptHelperCall(uint8_t callKind)
         BindArgumentsFrom(frame, form.bracket);
     } else {
         moveTo(form.returnPos);
-        FetchToken();
+        FetchToken(r, program, states.token);
     }
-    TStepLoopState &s = StepLoopState();
     PushCallFrame(b, s, r, callKind);
     EnterHelperAt(form.helper, r);
     s.StatementRepeatState = 0;
-    FetchToken();
+    FetchToken(r, program, states.token);
     return true;
+}
+
+bool RunKeptHelperCall(uint8_t callKind)
+{
+    // The states are looked up only for a call that may have a form.
+    return KeptFormMayBeAt(KeptForms(), RunPos() - 1, TKeptKind::HelperCall) &&
+           RunKeptHelperCall(callKind, LookUpKeptStepStates(), BlockState(), StepLoopState());
 }
 
 void CallHelper(uint8_t callKind)

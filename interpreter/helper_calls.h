@@ -8,6 +8,10 @@
 
 namespace tamrie {
 
+struct TKeptStepStates;
+struct TBlockState;
+struct TStepLoopState;
+
 // The call statement (callKind 0) and a helper called for a value (callKind non-zero): reads
 // the label value and the arguments behind the call icon, pushes the frame and moves the
 // reader to the helper's first statement.
@@ -17,6 +21,8 @@ void CallHelper(uint8_t callKind);
 // as it was kept for this kind of call, with CallHelper's results; false, with nothing done, where
 // CallHelper must read it (nothing kept, a frame of another kind, a depth it refuses).
 bool RunKeptHelperCall(uint8_t callKind);
+// The same with the run's states the step looked up once a slice.
+bool RunKeptHelperCall(uint8_t callKind, const TKeptStepStates &states, TBlockState &b, TStepLoopState &s);
 
 // The local integer (bank 204, kind 0) or real (bank 207, kind 15) variable at RunPos of the
 // innermost helper call; the indexed slot takes an index, optionally in brackets. Any other bank

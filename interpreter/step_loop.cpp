@@ -64,11 +64,11 @@ struct TSliceStates {
 };
 
 // End of the range: a helper returns, or the program ends.
-TStepOutcome EndOfRange()
+TStepOutcome EndOfRange(const TSliceStates &states)
 {
-    TBlockState &b = BlockState();
-    TStepLoopState &s = StepLoopState();
-    TTokenReaderState &r = TokenReaderState();
+    TBlockState &b = states.blocks;
+    TStepLoopState &s = states.loop;
+    TTokenReaderState &r = states.reader;
     r.RunItemsLeft = 0;
     if (b.CallDepth > 0 && !RunState().BlockRunInHelper) {
         --b.CallDepth;
@@ -79,7 +79,7 @@ TStepOutcome EndOfRange()
         r.RunItemsLeft = f.ItemsLeft;
         b.RepeatDepth = f.RepeatDepth;
         s.StatementRepeatState = f.RepeatState;
-        FetchToken();
+        FetchToken(r, states.keptStep.document.Program, states.keptStep.token);
         FreeHelperVariables();
         if (f.CallKind != 0) {
             if (b.ValueCallNesting > 0)
@@ -90,12 +90,12 @@ TStepOutcome EndOfRange()
         }
         // A call statement's return moves nothing the slice's gates look at; it may give back the
         // caller's countdown or an exit still leaving levels, which the next fetch must meet.
-        const TWaitState &w = WaitState();
+        const TWaitState &w = states.waits;
         return s.DispatchShortcuts && s.StatementRepeatState == 0 && !w.BreakPending && !w.ExitPending
                    ? TStepOutcome::Still
                    : TStepOutcome::Done;
     }
-    if (!WaitState().ExitPending && b.RepeatDepth > 0)
+    if (!states.waits.ExitPending && b.RepeatDepth > 0)
         throw ERuntimeError(TUiText{2136});
     RequestRunEnd();
     return TStepOutcome::RangeEnded;
@@ -114,7 +114,7 @@ template <bool AfterStill>
     const bool noCountdown = AfterStill || s.StatementRepeatState == 0;
 
     if (!(r.RunItemsLeft > 0 || (!AfterStill && s.StatementRepeatState == 2)) && RangeMayEnd())
-        return EndOfRange();
+        return EndOfRange(states);
     for (;;) {
         const int32_t base = HelperBaseDepth(b);
         if (b.RepeatDepth > base) {
@@ -138,7 +138,7 @@ template <bool AfterStill>
             return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
         }
         if (r.RunItemsLeft < 1)
-            return EndOfRange();
+            return EndOfRange(states);
         if constexpr (AfterStill)
             break;
         TWaitState &ws = states.waits;
@@ -210,7 +210,7 @@ template <bool AfterStill>
             return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
         }
         // The reader stands behind the call word, as the call's row finds it.
-        if (KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::HelperCall) && RunKeptHelperCall(0)) {
+        if (KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::HelperCall) && RunKeptHelperCall(0, states.keptStep, b, s)) {
             s.CurrentCommand = NoCommand;
             return TStepOutcome::Still;
         }

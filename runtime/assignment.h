@@ -137,12 +137,14 @@ inline double CellValue(const void *cell, uint8_t flags)
     return static_cast<const TIntCell *>(cell)->value;
 }
 // Whether PutNumber takes v into a cell of the kind flags tell.
+// Whether v truncated toward zero lies within a whole-number cell's range: the bounds are exact
+// doubles, so the test needs no truncation, and a NaN or an infinity fails it.
+inline bool WholePartFits(double v) { return v > -2147483649.0 && v < 2147483648.0; }
 inline bool NumberFits(uint8_t flags, double v)
 {
     if (flags & NodeReal)
         return std::isfinite(v);
-    const double t = std::trunc(v);
-    return std::isfinite(t) && t >= static_cast<double>(INT32_MIN) && t <= static_cast<double>(INT32_MAX);
+    return WholePartFits(v);
 }
 inline bool PutNumber(void *cell, uint8_t flags, double v)
 {
@@ -154,11 +156,11 @@ inline bool PutNumber(void *cell, uint8_t flags, double v)
         c->defined = 1;
         return true;
     }
-    const double t = std::trunc(v);
-    if (!std::isfinite(t) || t < static_cast<double>(INT32_MIN) || t > static_cast<double>(INT32_MAX))
+    if (!WholePartFits(v))
         return false;
     auto *c = static_cast<TIntCell *>(cell);
-    c->value = static_cast<int32_t>(t);
+    // The conversion truncates toward zero.
+    c->value = static_cast<int32_t>(v);
     c->defined = 1;
     return true;
 }
