@@ -29,7 +29,7 @@ PARTS = {
                   r"tamrie::ComputeKeptChain\("],
     # A statement call kept as one form runs straight from the step (RunKeptHelperCall), a value
     # call and a call read anew through CallHelper, which tries the kept form first.
-    "call": [r"tamrie::CallHelper\(", r"tamrie::RunKeptHelperCall\(", r"EndOfRange\(\)"],
+    "call": [r"tamrie::CallHelper\(", r"tamrie::RunKeptHelperCall\(", r"EndOfRange\("],
     "binding": [r"tamrie::BindHelperArguments\("],
 }
 
