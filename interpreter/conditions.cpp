@@ -18,6 +18,7 @@
 #include "interpreter/run_scene.h"
 #include "interpreter/media_channels.h"
 #include "interpreter/numbers.h"
+#include "interpreter/operator_routine.h"
 #include "interpreter/positions.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/error_trapping.h"
@@ -686,18 +687,19 @@ bool KeepWhileHead(int32_t head, TLoopHeadForm &form)
         form.pos = head;
         return false;
     }
+    KeptChainOf(kept.parts[0], kept.chain);
     form = kept;
     return true;
 }
 
 } // namespace
 
-bool RunKeptWhileHead()
+bool RunKeptWhileHead(const TKeptStepStates &states, TBlockState &b)
 {
-    TTokenReaderState &r = TokenReaderState();
-    TNumberState &numbers = NumberState();
+    TTokenReaderState &r = states.reader;
+    TNumberState &numbers = states.numbers;
     const int32_t head = r.RunPos - 1;
-    TKeptForms &forms = KeptForms();
+    TKeptForms &forms = states.forms;
     const TLoopHeadForm *kept = KeptFormAt(forms, forms.heads, head, TKeptKind::WhileHead, [&](TLoopHeadForm &made) {
         return KeepWhileHead(head, made) ? 1 : made.pos == head ? -1 : 0;
     });
@@ -705,31 +707,40 @@ bool RunKeptWhileHead()
         return false;
     const TLoopHeadForm &form = *kept;
     const int32_t items = r.RunItemsLeft;
-    if (items - (form.bodyPos - (head + 1)) < 1 || BlockState().RepeatDepth >= MaxRepeatDepth)
+    if (items - (form.bodyPos - (head + 1)) < 1 || b.RepeatDepth >= MaxRepeatDepth)
         return false;
     double value = 0;
     TValueKind kind = KindInteger;
-    if (!KeptReadingsComputable() || !ComputeKeptExpression(form.parts[0], value, kind) ||
+    if (!KeptReadingsComputable(numbers, states.errors, states.budget) ||
+        !ComputeKeptValue(form.parts[0], form.chain, states.errors, states.variables, value, kind) ||
         (kind != KindInteger && kind != KindReal))
         return false;
     CountKeptRound(forms, TKeptKind::WhileHead);
     numbers.NumberStartPos = form.parts[0].lastOperand;
     const bool truth = kind == KindInteger ? std::trunc(value) != 0 : value != 0;
+    const TProgramBuffer &program = states.document.Program;
     if (!truth) {
         // The reader behind the condition, as its reading leaves it; the loop is passed over.
         r.RunItemsLeft = items - (form.argumentsEnd - (head + 1));
         r.RunPos = form.argumentsEnd;
-        FetchToken();
+        FetchToken(r, program, states.token);
         SkipLineEnds();
         SkipStatements();
         return true;
     }
     const int32_t count = form.count, body = form.bodyPos;
-    PushRepeatEntry(count, head, items + 1, RepeatSingleOrLoop);
+    PushRepeatEntry(b, count, head, items + 1, RepeatSingleOrLoop);
     r.RunItemsLeft = items - (body - (head + 1));
     r.RunPos = body;
-    FetchToken();
+    FetchToken(r, program, states.token);
     return true;
+}
+
+bool RunKeptWhileHead()
+{
+    // The states are looked up only for a head that may have a form.
+    return KeptFormMayBeAt(KeptForms(), RunPos() - 1, TKeptKind::WhileHead) &&
+           RunKeptWhileHead(LookUpKeptStepStates(), BlockState());
 }
 
 bool ForLoopTest()

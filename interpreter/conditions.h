@@ -13,6 +13,8 @@
 namespace tamrie {
 
 struct TStringValue;
+struct TKeptStepStates;
+struct TBlockState;
 
 // The condition at RunPos with its truth; a bad condition is reported (raised, or recorded
 // while errors are trapped, the truth then false). RunPos ends behind the condition.
@@ -52,5 +54,7 @@ bool ForLoopTest();
 // nothing done, where the head must be read: none kept, a condition the short path gives no
 // value for now, or too few items left for the head.
 bool RunKeptWhileHead();
+// The same with the run's states the step looked up once a slice.
+bool RunKeptWhileHead(const TKeptStepStates &states, TBlockState &b);
 
 } // namespace tamrie

@@ -123,6 +123,8 @@ struct TLoopHeadForm {
     TIconCode bodyCode = 0;
     uint8_t argumentsClass = NoKeptToken;
     uint8_t bodyClass = NoKeptToken;
+    // A while head's condition as a chain, where it is one (links 0 where not, and for a for head).
+    TKeptChain chain;
 };
 
 // A plain assignment (a plain numeric variable, an assignment operator, a number the short path

@@ -262,7 +262,7 @@ THeadAtOnce RunLoopHeadAtOnce(const TSliceStates &states)
     // alone; one that reads them anew may call a helper for a value, whose slices let events in,
     // and one that ends the loop passes over the body.
     const int32_t depth = b.RepeatDepth;
-    if (code == WhileCycle ? RunKeptWhileHead() : RunKeptForHead()) {
+    if (code == WhileCycle ? RunKeptWhileHead(states.keptStep, states.blocks) : RunKeptForHead(states.keptStep, states.blocks)) {
         s.CurrentCommand = NoCommand;
         return b.RepeatDepth > depth ? THeadAtOnce::TakenStill : THeadAtOnce::Taken;
     }

@@ -19,6 +19,7 @@ namespace tamrie {
 
 struct TCallFrame;
 struct TKeptAssignmentForm;
+struct TBlockState;
 
 enum TAssignOperator : int {
     OpAssign = 0,
@@ -109,6 +110,8 @@ bool PlainForLoopTest(bool &enter);
 // head must be read: none kept, a part the short path gives no value for now, or too few items
 // left for the head.
 bool RunKeptForHead();
+// The same with the run's states the step looked up once a slice.
+bool RunKeptForHead(const TKeptStepStates &states, TBlockState &b);
 // The assignment statement; RunPos on its first target. RunPos ends behind the statement.
 void ExecuteAssignment();
 // The right-hand side at RunPos, up to count components; count becomes the number read when

@@ -463,16 +463,16 @@ bool KeepForHead(int32_t head, TLoopHeadForm &form)
 
 } // namespace
 
-bool RunKeptForHead()
+bool RunKeptForHead(const TKeptStepStates &states, TBlockState &b)
 {
     // Asked first, as the parts are computed from their readings; it asks what the general path's
     // short path asks too (the short paths on, effects on).
-    if (!KeptReadingsComputable())
+    if (!KeptReadingsComputable(states.numbers, states.errors, states.budget))
         return false;
-    TNumberState &numbers = NumberState();
-    TTokenReaderState &r = TokenReaderState();
+    TNumberState &numbers = states.numbers;
+    TTokenReaderState &r = states.reader;
     const int32_t head = r.RunPos - 1;
-    TKeptForms &forms = KeptForms();
+    TKeptForms &forms = states.forms;
     const TLoopHeadForm *kept = KeptFormAt(forms, forms.heads, head, TKeptKind::ForHead, [&](TLoopHeadForm &made) {
         return KeepForHead(head, made) ? 1 : made.pos == head ? -1 : 0;
     });
@@ -480,10 +480,9 @@ bool RunKeptForHead()
         return false;
     const TLoopHeadForm &form = *kept;
     const int32_t items = r.RunItemsLeft;
-    TBlockState &b = BlockState();
     if (items - (form.bodyPos - (head + 1)) < 1 || b.RepeatDepth >= MaxRepeatDepth)
         return false;
-    TVariablesState &variables = VariablesState();
+    TVariablesState &variables = states.variables;
     TVariableBlock *block = form.local ? CurrentLocals() : variables.GlobalVariables.get();
     if (!block)
         return false;
@@ -497,10 +496,10 @@ bool RunKeptForHead()
     numbers.NumberStartPos = form.lastOperand;
     r.RunItemsLeft = items - (form.argumentsEnd - (head + 1));
     r.RunPos = form.argumentsEnd;
-    TTokenState &t = TokenState();
+    TTokenState &t = states.token;
     PutKeptToken(r, t, form.argumentsCode, form.argumentsClass);
     variables.RunValueBuffer.kind.clear();
-    SwitchValueState().ComparisonFormat = 'r';
+    states.switchValues.ComparisonFormat = 'r';
     void *cell = NumericCellAddress(*block, form.real, form.cell);
     const uint8_t flags = form.real ? NodeReal : 0;
     TForLoopState &loop = ForLoopState();
@@ -539,6 +538,13 @@ bool RunKeptForHead()
     r.RunPos = form.bodyPos;
     PutKeptToken(r, t, form.bodyCode, form.bodyClass);
     return true;
+}
+
+bool RunKeptForHead()
+{
+    // The states are looked up only for a head that may have a form.
+    return KeptFormMayBeAt(KeptForms(), RunPos() - 1, TKeptKind::ForHead) &&
+           RunKeptForHead(LookUpKeptStepStates(), BlockState());
 }
 
 // The assignment operator behind a plain variable at pos: its TAssignOperator and how many words
