@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 #include <string>
 #include <typeinfo>
@@ -84,6 +85,32 @@ TEST_F(Fixture, Assignment_OperatorTable)
         }
         // The statement is read to its end.
         EXPECT_EQ(TokenState().TokenCode, EndOfLine) << c.name;
+    }
+}
+
+// A whole-number cell takes a value whose whole part (toward zero) lies within its range, and
+// nothing else: the bounds themselves, fractions just inside them, and no NaN or infinity.
+TEST(WholeNumberCell, TakesExactlyTheValuesWhoseWholePartFits)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double value;
+        bool fits;
+        int32_t stored;
+    } cases[] = {
+        {2147483647.0, true, 2147483647},   {2147483647.9, true, 2147483647},  {2147483648.0, false, 0},
+        {-2147483648.0, true, INT32_MIN},   {-2147483648.9, true, INT32_MIN},  {-2147483649.0, false, 0},
+        {-0.5, true, 0},                    {7.99, true, 7},                   {-7.99, true, -7},
+        {inf, false, 0},                    {-inf, false, 0},                  {nan, false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(NumberFits(0, c.value), c.fits);
+        TIntCell cell{-1, 0};
+        EXPECT_EQ(PutNumber(&cell, 0, c.value), c.fits);
+        EXPECT_EQ(cell.value, c.fits ? c.stored : -1);
+        EXPECT_EQ(cell.defined, c.fits ? 1 : 0);
     }
 }
 
