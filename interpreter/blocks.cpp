@@ -254,7 +254,7 @@ void EndRepeatBlock(const TBlockEndStates &states, int32_t statementStart)
 {
     TBlockState &b = states.blocks;
     TStepLoopState &s = states.loop;
-    const TCallFrame *frame = b.CallDepth > 0 ? &b.CallStack[b.CallDepth - 1u] : nullptr;
+    const TCallFrame *frame = TopCallFrame(b);
     if (b.RepeatDepth < 1 || (frame && frame->RepeatDepth >= b.RepeatDepth)) {
         RunPos() = statementStart;
         FetchToken();

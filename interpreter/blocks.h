@@ -69,11 +69,8 @@ inline TBlockState &BlockState() { return Current<TBlockState>(); }
 
 
 // The innermost call frame, or null at the top level.
-inline TCallFrame *TopCallFrame()
-{
-    TBlockState &b = BlockState();
-    return b.CallDepth > 0 ? &b.CallStack[b.CallDepth - 1u] : nullptr;
-}
+inline TCallFrame *TopCallFrame(TBlockState &b) { return b.CallDepth > 0 ? &b.CallStack[b.CallDepth - 1u] : nullptr; }
+inline TCallFrame *TopCallFrame() { return TopCallFrame(BlockState()); }
 
 // The repeat depth at which the current helper level begins (0 at the top level).
 inline int32_t HelperBaseDepth(const TBlockState &b)

@@ -11,6 +11,7 @@
 
 #include "core/command_codes.h"
 #include "core/program_buffer.h"
+#include "interpreter/token_reader.h"
 #include "language/evaluation_errors.h"
 #include "language/exp_tree.h"
 #include "language/operand_reader.h"
@@ -118,7 +119,7 @@ struct TLoopHeadForm {
     int32_t step = 1;
     // The tokens FetchToken gives at argumentsEnd and at bodyPos where it classifies the word by
     // its code alone; class NoKeptToken: the word is fetched each round.
-    static constexpr uint8_t NoKeptToken = 0xff;
+    static constexpr uint8_t NoKeptToken = NotInlineClass;
     TIconCode argumentsCode = 0;
     TIconCode bodyCode = 0;
     uint8_t argumentsClass = NoKeptToken;

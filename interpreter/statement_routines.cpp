@@ -558,10 +558,7 @@ void CaseMarkStatement()
     StepLoopState().CaseMatched = IsCaseMark(t.TokenCode) ? 1 : 0;
 }
 
-namespace {
-
-// The loop's head read from its words. Apart from LoopEntry, so that a head carried out from its
-// kept form costs no more than the call.
+// Apart from LoopEntry, so that a head carried out from its kept form costs no more than the call.
 [[gnu::noinline]] void ReadLoopHead(TStepContext &ctx, TIconCode code)
 {
     TTokenReaderState &r = TokenReaderState();
@@ -592,8 +589,6 @@ namespace {
     PushRepeatEntry(count, savedPos, savedLeft, kind);
     SkipLineEnds();
 }
-
-} // namespace
 
 void LoopEntry(TStepContext &ctx, TIconCode code)
 {

@@ -46,7 +46,10 @@ TStatementOutcome RunKeptIfStatement(const TStepContext &ctx, const TKeptStepSta
 void ElseStatement();
 // A case mark met as a statement inside the open switch of this level.
 void CaseMarkStatement();
+// A while or for loop's head (code), its word just fetched: from its kept form where it has one,
+// else read from its words by ReadLoopHead.
 void LoopEntry(TStepContext &ctx, TIconCode code);
+void ReadLoopHead(TStepContext &ctx, TIconCode code);
 void BlockBegin(const TStepContext &ctx);
 // The wait proper: n ms times the multiplier; without a number the wait stopwatch starts.
 void TimedWait(int32_t multiplier, bool fromRepeat);

@@ -236,7 +236,7 @@ THeadAtOnce RunLoopHeadAtOnce(const TSliceStates &states)
         return THeadAtOnce::NotTaken;
     TStepLoopState &s = states.loop;
     TTokenReaderState &r = states.reader;
-    const TProgramBuffer &program = ProgramBuffer();
+    const TProgramBuffer &program = states.keptStep.document.Program;
     const TIconCode code = r.RunPos >= 0 && r.RunPos < program.count ? program[r.RunPos] : NoCommand;
     if (code != WhileCycle && code != ForCycle)
         return THeadAtOnce::NotTaken;
@@ -266,9 +266,10 @@ THeadAtOnce RunLoopHeadAtOnce(const TSliceStates &states)
         s.CurrentCommand = NoCommand;
         return b.RepeatDepth > depth ? THeadAtOnce::TakenStill : THeadAtOnce::Taken;
     }
+    // The kept form was asked already: the head is read from its words.
     TStepContext ctx;
     ctx.StatementStart = r.RunPos - 1;
-    LoopEntry(ctx, code);
+    ReadLoopHead(ctx, code);
     s.CurrentCommand = NoCommand;
     return THeadAtOnce::Taken;
 }

@@ -139,10 +139,10 @@ inline double CellValue(const void *cell, uint8_t flags)
         return static_cast<const TRealCell *>(cell)->value;
     return static_cast<const TIntCell *>(cell)->value;
 }
-// Whether PutNumber takes v into a cell of the kind flags tell.
 // Whether v truncated toward zero lies within a whole-number cell's range: the bounds are exact
 // doubles, so the test needs no truncation, and a NaN or an infinity fails it.
 inline bool WholePartFits(double v) { return v > -2147483649.0 && v < 2147483648.0; }
+// Whether PutNumber takes v into a cell of the kind flags tell.
 inline bool NumberFits(uint8_t flags, double v)
 {
     if (flags & NodeReal)

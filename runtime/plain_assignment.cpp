@@ -346,14 +346,7 @@ void KeepTokenAt(int32_t pos, TIconCode &code, uint8_t &cls)
     if (pos < 0 || pos >= program.count)
         return;
     code = program[pos];
-    const uint32_t command = static_cast<uint32_t>(code) - static_cast<uint32_t>(CommandCodeBase);
-    if (command < 1000u) {
-        if (CommandRunClasses[command] < TokenStackLookAhead)
-            cls = CommandRunClasses[command];
-    } else if (const uint32_t numeric = static_cast<uint32_t>(code) - 202000u; numeric < 6000u) {
-        const uint32_t slot = numeric % 1000u;
-        cls = slot >= 144 && slot <= 150 ? TokenPosition : TokenNumeric;
-    }
+    cls = InlineTokenClass(code);
 }
 
 // FetchToken at the reader's word, kept by KeepTokenAt: outside a run block its token without
