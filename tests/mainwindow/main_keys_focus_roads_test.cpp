@@ -152,19 +152,18 @@ TEST_F(KeysAndFocus, ARunWaitingForAKeyHasTheKeyboard_SpaceEndsTheWait)
 
 TEST_F(KeysAndFocus, TheHousekeepingTickGivesTheKeysToTheShownWindowOnlyWhileTheMainWindowIsActive)
 {
-    // The run window stands shown (a run that waits); the main window is clicked.
+    // The run window stands shown (a run that waits); the child clicks the main window, and the
+    // main window's own housekeeping timer gives the keys back to the run window at its next tick
+    // (which may come before the click's events are all handled on a slow machine).
     TRunForm &run = RunForm();
     run.show();
     ActivateMain();
-    ASSERT_EQ(FocusWindow(), HandleOf(&form));
-    form.HousekeepingTimerTick();
-    QApplication::processEvents();
-    EXPECT_EQ(FocusWindow(), HandleOf(&run));
-    // With another window active the tick leaves the keys where they are.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FocusWindow() == HandleOf(&run); }, 5000));
+    // With another window active the ticks leave the keys where they are.
     form.Menus().Actions(TMainCommand::About).first()->trigger();
-    QApplication::processEvents();
-    form.HousekeepingTimerTick();
-    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FocusWindow() == HandleOf(AboutFormIfAny()); }, 5000));
+    const int ticks = form.HousekeepingTimer().interval() * 3;
+    QTest::qWait(ticks);
     EXPECT_EQ(FocusWindow(), HandleOf(AboutFormIfAny()));
     AboutFormIfAny()->hide();
     run.hide();
