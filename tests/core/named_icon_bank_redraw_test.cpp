@@ -156,10 +156,11 @@ void ExpectSameAsFullRedraw(const char *name, const std::vector<TStep> &steps)
             if (!step.load)
                 continue;
             skipped.push_back(CommandPictures());
-            if (step.expectAllSkipped)
+            if (step.expectAllSkipped) {
                 for (int bank = 202; bank <= 210; ++bank)
                     EXPECT_EQ(CommandSlotWrites(bank), writes[static_cast<size_t>(bank - 200)])
                         << name << ": bank " << bank << " was drawn again at load " << skipped.size();
+            }
         }
     }
     {
