@@ -270,9 +270,15 @@ inline constexpr int Sources = TKeptChain::Sources;
                                                     TVariablesState &variables, double &value, TValueKind &kind)
 {
     using namespace kept_chain_detail;
-    TVariableBlock *const globals = chain.globals ? variables.GlobalVariables.get() : nullptr;
-    TVariableBlock *const locals = chain.locals ? CurrentLocals() : nullptr;
-    if ((chain.globals && !globals) || (chain.locals && !locals)) [[unlikely]]
+    // The globals are there in every run: only a chain that reads them asks.
+    TVariableBlock *const globals = variables.GlobalVariables.get();
+    TVariableBlock *locals = nullptr;
+    if (chain.locals) {
+        locals = CurrentLocals();
+        if (!locals) [[unlikely]]
+            return false;
+    }
+    if (chain.globals && !globals) [[unlikely]]
         return false;
     double a = 0;
     TValueKind ka = KindInteger;
