@@ -254,34 +254,7 @@ bool FastArrayElement(TFastBlocks &blocks, TIconCode array, double &value, TValu
     const int bank = static_cast<int>(numeric / 1000u) + 203;
     const size_t which = numeric % 1000u - static_cast<uint32_t>(FirstArraySlot);
     TVariableBlock *block = blocks.of(bank);
-    if (!block)
-        return false;
-    // An index from 1 below 2^31, the common one, truncates as TruncSafe truncates it.
-    const int32_t index = value >= 1.0 && value < 0x1p31 ? static_cast<int32_t>(value) - 1
-                                                         : WrappingDecrement(TruncSafe(value));
-    if (index < 0)
-        return false;
-    const auto element = [&](const auto &a, auto &cell) {
-        if (a.sizes[0] <= 0 || (MaxArrayDimensions > 1 && a.sizes[1] > 0) || index >= a.count ||
-            static_cast<size_t>(index) >= a.elements.size())
-            return false;
-        cell = &a.elements[static_cast<size_t>(index)];
-        return true;
-    };
-    if (bank == 203 || bank == 204) {
-        const TIntCell *cell = nullptr;
-        if (!element(block->intArrays[which], cell))
-            return false;
-        value = static_cast<double>(cell->value);
-        kind = KindInteger;
-    } else {
-        const TRealCell *cell = nullptr;
-        if (!element(block->realArrays[which], cell))
-            return false;
-        value = cell->value;
-        kind = KindReal;
-    }
-    return true;
+    return block && KeptArrayElement(*block, bank == 206 || bank == 207, which, value, value, kind);
 }
 
 // What a cached reading leaves besides its value, as the first reading left it: the reader
@@ -840,38 +813,154 @@ bool ComputeKeptReading(const TFastCacheEntry &entry, double &value, TValueKind 
     return computed && kind != KindBad;
 }
 
+namespace {
+
+// The chain's case for a link, told apart once: its mode, its operator's case and its operand's
+// source.
+void SetChainCase(TKeptChain::TLink &link, uint8_t mode)
+{
+    link.mode = mode;
+    const TIconCode op = link.op;
+    const auto found = std::find(std::begin(ChainCases), std::end(ChainCases), op);
+    link.opCase = found == std::end(ChainCases) ? 0 : static_cast<uint8_t>(found - std::begin(ChainCases) + 1);
+    // A divisor written out that the 32-bit division takes needs no asking each round.
+    const double b = link.value;
+    if (op == ModuloOp && link.source == 0 && std::fabs(b) < 0x1p31 && b != 0 && b != -1)
+        link.opCase = TKeptChain::ModuloByLiteral;
+    switch (mode) {
+    case TKeptChain::JoinValue:
+        link.dispatch = static_cast<uint8_t>(link.opCase * TKeptChain::Sources + link.source);
+        break;
+    case TKeptChain::JoinTerm:
+        link.dispatch = static_cast<uint8_t>(TKeptChain::TermCases + link.opCase * TKeptChain::Sources + link.source);
+        break;
+    case TKeptChain::OpenTerm:
+        link.dispatch = static_cast<uint8_t>(TKeptChain::OpenCases + link.source);
+        break;
+    default:
+        link.dispatch = static_cast<uint8_t>(TKeptChain::CloseCases + link.opCase);
+        break;
+    }
+}
+
+// Reads the chain's links off the reading's steps, the order of the computation kept.
+class TChainReader {
+public:
+    TChainReader(const TFastCacheEntry &entry, TKeptChain &chain) : entry_(entry), chain_(chain) {}
+
+    bool read()
+    {
+        TKeptChain::TLink first;
+        if (!operand(first) || !add(first, TKeptChain::JoinValue))
+            return false;
+        while (at_ < entry_.steps) {
+            TKeptChain::TLink next;
+            if (!operand(next))
+                return false;
+            if (isOperator()) {
+                // The value so far joined with the operand.
+                next.op = takeOperator();
+                if (!add(next, TKeptChain::JoinValue))
+                    return false;
+                continue;
+            }
+            // A term that binds tighter, its operands each followed by its operator, then the
+            // operator joining it to the value so far.
+            if (!add(next, TKeptChain::OpenTerm))
+                return false;
+            for (;;) {
+                TKeptChain::TLink inner;
+                if (!operand(inner) || !isOperator())
+                    return false;
+                inner.op = takeOperator();
+                if (!add(inner, TKeptChain::JoinTerm))
+                    return false;
+                if (isOperator()) {
+                    TKeptChain::TLink close;
+                    close.op = takeOperator();
+                    if (!add(close, TKeptChain::CloseTerm))
+                        return false;
+                    break;
+                }
+            }
+        }
+        return true;
+    }
+
+private:
+    const TFastCacheStep *step() const
+    {
+        return at_ < entry_.steps ? &entry_.rpn[static_cast<size_t>(at_)] : nullptr;
+    }
+    bool isOperator() const { return step() && step()->what == 3; }
+    TIconCode takeOperator() { return entry_.rpn[static_cast<size_t>(at_++)].op; }
+
+    // A literal or a plain variable: its source, cell and value.
+    static bool word(const TFastCacheStep &s, uint8_t &source, uint16_t &cell, double &value, bool &local)
+    {
+        if (s.what > 2)
+            return false;
+        source = static_cast<uint8_t>(s.what == 0 ? 0 : s.what + (s.local ? 2 : 0));
+        cell = static_cast<uint16_t>(s.slot - 1);
+        value = s.value;
+        local = s.what != 0 && s.local;
+        return true;
+    }
+
+    // The operand at the step: a word, or an element whose index is one.
+    bool operand(TKeptChain::TLink &link)
+    {
+        const TFastCacheStep *s = step();
+        bool local = false;
+        if (!s || !word(*s, link.source, link.cell, link.value, local))
+            return false;
+        ++at_;
+        note(link.source, local);
+        const TFastCacheStep *e = step();
+        if (!e || e->what != 4)
+            return true;
+        ++at_;
+        // The index becomes the element's: the array's slot tells its block and kind.
+        link.indexSource = link.source;
+        link.indexCell = link.cell;
+        link.source = TKeptChain::Element;
+        const uint32_t numeric = static_cast<uint32_t>(e->op) - 203000u;
+        const int bank = static_cast<int>(numeric / 1000u) + 203;
+        const bool arrayLocal = bank == 204 || bank == 207;
+        link.element = static_cast<uint8_t>((bank == 206 || bank == 207 ? TKeptChain::ElementReal : 0) |
+                                            (arrayLocal ? TKeptChain::ElementLocal : 0));
+        link.cell = static_cast<uint16_t>(numeric % 1000u - static_cast<uint32_t>(FirstArraySlot));
+        note(1, arrayLocal);
+        return true;
+    }
+    void note(uint8_t source, bool local)
+    {
+        if (source == 0)
+            return;
+        chain_.globals = chain_.globals || !local;
+        chain_.locals = chain_.locals || local;
+    }
+    bool add(TKeptChain::TLink link, uint8_t mode)
+    {
+        if (chain_.links == chain_.link.size())
+            return false;
+        SetChainCase(link, mode);
+        chain_.link[chain_.links++] = link;
+        return true;
+    }
+
+    const TFastCacheEntry &entry_;
+    TKeptChain &chain_;
+    int at_ = 0;
+};
+
+} // namespace
+
 void KeptChainOf(const TFastCacheEntry &entry, TKeptChain &chain)
 {
     chain = TKeptChain();
-    const int steps = entry.steps;
-    if (steps < 1 || steps % 2 == 0 || (steps + 1) / 2 > static_cast<int>(chain.link.size()))
-        return;
-    for (int i = 0; i < steps; ++i) {
-        const TFastCacheStep &step = entry.rpn[static_cast<size_t>(i)];
-        // The first operand, then each operand followed by the operator that takes it.
-        const bool operand = i == 0 || i % 2 == 1;
-        if (operand ? step.what > 2 : step.what != 3)
-            return;
-        if (!operand) {
-            TKeptChain::TLink &link = chain.link[static_cast<size_t>(i / 2)];
-            link.op = step.op;
-            const auto found = std::find(std::begin(ChainCases), std::end(ChainCases), step.op);
-            link.opCase = found == std::end(ChainCases) ? 0 : static_cast<uint8_t>(found - std::begin(ChainCases) + 1);
-            // A divisor written out that the 32-bit division takes needs no asking each round.
-            const double b = link.value;
-            if (step.op == ModuloOp && link.source == 0 && std::fabs(b) < 0x1p31 && b != 0 && b != -1)
-                link.opCase = TKeptChain::ModuloByLiteral;
-            link.dispatch = static_cast<uint8_t>(link.opCase * TKeptChain::Sources + link.source);
-            continue;
-        }
-        TKeptChain::TLink &link = chain.link[static_cast<size_t>((i + 1) / 2)];
-        link.value = step.value;
-        link.cell = static_cast<uint16_t>(step.slot - 1);
-        link.source = static_cast<uint8_t>(step.what == 0 ? 0 : step.what + (step.local ? 2 : 0));
-        chain.globals = chain.globals || (step.what != 0 && !step.local);
-        chain.locals = chain.locals || (step.what != 0 && step.local);
-    }
-    chain.links = static_cast<uint8_t>((steps + 1) / 2);
+    if (entry.steps < 1 || !TChainReader(entry, chain).read())
+        chain = TKeptChain();
 }
 
 void ReportBadNumber()

@@ -56,33 +56,62 @@ struct TFastCacheEntry {
 inline constexpr size_t TFastCacheEntryCount = 256;
 using TFastExpressionCache = std::array<TFastCacheEntry, TFastCacheEntryCount>;
 
-// A kept reading whose every operator joins the value computed so far with the operand written
-// right after it, as most conditions are (`(a * b) % 3 = 0`, `i < n`): held flat, its operands
-// and operators in the order the steps compute them, so that computing it needs no stack of
-// values. Nothing else of the reading is held: the reading itself stays beside it.
+// A kept reading held flat, its operands and operators in the order the steps compute them, so
+// that computing it needs no stack of values: each operator joins the value computed so far with
+// the operand written right after it, as most conditions are (`(a * b) % 3 = 0`, `i < n`), or
+// with a term of operators that bind tighter (`s + i % 7`, `a * b + c * d`), which is computed
+// beside it first. An operand is a digit, a plain variable or an element of a one-dimensional
+// array whose index is one of those. Nothing else of the reading is held: the reading itself
+// stays beside it.
 struct TKeptChain {
     struct TLink {
-        // 0 a literal (value), 1 a whole-number and 2 a real global, 3 and 4 the same locals.
+        // 0 a literal (value), 1 a whole-number and 2 a real global, 3 and 4 the same locals, 5 an
+        // array element (Element).
         uint8_t source = 0;
-        // A variable's cell in its block (its slot - 1).
-        uint16_t cell = 0;
-        // The operator joining the operand to the value before it (none for the first), and which
-        // of the commonest it is (0 another, ModuloByLiteral a remainder by a literal the 32-bit
-        // division takes), so that each is computed with its own code.
-        TIconCode op = 0;
+        // What the link does with its operand (JoinValue, OpenTerm, JoinTerm, CloseTerm).
+        uint8_t mode = 0;
+        // The operator joining the operand (or the term) to the value before it (none for the first
+        // and for a term's first operand), and which of the commonest it is (0 another,
+        // ModuloByLiteral a remainder by a literal the 32-bit division takes), so that each is
+        // computed with its own code.
         uint8_t opCase = 0;
-        // opCase * Sources + source, which the computation goes by.
+        // The case of the computation's switch: the mode, opCase and source together.
         uint8_t dispatch = 0;
+        // A variable's cell in its block (its slot - 1); an element's array among its block's
+        // arrays of its kind.
+        uint16_t cell = 0;
+        // An element's index: its source (0 to 4 as above) and a variable's cell, the value being
+        // a digit's; the array's kind and block (ElementReal, ElementLocal).
+        uint8_t indexSource = 0;
+        uint8_t element = 0;
+        uint16_t indexCell = 0;
+        TIconCode op = 0;
         double value = 0;
     };
-    static constexpr uint8_t Sources = 5;
+    static constexpr uint8_t Element = 5;
+    static constexpr uint8_t Sources = 6;
+    static constexpr uint8_t ElementReal = 1;
+    static constexpr uint8_t ElementLocal = 2;
     static constexpr uint8_t ModuloByLiteral = 8;
+    static constexpr uint8_t OpCases = 9;
+    // The value so far joined with the operand (the first operand: the value so far); a term
+    // begun with the operand; the term joined with the operand; the value so far joined with the
+    // term (no operand).
+    static constexpr uint8_t JoinValue = 0;
+    static constexpr uint8_t OpenTerm = 1;
+    static constexpr uint8_t JoinTerm = 2;
+    static constexpr uint8_t CloseTerm = 3;
+    // Where the cases of each mode begin in the switch.
+    static constexpr uint8_t TermCases = OpCases * Sources;
+    static constexpr uint8_t OpenCases = 2 * OpCases * Sources;
+    static constexpr uint8_t CloseCases = OpenCases + Sources;
     // 0: the reading is no such chain.
     uint8_t links = 0;
     // The variable blocks its operands read.
     bool globals = false;
     bool locals = false;
-    std::array<TLink, TFastCacheEntry::MaxWords / 2 + 1> link;
+    // A term's closing takes a link of its own.
+    std::array<TLink, TFastCacheEntry::MaxWords / 2 + 4> link;
 };
 
 // The head of a while or for loop as its first round read it, kept in the run's table of kept
@@ -143,6 +172,10 @@ struct TKeptAssignment {
     TIconCode variable = 0;
     // The TAssignOperator; -1: kept as one the short path does not read.
     int16_t op = -1;
+    // The token FetchToken gives at end where it classifies the word by its code alone, which
+    // stays so while the program stands; class NotInlineClass: the word is fetched each round.
+    uint8_t endClass = NotInlineClass;
+    TIconCode endCode = 0;
 };
 
 struct TNumberState {
@@ -233,8 +266,8 @@ inline bool ComputeKeptExpression(const TFastCacheEntry &entry, double &value, T
     }
     return ComputeKeptReading(entry, value, kind);
 }
-// The reading as a chain (chain.links 0 where it is none: an array element, an operator whose
-// right side is more than one operand).
+// The reading as a chain (chain.links 0 where it is none: an element whose index is more than
+// one word, brackets nested deeper than a term).
 void KeptChainOf(const TFastCacheEntry &entry, TKeptChain &chain);
 // The expression cache's reading at pos when it is still there (the words cannot change while a
 // run lasts, so the place tells the reading); null when another took its entry.

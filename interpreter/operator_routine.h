@@ -8,6 +8,7 @@
 
 #include "core/command_codes.h"
 #include "core/icon_codes.h"
+#include "core/shared_helpers.h"
 #include "interpreter/numbers.h"
 #include "language/evaluation_errors.h"
 #include "language/exp_tree.h"
@@ -123,42 +124,137 @@ namespace operator_routine_detail {
 // The operators a kept chain computes with code of their own (TKeptChain::TLink::opCase - 1).
 inline constexpr TIconCode ChainCases[] = {PlusOp, MinusOp, TimesOp, CmdEqual, CmdLess, CmdGreater, ModuloOp};
 
+// The element of a one-dimensional numeric array (the array `which` of the block's whole-number
+// or real arrays) that an index (a whole number or a real) addresses, as ReadIndexList and the
+// element lookup read it; false for anything that is no such element (an index outside the array,
+// an array of more dimensions or not declared), which the tree reads and reports.
+[[gnu::always_inline]] inline bool KeptArrayElement(const TVariableBlock &block, bool real, size_t which,
+                                                    double index, double &value, TValueKind &kind)
+{
+    // An index from 1 below 2^31, the common one, truncates as TruncSafe truncates it.
+    const int32_t at = index >= 1.0 && index < 0x1p31 ? static_cast<int32_t>(index) - 1
+                                                      : WrappingDecrement(TruncSafe(index));
+    if (at < 0)
+        return false;
+    const auto element = [at](const auto &a, auto &cell) __attribute__((always_inline)) {
+        if (a.sizes[0] <= 0 || (MaxArrayDimensions > 1 && a.sizes[1] > 0) || at >= a.count ||
+            static_cast<size_t>(at) >= a.elements.size())
+            return false;
+        cell = &a.elements[static_cast<size_t>(at)];
+        return true;
+    };
+    if (!real) {
+        const TIntCell *cell = nullptr;
+        if (!element(block.intArrays[which], cell))
+            return false;
+        value = static_cast<double>(cell->value);
+        kind = KindInteger;
+    } else {
+        const TRealCell *cell = nullptr;
+        if (!element(block.realArrays[which], cell))
+            return false;
+        value = cell->value;
+        kind = KindReal;
+    }
+    return true;
+}
+
 namespace kept_chain_detail {
 
-// A chain's operand by its source (TKeptChain::TLink::source).
+// A literal's or a plain variable's value by its source (TKeptChain::TLink::source, 0 to 4).
 template <int Source>
-[[gnu::always_inline]] inline void Operand(const TKeptChain::TLink &link, TVariableBlock *globals,
-                                           TVariableBlock *locals, double &v, TValueKind &k)
+[[gnu::always_inline]] inline void Word(double literal, uint16_t cell, TVariableBlock *globals,
+                                        TVariableBlock *locals, double &v, TValueKind &k)
 {
     if constexpr (Source == 0) {
-        v = link.value;
+        v = literal;
         k = KindInteger;
     } else if constexpr (Source == 1 || Source == 3) {
-        v = (Source == 1 ? globals : locals)->ints[link.cell].value;
+        v = (Source == 1 ? globals : locals)->ints[cell].value;
         k = KindInteger;
     } else {
-        v = (Source == 2 ? globals : locals)->reals[link.cell].value;
+        v = (Source == 2 ? globals : locals)->reals[cell].value;
         k = KindReal;
     }
 }
 
-// One link: its operand read, then joined to the value so far by its operator, written out where
-// it is one of ChainCases.
-template <int OpCase, int Source>
-[[gnu::always_inline]] inline void Join(TEvaluationErrors &errors, const TKeptChain::TLink &link,
-                                        TVariableBlock *globals, TVariableBlock *locals, double &a, TValueKind &ka)
+// An element's value: its index read by its own source, then the element it addresses; false
+// where that is no element the chain may read.
+[[gnu::always_inline]] inline bool ElementOperand(const TKeptChain::TLink &link, TVariableBlock *globals,
+                                                  TVariableBlock *locals, double &v, TValueKind &k)
 {
-    double b = 0;
-    TValueKind kb = KindInteger;
-    Operand<Source>(link, globals, locals, b, kb);
+    double x = 0;
+    TValueKind kx = KindInteger;
+    switch (link.indexSource) {
+    case 0:
+        Word<0>(link.value, link.indexCell, globals, locals, x, kx);
+        break;
+    case 1:
+        Word<1>(link.value, link.indexCell, globals, locals, x, kx);
+        break;
+    case 2:
+        Word<2>(link.value, link.indexCell, globals, locals, x, kx);
+        break;
+    case 3:
+        Word<3>(link.value, link.indexCell, globals, locals, x, kx);
+        break;
+    default:
+        Word<4>(link.value, link.indexCell, globals, locals, x, kx);
+        break;
+    }
+    const TVariableBlock &block = *((link.element & TKeptChain::ElementLocal) ? locals : globals);
+    return KeptArrayElement(block, (link.element & TKeptChain::ElementReal) != 0, link.cell, x, v, k);
+}
+
+// A chain's operand by its source (TKeptChain::TLink::source); false where an element cannot be
+// read.
+template <int Source>
+[[gnu::always_inline]] inline bool Operand(const TKeptChain::TLink &link, TVariableBlock *globals,
+                                           TVariableBlock *locals, double &v, TValueKind &k)
+{
+    if constexpr (Source == TKeptChain::Element) {
+        return ElementOperand(link, globals, locals, v, k);
+    } else {
+        Word<Source>(link.value, link.cell, globals, locals, v, k);
+        return true;
+    }
+}
+
+// a op b by the operator's case, written out where it is one of ChainCases.
+template <int OpCase>
+[[gnu::always_inline]] inline void Apply(TEvaluationErrors &errors, TIconCode op, double &a, TValueKind &ka,
+                                         double b, TValueKind kb)
+{
     double v = 0;
     TValueKind k = KindInteger;
     if constexpr (OpCase == TKeptChain::ModuloByLiteral)
         FastRemainderBy(errors, a, ka, b, v, k);
     else
-        FastBinary(errors, OpCase == 0 ? link.op : ChainCases[OpCase - 1], a, ka, b, kb, v, k);
+        FastBinary(errors, OpCase == 0 ? op : ChainCases[OpCase - 1], a, ka, b, kb, v, k);
     a = v;
     ka = k;
+}
+
+// One link that reads an operand: the operand read, then joined by its operator to the value so
+// far (a) or to the term (t), or the term begun with it; false where the operand cannot be read.
+template <int Mode, int OpCase, int Source>
+[[gnu::always_inline]] inline bool Join(TEvaluationErrors &errors, const TKeptChain::TLink &link,
+                                        TVariableBlock *globals, TVariableBlock *locals, double &a, TValueKind &ka,
+                                        double &t, TValueKind &kt)
+{
+    double b = 0;
+    TValueKind kb = KindInteger;
+    if (!Operand<Source>(link, globals, locals, b, kb))
+        return false;
+    if constexpr (Mode == TKeptChain::OpenTerm) {
+        t = b;
+        kt = kb;
+    } else if constexpr (Mode == TKeptChain::JoinTerm) {
+        Apply<OpCase>(errors, link.op, t, kt, b, kb);
+    } else {
+        Apply<OpCase>(errors, link.op, a, ka, b, kb);
+    }
+    return true;
 }
 
 inline constexpr int Sources = TKeptChain::Sources;
@@ -167,19 +263,28 @@ inline constexpr int Sources = TKeptChain::Sources;
 
 // A kept chain computed as ComputeKeptExpression computes its reading: the same operands read in
 // the same order and the same operator routine, with the same reports of its operators; false
-// where that gives no value (a block it reads is gone, before any operator ran; a fault). Inline,
-// so that the statement computing it keeps its values in registers; each link goes straight to
-// the code of its operator and operand.
+// where that gives no value (a block it reads is gone, before any operator ran; an element it
+// cannot read; a fault). Inline, so that the statement computing it keeps its values in registers;
+// each link goes straight to the code of its operator and operand.
 [[gnu::always_inline]] inline bool ComputeKeptChain(const TKeptChain &chain, TEvaluationErrors &errors,
                                                     TVariablesState &variables, double &value, TValueKind &kind)
 {
     using namespace kept_chain_detail;
-    TVariableBlock *const globals = chain.globals ? variables.GlobalVariables.get() : nullptr;
-    TVariableBlock *const locals = chain.locals ? CurrentLocals() : nullptr;
-    if ((chain.globals && !globals) || (chain.locals && !locals)) [[unlikely]]
+    // The globals are there in every run: only a chain that reads them asks.
+    TVariableBlock *const globals = variables.GlobalVariables.get();
+    TVariableBlock *locals = nullptr;
+    if (chain.locals) {
+        locals = CurrentLocals();
+        if (!locals) [[unlikely]]
+            return false;
+    }
+    if (chain.globals && !globals) [[unlikely]]
         return false;
     double a = 0;
     TValueKind ka = KindInteger;
+    // The term being computed, of operators that bind tighter than the one that will join it.
+    double t = 0;
+    TValueKind kt = KindInteger;
     const TKeptChain::TLink &first = chain.link[0];
     switch (first.source) {
     case 0:
@@ -194,45 +299,69 @@ inline constexpr int Sources = TKeptChain::Sources;
     case 3:
         Operand<3>(first, globals, locals, a, ka);
         break;
-    default:
+    case 4:
         Operand<4>(first, globals, locals, a, ka);
+        break;
+    default:
+        if (!Operand<TKeptChain::Element>(first, globals, locals, a, ka))
+            return false;
         break;
     }
     const TKeptChain::TLink *link = chain.link.data() + 1;
     const TKeptChain::TLink *const end = chain.link.data() + chain.links;
     for (; link != end; ++link) {
+        bool read = true;
         switch (link->dispatch) {
-#define TAMRIE_CHAIN_LINK(o)                                                                                           \
-    case (o) * Sources + 0:                                                                                            \
-        Join<(o), 0>(errors, *link, globals, locals, a, ka);                                                          \
-        break;                                                                                                         \
-    case (o) * Sources + 1:                                                                                            \
-        Join<(o), 1>(errors, *link, globals, locals, a, ka);                                                          \
-        break;                                                                                                         \
-    case (o) * Sources + 2:                                                                                            \
-        Join<(o), 2>(errors, *link, globals, locals, a, ka);                                                          \
-        break;                                                                                                         \
-    case (o) * Sources + 3:                                                                                            \
-        Join<(o), 3>(errors, *link, globals, locals, a, ka);                                                          \
-        break;                                                                                                         \
-    case (o) * Sources + 4:                                                                                            \
-        Join<(o), 4>(errors, *link, globals, locals, a, ka);                                                          \
+#define TAMRIE_CHAIN_CASE(base, mode, o, source)                                                                       \
+    case (base) + (o) * Sources + (source):                                                                            \
+        read = Join<(mode), (o), (source)>(errors, *link, globals, locals, a, ka, t, kt);                              \
         break;
-            TAMRIE_CHAIN_LINK(0)
-            TAMRIE_CHAIN_LINK(1)
-            TAMRIE_CHAIN_LINK(2)
-            TAMRIE_CHAIN_LINK(3)
-            TAMRIE_CHAIN_LINK(4)
-            TAMRIE_CHAIN_LINK(5)
-            TAMRIE_CHAIN_LINK(6)
-            TAMRIE_CHAIN_LINK(7)
+#define TAMRIE_CHAIN_LINK(base, mode, o)                                                                               \
+    TAMRIE_CHAIN_CASE(base, mode, o, 0)                                                                                \
+    TAMRIE_CHAIN_CASE(base, mode, o, 1)                                                                                \
+    TAMRIE_CHAIN_CASE(base, mode, o, 2)                                                                                \
+    TAMRIE_CHAIN_CASE(base, mode, o, 3)                                                                                \
+    TAMRIE_CHAIN_CASE(base, mode, o, 4)                                                                                \
+    TAMRIE_CHAIN_CASE(base, mode, o, 5)
+#define TAMRIE_CHAIN_MODE(base, mode)                                                                                  \
+    TAMRIE_CHAIN_LINK(base, mode, 0)                                                                                   \
+    TAMRIE_CHAIN_LINK(base, mode, 1)                                                                                   \
+    TAMRIE_CHAIN_LINK(base, mode, 2)                                                                                   \
+    TAMRIE_CHAIN_LINK(base, mode, 3)                                                                                   \
+    TAMRIE_CHAIN_LINK(base, mode, 4)                                                                                   \
+    TAMRIE_CHAIN_LINK(base, mode, 5)                                                                                   \
+    TAMRIE_CHAIN_LINK(base, mode, 6)                                                                                   \
+    TAMRIE_CHAIN_LINK(base, mode, 7)                                                                                   \
+    TAMRIE_CHAIN_CASE(base, mode, TKeptChain::ModuloByLiteral, 0)
+            TAMRIE_CHAIN_MODE(0, TKeptChain::JoinValue)
+            TAMRIE_CHAIN_MODE(TKeptChain::TermCases, TKeptChain::JoinTerm)
+            TAMRIE_CHAIN_CASE(TKeptChain::OpenCases, TKeptChain::OpenTerm, 0, 0)
+            TAMRIE_CHAIN_CASE(TKeptChain::OpenCases, TKeptChain::OpenTerm, 0, 1)
+            TAMRIE_CHAIN_CASE(TKeptChain::OpenCases, TKeptChain::OpenTerm, 0, 2)
+            TAMRIE_CHAIN_CASE(TKeptChain::OpenCases, TKeptChain::OpenTerm, 0, 3)
+            TAMRIE_CHAIN_CASE(TKeptChain::OpenCases, TKeptChain::OpenTerm, 0, 4)
+            TAMRIE_CHAIN_CASE(TKeptChain::OpenCases, TKeptChain::OpenTerm, 0, 5)
+#undef TAMRIE_CHAIN_MODE
 #undef TAMRIE_CHAIN_LINK
-        case TKeptChain::ModuloByLiteral * Sources + 0:
-            Join<TKeptChain::ModuloByLiteral, 0>(errors, *link, globals, locals, a, ka);
-            break;
+#undef TAMRIE_CHAIN_CASE
+#define TAMRIE_CHAIN_CLOSE(o)                                                                                          \
+    case TKeptChain::CloseCases + (o):                                                                                 \
+        Apply<(o)>(errors, link->op, a, ka, t, kt);                                                                    \
+        break;
+            TAMRIE_CHAIN_CLOSE(0)
+            TAMRIE_CHAIN_CLOSE(1)
+            TAMRIE_CHAIN_CLOSE(2)
+            TAMRIE_CHAIN_CLOSE(3)
+            TAMRIE_CHAIN_CLOSE(4)
+            TAMRIE_CHAIN_CLOSE(5)
+            TAMRIE_CHAIN_CLOSE(6)
+            TAMRIE_CHAIN_CLOSE(7)
+#undef TAMRIE_CHAIN_CLOSE
         default:
             __builtin_unreachable();
         }
+        if (!read) [[unlikely]]
+            return false;
     }
     value = a;
     kind = ka;

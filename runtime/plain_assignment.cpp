@@ -636,6 +636,7 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
             form.variable = program[pos];
             form.op = static_cast<int16_t>(op);
             KeepVariable(kept, form.variable);
+            KeepTokenAt(form.end, form.endCode, form.endClass);
             return 1;
         }
     }
@@ -651,21 +652,58 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
     form.variable = program[pos];
     form.op = static_cast<int16_t>(op);
     KeepVariable(kept, form.variable);
+    KeepTokenAt(form.end, form.endCode, form.endClass);
     return 1;
+}
+
+// The form of the kind at pos where the table holds one for the program as it stands: as
+// KeptFormAt finds it, with the document the step looked up; KeptFormAt where not.
+template <class T, class Keep>
+[[gnu::noinline]] const T *KeptFormMadeAt(TKeptForms &forms, std::vector<T> &list, int32_t pos, TKeptKind kind,
+                                          Keep keep)
+{
+    return KeptFormAt(forms, list, pos, kind, keep);
+}
+template <class T, class Keep>
+[[gnu::always_inline]] inline const T *KeptFormWithStates(const TKeptStepStates &states, std::vector<T> &list,
+                                                          int32_t pos, TKeptKind kind, Keep keep)
+{
+    TKeptForms &forms = states.forms;
+    if (static_cast<uint32_t>(pos) < forms.entryCount) [[likely]] {
+        const uint32_t found = forms.entries[pos];
+        if (KeptEntryKind(found) == kind && forms.revision == states.document.ProgramRevision &&
+            forms.on[static_cast<size_t>(kind)]) [[likely]]
+            return &list[KeptEntryIndex(found)];
+    }
+    // Made, looked up anew or refused: once per statement, or at every round of one read each time.
+    return KeptFormMadeAt(forms, list, pos, kind, keep);
+}
+
+// KeptReadingsComputable where the short paths are known to be on.
+[[gnu::always_inline]] inline bool KeptReadingsComputableNow(const TKeptStepStates &states)
+{
+    const TNumberState &numbers = states.numbers;
+    const TStackBudget &budget = states.budget;
+    return numbers.OperandOnlyRequest == 0 && states.errors.EffectsEnabled != 0 && budget.Depth < budget.Limit &&
+           OperandReader() != nullptr;
 }
 
 // A kept assignment or binding at pos carried out into the block: the value computed again from
 // its reading and stored as StorePlainValue stores it, the reader left where the statement's
-// reading leaves it. False, with nothing done, where the general short path must read it.
+// reading leaves it. False, with nothing done, where the general short path must read it. The
+// reader stands on pos or, for a statement the step has fetched, right behind it. ShortPaths:
+// whether the short paths are still to be asked for.
+template <bool ShortPaths = true>
 [[gnu::always_inline]] inline bool StoreKeptForm(const TKeptStepStates &states, const TKeptAssignmentForm &form,
                                                  TKeptKind kind, TVariableBlock &block, int32_t pos,
                                                  bool refresh)
 {
+    (void)pos;
     const TKeptAssignment &kept = form.head;
     double v = 1.0;
     if (kept.valuePos >= 0) {
         TValueKind valueKind = KindInteger;
-        if (!KeptReadingsComputable(states.numbers, states.errors, states.budget) ||
+        if ((ShortPaths && !states.numbers.ShortPathsOn) || !KeptReadingsComputableNow(states) ||
             !ComputeKeptValue(form.value, form.chain, states.errors, states.variables, v, valueKind))
             return false;
         states.numbers.NumberStartPos = form.value.lastOperand;
@@ -677,35 +715,55 @@ int KeepAssignment(int32_t pos, TKeptAssignmentForm &kept)
     states.switchValues.ComparisonFormat = 'r';
     const int32_t end = kept.end;
     TTokenReaderState &r = states.reader;
-    r.RunItemsLeft -= end - pos;
+    r.RunItemsLeft -= end - r.RunPos;
     r.RunPos = end;
-    FetchToken(r, states.document.Program, states.token);
+    if (kept.endClass != NotInlineClass && r.RunSelectionOnly == 0) {
+        states.token.TokenCode = kept.endCode;
+        states.token.TokenClass = kept.endClass;
+    } else {
+        FetchToken(r, states.document.Program, states.token);
+    }
     StorePlainNumber(states.variables, NumericCellAddress(block, form.real, form.cell), form.real, v, kept.op);
     if (refresh)
         RefreshWatchPanelNow();
     return true;
 }
 
-// The plain assignment at RunPos carried out as it was kept.
-[[gnu::always_inline]] inline bool RunKeptAssignment(const TKeptStepStates &states)
+// The plain assignment at pos carried out as it was kept, the reader on pos or right behind it.
+[[gnu::always_inline]] inline bool RunKeptAssignment(const TKeptStepStates &states, int32_t pos)
 {
-    const int32_t pos = states.reader.RunPos;
     if (pos < 0 || !states.numbers.ShortPathsOn)
         return false;
-    TKeptForms &forms = states.forms;
-    const TKeptAssignmentForm *form = KeptFormAt(forms, forms.assignments, pos, TKeptKind::Assignment,
-                                                        [pos](TKeptAssignmentForm &made) { return KeepAssignment(pos, made); });
+    const TKeptAssignmentForm *form =
+        KeptFormWithStates(states, states.forms.assignments, pos, TKeptKind::Assignment,
+                           [pos](TKeptAssignmentForm &made) { return KeepAssignment(pos, made); });
     if (!form)
         return false;
     TVariableBlock *block = form->local ? CurrentLocals() : states.variables.GlobalVariables.get();
-    return block && StoreKeptForm(states, *form, TKeptKind::Assignment, *block, pos, true);
+    return block && StoreKeptForm<false>(states, *form, TKeptKind::Assignment, *block, pos, true);
 }
 
 } // namespace
 
 namespace {
 
-[[gnu::always_inline]] inline bool RunKeptElementAssignment(const TKeptStepStates &states)
+// The cell of the element of a one-dimensional numeric array that index addresses, as
+// ExecutePlainElementAssignment finds it (the array's descriptor, its one dimension and the
+// element's address); null where it takes none.
+[[gnu::always_inline]] inline void *KeptElementCell(TVariableBlock &block, bool real, size_t which, double index)
+{
+    const int32_t element = WrappingDecrement(TruncSafe(index));
+    const auto cell = [element](auto &a) __attribute__((always_inline)) -> void * {
+        // One dimension: the first size given, the second not.
+        if (element < 0 || a.sizes[0] <= 0 || (MaxArrayDimensions > 1 && a.sizes[1] > 0) || element >= a.count ||
+            static_cast<size_t>(element) >= a.elements.size())
+            return nullptr;
+        return &a.elements[static_cast<size_t>(element)];
+    };
+    return real ? cell(block.realArrays[which]) : cell(block.intArrays[which]);
+}
+
+[[gnu::noinline]] bool RunKeptElementAssignment(const TKeptStepStates &states)
 {
     TTokenReaderState &r = states.reader;
     const int32_t pos = r.RunPos;
@@ -713,9 +771,9 @@ namespace {
         return false;
     TKeptForms &forms = states.forms;
     const TKeptElementAssignment *form =
-        KeptFormAt(forms, forms.elements, pos, TKeptKind::ElementAssignment,
-                   [pos](TKeptElementAssignment &made) { return KeepElementAssignment(pos, made); });
-    if (!form || !KeptReadingsComputable(states.numbers, states.errors, states.budget))
+        KeptFormWithStates(states, forms.elements, pos, TKeptKind::ElementAssignment,
+                           [pos](TKeptElementAssignment &made) { return KeepElementAssignment(pos, made); });
+    if (!form || !KeptReadingsComputableNow(states))
         return false;
     const TIconCode code = form->array;
     const int bank = BankOf(code);
@@ -729,11 +787,8 @@ namespace {
     TValueKind indexKind = KindInteger;
     if (!ComputeKeptValue(form->index, form->indexChain, states.errors, states.variables, index, indexKind))
         return false;
-    const int32_t element = WrappingDecrement(TruncSafe(index));
-    const TArrayDescriptor *array = ArrayDescriptorOf(*block, code);
-    if (element < 0 || !array || DimensionCount(*array) != 1 || element >= array->count)
-        return false;
-    void *cell = ArrayElementAddress(*block, code, element);
+    const bool real = bank == 206 || bank == 207;
+    void *cell = KeptElementCell(*block, real, static_cast<size_t>(SlotOf(code) - FirstArraySlot), index);
     double v = 0;
     TValueKind valueKind = KindInteger;
     if (!cell || !ComputeKeptValue(form->value, form->valueChain, states.errors, states.variables, v, valueKind))
@@ -745,7 +800,7 @@ namespace {
     r.RunItemsLeft -= form->end - pos;
     r.RunPos = form->end;
     FetchToken(r, states.document.Program, states.token);
-    StorePlainNumber(states.variables, cell, bank == 206 || bank == 207, v, form->op);
+    StorePlainNumber(states.variables, cell, real, v, form->op);
     RefreshWatchPanelNow();
     return true;
 }
@@ -762,7 +817,7 @@ bool ExecutePlainAssignment()
 {
     TTokenReaderState &r = TokenReaderState();
     const int32_t pos = r.RunPos;
-    if (KeptFormMayBeAt(KeptForms(), pos, TKeptKind::Assignment) && RunKeptAssignment(LookUpKeptStepStates()))
+    if (KeptFormMayBeAt(KeptForms(), pos, TKeptKind::Assignment) && RunKeptAssignment(LookUpKeptStepStates(), pos))
         return true;
     int words = 0;
     const int op = PlainOperatorAt(pos, words);
@@ -793,9 +848,11 @@ bool RunKeptAssignmentStatement(const TKeptStepStates &states, bool element)
 {
     // As the variable statement of the dispatch reads it: from the variable's own word.
     TTokenReaderState &r = states.reader;
+    if (!element)
+        return RunKeptAssignment(states, r.RunPos - 1);
     --r.RunPos;
     ++r.RunItemsLeft;
-    if (element ? RunKeptElementAssignment(states) : RunKeptAssignment(states))
+    if (RunKeptElementAssignment(states))
         return true;
     ++r.RunPos;
     --r.RunItemsLeft;

@@ -313,11 +313,8 @@ void PaintWatchPanel(TRaster &surface)
     w.Painting = false;
 }
 
-void RefreshWatchPanelNow()
+void RefreshShownWatchPanel(TRunHost &host)
 {
-    TRunHost &host = RunHost();
-    if (!host.WatchPanelShown())
-        return;
     if (TRaster *surface = host.WatchPanelSurface()) {
         PaintWatchPanel(*surface);
         host.PresentWatchPanel();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/interfaces/run_host.h"
 #include "platform/raster.h"
 #include "platform/short_string.h"
 #include "platform/state.h"
@@ -57,8 +58,15 @@ ShortString VariableDisplayName(int slot);
 // PageCells. Nothing is painted when the panel is hidden, no run is active or a paint runs.
 void PaintWatchPanel(TRaster &surface);
 
-// The panel painted again now (the run window's surface, through the run host).
-void RefreshWatchPanelNow();
+// The panel painted again now (the run window's surface, through the run host). Every store of a
+// statement asks, most often with the panel hidden: that question is inline.
+void RefreshShownWatchPanel(TRunHost &host);
+inline void RefreshWatchPanelNow()
+{
+    TRunHost &host = RunHost();
+    if (host.WatchPanelShown())
+        RefreshShownWatchPanel(host);
+}
 void WatchPanelNextPage();
 void WatchPanelPreviousPage();
 // Back to the state of a freshly opened program: hidden, first page, both kinds shown.

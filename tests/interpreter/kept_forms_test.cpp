@@ -633,6 +633,43 @@ TEST_F(KeptForms_, NamedCasesGoAsTheGeneralPathGoes)
                               Arr, IndexOpen, I, IndexClose, EndOfLine, J, AssignOp, N9, MinusOp, Arr, IndexOpen, I,
                               IndexClose, EndOfLine, R2, AssignOp, R, DivideOp, RealArr, IndexOpen, I, IndexClose,
                               BlockClose})});
+    // Values computed flat: an operand joined to a term that binds tighter, elements as operands.
+    cases.push_back({"operands joined to terms that bind tighter, in assignments, an element's value and an if",
+                     Program({Arr, CmdEqual, N9, EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9,
+                              BlockOpen, S, AssignOp, S, PlusOp, I, ModuloOp, Digit(7), EndOfLine, K, AssignOp, K, MinusOp,
+                              I, TimesOp, J, TimesOp, N3, PlusOp, Digit(1), EndOfLine, R, PlusOp, AssignOp, I, TimesOp,
+                              I, PlusOp, S, DivideOp, Digit(4), EndOfLine, Arr, IndexOpen, I, IndexClose, AssignOp, S,
+                              PlusOp, I, TimesOp, K, EndOfLine, J, AssignOp, R, DivideOp, ParenOpen, I, PlusOp, Digit(1),
+                              ParenClose, EndOfLine, CmdIf, S, CmdLess, I, TimesOp, N5, R2, IncreaseOp, BlockClose})});
+    cases.push_back({"elements as operands of sums, products and comparisons, whole and real, global and local",
+                     Program({Arr, CmdEqual, N9, EndOfLine, RealArr, CmdEqual, N9, EndOfLine, ForCycle, I, AssignOp,
+                              Digit(1), CommaSeparator, N9, BlockOpen, Arr, IndexOpen, I, IndexClose, AssignOp, I, TimesOp,
+                              I, EndOfLine, RealArr, IndexOpen, I, IndexClose, AssignOp, I, DivideOp, Digit(4), BlockClose,
+                              EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, S, AssignOp, S,
+                              PlusOp, Arr, IndexOpen, I, IndexClose, EndOfLine, R, AssignOp, Arr, IndexOpen, N3,
+                              IndexClose, TimesOp, RealArr, IndexOpen, I, IndexClose, PlusOp, R, EndOfLine, K, PlusOp,
+                              AssignOp, S, MinusOp, Arr, IndexOpen, I, IndexClose, TimesOp, RealArr, IndexOpen, N3,
+                              IndexClose, EndOfLine, CmdIf, Arr, IndexOpen, I, IndexClose, CmdGreater, S, MinusOp, I, J,
+                              IncreaseOp, EndOfLine, CmdCallHelper, Digit(1), ParenOpen, Local(1), AssignOp, I,
+                              ParenClose, BlockClose, EndOfLine, J, AssignOp, Digit(1), EndOfLine, HelperHeader, Digit(1),
+                              EndOfLine, Local(121), CmdEqual, N3, EndOfLine, Local(121), IndexOpen, Digit(2),
+                              IndexClose, AssignOp, Local(1), TimesOp, N3, EndOfLine, R2, PlusOp, AssignOp, Local(1),
+                              PlusOp, Local(121), IndexOpen, Digit(2), IndexClose, TimesOp, Arr, IndexOpen, Local(1),
+                              IndexClose})});
+    // A while loop: a run that ends inside a for loop leaves the next run's first for head to step.
+    cases.push_back({"a term that divides by zero and an element read past the end, each in a later round",
+                     Program({Arr, CmdEqual, N5, EndOfLine, WhileCycle, I, CmdLess, N9, BlockOpen, I, IncreaseOp,
+                              EndOfLine, S, AssignOp, S, PlusOp, N9, DivideOp, ParenOpen, N5, MinusOp, I, ParenClose,
+                              EndOfLine, J, AssignOp, J, PlusOp, I, TimesOp, Arr, IndexOpen, I, IndexClose, BlockClose})});
+    cases.push_back({"a term above 2^31 and above 2^53 stored into whole numbers",
+                     ProgramBuilder()
+                         .add({ForCycle, I, AssignOp, Digit(1), CommaSeparator, N5, BlockOpen, K, AssignOp, Digit(1),
+                               PlusOp, I, TimesOp})
+                         .number(1000000000)
+                         .add({EndOfLine, J, AssignOp, Digit(0), MinusOp, I, TimesOp})
+                         .number(3000000000000000)
+                         .add({TimesOp, N3, ModuloOp, Digit(7), EndOfLine, S, PlusOp, AssignOp, Digit(1), PlusOp, K,
+                               ModuloOp, N9, BlockClose})});
     cases.push_back({"a product above 2^31 stored into a whole-number element",
                      ProgramBuilder()
                          .add({Arr, CmdEqual, N3, EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N3,

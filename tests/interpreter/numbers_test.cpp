@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "interpreter/operator_routine.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/switch_statement.h"
 #include "language/num_exp_tree.h"
@@ -301,6 +302,118 @@ TEST_F(Numbers, AnExpressionReadAgainAgreesWithAFirstReading)
         EXPECT_EQ(again.trapped, tree.trapped);
         EXPECT_EQ(again.numberStart, tree.numberStart);
         EXPECT_EQ(again.token, tree.token);
+    }
+}
+
+// A kept reading held flat computes what the reading computes and what the tree gives: its value,
+// kind and reports, for each shape a child writes (an operand joined to a term that binds tighter,
+// elements with a one-word index as operands) and for values that fault, pass 2^31 or 2^53, or
+// put an index outside the array. A reading of any other shape is not held flat.
+TEST_F(Numbers, AKeptChainComputesWhatItsReadingComputes)
+{
+    const TIconCode A = IntVar(1), B = IntVar(2), C = IntVar(3), R = RealVar(1), Arr = IntVar(121),
+                    RealArr = RealVar(121);
+    struct Case {
+        const char *name;
+        std::vector<TIconCode> codes;
+        bool flat;
+    };
+    const std::vector<Case> cases = {
+        {"a chain", {ParenOpen, A, TimesOp, B, ParenClose, ModuloOp, Digit(3), CmdEqual, Digit(0)}, true},
+        {"an operand and a remainder by a literal", {A, PlusOp, B, ModuloOp, Digit(7)}, true},
+        {"an operand and a product", {A, PlusOp, B, TimesOp, C}, true},
+        {"two products", {A, TimesOp, B, PlusOp, C, TimesOp, A}, true},
+        {"a longer term", {A, MinusOp, B, TimesOp, C, TimesOp, Digit(3), PlusOp, Digit(1)}, true},
+        {"a term in brackets", {R, DivideOp, ParenOpen, A, MinusOp, B, ParenClose}, true},
+        {"a divisor that reaches 0", {Digit(9), DivideOp, ParenOpen, Digit(5), MinusOp, A, ParenClose}, true},
+        {"a comparison of a sum", {A, CmdLess, B, PlusOp, C}, true},
+        {"a shift and a bit operation", {A, BitOr, B, ShiftLeft, Digit(2), BitAnd, C}, true},
+        {"an element by a variable", {R, PlusOp, Arr, IndexOpen, B, IndexClose}, true},
+        {"an element first, by a digit", {Arr, IndexOpen, Digit(2), IndexClose, TimesOp, Digit(2), PlusOp, A}, true},
+        {"real elements in a term", {RealArr, IndexOpen, C, IndexClose, PlusOp, A, TimesOp, RealArr, IndexOpen, B,
+                                     IndexClose},
+         true},
+        {"an element by a real", {Arr, IndexOpen, R, IndexClose, MinusOp, Digit(1)}, true},
+        {"brackets nested deeper", {A, MinusOp, ParenOpen, B, MinusOp, ParenOpen, C, MinusOp, Digit(1), ParenClose,
+                                    ParenClose},
+         false},
+        {"a term's bracket inside a term", {A, PlusOp, B, TimesOp, ParenOpen, C, MinusOp, Digit(1), ParenClose}, false},
+        {"an element by an expression", {Arr, IndexOpen, B, MinusOp, Digit(1), IndexClose, PlusOp, A}, false},
+    };
+    // Whole numbers, a 0 that divides, values past 2^31 and 2^53, indices outside the arrays, and
+    // the arrays declared anew (the whole-number one 2 x 3, the real one not at all).
+    struct Values {
+        int32_t a, b, c;
+        double r;
+        bool redeclared = false;
+    };
+    const std::vector<Values> values = {{17, 2, 3, 2.5},  {0, 0, 0, 0},    {5, 2, -7, -1.5},
+                                        {2147483000, 2147483000, 94906267, 1e308},
+                                        {9, 6, 4, 3.75},  {-3, 1, 2, 7.0}, {1, 2, 3, 1.0, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramBuilder program;
+        for (TIconCode code : c.codes)
+            program.add(code);
+        program.add(EndOfLine);
+        const auto prepare = [&](const Values &v) {
+            Load(program);
+            SetInt(1, v.a);
+            SetInt(2, v.b);
+            SetInt(3, v.c);
+            SetReal(1, v.r);
+            DeclareArrays();
+            if (v.redeclared) {
+                TVariableBlock &globals = *GlobalVariables();
+                test::FillDeclaredArray(globals, globals.intArrays[0], {2, 3}, [](int32_t i) { return i; });
+                globals.realArrays[0] = TArrayOf<TRealCell>();
+            }
+            EvaluationErrors() = TEvaluationErrors();
+            EvaluationErrors().EffectsEnabled = 1;
+            // A number left before, which each computation puts back as it reports.
+            EvaluationErrors().TrappedErrorNumber = 77;
+        };
+        // The first reading, which is kept.
+        NumberState().FastCache->fill(TFastCacheEntry{});
+        prepare(values[0]);
+        double first = 0;
+        EvaluateExpressionAt(0, first, false);
+        TFastCacheEntry entry;
+        ASSERT_TRUE(KeptExpressionAt(0, entry));
+        TKeptChain chain;
+        KeptChainOf(entry, chain);
+        EXPECT_EQ(chain.links != 0, c.flat);
+        if (chain.links == 0)
+            continue;
+        for (const Values &v : values) {
+            SCOPED_TRACE(testing::Message() << "a " << v.a << ", b " << v.b << ", c " << v.c << ", r " << v.r);
+            prepare(v);
+            double readingValue = 0;
+            TValueKind readingKind = KindNone;
+            const bool reading = ComputeKeptExpression(entry, readingValue, readingKind);
+            const TEvaluationErrors readingErrors = EvaluationErrors();
+            prepare(v);
+            double chainValue = 0;
+            TValueKind chainKind = KindNone;
+            const bool computed = ComputeKeptChain(chain, EvaluationErrors(), VariablesState(), chainValue, chainKind);
+            EXPECT_EQ(computed, reading);
+            EXPECT_EQ(EvaluationErrors().ProgramErrorCode, readingErrors.ProgramErrorCode);
+            EXPECT_EQ(EvaluationErrors().TrappedErrorNumber, readingErrors.TrappedErrorNumber);
+            if (!computed || !reading)
+                continue;
+            EXPECT_EQ(chainKind, readingKind);
+            EXPECT_EQ(std::signbit(chainValue), std::signbit(readingValue));
+            EXPECT_EQ(chainValue, readingValue);
+            // And what the tree gives for it.
+            NumberState().ShortPathsOn = false;
+            prepare(v);
+            double tree = 0;
+            const TValueKind treeKind = EvaluateNumber(0, tree, false, true);
+            NumberState().ShortPathsOn = true;
+            EXPECT_EQ(treeKind, chainKind);
+            EXPECT_EQ(tree, chainValue);
+            EXPECT_EQ(EvaluationErrors().TrappedErrorNumber, readingErrors.TrappedErrorNumber);
+        }
     }
 }
 
