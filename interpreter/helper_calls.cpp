@@ -224,37 +224,6 @@ namespace {
     FetchToken(r, program, t);
 }
 
-// What a binding at once leaves behind it: the rounds counted, the number's start where the
-// last parameter's reading leaves it, and no text value.
-inline void EndKeptParametersAtOnce(TKeptForms &forms, const TKeptAssignmentForm &last, size_t n,
-                                    TVariablesState &variables, TNumberState &numbers)
-{
-    forms.rounds[static_cast<size_t>(TKeptKind::Parameter)] += n;
-    numbers.NumberStartPos = last.value.lastOperand;
-    variables.RunValueBuffer.kind.clear();
-}
-
-// The parameters from the i-th on computed as their kept readings compute them and stored, the
-// block made new already; false where one gives no value that fits.
-[[gnu::noinline]] bool StoreKeptParametersFrom(size_t i, TKeptForms &forms, const TKeptHelperCall &form,
-                                               TVariableBlock &locals, TVariablesState &variables,
-                                               TNumberState &numbers, TEvaluationErrors &errors)
-{
-    const size_t n = form.parameters;
-    for (; i < n; ++i) {
-        const TKeptHelperCall::TParameter &parameter = form.parameterForms[i];
-        const TKeptAssignmentForm &kept = forms.assignments[parameter.form];
-        double v = 0;
-        TValueKind kind = KindInteger;
-        if (!ComputeKeptValue(kept.value, kept.chain, errors, variables, v, kind) ||
-            !PutNumber(NumericCellAddress(locals, parameter.real, parameter.slot - 1u), parameter.real ? NodeReal : 0,
-                       v))
-            return false;
-    }
-    EndKeptParametersAtOnce(forms, forms.assignments[form.parameterForms[n - 1].form], n, variables, numbers);
-    return true;
-}
-
 // A reading of one operand, a number or a plain variable, computed as ComputeKeptChain computes
 // a chain of one link (its blocks asked for as it asks for them), without the chain's loop.
 [[gnu::always_inline]] inline bool OneOperandValue(const TKeptChain &chain, const TVariablesState &variables,
@@ -290,8 +259,7 @@ inline void EndKeptParametersAtOnce(TKeptForms &forms, const TKeptAssignmentForm
 // each value computed in its order and stored. Each computation reads only the caller's variables
 // and the globals, never this block, which is out of sight until the frame is pushed; so where
 // one gives no value that fits, false, and the binding that goes one parameter after another
-// empties the block again and makes the same computations to the same results. A parameter
-// given one operand is computed here; the first one given more goes on out of line.
+// empties the block again and makes the same computations to the same results.
 [[gnu::always_inline]] inline bool BindKeptParametersAtOnce(TKeptForms &forms, const TKeptHelperCall &form,
                                                             TCallFrame &frame, const TBlockState &b,
                                                             TVariablesState &variables, TNumberState &numbers,
@@ -312,13 +280,16 @@ inline void EndKeptParametersAtOnce(TKeptForms &forms, const TKeptAssignmentForm
         kept = &forms.assignments[parameter.form];
         double v = 0;
         TValueKind kind = KindInteger;
+        // An argument of one operand, the commonest, without the chain's loop.
         if (!(kept->chain.links == 1 ? OneOperandValue(kept->chain, variables, b, v)
                                      : ComputeKeptValue(kept->value, kept->chain, errors, variables, v, kind)) ||
             !PutNumber(NumericCellAddress(*locals, parameter.real, parameter.slot - 1u), parameter.real ? NodeReal : 0,
                        v)) [[unlikely]]
             return false;
     }
-    EndKeptParametersAtOnce(forms, *kept, n, variables, numbers);
+    forms.rounds[static_cast<size_t>(TKeptKind::Parameter)] += n;
+    numbers.NumberStartPos = kept->value.lastOperand;
+    variables.RunValueBuffer.kind.clear();
     return true;
 }
 
@@ -385,10 +356,6 @@ inline void MoveCallReaderTo(TTokenReaderState &r, int32_t origin, int32_t left,
     MoveCallReaderTo(r, r.RunPos, r.RunItemsLeft, form.rest);
     BindArgumentsFrom(frame, form.bracket);
 }
-
-} // namespace
-
-namespace {
 
 // The call's form where KeptFormAt finds or makes it, past the look-up of a form the table holds.
 [[gnu::noinline]] const TKeptHelperCall *KeptCallAt(TKeptForms &forms, int32_t callPos, uint8_t callKind)
