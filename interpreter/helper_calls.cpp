@@ -54,10 +54,10 @@ TCallLabel ReadCallLabel()
     return label;
 }
 
-// The frame of the call whose arguments are bound pushed, RunPos behind the arguments: the
-// caller's place and repeat state kept for the return, and the panel showing the new locals.
-[[gnu::always_inline]] inline void PushCallFrame(TBlockState &b, TStepLoopState &s, const TTokenReaderState &r,
-                                                 uint8_t callKind)
+// The frame of the call whose arguments are bound counted, RunPos behind the arguments: the
+// caller's place and repeat state kept for the return.
+[[gnu::always_inline]] inline void CountCallFrame(TBlockState &b, const TStepLoopState &s, const TTokenReaderState &r,
+                                                  uint8_t callKind)
 {
     TCallFrame &f = b.CallStack[b.CallDepth];
     f.ReturnPos = r.RunPos;
@@ -68,6 +68,13 @@ TCallLabel ReadCallLabel()
     ++b.CallDepth;
     if (callKind != 0)
         ++b.ValueCallNesting;
+}
+
+// The same, and the panel showing the new locals.
+[[gnu::always_inline]] inline void PushCallFrame(TBlockState &b, TStepLoopState &s, const TTokenReaderState &r,
+                                                 uint8_t callKind)
+{
+    CountCallFrame(b, s, r, callKind);
     RefreshWatchPanelNow();
 }
 
@@ -113,7 +120,7 @@ int ParameterFormAt(TKeptForms &forms, int32_t pos, uint32_t &index)
 // 0 not read yet (the label's reading is not there), -1 a call read each time (the label no
 // number in digits, one the label table does not find, words read otherwise than inline).
 // Parameters not kept are left to the general binding, which goes on from the first of them.
-int KeepHelperCall(int32_t callPos, uint8_t callKind, TKeptHelperCall &form)
+[[gnu::noinline]] int KeepHelperCall(int32_t callPos, uint8_t callKind, TKeptHelperCall &form)
 {
     if (TokenReaderState().RunSelectionOnly != 0 || RunState().BlockRunInHelper != 0)
         return -1;
@@ -189,6 +196,15 @@ int KeepHelperCall(int32_t callPos, uint8_t callKind, TKeptHelperCall &form)
         if (PlainWordAt(p, code, cls) && code == CommaSeparator)
             ++p;
     }
+    // The words the reader stands on behind the arguments and at the helper's first word.
+    if (form.rest < 0 && PlainWordAt(form.returnPos, code, cls)) {
+        form.returnWord = code;
+        form.returnClass = cls;
+    }
+    if (PlainWordAt(form.helper.startPos, code, cls)) {
+        form.entryWord = code;
+        form.entryClass = cls;
+    }
     return 1;
 }
 
@@ -196,48 +212,156 @@ int KeepHelperCall(int32_t callPos, uint8_t callKind, TKeptHelperCall &form)
 
 namespace {
 
-// Whether the block holds nothing but what the kept parameters' stores give a value again: then
-// it is a new block once they are stored, without being emptied first.
-inline bool OnlyParametersMarked(const TVariableBlock &block, const TKeptHelperCall &form)
+// The word a call's form kept for where the reader now stands, or the reader's own reading of it.
+[[gnu::always_inline]] inline void KeptTokenAt(TIconCode code, uint8_t cls, const TTokenReaderState &r,
+                                              const TProgramBuffer &program, TTokenState &t)
 {
-    uint64_t other = block.touched;
-    for (size_t w = 0; w < 3; ++w)
-        other |= (block.intMarks.words[w] & ~form.intSlots[w]) | (block.realMarks.words[w] & ~form.realSlots[w]) |
-                 block.textMarks.words[w];
-    return other == 0;
+    if (cls != TKeptHelperCall::NoKeptWord) [[likely]] {
+        t.TokenCode = code;
+        t.TokenClass = cls;
+        return;
+    }
+    FetchToken(r, program, t);
 }
 
-// The kept parameters bound when each value the kept readings give fits its local and no link is
-// alive: the values computed in their order first (each computation reads only the caller's
-// variables, and the block is out of sight until the frame is pushed), then the block made a new
-// one and the values stored. False, with nothing stored, where the binding must go one parameter
-// after another; the computations made here are made again there, to the same results.
-inline bool BindKeptParametersAtOnce(TKeptForms &forms, const TKeptHelperCall &form, TVariableBlock &locals,
-                                     TVariablesState &variables, TNumberState &numbers, TEvaluationErrors &errors)
+// A reading of one operand, a number or a plain variable, computed as ComputeKeptChain computes
+// a chain of one link (its blocks asked for as it asks for them), without the chain's loop.
+[[gnu::always_inline]] inline bool OneOperandValue(const TKeptChain &chain, const TVariablesState &variables,
+                                                   const TBlockState &b, double &v)
 {
-    const size_t n = form.parameters;
-    if (variables.ParameterLinkCount != 0 || n == 0)
+    TVariableBlock *const globals = chain.globals ? variables.GlobalVariables.get() : nullptr;
+    TVariableBlock *const locals = chain.locals && b.CallDepth > 0 ? b.CallStack[b.CallDepth - 1u].Locals : nullptr;
+    if ((chain.globals && !globals) || (chain.locals && !locals)) [[unlikely]]
         return false;
-    std::array<double, TKeptHelperCall::MaxParameters> values;
+    const TKeptChain::TLink &operand = chain.link[0];
+    switch (operand.source) {
+    case 0:
+        v = operand.value;
+        break;
+    case 1:
+        v = globals->ints[operand.cell].value;
+        break;
+    case 2:
+        v = globals->reals[operand.cell].value;
+        break;
+    case 3:
+        v = locals->ints[operand.cell].value;
+        break;
+    default:
+        v = locals->reals[operand.cell].value;
+        break;
+    }
+    return true;
+}
+
+// The kept parameters bound at once into the block the frame kept from its last call, when each
+// value the kept readings give fits its local and no link is alive: the block made a new one, then
+// each value computed in its order and stored. Each computation reads only the caller's variables
+// and the globals, never this block, which is out of sight until the frame is pushed; so where
+// one gives no value that fits, false, and the binding that goes one parameter after another
+// empties the block again and makes the same computations to the same results.
+[[gnu::always_inline]] inline bool BindKeptParametersAtOnce(TKeptForms &forms, const TKeptHelperCall &form,
+                                                            TCallFrame &frame, const TBlockState &b,
+                                                            TVariablesState &variables, TNumberState &numbers,
+                                                            TEvaluationErrors &errors)
+{
+    TVariableBlock *const locals = frame.Locals;
+    if (!locals || frame.ParameterLinks || variables.ParameterLinkCount != 0 ||
+        !forms.on[static_cast<size_t>(TKeptKind::Parameter)]) [[unlikely]]
+        return false;
+    // The cells the stores give a value again need no emptying first.
+    RenewVariableBlockBut(*locals, form.intSlots, form.realSlots);
+    const size_t n = form.parameters;
+    if (n == 0)
+        return true;
+    const TKeptAssignmentForm *kept = nullptr;
     for (size_t i = 0; i < n; ++i) {
         const TKeptHelperCall::TParameter &parameter = form.parameterForms[i];
+        kept = &forms.assignments[parameter.form];
+        double v = 0;
         TValueKind kind = KindInteger;
-        const TKeptAssignmentForm &kept = forms.assignments[parameter.form];
-        if (!ComputeKeptValue(kept.value, kept.chain, errors, variables, values[i], kind) ||
-            !NumberFits(parameter.real ? NodeReal : 0, values[i]))
+        // An argument of one operand, the commonest, without the chain's loop.
+        if (!(kept->chain.links == 1 ? OneOperandValue(kept->chain, variables, b, v)
+                                     : ComputeKeptValue(kept->value, kept->chain, errors, variables, v, kind)) ||
+            !PutNumber(NumericCellAddress(*locals, parameter.real, parameter.slot - 1u), parameter.real ? NodeReal : 0,
+                       v)) [[unlikely]]
             return false;
     }
-    if (!OnlyParametersMarked(locals, form))
-        ClearVariableBlock(locals);
-    for (size_t i = 0; i < n; ++i) {
-        const TKeptHelperCall::TParameter &parameter = form.parameterForms[i];
-        PutNumber(VariableSlotAddress(locals, parameter.real ? 207 : 204, parameter.slot), parameter.real ? NodeReal : 0,
-                  values[i]);
-    }
     forms.rounds[static_cast<size_t>(TKeptKind::Parameter)] += n;
-    numbers.NumberStartPos = forms.assignments[form.parameterForms[n - 1].form].value.lastOperand;
+    numbers.NumberStartPos = kept->value.lastOperand;
     variables.RunValueBuffer.kind.clear();
     return true;
+}
+
+// The reader moved to pos with the words it passes over counted, from origin, where it stood
+// behind the call word with left words to read.
+inline void MoveCallReaderTo(TTokenReaderState &r, int32_t origin, int32_t left, int32_t pos)
+{
+    r.RunItemsLeft = left - (pos - origin);
+    r.RunPos = pos;
+}
+
+// The binding as it goes, the reader behind the call word: the block made a new one (a new block
+// may fail for want of memory, at the word behind the label), then one kept parameter after
+// another, and the general binding from the first word the form does not keep. The reader ends
+// behind the arguments.
+[[gnu::noinline]] void BindKeptCallAsItGoes(TKeptForms &forms, const TKeptHelperCall &form,
+                                           const TKeptStepStates &states, TCallFrame &frame)
+{
+    TTokenReaderState &r = states.reader;
+    const int32_t origin = r.RunPos;
+    const int32_t left = r.RunItemsLeft;
+    const auto moveTo = [&](int32_t pos) { MoveCallReaderTo(r, origin, left, pos); };
+    TNumberState &numbers = states.numbers;
+    TVariablesState &variables = states.variables;
+    const TProgramBuffer &program = states.document.Program;
+    moveTo(form.labelEnd);
+    if (!frame.Locals)
+        FetchToken(r, program, states.token);
+    AttachFreshLocals(frame);
+    int32_t rest = form.rest;
+    if (!forms.on[static_cast<size_t>(TKeptKind::Parameter)] && form.parameters > 0) {
+        rest = form.firstArgument;
+    } else {
+        for (size_t i = 0; i < form.parameters; ++i) {
+            const TKeptAssignmentForm &parameter = forms.assignments[form.parameterForms[i].form];
+            double v = 0;
+            TValueKind kind = KindInteger;
+            // A value the kept reading gives none for now (a fault) is the general binding's,
+            // from this parameter on.
+            if (!ComputeKeptValue(parameter.value, parameter.chain, states.errors, variables, v, kind)) {
+                rest = parameter.head.pos;
+                break;
+            }
+            CountKeptRound(forms, TKeptKind::Parameter);
+            numbers.NumberStartPos = parameter.value.lastOperand;
+            variables.RunValueBuffer.kind.clear();
+            moveTo(parameter.head.end);
+            StoreKeptParameter(parameter, *frame.Locals, v);
+        }
+    }
+    if (rest >= 0) {
+        moveTo(rest);
+        BindArgumentsFrom(frame, form.bracket);
+    } else {
+        moveTo(form.returnPos);
+        KeptTokenAt(form.returnWord, form.returnClass, r, program, states.token);
+    }
+}
+
+// After the kept parameters bound at once: the general binding from the first word the form does
+// not keep.
+[[gnu::noinline]] void BindRestOfKeptCall(const TKeptHelperCall &form, TTokenReaderState &r, TCallFrame &frame)
+{
+    MoveCallReaderTo(r, r.RunPos, r.RunItemsLeft, form.rest);
+    BindArgumentsFrom(frame, form.bracket);
+}
+
+// The call's form where KeptFormAt finds or makes it, past the look-up of a form the table holds.
+[[gnu::noinline]] const TKeptHelperCall *KeptCallAt(TKeptForms &forms, int32_t callPos, uint8_t callKind)
+{
+    return KeptFormAt(forms, forms.calls, callPos, TKeptKind::HelperCall,
+                      [&](TKeptHelperCall &made) { return KeepHelperCall(callPos, callKind, made); });
 }
 
 } // namespace
@@ -246,68 +370,44 @@ bool RunKeptHelperCall(uint8_t callKind, const TKeptStepStates &states, TBlockSt
 {
     TTokenReaderState &r = states.reader;
     const int32_t origin = r.RunPos;
-    const int32_t callPos = origin - 1;
+    const uint32_t callPos = static_cast<uint32_t>(origin - 1);
     TKeptForms &forms = states.forms;
-    const TKeptHelperCall *kept = KeptFormAt(forms, forms.calls, callPos, TKeptKind::HelperCall,
-                                             [&](TKeptHelperCall &made) { return KeepHelperCall(callPos, callKind, made); });
+    // KeptFormAt's look-up for a form the table holds, with the document the step looked up.
+    const TKeptHelperCall *kept = nullptr;
+    if (callPos < forms.entryCount && KeptEntryKind(forms.entries[callPos]) == TKeptKind::HelperCall &&
+        forms.revision == states.document.ProgramRevision && forms.on[static_cast<size_t>(TKeptKind::HelperCall)])
+        [[likely]]
+        kept = &forms.calls[KeptEntryIndex(forms.entries[callPos])];
+    else
+        kept = KeptCallAt(forms, static_cast<int32_t>(callPos), callKind);
     if (!kept || kept->callKind != callKind || r.RunSelectionOnly != 0 || !CallDepthAllows(b, callKind) ||
-        !KeptReadingsComputable(states.numbers, states.errors, states.budget))
+        !KeptReadingsComputable(states.numbers, states.errors, states.budget)) [[unlikely]]
         return false;
     const TKeptHelperCall &form = *kept;
     CountKeptRound(forms, TKeptKind::HelperCall);
-    const int32_t left = r.RunItemsLeft;
-    const auto moveTo = [&](int32_t pos) {
-        r.RunItemsLeft = left - (pos - origin);
-        r.RunPos = pos;
-    };
     // The label as its reading leaves the number's start and the comparison's record format.
     TNumberState &numbers = states.numbers;
-    TVariablesState &variables = states.variables;
     const TProgramBuffer &program = states.document.Program;
     states.switchValues.ComparisonFormat = 'r';
     numbers.NumberStartPos = form.labelLastOperand;
     TCallFrame &frame = b.CallStack[b.CallDepth];
-    const bool parametersOn = forms.on[static_cast<size_t>(TKeptKind::Parameter)];
-    int32_t rest = form.rest;
-    if (!(frame.Locals && parametersOn && BindKeptParametersAtOnce(forms, form, *frame.Locals, variables, numbers, states.errors))) {
-        // The binding as it goes: the block made a new one (a new block may fail for want of
-        // memory, at the word behind the label), then one parameter after another.
-        moveTo(form.labelEnd);
-        if (!frame.Locals)
-            FetchToken(r, program, states.token);
-        AttachFreshLocals(frame);
-        if (!parametersOn && form.parameters > 0) {
-            rest = form.firstArgument;
+    if (BindKeptParametersAtOnce(forms, form, frame, b, states.variables, numbers, states.errors)) [[likely]] {
+        if (form.rest >= 0) [[unlikely]] {
+            BindRestOfKeptCall(form, r, frame);
         } else {
-            for (size_t i = 0; i < form.parameters; ++i) {
-                const TKeptAssignmentForm &parameter = forms.assignments[form.parameterForms[i].form];
-                double v = 0;
-                TValueKind kind = KindInteger;
-                // A value the kept reading gives none for now (a fault) is the general binding's,
-                // from this parameter on.
-                if (!ComputeKeptValue(parameter.value, parameter.chain, states.errors, variables, v, kind)) {
-                    rest = parameter.head.pos;
-                    break;
-                }
-                CountKeptRound(forms, TKeptKind::Parameter);
-                numbers.NumberStartPos = parameter.value.lastOperand;
-                variables.RunValueBuffer.kind.clear();
-                moveTo(parameter.head.end);
-                StoreKeptParameter(parameter, *frame.Locals, v);
-            }
+            MoveCallReaderTo(r, origin, r.RunItemsLeft, form.returnPos);
+            KeptTokenAt(form.returnWord, form.returnClass, r, program, states.token);
         }
-    }
-    if (rest >= 0) {
-        moveTo(rest);
-        BindArgumentsFrom(frame, form.bracket);
     } else {
-        moveTo(form.returnPos);
-        FetchToken(r, program, states.token);
+        BindKeptCallAsItGoes(forms, form, states, frame);
     }
-    PushCallFrame(b, s, r, callKind);
-    EnterHelperAt(form.helper, r);
+    CountCallFrame(b, s, r, callKind);
+    EnterHelperAt(form.helper, r, states.errors, states.token);
     s.StatementRepeatState = 0;
-    FetchToken(r, program, states.token);
+    KeptTokenAt(form.entryWord, form.entryClass, r, program, states.token);
+    // The panel reads the variables and the frames alone: it shows the new locals as it would
+    // before the reader moved into the helper.
+    RefreshWatchPanelNow();
     return true;
 }
 

@@ -78,16 +78,19 @@ const THelperEntry *TableHelperEntry(const TCallLabel &call);
 
 // The run left where a search ends at the entry: the error numbers and the scanner's position
 // as the search leaves them, the reader on the helper's first word with its words to read.
-inline void EnterHelperAt(const THelperEntry &entry, TTokenReaderState &r)
+inline void EnterHelperAt(const THelperEntry &entry, TTokenReaderState &r, TEvaluationErrors &errors, TTokenState &t)
 {
-    TEvaluationErrors &errors = EvaluationErrors();
-    if (entry.setsErrorCode)
+    if (entry.setsErrorCode) [[unlikely]]
         errors.ProgramErrorCode = entry.errorCode;
-    if (entry.setsTrapped)
+    if (entry.setsTrapped) [[unlikely]]
         errors.TrappedErrorNumber = entry.trapped;
-    TokenState().ScanPos = entry.scanPos;
+    t.ScanPos = entry.scanPos;
     r.RunPos = entry.startPos;
     r.RunItemsLeft = entry.items;
+}
+inline void EnterHelperAt(const THelperEntry &entry, TTokenReaderState &r)
+{
+    EnterHelperAt(entry, r, EvaluationErrors(), TokenState());
 }
 
 } // namespace tamrie

@@ -108,6 +108,14 @@ struct TKeptHelperCall {
     int32_t rest = -1;
     int32_t returnPos = 0;
     THelperEntry helper;
+    // The word the reader stands on at returnPos and at the helper's first word, where the
+    // reader's inline reading gives its class: the code and the class, or NoKeptWord where the
+    // reader reads it.
+    static constexpr uint8_t NoKeptWord = NotInlineClass;
+    TIconCode returnWord = 0;
+    uint8_t returnClass = NoKeptWord;
+    TIconCode entryWord = 0;
+    uint8_t entryClass = NoKeptWord;
 };
 
 // An assignment to an element of a one-dimensional numeric array, `array[index] op value`, as its

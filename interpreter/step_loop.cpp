@@ -80,7 +80,7 @@ TStepOutcome EndOfRange(const TSliceStates &states)
         b.RepeatDepth = f.RepeatDepth;
         s.StatementRepeatState = f.RepeatState;
         FetchToken(r, states.keptStep.document.Program, states.keptStep.token);
-        FreeHelperVariables();
+        FreeReturnedFrameVariables(b, f);
         if (f.CallKind != 0) {
             if (b.ValueCallNesting > 0)
                 --b.ValueCallNesting;

@@ -87,9 +87,6 @@ namespace {
 // Spare blocks kept at most; texts that grew larger than this give their memory back.
 constexpr size_t MaxSpareBlocks = 64;
 constexpr size_t SpareTextCapacity = 256;
-// The frames of the outer call levels keep their block between calls, for a helper called in a
-// loop; deeper ones give theirs back at the return.
-constexpr size_t FramesKeepingBlocks = 64;
 
 template <class Cell>
 void ClearArrays(std::array<TArrayOf<Cell>, ArraysPerType> &arrays)
@@ -133,6 +130,30 @@ void ClearVariableBlock(TVariableBlock &block)
         ClearArrays(block.textArrays);
     }
     block.touched = 0;
+}
+
+void RenewVariableBlockSlow(TVariableBlock &block, const std::array<uint64_t, 3> &intKeep,
+                            const std::array<uint64_t, 3> &realKeep)
+{
+    if ((block.touched | block.textMarks.words[0] | block.textMarks.words[1] | block.textMarks.words[2]) != 0) {
+        ClearVariableBlock(block);
+        return;
+    }
+    // Only plain numeric cells hold values: the ones not kept are emptied one by one, and the kept
+    // ones stay marked, as the caller's stores would mark them. A helper's own locals are few, so
+    // most words have none to empty.
+    for (size_t w = 0; w < 3; ++w) {
+        if (uint64_t bits = block.intMarks.words[w] & ~intKeep[w]) {
+            block.intMarks.words[w] &= intKeep[w];
+            for (; bits != 0; bits &= bits - 1)
+                block.ints[w * 64 + static_cast<size_t>(std::countr_zero(bits))] = TIntCell{};
+        }
+        if (uint64_t bits = block.realMarks.words[w] & ~realKeep[w]) {
+            block.realMarks.words[w] &= realKeep[w];
+            for (; bits != 0; bits &= bits - 1)
+                block.reals[w * 64 + static_cast<size_t>(std::countr_zero(bits))] = TRealCell{};
+        }
+    }
 }
 
 void ApplyInitialGlobals()
@@ -339,12 +360,6 @@ void AttachFreshLocals(TCallFrame &frame)
         frame.Locals = NewVariableBlock().release();
     }
     frame.ParameterLinks = NewHelperAuxList();
-}
-
-TVariableBlock *CurrentLocals()
-{
-    TCallFrame *frame = TopCallFrame();
-    return frame ? frame->Locals : nullptr;
 }
 
 TVariableBlock *BlockForBank(int bank)

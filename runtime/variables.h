@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/program_buffer.h"
+#include "interpreter/blocks.h"
 #include "language/exp_tree.h"
 #include "platform/state.h"
 #include "runtime/text_values.h"
@@ -378,11 +379,48 @@ void AttachFreshLocals(TCallFrame &frame);
 TParameterLink *NewHelperAuxList();
 void FreeParameterLinks(TParameterLink *&list);
 
+// The frames of the outer call levels keep their block between calls, for a helper called in a
+// loop; deeper ones give theirs back at the return.
+inline constexpr size_t FramesKeepingBlocks = 64;
+
+// FreeHelperVariables for the frame just popped, frame (b.CallStack[b.CallDepth]): a frame that
+// keeps its block and holds no links, a helper's return in a loop, has nothing to give back.
+inline void FreeReturnedFrameVariables(const TBlockState &b, const TCallFrame &frame)
+{
+    if (b.CallDepth < FramesKeepingBlocks && !frame.ParameterLinks) [[likely]]
+        return;
+    FreeHelperVariables();
+}
+
+// The block made a new one but for the plain whole-number and real cells whose marks are given
+// (bit slot - 1, as TSlotMarks holds them), which the caller stores a value into at once: those
+// may keep what they held (and stay marked), every other variable is undefined and zero, texts,
+// lists and arrays empty. Once the caller has stored them the block is exactly a new one with
+// those stores. A helper's block kept from its last call costs only what that call used besides
+// its parameters.
+void RenewVariableBlockSlow(TVariableBlock &block, const std::array<uint64_t, 3> &intKeep,
+                            const std::array<uint64_t, 3> &realKeep);
+inline void RenewVariableBlockBut(TVariableBlock &block, const std::array<uint64_t, 3> &intKeep,
+                                  const std::array<uint64_t, 3> &realKeep)
+{
+    const auto &i = block.intMarks.words;
+    const auto &f = block.realMarks.words;
+    const auto &t = block.textMarks.words;
+    const uint64_t other = block.touched | (i[0] & ~intKeep[0]) | (i[1] & ~intKeep[1]) | (i[2] & ~intKeep[2]) |
+                           (f[0] & ~realKeep[0]) | (f[1] & ~realKeep[1]) | (f[2] & ~realKeep[2]) | t[0] | t[1] | t[2];
+    if (other != 0) [[unlikely]]
+        RenewVariableBlockSlow(block, intKeep, realKeep);
+}
+
 // The block a code belongs to: globals for banks 203/206/209, the innermost helper's locals for
 // 204/207/210 (null outside helpers).
 TVariableBlock *BlockForBank(int bank);
-// The innermost helper's local block, null at the top level.
-TVariableBlock *CurrentLocals();
+// The innermost helper's local block, null at the top level. Every read of a local asks: inline.
+inline TVariableBlock *CurrentLocals()
+{
+    const TBlockState &b = BlockState();
+    return b.CallDepth > 0 ? b.CallStack[b.CallDepth - 1u].Locals : nullptr;
+}
 
 // An element number or similar optional whole number at RunPos: a bracketed expression or a
 // plain number, truncated; the default when none stands there.

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/token_state.h"
 #include "core/ui_text.h"
 #include "interpreter/blocks.h"
 #include "interpreter/kept_forms.h"
 #include "interpreter/run_scene.h"
+#include "interpreter/token_reader.h"
 #include "support/program_builder.h"
 #include "support/run_harness.h"
 
@@ -73,6 +75,39 @@ TEST(HelperCalls, EveryCallSeesItsLocalsAsNew)
     EXPECT_EQ(h.number(Global(3)), 0);
     EXPECT_EQ(h.number(Global(5)), 1);
     EXPECT_EQ(h.number(Global(6)), 0);
+}
+
+// A kept call leaves the reader on the helper's first word with that word as its token, where
+// the reader reads the word in full (a text variable) as where it classifies it inline.
+TEST(HelperCalls, ACallLeavesTheHelpersFirstWordAsTheToken)
+{
+    const TIconCode Text = 209001;
+    ProgramBuilder p;
+    p.add({Digit(5), BlockOpen, CmdCallHelper, Digit(1), ParenOpen, Local(1), AssignOp, Global(1), ParenClose, Text,
+           PlusOp, AssignOp});
+    p.literal("\"a");
+    p.add({BlockClose, EndOfLine, Global(2), AssignOp, Digit(1), EndOfLine, HelperHeader, Digit(1)});
+    const auto first = static_cast<int32_t>(p.codes().size());
+    p.add({Text, PlusOp, AssignOp});
+    p.literal("\"b");
+    p.add({EndOfLine, Global(1), PlusOp, AssignOp, Local(1)});
+    TRunHarness h;
+    h.start(p, 0);
+    int entered = 0;
+    for (int i = 0; i < 2000 && h.running(); ++i) {
+        h.slice();
+        if (!h.running() || RunPos() != first)
+            continue;
+        // A slice that ended with the call.
+        ++entered;
+        const TTokenState left = TokenState();
+        FetchToken();
+        EXPECT_EQ(left.TokenCode, TokenState().TokenCode);
+        EXPECT_EQ(left.TokenClass, TokenState().TokenClass);
+    }
+    EXPECT_GT(entered, 0);
+    EXPECT_GT(KeptForms().rounds[static_cast<size_t>(TKeptKind::HelperCall)], 0u);
+    EXPECT_EQ(h.errorText(), "") << "at " << h.errorPos();
 }
 
 TEST(HelperCalls, ACallPastTheCallDepthStopsTheRunAtTheCall)

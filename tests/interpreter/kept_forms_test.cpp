@@ -878,6 +878,43 @@ TEST_F(KeptForms_, HelperCallsGoAsTheGeneralPathGoes)
                               ParenOpen, Local(1), AssignOp, K, ParenClose, EndOfLine, CmdIf, K, CmdGreater, N3,
                               CmdCallHelper, Digit(4), BlockClose, EndOfLine, J, AssignOp, Digit(1), EndOfLine,
                               HelperHeader, Digit(1), EndOfLine, S, PlusOp, AssignOp, Local(1)})});
+    // The first argument stored before the second turns out too large for its whole-number local.
+    cases.push_back({"a second argument too large for its local after a first that fits, in a later round",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N5, BlockOpen, CmdCallHelper, Digit(1),
+                              ParenOpen, Local(1), AssignOp, K, CommaSeparator, Local(2), AssignOp, K, TimesOp, Digit(1),
+                              Digit(0), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0), Digit(0),
+                              ParenClose, BlockClose, EndOfLine, J, AssignOp, Digit(1), EndOfLine, HelperHeader,
+                              Digit(1), EndOfLine, S, PlusOp, AssignOp, Local(1), EndOfLine, R, PlusOp, AssignOp,
+                              Local(2)})});
+    // Arguments of one operand each (a number, whole-number and real globals, the caller's own
+    // locals), locals of every kind left behind for the next call, and one call without arguments.
+    cases.push_back({"arguments of one operand each, from globals and from the caller's locals",
+                     ProgramBuilder()
+                         .add({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N5, BlockOpen, R, AssignOp, K, DivideOp,
+                               Digit(4), EndOfLine, CmdCallHelper, Digit(1), ParenOpen, Local(1), AssignOp, N9,
+                               CommaSeparator, Local(2), AssignOp, K, CommaSeparator, LocalReal, AssignOp, R, ParenClose,
+                               EndOfLine, CmdCallHelper, Digit(3), BlockClose, EndOfLine, J, AssignOp, Digit(1),
+                               EndOfLine, HelperHeader, Digit(1), EndOfLine, CmdCallHelper, Digit(2), ParenOpen,
+                               Local(3), AssignOp, Local(2), CommaSeparator, 207002, AssignOp, LocalReal, CommaSeparator,
+                               Local(1), AssignOp, Local(1), ParenClose, EndOfLine, Local(4), AssignOp, Local(3),
+                               EndOfLine, HelperHeader, Digit(2), EndOfLine, S, PlusOp, AssignOp, Local(1), PlusOp,
+                               Local(2), PlusOp, Local(3), PlusOp, Local(4), EndOfLine, R2, PlusOp, AssignOp, 207002,
+                               PlusOp, LocalReal, EndOfLine, Local(4), AssignOp, Local(3), EndOfLine, LocalReal,
+                               AssignOp, 207002, EndOfLine, LocalText, AssignOp})
+                         .literal("\"ab")
+                         .add({EndOfLine, HelperHeader, Digit(3), EndOfLine, S, PlusOp, AssignOp, Local(1), PlusOp,
+                               Local(4), EndOfLine, I, PlusOp, AssignOp, StrLen, ParenOpen, LocalText, ParenClose,
+                               EndOfLine, Local(1), AssignOp, K})});
+    // The reader stands on words it reads in full behind the arguments and at the helper's first.
+    cases.push_back({"a text statement behind a call's brackets and at its helper's first word",
+                     ProgramBuilder()
+                         .add({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N5, BlockOpen, CmdCallHelper, Digit(5),
+                               ParenOpen, Local(1), AssignOp, K, ParenClose, T, PlusOp, AssignOp})
+                         .literal("\"a")
+                         .add({BlockClose, EndOfLine, J, AssignOp, Digit(1), EndOfLine, HelperHeader, Digit(5), T,
+                               PlusOp, AssignOp})
+                         .literal("\"b")
+                         .add({EndOfLine, S, PlusOp, AssignOp, Local(1)})});
     std::vector<TRunWay> ways = EveryWay();
     // The calls kept while their parameters' own forms are off: the binding goes the general way.
     ways.push_back({10, false, 3, -1, 300, static_cast<int>(TKeptKind::Parameter)});

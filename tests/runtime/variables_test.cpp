@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "core/command_codes.h"
@@ -170,6 +172,86 @@ TEST_F(VariablesFixture, ReadVariableValue_KindsAndAbsentElements)
     EXPECT_EQ(number, 0);
     EXPECT_EQ(ReadVariableValue(text, number, *GlobalVariables(), 0, 203151), KindInteger);
     EXPECT_EQ(ReadNumericVariable(*GlobalVariables(), GlobalReal(Letter('A')), 0), 1.5);
+}
+
+// Every variable of two blocks, cell by cell: the values, the defined flags, the texts, the lists'
+// elements and the arrays' shapes.
+void ExpectSameVariables(TVariableBlock &a, TVariableBlock &b, const char *what)
+{
+    for (size_t i = 0; i < VariableSlots; ++i) {
+        EXPECT_EQ(a.ints[i].value, b.ints[i].value) << what << ", whole number " << i + 1;
+        EXPECT_EQ(a.ints[i].defined, b.ints[i].defined) << what << ", whole number " << i + 1;
+        EXPECT_EQ(std::bit_cast<uint64_t>(a.reals[i].value), std::bit_cast<uint64_t>(b.reals[i].value))
+            << what << ", real " << i + 1;
+        EXPECT_EQ(a.reals[i].defined, b.reals[i].defined) << what << ", real " << i + 1;
+        EXPECT_EQ(a.texts[i].chars, b.texts[i].chars) << what << ", text " << i + 1;
+        EXPECT_EQ(a.texts[i].defined, b.texts[i].defined) << what << ", text " << i + 1;
+    }
+    for (int slot : {120, 148, 150}) {
+        const auto l = static_cast<size_t>(IndexedListNumber(slot));
+        EXPECT_EQ(a.intLists[l].size(), b.intLists[l].size()) << what << ", list " << slot;
+        EXPECT_EQ(a.realLists[l].size(), b.realLists[l].size()) << what << ", list " << slot;
+        EXPECT_EQ(a.textLists[l].size(), b.textLists[l].size()) << what << ", list " << slot;
+    }
+    for (size_t k = 0; k < ArraysPerType; ++k) {
+        EXPECT_EQ(a.intArrays[k].elements.size(), b.intArrays[k].elements.size()) << what << ", array " << k;
+        EXPECT_EQ(a.realArrays[k].elements.size(), b.realArrays[k].elements.size()) << what << ", array " << k;
+        EXPECT_EQ(a.textArrays[k].count, b.textArrays[k].count) << what << ", array " << k;
+    }
+}
+
+// A block renewed for a call's parameters, then given their values, is a new block given them,
+// whatever the last call left in it.
+TEST_F(VariablesFixture, RenewVariableBlockBut_LeavesANewBlockOnceTheKeptCellsAreStored)
+{
+    struct Case {
+        const char *what;
+        // Whole-number and real slots the last call set, and the parameters' slots.
+        std::vector<int> ints, reals, keptInts, keptReals;
+        bool text = false, list = false, array = false;
+    };
+    const Case cases[] = {
+        {"only the parameters set", {1}, {2}, {1}, {2}},
+        {"locals besides the parameters, in every word of the marks", {1, 64, 65, 130, 150}, {3, 129}, {1, 65}, {129}},
+        {"no parameters", {5}, {6, 140}, {}, {}},
+        {"a parameter's slot not set by the last call", {7}, {}, {7, 8}, {9}},
+        {"a text set", {1, 2}, {}, {1}, {}, true},
+        {"a list element added", {1}, {4}, {1}, {}, false, true},
+        {"an array declared", {}, {1}, {}, {1}, false, false, true},
+    };
+    for (const Case &c : cases) {
+        std::unique_ptr<TVariableBlock> used = NewVariableBlock();
+        for (int slot : c.ints)
+            *static_cast<TIntCell *>(VariableSlotAddress(*used, 204, slot)) = {slot * 10, 1};
+        for (int slot : c.reals)
+            *static_cast<TRealCell *>(VariableSlotAddress(*used, 207, slot)) = {slot + 0.5, 1};
+        if (c.text)
+            StringValueFromView(*static_cast<TStringValue *>(VariableSlotAddress(*used, 210, 3)), "ab");
+        if (c.list)
+            FindOrAddIndexedElement(*used, RealType, SlotList, 4);
+        if (c.array) {
+            used->intArrays[2].elements.resize(6);
+            used->intArrays[2].count = 6;
+            used->touched |= TouchedArrays;
+        }
+        std::array<uint64_t, 3> keptInts{}, keptReals{};
+        for (int slot : c.keptInts)
+            keptInts[static_cast<size_t>(slot - 1) >> 6] |= uint64_t(1) << ((slot - 1) & 63);
+        for (int slot : c.keptReals)
+            keptReals[static_cast<size_t>(slot - 1) >> 6] |= uint64_t(1) << ((slot - 1) & 63);
+        RenewVariableBlockBut(*used, keptInts, keptReals);
+        std::unique_ptr<TVariableBlock> fresh = NewVariableBlock();
+        for (TVariableBlock *block : {used.get(), fresh.get()}) {
+            for (int slot : c.keptInts)
+                *static_cast<TIntCell *>(VariableSlotAddress(*block, 204, slot)) = {-slot, 1};
+            for (int slot : c.keptReals)
+                *static_cast<TRealCell *>(VariableSlotAddress(*block, 207, slot)) = {-slot - 0.25, 1};
+        }
+        ExpectSameVariables(*used, *fresh, c.what);
+        // What the block holds now is all its marks tell: emptying it leaves a new block.
+        ClearVariableBlock(*used);
+        ExpectSameVariables(*used, *NewVariableBlock(), c.what);
+    }
 }
 
 } // namespace
