@@ -688,6 +688,11 @@ bool KeepWhileHead(int32_t head, TLoopHeadForm &form)
         return false;
     }
     KeptChainOf(kept.parts[0], kept.chain);
+    // The body's first word as the reader classifies it inline, so that entering the body reads no
+    // word; the program's words stay as they are while the run lasts.
+    const TProgramBuffer &program = ProgramBuffer();
+    kept.bodyCode = program[kept.bodyPos];
+    kept.bodyClass = InlineTokenClass(kept.bodyCode);
     form = kept;
     return true;
 }
@@ -732,7 +737,12 @@ bool RunKeptWhileHead(const TKeptStepStates &states, TBlockState &b)
     PushRepeatEntry(b, count, head, items + 1, RepeatSingleOrLoop);
     r.RunItemsLeft = items - (body - (head + 1));
     r.RunPos = body;
-    FetchToken(r, program, states.token);
+    if (form.bodyClass != TLoopHeadForm::NoKeptToken && r.RunSelectionOnly == 0) {
+        states.token.TokenCode = form.bodyCode;
+        states.token.TokenClass = form.bodyClass;
+    } else {
+        FetchToken(r, program, states.token);
+    }
     return true;
 }
 
