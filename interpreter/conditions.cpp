@@ -14,6 +14,7 @@
 #include "interpreter/operands.h"
 #include "interpreter/key_state.h"
 #include "interpreter/kept_forms.h"
+#include "interpreter/kept_condition.h"
 #include "interpreter/lookups.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/media_channels.h"
@@ -717,7 +718,7 @@ bool RunKeptWhileHead(const TKeptStepStates &states, TBlockState &b)
     double value = 0;
     TValueKind kind = KindInteger;
     if (!KeptReadingsComputable(numbers, states.errors, states.budget) ||
-        !ComputeKeptValue(form.parts[0], form.chain, states.errors, states.variables, value, kind) ||
+        !ComputeKeptCondition(form.parts[0], form.chain, states.errors, states.variables, value, kind) ||
         (kind != KindInteger && kind != KindReal))
         return false;
     CountKeptRound(forms, TKeptKind::WhileHead);

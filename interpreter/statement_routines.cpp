@@ -5,6 +5,7 @@
 #include "interpreter/numbers.h"
 #include "interpreter/operator_routine.h"
 #include "interpreter/kept_forms.h"
+#include "interpreter/kept_condition.h"
 
 #include <climits>
 #include <cmath>
@@ -401,7 +402,7 @@ bool RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState 
         return false;
     double value = 0;
     TValueKind kind = KindInteger;
-    const bool computed = ComputeKeptValue(form.condition, form.chain, errors, states.variables, value, kind);
+    const bool computed = ComputeKeptCondition(form.condition, form.chain, errors, states.variables, value, kind);
     if (!computed || (kind != KindInteger && kind != KindReal))
         return false;
     CountKeptRound(forms, TKeptKind::If);

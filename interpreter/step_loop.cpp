@@ -155,7 +155,6 @@ template <bool AfterStill>
     TStepLoopState &s = states.loop;
     TBlockState &b = states.blocks;
     TTokenReaderState &r = states.reader;
-    TStepContext ctx;
     const bool noCountdown = AfterStill || s.StatementRepeatState == 0;
     // After a Still step nothing below moves the reader before the fetch: the items are read once.
     const int32_t items = r.RunItemsLeft;
@@ -168,6 +167,7 @@ template <bool AfterStill>
             int32_t &count = b.RepeatCount[static_cast<size_t>(b.RepeatDepth - 1)];
             if (count <= -2 && s.CurrentCommand != LoopReentered) {
                 s.CurrentCommand = BlockClose;
+                TStepContext ctx;
                 ctx.StatementStart = r.RunPos;
                 // The end of a loop's one-statement body, as the dispatch would carry it out.
                 if (noCountdown && s.DispatchShortcuts && RunKeptBlockEnd(states.blockEnd))
@@ -180,6 +180,7 @@ template <bool AfterStill>
         }
         if (!AfterStill && s.StatementRepeatState == 2) {
             s.CurrentCommand = BlockClose;
+            TStepContext ctx;
             ctx.StatementStart = r.RunPos;
             DispatchStatement(ctx, true);
             return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
@@ -203,11 +204,12 @@ template <bool AfterStill>
     s.CurrentCommand = program.at(r.RunPos);
     ++r.RunPos;
     --r.RunItemsLeft;
+    bool infinityAs00 = false;
     if (s.CurrentCommand == DigitZero && r.RunItemsLeft > 0 && program.at(r.RunPos) == DigitZero) {
         ++r.RunPos;
         --r.RunItemsLeft;
         s.CurrentCommand = CmdInfinity;
-        ctx.InfinityAs00 = true;
+        infinityAs00 = true;
     }
     // A line end is a statement that does nothing. Outside a switch and a repeated single
     // statement's countdown, which the dispatch looks at first, it is done here.
@@ -215,7 +217,10 @@ template <bool AfterStill>
         s.CurrentCommand = NoCommand;
         return TStepOutcome::Still;
     }
-    ctx.StatementStart = r.RunPos - (ctx.InfinityAs00 ? 2 : 1);
+    // The step's context is made once the line end, which needs none, is passed.
+    TStepContext ctx;
+    ctx.InfinityAs00 = infinityAs00;
+    ctx.StatementStart = r.RunPos - (infinityAs00 ? 2 : 1);
     // Outside a switch and a repeated single statement's countdown, as for the line end, a block
     // end and a statement carried out from its kept form go straight to their routines, past the
     // dispatch chain, which would come to the same routine.
