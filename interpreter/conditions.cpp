@@ -14,6 +14,7 @@
 #include "interpreter/operands.h"
 #include "interpreter/key_state.h"
 #include "interpreter/kept_forms.h"
+#include "interpreter/kept_condition.h"
 #include "interpreter/lookups.h"
 #include "interpreter/run_scene.h"
 #include "interpreter/media_channels.h"
@@ -688,6 +689,11 @@ bool KeepWhileHead(int32_t head, TLoopHeadForm &form)
         return false;
     }
     KeptChainOf(kept.parts[0], kept.chain);
+    // The body's first word as the reader classifies it inline, so that entering the body reads no
+    // word; the program's words stay as they are while the run lasts.
+    const TProgramBuffer &program = ProgramBuffer();
+    kept.bodyCode = program[kept.bodyPos];
+    kept.bodyClass = InlineTokenClass(kept.bodyCode);
     form = kept;
     return true;
 }
@@ -712,7 +718,7 @@ bool RunKeptWhileHead(const TKeptStepStates &states, TBlockState &b)
     double value = 0;
     TValueKind kind = KindInteger;
     if (!KeptReadingsComputable(numbers, states.errors, states.budget) ||
-        !ComputeKeptValue(form.parts[0], form.chain, states.errors, states.variables, value, kind) ||
+        !ComputeKeptCondition(form.parts[0], form.chain, states.errors, states.variables, value, kind) ||
         (kind != KindInteger && kind != KindReal))
         return false;
     CountKeptRound(forms, TKeptKind::WhileHead);
@@ -732,7 +738,12 @@ bool RunKeptWhileHead(const TKeptStepStates &states, TBlockState &b)
     PushRepeatEntry(b, count, head, items + 1, RepeatSingleOrLoop);
     r.RunItemsLeft = items - (body - (head + 1));
     r.RunPos = body;
-    FetchToken(r, program, states.token);
+    if (form.bodyClass != TLoopHeadForm::NoKeptToken && r.RunSelectionOnly == 0) {
+        states.token.TokenCode = form.bodyCode;
+        states.token.TokenClass = form.bodyClass;
+    } else {
+        FetchToken(r, program, states.token);
+    }
     return true;
 }
 

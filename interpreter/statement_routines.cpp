@@ -5,6 +5,7 @@
 #include "interpreter/numbers.h"
 #include "interpreter/operator_routine.h"
 #include "interpreter/kept_forms.h"
+#include "interpreter/kept_condition.h"
 
 #include <climits>
 #include <cmath>
@@ -401,7 +402,7 @@ bool RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState 
         return false;
     double value = 0;
     TValueKind kind = KindInteger;
-    const bool computed = ComputeKeptValue(form.condition, form.chain, errors, states.variables, value, kind);
+    const bool computed = ComputeKeptCondition(form.condition, form.chain, errors, states.variables, value, kind);
     if (!computed || (kind != KindInteger && kind != KindReal))
         return false;
     CountKeptRound(forms, TKeptKind::If);
@@ -468,6 +469,11 @@ TStatementOutcome RunKeptIfStatement(const TStepContext &ctx, const TKeptStepSta
             EndRepeatBlock(blockEnd, ctx.StatementStart);
         return TStatementOutcome::Kept;
     }
+    if (s.CurrentCommand == BlockOpen) {
+        // The bracket's row: the block that runs once.
+        BlockBegin(ctx, blockEnd);
+        return TStatementOutcome::Done;
+    }
     const TKeptForms &forms = states.forms;
     const bool element = KeptFormOfKindAt(forms, ctx.StatementStart, TKeptKind::ElementAssignment);
     if ((element || KeptFormOfKindAt(forms, ctx.StatementStart, TKeptKind::Assignment)) &&
@@ -481,16 +487,18 @@ TStatementOutcome RunKeptIfStatement(const TStepContext &ctx)
     return RunKeptIfStatement(ctx, LookUpKeptStepStates(), LookUpBlockEndStates(), StepLoopState());
 }
 
-void ElseStatement()
+bool ElseStatement() { return ElseStatement(LookUpKeptStepStates()); }
+
+bool ElseStatement(const TKeptStepStates &states)
 {
-    TTokenReaderState &r = TokenReaderState();
+    TTokenReaderState &r = states.reader;
     const int32_t at = r.RunPos - 1;
-    TKeptForms &forms = KeptForms();
+    TKeptForms &forms = states.forms;
     // Made at its first meeting; what the pass does is kept once the general pass has shown it.
     const TKeptElse *kept = KeptFormAt(forms, forms.elses, at, TKeptKind::ElsePass, [](TKeptElse &) { return 1; });
-    if (kept && RunKeptPass({forms, r, NumberState(), StackBudget(), ProgramBuffer(), TokenState()},
+    if (kept && RunKeptPass({forms, r, states.numbers, states.budget, states.document.Program, states.token},
                             TKeptKind::ElsePass, kept->end, kept->numberStart, kept->depth))
-        return;
+        return true;
     const int32_t from = r.RunPos;
     const int32_t depth = StackBudget().Depth;
     const int32_t numberStart = NumberState().NumberStartPos;
@@ -499,21 +507,22 @@ void ElseStatement()
     SkipLineEnds();
     SkipStatements();
     if (!record)
-        return;
+        return false;
     TKeptElse &form = forms.elses[index];
     const int32_t to = r.RunPos;
     if (!PlainPass(from)) {
         form.end = -2;
-        return;
+        return false;
     }
     // A number the pass read starts among its words: a start before it outside them tells
     // whether the pass wrote one. Otherwise the next pass is asked again.
     if (numberStart >= from && numberStart < to)
-        return;
+        return false;
     const int32_t written = NumberState().NumberStartPos;
     form.numberStart = written != numberStart ? written : NotWritten;
     form.depth = depth;
     form.end = to;
+    return false;
 }
 
 // If (CmdIf) and switch (CmdIf CmdIf) the general way. True: the chain restarts with the next
@@ -598,15 +607,19 @@ void LoopEntry(TStepContext &ctx, TIconCode code)
     ReadLoopHead(ctx, code);
 }
 
-void BlockBegin(const TStepContext &ctx)
+void BlockBegin(const TStepContext &ctx) { BlockBegin(ctx, LookUpBlockEndStates()); }
+
+void BlockBegin(const TStepContext &ctx, const TBlockEndStates &states)
 {
-    TTokenReaderState &r = TokenReaderState();
-    CheckRepeatRoom(ctx);
+    TTokenReaderState &r = states.reader;
+    TBlockState &b = states.blocks;
+    if (b.RepeatDepth >= MaxRepeatDepth) [[unlikely]]
+        RaiseTooManyBlocks(ctx);
     if (ctx.FollowsIf)
-        PushRepeatEntry(1, r.RunPos - 1, r.RunItemsLeft + 1, RepeatIfBlock);
+        PushRepeatEntry(b, 1, r.RunPos - 1, r.RunItemsLeft + 1, RepeatIfBlock);
     else
-        PushRepeatEntry(0, r.RunPos - 1, r.RunItemsLeft + 1, RepeatPlainBlock);
-    FetchToken();
+        PushRepeatEntry(b, 0, r.RunPos - 1, r.RunItemsLeft + 1, RepeatPlainBlock);
+    FetchToken(r, states.program, states.token);
 }
 
 // The wait proper: n ms times the multiplier; without a number the wait stopwatch starts.

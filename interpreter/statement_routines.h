@@ -35,22 +35,28 @@ bool RunKeptIf(TStepContext &ctx);
 bool RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState &loop);
 // The command a kept if fetched behind it, carried out where the chain would come straight to its
 // routine: a plain or an element assignment from its kept form (its variable no row before the
-// variable statement takes), or a block end by its row. What the dispatch does before the chain
+// variable statement takes), or a block end or a block's bracket by its row. What the dispatch does before the chain
 // (the switch continuation, the repeated statement's countdown) was done for the if. The outcome
 // as the chain's row gives it; Restart, with nothing done, where the chain reads the command.
 TStatementOutcome RunKeptIfStatement(const TStepContext &ctx);
 // The same with the run's states the step looked up once a slice.
 TStatementOutcome RunKeptIfStatement(const TStepContext &ctx, const TKeptStepStates &states,
                                      const TBlockEndStates &blockEnd, const TStepLoopState &s);
-// The else met as a statement (RunPos behind it): the statement it governs passed over.
-void ElseStatement();
+// The else met as a statement (RunPos behind it): the statement it governs passed over. True
+// where the pass was its kept form's, which reads nothing but the kept places.
+bool ElseStatement();
+// The same with the run's states the step looked up once a slice.
+bool ElseStatement(const TKeptStepStates &states);
 // A case mark met as a statement inside the open switch of this level.
 void CaseMarkStatement();
 // A while or for loop's head (code), its word just fetched: from its kept form where it has one,
 // else read from its words by ReadLoopHead.
 void LoopEntry(TStepContext &ctx, TIconCode code);
 void ReadLoopHead(TStepContext &ctx, TIconCode code);
+// A block's bracket as a statement: the block that runs once after an if, or a plain one.
 void BlockBegin(const TStepContext &ctx);
+// The same with the states a block end reads, which the step looked up once a slice.
+void BlockBegin(const TStepContext &ctx, const TBlockEndStates &states);
 // The wait proper: n ms times the multiplier; without a number the wait stopwatch starts.
 void TimedWait(int32_t multiplier, bool fromRepeat);
 void WaitStatement();

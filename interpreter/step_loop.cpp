@@ -63,6 +63,13 @@ struct TSliceStates {
     const TBlockEndStates blockEnd = LookUpBlockEndStates();
 };
 
+// The innermost open block is a plain one, whose end may test a condition behind it, which may
+// call a helper for a value: its slices let events in.
+inline bool PlainBlockOnTop(const TBlockState &b)
+{
+    return b.RepeatDepth > 0 && b.RepeatKind[static_cast<size_t>(b.RepeatDepth - 1)] == RepeatPlainBlock;
+}
+
 // End of the range: a helper returns, or the program ends.
 TStepOutcome EndOfRange(const TSliceStates &states)
 {
@@ -101,6 +108,44 @@ TStepOutcome EndOfRange(const TSliceStates &states)
     return TStepOutcome::RangeEnded;
 }
 
+// An else met as a statement, as its row carries it out: the pass over its statement, which
+// leaves the slice's gates as they stood where its kept form made it.
+[[gnu::noinline]] TStepOutcome ElseStep(const TSliceStates &states)
+{
+    const bool kept = ElseStatement(states.keptStep);
+    states.loop.CurrentCommand = NoCommand;
+    return kept ? TStepOutcome::Still : TStepOutcome::Done;
+}
+
+// The statement behind a kept if, which is the if's step's own: a block end, a line end, or what
+// RunKeptIfStatement carries out (a block's bracket, a kept assignment), or the chain from it.
+[[gnu::always_inline]] inline TStepOutcome StatementBehindKeptIf(const TSliceStates &states, TStepContext &ctx)
+{
+    TStepLoopState &s = states.loop;
+    if (s.CurrentCommand == BlockClose) {
+        // The block end's row, which goes back from its kept form where it can.
+        const bool plain = PlainBlockOnTop(states.blocks);
+        if (!RunKeptBlockEnd(states.blockEnd))
+            EndRepeatBlock(states.blockEnd, ctx.StatementStart);
+        return s.LoopHeadNext ? TStepOutcome::LoopHead : plain ? TStepOutcome::Done : TStepOutcome::Still;
+    }
+    switch (RunKeptIfStatement(ctx, states.keptStep, states.blockEnd, s)) {
+    case TStatementOutcome::Done:
+        s.CurrentCommand = NoCommand;
+        return TStepOutcome::Still;
+    case TStatementOutcome::Kept:
+        break;
+    default:
+        if (s.CurrentCommand == EndOfLine) {
+            s.CurrentCommand = NoCommand;
+            return TStepOutcome::Still;
+        }
+        ContinueDispatch(ctx);
+        break;
+    }
+    return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
+}
+
 // One statement: the fetch with its synthesized block ends, then the dispatch. AfterStill: the
 // step before was a Still one, which leaves no repeated single statement's countdown (every
 // Still step began without one and starts none) and no break or exit to carry out.
@@ -110,10 +155,11 @@ template <bool AfterStill>
     TStepLoopState &s = states.loop;
     TBlockState &b = states.blocks;
     TTokenReaderState &r = states.reader;
-    TStepContext ctx;
     const bool noCountdown = AfterStill || s.StatementRepeatState == 0;
+    // After a Still step nothing below moves the reader before the fetch: the items are read once.
+    const int32_t items = r.RunItemsLeft;
 
-    if (!(r.RunItemsLeft > 0 || (!AfterStill && s.StatementRepeatState == 2)) && RangeMayEnd())
+    if (!(items > 0 || (!AfterStill && s.StatementRepeatState == 2)) && RangeMayEnd())
         return EndOfRange(states);
     for (;;) {
         const int32_t base = HelperBaseDepth(b);
@@ -121,6 +167,7 @@ template <bool AfterStill>
             int32_t &count = b.RepeatCount[static_cast<size_t>(b.RepeatDepth - 1)];
             if (count <= -2 && s.CurrentCommand != LoopReentered) {
                 s.CurrentCommand = BlockClose;
+                TStepContext ctx;
                 ctx.StatementStart = r.RunPos;
                 // The end of a loop's one-statement body, as the dispatch would carry it out.
                 if (noCountdown && s.DispatchShortcuts && RunKeptBlockEnd(states.blockEnd))
@@ -133,11 +180,12 @@ template <bool AfterStill>
         }
         if (!AfterStill && s.StatementRepeatState == 2) {
             s.CurrentCommand = BlockClose;
+            TStepContext ctx;
             ctx.StatementStart = r.RunPos;
             DispatchStatement(ctx, true);
             return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
         }
-        if (r.RunItemsLeft < 1)
+        if ((AfterStill ? items : r.RunItemsLeft) < 1)
             return EndOfRange(states);
         if constexpr (AfterStill)
             break;
@@ -156,11 +204,12 @@ template <bool AfterStill>
     s.CurrentCommand = program.at(r.RunPos);
     ++r.RunPos;
     --r.RunItemsLeft;
+    bool infinityAs00 = false;
     if (s.CurrentCommand == DigitZero && r.RunItemsLeft > 0 && program.at(r.RunPos) == DigitZero) {
         ++r.RunPos;
         --r.RunItemsLeft;
         s.CurrentCommand = CmdInfinity;
-        ctx.InfinityAs00 = true;
+        infinityAs00 = true;
     }
     // A line end is a statement that does nothing. Outside a switch and a repeated single
     // statement's countdown, which the dispatch looks at first, it is done here.
@@ -168,7 +217,10 @@ template <bool AfterStill>
         s.CurrentCommand = NoCommand;
         return TStepOutcome::Still;
     }
-    ctx.StatementStart = r.RunPos - (ctx.InfinityAs00 ? 2 : 1);
+    // The step's context is made once the line end, which needs none, is passed.
+    TStepContext ctx;
+    ctx.InfinityAs00 = infinityAs00;
+    ctx.StatementStart = r.RunPos - (infinityAs00 ? 2 : 1);
     // Outside a switch and a repeated single statement's countdown, as for the line end, a block
     // end and a statement carried out from its kept form go straight to their routines, past the
     // dispatch chain, which would come to the same routine.
@@ -176,43 +228,38 @@ template <bool AfterStill>
         if (s.CurrentCommand == BlockClose) {
             // The block end's own routine, which costs no more than its kept form here, where the
             // dispatch is passed by already.
-            // A plain block's end may test a condition after it, which may call a helper for a
-            // value: its slices let events in.
-            const bool plain = b.RepeatDepth > 0 && b.RepeatKind[static_cast<size_t>(b.RepeatDepth - 1)] == RepeatPlainBlock;
+            const bool plain = PlainBlockOnTop(b);
             EndRepeatBlock(states.blockEnd, ctx.StatementStart);
             return s.LoopHeadNext ? TStepOutcome::LoopHead : plain ? TStepOutcome::Done : TStepOutcome::Still;
         }
-        const bool element = KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::ElementAssignment);
-        if ((element || KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::Assignment)) &&
-            RunKeptAssignmentStatement(states.keptStep, element)) {
-            s.CurrentCommand = NoCommand;
-            return TStepOutcome::Still;
-        }
-        // A kept if, as its row carries it out: the dispatch before the row does nothing here. The
-        // statement behind it is the if's step's own: a kept assignment, a line end (whose row
-        // does nothing), or the chain from it.
-        if (s.CurrentCommand == CmdIf && KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::If) &&
-            RunKeptIf(ctx, states.keptStep, s)) {
-            switch (RunKeptIfStatement(ctx, states.keptStep, states.blockEnd, s)) {
-            case TStatementOutcome::Done:
+        // The table's entry for the statement, read once: the kind it holds tells which form to try.
+        const TKeptForms &kept = states.kept;
+        const int32_t start = ctx.StatementStart;
+        const uint32_t entry = static_cast<uint32_t>(start) < kept.entryCount ? kept.entries[start] : 0u;
+        switch (KeptEntryKind(entry)) {
+        case TKeptKind::Assignment:
+        case TKeptKind::ElementAssignment:
+            if (RunKeptAssignmentStatement(states.keptStep, KeptEntryKind(entry) == TKeptKind::ElementAssignment)) {
                 s.CurrentCommand = NoCommand;
                 return TStepOutcome::Still;
-            case TStatementOutcome::Kept:
-                break;
-            default:
-                if (s.CurrentCommand == EndOfLine) {
-                    s.CurrentCommand = NoCommand;
-                    return TStepOutcome::Still;
-                }
-                ContinueDispatch(ctx);
-                break;
             }
-            return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
-        }
-        // The reader stands behind the call word, as the call's row finds it.
-        if (KeptFormOfKindAt(states.kept, ctx.StatementStart, TKeptKind::HelperCall) && RunKeptHelperCall(0, states.keptStep, b, s)) {
-            s.CurrentCommand = NoCommand;
-            return TStepOutcome::Still;
+            break;
+        case TKeptKind::If:
+            // A kept if, as its row carries it out: the dispatch before the row does nothing here.
+            if (s.CurrentCommand == CmdIf && RunKeptIf(ctx, states.keptStep, s))
+                return StatementBehindKeptIf(states, ctx);
+            break;
+        case TKeptKind::HelperCall:
+            // The reader stands behind the call word, as the call's row finds it.
+            if (RunKeptHelperCall(0, states.keptStep, b, s)) {
+                s.CurrentCommand = NoCommand;
+                return TStepOutcome::Still;
+            }
+            break;
+        default:
+            if (s.CurrentCommand == CmdElse)
+                return ElseStep(states);
+            break;
         }
     }
     DispatchStatement(ctx, false);

@@ -743,6 +743,19 @@ TEST_F(KeptForms_, NamedCasesGoAsTheGeneralPathGoes)
                               CmdEqual, Digit(1), CmdIf, I, CmdLess, N5, J, IncreaseOp, CmdElse, K, IncreaseOp, EndOfLine,
                               CmdEqual, Digit(2), CmdIf, I, CmdEqual, N5, BlockOpen, S, PlusOp, AssignOp, N9, BlockClose,
                               EndOfLine, BlockClose})});
+    // The step carries out a block's bracket behind an if, the end of the block an if runs once,
+    // an else and a block end behind a false if without the dispatch.
+    cases.push_back({"an if last in a counted block, nested if blocks and an else read each time",
+                     Program({N9, BlockOpen, I, IncreaseOp, EndOfLine, CmdIf, I, ModuloOp, N3, CmdEqual, Digit(0),
+                              BlockOpen, CmdIf, I, CmdGreater, N5, BlockOpen, S, IncreaseOp, BlockClose, BlockClose,
+                              CmdElse, BlockOpen, T, AssignOp, Num2Str, ParenOpen, I, ParenClose, EndOfLine, J,
+                              IncreaseOp, BlockClose, EndOfLine, CmdIf, I, ModuloOp, Digit(2), CmdEqual, Digit(0), K,
+                              PlusOp, AssignOp, I, EndOfLine, BlockClose})});
+    cases.push_back({"a while loop whose body begins with a text, inside an else",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N3, BlockOpen, CmdIf, K, CmdEqual,
+                              Digit(2), S, IncreaseOp, CmdElse, BlockOpen, I, AssignOp, Digit(0), EndOfLine, WhileCycle, I,
+                              CmdLess, K, TimesOp, N3, BlockOpen, T, AssignOp, Num2Str, ParenOpen, I, ParenClose, EndOfLine,
+                              I, IncreaseOp, BlockClose, BlockClose, EndOfLine, BlockClose})});
     // The statement a true if governs goes straight to its kept assignment.
     cases.push_back({"an element, a real and a faulting value behind true ifs",
                      Program({Arr, CmdEqual, N9, EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9,
