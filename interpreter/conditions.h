@@ -36,8 +36,9 @@ bool ItemAtCondition(int32_t value);
 bool TextCondition(const TStringValue *given);
 
 struct TForLoopState {
-    // The next ForLoopTest assigns the start value. Set at the run start; the block end clears
-    // it when it jumps back to a for loop, so that the next test steps instead of restarting.
+    // The next ForLoopTest assigns the start value. Every run starts with it set (a run that ended
+    // between a block end and its for head leaves nothing to the next); the block end clears it
+    // when it jumps back to a for loop, so that the next test steps instead of restarting.
     uint8_t ForStartPending = 1;
 };
 

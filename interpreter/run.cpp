@@ -6,6 +6,7 @@
 #include "interpreter/blocks.h"
 #include "interpreter/character.h"
 #include "interpreter/colour_arguments.h"
+#include "interpreter/conditions.h"
 #include "interpreter/file_arguments.h"
 #include "interpreter/helper_labels.h"
 #include "interpreter/joystick.h"
@@ -33,6 +34,7 @@ struct TRun::TStates {
     TCurrent<TRunState>::Scoped Run;
     TCurrent<TStepLoopState>::Scoped StepLoop;
     TCurrent<TBlockState>::Scoped Blocks;
+    TCurrent<TForLoopState>::Scoped ForLoop;
     TCurrent<TWaitState>::Scoped Waits;
     TCurrent<TVariablesState>::Scoped Variables;
     TCurrent<TEventQueueState>::Scoped Events;

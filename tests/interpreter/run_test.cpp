@@ -8,6 +8,7 @@
 #include "core/document.h"
 #include "core/run_flags.h"
 #include "interpreter/blocks.h"
+#include "interpreter/conditions.h"
 #include "interpreter/run_start.h"
 #include "interpreter/run_state.h"
 #include "interpreter/step_loop.h"
@@ -43,6 +44,28 @@ TEST(Run, StateChangedInOneRun_IsGoneInTheNext)
     EXPECT_EQ(GlobalVariables()->ints[0].defined, 0);
     EXPECT_EQ(EventQueueState().AwaitedEvents, 0);
     ASSERT_NE(EventQueueState().EventQueue, nullptr);
+}
+
+// A run that ends in a for loop's head after a round (its end divides by a variable the body set
+// to 0) leaves nothing of that loop to the next run: its first for loop starts at its start value.
+TEST(Run, AForLoopEndedInItsHead_StartsAfreshInTheNextRun)
+{
+    TCurrent<TDocument>::Scoped document;
+    constexpr TIconCode I = 203001, K = 203002;
+    {
+        test::TRunHarness first;
+        first.start(ProgramBuilder().add({K, AssignOp, Digit(1), EndOfLine, ForCycle, I, AssignOp, Digit(1),
+                                          CommaSeparator, Digit(9), DivideOp, K, BlockOpen, K, AssignOp, Digit(0),
+                                          BlockClose}));
+        first.run();
+        ASSERT_FALSE(first.running());
+        ASSERT_FALSE(first.errorClass().empty()) << "the head's division by 0 ended the run";
+    }
+    test::TRunHarness second;
+    second.start(ProgramBuilder().add(
+        {ForCycle, I, AssignOp, Digit(5), CommaSeparator, Digit(6), BlockOpen, K, PlusOp, AssignOp, I, BlockClose}));
+    second.run();
+    EXPECT_EQ(second.number(K), 11.0) << "5 + 6";
 }
 
 TEST(Run, ExceptionThrownMidRun_StillFreesTheRun)
