@@ -17,22 +17,25 @@ namespace kept_condition_detail {
                                             TVariableBlock *globals, TVariableBlock *locals, double &a, TValueKind &ka)
 {
     using namespace kept_chain_detail;
+    // A value join reads no term.
+    double t = 0;
+    TValueKind kt = KindInteger;
     switch (link.dispatch) {
 #define TAMRIE_CONDITION_LINK(o)                                                                                       \
     case (o) * Sources + 0:                                                                                            \
-        Join<(o), 0>(errors, link, globals, locals, a, ka);                                                           \
+        Join<TKeptChain::JoinValue, (o), 0>(errors, link, globals, locals, a, ka, t, kt);                              \
         break;                                                                                                         \
     case (o) * Sources + 1:                                                                                            \
-        Join<(o), 1>(errors, link, globals, locals, a, ka);                                                           \
+        Join<TKeptChain::JoinValue, (o), 1>(errors, link, globals, locals, a, ka, t, kt);                              \
         break;                                                                                                         \
     case (o) * Sources + 2:                                                                                            \
-        Join<(o), 2>(errors, link, globals, locals, a, ka);                                                           \
+        Join<TKeptChain::JoinValue, (o), 2>(errors, link, globals, locals, a, ka, t, kt);                              \
         break;                                                                                                         \
     case (o) * Sources + 3:                                                                                            \
-        Join<(o), 3>(errors, link, globals, locals, a, ka);                                                           \
+        Join<TKeptChain::JoinValue, (o), 3>(errors, link, globals, locals, a, ka, t, kt);                              \
         break;                                                                                                         \
     case (o) * Sources + 4:                                                                                            \
-        Join<(o), 4>(errors, link, globals, locals, a, ka);                                                           \
+        Join<TKeptChain::JoinValue, (o), 4>(errors, link, globals, locals, a, ka, t, kt);                              \
         break;
         TAMRIE_CONDITION_LINK(0)
         TAMRIE_CONDITION_LINK(1)
@@ -44,7 +47,7 @@ namespace kept_condition_detail {
         TAMRIE_CONDITION_LINK(7)
 #undef TAMRIE_CONDITION_LINK
     case TKeptChain::ModuloByLiteral * Sources + 0:
-        Join<TKeptChain::ModuloByLiteral, 0>(errors, link, globals, locals, a, ka);
+        Join<TKeptChain::JoinValue, TKeptChain::ModuloByLiteral, 0>(errors, link, globals, locals, a, ka, t, kt);
         break;
     default:
         __builtin_unreachable();
@@ -99,6 +102,8 @@ template <int Joins>
                                                         double &value, TValueKind &kind)
 {
     using namespace kept_condition_detail;
+    if (!chain.valueJoinsOnly)
+        return ComputeKeptValue(entry, chain, errors, variables, value, kind);
     switch (chain.links) {
     case 2:
         return ComputeShortChain<1>(chain, errors, variables, value, kind);

@@ -959,8 +959,14 @@ private:
 void KeptChainOf(const TFastCacheEntry &entry, TKeptChain &chain)
 {
     chain = TKeptChain();
-    if (entry.steps < 1 || !TChainReader(entry, chain).read())
+    if (entry.steps < 1 || !TChainReader(entry, chain).read()) {
         chain = TKeptChain();
+        return;
+    }
+    chain.valueJoinsOnly = true;
+    for (size_t i = 0; i < chain.links; ++i)
+        if (chain.link[i].mode != TKeptChain::JoinValue || chain.link[i].source == TKeptChain::Element)
+            chain.valueJoinsOnly = false;
 }
 
 void ReportBadNumber()

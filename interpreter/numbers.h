@@ -110,6 +110,9 @@ struct TKeptChain {
     // The variable blocks its operands read.
     bool globals = false;
     bool locals = false;
+    // Every link joins the value so far to a digit or a plain variable: a condition's commonest
+    // chain, which may be computed with its links written out.
+    bool valueJoinsOnly = false;
     // A term's closing takes a link of its own.
     std::array<TLink, TFastCacheEntry::MaxWords / 2 + 4> link;
 };
