@@ -66,24 +66,8 @@ template <int Joins>
         return false;
     double a = 0;
     TValueKind ka = KindInteger;
-    const TKeptChain::TLink &first = chain.link[0];
-    switch (first.source) {
-    case 0:
-        Operand<0>(first, globals, locals, a, ka);
-        break;
-    case 1:
-        Operand<1>(first, globals, locals, a, ka);
-        break;
-    case 2:
-        Operand<2>(first, globals, locals, a, ka);
-        break;
-    case 3:
-        Operand<3>(first, globals, locals, a, ka);
-        break;
-    default:
-        Operand<4>(first, globals, locals, a, ka);
-        break;
-    }
+    // A chain of value joins has no element to fail on.
+    FirstOperand(chain.link[0], globals, locals, a, ka);
     JoinLink(errors, chain.link[1], globals, locals, a, ka);
     if constexpr (Joins > 1)
         JoinLink(errors, chain.link[2], globals, locals, a, ka);

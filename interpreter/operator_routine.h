@@ -257,6 +257,32 @@ template <int Mode, int OpCase, int Source>
     return true;
 }
 
+// The chain's first operand, the value so far, by its source; false where an element cannot be
+// read.
+[[gnu::always_inline]] inline bool FirstOperand(const TKeptChain::TLink &first, TVariableBlock *globals,
+                                                TVariableBlock *locals, double &a, TValueKind &ka)
+{
+    switch (first.source) {
+    case 0:
+        Operand<0>(first, globals, locals, a, ka);
+        return true;
+    case 1:
+        Operand<1>(first, globals, locals, a, ka);
+        return true;
+    case 2:
+        Operand<2>(first, globals, locals, a, ka);
+        return true;
+    case 3:
+        Operand<3>(first, globals, locals, a, ka);
+        return true;
+    case 4:
+        Operand<4>(first, globals, locals, a, ka);
+        return true;
+    default:
+        return Operand<TKeptChain::Element>(first, globals, locals, a, ka);
+    }
+}
+
 inline constexpr int Sources = TKeptChain::Sources;
 
 } // namespace kept_chain_detail
@@ -285,28 +311,8 @@ inline constexpr int Sources = TKeptChain::Sources;
     // The term being computed, of operators that bind tighter than the one that will join it.
     double t = 0;
     TValueKind kt = KindInteger;
-    const TKeptChain::TLink &first = chain.link[0];
-    switch (first.source) {
-    case 0:
-        Operand<0>(first, globals, locals, a, ka);
-        break;
-    case 1:
-        Operand<1>(first, globals, locals, a, ka);
-        break;
-    case 2:
-        Operand<2>(first, globals, locals, a, ka);
-        break;
-    case 3:
-        Operand<3>(first, globals, locals, a, ka);
-        break;
-    case 4:
-        Operand<4>(first, globals, locals, a, ka);
-        break;
-    default:
-        if (!Operand<TKeptChain::Element>(first, globals, locals, a, ka))
-            return false;
-        break;
-    }
+    if (!FirstOperand(chain.link[0], globals, locals, a, ka)) [[unlikely]]
+        return false;
     const TKeptChain::TLink *link = chain.link.data() + 1;
     const TKeptChain::TLink *const end = chain.link.data() + chain.links;
     for (; link != end; ++link) {
