@@ -224,8 +224,8 @@ namespace {
     FetchToken(r, program, t);
 }
 
-// A reading of one operand, a number or a plain variable, computed as ComputeKeptChain computes
-// a chain of one link (its blocks asked for as it asks for them), without the chain's loop.
+// A reading of one operand computed as ComputeKeptChain computes a chain of one link (its blocks
+// asked for as it asks for them), without the chain's loop.
 [[gnu::always_inline]] inline bool OneOperandValue(const TKeptChain &chain, const TVariablesState &variables,
                                                    const TBlockState &b, double &v)
 {
@@ -233,25 +233,8 @@ namespace {
     TVariableBlock *const locals = chain.locals && b.CallDepth > 0 ? b.CallStack[b.CallDepth - 1u].Locals : nullptr;
     if ((chain.globals && !globals) || (chain.locals && !locals)) [[unlikely]]
         return false;
-    const TKeptChain::TLink &operand = chain.link[0];
-    switch (operand.source) {
-    case 0:
-        v = operand.value;
-        break;
-    case 1:
-        v = globals->ints[operand.cell].value;
-        break;
-    case 2:
-        v = globals->reals[operand.cell].value;
-        break;
-    case 3:
-        v = locals->ints[operand.cell].value;
-        break;
-    default:
-        v = locals->reals[operand.cell].value;
-        break;
-    }
-    return true;
+    TValueKind kind = KindInteger;
+    return kept_chain_detail::FirstOperand(chain.link[0], globals, locals, v, kind);
 }
 
 // The kept parameters bound at once into the block the frame kept from its last call, when each

@@ -178,6 +178,29 @@ template <int Source>
     }
 }
 
+// The same by a source the chain tells when it runs (0 to 4).
+[[gnu::always_inline]] inline void WordBySource(uint8_t source, double literal, uint16_t cell, TVariableBlock *globals,
+                                                TVariableBlock *locals, double &v, TValueKind &k)
+{
+    switch (source) {
+    case 0:
+        Word<0>(literal, cell, globals, locals, v, k);
+        break;
+    case 1:
+        Word<1>(literal, cell, globals, locals, v, k);
+        break;
+    case 2:
+        Word<2>(literal, cell, globals, locals, v, k);
+        break;
+    case 3:
+        Word<3>(literal, cell, globals, locals, v, k);
+        break;
+    default:
+        Word<4>(literal, cell, globals, locals, v, k);
+        break;
+    }
+}
+
 // An element's value: its index read by its own source, then the element it addresses; false
 // where that is no element the chain may read.
 [[gnu::always_inline]] inline bool ElementOperand(const TKeptChain::TLink &link, TVariableBlock *globals,
@@ -185,23 +208,7 @@ template <int Source>
 {
     double x = 0;
     TValueKind kx = KindInteger;
-    switch (link.indexSource) {
-    case 0:
-        Word<0>(link.value, link.indexCell, globals, locals, x, kx);
-        break;
-    case 1:
-        Word<1>(link.value, link.indexCell, globals, locals, x, kx);
-        break;
-    case 2:
-        Word<2>(link.value, link.indexCell, globals, locals, x, kx);
-        break;
-    case 3:
-        Word<3>(link.value, link.indexCell, globals, locals, x, kx);
-        break;
-    default:
-        Word<4>(link.value, link.indexCell, globals, locals, x, kx);
-        break;
-    }
+    WordBySource(link.indexSource, link.value, link.indexCell, globals, locals, x, kx);
     const TVariableBlock &block = *((link.element & TKeptChain::ElementLocal) ? locals : globals);
     return KeptArrayElement(block, (link.element & TKeptChain::ElementReal) != 0, link.cell, x, v, k);
 }
@@ -262,25 +269,10 @@ template <int Mode, int OpCase, int Source>
 [[gnu::always_inline]] inline bool FirstOperand(const TKeptChain::TLink &first, TVariableBlock *globals,
                                                 TVariableBlock *locals, double &a, TValueKind &ka)
 {
-    switch (first.source) {
-    case 0:
-        Operand<0>(first, globals, locals, a, ka);
-        return true;
-    case 1:
-        Operand<1>(first, globals, locals, a, ka);
-        return true;
-    case 2:
-        Operand<2>(first, globals, locals, a, ka);
-        return true;
-    case 3:
-        Operand<3>(first, globals, locals, a, ka);
-        return true;
-    case 4:
-        Operand<4>(first, globals, locals, a, ka);
-        return true;
-    default:
-        return Operand<TKeptChain::Element>(first, globals, locals, a, ka);
-    }
+    if (first.source == TKeptChain::Element)
+        return ElementOperand(first, globals, locals, a, ka);
+    WordBySource(first.source, first.value, first.cell, globals, locals, a, ka);
+    return true;
 }
 
 inline constexpr int Sources = TKeptChain::Sources;

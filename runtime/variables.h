@@ -418,8 +418,8 @@ TVariableBlock *BlockForBank(int bank);
 // The innermost helper's local block, null at the top level. Every read of a local asks: inline.
 inline TVariableBlock *CurrentLocals()
 {
-    const TBlockState &b = BlockState();
-    return b.CallDepth > 0 ? b.CallStack[b.CallDepth - 1u].Locals : nullptr;
+    const TCallFrame *frame = TopCallFrame();
+    return frame ? frame->Locals : nullptr;
 }
 
 // An element number or similar optional whole number at RunPos: a bracketed expression or a
