@@ -146,6 +146,53 @@ TStepOutcome EndOfRange(const TSliceStates &states)
     return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
 }
 
+// The statement whose first word the step has fetched (ctx.StatementStart on it), outside a
+// switch and a repeated single statement's countdown, with the shortcuts on: as for the line end,
+// a block end and a statement carried out from its kept form go straight to their routines, past
+// the dispatch chain, which would come to the same routine.
+[[gnu::always_inline]] inline TStepOutcome RunFetchedStatement(const TSliceStates &states, TStepContext &ctx)
+{
+    TStepLoopState &s = states.loop;
+    if (s.CurrentCommand == BlockClose) {
+        // The block end's own routine, which costs no more than its kept form here, where the
+        // dispatch is passed by already.
+        const bool plain = PlainBlockOnTop(states.blocks);
+        EndRepeatBlock(states.blockEnd, ctx.StatementStart);
+        return s.LoopHeadNext ? TStepOutcome::LoopHead : plain ? TStepOutcome::Done : TStepOutcome::Still;
+    }
+    // The table's entry for the statement, read once: the kind it holds tells which form to try.
+    const TKeptForms &kept = states.kept;
+    const int32_t start = ctx.StatementStart;
+    const uint32_t entry = static_cast<uint32_t>(start) < kept.entryCount ? kept.entries[start] : 0u;
+    switch (KeptEntryKind(entry)) {
+    case TKeptKind::Assignment:
+    case TKeptKind::ElementAssignment:
+        if (RunKeptAssignmentStatement(states.keptStep, KeptEntryKind(entry) == TKeptKind::ElementAssignment)) {
+            s.CurrentCommand = NoCommand;
+            return TStepOutcome::Still;
+        }
+        break;
+    case TKeptKind::If:
+        // A kept if, as its row carries it out: the dispatch before the row does nothing here.
+        if (s.CurrentCommand == CmdIf && RunKeptIf(ctx, states.keptStep, s))
+            return StatementBehindKeptIf(states, ctx);
+        break;
+    case TKeptKind::HelperCall:
+        // The reader stands behind the call word, as the call's row finds it.
+        if (RunKeptHelperCall(0, states.keptStep, states.blocks, s)) {
+            s.CurrentCommand = NoCommand;
+            return TStepOutcome::Still;
+        }
+        break;
+    default:
+        if (s.CurrentCommand == CmdElse)
+            return ElseStep(states);
+        break;
+    }
+    DispatchStatement(ctx, false);
+    return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
+}
+
 // One statement: the fetch with its synthesized block ends, then the dispatch. AfterStill: the
 // step before was a Still one, which leaves no repeated single statement's countdown (every
 // Still step began without one and starts none) and no break or exit to carry out.
@@ -221,49 +268,83 @@ template <bool AfterStill>
     TStepContext ctx;
     ctx.InfinityAs00 = infinityAs00;
     ctx.StatementStart = r.RunPos - (infinityAs00 ? 2 : 1);
-    // Outside a switch and a repeated single statement's countdown, as for the line end, a block
-    // end and a statement carried out from its kept form go straight to their routines, past the
-    // dispatch chain, which would come to the same routine.
-    if (noCountdown && s.InSwitch == 0 && s.DispatchShortcuts) {
-        if (s.CurrentCommand == BlockClose) {
-            // The block end's own routine, which costs no more than its kept form here, where the
-            // dispatch is passed by already.
-            const bool plain = PlainBlockOnTop(b);
-            EndRepeatBlock(states.blockEnd, ctx.StatementStart);
-            return s.LoopHeadNext ? TStepOutcome::LoopHead : plain ? TStepOutcome::Done : TStepOutcome::Still;
-        }
-        // The table's entry for the statement, read once: the kind it holds tells which form to try.
-        const TKeptForms &kept = states.kept;
-        const int32_t start = ctx.StatementStart;
-        const uint32_t entry = static_cast<uint32_t>(start) < kept.entryCount ? kept.entries[start] : 0u;
-        switch (KeptEntryKind(entry)) {
-        case TKeptKind::Assignment:
-        case TKeptKind::ElementAssignment:
-            if (RunKeptAssignmentStatement(states.keptStep, KeptEntryKind(entry) == TKeptKind::ElementAssignment)) {
-                s.CurrentCommand = NoCommand;
-                return TStepOutcome::Still;
-            }
-            break;
-        case TKeptKind::If:
-            // A kept if, as its row carries it out: the dispatch before the row does nothing here.
-            if (s.CurrentCommand == CmdIf && RunKeptIf(ctx, states.keptStep, s))
-                return StatementBehindKeptIf(states, ctx);
-            break;
-        case TKeptKind::HelperCall:
-            // The reader stands behind the call word, as the call's row finds it.
-            if (RunKeptHelperCall(0, states.keptStep, b, s)) {
-                s.CurrentCommand = NoCommand;
-                return TStepOutcome::Still;
-            }
-            break;
-        default:
-            if (s.CurrentCommand == CmdElse)
-                return ElseStep(states);
-            break;
-        }
-    }
+    if (noCountdown && s.InSwitch == 0 && s.DispatchShortcuts)
+        return RunFetchedStatement(states, ctx);
     DispatchStatement(ctx, false);
     return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
+}
+
+// FetchAndRun after a Still step, out of line for the words the fetch of StillStep leaves to it.
+[[gnu::noinline]] TStepOutcome FetchAndRunAfterStill(const TSliceStates &states)
+{
+    return FetchAndRun<true>(states);
+}
+
+// A step right after a Still one, which left the slice's gates, the walk and the animation as
+// they stood, and no countdown of a repeated single statement. A line end and a statement
+// whose first word is no digit 0 (which may begin the infinity of two) are fetched here with
+// only the tests that can still apply; a switch, the range's end and a reader off the program
+// go to FetchAndRun. steps: the slice's steps begun, this one among them, for the steps a kept
+// form takes at once.
+[[gnu::always_inline]] inline TStepOutcome StillStep(const TSliceStates &states, int &steps)
+{
+    TStepLoopState &s = states.loop;
+    TBlockState &b = states.blocks;
+    TTokenReaderState &r = states.reader;
+    const TProgramBuffer &program = states.keptStep.document.Program;
+    const int32_t pos = r.RunPos;
+    const int32_t depth = b.RepeatDepth;
+    if (r.RunItemsLeft < 1 || static_cast<uint32_t>(pos) >= static_cast<uint32_t>(program.count) ||
+        s.InSwitch != 0 || !s.DispatchShortcuts) [[unlikely]]
+        return FetchAndRunAfterStill(states);
+    const TIconCode code = program[pos];
+    if (code == DigitZero) [[unlikely]]
+        return FetchAndRunAfterStill(states);
+    // A loop over one statement counts the statements fetched: its second fetch is the end of its
+    // body, which its kept form carries out where it can, as FetchAndRun does.
+    bool counting = false;
+    if (depth > HelperBaseDepth(b)) {
+        int32_t &count = b.RepeatCount[static_cast<size_t>(depth - 1)];
+        if (count < 0) {
+            if (count <= -2 && s.CurrentCommand != LoopReentered) {
+                s.CurrentCommand = BlockClose;
+                if (RunKeptBlockEnd(states.blockEnd))
+                    return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Still;
+                TStepContext ctx;
+                ctx.StatementStart = pos;
+                DispatchStatement(ctx, true);
+                return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
+            }
+            --count;
+            counting = true;
+        }
+    }
+    r.RunPos = pos + 1;
+    --r.RunItemsLeft;
+    if (code == EndOfLine) {
+        s.CurrentCommand = NoCommand;
+        return TStepOutcome::Still;
+    }
+    s.CurrentCommand = code;
+    TStepContext ctx;
+    ctx.StatementStart = pos;
+    // A plain assignment, with the line ends and plain assignments behind it the slice has room
+    // for; the dispatch where it must be read.
+    const TKeptForms &kept = states.kept;
+    if (static_cast<uint32_t>(pos) < kept.entryCount && KeptEntryKind(kept.entries[pos]) == TKeptKind::Assignment) {
+        if (!RunKeptAssignmentStatement(states.keptStep, false)) {
+            DispatchStatement(ctx, false);
+            return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
+        }
+        s.CurrentCommand = NoCommand;
+        const int32_t end = r.RunPos;
+        if (!counting && steps + 2 < StepsPerSlice && r.RunItemsLeft > 1 && program.at(end) == EndOfLine &&
+            static_cast<uint32_t>(end + 1) < kept.entryCount &&
+            KeptEntryKind(kept.entries[end + 1]) == TKeptKind::Assignment)
+            RunKeptAssignmentSteps(states.keptStep, {steps, StepsPerSlice, s.StepsDone, s.CurrentCommand});
+        return TStepOutcome::Still;
+    }
+    return RunFetchedStatement(states, ctx);
 }
 
 // How the step after a loop's block end went: not taken here, taken, or taken by the head's
@@ -371,7 +452,7 @@ bool RunSlice()
             // slice has room.
             while (outcome == TStepOutcome::Still && steps + 1 < StepsPerSlice) {
                 ++steps;
-                outcome = FetchAndRun<true>(states);
+                outcome = StillStep(states, steps);
                 ++s.StepsDone;
             }
             if (outcome == TStepOutcome::Done || outcome == TStepOutcome::Still) [[likely]]

@@ -86,6 +86,22 @@ TKeptStepStates LookUpKeptStepStates();
 // carry it out; false, with nothing moved and nothing done, where the dispatch must. Asked only
 // when the table holds one of those there.
 bool RunKeptAssignmentStatement(const TKeptStepStates &states, bool element);
+// The room a slice has left for the steps a kept form takes at once, counted as the step loop
+// counts them: a step is begun (steps) before it runs and done (stepsDone) once it has, and the
+// command it fetched stands as the step's current command while it runs.
+struct TStepRoom {
+    int &steps;
+    int limit;
+    uint64_t &stepsDone;
+    TIconCode &currentCommand;
+};
+// Behind a kept plain assignment the step carried out after a Still step (the reader on the word
+// it ended on), while the slice has room for both: the line end and the kept plain assignment
+// behind it, each a step of its own taken as the step loop would take it. The step loop looked at
+// what else such a step looks at when it fetched the first (no switch, no countdown of a loop over
+// one statement, the shortcuts on), none of which an assignment changes. An assignment that must
+// be read is left to the next step, which fetches it anew.
+void RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room);
 // The assignment to an element of a one-dimensional numeric array at RunPos carried out from what
 // its reading in an earlier round kept (the index and the value computed again, the array looked
 // up as it is now); false, with nothing moved and nothing done, where it must be read.

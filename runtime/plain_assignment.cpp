@@ -859,6 +859,43 @@ bool RunKeptAssignmentStatement(const TKeptStepStates &states, bool element)
     return false;
 }
 
+void RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room)
+{
+    TTokenReaderState &r = states.reader;
+    const TKeptForms &forms = states.forms;
+    const TProgramBuffer &program = states.document.Program;
+    while (room.steps + 2 < room.limit) {
+        const int32_t eol = r.RunPos;
+        const int32_t next = eol + 1;
+        if (r.RunItemsLeft < 2 || static_cast<uint32_t>(next) >= static_cast<uint32_t>(program.count) ||
+            program[eol] != EndOfLine || static_cast<uint32_t>(next) >= forms.entryCount ||
+            KeptEntryKind(forms.entries[next]) != TKeptKind::Assignment)
+            break;
+        // The line end's step, once the statement's step is done.
+        ++room.stepsDone;
+        ++room.steps;
+        r.RunPos = next;
+        --r.RunItemsLeft;
+        room.currentCommand = NoCommand;
+        ++room.stepsDone;
+        // The next statement's step: its first word fetched, as the step fetches it.
+        ++room.steps;
+        room.currentCommand = program[next];
+        ++r.RunPos;
+        --r.RunItemsLeft;
+        if (!RunKeptAssignment(states, next)) {
+            // Nothing done: the next step fetches it again, right behind the line end's.
+            --room.steps;
+            --room.stepsDone;
+            --r.RunPos;
+            ++r.RunItemsLeft;
+            room.currentCommand = NoCommand;
+            return;
+        }
+        room.currentCommand = NoCommand;
+    }
+}
+
 int KeepPlainParameter(int32_t pos, TKeptAssignmentForm &kept)
 {
     const TProgramBuffer &program = ProgramBuffer();

@@ -696,6 +696,13 @@ TEST_F(KeptForms_, NamedCasesGoAsTheGeneralPathGoes)
                               J, BlockClose, EndOfLine, Digit(2), BlockOpen, Digit(1), Digit(2), BlockOpen, I,
                               IncreaseOp, BlockClose, BlockClose, EndOfLine, Digit(0), BlockOpen, R, IncreaseOp,
                               BlockClose, BlockClose})});
+    // A loop over one assignment with lines of assignments behind it: the lines are not the loop's.
+    cases.push_back({"for loops of one assignment and of a block, lines of assignments behind them, in a loop",
+                     Program({N3, BlockOpen, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N5, S, AssignOp, S, PlusOp,
+                              I, EndOfLine, J, AssignOp, J, PlusOp, S, EndOfLine, K, AssignOp, K, PlusOp, J, EndOfLine,
+                              ForCycle, I, AssignOp, Digit(1), CommaSeparator, N3, BlockOpen, S, AssignOp, S, PlusOp, N3,
+                              EndOfLine, J, AssignOp, J, MinusOp, I, BlockClose, EndOfLine, K, AssignOp, K, TimesOp,
+                              Digit(2), BlockClose})});
     cases.push_back({"break and exit out of counted repeats",
                      Program({N9, BlockOpen, I, IncreaseOp, EndOfLine, N5, BlockOpen, J, IncreaseOp, EndOfLine, CmdIf, J,
                               CmdGreater, N3, CmdBreak, EndOfLine, K, IncreaseOp, BlockClose, EndOfLine, CmdIf, I,
