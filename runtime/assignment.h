@@ -65,6 +65,7 @@ struct TKeptForms;
 struct TSwitchValueState;
 struct TEvaluationErrors;
 struct TStackBudget;
+class TRunHost;
 
 // The states a kept assignment reads and writes. They belong to the run, so the step looks them
 // up once a slice; a statement carried out elsewhere looks them up where it stands.
@@ -78,6 +79,8 @@ struct TKeptStepStates {
     TSwitchValueState &switchValues;
     TEvaluationErrors &errors;
     TStackBudget &budget;
+    // Asked at every store whether the variables panel is shown.
+    TRunHost &host;
 };
 TKeptStepStates LookUpKeptStepStates();
 

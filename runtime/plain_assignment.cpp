@@ -31,7 +31,7 @@ namespace tamrie {
 TKeptStepStates LookUpKeptStepStates()
 {
     return {TokenReaderState(), TokenState(),   Document(),         NumberState(), KeptForms(),
-            VariablesState(),   SwitchValueState(), EvaluationErrors(), StackBudget()};
+            VariablesState(),   SwitchValueState(), EvaluationErrors(), StackBudget(), RunHost()};
 }
 
 namespace {
@@ -693,7 +693,7 @@ template <class T, class Keep>
 // reading leaves it. False, with nothing done, where the general short path must read it. The
 // reader stands on pos or, for a statement the step has fetched, right behind it. ShortPaths:
 // whether the short paths are still to be asked for.
-template <bool ShortPaths = true>
+template <bool ShortPaths = true, bool Guarded = true>
 [[gnu::always_inline]] inline bool StoreKeptForm(const TKeptStepStates &states, const TKeptAssignmentForm &form,
                                                  TKeptKind kind, TVariableBlock &block, int32_t pos,
                                                  bool refresh)
@@ -703,11 +703,11 @@ template <bool ShortPaths = true>
     double v = 1.0;
     if (kept.valuePos >= 0) {
         TValueKind valueKind = KindInteger;
-        if ((ShortPaths && !states.numbers.ShortPathsOn) || !KeptReadingsComputableNow(states) ||
+        if ((Guarded && ((ShortPaths && !states.numbers.ShortPathsOn) || !KeptReadingsComputableNow(states))) ||
             !ComputeKeptValue(form.value, form.chain, states.errors, states.variables, v, valueKind))
             return false;
         states.numbers.NumberStartPos = form.value.lastOperand;
-    } else if (states.errors.EffectsEnabled == 0) {
+    } else if (Guarded && states.errors.EffectsEnabled == 0) {
         return false;
     }
     CountKeptRound(states.forms, kind);
@@ -725,7 +725,7 @@ template <bool ShortPaths = true>
     }
     StorePlainNumber(states.variables, NumericCellAddress(block, form.real, form.cell), form.real, v, kept.op);
     if (refresh)
-        RefreshWatchPanelNow();
+        RefreshWatchPanelNow(states.host);
     return true;
 }
 
@@ -801,7 +801,7 @@ namespace {
     r.RunPos = form->end;
     FetchToken(r, states.document.Program, states.token);
     StorePlainNumber(states.variables, cell, real, v, form->op);
-    RefreshWatchPanelNow();
+    RefreshWatchPanelNow(states.host);
     return true;
 }
 
@@ -862,8 +862,13 @@ bool RunKeptAssignmentStatement(const TKeptStepStates &states, bool element)
 void RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room)
 {
     TTokenReaderState &r = states.reader;
-    const TKeptForms &forms = states.forms;
+    TKeptForms &forms = states.forms;
     const TProgramBuffer &program = states.document.Program;
+    // What a kept form looks at before it computes holds for every statement here once it holds
+    // for the first: an assignment changes none of it.
+    if (!states.numbers.ShortPathsOn || !KeptReadingsComputableNow(states) ||
+        forms.revision != states.document.ProgramRevision || !forms.on[static_cast<size_t>(TKeptKind::Assignment)])
+        return;
     while (room.steps + 2 < room.limit) {
         const int32_t eol = r.RunPos;
         const int32_t next = eol + 1;
@@ -883,7 +888,9 @@ void RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room)
         room.currentCommand = program[next];
         ++r.RunPos;
         --r.RunItemsLeft;
-        if (!RunKeptAssignment(states, next)) {
+        const TKeptAssignmentForm &form = forms.assignments[KeptEntryIndex(forms.entries[next])];
+        TVariableBlock *block = form.local ? CurrentLocals() : states.variables.GlobalVariables.get();
+        if (!block || !StoreKeptForm<false, false>(states, form, TKeptKind::Assignment, *block, next, true)) {
             // Nothing done: the next step fetches it again, right behind the line end's.
             --room.steps;
             --room.stepsDone;

@@ -61,12 +61,12 @@ void PaintWatchPanel(TRaster &surface);
 // The panel painted again now (the run window's surface, through the run host). Every store of a
 // statement asks, most often with the panel hidden: that question is inline.
 void RefreshShownWatchPanel(TRunHost &host);
-inline void RefreshWatchPanelNow()
+inline void RefreshWatchPanelNow(TRunHost &host)
 {
-    TRunHost &host = RunHost();
     if (host.WatchPanelShown())
         RefreshShownWatchPanel(host);
 }
+inline void RefreshWatchPanelNow() { RefreshWatchPanelNow(RunHost()); }
 void WatchPanelNextPage();
 void WatchPanelPreviousPage();
 // Back to the state of a freshly opened program: hidden, first page, both kinds shown.
