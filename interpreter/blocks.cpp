@@ -235,6 +235,12 @@ bool BeginRepeat(int32_t statementStart)
 
 namespace {
 
+// The word at the reader's position read as FetchToken reads it, where the push kept none.
+[[gnu::noinline]] void FetchSavedWord(const TBlockEndStates &states)
+{
+    FetchToken(states.reader, states.program, states.token);
+}
+
 // The block end going back to the start of the block on top of the repeat stack (count, its
 // rounds left, not 0) or to its loop's head: the for loop's next test steps its variable instead
 // of starting it again, a loop's head pushes its entry again, a repeated single statement counts
@@ -251,7 +257,7 @@ inline void GoBackToRepeatStart(const TBlockEndStates &states, size_t top, int32
         states.token.TokenCode = b.RepeatSavedCode[top];
         states.token.TokenClass = cls;
     } else {
-        FetchToken(r, states.program, states.token);
+        FetchSavedWord(states);
     }
     if (kind == RepeatForLoop)
         ForLoopState().ForStartPending = 0;

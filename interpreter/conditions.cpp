@@ -738,9 +738,7 @@ bool RunKeptWhileHead(const TKeptStepStates &states, TBlockState &b)
         return false;
     CountKeptRound(forms, TKeptKind::WhileHead);
     numbers.NumberStartPos = form.parts[0].lastOperand;
-    // A whole number's truth as its truncation's: none but a value below 1 in size truncates to
-    // zero (a NaN is no such value).
-    const bool truth = kind == KindInteger ? !(std::fabs(value) < 1.0) : value != 0;
+    const bool truth = kind == KindInteger ? std::trunc(value) != 0 : value != 0;
     const TProgramBuffer &program = states.document.Program;
     if (!truth) {
         // The reader behind the condition, as its reading leaves it; the loop is passed over.
