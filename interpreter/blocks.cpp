@@ -18,6 +18,8 @@
 
 namespace tamrie {
 
+static_assert(RepeatWordUnknown == NotInlineClass);
+
 namespace {
 
 // A repeat count's product, kept inside int32 however many numbers are multiplied.
@@ -113,6 +115,11 @@ int KeepRepeatStart(int32_t start, TKeptRepeatStart &kept)
     kept.count = ClampedProduct(whole);
     kept.follower = q;
     kept.block = next == BlockOpen;
+    const int32_t after = q + (kept.block ? 1 : 0);
+    if (after < program.count) {
+        kept.startCode = program[after];
+        kept.startClass = InlineTokenClass(kept.startCode);
+    }
     return 1;
 }
 
@@ -140,9 +147,19 @@ bool RunKeptRepeatStart(int32_t statementStart)
     const int32_t after = form->follower + (form->block ? 1 : 0);
     r.RunItemsLeft -= after - r.RunPos;
     r.RunPos = after;
-    FetchToken();
+    // The word there as FetchToken gives it, which the entry keeps for the jump back to it.
+    uint8_t cls = RepeatWordUnknown;
+    if (form->startClass != NotInlineClass && r.RunSelectionOnly == 0) {
+        TTokenState &t = TokenState();
+        t.TokenCode = form->startCode;
+        t.TokenClass = form->startClass;
+        cls = form->startClass;
+    } else {
+        FetchToken();
+    }
     s.StatementRepeatState = form->block ? 0 : 3;
-    PushRepeatEntry(form->count, r.RunPos, r.RunItemsLeft, form->block ? RepeatCountedBlock : RepeatSingleOrLoop);
+    PushRepeatEntry(b, form->count, r.RunPos, r.RunItemsLeft, form->block ? RepeatCountedBlock : RepeatSingleOrLoop,
+                    cls, form->startCode);
     return true;
 }
 
@@ -218,6 +235,12 @@ bool BeginRepeat(int32_t statementStart)
 
 namespace {
 
+// The word at the reader's position read as FetchToken reads it, where the push kept none.
+[[gnu::noinline]] void FetchSavedWord(const TBlockEndStates &states)
+{
+    FetchToken(states.reader, states.program, states.token);
+}
+
 // The block end going back to the start of the block on top of the repeat stack (count, its
 // rounds left, not 0) or to its loop's head: the for loop's next test steps its variable instead
 // of starting it again, a loop's head pushes its entry again, a repeated single statement counts
@@ -229,7 +252,13 @@ inline void GoBackToRepeatStart(const TBlockEndStates &states, size_t top, int32
     TTokenReaderState &r = states.reader;
     r.RunPos = b.RepeatSavedPos[top];
     r.RunItemsLeft = b.RepeatSavedItemsLeft[top];
-    FetchToken(r, states.program, states.token);
+    // The word there, as FetchToken reads it, where the push kept it.
+    if (const uint8_t cls = b.RepeatSavedClass[top]; cls != RepeatWordUnknown && r.RunSelectionOnly == 0) {
+        states.token.TokenCode = b.RepeatSavedCode[top];
+        states.token.TokenClass = cls;
+    } else {
+        FetchSavedWord(states);
+    }
     if (kind == RepeatForLoop)
         ForLoopState().ForStartPending = 0;
     if (count < 0) {
@@ -250,7 +279,11 @@ TBlockEndStates LookUpBlockEndStates()
 
 void EndRepeatBlock(int32_t statementStart) { EndRepeatBlock(LookUpBlockEndStates(), statementStart); }
 
-void EndRepeatBlock(const TBlockEndStates &states, int32_t statementStart)
+namespace {
+
+// The block end past its commonest case: the block's last round, a block that may end with a
+// condition, a block end with no block of its helper level open.
+[[gnu::noinline]] void EndRepeatBlockSlow(const TBlockEndStates &states, int32_t statementStart)
 {
     TBlockState &b = states.blocks;
     TStepLoopState &s = states.loop;
@@ -292,6 +325,27 @@ void EndRepeatBlock(const TBlockEndStates &states, int32_t statementStart)
     }
     if (s.CurrentCommand != LoopReentered)
         s.CurrentCommand = NoCommand;
+}
+
+} // namespace
+
+void EndRepeatBlock(const TBlockEndStates &states, int32_t statementStart)
+{
+    // The commonest block end, one that goes back to its block's start or its loop's head, with
+    // the stack's entry its level's own.
+    TBlockState &b = states.blocks;
+    const int32_t depth = b.RepeatDepth;
+    if (depth > HelperBaseDepth(b)) {
+        const auto top = static_cast<size_t>(depth - 1);
+        const int32_t count = b.RepeatCount[top] - 1;
+        const uint8_t kind = b.RepeatKind[top];
+        if (count != 0 && kind != RepeatPlainBlock) {
+            b.RepeatCount[top] = count;
+            GoBackToRepeatStart(states, top, count, kind);
+            return;
+        }
+    }
+    EndRepeatBlockSlow(states, statementStart);
 }
 
 bool RunKeptBlockEnd() { return RunKeptBlockEnd(LookUpBlockEndStates()); }

@@ -54,6 +54,11 @@ struct TBlockState {
     std::array<int32_t, MaxRepeatDepth> RepeatSavedPos{};
     std::array<int32_t, MaxRepeatDepth> RepeatSavedItemsLeft{};
     std::array<uint8_t, MaxRepeatDepth> RepeatKind{};
+    // The word at an entry's saved position as the reader's inline reading classifies it (code and
+    // class), where the entry's push knew it from a kept form: the jump back to it reads no word.
+    // Class RepeatWordUnknown where the jump back reads it.
+    std::array<TIconCode, MaxRepeatDepth> RepeatSavedCode{};
+    std::array<uint8_t, MaxRepeatDepth> RepeatSavedClass{};
 
     // Frames 0 .. CallDepth-1 are in use; room for MaxCallDepth is made once.
     std::vector<TCallFrame> CallStack = std::vector<TCallFrame>(MaxCallDepth);
@@ -79,14 +84,21 @@ inline int32_t HelperBaseDepth(const TBlockState &b)
 }
 inline int32_t HelperBaseDepth() { return HelperBaseDepth(BlockState()); }
 
-// Pushes a repeat entry; the caller has checked the depth.
-inline void PushRepeatEntry(TBlockState &b, int32_t count, int32_t savedPos, int32_t savedItemsLeft, uint8_t kind)
+// The class of an entry's saved word that the jump back reads (the reader's NotInlineClass).
+inline constexpr uint8_t RepeatWordUnknown = 0xff;
+
+// Pushes a repeat entry; the caller has checked the depth. savedClass and savedCode: the token at
+// savedPos where the caller knows it (see RepeatSavedClass).
+inline void PushRepeatEntry(TBlockState &b, int32_t count, int32_t savedPos, int32_t savedItemsLeft, uint8_t kind,
+                            uint8_t savedClass = RepeatWordUnknown, TIconCode savedCode = 0)
 {
     const auto i = static_cast<size_t>(b.RepeatDepth);
     b.RepeatCount[i] = count;
     b.RepeatSavedPos[i] = savedPos;
     b.RepeatSavedItemsLeft[i] = savedItemsLeft;
     b.RepeatKind[i] = kind;
+    b.RepeatSavedClass[i] = savedClass;
+    b.RepeatSavedCode[i] = savedCode;
     ++b.RepeatDepth;
 }
 inline void PushRepeatEntry(int32_t count, int32_t savedPos, int32_t savedItemsLeft, uint8_t kind)

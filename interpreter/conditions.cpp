@@ -694,8 +694,19 @@ bool KeepWhileHead(int32_t head, TLoopHeadForm &form)
     const TProgramBuffer &program = ProgramBuffer();
     kept.bodyCode = program[kept.bodyPos];
     kept.bodyClass = InlineTokenClass(kept.bodyCode);
+    kept.headCode = program[head];
+    kept.headClass = InlineTokenClass(kept.headCode);
     form = kept;
     return true;
+}
+
+// The while head's form at head, made or looked up anew where the table does not hold it for the
+// program as it stands (once per head, or every round of one read each time).
+[[gnu::noinline]] const TLoopHeadForm *WhileHeadFormMadeAt(TKeptForms &forms, int32_t head)
+{
+    return KeptFormAt(forms, forms.heads, head, TKeptKind::WhileHead, [&](TLoopHeadForm &made) {
+        return KeepWhileHead(head, made) ? 1 : made.pos == head ? -1 : 0;
+    });
 }
 
 } // namespace
@@ -706,10 +717,14 @@ bool RunKeptWhileHead(const TKeptStepStates &states, TBlockState &b)
     TNumberState &numbers = states.numbers;
     const int32_t head = r.RunPos - 1;
     TKeptForms &forms = states.forms;
-    const TLoopHeadForm *kept = KeptFormAt(forms, forms.heads, head, TKeptKind::WhileHead, [&](TLoopHeadForm &made) {
-        return KeepWhileHead(head, made) ? 1 : made.pos == head ? -1 : 0;
-    });
-    if (!kept)
+    const TLoopHeadForm *kept = nullptr;
+    if (static_cast<uint32_t>(head) < forms.entryCount) [[likely]] {
+        const uint32_t found = forms.entries[head];
+        if (KeptEntryKind(found) == TKeptKind::WhileHead && forms.revision == states.document.ProgramRevision &&
+            forms.on[static_cast<size_t>(TKeptKind::WhileHead)]) [[likely]]
+            kept = &forms.heads[KeptEntryIndex(found)];
+    }
+    if (!kept && !(kept = WhileHeadFormMadeAt(forms, head)))
         return false;
     const TLoopHeadForm &form = *kept;
     const int32_t items = r.RunItemsLeft;
@@ -735,7 +750,7 @@ bool RunKeptWhileHead(const TKeptStepStates &states, TBlockState &b)
         return true;
     }
     const int32_t count = form.count, body = form.bodyPos;
-    PushRepeatEntry(b, count, head, items + 1, RepeatSingleOrLoop);
+    PushRepeatEntry(b, count, head, items + 1, RepeatSingleOrLoop, form.headClass, form.headCode);
     r.RunItemsLeft = items - (body - (head + 1));
     r.RunPos = body;
     if (form.bodyClass != TLoopHeadForm::NoKeptToken && r.RunSelectionOnly == 0) {

@@ -141,6 +141,10 @@ struct TKeptRepeatStart {
     int32_t count = 0;
     int32_t follower = 0;
     bool block = false;
+    // The word the reader stands on once the repeat is begun, where the reader's inline reading
+    // classifies it: its code and class, or NotInlineClass where the reader reads it.
+    TIconCode startCode = 0;
+    uint8_t startClass = NotInlineClass;
 };
 
 struct TKeptForms {

@@ -149,6 +149,9 @@ struct TLoopHeadForm {
     // without the store's conversions, which give the same for it.
     bool wholeStep = false;
     int32_t step = 1;
+    // Every part a literal besides the whole step: a round after the first steps the variable and
+    // compares it with the end as they were kept.
+    bool literalRound = false;
     // The tokens FetchToken gives at argumentsEnd and at bodyPos where it classifies the word by
     // its code alone; class NoKeptToken: the word is fetched each round.
     static constexpr uint8_t NoKeptToken = NotInlineClass;
@@ -156,6 +159,12 @@ struct TLoopHeadForm {
     TIconCode bodyCode = 0;
     uint8_t argumentsClass = NoKeptToken;
     uint8_t bodyClass = NoKeptToken;
+    // The same for the loop's own word, where a jump back to the head leaves the reader.
+    TIconCode headCode = 0;
+    uint8_t headClass = NoKeptToken;
+    // The for variable's mark in its block's marks: the word and the bit of its cell.
+    uint8_t markWord = 0;
+    uint64_t markBit = 0;
     // A while head's condition as a chain, where it is one (links 0 where not, and for a for head).
     TKeptChain chain;
 };

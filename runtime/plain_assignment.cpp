@@ -447,38 +447,39 @@ bool KeepForHead(int32_t head, TLoopHeadForm &form)
     if (!kept.real && (kept.literals & 4u || parts < 3) && step == std::trunc(step) && std::fabs(step) <= INT32_MAX) {
         kept.wholeStep = true;
         kept.step = static_cast<int32_t>(step);
+        kept.literalRound = kept.literals == (1u << parts) - 1u;
     }
     KeepTokenAt(kept.argumentsEnd, kept.argumentsCode, kept.argumentsClass);
     KeepTokenAt(kept.bodyPos, kept.bodyCode, kept.bodyClass);
+    KeepTokenAt(head, kept.headCode, kept.headClass);
+    kept.markWord = static_cast<uint8_t>(kept.cell >> 6);
+    kept.markBit = uint64_t{1} << (kept.cell & 63);
     form = kept;
     return true;
 }
 
 } // namespace
 
-bool RunKeptForHead(const TKeptStepStates &states, TBlockState &b)
+namespace {
+
+// The for head's form at head, made or looked up anew where the table does not hold it for the
+// program as it stands (once per head, or every round of one read each time).
+[[gnu::noinline]] const TLoopHeadForm *ForHeadFormMadeAt(TKeptForms &forms, int32_t head)
 {
-    // Asked first, as the parts are computed from their readings; it asks what the general path's
-    // short path asks too (the short paths on, effects on).
-    if (!KeptReadingsComputable(states.numbers, states.errors, states.budget))
-        return false;
-    TNumberState &numbers = states.numbers;
-    TTokenReaderState &r = states.reader;
-    const int32_t head = r.RunPos - 1;
-    TKeptForms &forms = states.forms;
-    const TLoopHeadForm *kept = KeptFormAt(forms, forms.heads, head, TKeptKind::ForHead, [&](TLoopHeadForm &made) {
+    return KeptFormAt(forms, forms.heads, head, TKeptKind::ForHead, [&](TLoopHeadForm &made) {
         return KeepForHead(head, made) ? 1 : made.pos == head ? -1 : 0;
     });
-    if (!kept)
-        return false;
-    const TLoopHeadForm &form = *kept;
-    const int32_t items = r.RunItemsLeft;
-    if (items - (form.bodyPos - (head + 1)) < 1 || b.RepeatDepth >= MaxRepeatDepth)
-        return false;
+}
+
+// A round of the kept for head past the commonest one: parts computed from their readings, the
+// loop's first round, a store that is StorePlainNumber's.
+[[gnu::noinline]] bool RunKeptForHeadRound(const TKeptStepStates &states, TBlockState &b, const TLoopHeadForm &form,
+                                           TVariableBlock &block, int32_t head, int32_t items)
+{
+    TNumberState &numbers = states.numbers;
+    TTokenReaderState &r = states.reader;
+    TKeptForms &forms = states.forms;
     TVariablesState &variables = states.variables;
-    TVariableBlock *block = form.local ? CurrentLocals() : variables.GlobalVariables.get();
-    if (!block)
-        return false;
     // Start, end and step, each computed as its reader computes it every round but a literal.
     std::array<double, 3> parts = form.values;
     if (form.literals != (1u << form.expressions) - 1u && !ComputeKeptForParts(form, parts))
@@ -493,7 +494,7 @@ bool RunKeptForHead(const TKeptStepStates &states, TBlockState &b)
     PutKeptToken(r, t, form.argumentsCode, form.argumentsClass);
     variables.RunValueBuffer.kind.clear();
     states.switchValues.ComparisonFormat = 'r';
-    void *cell = NumericCellAddress(*block, form.real, form.cell);
+    void *cell = NumericCellAddress(block, form.real, form.cell);
     const uint8_t flags = form.real ? NodeReal : 0;
     TForLoopState &loop = ForLoopState();
     const bool first = loop.ForStartPending != 0;
@@ -526,11 +527,78 @@ bool RunKeptForHead(const TKeptStepStates &states, TBlockState &b)
         SkipStatements();
         return true;
     }
-    PushRepeatEntry(b, form.count, head, items + 1, RepeatForLoop);
+    PushRepeatEntry(b, form.count, head, items + 1, RepeatForLoop, form.headClass, form.headCode);
     r.RunItemsLeft = items - (form.bodyPos - (head + 1));
     r.RunPos = form.bodyPos;
     PutKeptToken(r, t, form.bodyCode, form.bodyClass);
     return true;
+}
+
+} // namespace
+
+bool RunKeptForHead(const TKeptStepStates &states, TBlockState &b)
+{
+    // Asked first, as the parts are computed from their readings; it asks what the general path's
+    // short path asks too (the short paths on, effects on).
+    if (!KeptReadingsComputable(states.numbers, states.errors, states.budget))
+        return false;
+    TTokenReaderState &r = states.reader;
+    const int32_t head = r.RunPos - 1;
+    TKeptForms &forms = states.forms;
+    const TLoopHeadForm *kept = nullptr;
+    if (static_cast<uint32_t>(head) < forms.entryCount) [[likely]] {
+        const uint32_t found = forms.entries[head];
+        if (KeptEntryKind(found) == TKeptKind::ForHead && forms.revision == states.document.ProgramRevision &&
+            forms.on[static_cast<size_t>(TKeptKind::ForHead)]) [[likely]]
+            kept = &forms.heads[KeptEntryIndex(found)];
+    }
+    if (!kept && !(kept = ForHeadFormMadeAt(forms, head)))
+        return false;
+    const TLoopHeadForm &form = *kept;
+    const int32_t items = r.RunItemsLeft;
+    if (items - (form.bodyPos - (head + 1)) < 1 || b.RepeatDepth >= MaxRepeatDepth)
+        return false;
+    TVariablesState &variables = states.variables;
+    TVariableBlock *block = form.local ? CurrentLocals() : variables.GlobalVariables.get();
+    if (!block)
+        return false;
+    // The commonest round, a whole-number variable stepped by a literal whole step towards a
+    // literal end, as RunKeptForHeadRound carries it out: the step's sum fits, so nothing it does
+    // may raise, and the reader is moved once, to where the round leaves it. The variables panel,
+    // which reads the variables alone, is painted last.
+    TForLoopState &loop = ForLoopState();
+    if (form.literalRound && loop.ForStartPending == 0 && variables.ParameterLinkCount == 0) {
+        // The cell as NumericCellAddress gives it, its mark set.
+        block->intMarks.words[form.markWord] |= form.markBit;
+        TIntCell &whole = block->ints[form.cell];
+        const int64_t next = int64_t{whole.value} + form.step;
+        if (next >= INT32_MIN && next <= INT32_MAX) {
+            CountKeptRound(forms, TKeptKind::ForHead);
+            states.numbers.NumberStartPos = form.lastOperand;
+            variables.RunValueBuffer.kind.clear();
+            states.switchValues.ComparisonFormat = 'r';
+            whole.value = static_cast<int32_t>(next);
+            whole.defined = 1;
+            loop.ForStartPending = 1;
+            TTokenState &t = states.token;
+            if (form.values[1] * form.values[2] >= static_cast<double>(next) * form.values[2]) {
+                PushRepeatEntry(b, form.count, head, items + 1, RepeatForLoop, form.headClass, form.headCode);
+                r.RunItemsLeft = items - (form.bodyPos - (head + 1));
+                r.RunPos = form.bodyPos;
+                PutKeptToken(r, t, form.bodyCode, form.bodyClass);
+                RefreshWatchPanelNow();
+                return true;
+            }
+            r.RunItemsLeft = items - (form.argumentsEnd - (head + 1));
+            r.RunPos = form.argumentsEnd;
+            PutKeptToken(r, t, form.argumentsCode, form.argumentsClass);
+            RefreshWatchPanelNow();
+            SkipLineEnds();
+            SkipStatements();
+            return true;
+        }
+    }
+    return RunKeptForHeadRound(states, b, form, *block, head, items);
 }
 
 bool RunKeptForHead()
