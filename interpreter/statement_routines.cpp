@@ -365,6 +365,26 @@ void PassIfStatement()
         SkipLineEnds();
 }
 
+// The kept form of the if at head made at its first meeting, as KeptFormAt's keep makes it: its
+// condition's reading is there once the statement has run the general way (a switch has none).
+[[gnu::noinline]] int KeepIf(int32_t head, TKeptIf &made)
+{
+    if (!CachedReadingAt(head + 1))
+        return 0;
+    if (!KeptExpressionAt(head + 1, made.condition))
+        return -1;
+    made.argumentsEnd = made.condition.pos + made.condition.words - 1;
+    const TProgramBuffer &program = ProgramBuffer();
+    made.lineEndsBehind = made.argumentsEnd < 0 || made.argumentsEnd >= program.count ||
+                          MayBeEmptyWord(program[made.argumentsEnd]);
+    if (!made.lineEndsBehind) {
+        made.behindClass = KeptWordClass(made.argumentsEnd);
+        made.behindWord = made.behindClass != TKeptIf::NoKeptWord ? program[made.argumentsEnd] : 0;
+    }
+    KeptChainOf(made.condition, made.chain);
+    return 1;
+}
+
 } // namespace
 
 bool RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState &loop)
@@ -372,24 +392,10 @@ bool RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState 
     TTokenReaderState &r = states.reader;
     const int32_t head = r.RunPos - 1;
     TKeptForms &forms = states.forms;
-    const TKeptIf *kept = KeptFormAt(forms, forms.ifs, head, TKeptKind::If, [&](TKeptIf &made) {
-        // The condition's first reading is there once the statement has run the general way; a
-        // switch has none.
-        if (!CachedReadingAt(head + 1))
-            return 0;
-        if (!KeptExpressionAt(head + 1, made.condition))
-            return -1;
-        made.argumentsEnd = made.condition.pos + made.condition.words - 1;
-        const TProgramBuffer &program = ProgramBuffer();
-        made.lineEndsBehind = made.argumentsEnd < 0 || made.argumentsEnd >= program.count ||
-                              MayBeEmptyWord(program[made.argumentsEnd]);
-        if (!made.lineEndsBehind) {
-            made.behindClass = KeptWordClass(made.argumentsEnd);
-            made.behindWord = made.behindClass != TKeptIf::NoKeptWord ? program[made.argumentsEnd] : 0;
-        }
-        KeptChainOf(made.condition, made.chain);
-        return 1;
-    });
+    const TDocument &document = states.document;
+    const TKeptIf *kept = KeptFormAt(
+        forms, forms.ifs, head, TKeptKind::If, [head](TKeptIf &made) { return KeepIf(head, made); },
+        [&document] { return document.ProgramRevision; });
     if (!kept)
         return false;
     const TKeptIf &form = *kept;
@@ -400,15 +406,11 @@ bool RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState 
     const int32_t items = r.RunItemsLeft - (form.argumentsEnd - r.RunPos);
     if (items < 0 || !KeptReadingsComputable(numbers, errors, budget))
         return false;
-    double value = 0;
-    TValueKind kind = KindInteger;
-    const bool computed = ComputeKeptCondition(form.condition, form.chain, errors, states.variables, value, kind);
-    if (!computed || (kind != KindInteger && kind != KindReal))
+    bool truth = false;
+    if (!KeptConditionTruth(form.condition, form.chain, errors, states.variables, truth))
         return false;
     CountKeptRound(forms, TKeptKind::If);
     numbers.NumberStartPos = form.condition.lastOperand;
-    // A whole number's truth is its whole part's (no fraction below 1 counts, a NaN does).
-    const bool truth = kind == KindInteger ? !(std::fabs(value) < 1.0) : value != 0;
     TTokenState &token = states.token;
     const TProgramBuffer &program = states.document.Program;
     if (r.RunSelectionOnly == 0) {
