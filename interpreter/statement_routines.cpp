@@ -385,6 +385,40 @@ void PassIfStatement()
     return 1;
 }
 
+// The reader moved on from a kept if whose next word is not kept (or is read each time), the
+// condition's truth known: past the line ends behind a true one, over the statement behind a false
+// one; the next command fetched.
+[[gnu::noinline]] bool GoOnBehindKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState &loop,
+                                        const TKeptIf *kept, int32_t items, bool truth)
+{
+    const TKeptIf &form = *kept;
+    TTokenReaderState &r = states.reader;
+    TKeptForms &forms = states.forms;
+    TNumberState &numbers = states.numbers;
+    TStackBudget &budget = states.budget;
+    TTokenState &token = states.token;
+    const TProgramBuffer &program = states.document.Program;
+    r.RunItemsLeft = items;
+    r.RunPos = form.argumentsEnd;
+    if (truth) {
+        if (form.lineEndsBehind)
+            SkipLineEnds();
+        else
+            FetchToken(r, program, token);
+    } else if (!PassKeptElse({forms, r, numbers, budget, program, token}, form)) {
+        FetchToken(r, program, token);
+        // The pass may keep forms of its own, which may move this one.
+        const size_t index = static_cast<size_t>(kept - forms.ifs.data());
+        const int32_t from = form.argumentsEnd;
+        const int32_t depth = budget.Depth;
+        const int32_t numberStart = numbers.NumberStartPos;
+        PassIfStatement();
+        KeepElse(index, from, depth, numberStart);
+    }
+    FetchFollowingCommand(ctx, r, loop, program);
+    return true;
+}
+
 } // namespace
 
 bool RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState &loop)
@@ -412,7 +446,6 @@ bool RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState 
     CountKeptRound(forms, TKeptKind::If);
     numbers.NumberStartPos = form.condition.lastOperand;
     TTokenState &token = states.token;
-    const TProgramBuffer &program = states.document.Program;
     if (r.RunSelectionOnly == 0) {
         // The words the form kept, read without the reader.
         if (truth && form.behindClass != TKeptIf::NoKeptWord && items > 0) {
@@ -431,25 +464,7 @@ bool RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState 
             }
         }
     }
-    r.RunItemsLeft = items;
-    r.RunPos = form.argumentsEnd;
-    if (truth) {
-        if (form.lineEndsBehind)
-            SkipLineEnds();
-        else
-            FetchToken(r, program, token);
-    } else if (!PassKeptElse({forms, r, numbers, budget, program, token}, form)) {
-        FetchToken(r, program, token);
-        // The pass may keep forms of its own, which may move this one.
-        const size_t index = static_cast<size_t>(kept - forms.ifs.data());
-        const int32_t from = form.argumentsEnd;
-        const int32_t depth = budget.Depth;
-        const int32_t numberStart = numbers.NumberStartPos;
-        PassIfStatement();
-        KeepElse(index, from, depth, numberStart);
-    }
-    FetchFollowingCommand(ctx, r, loop, program);
-    return true;
+    return GoOnBehindKeptIf(ctx, states, loop, kept, items, truth);
 }
 
 bool RunKeptIf(TStepContext &ctx)
