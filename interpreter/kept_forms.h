@@ -214,9 +214,10 @@ bool AddKeptForm(std::vector<T> &list, uint32_t &entry, TKeptKind kind, const T 
 // first time the statement is met: keep gives 1 kept, 0 not yet (its readings are made by the
 // general path this time; the next time tries again), -1 never (the general path reads it each
 // time). Null where the general path must read the words.
-template <class T, class Keep>
+// revision() gives the program's revision, where the caller has the document at hand.
+template <class T, class Keep, class Revision>
 [[gnu::always_inline]] inline const T *KeptFormAt(TKeptForms &forms, std::vector<T> &list, int32_t pos,
-                                                  TKeptKind kind, Keep keep)
+                                                  TKeptKind kind, Keep keep, Revision revision)
 {
     // Every statement a kept form may stand for asks here first, so the common cases are inline.
     uint32_t *entry = nullptr;
@@ -224,7 +225,7 @@ template <class T, class Keep>
         const uint32_t found = forms.entries[pos];
         // Asked only where a form is to be run or made, so that NotKept costs no more than its load.
         const auto current = [&] {
-            return forms.revision == Document().ProgramRevision && forms.on[static_cast<size_t>(kind)];
+            return forms.revision == revision() && forms.on[static_cast<size_t>(kind)];
         };
         if (KeptEntryKind(found) == kind) [[likely]] {
             if (current()) [[likely]]
@@ -256,6 +257,14 @@ template <class T, class Keep>
             return nullptr;
     }
     return &list[KeptEntryIndex(*entry)];
+}
+
+// The same with the current document's revision.
+template <class T, class Keep>
+[[gnu::always_inline]] inline const T *KeptFormAt(TKeptForms &forms, std::vector<T> &list, int32_t pos,
+                                                  TKeptKind kind, Keep keep)
+{
+    return KeptFormAt(forms, list, pos, kind, keep, [] { return Document().ProgramRevision; });
 }
 
 // Whether the table holds a form of the kind for the statement at pos, which the step may then

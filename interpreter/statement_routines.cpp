@@ -365,70 +365,39 @@ void PassIfStatement()
         SkipLineEnds();
 }
 
-} // namespace
-
-bool RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState &loop)
+// The kept form of the if at head made at its first meeting, as KeptFormAt's keep makes it: its
+// condition's reading is there once the statement has run the general way (a switch has none).
+[[gnu::noinline]] int KeepIf(int32_t head, TKeptIf &made)
 {
-    TTokenReaderState &r = states.reader;
-    const int32_t head = r.RunPos - 1;
-    TKeptForms &forms = states.forms;
-    const TKeptIf *kept = KeptFormAt(forms, forms.ifs, head, TKeptKind::If, [&](TKeptIf &made) {
-        // The condition's first reading is there once the statement has run the general way; a
-        // switch has none.
-        if (!CachedReadingAt(head + 1))
-            return 0;
-        if (!KeptExpressionAt(head + 1, made.condition))
-            return -1;
-        made.argumentsEnd = made.condition.pos + made.condition.words - 1;
-        const TProgramBuffer &program = ProgramBuffer();
-        made.lineEndsBehind = made.argumentsEnd < 0 || made.argumentsEnd >= program.count ||
-                              MayBeEmptyWord(program[made.argumentsEnd]);
-        if (!made.lineEndsBehind) {
-            made.behindClass = KeptWordClass(made.argumentsEnd);
-            made.behindWord = made.behindClass != TKeptIf::NoKeptWord ? program[made.argumentsEnd] : 0;
-        }
-        KeptChainOf(made.condition, made.chain);
-        return 1;
-    });
-    if (!kept)
-        return false;
+    if (!CachedReadingAt(head + 1))
+        return 0;
+    if (!KeptExpressionAt(head + 1, made.condition))
+        return -1;
+    made.argumentsEnd = made.condition.pos + made.condition.words - 1;
+    const TProgramBuffer &program = ProgramBuffer();
+    made.lineEndsBehind = made.argumentsEnd < 0 || made.argumentsEnd >= program.count ||
+                          MayBeEmptyWord(program[made.argumentsEnd]);
+    if (!made.lineEndsBehind) {
+        made.behindClass = KeptWordClass(made.argumentsEnd);
+        made.behindWord = made.behindClass != TKeptIf::NoKeptWord ? program[made.argumentsEnd] : 0;
+    }
+    KeptChainOf(made.condition, made.chain);
+    return 1;
+}
+
+// The reader moved on from a kept if whose next word is not kept (or is read each time), the
+// condition's truth known: past the line ends behind a true one, over the statement behind a false
+// one; the next command fetched.
+[[gnu::noinline]] bool GoOnBehindKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState &loop,
+                                        const TKeptIf *kept, int32_t items, bool truth)
+{
     const TKeptIf &form = *kept;
+    TTokenReaderState &r = states.reader;
+    TKeptForms &forms = states.forms;
     TNumberState &numbers = states.numbers;
-    TEvaluationErrors &errors = states.errors;
     TStackBudget &budget = states.budget;
-    // The items left once the reader stands behind the condition, as its reading leaves it.
-    const int32_t items = r.RunItemsLeft - (form.argumentsEnd - r.RunPos);
-    if (items < 0 || !KeptReadingsComputable(numbers, errors, budget))
-        return false;
-    double value = 0;
-    TValueKind kind = KindInteger;
-    const bool computed = ComputeKeptCondition(form.condition, form.chain, errors, states.variables, value, kind);
-    if (!computed || (kind != KindInteger && kind != KindReal))
-        return false;
-    CountKeptRound(forms, TKeptKind::If);
-    numbers.NumberStartPos = form.condition.lastOperand;
-    // A whole number's truth is its whole part's (no fraction below 1 counts, a NaN does).
-    const bool truth = kind == KindInteger ? !(std::fabs(value) < 1.0) : value != 0;
     TTokenState &token = states.token;
     const TProgramBuffer &program = states.document.Program;
-    if (r.RunSelectionOnly == 0) {
-        // The words the form kept, read without the reader.
-        if (truth && form.behindClass != TKeptIf::NoKeptWord && items > 0) {
-            TakeKeptWord(ctx, r, loop, token, form.argumentsEnd, items, form.behindWord, form.behindClass);
-            return true;
-        }
-        if (!truth && form.skipClass != TKeptIf::NoKeptWord && forms.on[static_cast<size_t>(TKeptKind::IfPass)]) {
-            const int32_t end = form.skipEnd;
-            const int32_t left = items - (end - form.argumentsEnd);
-            if (budget.Depth <= form.skipDepth && left >= 1) {
-                if (form.skipNumberStart != NotWritten)
-                    numbers.NumberStartPos = form.skipNumberStart;
-                CountKeptRound(forms, TKeptKind::IfPass);
-                TakeKeptWord(ctx, r, loop, token, end, left, form.skipWord, form.skipClass);
-                return true;
-            }
-        }
-    }
     r.RunItemsLeft = items;
     r.RunPos = form.argumentsEnd;
     if (truth) {
@@ -448,6 +417,54 @@ bool RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState 
     }
     FetchFollowingCommand(ctx, r, loop, program);
     return true;
+}
+
+} // namespace
+
+bool RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState &loop)
+{
+    TTokenReaderState &r = states.reader;
+    const int32_t head = r.RunPos - 1;
+    TKeptForms &forms = states.forms;
+    const TDocument &document = states.document;
+    const TKeptIf *kept = KeptFormAt(
+        forms, forms.ifs, head, TKeptKind::If, [head](TKeptIf &made) { return KeepIf(head, made); },
+        [&document] { return document.ProgramRevision; });
+    if (!kept)
+        return false;
+    const TKeptIf &form = *kept;
+    TNumberState &numbers = states.numbers;
+    TEvaluationErrors &errors = states.errors;
+    TStackBudget &budget = states.budget;
+    // The items left once the reader stands behind the condition, as its reading leaves it.
+    const int32_t items = r.RunItemsLeft - (form.argumentsEnd - r.RunPos);
+    if (items < 0 || !KeptReadingsComputable(numbers, errors, budget))
+        return false;
+    bool truth = false;
+    if (!KeptConditionTruth(form.condition, form.chain, errors, states.variables, truth))
+        return false;
+    CountKeptRound(forms, TKeptKind::If);
+    numbers.NumberStartPos = form.condition.lastOperand;
+    TTokenState &token = states.token;
+    if (r.RunSelectionOnly == 0) {
+        // The words the form kept, read without the reader.
+        if (truth && form.behindClass != TKeptIf::NoKeptWord && items > 0) {
+            TakeKeptWord(ctx, r, loop, token, form.argumentsEnd, items, form.behindWord, form.behindClass);
+            return true;
+        }
+        if (!truth && form.skipClass != TKeptIf::NoKeptWord && forms.on[static_cast<size_t>(TKeptKind::IfPass)]) {
+            const int32_t end = form.skipEnd;
+            const int32_t left = items - (end - form.argumentsEnd);
+            if (budget.Depth <= form.skipDepth && left >= 1) {
+                if (form.skipNumberStart != NotWritten)
+                    numbers.NumberStartPos = form.skipNumberStart;
+                CountKeptRound(forms, TKeptKind::IfPass);
+                TakeKeptWord(ctx, r, loop, token, end, left, form.skipWord, form.skipClass);
+                return true;
+            }
+        }
+    }
+    return GoOnBehindKeptIf(ctx, states, loop, kept, items, truth);
 }
 
 bool RunKeptIf(TStepContext &ctx)

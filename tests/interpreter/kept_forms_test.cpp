@@ -736,6 +736,14 @@ TEST_F(KeptForms_, NamedCasesGoAsTheGeneralPathGoes)
                      Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(2), Digit(0), BlockOpen, CmdIf, I,
                               TimesOp, N9, N9, N9, N9, N9, N9, N9, N9, N9, TimesOp, N9, N9, N9, N9, N9, N9, N9, N9, N9,
                               CmdGreater, Digit(0), S, IncreaseOp, EndOfLine, BlockClose})});
+    cases.push_back({"conditions comparing in their last link and before it, of whole numbers and reals",
+                     Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, R, AssignOp, I, DivideOp,
+                              Digit(2), EndOfLine, CmdIf, I, CmdLess, N5, CmdEqual, Digit(1), S, IncreaseOp, EndOfLine,
+                              CmdIf, I, CmdGreater, N3, CmdLess, Digit(1), J, IncreaseOp, EndOfLine, CmdIf, R, CmdGreater,
+                              N3, K, IncreaseOp, EndOfLine, CmdIf, I, CmdEqual, R, TimesOp, Digit(2), S, PlusOp, AssignOp,
+                              Digit(2), EndOfLine, CmdIf, R, MinusOp, Digit(2), J, PlusOp, AssignOp, Digit(3), EndOfLine,
+                              CmdIf, I, ModuloOp, N3, MinusOp, Digit(1), K, PlusOp, AssignOp, Digit(4), EndOfLine,
+                              BlockClose})});
     cases.push_back({"ifs and elses over blocks reading numbers, an if inside an else",
                      Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(2), Digit(0), BlockOpen, CmdIf, I,
                               ModuloOp, N3, CmdEqual, Digit(0), BlockOpen, S, PlusOp, AssignOp, Digit(2), BlockClose,
