@@ -244,37 +244,30 @@ namespace {
     return kept_chain_detail::FirstOperand(chain.link[0], globals, locals, v, kind);
 }
 
-bool BindKeptParametersOutOfLine(TKeptForms &forms, const TKeptHelperCall &form, size_t first, TVariableBlock &locals,
-                                 const TBlockState &b, TVariablesState &variables, TNumberState &numbers,
-                                 TEvaluationErrors &errors);
+// A parameter's value of more than one operand, out of line: the chain's computation, inlined,
+// would leave the binding's loop too few registers for the commonest argument, of one operand.
+[[gnu::noinline]] bool ComputeKeptParameter(const TKeptAssignmentForm &kept, TEvaluationErrors &errors,
+                                            TVariablesState &variables, double &v)
+{
+    TValueKind kind = KindInteger;
+    return ComputeKeptValue(kept.value, kept.chain, errors, variables, v, kind);
+}
 
-// The kept parameters from first on computed in their order and stored into the block, and the
-// readings' marks as the last of them leaves them; false where one gives no value that fits.
-// Inline, a parameter of more than one operand hands itself and the rest to the routine out of
-// line: the chain's computation, or a call in the loop, would leave the commonest argument of one
-// operand too few registers.
-template <bool Inline>
-[[gnu::always_inline]] inline bool BindKeptParametersFrom(TKeptForms &forms, const TKeptHelperCall &form, size_t first,
-                                                          TVariableBlock &locals, const TBlockState &b,
-                                                          TVariablesState &variables, TNumberState &numbers,
-                                                          TEvaluationErrors &errors)
+// The kept parameters computed in their order and stored into the block, and the readings' marks
+// as the last of them leaves them; false where one gives no value that fits.
+[[gnu::always_inline]] inline bool BindKeptParameters(TKeptForms &forms, const TKeptHelperCall &form,
+                                                      TVariableBlock &locals, const TBlockState &b,
+                                                      TVariablesState &variables, TNumberState &numbers,
+                                                      TEvaluationErrors &errors)
 {
     const size_t n = form.parameters;
-    for (size_t i = first; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i) {
         const TKeptHelperCall::TParameter &parameter = form.parameterForms[i];
         const TKeptAssignmentForm &kept = forms.assignments[parameter.form];
         double v = 0;
-        bool computed = false;
-        if (kept.chain.links == 1) {
-            // An argument of one operand, the commonest, without the chain's loop.
-            computed = OneOperandValue(kept.chain, variables, b, v);
-        } else if constexpr (Inline) {
-            return BindKeptParametersOutOfLine(forms, form, i, locals, b, variables, numbers, errors);
-        } else {
-            TValueKind kind = KindInteger;
-            computed = ComputeKeptValue(kept.value, kept.chain, errors, variables, v, kind);
-        }
-        if (!computed ||
+        // An argument of one operand, the commonest, without the chain's loop.
+        if (!(kept.chain.links == 1 ? OneOperandValue(kept.chain, variables, b, v)
+                                    : ComputeKeptParameter(kept, errors, variables, v)) ||
             !PutNumber(NumericCellAddress(locals, parameter.real, parameter.slot - 1u), parameter.real ? NodeReal : 0, v))
             [[unlikely]]
             return false;
@@ -283,14 +276,6 @@ template <bool Inline>
     numbers.NumberStartPos = forms.assignments[form.parameterForms[n - 1].form].value.lastOperand;
     variables.RunValueBuffer.kind.clear();
     return true;
-}
-
-[[gnu::noinline]] bool BindKeptParametersOutOfLine(TKeptForms &forms, const TKeptHelperCall &form, size_t first,
-                                                   TVariableBlock &locals, const TBlockState &b,
-                                                   TVariablesState &variables, TNumberState &numbers,
-                                                   TEvaluationErrors &errors)
-{
-    return BindKeptParametersFrom<false>(forms, form, first, locals, b, variables, numbers, errors);
 }
 
 // The kept parameters bound at once into the block the frame kept from its last call, when each
@@ -312,7 +297,7 @@ template <bool Inline>
     RenewVariableBlockBut(*locals, form.intSlots, form.realSlots);
     if (form.parameters == 0)
         return true;
-    return BindKeptParametersFrom<true>(forms, form, 0, *locals, b, variables, numbers, errors);
+    return BindKeptParameters(forms, form, *locals, b, variables, numbers, errors);
 }
 
 // The reader moved to pos with the words it passes over counted, from origin, where it stood
