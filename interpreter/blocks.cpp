@@ -64,15 +64,6 @@ bool PlainLoopBody(int32_t from, int32_t &bodyPos, int32_t &count)
     return true;
 }
 
-bool RangeMayEnd()
-{
-    const TBlockState &b = BlockState();
-    const int32_t base = HelperBaseDepth();
-    if (b.RepeatDepth <= base)
-        return true;
-    return b.RepeatCount[static_cast<size_t>(b.RepeatDepth - 1)] >= -1;
-}
-
 namespace {
 
 // Keeps the counted repeat at start when its count is digits alone (no more than a double holds

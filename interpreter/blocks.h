@@ -113,8 +113,13 @@ inline void PushRepeatEntry(int32_t count, int32_t savedPos, int32_t savedItemsL
 bool PlainLoopBody(int32_t from, int32_t &bodyPos, int32_t &count);
 
 // Asked by the step loop when no items are left: true when no repeat entry of the current
-// helper level is open, or the innermost one has no synthesized statement end pending.
-bool RangeMayEnd();
+// helper level is open, or the innermost one has no synthesized statement end pending. Every
+// helper's return asks: inline.
+inline bool RangeMayEnd(const TBlockState &b)
+{
+    return b.RepeatDepth <= HelperBaseDepth(b) || b.RepeatCount[static_cast<size_t>(b.RepeatDepth - 1)] >= -1;
+}
+inline bool RangeMayEnd() { return RangeMayEnd(BlockState()); }
 
 // A repeat count at the start of a statement (the fetched command is a value code). True when
 // the count was handed to a following wait (BlockState().WaitMultiplier holds it).

@@ -54,20 +54,27 @@ TCallLabel ReadCallLabel()
     return label;
 }
 
-// The frame of the call whose arguments are bound counted, RunPos behind the arguments: the
-// caller's place and repeat state kept for the return.
-[[gnu::always_inline]] inline void CountCallFrame(TBlockState &b, const TStepLoopState &s, const TTokenReaderState &r,
-                                                  uint8_t callKind)
+// The frame of the call whose arguments are bound counted, with the place behind the arguments
+// and the words left to read there: the caller's place and repeat state kept for the return.
+[[gnu::always_inline]] inline void CountCallFrameAt(TBlockState &b, const TStepLoopState &s, int32_t returnPos,
+                                                    int32_t itemsLeft, uint8_t callKind)
 {
     TCallFrame &f = b.CallStack[b.CallDepth];
-    f.ReturnPos = r.RunPos;
-    f.ItemsLeft = r.RunItemsLeft;
+    f.ReturnPos = returnPos;
+    f.ItemsLeft = itemsLeft;
     f.RepeatDepth = b.RepeatDepth;
     f.RepeatState = static_cast<uint8_t>(s.StatementRepeatState);
     f.CallKind = callKind;
     ++b.CallDepth;
     if (callKind != 0)
         ++b.ValueCallNesting;
+}
+
+// The same, RunPos behind the arguments.
+[[gnu::always_inline]] inline void CountCallFrame(TBlockState &b, const TStepLoopState &s, const TTokenReaderState &r,
+                                                  uint8_t callKind)
+{
+    CountCallFrameAt(b, s, r.RunPos, r.RunItemsLeft, callKind);
 }
 
 // The same, and the panel showing the new locals.
@@ -237,6 +244,40 @@ namespace {
     return kept_chain_detail::FirstOperand(chain.link[0], globals, locals, v, kind);
 }
 
+// A parameter's value of more than one operand, out of line: the chain's computation, inlined,
+// would leave the binding's loop too few registers for the commonest argument, of one operand.
+[[gnu::noinline]] bool ComputeKeptParameter(const TKeptAssignmentForm &kept, TEvaluationErrors &errors,
+                                            TVariablesState &variables, double &v)
+{
+    TValueKind kind = KindInteger;
+    return ComputeKeptValue(kept.value, kept.chain, errors, variables, v, kind);
+}
+
+// The kept parameters computed in their order and stored into the block, and the readings' marks
+// as the last of them leaves them; false where one gives no value that fits.
+[[gnu::always_inline]] inline bool BindKeptParameters(TKeptForms &forms, const TKeptHelperCall &form,
+                                                      TVariableBlock &locals, const TBlockState &b,
+                                                      TVariablesState &variables, TNumberState &numbers,
+                                                      TEvaluationErrors &errors)
+{
+    const size_t n = form.parameters;
+    for (size_t i = 0; i < n; ++i) {
+        const TKeptHelperCall::TParameter &parameter = form.parameterForms[i];
+        const TKeptAssignmentForm &kept = forms.assignments[parameter.form];
+        double v = 0;
+        // An argument of one operand, the commonest, without the chain's loop.
+        if (!(kept.chain.links == 1 ? OneOperandValue(kept.chain, variables, b, v)
+                                    : ComputeKeptParameter(kept, errors, variables, v)) ||
+            !PutNumber(NumericCellAddress(locals, parameter.real, parameter.slot - 1u), parameter.real ? NodeReal : 0, v))
+            [[unlikely]]
+            return false;
+    }
+    forms.rounds[static_cast<size_t>(TKeptKind::Parameter)] += n;
+    numbers.NumberStartPos = forms.assignments[form.parameterForms[n - 1].form].value.lastOperand;
+    variables.RunValueBuffer.kind.clear();
+    return true;
+}
+
 // The kept parameters bound at once into the block the frame kept from its last call, when each
 // value the kept readings give fits its local and no link is alive: the block made a new one, then
 // each value computed in its order and stored. Each computation reads only the caller's variables
@@ -254,26 +295,9 @@ namespace {
         return false;
     // The cells the stores give a value again need no emptying first.
     RenewVariableBlockBut(*locals, form.intSlots, form.realSlots);
-    const size_t n = form.parameters;
-    if (n == 0)
+    if (form.parameters == 0)
         return true;
-    const TKeptAssignmentForm *kept = nullptr;
-    for (size_t i = 0; i < n; ++i) {
-        const TKeptHelperCall::TParameter &parameter = form.parameterForms[i];
-        kept = &forms.assignments[parameter.form];
-        double v = 0;
-        TValueKind kind = KindInteger;
-        // An argument of one operand, the commonest, without the chain's loop.
-        if (!(kept->chain.links == 1 ? OneOperandValue(kept->chain, variables, b, v)
-                                     : ComputeKeptValue(kept->value, kept->chain, errors, variables, v, kind)) ||
-            !PutNumber(NumericCellAddress(*locals, parameter.real, parameter.slot - 1u), parameter.real ? NodeReal : 0,
-                       v)) [[unlikely]]
-            return false;
-    }
-    forms.rounds[static_cast<size_t>(TKeptKind::Parameter)] += n;
-    numbers.NumberStartPos = kept->value.lastOperand;
-    variables.RunValueBuffer.kind.clear();
-    return true;
+    return BindKeptParameters(forms, form, *locals, b, variables, numbers, errors);
 }
 
 // The reader moved to pos with the words it passes over counted, from origin, where it stood
@@ -374,17 +398,26 @@ bool RunKeptHelperCall(uint8_t callKind, const TKeptStepStates &states, TBlockSt
     states.switchValues.ComparisonFormat = 'r';
     numbers.NumberStartPos = form.labelLastOperand;
     TCallFrame &frame = b.CallStack[b.CallDepth];
-    if (BindKeptParametersAtOnce(forms, form, frame, b, states.variables, numbers, states.errors)) [[likely]] {
-        if (form.rest >= 0) [[unlikely]] {
-            BindRestOfKeptCall(form, r, frame);
-        } else {
-            MoveCallReaderTo(r, origin, r.RunItemsLeft, form.returnPos);
-            KeptTokenAt(form.returnWord, form.returnClass, r, program, states.token);
+    const bool atOnce = BindKeptParametersAtOnce(forms, form, frame, b, states.variables, numbers, states.errors);
+    if (atOnce && form.rest < 0) [[likely]] {
+        // The kept parameters end the arguments: the reader would stand behind them only for the
+        // frame to take its place, and the word there only until the helper's first word is read,
+        // which gives the token its code and class whatever it is. A word the reader reads in
+        // full is read there still, for what its reading leaves besides.
+        const int32_t left = r.RunItemsLeft - (form.returnPos - origin);
+        if (form.returnClass == TKeptHelperCall::NoKeptWord) [[unlikely]] {
+            r.RunPos = form.returnPos;
+            r.RunItemsLeft = left;
+            FetchToken(r, program, states.token);
         }
+        CountCallFrameAt(b, s, form.returnPos, left, callKind);
     } else {
-        BindKeptCallAsItGoes(forms, form, states, frame);
+        if (atOnce)
+            BindRestOfKeptCall(form, r, frame);
+        else
+            BindKeptCallAsItGoes(forms, form, states, frame);
+        CountCallFrame(b, s, r, callKind);
     }
-    CountCallFrame(b, s, r, callKind);
     EnterHelperAt(form.helper, r, states.errors, states.token);
     s.StatementRepeatState = 0;
     KeptTokenAt(form.entryWord, form.entryClass, r, program, states.token);

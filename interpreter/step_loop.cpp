@@ -77,16 +77,20 @@ TStepOutcome EndOfRange(const TSliceStates &states)
     TStepLoopState &s = states.loop;
     TTokenReaderState &r = states.reader;
     r.RunItemsLeft = 0;
-    if (b.CallDepth > 0 && !RunState().BlockRunInHelper) {
-        --b.CallDepth;
-        TCallFrame &f = b.CallStack[b.CallDepth];
-        if (b.RepeatDepth > f.RepeatDepth)
-            throw ERuntimeError(TUiText{2136});
-        r.RunPos = f.ReturnPos;
-        r.RunItemsLeft = f.ItemsLeft;
-        b.RepeatDepth = f.RepeatDepth;
-        s.StatementRepeatState = f.RepeatState;
-        FetchToken(r, states.keptStep.document.Program, states.keptStep.token);
+    // A call statement's return moves nothing the slice's gates look at; it may give back the
+    // caller's countdown or an exit still leaving levels, which the next fetch must meet.
+    const auto statementReturn = [](const TStepLoopState &s, const TWaitState &w) {
+        return s.DispatchShortcuts && s.StatementRepeatState == 0 && !w.BreakPending && !w.ExitPending
+                   ? TStepOutcome::Still
+                   : TStepOutcome::Done;
+    };
+    // Out of line, what the return of a helper in a loop never meets: the frame's block or links
+    // given back, a helper called for a value, the end of the program.
+    const auto returnGivingBack = [statementReturn](const TSliceStates &states, TCallFrame &f)
+                                      __attribute__((noinline)) {
+        TBlockState &b = states.blocks;
+        TStepLoopState &s = states.loop;
+        FetchToken(states.reader, states.keptStep.document.Program, states.keptStep.token);
         FreeReturnedFrameVariables(b, f);
         if (f.CallKind != 0) {
             if (b.ValueCallNesting > 0)
@@ -95,17 +99,31 @@ TStepOutcome EndOfRange(const TSliceStates &states)
             s.HelperReturnPending = 1;
             return TStepOutcome::HelperReturned;
         }
-        // A call statement's return moves nothing the slice's gates look at; it may give back the
-        // caller's countdown or an exit still leaving levels, which the next fetch must meet.
-        const TWaitState &w = states.waits;
-        return s.DispatchShortcuts && s.StatementRepeatState == 0 && !w.BreakPending && !w.ExitPending
-                   ? TStepOutcome::Still
-                   : TStepOutcome::Done;
-    }
-    if (!states.waits.ExitPending && b.RepeatDepth > 0)
+        return statementReturn(s, states.waits);
+    };
+    const auto endOfProgram = [](const TSliceStates &states) __attribute__((noinline)) {
+        if (!states.waits.ExitPending && states.blocks.RepeatDepth > 0)
+            throw ERuntimeError(TUiText{2136});
+        RequestRunEnd();
+        return TStepOutcome::RangeEnded;
+    };
+    if (RunState().BlockRunInHelper || b.CallDepth == 0) [[unlikely]]
+        return endOfProgram(states);
+    --b.CallDepth;
+    TCallFrame &f = b.CallStack[b.CallDepth];
+    if (b.RepeatDepth > f.RepeatDepth)
         throw ERuntimeError(TUiText{2136});
-    RequestRunEnd();
-    return TStepOutcome::RangeEnded;
+    r.RunPos = f.ReturnPos;
+    r.RunItemsLeft = f.ItemsLeft;
+    b.RepeatDepth = f.RepeatDepth;
+    s.StatementRepeatState = f.RepeatState;
+    if (f.CallKind != 0 || !ReturnedFrameKeepsAll(b, f)) [[unlikely]]
+        return returnGivingBack(states, f);
+    // The outcome is told before the caller's word is read, which changes nothing it asks, so
+    // that the reading is the step's last work.
+    const TStepOutcome outcome = statementReturn(s, states.waits);
+    FetchToken(r, states.keptStep.document.Program, states.keptStep.token);
+    return outcome;
 }
 
 // An else met as a statement, as its row carries it out: the pass over its statement, which

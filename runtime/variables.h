@@ -12,6 +12,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 #include <unordered_map>
@@ -383,11 +384,16 @@ void FreeParameterLinks(TParameterLink *&list);
 // loop; deeper ones give theirs back at the return.
 inline constexpr size_t FramesKeepingBlocks = 64;
 
-// FreeHelperVariables for the frame just popped, frame (b.CallStack[b.CallDepth]): a frame that
-// keeps its block and holds no links, a helper's return in a loop, has nothing to give back.
+// Whether the frame just popped, frame (b.CallStack[b.CallDepth]), has nothing to give back: it
+// keeps its block and holds no links, as a helper's return in a loop finds it.
+inline bool ReturnedFrameKeepsAll(const TBlockState &b, const TCallFrame &frame)
+{
+    return b.CallDepth < FramesKeepingBlocks && !frame.ParameterLinks;
+}
+// FreeHelperVariables for the frame just popped.
 inline void FreeReturnedFrameVariables(const TBlockState &b, const TCallFrame &frame)
 {
-    if (b.CallDepth < FramesKeepingBlocks && !frame.ParameterLinks) [[likely]]
+    if (ReturnedFrameKeepsAll(b, frame)) [[likely]]
         return;
     FreeHelperVariables();
 }
@@ -406,8 +412,17 @@ inline void RenewVariableBlockBut(TVariableBlock &block, const std::array<uint64
     const auto &i = block.intMarks.words;
     const auto &f = block.realMarks.words;
     const auto &t = block.textMarks.words;
-    const uint64_t other = block.touched | (i[0] & ~intKeep[0]) | (i[1] & ~intKeep[1]) | (i[2] & ~intKeep[2]) |
-                           (f[0] & ~realKeep[0]) | (f[1] & ~realKeep[1]) | (f[2] & ~realKeep[2]) | t[0] | t[1] | t[2];
+    // Every call asks: the first two words of each kind are taken together.
+    using TWordPair = uint64_t __attribute__((vector_size(16)));
+    const auto pair = [](const uint64_t *words) {
+        TWordPair v;
+        std::memcpy(&v, words, sizeof v);
+        return v;
+    };
+    const TWordPair firstTwo = (pair(i.data()) & ~pair(intKeep.data())) | (pair(f.data()) & ~pair(realKeep.data())) |
+                               pair(t.data());
+    const uint64_t other = firstTwo[0] | firstTwo[1] | (i[2] & ~intKeep[2]) | (f[2] & ~realKeep[2]) | t[2] |
+                           block.touched;
     if (other != 0) [[unlikely]]
         RenewVariableBlockSlow(block, intKeep, realKeep);
 }

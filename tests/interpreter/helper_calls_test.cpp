@@ -110,6 +110,64 @@ TEST(HelperCalls, ACallLeavesTheHelpersFirstWordAsTheToken)
     EXPECT_EQ(h.errorText(), "") << "at " << h.errorPos();
 }
 
+// A helper's return leaves the reader on the caller's word behind the call with that word as its
+// token, where the reader reads the word in full (a text variable) as where it classifies it
+// inline, and where the frame gives its links back as where it gives nothing back.
+TEST(HelperCalls, AReturnLeavesTheCallersWordAsTheToken)
+{
+    const TIconCode Text = 209001;
+    struct Case {
+        const char *name;
+        std::vector<TIconCode> arguments;
+        bool textBehind;
+    };
+    const std::vector<TIconCode> bound = {ParenOpen, Local(1), AssignOp, Global(3), ParenClose};
+    const std::vector<TIconCode> linked = {ParenOpen, Local(1), Global(3), ParenClose};
+    const std::vector<Case> cases = {
+        {"a block end behind a bound argument", bound, false},
+        {"a text statement behind a bound argument", bound, true},
+        {"a block end behind a linked argument", linked, false},
+        {"a text statement behind a linked argument", linked, true},
+    };
+    for (const Case &c : cases) {
+        ProgramBuilder p;
+        p.add({Global(3), AssignOp, Digit(4), EndOfLine, Digit(6), Digit(0), BlockOpen, CmdCallHelper, Digit(1)});
+        for (const TIconCode code : c.arguments)
+            p.add(code);
+        const auto back = static_cast<int32_t>(p.codes().size());
+        if (c.textBehind)
+            p.add({Text, PlusOp, AssignOp}).literal("\"a");
+        p.add({BlockClose, EndOfLine, Global(2), AssignOp, Digit(1), EndOfLine, HelperHeader, Digit(1), EndOfLine,
+               Global(1), PlusOp, AssignOp, Local(1), EndOfLine});
+        // Seven steps a round, whatever stands behind the call: the slices, of 30 steps each, end
+        // at every step of a round in turn.
+        if (!c.textBehind)
+            p.add(EndOfLine);
+        for (const bool kept : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (kept ? ", kept" : ", read each time"));
+            TRunHarness h;
+            h.start(p);
+            KeptForms().on.fill(kept);
+            int returned = 0;
+            for (int i = 0; i < 2000 && h.running(); ++i) {
+                h.slice();
+                if (!h.running() || RunPos() != back)
+                    continue;
+                // A slice that ended with the return.
+                ++returned;
+                const TTokenState left = TokenState();
+                FetchToken();
+                EXPECT_EQ(left.TokenCode, TokenState().TokenCode);
+                EXPECT_EQ(left.TokenClass, TokenState().TokenClass);
+            }
+            EXPECT_GT(returned, 0);
+            EXPECT_EQ(h.errorText(), "") << "at " << h.errorPos();
+            EXPECT_EQ(h.number(Global(1)), 60 * 4);
+            EXPECT_EQ(h.number(Global(2)), 1);
+        }
+    }
+}
+
 TEST(HelperCalls, ACallPastTheCallDepthStopsTheRunAtTheCall)
 {
     // helper 1 counts in global 1 and calls itself until the call stack is full, with its calls'

@@ -882,6 +882,15 @@ TEST_F(KeptForms_, HelperCallsGoAsTheGeneralPathGoes)
                               ParenOpen, Local(1), AssignOp, K, ParenClose, BlockClose, EndOfLine, J, AssignOp, Digit(1),
                               EndOfLine, HelperHeader, Digit(2), EndOfLine, R, PlusOp, AssignOp, LocalReal, PlusOp,
                               Local(1), EndOfLine, LocalReal, AssignOp, Local(1), TimesOp, N3})});
+    // The parameter the only other local the helper sets: what the call empties is the text alone.
+    cases.push_back({"a text local read before it is set, beside the parameter alone",
+                     ProgramBuilder()
+                         .add({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N5, BlockOpen, CmdCallHelper, Digit(1),
+                               ParenOpen, Local(1), AssignOp, K, ParenClose, BlockClose, EndOfLine, J, AssignOp,
+                               Digit(1), EndOfLine, HelperHeader, Digit(1), EndOfLine, I, PlusOp, AssignOp, StrLen,
+                               ParenOpen, LocalText, ParenClose, EndOfLine, S, PlusOp, AssignOp, Local(1), EndOfLine,
+                               LocalText, AssignOp})
+                         .literal("\"ab")});
     cases.push_back({"arguments without brackets, a linked one and a text",
                      ProgramBuilder()
                          .add({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N5, BlockOpen, CmdCallHelper, Digit(3),
