@@ -717,13 +717,8 @@ bool RunKeptWhileHead(const TKeptStepStates &states, TBlockState &b)
     TNumberState &numbers = states.numbers;
     const int32_t head = r.RunPos - 1;
     TKeptForms &forms = states.forms;
-    const TLoopHeadForm *kept = nullptr;
-    if (static_cast<uint32_t>(head) < forms.entryCount) [[likely]] {
-        const uint32_t found = forms.entries[head];
-        if (KeptEntryKind(found) == TKeptKind::WhileHead && forms.revision == states.document.ProgramRevision &&
-            forms.on[static_cast<size_t>(TKeptKind::WhileHead)]) [[likely]]
-            kept = &forms.heads[KeptEntryIndex(found)];
-    }
+    const TLoopHeadForm *kept =
+        KeptFormHeldAt(forms, forms.heads, head, TKeptKind::WhileHead, states.document.ProgramRevision);
     if (!kept && !(kept = WhileHeadFormMadeAt(forms, head)))
         return false;
     const TLoopHeadForm &form = *kept;

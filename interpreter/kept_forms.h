@@ -259,6 +259,22 @@ template <class T, class Keep, class Revision>
     return &list[KeptEntryIndex(*entry)];
 }
 
+// The form of the kind the table holds for the statement at pos where it was kept for the program
+// as it stands (revision) and the kind is on: the look-up a step makes at every round, inline.
+// Null where not; KeptFormAt then makes it, looks it up anew or leaves it to the general path.
+template <class T>
+[[gnu::always_inline]] inline const T *KeptFormHeldAt(const TKeptForms &forms, const std::vector<T> &list,
+                                                      int32_t pos, TKeptKind kind, uint32_t revision)
+{
+    if (static_cast<uint32_t>(pos) < forms.entryCount) [[likely]] {
+        const uint32_t found = forms.entries[pos];
+        if (KeptEntryKind(found) == kind && forms.revision == revision && forms.on[static_cast<size_t>(kind)])
+            [[likely]]
+            return &list[KeptEntryIndex(found)];
+    }
+    return nullptr;
+}
+
 // The same with the current document's revision.
 template <class T, class Keep>
 [[gnu::always_inline]] inline const T *KeptFormAt(TKeptForms &forms, std::vector<T> &list, int32_t pos,

@@ -545,13 +545,8 @@ bool RunKeptForHead(const TKeptStepStates &states, TBlockState &b)
     TTokenReaderState &r = states.reader;
     const int32_t head = r.RunPos - 1;
     TKeptForms &forms = states.forms;
-    const TLoopHeadForm *kept = nullptr;
-    if (static_cast<uint32_t>(head) < forms.entryCount) [[likely]] {
-        const uint32_t found = forms.entries[head];
-        if (KeptEntryKind(found) == TKeptKind::ForHead && forms.revision == states.document.ProgramRevision &&
-            forms.on[static_cast<size_t>(TKeptKind::ForHead)]) [[likely]]
-            kept = &forms.heads[KeptEntryIndex(found)];
-    }
+    const TLoopHeadForm *kept =
+        KeptFormHeldAt(forms, forms.heads, head, TKeptKind::ForHead, states.document.ProgramRevision);
     if (!kept && !(kept = ForHeadFormMadeAt(forms, head)))
         return false;
     const TLoopHeadForm &form = *kept;
@@ -737,12 +732,8 @@ template <class T, class Keep>
                                                           int32_t pos, TKeptKind kind, Keep keep)
 {
     TKeptForms &forms = states.forms;
-    if (static_cast<uint32_t>(pos) < forms.entryCount) [[likely]] {
-        const uint32_t found = forms.entries[pos];
-        if (KeptEntryKind(found) == kind && forms.revision == states.document.ProgramRevision &&
-            forms.on[static_cast<size_t>(kind)]) [[likely]]
-            return &list[KeptEntryIndex(found)];
-    }
+    if (const T *held = KeptFormHeldAt(forms, list, pos, kind, states.document.ProgramRevision)) [[likely]]
+        return held;
     // Made, looked up anew or refused: once per statement, or at every round of one read each time.
     return KeptFormMadeAt(forms, list, pos, kind, keep);
 }
