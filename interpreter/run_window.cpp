@@ -266,12 +266,27 @@ constexpr qint64 SliceTripMs = 4;
 void TRunForm::IdleTick()
 {
     // Runs only while a step is due; each slice says again when the next one is.
+    // The trip's time is the run clock each slice reads at its start: a clock read costs about
+    // as much as a slice's first steps. A clock that stands still (a test's) is backed by the
+    // elapsed time, asked every few slices.
     QElapsedTimer trip;
     trip.start();
+    const TStepLoopState &loop = StepLoopState();
+    int32_t tripStart = 0;
+    unsigned slices = 0;
+    const auto tripOver = [&] {
+        if (slices++ == 0) {
+            tripStart = loop.RunClock;
+            return false;
+        }
+        return static_cast<int32_t>(static_cast<uint32_t>(loop.RunClock) - static_cast<uint32_t>(tripStart)) >=
+                   SliceTripMs ||
+               (slices % 4 == 0 && trip.hasExpired(SliceTripMs));
+    };
     do {
         stepDueNow_ = false;
         SafeSlice();
-    } while (stepDueNow_ && RunFlags().RunActive && !trip.hasExpired(SliceTripMs));
+    } while (stepDueNow_ && RunFlags().RunActive && !tripOver());
     if (!stepDueNow_)
         idleTimer_->stop();
 }

@@ -356,11 +356,19 @@ template <bool AfterStill>
         }
         s.CurrentCommand = NoCommand;
         const int32_t end = r.RunPos;
-        if (!counting && steps + 2 < StepsPerSlice && r.RunItemsLeft > 1 && program.at(end) == EndOfLine &&
-            static_cast<uint32_t>(end + 1) < kept.entryCount &&
-            KeptEntryKind(kept.entries[end + 1]) == TKeptKind::Assignment)
-            RunKeptAssignmentSteps(states.keptStep, {steps, StepsPerSlice, s.StepsDone, s.CurrentCommand});
-        return TStepOutcome::Still;
+        if (counting || steps + 1 >= StepsPerSlice || r.RunItemsLeft < 1 ||
+            static_cast<uint32_t>(end) >= static_cast<uint32_t>(program.count) ||
+            (program[end] != EndOfLine && program[end] != BlockClose))
+            return TStepOutcome::Still;
+        switch (RunKeptAssignmentSteps(states.keptStep, {steps, StepsPerSlice, s.StepsDone, s.CurrentCommand, b})) {
+        case TStepsTaken::Still:
+            return TStepOutcome::Still;
+        case TStepsTaken::Done:
+            return TStepOutcome::Done;
+        case TStepsTaken::LoopHead:
+            break;
+        }
+        return TStepOutcome::LoopHead;
     }
     return RunFetchedStatement(states, ctx);
 }
@@ -625,8 +633,13 @@ int32_t NextStepDueIn()
 {
     if (!RunFlags().RunActive || InputWaitSet() != 0)
         return -1;
-    const int32_t ahead = static_cast<int32_t>(static_cast<uint32_t>(StepLoopState().NextStepTime) -
-                                               static_cast<uint32_t>(ReadRunClock()));
+    const TStepLoopState &s = StepLoopState();
+    // The run clock only moves on: a step due by the time the slice read at its start is due now,
+    // without reading the clock again.
+    if (static_cast<int32_t>(static_cast<uint32_t>(s.NextStepTime) - static_cast<uint32_t>(s.RunClock)) <= 0)
+        return 0;
+    const int32_t ahead =
+        static_cast<int32_t>(static_cast<uint32_t>(s.NextStepTime) - static_cast<uint32_t>(ReadRunClock()));
     return ahead > 0 ? ahead : 0;
 }
 

@@ -91,20 +91,27 @@ TKeptStepStates LookUpKeptStepStates();
 bool RunKeptAssignmentStatement(const TKeptStepStates &states, bool element);
 // The room a slice has left for the steps a kept form takes at once, counted as the step loop
 // counts them: a step is begun (steps) before it runs and done (stepsDone) once it has, and the
-// command it fetched stands as the step's current command while it runs.
+// command it fetched stands as the step's current command while it runs. blocks: the repeat
+// stack the block ends and loop heads among those steps go back on.
 struct TStepRoom {
     int &steps;
     int limit;
     uint64_t &stepsDone;
     TIconCode &currentCommand;
+    TBlockState &blocks;
 };
+// How the steps a kept form took at once left the slice: its gates as they stood (Still), a loop
+// passed over by its head (Done: the step loop asks its gates again), or a block end gone back to
+// a loop's head that must be read (LoopHead: the step loop takes the head).
+enum class TStepsTaken : uint8_t { Still, Done, LoopHead };
 // Behind a kept plain assignment the step carried out after a Still step (the reader on the word
-// it ended on), while the slice has room for both: the line end and the kept plain assignment
-// behind it, each a step of its own taken as the step loop would take it. The step loop looked at
-// what else such a step looks at when it fetched the first (no switch, no countdown of a loop over
-// one statement, the shortcuts on), none of which an assignment changes. An assignment that must
-// be read is left to the next step, which fetches it anew.
-void RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room);
+// it ended on), while the slice has room: the line ends, the kept assignments (to a variable or
+// an array element) and the block ends of counted blocks and of while and for loops whose head
+// goes back from its kept form, each a step of its own taken as the step loop would take it. The
+// step loop looked at what else such a step looks at when it fetched the first (no switch, the
+// shortcuts on), none of which those steps change; a loop over one statement, whose fetches count,
+// is left to it. A statement that must be read is left to the next step, which fetches it anew.
+TStepsTaken RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room);
 // The assignment to an element of a one-dimensional numeric array at RunPos carried out from what
 // its reading in an earlier round kept (the index and the value computed again, the array looked
 // up as it is now); false, with nothing moved and nothing done, where it must be read.

@@ -918,48 +918,157 @@ bool RunKeptAssignmentStatement(const TKeptStepStates &states, bool element)
     return false;
 }
 
-void RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room)
+namespace {
+
+// The word an entry of the repeat stack goes back to, as the jump back leaves the token there.
+[[gnu::always_inline]] inline void PutSavedWord(const TKeptStepStates &states, const TBlockState &b, size_t top)
+{
+    const uint8_t cls = b.RepeatSavedClass[top];
+    if (cls != RepeatWordUnknown && states.reader.RunSelectionOnly == 0) {
+        states.token.TokenCode = b.RepeatSavedCode[top];
+        states.token.TokenClass = cls;
+    } else {
+        FetchToken(states.reader, states.document.Program, states.token);
+    }
+}
+
+} // namespace
+
+TStepsTaken RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room)
 {
     TTokenReaderState &r = states.reader;
     TKeptForms &forms = states.forms;
+    TBlockState &b = room.blocks;
     const TProgramBuffer &program = states.document.Program;
     // What a kept form looks at before it computes holds for every statement here once it holds
-    // for the first: an assignment changes none of it.
+    // for the first: none of these steps changes it.
     if (!states.numbers.ShortPathsOn || !KeptReadingsComputableNow(states) ||
         forms.revision != states.document.ProgramRevision || !forms.on[static_cast<size_t>(TKeptKind::Assignment)])
-        return;
-    while (room.steps + 2 < room.limit) {
-        const int32_t eol = r.RunPos;
-        const int32_t next = eol + 1;
-        if (r.RunItemsLeft < 2 || static_cast<uint32_t>(next) >= static_cast<uint32_t>(program.count) ||
-            program[eol] != EndOfLine || static_cast<uint32_t>(next) >= forms.entryCount ||
-            KeptEntryKind(forms.entries[next]) != TKeptKind::Assignment)
+        return TStepsTaken::Still;
+    const bool blockEnds = forms.on[static_cast<size_t>(TKeptKind::BlockEnd)];
+    // Nor does any of them call a helper, return from one or show the variables panel.
+    const int32_t base = HelperBaseDepth(b);
+    const bool panel = states.host.WatchPanelShown();
+    // Each pass takes one step, as the step after a Still one fetches it: the step before is
+    // counted done once the next has begun.
+    const auto begin = [&room](TIconCode command) __attribute__((always_inline)) {
+        ++room.stepsDone;
+        ++room.steps;
+        room.currentCommand = command;
+    };
+    const auto unbegin = [&room](TIconCode command) __attribute__((always_inline)) {
+        --room.steps;
+        --room.stepsDone;
+        room.currentCommand = command;
+    };
+    while (room.steps + 1 < room.limit) {
+        const int32_t at = r.RunPos;
+        if (r.RunItemsLeft < 1 || static_cast<uint32_t>(at) >= static_cast<uint32_t>(program.count))
             break;
-        // The line end's step, once the statement's step is done.
-        ++room.stepsDone;
-        ++room.steps;
-        r.RunPos = next;
-        --r.RunItemsLeft;
-        room.currentCommand = NoCommand;
-        ++room.stepsDone;
-        // The next statement's step: its first word fetched, as the step fetches it.
-        ++room.steps;
-        room.currentCommand = program[next];
-        ++r.RunPos;
-        --r.RunItemsLeft;
-        const TKeptAssignmentForm &form = forms.assignments[KeptEntryIndex(forms.entries[next])];
-        TVariableBlock *block = form.local ? CurrentLocals() : states.variables.GlobalVariables.get();
-        if (!block || !StoreKeptForm<false, false>(states, form, TKeptKind::Assignment, *block, next, true)) {
-            // Nothing done: the next step fetches it again, right behind the line end's.
-            --room.steps;
-            --room.stepsDone;
-            --r.RunPos;
-            ++r.RunItemsLeft;
+        const TIconCode word = program[at];
+        if (word == EndOfLine) {
+            begin(EndOfLine);
+            r.RunPos = at + 1;
+            --r.RunItemsLeft;
             room.currentCommand = NoCommand;
-            return;
+            continue;
         }
-        room.currentCommand = NoCommand;
+        if (word == BlockClose) {
+            // The block end's commonest case, as EndRepeatBlock goes back: a counted block with
+            // rounds left, or the block of a while or for loop whose head is the next step.
+            const int32_t depth = b.RepeatDepth;
+            if (!blockEnds || depth <= base)
+                break;
+            const auto top = static_cast<size_t>(depth - 1);
+            const uint8_t kind = b.RepeatKind[top];
+            const int32_t count = b.RepeatCount[top];
+            if (kind == RepeatCountedBlock && count >= 2) {
+                begin(BlockClose);
+                CountKeptRound(forms, TKeptKind::BlockEnd);
+                b.RepeatCount[top] = count - 1;
+                r.RunPos = b.RepeatSavedPos[top];
+                r.RunItemsLeft = b.RepeatSavedItemsLeft[top];
+                PutSavedWord(states, b, top);
+                room.currentCommand = LoopReentered;
+                continue;
+            }
+            const int32_t headPos = b.RepeatSavedPos[top];
+            if ((kind != RepeatForLoop && kind != RepeatSingleOrLoop) || count != 0 ||
+                static_cast<uint32_t>(headPos) >= static_cast<uint32_t>(program.count))
+                break;
+            const TIconCode head = program[headPos];
+            if (head != WhileCycle && head != ForCycle)
+                break;
+            begin(BlockClose);
+            CountKeptRound(forms, TKeptKind::BlockEnd);
+            b.RepeatCount[top] = -1;
+            r.RunPos = headPos;
+            r.RunItemsLeft = b.RepeatSavedItemsLeft[top];
+            PutSavedWord(states, b, top);
+            if (kind == RepeatForLoop)
+                ForLoopState().ForStartPending = 0;
+            b.RepeatDepth = depth - 1;
+            room.currentCommand = LoopReentered;
+            // The head, fetched as the step loop fetches it at once behind the block end: the loop
+            // around it, when it is one over one statement, counts the fetch.
+            if (room.steps + 1 >= room.limit || r.RunItemsLeft < 1)
+                return TStepsTaken::LoopHead;
+            int32_t *around = nullptr;
+            if (depth - 1 > base && b.RepeatCount[top - 1] < 0)
+                around = &b.RepeatCount[top - 1];
+            begin(head);
+            if (around)
+                --*around;
+            r.RunPos = headPos + 1;
+            --r.RunItemsLeft;
+            if (!(head == WhileCycle ? RunKeptWhileHead(states, b) : RunKeptForHead(states, b))) {
+                // Read from its words by the step loop, which fetches it anew.
+                r.RunPos = headPos;
+                ++r.RunItemsLeft;
+                if (around)
+                    ++*around;
+                unbegin(LoopReentered);
+                return TStepsTaken::LoopHead;
+            }
+            room.currentCommand = NoCommand;
+            // A head that passes over its body ends the run of Still steps; a body of one statement
+            // counts its fetches, which the step loop does.
+            if (b.RepeatDepth < depth)
+                return TStepsTaken::Done;
+            if (b.RepeatCount[top] < 0)
+                return TStepsTaken::Still;
+            continue;
+        }
+        const uint32_t entry = static_cast<uint32_t>(at) < forms.entryCount ? forms.entries[at] : 0u;
+        const TIconCode before = room.currentCommand;
+        if (KeptEntryKind(entry) == TKeptKind::Assignment) {
+            begin(word);
+            r.RunPos = at + 1;
+            --r.RunItemsLeft;
+            const TKeptAssignmentForm &form = forms.assignments[KeptEntryIndex(entry)];
+            TVariableBlock *block = form.local ? CurrentLocals() : states.variables.GlobalVariables.get();
+            if (!block || !StoreKeptForm<false, false>(states, form, TKeptKind::Assignment, *block, at, panel)) {
+                // Nothing done: the next step fetches it again.
+                r.RunPos = at;
+                ++r.RunItemsLeft;
+                unbegin(before);
+                break;
+            }
+            room.currentCommand = NoCommand;
+            continue;
+        }
+        if (KeptEntryKind(entry) == TKeptKind::ElementAssignment) {
+            begin(word);
+            if (!RunKeptElementAssignment(states)) {
+                unbegin(before);
+                break;
+            }
+            room.currentCommand = NoCommand;
+            continue;
+        }
+        break;
     }
+    return TStepsTaken::Still;
 }
 
 int KeepPlainParameter(int32_t pos, TKeptAssignmentForm &kept)

@@ -703,6 +703,19 @@ TEST_F(KeptForms_, NamedCasesGoAsTheGeneralPathGoes)
                               ForCycle, I, AssignOp, Digit(1), CommaSeparator, N3, BlockOpen, S, AssignOp, S, PlusOp, N3,
                               EndOfLine, J, AssignOp, J, MinusOp, I, BlockClose, EndOfLine, K, AssignOp, K, TimesOp,
                               Digit(2), BlockClose})});
+    // Block ends taken with the steps behind a kept assignment: a counted block whose body begins
+    // on a new line and assigns to an array element, loops of a block as the one statement of an
+    // outer loop, and a while loop's block.
+    cases.push_back({"block ends behind kept assignments, loops of a block as the one statement of a loop",
+                     Program({Arr, CmdEqual, N9, EndOfLine, N5, BlockOpen, EndOfLine, I, IncreaseOp, EndOfLine, Arr,
+                              IndexOpen, I, IndexClose, AssignOp, I, TimesOp, I, EndOfLine, S, PlusOp, AssignOp, Arr,
+                              IndexOpen, I, IndexClose, BlockClose, EndOfLine, ForCycle, K, AssignOp, Digit(1),
+                              CommaSeparator, N3, ForCycle, J, AssignOp, Digit(1), CommaSeparator, Digit(4), BlockOpen,
+                              S, PlusOp, AssignOp, J, EndOfLine, R, AssignOp, R, PlusOp, K, BlockClose, EndOfLine,
+                              WhileCycle, R, CmdLess, Digit(4), Digit(0), ForCycle, J, AssignOp, Digit(1),
+                              CommaSeparator, N3, BlockOpen, R, PlusOp, AssignOp, J, BlockClose, EndOfLine, WhileCycle,
+                              I, CmdGreater, Digit(0), BlockOpen, I, MinusOp, AssignOp, Digit(1), EndOfLine, K, PlusOp,
+                              AssignOp, I, BlockClose})});
     cases.push_back({"break and exit out of counted repeats",
                      Program({N9, BlockOpen, I, IncreaseOp, EndOfLine, N5, BlockOpen, J, IncreaseOp, EndOfLine, CmdIf, J,
                               CmdGreater, N3, CmdBreak, EndOfLine, K, IncreaseOp, BlockClose, EndOfLine, CmdIf, I,
