@@ -356,11 +356,13 @@ template <bool AfterStill>
         }
         s.CurrentCommand = NoCommand;
         const int32_t end = r.RunPos;
-        if (counting || steps + 1 >= StepsPerSlice || r.RunItemsLeft < 1 ||
-            static_cast<uint32_t>(end) >= static_cast<uint32_t>(program.count) ||
-            (program[end] != EndOfLine && program[end] != BlockClose))
+        // Behind a loop's one statement the next step is the end of its body, whatever the word.
+        if (steps + 1 >= StepsPerSlice ||
+            (!counting && (r.RunItemsLeft < 1 || static_cast<uint32_t>(end) >= static_cast<uint32_t>(program.count) ||
+                           (program[end] != EndOfLine && program[end] != BlockClose))))
             return TStepOutcome::Still;
-        switch (RunKeptAssignmentSteps(states.keptStep, {steps, StepsPerSlice, s.StepsDone, s.CurrentCommand, b})) {
+        switch (RunKeptAssignmentSteps(states.keptStep,
+                                       {steps, StepsPerSlice, s.StepsDone, s.CurrentCommand, b, counting})) {
         case TStepsTaken::Still:
             return TStepOutcome::Still;
         case TStepsTaken::Done:

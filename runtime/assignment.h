@@ -92,13 +92,15 @@ bool RunKeptAssignmentStatement(const TKeptStepStates &states, bool element);
 // The room a slice has left for the steps a kept form takes at once, counted as the step loop
 // counts them: a step is begun (steps) before it runs and done (stepsDone) once it has, and the
 // command it fetched stands as the step's current command while it runs. blocks: the repeat
-// stack the block ends and loop heads among those steps go back on.
+// stack the block ends and loop heads among those steps go back on; counting: the entry on top
+// is a loop over one statement whose fetch the step before counted.
 struct TStepRoom {
     int &steps;
     int limit;
     uint64_t &stepsDone;
     TIconCode &currentCommand;
     TBlockState &blocks;
+    bool counting = false;
 };
 // How the steps a kept form took at once left the slice: its gates as they stood (Still), a loop
 // passed over by its head (Done: the step loop asks its gates again), or a block end gone back to
@@ -109,8 +111,9 @@ enum class TStepsTaken : uint8_t { Still, Done, LoopHead };
 // an array element) and the block ends of counted blocks and of while and for loops whose head
 // goes back from its kept form, each a step of its own taken as the step loop would take it. The
 // step loop looked at what else such a step looks at when it fetched the first (no switch, the
-// shortcuts on), none of which those steps change; a loop over one statement, whose fetches count,
-// is left to it. A statement that must be read is left to the next step, which fetches it anew.
+// shortcuts on), none of which those steps change; the fetches of a loop over one statement are
+// counted as the step loop counts them. A statement that must be read is left to the next step,
+// which fetches it anew.
 TStepsTaken RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room);
 // The assignment to an element of a one-dimensional numeric array at RunPos carried out from what
 // its reading in an earlier round kept (the index and the value computed again, the array looked

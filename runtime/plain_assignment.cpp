@@ -961,28 +961,84 @@ TStepsTaken RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room
         --room.stepsDone;
         room.currentCommand = command;
     };
+    // The block end of the loop whose entry is on top, with its count once the end is counted,
+    // going back to the loop's head and the head taken at once behind it, as the step loop takes
+    // it: NotTaken where the head is no while or for word (nothing done), otherwise how the steps
+    // go on (Taken: the body entered).
+    enum class THead : uint8_t { NotTaken, Taken, Done, LoopHead };
+    const auto backToHead = [&](size_t top, int32_t count, TIconCode command) __attribute__((always_inline)) {
+        const uint8_t kind = b.RepeatKind[top];
+        const int32_t headPos = b.RepeatSavedPos[top];
+        if ((kind != RepeatForLoop && kind != RepeatSingleOrLoop) ||
+            static_cast<uint32_t>(headPos) >= static_cast<uint32_t>(program.count))
+            return THead::NotTaken;
+        const TIconCode head = program[headPos];
+        if (head != WhileCycle && head != ForCycle)
+            return THead::NotTaken;
+        const int32_t depth = b.RepeatDepth;
+        begin(command);
+        CountKeptRound(forms, TKeptKind::BlockEnd);
+        b.RepeatCount[top] = count;
+        r.RunPos = headPos;
+        r.RunItemsLeft = b.RepeatSavedItemsLeft[top];
+        PutSavedWord(states, b, top);
+        if (kind == RepeatForLoop)
+            ForLoopState().ForStartPending = 0;
+        b.RepeatDepth = depth - 1;
+        room.currentCommand = LoopReentered;
+        // The head, fetched as the step loop fetches it at once behind the block end: the loop
+        // around it, when it is one over one statement, counts the fetch.
+        if (room.steps + 1 >= room.limit || r.RunItemsLeft < 1)
+            return THead::LoopHead;
+        int32_t *around = nullptr;
+        if (depth - 1 > base && b.RepeatCount[top - 1] < 0)
+            around = &b.RepeatCount[top - 1];
+        begin(head);
+        if (around)
+            --*around;
+        r.RunPos = headPos + 1;
+        --r.RunItemsLeft;
+        if (!(head == WhileCycle ? RunKeptWhileHead(states, b) : RunKeptForHead(states, b))) {
+            // Read from its words by the step loop, which fetches it anew.
+            r.RunPos = headPos;
+            ++r.RunItemsLeft;
+            if (around)
+                ++*around;
+            unbegin(LoopReentered);
+            return THead::LoopHead;
+        }
+        room.currentCommand = NoCommand;
+        // A head that passes over its body ends the run of Still steps.
+        return b.RepeatDepth < depth ? THead::Done : THead::Taken;
+    };
+    // Whether the entry on top is a loop over one statement, which counts the statements fetched:
+    // its second fetch is the end of its body.
+    bool counting = room.counting;
     while (room.steps + 1 < room.limit) {
         const int32_t at = r.RunPos;
         if (r.RunItemsLeft < 1 || static_cast<uint32_t>(at) >= static_cast<uint32_t>(program.count))
             break;
         const TIconCode word = program[at];
-        if (word == EndOfLine) {
-            begin(EndOfLine);
-            r.RunPos = at + 1;
-            --r.RunItemsLeft;
-            room.currentCommand = NoCommand;
-            continue;
-        }
-        if (word == BlockClose) {
+        int32_t *countdown = nullptr;
+        THead head = THead::NotTaken;
+        if (counting) {
+            const auto top = static_cast<size_t>(b.RepeatDepth - 1);
+            int32_t &count = b.RepeatCount[top];
+            if (count <= -2 && room.currentCommand != LoopReentered) {
+                if (!blockEnds || (head = backToHead(top, count - 1, BlockClose)) == THead::NotTaken)
+                    break;
+            } else {
+                countdown = &count;
+            }
+        } else if (word == BlockClose) {
             // The block end's commonest case, as EndRepeatBlock goes back: a counted block with
             // rounds left, or the block of a while or for loop whose head is the next step.
             const int32_t depth = b.RepeatDepth;
             if (!blockEnds || depth <= base)
                 break;
             const auto top = static_cast<size_t>(depth - 1);
-            const uint8_t kind = b.RepeatKind[top];
             const int32_t count = b.RepeatCount[top];
-            if (kind == RepeatCountedBlock && count >= 2) {
+            if (b.RepeatKind[top] == RepeatCountedBlock && count >= 2) {
                 begin(BlockClose);
                 CountKeptRound(forms, TKeptKind::BlockEnd);
                 b.RepeatCount[top] = count - 1;
@@ -992,57 +1048,35 @@ TStepsTaken RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room
                 room.currentCommand = LoopReentered;
                 continue;
             }
-            const int32_t headPos = b.RepeatSavedPos[top];
-            if ((kind != RepeatForLoop && kind != RepeatSingleOrLoop) || count != 0 ||
-                static_cast<uint32_t>(headPos) >= static_cast<uint32_t>(program.count))
+            if (count != 0 || (head = backToHead(top, -1, BlockClose)) == THead::NotTaken)
                 break;
-            const TIconCode head = program[headPos];
-            if (head != WhileCycle && head != ForCycle)
-                break;
-            begin(BlockClose);
-            CountKeptRound(forms, TKeptKind::BlockEnd);
-            b.RepeatCount[top] = -1;
-            r.RunPos = headPos;
-            r.RunItemsLeft = b.RepeatSavedItemsLeft[top];
-            PutSavedWord(states, b, top);
-            if (kind == RepeatForLoop)
-                ForLoopState().ForStartPending = 0;
-            b.RepeatDepth = depth - 1;
-            room.currentCommand = LoopReentered;
-            // The head, fetched as the step loop fetches it at once behind the block end: the loop
-            // around it, when it is one over one statement, counts the fetch.
-            if (room.steps + 1 >= room.limit || r.RunItemsLeft < 1)
-                return TStepsTaken::LoopHead;
-            int32_t *around = nullptr;
-            if (depth - 1 > base && b.RepeatCount[top - 1] < 0)
-                around = &b.RepeatCount[top - 1];
-            begin(head);
-            if (around)
-                --*around;
-            r.RunPos = headPos + 1;
+        }
+        switch (head) {
+        case THead::NotTaken:
+            break;
+        case THead::Taken:
+            counting = b.RepeatCount[static_cast<size_t>(b.RepeatDepth - 1)] < 0;
+            continue;
+        case THead::Done:
+            return TStepsTaken::Done;
+        case THead::LoopHead:
+            return TStepsTaken::LoopHead;
+        }
+        if (word == EndOfLine) {
+            begin(EndOfLine);
+            if (countdown)
+                --*countdown;
+            r.RunPos = at + 1;
             --r.RunItemsLeft;
-            if (!(head == WhileCycle ? RunKeptWhileHead(states, b) : RunKeptForHead(states, b))) {
-                // Read from its words by the step loop, which fetches it anew.
-                r.RunPos = headPos;
-                ++r.RunItemsLeft;
-                if (around)
-                    ++*around;
-                unbegin(LoopReentered);
-                return TStepsTaken::LoopHead;
-            }
             room.currentCommand = NoCommand;
-            // A head that passes over its body ends the run of Still steps; a body of one statement
-            // counts its fetches, which the step loop does.
-            if (b.RepeatDepth < depth)
-                return TStepsTaken::Done;
-            if (b.RepeatCount[top] < 0)
-                return TStepsTaken::Still;
             continue;
         }
         const uint32_t entry = static_cast<uint32_t>(at) < forms.entryCount ? forms.entries[at] : 0u;
         const TIconCode before = room.currentCommand;
         if (KeptEntryKind(entry) == TKeptKind::Assignment) {
             begin(word);
+            if (countdown)
+                --*countdown;
             r.RunPos = at + 1;
             --r.RunItemsLeft;
             const TKeptAssignmentForm &form = forms.assignments[KeptEntryIndex(entry)];
@@ -1051,6 +1085,8 @@ TStepsTaken RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room
                 // Nothing done: the next step fetches it again.
                 r.RunPos = at;
                 ++r.RunItemsLeft;
+                if (countdown)
+                    ++*countdown;
                 unbegin(before);
                 break;
             }
@@ -1059,7 +1095,11 @@ TStepsTaken RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room
         }
         if (KeptEntryKind(entry) == TKeptKind::ElementAssignment) {
             begin(word);
+            if (countdown)
+                --*countdown;
             if (!RunKeptElementAssignment(states)) {
+                if (countdown)
+                    ++*countdown;
                 unbegin(before);
                 break;
             }
