@@ -298,6 +298,33 @@ template <bool AfterStill>
     return FetchAndRun<true>(states);
 }
 
+// Whether the words behind a kept assignment that ends at end begin steps RunKeptAssignmentSteps
+// takes: a block end, or a line end with a block end or a kept assignment behind it.
+[[gnu::always_inline]] inline bool KeptStepsBehind(const TKeptForms &kept, const TProgramBuffer &program,
+                                                  const TTokenReaderState &r, const TBlockState &b, int32_t end)
+{
+    if (r.RunItemsLeft < 1 || static_cast<uint32_t>(end) >= static_cast<uint32_t>(program.count))
+        return false;
+    // The ends of an if's block and of a plain block are the step loop's.
+    const auto loopEnd = [&b] {
+        if (b.RepeatDepth <= HelperBaseDepth(b))
+            return false;
+        const uint8_t kind = b.RepeatKind[static_cast<size_t>(b.RepeatDepth - 1)];
+        return kind == RepeatCountedBlock || kind == RepeatForLoop || kind == RepeatSingleOrLoop;
+    };
+    const TIconCode word = program[end];
+    if (word == BlockClose)
+        return loopEnd();
+    if (word != EndOfLine || r.RunItemsLeft < 2 || static_cast<uint32_t>(end + 1) >= static_cast<uint32_t>(program.count))
+        return false;
+    if (program[end + 1] == BlockClose)
+        return loopEnd();
+    if (static_cast<uint32_t>(end + 1) >= kept.entryCount)
+        return false;
+    const TKeptKind kind = KeptEntryKind(kept.entries[end + 1]);
+    return kind == TKeptKind::Assignment || kind == TKeptKind::ElementAssignment;
+}
+
 // A step right after a Still one, which left the slice's gates, the walk and the animation as
 // they stood, and no countdown of a repeated single statement. A line end and a statement
 // whose first word is no digit 0 (which may begin the infinity of two) are fetched here with
@@ -321,7 +348,8 @@ template <bool AfterStill>
     // A loop over one statement counts the statements fetched: its second fetch is the end of its
     // body, which its kept form carries out where it can, as FetchAndRun does.
     bool counting = false;
-    if (depth > HelperBaseDepth(b)) {
+    const bool blocksOpen = depth > HelperBaseDepth(b);
+    if (blocksOpen) {
         int32_t &count = b.RepeatCount[static_cast<size_t>(depth - 1)];
         if (count < 0) {
             if (count <= -2 && s.CurrentCommand != LoopReentered) {
@@ -356,13 +384,12 @@ template <bool AfterStill>
         }
         s.CurrentCommand = NoCommand;
         const int32_t end = r.RunPos;
-        // Behind a loop's one statement the next step is the end of its body, whatever the word.
-        if (steps + 1 >= StepsPerSlice ||
-            (!counting && (r.RunItemsLeft < 1 || static_cast<uint32_t>(end) >= static_cast<uint32_t>(program.count) ||
-                           (program[end] != EndOfLine && program[end] != BlockClose))))
+        // Behind a loop's one statement the next step is the end of its body, whatever the word;
+        // elsewhere the steps are taken at once where more than a line end is to be had.
+        if (steps + 1 >= StepsPerSlice || (!counting && !KeptStepsBehind(kept, program, r, b, end)))
             return TStepOutcome::Still;
         switch (RunKeptAssignmentSteps(states.keptStep,
-                                       {steps, StepsPerSlice, s.StepsDone, s.CurrentCommand, b, counting})) {
+                                       {steps, StepsPerSlice, s.StepsDone, s.CurrentCommand, b, blocksOpen, counting})) {
         case TStepsTaken::Still:
             return TStepOutcome::Still;
         case TStepsTaken::Done:

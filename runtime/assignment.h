@@ -92,14 +92,16 @@ bool RunKeptAssignmentStatement(const TKeptStepStates &states, bool element);
 // The room a slice has left for the steps a kept form takes at once, counted as the step loop
 // counts them: a step is begun (steps) before it runs and done (stepsDone) once it has, and the
 // command it fetched stands as the step's current command while it runs. blocks: the repeat
-// stack the block ends and loop heads among those steps go back on; counting: the entry on top
-// is a loop over one statement whose fetch the step before counted.
+// stack the block ends and loop heads among those steps go back on, and whether it holds an
+// entry of the current helper level (blocksOpen); counting: that entry is a loop over one
+// statement whose fetch the step before counted.
 struct TStepRoom {
     int &steps;
     int limit;
     uint64_t &stepsDone;
     TIconCode &currentCommand;
     TBlockState &blocks;
+    bool blocksOpen = false;
     bool counting = false;
 };
 // How the steps a kept form took at once left the slice: its gates as they stood (Still), a loop

@@ -934,7 +934,10 @@ namespace {
 
 } // namespace
 
-TStepsTaken RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room)
+namespace {
+
+// The steps behind a kept assignment inside a block of the current helper level.
+TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
 {
     TTokenReaderState &r = states.reader;
     TKeptForms &forms = states.forms;
@@ -946,27 +949,44 @@ TStepsTaken RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room
         forms.revision != states.document.ProgramRevision || !forms.on[static_cast<size_t>(TKeptKind::Assignment)])
         return TStepsTaken::Still;
     const bool blockEnds = forms.on[static_cast<size_t>(TKeptKind::BlockEnd)];
-    // Nor does any of them call a helper, return from one or show the variables panel.
+    // Nor does any of them call a helper, return from one or show the variables panel, which is
+    // asked once, at the first store.
     const int32_t base = HelperBaseDepth(b);
-    const bool panel = states.host.WatchPanelShown();
+    int8_t panel = -1;
+    // The counts and the current command are kept here and given back however the steps end (a
+    // fault unwinds through them too): nothing these steps run asks for them, and a store into a
+    // variable would have them read again from the step loop's state at every step.
+    struct TCounts {
+        TStepRoom &room;
+        int steps;
+        uint64_t stepsDone;
+        TIconCode currentCommand;
+        ~TCounts()
+        {
+            room.steps = steps;
+            room.stepsDone = stepsDone;
+            room.currentCommand = currentCommand;
+        }
+    } counts{room, room.steps, room.stepsDone, room.currentCommand};
+    const int limit = room.limit;
     // Each pass takes one step, as the step after a Still one fetches it: the step before is
     // counted done once the next has begun.
-    const auto begin = [&room](TIconCode command) __attribute__((always_inline)) {
-        ++room.stepsDone;
-        ++room.steps;
-        room.currentCommand = command;
+    const auto begin = [&counts](TIconCode command) __attribute__((always_inline)) {
+        ++counts.stepsDone;
+        ++counts.steps;
+        counts.currentCommand = command;
     };
-    const auto unbegin = [&room](TIconCode command) __attribute__((always_inline)) {
-        --room.steps;
-        --room.stepsDone;
-        room.currentCommand = command;
+    const auto unbegin = [&counts](TIconCode command) __attribute__((always_inline)) {
+        --counts.steps;
+        --counts.stepsDone;
+        counts.currentCommand = command;
     };
     // The block end of the loop whose entry is on top, with its count once the end is counted,
     // going back to the loop's head and the head taken at once behind it, as the step loop takes
     // it: NotTaken where the head is no while or for word (nothing done), otherwise how the steps
     // go on (Taken: the body entered).
     enum class THead : uint8_t { NotTaken, Taken, Done, LoopHead };
-    const auto backToHead = [&](size_t top, int32_t count, TIconCode command) __attribute__((always_inline)) {
+    const auto backToHead = [&](size_t top, int32_t count, TIconCode command) __attribute__((noinline)) {
         const uint8_t kind = b.RepeatKind[top];
         const int32_t headPos = b.RepeatSavedPos[top];
         if ((kind != RepeatForLoop && kind != RepeatSingleOrLoop) ||
@@ -985,10 +1005,10 @@ TStepsTaken RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room
         if (kind == RepeatForLoop)
             ForLoopState().ForStartPending = 0;
         b.RepeatDepth = depth - 1;
-        room.currentCommand = LoopReentered;
+        counts.currentCommand = LoopReentered;
         // The head, fetched as the step loop fetches it at once behind the block end: the loop
         // around it, when it is one over one statement, counts the fetch.
-        if (room.steps + 1 >= room.limit || r.RunItemsLeft < 1)
+        if (counts.steps + 1 >= limit || r.RunItemsLeft < 1)
             return THead::LoopHead;
         int32_t *around = nullptr;
         if (depth - 1 > base && b.RepeatCount[top - 1] < 0)
@@ -1007,14 +1027,14 @@ TStepsTaken RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room
             unbegin(LoopReentered);
             return THead::LoopHead;
         }
-        room.currentCommand = NoCommand;
+        counts.currentCommand = NoCommand;
         // A head that passes over its body ends the run of Still steps.
         return b.RepeatDepth < depth ? THead::Done : THead::Taken;
     };
     // Whether the entry on top is a loop over one statement, which counts the statements fetched:
     // its second fetch is the end of its body.
     bool counting = room.counting;
-    while (room.steps + 1 < room.limit) {
+    while (counts.steps + 1 < limit) {
         const int32_t at = r.RunPos;
         if (r.RunItemsLeft < 1 || static_cast<uint32_t>(at) >= static_cast<uint32_t>(program.count))
             break;
@@ -1024,7 +1044,7 @@ TStepsTaken RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room
         if (counting) {
             const auto top = static_cast<size_t>(b.RepeatDepth - 1);
             int32_t &count = b.RepeatCount[top];
-            if (count <= -2 && room.currentCommand != LoopReentered) {
+            if (count <= -2 && counts.currentCommand != LoopReentered) {
                 if (!blockEnds || (head = backToHead(top, count - 1, BlockClose)) == THead::NotTaken)
                     break;
             } else {
@@ -1045,7 +1065,7 @@ TStepsTaken RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room
                 r.RunPos = b.RepeatSavedPos[top];
                 r.RunItemsLeft = b.RepeatSavedItemsLeft[top];
                 PutSavedWord(states, b, top);
-                room.currentCommand = LoopReentered;
+                counts.currentCommand = LoopReentered;
                 continue;
             }
             if (count != 0 || (head = backToHead(top, -1, BlockClose)) == THead::NotTaken)
@@ -1068,11 +1088,11 @@ TStepsTaken RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room
                 --*countdown;
             r.RunPos = at + 1;
             --r.RunItemsLeft;
-            room.currentCommand = NoCommand;
+            counts.currentCommand = NoCommand;
             continue;
         }
         const uint32_t entry = static_cast<uint32_t>(at) < forms.entryCount ? forms.entries[at] : 0u;
-        const TIconCode before = room.currentCommand;
+        const TIconCode before = counts.currentCommand;
         if (KeptEntryKind(entry) == TKeptKind::Assignment) {
             begin(word);
             if (countdown)
@@ -1081,7 +1101,8 @@ TStepsTaken RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room
             --r.RunItemsLeft;
             const TKeptAssignmentForm &form = forms.assignments[KeptEntryIndex(entry)];
             TVariableBlock *block = form.local ? CurrentLocals() : states.variables.GlobalVariables.get();
-            if (!block || !StoreKeptForm<false, false>(states, form, TKeptKind::Assignment, *block, at, panel)) {
+            if (!block || !StoreKeptForm<false, false>(states, form, TKeptKind::Assignment, *block, at,
+                                                      panel != 0 && (panel > 0 || (panel = states.host.WatchPanelShown()) > 0))) {
                 // Nothing done: the next step fetches it again.
                 r.RunPos = at;
                 ++r.RunItemsLeft;
@@ -1090,7 +1111,7 @@ TStepsTaken RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room
                 unbegin(before);
                 break;
             }
-            room.currentCommand = NoCommand;
+            counts.currentCommand = NoCommand;
             continue;
         }
         if (KeptEntryKind(entry) == TKeptKind::ElementAssignment) {
@@ -1103,12 +1124,68 @@ TStepsTaken RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room
                 unbegin(before);
                 break;
             }
-            room.currentCommand = NoCommand;
+            counts.currentCommand = NoCommand;
             continue;
         }
         break;
     }
     return TStepsTaken::Still;
+}
+
+// Outside any block of its helper level the steps are lines of assignments: each line end with
+// the kept plain assignment behind it, while the slice has room for both, with nothing kept
+// across the steps (a helper's body of a few lines pays for no more than it takes).
+void RunKeptAssignmentLines(const TKeptStepStates &states, TStepRoom room)
+{
+    TTokenReaderState &r = states.reader;
+    TKeptForms &forms = states.forms;
+    const TProgramBuffer &program = states.document.Program;
+    if (!states.numbers.ShortPathsOn || !KeptReadingsComputableNow(states) ||
+        forms.revision != states.document.ProgramRevision || !forms.on[static_cast<size_t>(TKeptKind::Assignment)])
+        return;
+    while (room.steps + 2 < room.limit) {
+        const int32_t eol = r.RunPos;
+        const int32_t next = eol + 1;
+        if (r.RunItemsLeft < 2 || static_cast<uint32_t>(next) >= static_cast<uint32_t>(program.count) ||
+            program[eol] != EndOfLine || static_cast<uint32_t>(next) >= forms.entryCount ||
+            KeptEntryKind(forms.entries[next]) != TKeptKind::Assignment)
+            break;
+        // The line end's step, once the statement's step is done.
+        ++room.stepsDone;
+        ++room.steps;
+        r.RunPos = next;
+        --r.RunItemsLeft;
+        room.currentCommand = NoCommand;
+        ++room.stepsDone;
+        // The next statement's step: its first word fetched, as the step fetches it.
+        ++room.steps;
+        room.currentCommand = program[next];
+        ++r.RunPos;
+        --r.RunItemsLeft;
+        const TKeptAssignmentForm &form = forms.assignments[KeptEntryIndex(forms.entries[next])];
+        TVariableBlock *block = form.local ? CurrentLocals() : states.variables.GlobalVariables.get();
+        if (!block || !StoreKeptForm<false, false>(states, form, TKeptKind::Assignment, *block, next, true)) {
+            // Nothing done: the next step fetches it again, right behind the line end's.
+            --room.steps;
+            --room.stepsDone;
+            --r.RunPos;
+            ++r.RunItemsLeft;
+            room.currentCommand = NoCommand;
+            return;
+        }
+        room.currentCommand = NoCommand;
+    }
+}
+
+} // namespace
+
+TStepsTaken RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room)
+{
+    if (!room.blocksOpen) {
+        RunKeptAssignmentLines(states, room);
+        return TStepsTaken::Still;
+    }
+    return RunKeptSteps(states, room);
 }
 
 int KeepPlainParameter(int32_t pos, TKeptAssignmentForm &kept)
