@@ -565,22 +565,14 @@ TStatementOutcome RunKeptIfStatement(const TStepContext &ctx)
 
 bool ElseStatement() { return ElseStatement(LookUpKeptStepStates()); }
 
-bool ElseStatement(const TKeptStepStates &states)
+namespace {
+
+// The else's pass made the general way, where its kept form has none to carry out (or no form
+// could be had): the pass is kept once the general pass has shown it.
+[[gnu::noinline]] bool PassElseStatement(const TKeptStepStates &states, const TKeptElse *kept)
 {
     TTokenReaderState &r = states.reader;
-    const int32_t at = r.RunPos - 1;
     TKeptForms &forms = states.forms;
-    const TDocument &document = states.document;
-    // Made at its first meeting; what the pass does is kept once the general pass has shown it.
-    const TKeptElse *kept = KeptFormHeldAt(forms, forms.elses, at, TKeptKind::ElsePass, document.ProgramRevision);
-    if (!kept)
-        kept = KeptFormAt(
-            forms, forms.elses, at, TKeptKind::ElsePass, [](TKeptElse &) { return 1; },
-            [&document] { return document.ProgramRevision; });
-    if (kept && RunKeptPass({forms, r, states.numbers, states.budget, document.Program, states.token},
-                            TKeptKind::ElsePass, kept->end, kept->numberStart, kept->depth, kept->endWord,
-                            kept->endClass))
-        return true;
     const int32_t from = r.RunPos;
     const int32_t depth = StackBudget().Depth;
     const int32_t numberStart = NumberState().NumberStartPos;
@@ -607,6 +599,41 @@ bool ElseStatement(const TKeptStepStates &states)
     form.endClass = KeptWordClass(to);
     form.endWord = form.endClass != TKeptIf::NoKeptWord ? ProgramBuffer()[to] : 0;
     return false;
+}
+
+
+// The else at `at` whose form the table does not hold as the run stands: made or looked up anew,
+// then carried out as ElseStatement carries it out.
+[[gnu::noinline]] bool ElseStatementAt(const TKeptStepStates &states, int32_t at)
+{
+    TKeptForms &forms = states.forms;
+    const TDocument &document = states.document;
+    const TKeptElse *kept = KeptFormAt(
+        forms, forms.elses, at, TKeptKind::ElsePass, [](TKeptElse &) { return 1; },
+        [&document] { return document.ProgramRevision; });
+    if (kept && RunKeptPass({forms, states.reader, states.numbers, states.budget, document.Program, states.token},
+                            TKeptKind::ElsePass, kept->end, kept->numberStart, kept->depth, kept->endWord,
+                            kept->endClass))
+        return true;
+    return PassElseStatement(states, kept);
+}
+
+} // namespace
+
+bool ElseStatement(const TKeptStepStates &states)
+{
+    TTokenReaderState &r = states.reader;
+    const int32_t at = r.RunPos - 1;
+    TKeptForms &forms = states.forms;
+    const TDocument &document = states.document;
+    // Made at its first meeting (out of line, with the general pass).
+    const TKeptElse *kept = KeptFormHeldAt(forms, forms.elses, at, TKeptKind::ElsePass, document.ProgramRevision);
+    if (!kept) [[unlikely]]
+        return ElseStatementAt(states, at);
+    if (RunKeptPass({forms, r, states.numbers, states.budget, document.Program, states.token}, TKeptKind::ElsePass,
+                    kept->end, kept->numberStart, kept->depth, kept->endWord, kept->endClass))
+        return true;
+    return PassElseStatement(states, kept);
 }
 
 // If (CmdIf) and switch (CmdIf CmdIf) the general way. True: the chain restarts with the next
