@@ -335,6 +335,15 @@ void EndRepeatBlock(const TBlockEndStates &states, int32_t statementStart)
             GoBackToRepeatStart(states, top, count, kind);
             return;
         }
+        // The end of the block an if runs once, outside a switch: the entry goes.
+        TStepLoopState &s = states.loop;
+        if (count == 0 && kind == RepeatIfBlock && !(s.InSwitch && s.SwitchDepth > 0)) {
+            b.RepeatCount[top] = 0;
+            b.RepeatDepth = depth - 1;
+            if (s.CurrentCommand != LoopReentered)
+                s.CurrentCommand = NoCommand;
+            return;
+        }
     }
     EndRepeatBlockSlow(states, statementStart);
 }

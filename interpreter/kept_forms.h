@@ -20,10 +20,10 @@
 
 namespace tamrie {
 
-// The kinds of statement with a kept form, and the pass over an if's statement after a false
-// condition (kept in the if's form). Each can be turned off on its own (the tests compare every
-// kind's kept form with the general path).
-enum class TKeptKind : uint8_t { WhileHead, ForHead, Assignment, If, IfPass, Parameter, ElsePass, HelperCall, ElementAssignment, BlockEnd, RepeatStart, Count };
+// The kinds of statement with a kept form, the pass over an if's statement after a false
+// condition and the block an if's round begins behind it (both kept in the if's form). Each can be
+// turned off on its own (the tests compare every kind's kept form with the general path).
+enum class TKeptKind : uint8_t { WhileHead, ForHead, Assignment, If, IfPass, Parameter, ElsePass, HelperCall, ElementAssignment, BlockEnd, RepeatStart, IfBlock, Count };
 inline constexpr size_t KeptKindCount = static_cast<size_t>(TKeptKind::Count);
 
 // An if statement whose condition the short path read: the condition's reading and the word the
@@ -48,6 +48,13 @@ struct TKeptIf {
     uint8_t behindClass = NoKeptWord;
     TIconCode skipWord = 0;
     uint8_t skipClass = NoKeptWord;
+    // Where either word is a block's bracket and the word behind it is one the reader reads inline,
+    // that word, kept as those are, and the bracket is kept here instead (the word and class above
+    // no kept word): the block that runs once is begun in the if's own round.
+    TIconCode behindBlockWord = 0;
+    uint8_t behindBlockClass = NoKeptWord;
+    TIconCode skipBlockWord = 0;
+    uint8_t skipBlockClass = NoKeptWord;
     TFastCacheEntry condition;
     // The condition flat, where its reading is a chain of operands and operators.
     TKeptChain chain;
@@ -60,6 +67,9 @@ struct TKeptElse {
     int32_t end = -1;
     int32_t numberStart = 0;
     int32_t depth = 0;
+    // The word the pass leaves the reader on, as TKeptIf keeps the one behind its pass.
+    TIconCode endWord = 0;
+    uint8_t endClass = NotInlineClass;
 };
 
 // A plain assignment as TKeptAssignment records it, with its value's reading kept beside it; so is

@@ -278,6 +278,18 @@ uint8_t KeptWordClass(int32_t pos)
     return InlineTokenClass(program[pos]);
 }
 
+// Where the kept word at pos is a block's bracket, the word behind it as TKeptIf keeps it; the
+// bracket itself is then kept there alone (its word and class no more).
+void KeepBlockWord(int32_t pos, TIconCode &word, uint8_t &cls, TIconCode &inner, uint8_t &innerClass)
+{
+    innerClass = word == BlockOpen && cls != TKeptIf::NoKeptWord ? KeptWordClass(pos + 1) : TKeptIf::NoKeptWord;
+    inner = innerClass != TKeptIf::NoKeptWord ? ProgramBuffer()[pos + 1] : 0;
+    if (innerClass != TKeptIf::NoKeptWord) {
+        word = 0;
+        cls = TKeptIf::NoKeptWord;
+    }
+}
+
 // A kept word read, the next command fetched from it, as FetchToken and FetchFollowingCommand
 // read it with the reader on pos and items left from there (at least one): the reader behind it.
 [[gnu::always_inline]] inline void TakeKeptWord(TStepContext &ctx, TTokenReaderState &r, TStepLoopState &s,
@@ -294,6 +306,32 @@ uint8_t KeptWordClass(int32_t pos)
     ctx.FollowsIf = true;
 }
 
+// The block's bracket at pos, the word behind a kept if, read and its block begun as TakeKeptWord
+// and BlockBegin read and begin it with the reader on pos and items left from there (at least
+// one), the bracket's statement being the if's step's own: the word behind the bracket (inner, as
+// TKeptIf keeps it) is the token, and nothing is left for the step to do (BlockBegun). Where the
+// step must carry out the bracket (the kind off, the repeat stack full, no step of the step loop's
+// own lane), the bracket is only read, as TakeKeptWord reads it (Fetched).
+[[gnu::always_inline]] inline TKeptIfOutcome TakeKeptBracket(TStepContext &ctx, TBlockState *blocks,
+                                                             TKeptForms &forms, TTokenReaderState &r,
+                                                             TStepLoopState &s, TTokenState &t, int32_t pos,
+                                                             int32_t items, TIconCode inner, uint8_t innerClass)
+{
+    if (!blocks || !forms.on[static_cast<size_t>(TKeptKind::IfBlock)] || blocks->RepeatDepth >= MaxRepeatDepth ||
+        !s.DispatchShortcuts) {
+        TakeKeptWord(ctx, r, s, t, pos, items, BlockOpen, InlineTokenClass(BlockOpen));
+        return TKeptIfOutcome::Fetched;
+    }
+    r.RunPos = pos + 1;
+    r.RunItemsLeft = items - 1;
+    PushRepeatEntry(*blocks, 1, pos, items, RepeatIfBlock);
+    t.TokenCode = inner;
+    t.TokenClass = innerClass;
+    s.CurrentCommand = NoCommand;
+    CountKeptRound(forms, TKeptKind::IfBlock);
+    return TKeptIfOutcome::BlockBegun;
+}
+
 // The states a kept if or a kept pass works with, each looked up once: a look-up costs a load
 // and a test, and any store between two of them makes the compiler look again.
 struct TPassStates {
@@ -307,8 +345,10 @@ struct TPassStates {
 
 // A kept pass carried out where the words passed over and the one behind them lie inside the
 // range being run and the nesting budget of its first pass is there: false where not.
+// The word there is read from the pass's kept word where it has one.
 [[gnu::always_inline]] inline bool RunKeptPass(const TPassStates &states, TKeptKind kind, int32_t end,
-                                               int32_t numberStart, int32_t depth)
+                                               int32_t numberStart, int32_t depth, TIconCode endWord,
+                                               uint8_t endClass)
 {
     TTokenReaderState &r = states.reader;
     if (end < 0 || states.budget.Depth > depth || r.RunItemsLeft - (end - r.RunPos) < 1)
@@ -317,7 +357,12 @@ struct TPassStates {
     r.RunPos = end;
     if (numberStart != NotWritten)
         states.numbers.NumberStartPos = numberStart;
-    FetchToken(r, states.program, states.token);
+    if (endClass != TKeptIf::NoKeptWord && r.RunSelectionOnly == 0) {
+        states.token.TokenCode = endWord;
+        states.token.TokenClass = endClass;
+    } else {
+        FetchToken(r, states.program, states.token);
+    }
     CountKeptRound(states.forms, kind);
     return true;
 }
@@ -327,7 +372,8 @@ struct TPassStates {
 [[gnu::always_inline]] inline bool PassKeptElse(const TPassStates &states, const TKeptIf &form)
 {
     return states.forms.on[static_cast<size_t>(TKeptKind::IfPass)] &&
-           RunKeptPass(states, TKeptKind::IfPass, form.skipEnd, form.skipNumberStart, form.skipDepth);
+           RunKeptPass(states, TKeptKind::IfPass, form.skipEnd, form.skipNumberStart, form.skipDepth, form.skipWord,
+                       form.skipClass);
 }
 
 // Keeps the pass just made from `from` at the nesting depth given, when its words are plain.
@@ -350,6 +396,7 @@ void KeepElse(size_t index, int32_t from, int32_t depth, int32_t numberStart)
     form.skipDepth = depth;
     form.skipClass = KeptWordClass(to);
     form.skipWord = form.skipClass != TKeptIf::NoKeptWord ? ProgramBuffer()[to] : 0;
+    KeepBlockWord(to, form.skipWord, form.skipClass, form.skipBlockWord, form.skipBlockClass);
 }
 
 // The pass over the statement after a false condition (and an else behind it), the reader on
@@ -380,6 +427,8 @@ void PassIfStatement()
     if (!made.lineEndsBehind) {
         made.behindClass = KeptWordClass(made.argumentsEnd);
         made.behindWord = made.behindClass != TKeptIf::NoKeptWord ? program[made.argumentsEnd] : 0;
+        KeepBlockWord(made.argumentsEnd, made.behindWord, made.behindClass, made.behindBlockWord,
+                      made.behindBlockClass);
     }
     KeptChainOf(made.condition, made.chain);
     return 1;
@@ -388,7 +437,7 @@ void PassIfStatement()
 // The reader moved on from a kept if whose next word is not kept (or is read each time), the
 // condition's truth known: past the line ends behind a true one, over the statement behind a false
 // one; the next command fetched.
-[[gnu::noinline]] bool GoOnBehindKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState &loop,
+[[gnu::noinline]] TKeptIfOutcome GoOnBehindKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState &loop,
                                         const TKeptIf *kept, int32_t items, bool truth)
 {
     const TKeptIf &form = *kept;
@@ -416,12 +465,12 @@ void PassIfStatement()
         KeepElse(index, from, depth, numberStart);
     }
     FetchFollowingCommand(ctx, r, loop, program);
-    return true;
+    return TKeptIfOutcome::Fetched;
 }
 
 } // namespace
 
-bool RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState &loop)
+TKeptIfOutcome RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState &loop, TBlockState *blocks)
 {
     TTokenReaderState &r = states.reader;
     const int32_t head = r.RunPos - 1;
@@ -431,7 +480,7 @@ bool RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState 
         forms, forms.ifs, head, TKeptKind::If, [head](TKeptIf &made) { return KeepIf(head, made); },
         [&document] { return document.ProgramRevision; });
     if (!kept)
-        return false;
+        return TKeptIfOutcome::NotKept;
     const TKeptIf &form = *kept;
     TNumberState &numbers = states.numbers;
     TEvaluationErrors &errors = states.errors;
@@ -439,28 +488,38 @@ bool RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState 
     // The items left once the reader stands behind the condition, as its reading leaves it.
     const int32_t items = r.RunItemsLeft - (form.argumentsEnd - r.RunPos);
     if (items < 0 || !KeptReadingsComputable(numbers, errors, budget))
-        return false;
+        return TKeptIfOutcome::NotKept;
     bool truth = false;
     if (!KeptConditionTruth(form.condition, form.chain, errors, states.variables, truth))
-        return false;
+        return TKeptIfOutcome::NotKept;
     CountKeptRound(forms, TKeptKind::If);
     numbers.NumberStartPos = form.condition.lastOperand;
     TTokenState &token = states.token;
     if (r.RunSelectionOnly == 0) {
-        // The words the form kept, read without the reader.
-        if (truth && form.behindClass != TKeptIf::NoKeptWord && items > 0) {
-            TakeKeptWord(ctx, r, loop, token, form.argumentsEnd, items, form.behindWord, form.behindClass);
-            return true;
-        }
-        if (!truth && form.skipClass != TKeptIf::NoKeptWord && forms.on[static_cast<size_t>(TKeptKind::IfPass)]) {
+        // The words the form kept, read without the reader; a block's bracket behind them apart, so
+        // that an if whose statement is none asks nothing of it.
+        if (truth) {
+            if (form.behindClass != TKeptIf::NoKeptWord && items > 0) {
+                TakeKeptWord(ctx, r, loop, token, form.argumentsEnd, items, form.behindWord, form.behindClass);
+                return TKeptIfOutcome::Fetched;
+            }
+            if (form.behindBlockClass != TKeptIf::NoKeptWord && items > 0)
+                return TakeKeptBracket(ctx, blocks, forms, r, loop, token, form.argumentsEnd, items,
+                                       form.behindBlockWord, form.behindBlockClass);
+        } else if ((form.skipClass != TKeptIf::NoKeptWord || form.skipBlockClass != TKeptIf::NoKeptWord) &&
+                   forms.on[static_cast<size_t>(TKeptKind::IfPass)]) {
             const int32_t end = form.skipEnd;
             const int32_t left = items - (end - form.argumentsEnd);
             if (budget.Depth <= form.skipDepth && left >= 1) {
                 if (form.skipNumberStart != NotWritten)
                     numbers.NumberStartPos = form.skipNumberStart;
                 CountKeptRound(forms, TKeptKind::IfPass);
-                TakeKeptWord(ctx, r, loop, token, end, left, form.skipWord, form.skipClass);
-                return true;
+                if (form.skipClass != TKeptIf::NoKeptWord) {
+                    TakeKeptWord(ctx, r, loop, token, end, left, form.skipWord, form.skipClass);
+                    return TKeptIfOutcome::Fetched;
+                }
+                return TakeKeptBracket(ctx, blocks, forms, r, loop, token, end, left, form.skipBlockWord,
+                                       form.skipBlockClass);
             }
         }
     }
@@ -471,7 +530,7 @@ bool RunKeptIf(TStepContext &ctx)
 {
     // The states are looked up only for an if that may have a form.
     return KeptFormMayBeAt(KeptForms(), RunPos() - 1, TKeptKind::If) &&
-           RunKeptIf(ctx, LookUpKeptStepStates(), StepLoopState());
+           RunKeptIf(ctx, LookUpKeptStepStates(), StepLoopState(), nullptr) != TKeptIfOutcome::NotKept;
 }
 
 TStatementOutcome RunKeptIfStatement(const TStepContext &ctx, const TKeptStepStates &states,
@@ -506,16 +565,14 @@ TStatementOutcome RunKeptIfStatement(const TStepContext &ctx)
 
 bool ElseStatement() { return ElseStatement(LookUpKeptStepStates()); }
 
-bool ElseStatement(const TKeptStepStates &states)
+namespace {
+
+// The else's pass made the general way, where its kept form has none to carry out (or no form
+// could be had): the pass is kept once the general pass has shown it.
+[[gnu::noinline]] bool PassElseStatement(const TKeptStepStates &states, const TKeptElse *kept)
 {
     TTokenReaderState &r = states.reader;
-    const int32_t at = r.RunPos - 1;
     TKeptForms &forms = states.forms;
-    // Made at its first meeting; what the pass does is kept once the general pass has shown it.
-    const TKeptElse *kept = KeptFormAt(forms, forms.elses, at, TKeptKind::ElsePass, [](TKeptElse &) { return 1; });
-    if (kept && RunKeptPass({forms, r, states.numbers, states.budget, states.document.Program, states.token},
-                            TKeptKind::ElsePass, kept->end, kept->numberStart, kept->depth))
-        return true;
     const int32_t from = r.RunPos;
     const int32_t depth = StackBudget().Depth;
     const int32_t numberStart = NumberState().NumberStartPos;
@@ -539,7 +596,44 @@ bool ElseStatement(const TKeptStepStates &states)
     form.numberStart = written != numberStart ? written : NotWritten;
     form.depth = depth;
     form.end = to;
+    form.endClass = KeptWordClass(to);
+    form.endWord = form.endClass != TKeptIf::NoKeptWord ? ProgramBuffer()[to] : 0;
     return false;
+}
+
+
+// The else at `at` whose form the table does not hold as the run stands: made or looked up anew,
+// then carried out as ElseStatement carries it out.
+[[gnu::noinline]] bool ElseStatementAt(const TKeptStepStates &states, int32_t at)
+{
+    TKeptForms &forms = states.forms;
+    const TDocument &document = states.document;
+    const TKeptElse *kept = KeptFormAt(
+        forms, forms.elses, at, TKeptKind::ElsePass, [](TKeptElse &) { return 1; },
+        [&document] { return document.ProgramRevision; });
+    if (kept && RunKeptPass({forms, states.reader, states.numbers, states.budget, document.Program, states.token},
+                            TKeptKind::ElsePass, kept->end, kept->numberStart, kept->depth, kept->endWord,
+                            kept->endClass))
+        return true;
+    return PassElseStatement(states, kept);
+}
+
+} // namespace
+
+bool ElseStatement(const TKeptStepStates &states)
+{
+    TTokenReaderState &r = states.reader;
+    const int32_t at = r.RunPos - 1;
+    TKeptForms &forms = states.forms;
+    const TDocument &document = states.document;
+    // Made at its first meeting (out of line, with the general pass).
+    const TKeptElse *kept = KeptFormHeldAt(forms, forms.elses, at, TKeptKind::ElsePass, document.ProgramRevision);
+    if (!kept) [[unlikely]]
+        return ElseStatementAt(states, at);
+    if (RunKeptPass({forms, r, states.numbers, states.budget, document.Program, states.token}, TKeptKind::ElsePass,
+                    kept->end, kept->numberStart, kept->depth, kept->endWord, kept->endClass))
+        return true;
+    return PassElseStatement(states, kept);
 }
 
 // If (CmdIf) and switch (CmdIf CmdIf) the general way. True: the chain restarts with the next

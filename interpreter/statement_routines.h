@@ -31,8 +31,12 @@ bool IfStatement(TStepContext &ctx);
 // chain to start again with in the if's own step. False, with nothing done, where IfStatement must
 // read the words: none kept, a switch, or a state the form was not made for.
 bool RunKeptIf(TStepContext &ctx);
-// The same with the run's states the step looked up once a slice.
-bool RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState &loop);
+// The same with the run's states the step looked up once a slice. Given the block state (the step
+// loop's own lane, the shortcuts on), a kept if whose statement is a block's bracket begins the
+// block as the bracket's row would, the word behind the bracket read (BlockBegun): its step is
+// then done.
+enum class TKeptIfOutcome : uint8_t { NotKept, Fetched, BlockBegun };
+TKeptIfOutcome RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState &loop, TBlockState *blocks);
 // The command a kept if fetched behind it, carried out where the chain would come straight to its
 // routine: a plain or an element assignment from its kept form (its variable no row before the
 // variable statement takes), or a block end or a block's bracket by its row. What the dispatch does before the chain

@@ -192,8 +192,13 @@ TStepOutcome EndOfRange(const TSliceStates &states)
         break;
     case TKeptKind::If:
         // A kept if, as its row carries it out: the dispatch before the row does nothing here.
-        if (s.CurrentCommand == CmdIf && RunKeptIf(ctx, states.keptStep, s))
-            return StatementBehindKeptIf(states, ctx);
+        if (s.CurrentCommand == CmdIf) {
+            const TKeptIfOutcome outcome = RunKeptIf(ctx, states.keptStep, s, &states.blocks);
+            if (outcome == TKeptIfOutcome::Fetched)
+                return StatementBehindKeptIf(states, ctx);
+            if (outcome == TKeptIfOutcome::BlockBegun)
+                return TStepOutcome::Still;
+        }
         break;
     case TKeptKind::HelperCall:
         // The reader stands behind the call word, as the call's row finds it.

@@ -481,7 +481,8 @@ void ExpectEveryKindRan()
 {
     const char *names[] = {"while head", "for head", "assignment", "if", "pass over an if's statement",
                            "helper's local given a number", "pass over an else's statement", "helper call",
-                           "array element given a value", "block end going back", "counted repeat's start"};
+                           "array element given a value", "block end going back", "counted repeat's start",
+                           "block begun in an if's round"};
     static_assert(std::size(names) == KeptKindCount);
     for (size_t k = 0; k < KeptKindCount; ++k)
         EXPECT_GT(KeptRounds()[k], 0u) << "no round of a kept " << names[k];
@@ -779,6 +780,17 @@ TEST_F(KeptForms_, NamedCasesGoAsTheGeneralPathGoes)
                               CmdElse, BlockOpen, T, AssignOp, Num2Str, ParenOpen, I, ParenClose, EndOfLine, J,
                               IncreaseOp, BlockClose, EndOfLine, CmdIf, I, ModuloOp, Digit(2), CmdEqual, Digit(0), K,
                               PlusOp, AssignOp, I, EndOfLine, BlockClose})});
+    // The block an if's round begins from its kept form, on either side of the condition, its first
+    // word a line end, a text, another if or a block end.
+    cases.push_back({"blocks behind true and false ifs beginning with a line end, a text, an if and their end",
+                     ProgramBuilder()
+                         .add({ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, CmdIf, I, ModuloOp,
+                               Digit(2), CmdEqual, Digit(0), BlockOpen, EndOfLine, S, IncreaseOp, EndOfLine, BlockClose,
+                               CmdElse, BlockOpen, T, AssignOp})
+                         .literal("\"x")
+                         .add({EndOfLine, BlockClose, EndOfLine, CmdIf, I, CmdGreater, N3, BlockOpen, CmdIf, I, CmdLess,
+                               Digit(8), BlockOpen, J, IncreaseOp, BlockClose, BlockClose, EndOfLine, CmdIf, I, CmdLess,
+                               N5, BlockOpen, BlockClose, EndOfLine, BlockClose})});
     cases.push_back({"a while loop whose body begins with a text, inside an else",
                      Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N3, BlockOpen, CmdIf, K, CmdEqual,
                               Digit(2), S, IncreaseOp, CmdElse, BlockOpen, I, AssignOp, Digit(0), EndOfLine, WhileCycle, I,
