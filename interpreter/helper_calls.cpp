@@ -192,11 +192,20 @@ int ParameterFormAt(TKeptForms &forms, int32_t pos, uint32_t &index)
             form.rest = p;
             break;
         }
-        const TIconCode variable = forms.assignments[index].head.variable;
+        const TKeptAssignmentForm &parameterForm = forms.assignments[index];
+        const TIconCode variable = parameterForm.head.variable;
         TKeptHelperCall::TParameter &parameter = form.parameterForms[form.parameters++];
         parameter.form = index;
         parameter.slot = static_cast<uint16_t>(SlotOf(variable));
         parameter.real = BankOf(variable) == 207;
+        if (parameterForm.chain.links == 1) {
+            parameter.globals = parameterForm.chain.globals;
+            parameter.locals = parameterForm.chain.locals;
+            parameter.operand = parameterForm.chain.link[0];
+        } else {
+            form.oneOperandValues = false;
+        }
+        form.parametersNumberStart = parameterForm.value.lastOperand;
         const size_t cell = parameter.slot - 1u;
         (parameter.real ? form.realSlots : form.intSlots)[cell >> 6] |= uint64_t(1) << (cell & 63);
         p = forms.assignments[index].head.end;
@@ -231,17 +240,22 @@ namespace {
     FetchToken(r, program, t);
 }
 
-// A reading of one operand computed as ComputeKeptChain computes a chain of one link (its blocks
-// asked for as it asks for them), without the chain's loop.
-[[gnu::always_inline]] inline bool OneOperandValue(const TKeptChain &chain, const TVariablesState &variables,
-                                                   const TBlockState &b, double &v)
+// A parameter's value of one operand computed as ComputeKeptChain computes a chain of one link
+// (its blocks asked for as it asks for them), without the chain's loop: globals and locals are
+// the run's globals and the caller's locals, null where there are none.
+[[gnu::always_inline]] inline bool OneOperandValue(const TKeptHelperCall::TParameter &parameter,
+                                                   TVariableBlock *globals, TVariableBlock *locals, double &v)
 {
-    TVariableBlock *const globals = chain.globals ? variables.GlobalVariables.get() : nullptr;
-    TVariableBlock *const locals = chain.locals && b.CallDepth > 0 ? b.CallStack[b.CallDepth - 1u].Locals : nullptr;
-    if ((chain.globals && !globals) || (chain.locals && !locals)) [[unlikely]]
+    if ((parameter.globals && !globals) || (parameter.locals && !locals)) [[unlikely]]
         return false;
     TValueKind kind = KindInteger;
-    return kept_chain_detail::FirstOperand(chain.link[0], globals, locals, v, kind);
+    return kept_chain_detail::FirstOperand(parameter.operand, globals, locals, v, kind);
+}
+
+// The caller's locals, which a parameter's value reads: the innermost frame's block.
+[[gnu::always_inline]] inline TVariableBlock *CallerLocals(const TBlockState &b)
+{
+    return b.CallDepth > 0 ? b.CallStack[b.CallDepth - 1u].Locals : nullptr;
 }
 
 // A parameter's value of more than one operand, out of line: the chain's computation, inlined,
@@ -261,19 +275,33 @@ namespace {
                                                       TEvaluationErrors &errors)
 {
     const size_t n = form.parameters;
-    for (size_t i = 0; i < n; ++i) {
-        const TKeptHelperCall::TParameter &parameter = form.parameterForms[i];
-        const TKeptAssignmentForm &kept = forms.assignments[parameter.form];
-        double v = 0;
-        // An argument of one operand, the commonest, without the chain's loop.
-        if (!(kept.chain.links == 1 ? OneOperandValue(kept.chain, variables, b, v)
-                                    : ComputeKeptParameter(kept, errors, variables, v)) ||
-            !PutNumber(NumericCellAddress(locals, parameter.real, parameter.slot - 1u), parameter.real ? NodeReal : 0, v))
-            [[unlikely]]
-            return false;
+    if (form.oneOperandValues) [[likely]] {
+        TVariableBlock *const globals = variables.GlobalVariables.get();
+        TVariableBlock *const callerLocals = CallerLocals(b);
+        for (size_t i = 0; i < n; ++i) {
+            const TKeptHelperCall::TParameter &parameter = form.parameterForms[i];
+            double v = 0;
+            if (!OneOperandValue(parameter, globals, callerLocals, v) ||
+                !PutNumber(NumericCellAddress(locals, parameter.real, parameter.slot - 1u),
+                           parameter.real ? NodeReal : 0, v)) [[unlikely]]
+                return false;
+        }
+    } else {
+        // Where one is of more than one operand, each is computed from its own form.
+        for (size_t i = 0; i < n; ++i) {
+            const TKeptHelperCall::TParameter &parameter = form.parameterForms[i];
+            const TKeptAssignmentForm &kept = forms.assignments[parameter.form];
+            double v = 0;
+            if (!(kept.chain.links == 1
+                      ? OneOperandValue(parameter, variables.GlobalVariables.get(), CallerLocals(b), v)
+                      : ComputeKeptParameter(kept, errors, variables, v)) ||
+                !PutNumber(NumericCellAddress(locals, parameter.real, parameter.slot - 1u),
+                           parameter.real ? NodeReal : 0, v))
+                return false;
+        }
     }
     forms.rounds[static_cast<size_t>(TKeptKind::Parameter)] += n;
-    numbers.NumberStartPos = forms.assignments[form.parameterForms[n - 1].form].value.lastOperand;
+    numbers.NumberStartPos = form.parametersNumberStart;
     variables.RunValueBuffer.kind.clear();
     return true;
 }
@@ -423,7 +451,7 @@ bool RunKeptHelperCall(uint8_t callKind, const TKeptStepStates &states, TBlockSt
     KeptTokenAt(form.entryWord, form.entryClass, r, program, states.token);
     // The panel reads the variables and the frames alone: it shows the new locals as it would
     // before the reader moved into the helper.
-    RefreshWatchPanelNow();
+    RefreshWatchPanelNow(states.host);
     return true;
 }
 
