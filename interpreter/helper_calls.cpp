@@ -399,23 +399,21 @@ inline void MoveCallReaderTo(TTokenReaderState &r, int32_t origin, int32_t left,
                       [&](TKeptHelperCall &made) { return KeepHelperCall(callPos, callKind, made); });
 }
 
-} // namespace
+// Whether a call of the kind may push its frame, as CallDepthAllows asks, for a call carried out
+// from its kept form: the call stack is made with room for every frame and never resized.
+[[gnu::always_inline]] inline bool KeptCallDepthAllows(const TBlockState &b, uint8_t callKind)
+{
+    return b.CallDepth < MaxCallDepth && (callKind == 0 || b.ValueCallNesting < MaxValueCallNesting);
+}
 
-bool RunKeptHelperCall(uint8_t callKind, const TKeptStepStates &states, TBlockState &b, TStepLoopState &s)
+// The call at RunPos - 1 carried out from its form kept, the table's, where nothing refuses it.
+[[gnu::always_inline]] inline bool RunKeptCall(const TKeptHelperCall *kept, uint8_t callKind,
+                                               const TKeptStepStates &states, TBlockState &b, TStepLoopState &s)
 {
     TTokenReaderState &r = states.reader;
     const int32_t origin = r.RunPos;
-    const uint32_t callPos = static_cast<uint32_t>(origin - 1);
     TKeptForms &forms = states.forms;
-    // KeptFormAt's look-up for a form the table holds, with the document the step looked up.
-    const TKeptHelperCall *kept = nullptr;
-    if (callPos < forms.entryCount && KeptEntryKind(forms.entries[callPos]) == TKeptKind::HelperCall &&
-        forms.revision == states.document.ProgramRevision && forms.on[static_cast<size_t>(TKeptKind::HelperCall)])
-        [[likely]]
-        kept = &forms.calls[KeptEntryIndex(forms.entries[callPos])];
-    else
-        kept = KeptCallAt(forms, static_cast<int32_t>(callPos), callKind);
-    if (!kept || kept->callKind != callKind || r.RunSelectionOnly != 0 || !CallDepthAllows(b, callKind) ||
+    if (!kept || kept->callKind != callKind || r.RunSelectionOnly != 0 || !KeptCallDepthAllows(b, callKind) ||
         !KeptReadingsComputable(states.numbers, states.errors, states.budget)) [[unlikely]]
         return false;
     const TKeptHelperCall &form = *kept;
@@ -453,6 +451,33 @@ bool RunKeptHelperCall(uint8_t callKind, const TKeptStepStates &states, TBlockSt
     // before the reader moved into the helper.
     RefreshWatchPanelNow(states.host);
     return true;
+}
+
+} // namespace
+
+bool RunKeptHelperCall(uint8_t callKind, const TKeptStepStates &states, TBlockState &b, TStepLoopState &s)
+{
+    const uint32_t callPos = static_cast<uint32_t>(states.reader.RunPos - 1);
+    TKeptForms &forms = states.forms;
+    // KeptFormAt's look-up for a form the table holds, with the document the step looked up.
+    const TKeptHelperCall *kept = nullptr;
+    if (callPos < forms.entryCount && KeptEntryKind(forms.entries[callPos]) == TKeptKind::HelperCall &&
+        forms.revision == states.document.ProgramRevision && forms.on[static_cast<size_t>(TKeptKind::HelperCall)])
+        [[likely]]
+        kept = &forms.calls[KeptEntryIndex(forms.entries[callPos])];
+    else
+        kept = KeptCallAt(forms, static_cast<int32_t>(callPos), callKind);
+    return RunKeptCall(kept, callKind, states, b, s);
+}
+
+bool RunKeptCallStatement(uint32_t entry, const TKeptStepStates &states, TBlockState &b, TStepLoopState &s)
+{
+    const TKeptForms &forms = states.forms;
+    // The rest of KeptFormAt's look-up: the entry the step read holds a call's form.
+    if (forms.revision == states.document.ProgramRevision && forms.on[static_cast<size_t>(TKeptKind::HelperCall)])
+        [[likely]]
+        return RunKeptCall(&forms.calls[KeptEntryIndex(entry)], 0, states, b, s);
+    return RunKeptHelperCall(0, states, b, s);
 }
 
 bool RunKeptHelperCall(uint8_t callKind)

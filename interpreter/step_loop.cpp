@@ -197,7 +197,7 @@ TStepOutcome EndOfRange(const TSliceStates &states)
         break;
     case TKeptKind::HelperCall:
         // The reader stands behind the call word, as the call's row finds it.
-        if (RunKeptHelperCall(0, states.keptStep, states.blocks, s)) {
+        if (RunKeptCallStatement(entry, states.keptStep, states.blocks, s)) {
             s.CurrentCommand = NoCommand;
             return TStepOutcome::Still;
         }
