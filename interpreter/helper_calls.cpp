@@ -55,13 +55,18 @@ TCallLabel ReadCallLabel()
 }
 
 // The frame of the call whose arguments are bound counted, with the place behind the arguments
-// and the words left to read there: the caller's place and repeat state kept for the return.
+// and the words left to read there: the caller's place and repeat state kept for the return, and
+// the word there where the call's form knew it (returnClass NotInlineClass where the return
+// reads it).
 [[gnu::always_inline]] inline void CountCallFrameAt(TBlockState &b, const TStepLoopState &s, int32_t returnPos,
-                                                    int32_t itemsLeft, uint8_t callKind)
+                                                    int32_t itemsLeft, uint8_t callKind,
+                                                    uint8_t returnClass = NotInlineClass, TIconCode returnCode = 0)
 {
     TCallFrame &f = b.CallStack[b.CallDepth];
     f.ReturnPos = returnPos;
     f.ItemsLeft = itemsLeft;
+    f.ReturnClass = returnClass;
+    f.ReturnCode = returnCode;
     f.RepeatDepth = b.RepeatDepth;
     f.RepeatState = static_cast<uint8_t>(s.StatementRepeatState);
     f.CallKind = callKind;
@@ -436,7 +441,7 @@ inline void MoveCallReaderTo(TTokenReaderState &r, int32_t origin, int32_t left,
             r.RunItemsLeft = left;
             FetchToken(r, program, states.token);
         }
-        CountCallFrameAt(b, s, form.returnPos, left, callKind);
+        CountCallFrameAt(b, s, form.returnPos, left, callKind, form.returnClass, form.returnWord);
     } else {
         if (atOnce)
             BindRestOfKeptCall(form, r, frame);

@@ -120,9 +120,14 @@ TStepOutcome EndOfRange(const TSliceStates &states)
     if (f.CallKind != 0 || !ReturnedFrameKeepsAll(b, f)) [[unlikely]]
         return returnGivingBack(states, f);
     // The outcome is told before the caller's word is read, which changes nothing it asks, so
-    // that the reading is the step's last work.
+    // that the reading is the step's last work; the word the call's kept form knew is not read.
     const TStepOutcome outcome = statementReturn(s, states.waits);
-    FetchToken(r, states.keptStep.document.Program, states.keptStep.token);
+    if (f.ReturnClass != NotInlineClass) [[likely]] {
+        states.keptStep.token.TokenCode = f.ReturnCode;
+        states.keptStep.token.TokenClass = f.ReturnClass;
+    } else {
+        FetchToken(r, states.keptStep.document.Program, states.keptStep.token);
+    }
     return outcome;
 }
 
@@ -313,8 +318,12 @@ template <bool AfterStill>
     const int32_t pos = r.RunPos;
     const int32_t depth = b.RepeatDepth;
     if (r.RunItemsLeft < 1 || static_cast<uint32_t>(pos) >= static_cast<uint32_t>(program.count) ||
-        s.InSwitch != 0 || !s.DispatchShortcuts) [[unlikely]]
+        s.InSwitch != 0 || !s.DispatchShortcuts) [[unlikely]] {
+        // A helper's return, as the fetch begins: the range ends where no synthesized end is due.
+        if (r.RunItemsLeft < 1 && RangeMayEnd(b))
+            return EndOfRange(states);
         return FetchAndRunAfterStill(states);
+    }
     const TIconCode code = program[pos];
     if (code == DigitZero) [[unlikely]]
         return FetchAndRunAfterStill(states);
