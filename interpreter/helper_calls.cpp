@@ -475,13 +475,13 @@ bool RunKeptHelperCall(uint8_t callKind, const TKeptStepStates &states, TBlockSt
     return RunKeptCall(kept, callKind, states, b, s);
 }
 
-bool RunKeptCallStatement(uint32_t entry, const TKeptStepStates &states, TBlockState &b, TStepLoopState &s)
+bool RunKeptCallStatement(const TKeptStepStates &states, TBlockState &b, TStepLoopState &s)
 {
     const TKeptForms &forms = states.forms;
-    // The rest of KeptFormAt's look-up: the entry the step read holds a call's form.
+    // The rest of KeptFormAt's look-up: the step found a call's form in the table at the call word.
     if (forms.revision == states.document.ProgramRevision && forms.on[static_cast<size_t>(TKeptKind::HelperCall)])
         [[likely]]
-        return RunKeptCall(&forms.calls[KeptEntryIndex(entry)], 0, states, b, s);
+        return RunKeptCall(&forms.calls[KeptEntryIndex(forms.entries[states.reader.RunPos - 1])], 0, states, b, s);
     return RunKeptHelperCall(0, states, b, s);
 }
 

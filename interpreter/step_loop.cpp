@@ -202,7 +202,7 @@ TStepOutcome EndOfRange(const TSliceStates &states)
         break;
     case TKeptKind::HelperCall:
         // The reader stands behind the call word, as the call's row finds it.
-        if (RunKeptCallStatement(entry, states.keptStep, states.blocks, s)) {
+        if (RunKeptCallStatement(states.keptStep, states.blocks, s)) {
             s.CurrentCommand = NoCommand;
             return TStepOutcome::Still;
         }
@@ -303,6 +303,15 @@ template <bool AfterStill>
     return FetchAndRun<true>(states);
 }
 
+// FetchAndRunAfterStill with no items left: a helper's return, as the fetch begins it, goes
+// straight to the range's end where no synthesized end is due, without the fetch's routine.
+[[gnu::noinline]] TStepOutcome RangeEndAfterStill(const TSliceStates &states)
+{
+    if (RangeMayEnd(states.blocks))
+        return EndOfRange(states);
+    return FetchAndRunAfterStill(states);
+}
+
 // A step right after a Still one, which left the slice's gates, the walk and the animation as
 // they stood, and no countdown of a repeated single statement. A line end and a statement
 // whose first word is no digit 0 (which may begin the infinity of two) are fetched here with
@@ -318,12 +327,8 @@ template <bool AfterStill>
     const int32_t pos = r.RunPos;
     const int32_t depth = b.RepeatDepth;
     if (r.RunItemsLeft < 1 || static_cast<uint32_t>(pos) >= static_cast<uint32_t>(program.count) ||
-        s.InSwitch != 0 || !s.DispatchShortcuts) [[unlikely]] {
-        // A helper's return, as the fetch begins: the range ends where no synthesized end is due.
-        if (r.RunItemsLeft < 1 && RangeMayEnd(b))
-            return EndOfRange(states);
-        return FetchAndRunAfterStill(states);
-    }
+        s.InSwitch != 0 || !s.DispatchShortcuts) [[unlikely]]
+        return r.RunItemsLeft < 1 ? RangeEndAfterStill(states) : FetchAndRunAfterStill(states);
     const TIconCode code = program[pos];
     if (code == DigitZero) [[unlikely]]
         return FetchAndRunAfterStill(states);
