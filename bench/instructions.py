@@ -27,9 +27,10 @@ PARTS = {
     "if": [r"tamrie::IfStatement\(", r"tamrie::RunKeptIf\("],
     "condition": [r"tamrie::ConditionHolds\(", r"tamrie::RunKeptIfCondition\(bool&, unsigned long&\)",
                   r"tamrie::ComputeKeptChain\("],
-    # A statement call kept as one form runs straight from the step (RunKeptHelperCall), a value
+    # A statement call kept as one form runs straight from the step (RunKeptCallStatement), a value
     # call and a call read anew through CallHelper, which tries the kept form first.
-    "call": [r"tamrie::CallHelper\(", r"tamrie::RunKeptHelperCall\(", r"EndOfRange\("],
+    "call": [r"tamrie::CallHelper\(", r"tamrie::RunKeptHelperCall\(", r"tamrie::RunKeptCallStatement\(",
+             r"EndOfRange\("],
     "binding": [r"tamrie::BindHelperArguments\("],
 }
 

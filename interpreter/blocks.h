@@ -39,12 +39,17 @@ struct TCallFrame {
     int32_t RepeatDepth = 0;
     // The caller's StatementRepeatState.
     uint8_t RepeatState = 0;
+    // The word at ReturnPos as the reader's inline reading classifies it, where the call's kept
+    // form knew it (its class, 0xff where the return reads it, and its code): the return of a
+    // call statement reads no word.
+    uint8_t ReturnClass = 0xff;
     // The helper's local variables and its parameter links, made by BindHelperArguments and
     // freed by FreeHelperVariables.
     TVariableBlock *Locals = nullptr;
     TParameterLink *ParameterLinks = nullptr;
     // 0 a call statement, non-zero a helper called for a value.
     uint8_t CallKind = 0;
+    TIconCode ReturnCode = 0;
 };
 
 struct TBlockState {

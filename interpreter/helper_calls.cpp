@@ -55,13 +55,18 @@ TCallLabel ReadCallLabel()
 }
 
 // The frame of the call whose arguments are bound counted, with the place behind the arguments
-// and the words left to read there: the caller's place and repeat state kept for the return.
+// and the words left to read there: the caller's place and repeat state kept for the return, and
+// the word there where the call's form knew it (returnClass NotInlineClass where the return
+// reads it).
 [[gnu::always_inline]] inline void CountCallFrameAt(TBlockState &b, const TStepLoopState &s, int32_t returnPos,
-                                                    int32_t itemsLeft, uint8_t callKind)
+                                                    int32_t itemsLeft, uint8_t callKind,
+                                                    uint8_t returnClass = NotInlineClass, TIconCode returnCode = 0)
 {
     TCallFrame &f = b.CallStack[b.CallDepth];
     f.ReturnPos = returnPos;
     f.ItemsLeft = itemsLeft;
+    f.ReturnClass = returnClass;
+    f.ReturnCode = returnCode;
     f.RepeatDepth = b.RepeatDepth;
     f.RepeatState = static_cast<uint8_t>(s.StatementRepeatState);
     f.CallKind = callKind;
@@ -192,11 +197,20 @@ int ParameterFormAt(TKeptForms &forms, int32_t pos, uint32_t &index)
             form.rest = p;
             break;
         }
-        const TIconCode variable = forms.assignments[index].head.variable;
+        const TKeptAssignmentForm &parameterForm = forms.assignments[index];
+        const TIconCode variable = parameterForm.head.variable;
         TKeptHelperCall::TParameter &parameter = form.parameterForms[form.parameters++];
         parameter.form = index;
         parameter.slot = static_cast<uint16_t>(SlotOf(variable));
         parameter.real = BankOf(variable) == 207;
+        if (parameterForm.chain.links == 1) {
+            parameter.globals = parameterForm.chain.globals;
+            parameter.locals = parameterForm.chain.locals;
+            parameter.operand = parameterForm.chain.link[0];
+        } else {
+            form.oneOperandValues = false;
+        }
+        form.parametersNumberStart = parameterForm.value.lastOperand;
         const size_t cell = parameter.slot - 1u;
         (parameter.real ? form.realSlots : form.intSlots)[cell >> 6] |= uint64_t(1) << (cell & 63);
         p = forms.assignments[index].head.end;
@@ -231,17 +245,22 @@ namespace {
     FetchToken(r, program, t);
 }
 
-// A reading of one operand computed as ComputeKeptChain computes a chain of one link (its blocks
-// asked for as it asks for them), without the chain's loop.
-[[gnu::always_inline]] inline bool OneOperandValue(const TKeptChain &chain, const TVariablesState &variables,
-                                                   const TBlockState &b, double &v)
+// A parameter's value of one operand computed as ComputeKeptChain computes a chain of one link
+// (its blocks asked for as it asks for them), without the chain's loop: globals and locals are
+// the run's globals and the caller's locals, null where there are none.
+[[gnu::always_inline]] inline bool OneOperandValue(const TKeptHelperCall::TParameter &parameter,
+                                                   TVariableBlock *globals, TVariableBlock *locals, double &v)
 {
-    TVariableBlock *const globals = chain.globals ? variables.GlobalVariables.get() : nullptr;
-    TVariableBlock *const locals = chain.locals && b.CallDepth > 0 ? b.CallStack[b.CallDepth - 1u].Locals : nullptr;
-    if ((chain.globals && !globals) || (chain.locals && !locals)) [[unlikely]]
+    if ((parameter.globals && !globals) || (parameter.locals && !locals)) [[unlikely]]
         return false;
     TValueKind kind = KindInteger;
-    return kept_chain_detail::FirstOperand(chain.link[0], globals, locals, v, kind);
+    return kept_chain_detail::FirstOperand(parameter.operand, globals, locals, v, kind);
+}
+
+// The caller's locals, which a parameter's value reads: the innermost frame's block.
+[[gnu::always_inline]] inline TVariableBlock *CallerLocals(const TBlockState &b)
+{
+    return b.CallDepth > 0 ? b.CallStack[b.CallDepth - 1u].Locals : nullptr;
 }
 
 // A parameter's value of more than one operand, out of line: the chain's computation, inlined,
@@ -261,19 +280,33 @@ namespace {
                                                       TEvaluationErrors &errors)
 {
     const size_t n = form.parameters;
-    for (size_t i = 0; i < n; ++i) {
-        const TKeptHelperCall::TParameter &parameter = form.parameterForms[i];
-        const TKeptAssignmentForm &kept = forms.assignments[parameter.form];
-        double v = 0;
-        // An argument of one operand, the commonest, without the chain's loop.
-        if (!(kept.chain.links == 1 ? OneOperandValue(kept.chain, variables, b, v)
-                                    : ComputeKeptParameter(kept, errors, variables, v)) ||
-            !PutNumber(NumericCellAddress(locals, parameter.real, parameter.slot - 1u), parameter.real ? NodeReal : 0, v))
-            [[unlikely]]
-            return false;
+    if (form.oneOperandValues) [[likely]] {
+        TVariableBlock *const globals = variables.GlobalVariables.get();
+        TVariableBlock *const callerLocals = CallerLocals(b);
+        for (size_t i = 0; i < n; ++i) {
+            const TKeptHelperCall::TParameter &parameter = form.parameterForms[i];
+            double v = 0;
+            if (!OneOperandValue(parameter, globals, callerLocals, v) ||
+                !PutNumber(NumericCellAddress(locals, parameter.real, parameter.slot - 1u),
+                           parameter.real ? NodeReal : 0, v)) [[unlikely]]
+                return false;
+        }
+    } else {
+        // Where one is of more than one operand, each is computed from its own form.
+        for (size_t i = 0; i < n; ++i) {
+            const TKeptHelperCall::TParameter &parameter = form.parameterForms[i];
+            const TKeptAssignmentForm &kept = forms.assignments[parameter.form];
+            double v = 0;
+            if (!(kept.chain.links == 1
+                      ? OneOperandValue(parameter, variables.GlobalVariables.get(), CallerLocals(b), v)
+                      : ComputeKeptParameter(kept, errors, variables, v)) ||
+                !PutNumber(NumericCellAddress(locals, parameter.real, parameter.slot - 1u),
+                           parameter.real ? NodeReal : 0, v))
+                return false;
+        }
     }
     forms.rounds[static_cast<size_t>(TKeptKind::Parameter)] += n;
-    numbers.NumberStartPos = forms.assignments[form.parameterForms[n - 1].form].value.lastOperand;
+    numbers.NumberStartPos = form.parametersNumberStart;
     variables.RunValueBuffer.kind.clear();
     return true;
 }
@@ -371,23 +404,21 @@ inline void MoveCallReaderTo(TTokenReaderState &r, int32_t origin, int32_t left,
                       [&](TKeptHelperCall &made) { return KeepHelperCall(callPos, callKind, made); });
 }
 
-} // namespace
+// Whether a call of the kind may push its frame, as CallDepthAllows asks, for a call carried out
+// from its kept form: the call stack is made with room for every frame and never resized.
+[[gnu::always_inline]] inline bool KeptCallDepthAllows(const TBlockState &b, uint8_t callKind)
+{
+    return b.CallDepth < MaxCallDepth && (callKind == 0 || b.ValueCallNesting < MaxValueCallNesting);
+}
 
-bool RunKeptHelperCall(uint8_t callKind, const TKeptStepStates &states, TBlockState &b, TStepLoopState &s)
+// The call at RunPos - 1 carried out from its form kept, the table's, where nothing refuses it.
+[[gnu::always_inline]] inline bool RunKeptCall(const TKeptHelperCall *kept, uint8_t callKind,
+                                               const TKeptStepStates &states, TBlockState &b, TStepLoopState &s)
 {
     TTokenReaderState &r = states.reader;
     const int32_t origin = r.RunPos;
-    const uint32_t callPos = static_cast<uint32_t>(origin - 1);
     TKeptForms &forms = states.forms;
-    // KeptFormAt's look-up for a form the table holds, with the document the step looked up.
-    const TKeptHelperCall *kept = nullptr;
-    if (callPos < forms.entryCount && KeptEntryKind(forms.entries[callPos]) == TKeptKind::HelperCall &&
-        forms.revision == states.document.ProgramRevision && forms.on[static_cast<size_t>(TKeptKind::HelperCall)])
-        [[likely]]
-        kept = &forms.calls[KeptEntryIndex(forms.entries[callPos])];
-    else
-        kept = KeptCallAt(forms, static_cast<int32_t>(callPos), callKind);
-    if (!kept || kept->callKind != callKind || r.RunSelectionOnly != 0 || !CallDepthAllows(b, callKind) ||
+    if (!kept || kept->callKind != callKind || r.RunSelectionOnly != 0 || !KeptCallDepthAllows(b, callKind) ||
         !KeptReadingsComputable(states.numbers, states.errors, states.budget)) [[unlikely]]
         return false;
     const TKeptHelperCall &form = *kept;
@@ -410,7 +441,7 @@ bool RunKeptHelperCall(uint8_t callKind, const TKeptStepStates &states, TBlockSt
             r.RunItemsLeft = left;
             FetchToken(r, program, states.token);
         }
-        CountCallFrameAt(b, s, form.returnPos, left, callKind);
+        CountCallFrameAt(b, s, form.returnPos, left, callKind, form.returnClass, form.returnWord);
     } else {
         if (atOnce)
             BindRestOfKeptCall(form, r, frame);
@@ -423,8 +454,35 @@ bool RunKeptHelperCall(uint8_t callKind, const TKeptStepStates &states, TBlockSt
     KeptTokenAt(form.entryWord, form.entryClass, r, program, states.token);
     // The panel reads the variables and the frames alone: it shows the new locals as it would
     // before the reader moved into the helper.
-    RefreshWatchPanelNow();
+    RefreshWatchPanelNow(states.host);
     return true;
+}
+
+} // namespace
+
+bool RunKeptHelperCall(uint8_t callKind, const TKeptStepStates &states, TBlockState &b, TStepLoopState &s)
+{
+    const uint32_t callPos = static_cast<uint32_t>(states.reader.RunPos - 1);
+    TKeptForms &forms = states.forms;
+    // KeptFormAt's look-up for a form the table holds, with the document the step looked up.
+    const TKeptHelperCall *kept = nullptr;
+    if (callPos < forms.entryCount && KeptEntryKind(forms.entries[callPos]) == TKeptKind::HelperCall &&
+        forms.revision == states.document.ProgramRevision && forms.on[static_cast<size_t>(TKeptKind::HelperCall)])
+        [[likely]]
+        kept = &forms.calls[KeptEntryIndex(forms.entries[callPos])];
+    else
+        kept = KeptCallAt(forms, static_cast<int32_t>(callPos), callKind);
+    return RunKeptCall(kept, callKind, states, b, s);
+}
+
+bool RunKeptCallStatement(const TKeptStepStates &states, TBlockState &b, TStepLoopState &s)
+{
+    const TKeptForms &forms = states.forms;
+    // The rest of KeptFormAt's look-up: the step found a call's form in the table at the call word.
+    if (forms.revision == states.document.ProgramRevision && forms.on[static_cast<size_t>(TKeptKind::HelperCall)])
+        [[likely]]
+        return RunKeptCall(&forms.calls[KeptEntryIndex(forms.entries[states.reader.RunPos - 1])], 0, states, b, s);
+    return RunKeptHelperCall(0, states, b, s);
 }
 
 bool RunKeptHelperCall(uint8_t callKind)

@@ -23,6 +23,9 @@ void CallHelper(uint8_t callKind);
 bool RunKeptHelperCall(uint8_t callKind);
 // The same with the run's states the step looked up once a slice.
 bool RunKeptHelperCall(uint8_t callKind, const TKeptStepStates &states, TBlockState &b, TStepLoopState &s);
+// The same for a call statement where the step has found a call's form in the table at the call
+// word (RunPos - 1).
+bool RunKeptCallStatement(const TKeptStepStates &states, TBlockState &b, TStepLoopState &s);
 
 // The local integer (bank 204, kind 0) or real (bank 207, kind 15) variable at RunPos of the
 // innermost helper call; the indexed slot takes an index, optionally in brackets. Any other bank

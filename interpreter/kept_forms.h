@@ -106,9 +106,18 @@ struct TKeptHelperCall {
         uint32_t form = 0;
         uint16_t slot = 0;
         bool real = false;
+        // A value of one operand: the blocks its chain reads and its link, copied out of the
+        // parameter's form, so that the binding reads the call's form alone.
+        bool globals = false;
+        bool locals = false;
+        TKeptChain::TLink operand;
     };
     uint8_t parameters = 0;
     std::array<TParameter, MaxParameters> parameterForms{};
+    // Every kept parameter's value is of one operand, and where the last one's reading leaves the
+    // number's start.
+    bool oneOperandValues = true;
+    int32_t parametersNumberStart = 0;
     // Those slots as a block's marks of its whole-number and real slots hold them.
     std::array<uint64_t, 3> intSlots{};
     std::array<uint64_t, 3> realSlots{};

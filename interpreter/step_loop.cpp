@@ -120,9 +120,14 @@ TStepOutcome EndOfRange(const TSliceStates &states)
     if (f.CallKind != 0 || !ReturnedFrameKeepsAll(b, f)) [[unlikely]]
         return returnGivingBack(states, f);
     // The outcome is told before the caller's word is read, which changes nothing it asks, so
-    // that the reading is the step's last work.
+    // that the reading is the step's last work; the word the call's kept form knew is not read.
     const TStepOutcome outcome = statementReturn(s, states.waits);
-    FetchToken(r, states.keptStep.document.Program, states.keptStep.token);
+    if (f.ReturnClass != NotInlineClass) [[likely]] {
+        states.keptStep.token.TokenCode = f.ReturnCode;
+        states.keptStep.token.TokenClass = f.ReturnClass;
+    } else {
+        FetchToken(r, states.keptStep.document.Program, states.keptStep.token);
+    }
     return outcome;
 }
 
@@ -202,7 +207,7 @@ TStepOutcome EndOfRange(const TSliceStates &states)
         break;
     case TKeptKind::HelperCall:
         // The reader stands behind the call word, as the call's row finds it.
-        if (RunKeptHelperCall(0, states.keptStep, states.blocks, s)) {
+        if (RunKeptCallStatement(states.keptStep, states.blocks, s)) {
             s.CurrentCommand = NoCommand;
             return TStepOutcome::Still;
         }
@@ -330,6 +335,15 @@ template <bool AfterStill>
     return kind == TKeptKind::Assignment || kind == TKeptKind::ElementAssignment;
 }
 
+// FetchAndRunAfterStill with no items left: a helper's return, as the fetch begins it, goes
+// straight to the range's end where no synthesized end is due, without the fetch's routine.
+[[gnu::noinline]] TStepOutcome RangeEndAfterStill(const TSliceStates &states)
+{
+    if (RangeMayEnd(states.blocks))
+        return EndOfRange(states);
+    return FetchAndRunAfterStill(states);
+}
+
 // A step right after a Still one, which left the slice's gates, the walk and the animation as
 // they stood, and no countdown of a repeated single statement. A line end and a statement
 // whose first word is no digit 0 (which may begin the infinity of two) are fetched here with
@@ -346,7 +360,7 @@ template <bool AfterStill>
     const int32_t depth = b.RepeatDepth;
     if (r.RunItemsLeft < 1 || static_cast<uint32_t>(pos) >= static_cast<uint32_t>(program.count) ||
         s.InSwitch != 0 || !s.DispatchShortcuts) [[unlikely]]
-        return FetchAndRunAfterStill(states);
+        return r.RunItemsLeft < 1 ? RangeEndAfterStill(states) : FetchAndRunAfterStill(states);
     const TIconCode code = program[pos];
     if (code == DigitZero) [[unlikely]]
         return FetchAndRunAfterStill(states);

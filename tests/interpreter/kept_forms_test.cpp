@@ -408,10 +408,14 @@ std::vector<TSnapshot> RunSlices(bool kept, const TRunWay &way, const QString &f
         h.slice();
         slices.push_back(Take(h, before, random, folder));
     }
-    // The run's table of kept forms goes with its state.
-    if (kept)
-        for (size_t k = 0; k < KeptKindCount; ++k)
+    // The run's table of kept forms goes with its state. A kind switched off carries out no round
+    // from its form.
+    for (size_t k = 0; k < KeptKindCount; ++k) {
+        if (!KeptForms().on[k])
+            EXPECT_EQ(KeptForms().rounds[k], 0u) << "kind " << k << " is off";
+        if (kept)
             KeptRounds()[k] += KeptForms().rounds[k];
+    }
     // Ended, stopped by Esc or out of slices: what is left once the run's state is freed.
     h.finish();
     slices.push_back(Take(h, before, random, folder, true));
