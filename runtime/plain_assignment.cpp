@@ -1092,42 +1092,38 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
             continue;
         }
         const uint32_t entry = static_cast<uint32_t>(at) < forms.entryCount ? forms.entries[at] : 0u;
+        const TKeptKind kind = KeptEntryKind(entry);
+        if (kind != TKeptKind::Assignment && kind != TKeptKind::ElementAssignment)
+            break;
         const TIconCode before = counts.currentCommand;
-        if (KeptEntryKind(entry) == TKeptKind::Assignment) {
-            begin(word);
-            if (countdown)
-                --*countdown;
+        begin(word);
+        if (countdown)
+            --*countdown;
+        bool done = false;
+        if (kind == TKeptKind::Assignment) {
             r.RunPos = at + 1;
             --r.RunItemsLeft;
             const TKeptAssignmentForm &form = forms.assignments[KeptEntryIndex(entry)];
             TVariableBlock *block = form.local ? CurrentLocals() : states.variables.GlobalVariables.get();
-            if (!block || !StoreKeptForm<false, false>(states, form, TKeptKind::Assignment, *block, at,
-                                                      panel != 0 && (panel > 0 || (panel = states.host.WatchPanelShown()) > 0))) {
-                // Nothing done: the next step fetches it again.
+            done = block && StoreKeptForm<false, false>(states, form, TKeptKind::Assignment, *block, at,
+                                                        panel != 0 && (panel > 0 || (panel = states.host.WatchPanelShown()) > 0));
+            if (!done) {
                 r.RunPos = at;
                 ++r.RunItemsLeft;
-                if (countdown)
-                    ++*countdown;
-                unbegin(before);
-                break;
             }
-            counts.currentCommand = NoCommand;
-            continue;
+        } else {
+            // The element's routine reads the statement from its first word.
+            done = RunKeptElementAssignment(states);
         }
-        if (KeptEntryKind(entry) == TKeptKind::ElementAssignment) {
-            begin(word);
+        if (!done) {
+            // Nothing done: the next step fetches it again.
             if (countdown)
-                --*countdown;
-            if (!RunKeptElementAssignment(states)) {
-                if (countdown)
-                    ++*countdown;
-                unbegin(before);
-                break;
-            }
-            counts.currentCommand = NoCommand;
-            continue;
+                ++*countdown;
+            unbegin(before);
+            break;
         }
-        break;
+        counts.currentCommand = NoCommand;
+        continue;
     }
     return TStepsTaken::Still;
 }
