@@ -172,7 +172,7 @@ int64_t MidiLengthMs(std::string_view b)
     return static_cast<int64_t>(micro / 1000);
 }
 
-int64_t MediaFileLengthMs(const ShortString &path, TMediaKind kind)
+int64_t MediaFileLengthMs(const ShortString &path, TMediaHeaderKind kind)
 {
     if (path.empty())
         return -1;
@@ -180,15 +180,15 @@ int64_t MediaFileLengthMs(const ShortString &path, TMediaKind kind)
     if (!file.open(QIODevice::ReadOnly))
         return -1;
     // The headers lie at the start; a MIDI file is read whole (its tracks give the time).
-    const qint64 limit = kind == TMediaKind::Midi ? (qint64(64) << 20) : (qint64(1) << 20);
+    const qint64 limit = kind == TMediaHeaderKind::Midi ? (qint64(64) << 20) : (qint64(1) << 20);
     const QByteArray data = file.read(limit);
     const std::string_view bytes(data.constData(), static_cast<size_t>(data.size()));
     switch (kind) {
-    case TMediaKind::Wave:
+    case TMediaHeaderKind::Wave:
         return WaveLengthMs(bytes, file.size());
-    case TMediaKind::Midi:
+    case TMediaHeaderKind::Midi:
         return MidiLengthMs(bytes);
-    case TMediaKind::Avi:
+    case TMediaHeaderKind::Avi:
         return AviLengthMs(bytes);
     }
     return -1;

@@ -15,8 +15,9 @@ int64_t WaveLengthMs(std::string_view bytes, int64_t fileSize = -1);
 int64_t MidiLengthMs(std::string_view bytes);
 int64_t AviLengthMs(std::string_view bytes);
 
-enum class TMediaKind { Wave, Midi, Avi };
+// The kinds of file whose header tells a length; the media device's kinds of medium are TMediaKind.
+enum class TMediaHeaderKind { Wave, Midi, Avi };
 // The file's length by its kind; -1 when it cannot be read or is not of that kind.
-int64_t MediaFileLengthMs(const ShortString &path, TMediaKind kind);
+int64_t MediaFileLengthMs(const ShortString &path, TMediaHeaderKind kind);
 
 } // namespace tamrie

@@ -79,8 +79,8 @@ double MediaFileLength()
 {
     const TIconCode icon = TokenState().TokenCode;
     const int column = icon == MediaMidi ? ColumnMidi : (icon == AVIFiles ? ColumnVideos : ColumnWave);
-    const TMediaKind kind =
-        icon == MediaMidi ? TMediaKind::Midi : (icon == AVIFiles ? TMediaKind::Avi : TMediaKind::Wave);
+    const TMediaHeaderKind kind =
+        icon == MediaMidi ? TMediaHeaderKind::Midi : (icon == AVIFiles ? TMediaHeaderKind::Avi : TMediaHeaderKind::Wave);
     bool colon = false;
     const ShortString path = ReadNamedFile(column, colon);
     StepBack();

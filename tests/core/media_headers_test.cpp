@@ -77,9 +77,9 @@ TEST(MediaHeaders, MediaFileLengthMs_ReadsTheFileByItsKind)
     test::TempDir dir;
     dir.write("a.wav", Wave(16000, 16000));
     const ShortString path = ToShortString(dir.file("a.wav"));
-    EXPECT_EQ(MediaFileLengthMs(path, TMediaKind::Wave), 1000);
-    EXPECT_EQ(MediaFileLengthMs(path, TMediaKind::Avi), -1);
-    EXPECT_EQ(MediaFileLengthMs(ToShortString(dir.file("none.wav")), TMediaKind::Wave), -1);
+    EXPECT_EQ(MediaFileLengthMs(path, TMediaHeaderKind::Wave), 1000);
+    EXPECT_EQ(MediaFileLengthMs(path, TMediaHeaderKind::Avi), -1);
+    EXPECT_EQ(MediaFileLengthMs(ToShortString(dir.file("none.wav")), TMediaHeaderKind::Wave), -1);
 }
 
 } // namespace
