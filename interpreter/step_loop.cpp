@@ -476,7 +476,8 @@ THeadAtOnce RunLoopHeadAtOnce(const TSliceStates &states)
     return THeadAtOnce::Taken;
 }
 
-TStepOutcome OneStep(const TSliceStates &states)
+// steps: as for StillStep, which may take more steps at once.
+TStepOutcome OneStep(const TSliceStates &states, int &steps)
 {
     // Most steps are statements: the walk, the cloud and the animation are looked at here
     // before their routines are called.
@@ -487,6 +488,13 @@ TStepOutcome OneStep(const TSliceStates &states)
     const bool animating = states.animation.RunningAnimItem >= 0;
     if (animating && AdvanceAnimation())
         return TStepOutcome::Done;
+    // With no countdown of a repeated single statement and no break or exit to carry out, the
+    // fetch is the one behind a Still step (a slice's first step mostly is one): it takes the
+    // same short way, and the kept forms behind it the steps the slice has room for.
+    const TStepLoopState &s = states.loop;
+    if (!moving && !animating && s.StatementRepeatState == 0 && !states.waits.BreakPending &&
+        !states.waits.ExitPending)
+        return StillStep(states, steps);
     const TStepOutcome outcome = FetchAndRun<false>(states);
     // A walk or an animation that let this step through may take the next one.
     return outcome == TStepOutcome::Still && (moving || animating) ? TStepOutcome::Done : outcome;
@@ -519,7 +527,7 @@ bool RunSlice()
     int steps = 0;
     while (steps < StepsPerSlice && StepDue(s) && states.awaited == 0 && states.flags.RunActive &&
            !host.PauseButtonDown()) {
-        TStepOutcome outcome = OneStep(states);
+        TStepOutcome outcome = OneStep(states, steps);
         ++s.StepsDone;
         for (;;) {
             // The gates stand as they stood: the next statement is fetched at once while the
