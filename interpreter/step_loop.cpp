@@ -339,7 +339,7 @@ template <bool AfterStill>
 
 // FetchAndRunAfterStill with no items left: a helper's return, as the fetch begins it, goes
 // straight to the range's end where no synthesized end is due, without the fetch's routine.
-[[gnu::noinline]] TStepOutcome RangeEndAfterStill(const TSliceStates &states)
+[[gnu::always_inline]] inline TStepOutcome RangeEndAfterStill(const TSliceStates &states)
 {
     if (RangeMayEnd(states.blocks)) {
         const TStepOutcome outcome = EndOfRange(states);
