@@ -20,6 +20,7 @@
 #include "runtime/assignment.h"
 #include "runtime/watch_panel.h"
 #include "interpreter/kept_forms.h"
+#include "interpreter/kept_condition.h"
 #include "interpreter/operator_routine.h"
 #include "interpreter/run_state.h"
 #include <cmath>
@@ -263,13 +264,16 @@ namespace {
     return b.CallDepth > 0 ? b.CallStack[b.CallDepth - 1u].Locals : nullptr;
 }
 
-// A parameter's value of more than one operand, out of line: the chain's computation, inlined,
-// would leave the binding's loop too few registers for the commonest argument, of one operand.
-[[gnu::noinline]] bool ComputeKeptParameter(const TKeptAssignmentForm &kept, TEvaluationErrors &errors,
-                                            TVariablesState &variables, double &v)
+// A parameter's value of more than one operand. An argument is as short as a condition most often
+// (`k + 1`): its chain is written out as a condition's is, the same computation as
+// ComputeKeptValue's, in the binding's loop for arguments of more than one operand, apart from
+// the loop for the commonest, of one operand each.
+[[gnu::always_inline]] inline bool ComputeKeptParameter(const TKeptAssignmentForm &kept,
+                                                        TEvaluationErrors &errors, TVariablesState &variables,
+                                                        double &v)
 {
     TValueKind kind = KindInteger;
-    return ComputeKeptValue(kept.value, kept.chain, errors, variables, v, kind);
+    return ComputeKeptCondition(kept.value, kept.chain, errors, variables, v, kind);
 }
 
 // The kept parameters computed in their order and stored into the block, and the readings' marks

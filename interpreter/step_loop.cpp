@@ -45,7 +45,9 @@ inline bool StepDue(const TStepLoopState &s)
 // line end, a block end or a kept form, none of which waits, schedules a step, moves the
 // character, starts an animation, ends the run or lets events in, so the slice's gates stand as
 // they stood before the step.
-enum class TStepOutcome : uint8_t { Done, HelperReturned, RangeEnded, LoopHead, Still };
+// Returned: a Still step that was a call statement's return, whose next step may be taken by
+// StepAfterReturn.
+enum class TStepOutcome : uint8_t { Done, HelperReturned, RangeEnded, LoopHead, Still, Returned };
 
 // The states every step looks at, looked up once a slice: they belong to the run, which ends only
 // after its outermost slice has unwound.
@@ -337,10 +339,12 @@ template <bool AfterStill>
 
 // FetchAndRunAfterStill with no items left: a helper's return, as the fetch begins it, goes
 // straight to the range's end where no synthesized end is due, without the fetch's routine.
-[[gnu::noinline]] TStepOutcome RangeEndAfterStill(const TSliceStates &states)
+[[gnu::always_inline]] inline TStepOutcome RangeEndAfterStill(const TSliceStates &states)
 {
-    if (RangeMayEnd(states.blocks))
-        return EndOfRange(states);
+    if (RangeMayEnd(states.blocks)) {
+        const TStepOutcome outcome = EndOfRange(states);
+        return outcome == TStepOutcome::Still ? TStepOutcome::Returned : outcome;
+    }
     return FetchAndRunAfterStill(states);
 }
 
@@ -432,25 +436,13 @@ enum class THeadAtOnce : uint8_t { NotTaken, Taken, TakenStill };
 // could apply is left: a repeated single statement's countdown, a break or exit still leaving
 // levels, the switch continuation of this level, or another word at the head. The next step then
 // does it the general way.
-THeadAtOnce RunLoopHeadAtOnce(const TSliceStates &states)
+// The loop's head at RunPos (code, a while or a for word) fetched and carried out as the fetch
+// and the dispatch would carry it out, once what RunLoopHeadAtOnce asks has let it through.
+[[gnu::always_inline]] inline THeadAtOnce TakeLoopHead(const TSliceStates &states, TIconCode code)
 {
-    if (states.loop.CurrentCommand != LoopReentered)
-        return THeadAtOnce::NotTaken;
     TStepLoopState &s = states.loop;
     TTokenReaderState &r = states.reader;
-    const TProgramBuffer &program = states.keptStep.document.Program;
-    const TIconCode code = r.RunPos >= 0 && r.RunPos < program.count ? program[r.RunPos] : NoCommand;
-    if (code != WhileCycle && code != ForCycle)
-        return THeadAtOnce::NotTaken;
     TBlockState &b = states.blocks;
-    if (!s.DispatchShortcuts || s.StatementRepeatState != 0 || states.waits.BreakPending ||
-        states.waits.ExitPending || r.RunItemsLeft < 1)
-        return THeadAtOnce::NotTaken;
-    if (s.InSwitch && s.SwitchDepth > 0 && s.SwitchStack[static_cast<size_t>(s.SwitchDepth - 1)] == b.RepeatDepth)
-        return THeadAtOnce::NotTaken;
-    const TCharacterState &c = states.character;
-    if (CharacterMovePending(c) || c.ConjurePhase > 0 || states.animation.RunningAnimItem >= 0)
-        return THeadAtOnce::NotTaken;
     // The fetch: the enclosing loop over one statement counts the statement fetched.
     if (b.RepeatDepth > HelperBaseDepth(b)) {
         int32_t &count = b.RepeatCount[static_cast<size_t>(b.RepeatDepth - 1)];
@@ -474,6 +466,87 @@ THeadAtOnce RunLoopHeadAtOnce(const TSliceStates &states)
     ReadLoopHead(ctx, code);
     s.CurrentCommand = NoCommand;
     return THeadAtOnce::Taken;
+}
+
+// The word at the reader where it is a loop's head, NoCommand otherwise.
+[[gnu::always_inline]] inline TIconCode LoopHeadWordAt(const TTokenReaderState &r, const TProgramBuffer &program)
+{
+    const TIconCode code = r.RunPos >= 0 && r.RunPos < program.count ? program[r.RunPos] : NoCommand;
+    return code == WhileCycle || code == ForCycle ? code : NoCommand;
+}
+
+THeadAtOnce RunLoopHeadAtOnce(const TSliceStates &states)
+{
+    if (states.loop.CurrentCommand != LoopReentered)
+        return THeadAtOnce::NotTaken;
+    TStepLoopState &s = states.loop;
+    TTokenReaderState &r = states.reader;
+    const TIconCode code = LoopHeadWordAt(r, states.keptStep.document.Program);
+    if (code == NoCommand)
+        return THeadAtOnce::NotTaken;
+    TBlockState &b = states.blocks;
+    if (!s.DispatchShortcuts || s.StatementRepeatState != 0 || states.waits.BreakPending ||
+        states.waits.ExitPending || r.RunItemsLeft < 1)
+        return THeadAtOnce::NotTaken;
+    if (s.InSwitch && s.SwitchDepth > 0 && s.SwitchStack[static_cast<size_t>(s.SwitchDepth - 1)] == b.RepeatDepth)
+        return THeadAtOnce::NotTaken;
+    const TCharacterState &c = states.character;
+    if (CharacterMovePending(c) || c.ConjurePhase > 0 || states.animation.RunningAnimItem >= 0)
+        return THeadAtOnce::NotTaken;
+    return TakeLoopHead(states, code);
+}
+
+// The step after a call statement's return that came after a Still step, as StillStep takes it
+// (steps: the slice's steps begun, this one among them). A helper called in a loop most often
+// returns onto the end of the loop's block or of its one statement's body: that block end is
+// carried out here, past the fetch's tests for other words, and where it goes back to a while or
+// for head, the head too while the slice has room, as the step loop takes it at once. Any other
+// word is StillStep's.
+[[gnu::always_inline]] inline TStepOutcome StepAfterReturn(const TSliceStates &states, int &steps)
+{
+    TStepLoopState &s = states.loop;
+    TBlockState &b = states.blocks;
+    TTokenReaderState &r = states.reader;
+    const TProgramBuffer &program = states.keptStep.document.Program;
+    const int32_t pos = r.RunPos;
+    const int32_t depth = b.RepeatDepth;
+    if (r.RunItemsLeft < 1 || static_cast<uint32_t>(pos) >= static_cast<uint32_t>(program.count) || s.InSwitch != 0 ||
+        !s.DispatchShortcuts) [[unlikely]]
+        return StillStep(states, steps);
+    bool plain = false;
+    const bool blocksOpen = depth > HelperBaseDepth(b);
+    const int32_t count = blocksOpen ? b.RepeatCount[static_cast<size_t>(depth - 1)] : 0;
+    if (count <= -2 && s.CurrentCommand != LoopReentered) {
+        // The end of a loop's one-statement body, whatever the word.
+        s.CurrentCommand = BlockClose;
+        if (!RunKeptBlockEnd(states.blockEnd))
+            return StillStep(states, steps);
+    } else if (program[pos] == BlockClose && count >= 0) {
+        // The block end's own routine, as the fetch hands it on.
+        r.RunPos = pos + 1;
+        --r.RunItemsLeft;
+        s.CurrentCommand = BlockClose;
+        plain = PlainBlockOnTop(b);
+        EndRepeatBlock(states.blockEnd, pos);
+    } else {
+        return StillStep(states, steps);
+    }
+    if (!s.LoopHeadNext)
+        return plain ? TStepOutcome::Done : TStepOutcome::Still;
+    // A plain block's end may have tested a condition behind it: the step loop asks its gates.
+    if (plain)
+        return TStepOutcome::LoopHead;
+    // The head, which the step loop would take at once. The return was a Still step with no
+    // break, exit or countdown pending, and the block end gave none: what RunLoopHeadAtOnce asks
+    // besides stands as it stood when the step loop let the Still steps through.
+    const TIconCode code = LoopHeadWordAt(r, program);
+    if (steps + 1 >= StepsPerSlice || code == NoCommand || s.CurrentCommand != LoopReentered || r.RunItemsLeft < 1)
+        return TStepOutcome::LoopHead;
+    ++s.StepsDone;
+    s.LoopHeadNext = false;
+    const THeadAtOnce head = TakeLoopHead(states, code);
+    ++steps;
+    return head == THeadAtOnce::TakenStill ? TStepOutcome::Still : TStepOutcome::Done;
 }
 
 // steps: as for StillStep, which may take more steps at once.
@@ -539,6 +612,15 @@ bool RunSlice()
             }
             if (outcome == TStepOutcome::Done || outcome == TStepOutcome::Still) [[likely]]
                 break;
+            if (outcome == TStepOutcome::Returned) {
+                // A Still step: the next is taken at once while the slice has room.
+                if (steps + 1 >= StepsPerSlice)
+                    break;
+                ++steps;
+                outcome = StepAfterReturn(states, steps);
+                ++s.StepsDone;
+                continue;
+            }
             if (outcome == TStepOutcome::HelperReturned)
                 return false;
             // The loop's head is the next step: it is taken at once when the slice has room.

@@ -406,6 +406,19 @@ inline void FreeReturnedFrameVariables(const TBlockState &b, const TCallFrame &f
 // its parameters.
 void RenewVariableBlockSlow(TVariableBlock &block, const std::array<uint64_t, 3> &intKeep,
                             const std::array<uint64_t, 3> &realKeep);
+// The plain numeric cells whose marks are given (bits, of the marks' word w) emptied and unmarked.
+template <class Cell, size_t N>
+[[gnu::always_inline]] inline void EmptyMarkedCells(std::array<Cell, N> &cells, TSlotMarks &marks, size_t w,
+                                                    uint64_t bits)
+{
+    if (bits == 0)
+        return;
+    marks.words[w] &= ~bits;
+    do {
+        cells[w * 64 + static_cast<size_t>(std::countr_zero(bits))] = Cell{};
+        bits &= bits - 1;
+    } while (bits != 0);
+}
 inline void RenewVariableBlockBut(TVariableBlock &block, const std::array<uint64_t, 3> &intKeep,
                                   const std::array<uint64_t, 3> &realKeep)
 {
@@ -419,12 +432,23 @@ inline void RenewVariableBlockBut(TVariableBlock &block, const std::array<uint64
         std::memcpy(&v, words, sizeof v);
         return v;
     };
-    const TWordPair firstTwo = (pair(i.data()) & ~pair(intKeep.data())) | (pair(f.data()) & ~pair(realKeep.data())) |
-                               pair(t.data());
-    const uint64_t other = firstTwo[0] | firstTwo[1] | (i[2] & ~intKeep[2]) | (f[2] & ~realKeep[2]) | t[2] |
-                           block.touched;
-    if (other != 0) [[unlikely]]
+    const TWordPair intExtra = pair(i.data()) & ~pair(intKeep.data());
+    const TWordPair realExtra = pair(f.data()) & ~pair(realKeep.data());
+    const TWordPair firstTwo = intExtra | realExtra;
+    const TWordPair texts = pair(t.data());
+    const uint64_t rest = texts[0] | texts[1] | (i[2] & ~intKeep[2]) | (f[2] & ~realKeep[2]) | t[2] | block.touched;
+    if ((firstTwo[0] | firstTwo[1] | rest) == 0) [[likely]]
+        return;
+    if (rest != 0) [[unlikely]] {
         RenewVariableBlockSlow(block, intKeep, realKeep);
+        return;
+    }
+    // A helper's own locals besides its parameters are a few plain numbers in the first slots:
+    // emptied here, one by one.
+    EmptyMarkedCells(block.ints, block.intMarks, 0, intExtra[0]);
+    EmptyMarkedCells(block.ints, block.intMarks, 1, intExtra[1]);
+    EmptyMarkedCells(block.reals, block.realMarks, 0, realExtra[0]);
+    EmptyMarkedCells(block.reals, block.realMarks, 1, realExtra[1]);
 }
 
 // The block a code belongs to: globals for banks 203/206/209, the innermost helper's locals for

@@ -981,6 +981,45 @@ TEST_F(KeptForms_, HelperCallsGoAsTheGeneralPathGoes)
                                PlusOp, AssignOp})
                          .literal("\"b")
                          .add({EndOfLine, S, PlusOp, AssignOp, Local(1)})});
+    // Rounds of seven steps, and of eight in the while loop: the returns, the block ends behind
+    // them and the heads fall on every place of a slice, its last among them.
+    cases.push_back({"a call as the one statement of for and while loops and of a counted repeat",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, Digit(4), Digit(0), CmdCallHelper,
+                              Digit(1), ParenOpen, Local(1), AssignOp, K, ParenClose, EndOfLine, WhileCycle, I, CmdLess,
+                              Digit(3), Digit(1), CmdCallHelper, Digit(2), EndOfLine, Digit(3), Digit(3), CmdCallHelper,
+                              Digit(1), ParenOpen, Local(1), AssignOp, I, ParenClose, EndOfLine, J, AssignOp, Digit(1),
+                              EndOfLine, HelperHeader, Digit(1), S, PlusOp, AssignOp, Local(1), EndOfLine, R, PlusOp,
+                              AssignOp, Digit(1), EndOfLine, HelperHeader, Digit(2), EndOfLine, I, IncreaseOp, EndOfLine,
+                              S, PlusOp, AssignOp, I})});
+    cases.push_back({"calls ending the blocks of for and while loops and of a counted repeat",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, Digit(4), Digit(0), BlockOpen,
+                              CmdCallHelper, Digit(1), ParenOpen, Local(1), AssignOp, K, ParenClose, BlockClose,
+                              EndOfLine, WhileCycle, I, CmdLess, Digit(3), Digit(1), BlockOpen, I, IncreaseOp, EndOfLine,
+                              CmdCallHelper, Digit(1), ParenOpen, Local(1), AssignOp, I, PlusOp, Digit(0), ParenClose,
+                              BlockClose, EndOfLine, N9, BlockOpen, CmdCallHelper, Digit(1), ParenOpen, Local(1),
+                              AssignOp, J, ParenClose, BlockClose, EndOfLine, J, AssignOp, Digit(1), EndOfLine,
+                              HelperHeader, Digit(1), S, PlusOp, AssignOp, Local(1), EndOfLine, R, PlusOp, AssignOp,
+                              Digit(1)})});
+    // The helper's own locals are set after the parameters; the next call must find them unset.
+    cases.push_back({"arguments of two and three operands, the helper's own locals read before they are set",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, Digit(3), Digit(0), BlockOpen,
+                              CmdCallHelper, Digit(1), ParenOpen, Local(1), AssignOp, K, PlusOp, Digit(0),
+                              CommaSeparator, Local(2), AssignOp, K, TimesOp, N3, MinusOp, Digit(1), CommaSeparator,
+                              LocalReal, AssignOp, K, DivideOp, Digit(4), ParenClose, BlockClose, EndOfLine, J,
+                              AssignOp, Digit(1), EndOfLine, HelperHeader, Digit(1), EndOfLine, S, PlusOp, AssignOp,
+                              Local(4), PlusOp, Local(70), EndOfLine, Local(4), AssignOp, Local(1), EndOfLine, S, PlusOp,
+                              AssignOp, Local(4), PlusOp, Local(2), EndOfLine, Local(70), AssignOp, Local(2), EndOfLine,
+                              207002, AssignOp, LocalReal, TimesOp, N5, EndOfLine, R, PlusOp, AssignOp, 207002})});
+    cases.push_back({"a helper's body that divides by zero in a later round, called as a loop's one statement",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N9, CmdCallHelper, Digit(1), ParenOpen,
+                              Local(1), AssignOp, K, ParenClose, EndOfLine, J, AssignOp, Digit(1), EndOfLine,
+                              HelperHeader, Digit(1), EndOfLine, S, PlusOp, AssignOp, N9, DivideOp, ParenOpen, N5,
+                              MinusOp, Local(1), ParenClose})});
+    cases.push_back({"a helper's body that divides by zero in a later round, called at a block's end",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, CmdCallHelper, Digit(1),
+                              ParenOpen, Local(1), AssignOp, K, ParenClose, BlockClose, EndOfLine, J, AssignOp,
+                              Digit(1), EndOfLine, HelperHeader, Digit(1), EndOfLine, S, PlusOp, AssignOp, N9,
+                              DivideOp, ParenOpen, N5, MinusOp, Local(1), ParenClose})});
     std::vector<TRunWay> ways = EveryWay();
     // The calls kept while their parameters' own forms are off: the binding goes the general way.
     ways.push_back({10, false, 3, -1, 300, static_cast<int>(TKeptKind::Parameter)});

@@ -213,6 +213,7 @@ TEST_F(VariablesFixture, RenewVariableBlockBut_LeavesANewBlockOnceTheKeptCellsAr
     const Case cases[] = {
         {"only the parameters set", {1}, {2}, {1}, {2}},
         {"locals besides the parameters, in every word of the marks", {1, 64, 65, 130, 150}, {3, 129}, {1, 65}, {129}},
+        {"locals besides the parameters in the first two words alone", {1, 2, 70}, {5, 64, 100}, {1}, {100}},
         {"no parameters", {5}, {6, 140}, {}, {}},
         {"a parameter's slot not set by the last call", {7}, {}, {7, 8}, {9}},
         {"a text set", {1, 2}, {}, {1}, {}, true},
