@@ -725,15 +725,13 @@ bool RunKeptWhileHead(const TKeptStepStates &states, TBlockState &b)
     const int32_t items = r.RunItemsLeft;
     if (items - (form.bodyPos - (head + 1)) < 1 || b.RepeatDepth >= MaxRepeatDepth)
         return false;
-    double value = 0;
-    TValueKind kind = KindInteger;
+    // The truth taken where the chain's last link gives it, as the if's condition takes it.
+    bool truth = false;
     if (!KeptReadingsComputable(numbers, states.errors, states.budget) ||
-        !ComputeKeptCondition(form.parts[0], form.chain, states.errors, states.variables, value, kind) ||
-        (kind != KindInteger && kind != KindReal))
+        !KeptConditionTruth(form.parts[0], form.chain, states.errors, states.variables, truth))
         return false;
     CountKeptRound(forms, TKeptKind::WhileHead);
     numbers.NumberStartPos = form.parts[0].lastOperand;
-    const bool truth = kind == KindInteger ? std::trunc(value) != 0 : value != 0;
     const TProgramBuffer &program = states.document.Program;
     if (!truth) {
         // The reader behind the condition, as its reading leaves it; the loop is passed over.

@@ -469,24 +469,22 @@ void PassIfStatement()
 
 } // namespace
 
-TKeptIfOutcome RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TIconCode &command, TBlockState *blocks)
+namespace {
+
+// The if whose word was just fetched carried out from its kept form, KeptReadingsComputable having
+// said yes, as RunKeptIf carries it out.
+[[gnu::always_inline]] inline TKeptIfOutcome RunKeptIfForm(TStepContext &ctx, const TKeptStepStates &states,
+                                                           const TKeptIf &form, TIconCode &command,
+                                                           TBlockState *blocks)
 {
     TTokenReaderState &r = states.reader;
-    const int32_t head = r.RunPos - 1;
     TKeptForms &forms = states.forms;
-    const TDocument &document = states.document;
-    const TKeptIf *kept = KeptFormAt(
-        forms, forms.ifs, head, TKeptKind::If, [head](TKeptIf &made) { return KeepIf(head, made); },
-        [&document] { return document.ProgramRevision; });
-    if (!kept)
-        return TKeptIfOutcome::NotKept;
-    const TKeptIf &form = *kept;
     TNumberState &numbers = states.numbers;
     TEvaluationErrors &errors = states.errors;
     TStackBudget &budget = states.budget;
     // The items left once the reader stands behind the condition, as its reading leaves it.
     const int32_t items = r.RunItemsLeft - (form.argumentsEnd - r.RunPos);
-    if (items < 0 || !KeptReadingsComputable(numbers, errors, budget))
+    if (items < 0)
         return TKeptIfOutcome::NotKept;
     bool truth = false;
     if (!KeptConditionTruth(form.condition, form.chain, errors, states.variables, truth))
@@ -522,7 +520,28 @@ TKeptIfOutcome RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TIcon
             }
         }
     }
-    return GoOnBehindKeptIf(ctx, states, command, kept, items, truth);
+    return GoOnBehindKeptIf(ctx, states, command, &form, items, truth);
+}
+
+} // namespace
+
+TKeptIfOutcome RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TIconCode &command, TBlockState *blocks)
+{
+    const int32_t head = states.reader.RunPos - 1;
+    TKeptForms &forms = states.forms;
+    const TDocument &document = states.document;
+    const TKeptIf *kept = KeptFormAt(
+        forms, forms.ifs, head, TKeptKind::If, [head](TKeptIf &made) { return KeepIf(head, made); },
+        [&document] { return document.ProgramRevision; });
+    if (!kept || !KeptReadingsComputable(states.numbers, states.errors, states.budget))
+        return TKeptIfOutcome::NotKept;
+    return RunKeptIfForm(ctx, states, *kept, command, blocks);
+}
+
+TKeptIfOutcome RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, const TKeptIf &form, TIconCode &command,
+                         TBlockState *blocks)
+{
+    return RunKeptIfForm(ctx, states, form, command, blocks);
 }
 
 bool RunKeptIf(TStepContext &ctx)

@@ -13,6 +13,8 @@
 
 namespace tamrie {
 
+struct TKeptIf;
+
 // The area statement, RunPos on the area number; keep: the files form, whose change stays with
 // the program.
 void AreaStatement(bool keep);
@@ -38,6 +40,10 @@ bool RunKeptIf(TStepContext &ctx);
 // command: the step's current command, which the if's reading of the next one writes.
 enum class TKeptIfOutcome : uint8_t { NotKept, Fetched, BlockBegun };
 TKeptIfOutcome RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TIconCode &command, TBlockState *blocks);
+// The same with the if's form, which the table holds for the program as it stands with the kind on,
+// where KeptReadingsComputable says yes (the caller asked both).
+TKeptIfOutcome RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, const TKeptIf &form, TIconCode &command,
+                         TBlockState *blocks);
 // The command a kept if fetched behind it, carried out where the chain would come straight to its
 // routine: a plain or an element assignment from its kept form (its variable no row before the
 // variable statement takes), or a block end or a block's bracket by its row. What the dispatch does before the chain

@@ -1134,7 +1134,10 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
         int32_t storeAt = at;
         bool behindIf = false;
         if (kind == TKeptKind::If) {
-            const TKeptIfOutcome outcome = RunKeptIf(behind, states, counts.currentCommand, &b);
+            const TKeptIfOutcome outcome =
+                forms.on[static_cast<size_t>(TKeptKind::If)]
+                    ? RunKeptIf(behind, states, forms.ifs[KeptEntryIndex(entry)], counts.currentCommand, &b)
+                    : TKeptIfOutcome::NotKept;
             if (outcome == TKeptIfOutcome::BlockBegun) {
                 counting = false;
                 continue;
