@@ -205,6 +205,20 @@ TStepOutcome EndOfRange(const TSliceStates &states)
                 return TStepOutcome::Still;
         }
         break;
+    case TKeptKind::WhileHead:
+    case TKeptKind::ForHead:
+        // A loop's head, as its row carries it out from its kept form (a head the step after its
+        // block end left to this one, at the slice's end): into the body it computed its parts
+        // from variables alone, and leaves the slice's gates as they stood.
+        if (s.CurrentCommand == (KeptEntryKind(entry) == TKeptKind::WhileHead ? WhileCycle : ForCycle)) {
+            TBlockState &b = states.blocks;
+            const int32_t depth = b.RepeatDepth;
+            if (s.CurrentCommand == WhileCycle ? RunKeptWhileHead(states.keptStep, b) : RunKeptForHead(states.keptStep, b)) {
+                s.CurrentCommand = NoCommand;
+                return b.RepeatDepth > depth ? TStepOutcome::Still : TStepOutcome::Done;
+            }
+        }
+        break;
     case TKeptKind::HelperCall:
         // The reader stands behind the call word, as the call's row finds it.
         if (RunKeptCallStatement(states.keptStep, states.blocks, s)) {
