@@ -582,13 +582,13 @@ bool RunKeptForHead(const TKeptStepStates &states, TBlockState &b)
                 r.RunItemsLeft = items - (form.bodyPos - (head + 1));
                 r.RunPos = form.bodyPos;
                 PutKeptToken(r, t, form.bodyCode, form.bodyClass);
-                RefreshWatchPanelNow();
+                RefreshWatchPanelNow(states.host);
                 return true;
             }
             r.RunItemsLeft = items - (form.argumentsEnd - (head + 1));
             r.RunPos = form.argumentsEnd;
             PutKeptToken(r, t, form.argumentsCode, form.argumentsClass);
-            RefreshWatchPanelNow();
+            RefreshWatchPanelNow(states.host);
             SkipLineEnds();
             SkipStatements();
             return true;
