@@ -725,7 +725,7 @@ bool RunKeptWhileHead(const TKeptStepStates &states, TBlockState &b)
     const int32_t items = r.RunItemsLeft;
     if (items - (form.bodyPos - (head + 1)) < 1 || b.RepeatDepth >= MaxRepeatDepth)
         return false;
-    // The truth as the if's kept condition takes it: a comparison's outcome, with no value made.
+    // The truth taken where the chain's last link gives it, as the if's condition takes it.
     bool truth = false;
     if (!KeptReadingsComputable(numbers, states.errors, states.budget) ||
         !KeptConditionTruth(form.parts[0], form.chain, states.errors, states.variables, truth))

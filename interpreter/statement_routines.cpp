@@ -167,23 +167,23 @@ bool CommandStartsRepeatCount(TIconCode code)
 
 namespace {
 
-// Fetch steps 7 and 8 for the statement after an if or an else.
-[[gnu::always_inline]] inline void FetchFollowingCommand(TStepContext &ctx, TTokenReaderState &r, TStepLoopState &s,
+// Fetch steps 7 and 8 for the statement after an if or an else, into the step's current command.
+[[gnu::always_inline]] inline void FetchFollowingCommand(TStepContext &ctx, TTokenReaderState &r, TIconCode &command,
                                                          const TProgramBuffer &program)
 {
     ctx.InfinityAs00 = false;
     if (r.RunItemsLeft <= 0) {
-        s.CurrentCommand = NoCommand;
+        command = NoCommand;
         r.RunItemsLeft = 0;
     } else {
-        s.CurrentCommand = program.at(r.RunPos);
+        command = program.at(r.RunPos);
         ++r.RunPos;
         --r.RunItemsLeft;
-        if (s.CurrentCommand == DigitZero && r.RunPos < program.count && r.RunItemsLeft > 0 &&
+        if (command == DigitZero && r.RunPos < program.count && r.RunItemsLeft > 0 &&
             program.at(r.RunPos) == DigitZero) {
             ++r.RunPos;
             --r.RunItemsLeft;
-            s.CurrentCommand = CmdInfinity;
+            command = CmdInfinity;
             ctx.InfinityAs00 = true;
         }
     }
@@ -292,13 +292,13 @@ void KeepBlockWord(int32_t pos, TIconCode &word, uint8_t &cls, TIconCode &inner,
 
 // A kept word read, the next command fetched from it, as FetchToken and FetchFollowingCommand
 // read it with the reader on pos and items left from there (at least one): the reader behind it.
-[[gnu::always_inline]] inline void TakeKeptWord(TStepContext &ctx, TTokenReaderState &r, TStepLoopState &s,
+[[gnu::always_inline]] inline void TakeKeptWord(TStepContext &ctx, TTokenReaderState &r, TIconCode &command,
                                                 TTokenState &t, int32_t pos, int32_t items, TIconCode code,
                                                 uint8_t cls)
 {
     t.TokenCode = code;
     t.TokenClass = cls;
-    s.CurrentCommand = code;
+    command = code;
     r.RunPos = pos + 1;
     r.RunItemsLeft = items - 1;
     ctx.InfinityAs00 = false;
@@ -311,15 +311,14 @@ void KeepBlockWord(int32_t pos, TIconCode &word, uint8_t &cls, TIconCode &inner,
 // one), the bracket's statement being the if's step's own: the word behind the bracket (inner, as
 // TKeptIf keeps it) is the token, and nothing is left for the step to do (BlockBegun). Where the
 // step must carry out the bracket (the kind off, the repeat stack full, no step of the step loop's
-// own lane), the bracket is only read, as TakeKeptWord reads it (Fetched).
+// own lane: no block state given), the bracket is only read, as TakeKeptWord reads it (Fetched).
 [[gnu::always_inline]] inline TKeptIfOutcome TakeKeptBracket(TStepContext &ctx, TBlockState *blocks,
                                                              TKeptForms &forms, TTokenReaderState &r,
-                                                             TStepLoopState &s, TTokenState &t, int32_t pos,
+                                                             TIconCode &command, TTokenState &t, int32_t pos,
                                                              int32_t items, TIconCode inner, uint8_t innerClass)
 {
-    if (!blocks || !forms.on[static_cast<size_t>(TKeptKind::IfBlock)] || blocks->RepeatDepth >= MaxRepeatDepth ||
-        !s.DispatchShortcuts) {
-        TakeKeptWord(ctx, r, s, t, pos, items, BlockOpen, InlineTokenClass(BlockOpen));
+    if (!blocks || !forms.on[static_cast<size_t>(TKeptKind::IfBlock)] || blocks->RepeatDepth >= MaxRepeatDepth) {
+        TakeKeptWord(ctx, r, command, t, pos, items, BlockOpen, InlineTokenClass(BlockOpen));
         return TKeptIfOutcome::Fetched;
     }
     r.RunPos = pos + 1;
@@ -327,7 +326,7 @@ void KeepBlockWord(int32_t pos, TIconCode &word, uint8_t &cls, TIconCode &inner,
     PushRepeatEntry(*blocks, 1, pos, items, RepeatIfBlock);
     t.TokenCode = inner;
     t.TokenClass = innerClass;
-    s.CurrentCommand = NoCommand;
+    command = NoCommand;
     CountKeptRound(forms, TKeptKind::IfBlock);
     return TKeptIfOutcome::BlockBegun;
 }
@@ -437,8 +436,8 @@ void PassIfStatement()
 // The reader moved on from a kept if whose next word is not kept (or is read each time), the
 // condition's truth known: past the line ends behind a true one, over the statement behind a false
 // one; the next command fetched.
-[[gnu::noinline]] TKeptIfOutcome GoOnBehindKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState &loop,
-                                        const TKeptIf *kept, int32_t items, bool truth)
+[[gnu::noinline]] TKeptIfOutcome GoOnBehindKeptIf(TStepContext &ctx, const TKeptStepStates &states, TIconCode &command,
+                                                  const TKeptIf *kept, int32_t items, bool truth)
 {
     const TKeptIf &form = *kept;
     TTokenReaderState &r = states.reader;
@@ -464,30 +463,28 @@ void PassIfStatement()
         PassIfStatement();
         KeepElse(index, from, depth, numberStart);
     }
-    FetchFollowingCommand(ctx, r, loop, program);
+    FetchFollowingCommand(ctx, r, command, program);
     return TKeptIfOutcome::Fetched;
 }
 
 } // namespace
 
-TKeptIfOutcome RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState &loop, TBlockState *blocks)
+namespace {
+
+// The if whose word was just fetched carried out from its kept form, KeptReadingsComputable having
+// said yes, as RunKeptIf carries it out.
+[[gnu::always_inline]] inline TKeptIfOutcome RunKeptIfForm(TStepContext &ctx, const TKeptStepStates &states,
+                                                           const TKeptIf &form, TIconCode &command,
+                                                           TBlockState *blocks)
 {
     TTokenReaderState &r = states.reader;
-    const int32_t head = r.RunPos - 1;
     TKeptForms &forms = states.forms;
-    const TDocument &document = states.document;
-    const TKeptIf *kept = KeptFormAt(
-        forms, forms.ifs, head, TKeptKind::If, [head](TKeptIf &made) { return KeepIf(head, made); },
-        [&document] { return document.ProgramRevision; });
-    if (!kept)
-        return TKeptIfOutcome::NotKept;
-    const TKeptIf &form = *kept;
     TNumberState &numbers = states.numbers;
     TEvaluationErrors &errors = states.errors;
     TStackBudget &budget = states.budget;
     // The items left once the reader stands behind the condition, as its reading leaves it.
     const int32_t items = r.RunItemsLeft - (form.argumentsEnd - r.RunPos);
-    if (items < 0 || !KeptReadingsComputable(numbers, errors, budget))
+    if (items < 0)
         return TKeptIfOutcome::NotKept;
     bool truth = false;
     if (!KeptConditionTruth(form.condition, form.chain, errors, states.variables, truth))
@@ -500,11 +497,11 @@ TKeptIfOutcome RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStep
         // that an if whose statement is none asks nothing of it.
         if (truth) {
             if (form.behindClass != TKeptIf::NoKeptWord && items > 0) {
-                TakeKeptWord(ctx, r, loop, token, form.argumentsEnd, items, form.behindWord, form.behindClass);
+                TakeKeptWord(ctx, r, command, token, form.argumentsEnd, items, form.behindWord, form.behindClass);
                 return TKeptIfOutcome::Fetched;
             }
             if (form.behindBlockClass != TKeptIf::NoKeptWord && items > 0)
-                return TakeKeptBracket(ctx, blocks, forms, r, loop, token, form.argumentsEnd, items,
+                return TakeKeptBracket(ctx, blocks, forms, r, command, token, form.argumentsEnd, items,
                                        form.behindBlockWord, form.behindBlockClass);
         } else if ((form.skipClass != TKeptIf::NoKeptWord || form.skipBlockClass != TKeptIf::NoKeptWord) &&
                    forms.on[static_cast<size_t>(TKeptKind::IfPass)]) {
@@ -515,22 +512,43 @@ TKeptIfOutcome RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStep
                     numbers.NumberStartPos = form.skipNumberStart;
                 CountKeptRound(forms, TKeptKind::IfPass);
                 if (form.skipClass != TKeptIf::NoKeptWord) {
-                    TakeKeptWord(ctx, r, loop, token, end, left, form.skipWord, form.skipClass);
+                    TakeKeptWord(ctx, r, command, token, end, left, form.skipWord, form.skipClass);
                     return TKeptIfOutcome::Fetched;
                 }
-                return TakeKeptBracket(ctx, blocks, forms, r, loop, token, end, left, form.skipBlockWord,
+                return TakeKeptBracket(ctx, blocks, forms, r, command, token, end, left, form.skipBlockWord,
                                        form.skipBlockClass);
             }
         }
     }
-    return GoOnBehindKeptIf(ctx, states, loop, kept, items, truth);
+    return GoOnBehindKeptIf(ctx, states, command, &form, items, truth);
+}
+
+} // namespace
+
+TKeptIfOutcome RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TIconCode &command, TBlockState *blocks)
+{
+    const int32_t head = states.reader.RunPos - 1;
+    TKeptForms &forms = states.forms;
+    const TDocument &document = states.document;
+    const TKeptIf *kept = KeptFormAt(
+        forms, forms.ifs, head, TKeptKind::If, [head](TKeptIf &made) { return KeepIf(head, made); },
+        [&document] { return document.ProgramRevision; });
+    if (!kept || !KeptReadingsComputable(states.numbers, states.errors, states.budget))
+        return TKeptIfOutcome::NotKept;
+    return RunKeptIfForm(ctx, states, *kept, command, blocks);
+}
+
+TKeptIfOutcome RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, const TKeptIf &form, TIconCode &command,
+                         TBlockState *blocks)
+{
+    return RunKeptIfForm(ctx, states, form, command, blocks);
 }
 
 bool RunKeptIf(TStepContext &ctx)
 {
     // The states are looked up only for an if that may have a form.
     return KeptFormMayBeAt(KeptForms(), RunPos() - 1, TKeptKind::If) &&
-           RunKeptIf(ctx, LookUpKeptStepStates(), StepLoopState(), nullptr) != TKeptIfOutcome::NotKept;
+           RunKeptIf(ctx, LookUpKeptStepStates(), StepLoopState().CurrentCommand, nullptr) != TKeptIfOutcome::NotKept;
 }
 
 TStatementOutcome RunKeptIfStatement(const TStepContext &ctx, const TKeptStepStates &states,
@@ -566,6 +584,15 @@ TStatementOutcome RunKeptIfStatement(const TStepContext &ctx)
 bool ElseStatement() { return ElseStatement(LookUpKeptStepStates()); }
 
 namespace {
+
+// The pass over an else's statement from its kept form: false, with nothing done, where it cannot
+// be run from it as the run stands.
+[[gnu::always_inline]] inline bool PassKeptElseStatement(const TKeptStepStates &states, const TKeptElse &kept)
+{
+    return RunKeptPass({states.forms, states.reader, states.numbers, states.budget, states.document.Program,
+                        states.token},
+                       TKeptKind::ElsePass, kept.end, kept.numberStart, kept.depth, kept.endWord, kept.endClass);
+}
 
 // The else's pass made the general way, where its kept form has none to carry out (or no form
 // could be had): the pass is kept once the general pass has shown it.
@@ -611,9 +638,7 @@ namespace {
     const TKeptElse *kept = KeptFormAt(
         forms, forms.elses, at, TKeptKind::ElsePass, [](TKeptElse &) { return 1; },
         [&document] { return document.ProgramRevision; });
-    if (kept && RunKeptPass({forms, states.reader, states.numbers, states.budget, document.Program, states.token},
-                            TKeptKind::ElsePass, kept->end, kept->numberStart, kept->depth, kept->endWord,
-                            kept->endClass))
+    if (kept && PassKeptElseStatement(states, *kept))
         return true;
     return PassElseStatement(states, kept);
 }
@@ -622,18 +647,23 @@ namespace {
 
 bool ElseStatement(const TKeptStepStates &states)
 {
-    TTokenReaderState &r = states.reader;
-    const int32_t at = r.RunPos - 1;
+    const int32_t at = states.reader.RunPos - 1;
     TKeptForms &forms = states.forms;
-    const TDocument &document = states.document;
     // Made at its first meeting (out of line, with the general pass).
-    const TKeptElse *kept = KeptFormHeldAt(forms, forms.elses, at, TKeptKind::ElsePass, document.ProgramRevision);
+    const TKeptElse *kept = KeptFormHeldAt(forms, forms.elses, at, TKeptKind::ElsePass, states.document.ProgramRevision);
     if (!kept) [[unlikely]]
         return ElseStatementAt(states, at);
-    if (RunKeptPass({forms, r, states.numbers, states.budget, document.Program, states.token}, TKeptKind::ElsePass,
-                    kept->end, kept->numberStart, kept->depth, kept->endWord, kept->endClass))
+    if (PassKeptElseStatement(states, *kept))
         return true;
     return PassElseStatement(states, kept);
+}
+
+bool RunKeptElse(const TKeptStepStates &states)
+{
+    TKeptForms &forms = states.forms;
+    const TKeptElse *kept = KeptFormHeldAt(forms, forms.elses, states.reader.RunPos - 1, TKeptKind::ElsePass,
+                                           states.document.ProgramRevision);
+    return kept && PassKeptElseStatement(states, *kept);
 }
 
 // If (CmdIf) and switch (CmdIf CmdIf) the general way. True: the chain restarts with the next
@@ -652,14 +682,14 @@ bool IfStatement(TStepContext &ctx)
             StepLoopState().SwitchStack[static_cast<size_t>(StepLoopState().SwitchDepth - 1)] =
                 BlockState().RepeatDepth;
         }
-        FetchFollowingCommand(ctx, TokenReaderState(), StepLoopState(), ProgramBuffer());
+        FetchFollowingCommand(ctx, TokenReaderState(), StepLoopState().CurrentCommand, ProgramBuffer());
         return true;
     }
     if (ConditionHolds())
         SkipLineEnds();
     else
         PassIfStatement();
-    FetchFollowingCommand(ctx, TokenReaderState(), StepLoopState(), ProgramBuffer());
+    FetchFollowingCommand(ctx, TokenReaderState(), StepLoopState().CurrentCommand, ProgramBuffer());
     return true;
 }
 

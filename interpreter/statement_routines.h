@@ -13,6 +13,8 @@
 
 namespace tamrie {
 
+struct TKeptIf;
+
 // The area statement, RunPos on the area number; keep: the files form, whose change stays with
 // the program.
 void AreaStatement(bool keep);
@@ -35,8 +37,13 @@ bool RunKeptIf(TStepContext &ctx);
 // loop's own lane, the shortcuts on), a kept if whose statement is a block's bracket begins the
 // block as the bracket's row would, the word behind the bracket read (BlockBegun): its step is
 // then done.
+// command: the step's current command, which the if's reading of the next one writes.
 enum class TKeptIfOutcome : uint8_t { NotKept, Fetched, BlockBegun };
-TKeptIfOutcome RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TStepLoopState &loop, TBlockState *blocks);
+TKeptIfOutcome RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, TIconCode &command, TBlockState *blocks);
+// The same with the if's form, which the table holds for the program as it stands with the kind on,
+// where KeptReadingsComputable says yes (the caller asked both).
+TKeptIfOutcome RunKeptIf(TStepContext &ctx, const TKeptStepStates &states, const TKeptIf &form, TIconCode &command,
+                         TBlockState *blocks);
 // The command a kept if fetched behind it, carried out where the chain would come straight to its
 // routine: a plain or an element assignment from its kept form (its variable no row before the
 // variable statement takes), or a block end or a block's bracket by its row. What the dispatch does before the chain
@@ -51,6 +58,10 @@ TStatementOutcome RunKeptIfStatement(const TStepContext &ctx, const TKeptStepSta
 bool ElseStatement();
 // The same with the run's states the step looked up once a slice.
 bool ElseStatement(const TKeptStepStates &states);
+// The else met as a statement (RunPos behind it) carried out from the pass its kept form holds for
+// the program as it stands; false, with nothing done, where the form has none to carry out now
+// (ElseStatement then makes the pass).
+bool RunKeptElse(const TKeptStepStates &states);
 // A case mark met as a statement inside the open switch of this level.
 void CaseMarkStatement();
 // A while or for loop's head (code), its word just fetched: from its kept form where it has one,

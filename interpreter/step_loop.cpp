@@ -200,11 +200,25 @@ TStepOutcome EndOfRange(const TSliceStates &states)
     case TKeptKind::If:
         // A kept if, as its row carries it out: the dispatch before the row does nothing here.
         if (s.CurrentCommand == CmdIf) {
-            const TKeptIfOutcome outcome = RunKeptIf(ctx, states.keptStep, s, &states.blocks);
+            const TKeptIfOutcome outcome = RunKeptIf(ctx, states.keptStep, s.CurrentCommand, &states.blocks);
             if (outcome == TKeptIfOutcome::Fetched)
                 return StatementBehindKeptIf(states, ctx);
             if (outcome == TKeptIfOutcome::BlockBegun)
                 return TStepOutcome::Still;
+        }
+        break;
+    case TKeptKind::WhileHead:
+    case TKeptKind::ForHead:
+        // A loop's head, as its row carries it out from its kept form (a head the step after its
+        // block end left to this one, at the slice's end): into the body it computed its parts
+        // from variables alone, and leaves the slice's gates as they stood.
+        if (s.CurrentCommand == (KeptEntryKind(entry) == TKeptKind::WhileHead ? WhileCycle : ForCycle)) {
+            TBlockState &b = states.blocks;
+            const int32_t depth = b.RepeatDepth;
+            if (s.CurrentCommand == WhileCycle ? RunKeptWhileHead(states.keptStep, b) : RunKeptForHead(states.keptStep, b)) {
+                s.CurrentCommand = NoCommand;
+                return b.RepeatDepth > depth ? TStepOutcome::Still : TStepOutcome::Done;
+            }
         }
         break;
     case TKeptKind::HelperCall:
@@ -311,18 +325,17 @@ template <bool AfterStill>
 }
 
 // Whether the words behind a kept assignment that ends at end begin steps RunKeptAssignmentSteps
-// takes: a block end, or a line end with a block end or a kept assignment behind it.
+// takes: a block end, or a line end with a block end, a kept assignment, a kept if or a kept
+// else behind it.
 [[gnu::always_inline]] inline bool KeptStepsBehind(const TKeptForms &kept, const TProgramBuffer &program,
                                                   const TTokenReaderState &r, const TBlockState &b, int32_t end)
 {
     if (r.RunItemsLeft < 1 || static_cast<uint32_t>(end) >= static_cast<uint32_t>(program.count))
         return false;
-    // The ends of an if's block and of a plain block are the step loop's.
+    // The end of a plain block is the step loop's.
     const auto loopEnd = [&b] {
-        if (b.RepeatDepth <= HelperBaseDepth(b))
-            return false;
-        const uint8_t kind = b.RepeatKind[static_cast<size_t>(b.RepeatDepth - 1)];
-        return kind == RepeatCountedBlock || kind == RepeatForLoop || kind == RepeatSingleOrLoop;
+        return b.RepeatDepth > HelperBaseDepth(b) &&
+               b.RepeatKind[static_cast<size_t>(b.RepeatDepth - 1)] != RepeatPlainBlock;
     };
     const TIconCode word = program[end];
     if (word == BlockClose)
@@ -334,7 +347,32 @@ template <bool AfterStill>
     if (static_cast<uint32_t>(end + 1) >= kept.entryCount)
         return false;
     const TKeptKind kind = KeptEntryKind(kept.entries[end + 1]);
-    return kind == TKeptKind::Assignment || kind == TKeptKind::ElementAssignment;
+    return kind == TKeptKind::Assignment || kind == TKeptKind::ElementAssignment || kind == TKeptKind::If ||
+           kind == TKeptKind::ElsePass;
+}
+
+// The statement a kept if among the steps taken at once fetched behind its condition, left to the
+// step loop to carry out in the if's step (ctx on it).
+[[gnu::noinline]] TStepOutcome StatementBehindIfTakenAtOnce(const TSliceStates &states, TStepContext &ctx)
+{
+    return StatementBehindKeptIf(states, ctx);
+}
+
+// The step's outcome from how the steps taken at once ended.
+[[gnu::always_inline]] inline TStepOutcome StepsTakenOutcome(const TSliceStates &states, TStepsTaken taken,
+                                                            TStepContext &ctx)
+{
+    switch (taken) {
+    case TStepsTaken::Still:
+        return TStepOutcome::Still;
+    case TStepsTaken::Done:
+        return TStepOutcome::Done;
+    case TStepsTaken::LoopHead:
+        return TStepOutcome::LoopHead;
+    case TStepsTaken::BehindIf:
+        break;
+    }
+    return StatementBehindIfTakenAtOnce(states, ctx);
 }
 
 // FetchAndRunAfterStill with no items left: a helper's return, as the fetch begins it, goes
@@ -370,24 +408,41 @@ template <bool AfterStill>
         return FetchAndRunAfterStill(states);
     // A loop over one statement counts the statements fetched: its second fetch is the end of its
     // body, which its kept form carries out where it can, as FetchAndRun does.
-    bool counting = false;
+    int32_t *count = nullptr;
     const bool blocksOpen = depth > HelperBaseDepth(b);
     if (blocksOpen) {
-        int32_t &count = b.RepeatCount[static_cast<size_t>(depth - 1)];
-        if (count < 0) {
-            if (count <= -2 && s.CurrentCommand != LoopReentered) {
-                s.CurrentCommand = BlockClose;
-                if (RunKeptBlockEnd(states.blockEnd))
-                    return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Still;
-                TStepContext ctx;
-                ctx.StatementStart = pos;
-                DispatchStatement(ctx, true);
-                return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
-            }
-            --count;
-            counting = true;
+        count = &b.RepeatCount[static_cast<size_t>(depth - 1)];
+        if (*count >= 0) {
+            count = nullptr;
+        } else if (*count <= -2 && s.CurrentCommand != LoopReentered) {
+            s.CurrentCommand = BlockClose;
+            if (RunKeptBlockEnd(states.blockEnd))
+                return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Still;
+            TStepContext ctx;
+            ctx.StatementStart = pos;
+            DispatchStatement(ctx, true);
+            return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
         }
     }
+    const bool counting = count != nullptr;
+    const TKeptForms &kept = states.kept;
+    TStepContext ctx;
+    // A kept if in a block, with the steps behind it the slice has room for, taken at once from it:
+    // this step is begun there again, and given back where not even the if is taken.
+    if (code == CmdIf && blocksOpen && static_cast<uint32_t>(pos) < kept.entryCount &&
+        KeptEntryKind(kept.entries[pos]) == TKeptKind::If) {
+        --steps;
+        --s.StepsDone;
+        const int from = steps;
+        const TStepsTaken taken = RunKeptAssignmentSteps(
+            states.keptStep, {steps, StepsPerSlice, s.StepsDone, s.CurrentCommand, b, true, counting, &ctx});
+        if (steps != from)
+            return StepsTakenOutcome(states, taken, ctx);
+        ++steps;
+        ++s.StepsDone;
+    }
+    if (counting)
+        --*count;
     r.RunPos = pos + 1;
     --r.RunItemsLeft;
     if (code == EndOfLine) {
@@ -395,11 +450,9 @@ template <bool AfterStill>
         return TStepOutcome::Still;
     }
     s.CurrentCommand = code;
-    TStepContext ctx;
     ctx.StatementStart = pos;
     // A plain assignment, with the line ends and plain assignments behind it the slice has room
     // for; the dispatch where it must be read.
-    const TKeptForms &kept = states.kept;
     if (static_cast<uint32_t>(pos) < kept.entryCount && KeptEntryKind(kept.entries[pos]) == TKeptKind::Assignment) {
         if (!RunKeptAssignmentStatement(states.keptStep, false)) {
             DispatchStatement(ctx, false);
@@ -411,16 +464,11 @@ template <bool AfterStill>
         // elsewhere the steps are taken at once where more than a line end is to be had.
         if (steps + 1 >= StepsPerSlice || (!counting && !KeptStepsBehind(kept, program, r, b, end)))
             return TStepOutcome::Still;
-        switch (RunKeptAssignmentSteps(states.keptStep,
-                                       {steps, StepsPerSlice, s.StepsDone, s.CurrentCommand, b, blocksOpen, counting})) {
-        case TStepsTaken::Still:
-            return TStepOutcome::Still;
-        case TStepsTaken::Done:
-            return TStepOutcome::Done;
-        case TStepsTaken::LoopHead:
-            break;
-        }
-        return TStepOutcome::LoopHead;
+        return StepsTakenOutcome(
+            states,
+            RunKeptAssignmentSteps(states.keptStep,
+                                   {steps, StepsPerSlice, s.StepsDone, s.CurrentCommand, b, blocksOpen, counting, &ctx}),
+            ctx);
     }
     return RunFetchedStatement(states, ctx);
 }

@@ -18,6 +18,7 @@
 namespace tamrie {
 
 struct TCallFrame;
+struct TStepContext;
 struct TKeptAssignmentForm;
 struct TBlockState;
 
@@ -94,7 +95,8 @@ bool RunKeptAssignmentStatement(const TKeptStepStates &states, bool element);
 // command it fetched stands as the step's current command while it runs. blocks: the repeat
 // stack the block ends and loop heads among those steps go back on, and whether it holds an
 // entry of the current helper level (blocksOpen); counting: that entry is a loop over one
-// statement whose fetch the step before counted.
+// statement whose fetch the step before counted. behindIf: where the statement a kept if fetched
+// behind its condition is left to the step loop, that statement's context.
 struct TStepRoom {
     int &steps;
     int limit;
@@ -103,19 +105,24 @@ struct TStepRoom {
     TBlockState &blocks;
     bool blocksOpen = false;
     bool counting = false;
+    TStepContext *behindIf = nullptr;
 };
 // How the steps a kept form took at once left the slice: its gates as they stood (Still), a loop
-// passed over by its head (Done: the step loop asks its gates again), or a block end gone back to
-// a loop's head that must be read (LoopHead: the step loop takes the head).
-enum class TStepsTaken : uint8_t { Still, Done, LoopHead };
+// passed over by its head (Done: the step loop asks its gates again), a block end gone back to
+// a loop's head that must be read (LoopHead: the step loop takes the head), or a kept if's step
+// under way, its condition taken and the statement it fetched behind it (the step's current
+// command, behindIf on it) left to the step loop to carry out in that step (BehindIf).
+enum class TStepsTaken : uint8_t { Still, Done, LoopHead, BehindIf };
 // Behind a kept plain assignment the step carried out after a Still step (the reader on the word
-// it ended on), while the slice has room: the line ends, the kept assignments (to a variable or
-// an array element) and the block ends of counted blocks and of while and for loops whose head
-// goes back from its kept form, each a step of its own taken as the step loop would take it. The
-// step loop looked at what else such a step looks at when it fetched the first (no switch, the
-// shortcuts on), none of which those steps change; the fetches of a loop over one statement are
-// counted as the step loop counts them. A statement that must be read is left to the next step,
-// which fetches it anew.
+// it ended on), or from the statement the reader is on, while the slice has room: the line ends,
+// the kept assignments (to a variable or an array element), the kept ifs with the kept statement,
+// block end, bracket or pass their step takes behind the condition, the kept else's pass, and the
+// block ends of counted blocks, of an if's block and of while and for loops whose head goes back
+// from its kept form, each a step of its own taken as the step loop would take it. The step loop
+// looked at what else such a step looks at when it fetched the first (no switch, the shortcuts
+// on), none of which those steps change; the fetches of a loop over one statement are counted as
+// the step loop counts them. A statement that must be read is left to the next step, which
+// fetches it anew.
 TStepsTaken RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room);
 // The assignment to an element of a one-dimensional numeric array at RunPos carried out from what
 // its reading in an earlier round kept (the index and the value computed again, the array looked

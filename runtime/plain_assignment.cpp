@@ -15,6 +15,7 @@
 #include "interpreter/blocks.h"
 #include "interpreter/program_walk.h"
 #include "interpreter/statement_skip.h"
+#include "interpreter/statement_routines.h"
 #include "runtime/assignment_parts.h"
 
 // Nearly every assignment a program carries out in its loops has one plain integer or real
@@ -581,13 +582,13 @@ bool RunKeptForHead(const TKeptStepStates &states, TBlockState &b)
                 r.RunItemsLeft = items - (form.bodyPos - (head + 1));
                 r.RunPos = form.bodyPos;
                 PutKeptToken(r, t, form.bodyCode, form.bodyClass);
-                RefreshWatchPanelNow();
+                RefreshWatchPanelNow(states.host);
                 return true;
             }
             r.RunItemsLeft = items - (form.argumentsEnd - (head + 1));
             r.RunPos = form.argumentsEnd;
             PutKeptToken(r, t, form.argumentsCode, form.argumentsClass);
-            RefreshWatchPanelNow();
+            RefreshWatchPanelNow(states.host);
             SkipLineEnds();
             SkipStatements();
             return true;
@@ -984,9 +985,10 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
     // The block end of the loop whose entry is on top, with its count once the end is counted,
     // going back to the loop's head and the head taken at once behind it, as the step loop takes
     // it: NotTaken where the head is no while or for word (nothing done), otherwise how the steps
-    // go on (Taken: the body entered).
+    // go on (Taken: the body entered). own: the block end is a step of its own, begun here;
+    // otherwise it is the statement behind a kept if, whose step it ends.
     enum class THead : uint8_t { NotTaken, Taken, Done, LoopHead };
-    const auto backToHead = [&](size_t top, int32_t count, TIconCode command) __attribute__((noinline)) {
+    const auto backToHead = [&](size_t top, int32_t count, bool own) __attribute__((noinline)) {
         const uint8_t kind = b.RepeatKind[top];
         const int32_t headPos = b.RepeatSavedPos[top];
         if ((kind != RepeatForLoop && kind != RepeatSingleOrLoop) ||
@@ -996,7 +998,8 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
         if (head != WhileCycle && head != ForCycle)
             return THead::NotTaken;
         const int32_t depth = b.RepeatDepth;
-        begin(command);
+        if (own)
+            begin(BlockClose);
         CountKeptRound(forms, TKeptKind::BlockEnd);
         b.RepeatCount[top] = count;
         r.RunPos = headPos;
@@ -1031,9 +1034,51 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
         // A head that passes over its body ends the run of Still steps.
         return b.RepeatDepth < depth ? THead::Done : THead::Taken;
     };
+    // The block end the reader is on (own, a step of its own begun here) or behind (the statement
+    // behind a kept if), in EndRepeatBlock's commonest cases: a counted block with rounds left, the
+    // block an if runs once, or the block of a while or for loop whose head is the next step.
+    // NotTaken, with nothing done, where the step loop takes it.
+    const auto blockEnd = [&](bool own) __attribute__((always_inline)) {
+        const int32_t depth = b.RepeatDepth;
+        if (!blockEnds || depth <= base)
+            return THead::NotTaken;
+        const auto top = static_cast<size_t>(depth - 1);
+        const int32_t count = b.RepeatCount[top];
+        const uint8_t kind = b.RepeatKind[top];
+        if (kind == RepeatCountedBlock && count >= 2) {
+            if (own)
+                begin(BlockClose);
+            CountKeptRound(forms, TKeptKind::BlockEnd);
+            b.RepeatCount[top] = count - 1;
+            r.RunPos = b.RepeatSavedPos[top];
+            r.RunItemsLeft = b.RepeatSavedItemsLeft[top];
+            PutSavedWord(states, b, top);
+            counts.currentCommand = LoopReentered;
+            return THead::Taken;
+        }
+        if (kind == RepeatIfBlock && count == 1) {
+            // Its one round is over: the entry goes, and the reader goes on behind the bracket.
+            if (own) {
+                begin(BlockClose);
+                ++r.RunPos;
+                --r.RunItemsLeft;
+            }
+            CountKeptRound(forms, TKeptKind::BlockEnd);
+            b.RepeatCount[top] = 0;
+            b.RepeatDepth = depth - 1;
+            counts.currentCommand = NoCommand;
+            return THead::Taken;
+        }
+        return count == 0 ? backToHead(top, -1, own) : THead::NotTaken;
+    };
     // Whether the entry on top is a loop over one statement, which counts the statements fetched:
-    // its second fetch is the end of its body.
+    // its second fetch is the end of its body. Asked again where a step changes the entry on top.
     bool counting = room.counting;
+    const auto topCounts = [&b, base] {
+        return b.RepeatDepth > base && b.RepeatCount[static_cast<size_t>(b.RepeatDepth - 1)] < 0;
+    };
+    // The context of the statement a kept if fetched behind its condition (RunKeptIf writes it).
+    TStepContext behind;
     while (counts.steps + 1 < limit) {
         const int32_t at = r.RunPos;
         if (r.RunItemsLeft < 1 || static_cast<uint32_t>(at) >= static_cast<uint32_t>(program.count))
@@ -1045,37 +1090,19 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
             const auto top = static_cast<size_t>(b.RepeatDepth - 1);
             int32_t &count = b.RepeatCount[top];
             if (count <= -2 && counts.currentCommand != LoopReentered) {
-                if (!blockEnds || (head = backToHead(top, count - 1, BlockClose)) == THead::NotTaken)
+                if (!blockEnds || (head = backToHead(top, count - 1, true)) == THead::NotTaken)
                     break;
             } else {
                 countdown = &count;
             }
-        } else if (word == BlockClose) {
-            // The block end's commonest case, as EndRepeatBlock goes back: a counted block with
-            // rounds left, or the block of a while or for loop whose head is the next step.
-            const int32_t depth = b.RepeatDepth;
-            if (!blockEnds || depth <= base)
-                break;
-            const auto top = static_cast<size_t>(depth - 1);
-            const int32_t count = b.RepeatCount[top];
-            if (b.RepeatKind[top] == RepeatCountedBlock && count >= 2) {
-                begin(BlockClose);
-                CountKeptRound(forms, TKeptKind::BlockEnd);
-                b.RepeatCount[top] = count - 1;
-                r.RunPos = b.RepeatSavedPos[top];
-                r.RunItemsLeft = b.RepeatSavedItemsLeft[top];
-                PutSavedWord(states, b, top);
-                counts.currentCommand = LoopReentered;
-                continue;
-            }
-            if (count != 0 || (head = backToHead(top, -1, BlockClose)) == THead::NotTaken)
-                break;
+        } else if (word == BlockClose && (head = blockEnd(true)) == THead::NotTaken) {
+            break;
         }
         switch (head) {
         case THead::NotTaken:
             break;
         case THead::Taken:
-            counting = b.RepeatCount[static_cast<size_t>(b.RepeatDepth - 1)] < 0;
+            counting = topCounts();
             continue;
         case THead::Done:
             return TStepsTaken::Done;
@@ -1091,39 +1118,80 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
             counts.currentCommand = NoCommand;
             continue;
         }
-        const uint32_t entry = static_cast<uint32_t>(at) < forms.entryCount ? forms.entries[at] : 0u;
-        const TKeptKind kind = KeptEntryKind(entry);
-        if (kind != TKeptKind::Assignment && kind != TKeptKind::ElementAssignment)
+        uint32_t entry = static_cast<uint32_t>(at) < forms.entryCount ? forms.entries[at] : 0u;
+        TKeptKind kind = KeptEntryKind(entry);
+        if (kind != TKeptKind::Assignment && kind != TKeptKind::ElementAssignment && kind != TKeptKind::If &&
+            kind != TKeptKind::ElsePass)
             break;
+        // The statement's first word fetched, as the step fetches it.
         const TIconCode before = counts.currentCommand;
         begin(word);
         if (countdown)
             --*countdown;
+        r.RunPos = at + 1;
+        --r.RunItemsLeft;
+        // Where the statement is a kept if's, the one behind its condition, carried out in its step.
+        int32_t storeAt = at;
+        bool behindIf = false;
+        if (kind == TKeptKind::If) {
+            const TKeptIfOutcome outcome =
+                forms.on[static_cast<size_t>(TKeptKind::If)]
+                    ? RunKeptIf(behind, states, forms.ifs[KeptEntryIndex(entry)], counts.currentCommand, &b)
+                    : TKeptIfOutcome::NotKept;
+            if (outcome == TKeptIfOutcome::BlockBegun) {
+                counting = false;
+                continue;
+            }
+            if (outcome == TKeptIfOutcome::Fetched) {
+                const TIconCode next = counts.currentCommand;
+                if (next == BlockClose) {
+                    switch (blockEnd(false)) {
+                    case THead::NotTaken:
+                        break;
+                    case THead::Taken:
+                        counting = topCounts();
+                        continue;
+                    case THead::Done:
+                        return TStepsTaken::Done;
+                    case THead::LoopHead:
+                        return TStepsTaken::LoopHead;
+                    }
+                } else if (next == EndOfLine) {
+                    counts.currentCommand = NoCommand;
+                    continue;
+                }
+                storeAt = behind.StatementStart;
+                entry = static_cast<uint32_t>(storeAt) < forms.entryCount ? forms.entries[storeAt] : 0u;
+                kind = KeptEntryKind(entry);
+                behindIf = true;
+            }
+        }
         bool done = false;
         if (kind == TKeptKind::Assignment) {
-            r.RunPos = at + 1;
-            --r.RunItemsLeft;
             const TKeptAssignmentForm &form = forms.assignments[KeptEntryIndex(entry)];
             TVariableBlock *block = form.local ? CurrentLocals() : states.variables.GlobalVariables.get();
-            done = block && StoreKeptForm<false, false>(states, form, TKeptKind::Assignment, *block, at,
+            done = block && StoreKeptForm<false, false>(states, form, TKeptKind::Assignment, *block, storeAt,
                                                         panel != 0 && (panel > 0 || (panel = states.host.WatchPanelShown()) > 0));
-            if (!done) {
-                r.RunPos = at;
-                ++r.RunItemsLeft;
-            }
-        } else {
-            // The element's routine reads the statement from its first word.
-            done = RunKeptElementAssignment(states);
+        } else if (kind == TKeptKind::ElementAssignment) {
+            done = RunKeptAssignmentStatement(states, true);
+        } else if (kind == TKeptKind::ElsePass && !behindIf) {
+            done = RunKeptElse(states);
         }
         if (!done) {
+            // The if's step goes on in the step loop with the statement behind its condition.
+            if (behindIf) {
+                *room.behindIf = behind;
+                return TStepsTaken::BehindIf;
+            }
             // Nothing done: the next step fetches it again.
+            r.RunPos = at;
+            ++r.RunItemsLeft;
             if (countdown)
                 ++*countdown;
             unbegin(before);
             break;
         }
         counts.currentCommand = NoCommand;
-        continue;
     }
     return TStepsTaken::Still;
 }

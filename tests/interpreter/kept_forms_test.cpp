@@ -878,6 +878,71 @@ TEST_F(KeptForms_, NamedCasesGoAsTheGeneralPathGoes)
     ExpectEveryKindRan();
 }
 
+// Ifs, their blocks and elses among the steps a kept assignment or a kept if takes at once, also
+// with each kind those steps take off, so that the step loop carries out what they leave to it.
+TEST_F(KeptForms_, IfsAmongTheStepsTakenAtOnceGoAsTheGeneralPathGoes)
+{
+    struct Case {
+        const char *name;
+        ProgramBuilder program;
+    };
+    const TIconCode N3 = Digit(3), N5 = Digit(5), N9 = Digit(9);
+    std::vector<Case> cases;
+    // Ifs taken with the steps behind a kept assignment: true and false ones behind line ends, with
+    // an assignment, an element, a text and the block's end behind the condition, the last round's
+    // end behind a false one.
+    cases.push_back({"ifs with true and false conditions behind kept assignments in a counted block",
+                     Program({Arr, CmdEqual, N9, EndOfLine, N9, BlockOpen, I, AssignOp, I, PlusOp, Digit(1), EndOfLine,
+                              CmdIf, I, ModuloOp, N3, CmdEqual, Digit(0), S, AssignOp, S, PlusOp, I, EndOfLine, CmdIf, I,
+                              ModuloOp, Digit(2), CmdEqual, Digit(1), Arr, IndexOpen, I, IndexClose, AssignOp, I, TimesOp,
+                              N3, EndOfLine, CmdIf, I, CmdGreater, Digit(6), T, AssignOp, Num2Str, ParenOpen, I,
+                              ParenClose, EndOfLine, J, PlusOp, AssignOp, Digit(1), EndOfLine, CmdIf, I, ModuloOp, N5,
+                              CmdEqual, Digit(0), K, IncreaseOp, BlockClose, EndOfLine, R, AssignOp, J, EndOfLine, N5,
+                              BlockOpen, R, PlusOp, AssignOp, Digit(1), EndOfLine, CmdIf, R, CmdGreater, Digit(1),
+                              Digit(2), R, MinusOp, AssignOp, Digit(1), EndOfLine, BlockClose})});
+    // The block of an if and that of its else, each run once, inside each kind of loop, the else's
+    // pass ending on a line end, on the loop's end and on another if; an if inside an if's block
+    // whose pass ends on that block's end.
+    cases.push_back({"if blocks with an else inside counted, for and while loops",
+                     Program({N5, BlockOpen, I, IncreaseOp, EndOfLine, CmdIf, I, ModuloOp, Digit(2), CmdEqual, Digit(0),
+                              BlockOpen, S, IncreaseOp, BlockClose, CmdElse, BlockOpen, J, PlusOp, AssignOp, I,
+                              BlockClose, EndOfLine, K, IncreaseOp, BlockClose, EndOfLine, ForCycle, K, AssignOp,
+                              Digit(1), CommaSeparator, Digit(6), BlockOpen, CmdIf, K, CmdGreater, N3, BlockOpen, S,
+                              PlusOp, AssignOp, K, EndOfLine, CmdIf, K, CmdLess, N5, J, IncreaseOp, BlockClose, CmdElse,
+                              BlockOpen, J, MinusOp, AssignOp, Digit(1), BlockClose, BlockClose, EndOfLine, WhileCycle,
+                              R, CmdLess, Digit(7), BlockOpen, R, IncreaseOp, EndOfLine, CmdIf, R, CmdGreater, N3,
+                              BlockOpen, S, IncreaseOp, BlockClose, CmdElse, BlockOpen, I, IncreaseOp, BlockClose,
+                              CmdIf, R, CmdEqual, N5, J, IncreaseOp, EndOfLine, BlockClose})});
+    // An if as the one statement of a loop: over an assignment, over a block, and a false one whose
+    // pass goes on past the loop's statement to the statement behind it.
+    cases.push_back({"an if as the one statement of counted, for and while loops",
+                     Program({N5, CmdIf, I, CmdLess, N3, I, IncreaseOp, EndOfLine, ForCycle, K, AssignOp, Digit(1),
+                              CommaSeparator, Digit(6), CmdIf, K, ModuloOp, Digit(2), CmdEqual, Digit(0), S, PlusOp,
+                              AssignOp, K, EndOfLine, ForCycle, K, AssignOp, Digit(1), CommaSeparator, Digit(6), CmdIf, K,
+                              ModuloOp, N3, CmdEqual, Digit(0), BlockOpen, S, PlusOp, AssignOp, K, EndOfLine, J,
+                              IncreaseOp, BlockClose, EndOfLine, WhileCycle, I, CmdLess, N9, CmdIf, I, CmdGreater,
+                              Digit(0), I, AssignOp, I, PlusOp, Digit(2), EndOfLine, ForCycle, K, AssignOp, Digit(1),
+                              CommaSeparator, Digit(4), CmdIf, K, CmdGreater, Digit(2), S, IncreaseOp, EndOfLine, J,
+                              IncreaseOp, EndOfLine, R, AssignOp, K})});
+    cases.push_back({"ifs behind kept assignments whose conditions divide by zero and pass 2^63 in a later round",
+                     Program({N9, BlockOpen, I, IncreaseOp, EndOfLine, CmdIf, N9, DivideOp, ParenOpen, Digit(7), MinusOp,
+                              I, ParenClose, CmdGreater, Digit(1), S, IncreaseOp, EndOfLine, BlockClose, EndOfLine,
+                              ForCycle, K, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, J, AssignOp, J, PlusOp, K,
+                              EndOfLine, CmdIf, J, TimesOp, N9, N9, N9, N9, N9, N9, N9, N9, N9, TimesOp, N9, N9, N9, N9,
+                              N9, N9, N9, N9, N9, CmdGreater, Digit(0), S, IncreaseOp, EndOfLine, BlockClose})});
+    std::vector<TRunWay> ways = EveryWay();
+    for (TKeptKind kind : {TKeptKind::If, TKeptKind::IfPass, TKeptKind::IfBlock, TKeptKind::ElsePass,
+                           TKeptKind::BlockEnd, TKeptKind::Assignment})
+        ways.push_back({10, false, 3, -1, 300, static_cast<int>(kind)});
+    ways.push_back({5, true, 3, -1, 300, static_cast<int>(TKeptKind::IfBlock)});
+    KeptRounds() = {};
+    for (const Case &c : cases)
+        CompareCodes(c.name, c.program, ways);
+    for (TKeptKind kind : {TKeptKind::If, TKeptKind::IfPass, TKeptKind::IfBlock, TKeptKind::ElsePass,
+                           TKeptKind::BlockEnd})
+        EXPECT_GT(KeptRounds()[static_cast<size_t>(kind)], 0u) << "kind " << static_cast<int>(kind);
+}
+
 TEST_F(KeptForms_, HelperCallsGoAsTheGeneralPathGoes)
 {
     struct Case {
