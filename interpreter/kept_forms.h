@@ -80,10 +80,13 @@ struct TKeptAssignmentForm {
     // The value as a chain, where it is one: computed inline, as the kept if computes its condition.
     TKeptChain chain;
     // The variable told apart once: a helper's local or a global, a real or a whole number, and
-    // its cell's index in the block.
+    // its cell's index in the block, and its mark among the block's marks of its kind (the word
+    // and the bit in it).
     bool local = false;
     bool real = false;
     uint16_t cell = 0;
+    uint8_t markWord = 0;
+    uint64_t markBit = 0;
 };
 
 // A helper call whose label is a number written in digits, as its first readings found it: the

@@ -967,6 +967,13 @@ void KeptChainOf(const TFastCacheEntry &entry, TKeptChain &chain)
     for (size_t i = 0; i < chain.links; ++i)
         if (chain.link[i].mode != TKeptChain::JoinValue || chain.link[i].source == TKeptChain::Element)
             chain.valueJoinsOnly = false;
+    const TKeptChain::TLink &first = chain.link[0];
+    const TKeptChain::TLink &second = chain.link[1];
+    if (chain.links == 1)
+        chain.shape = static_cast<uint8_t>(TKeptChain::OneOperandShapes + TKeptChain::OperandKindOf(first.source));
+    else if (chain.links == 2 && second.mode == TKeptChain::JoinValue && TKeptChain::ShapedOperator(second.opCase))
+        chain.shape = TKeptChain::TwoOperandShape(TKeptChain::OperandKindOf(first.source), second.opCase,
+                                                  TKeptChain::OperandKindOf(second.source));
 }
 
 void ReportBadNumber()

@@ -113,6 +113,27 @@ struct TKeptChain {
     // Every link joins the value so far to a digit or a plain variable: a condition's commonest
     // chain, which may be computed with its links written out.
     bool valueJoinsOnly = false;
+    // A chain of one operand, or of two joined by a sum, a difference, a product or a remainder by
+    // a literal, told apart once by the kinds of its operands, so that it is computed with code of
+    // its own for them (0: any other chain). An operand's kind: a literal, a whole-number or a real
+    // variable of either block, an element.
+    static constexpr uint8_t LiteralKind = 0;
+    static constexpr uint8_t WholeKind = 1;
+    static constexpr uint8_t RealKind = 2;
+    static constexpr uint8_t ElementKind = 3;
+    static constexpr uint8_t OperandKinds = 4;
+    static constexpr uint8_t OneOperandShapes = 1;
+    static constexpr uint8_t TwoOperandShapes = OneOperandShapes + OperandKinds;
+    static constexpr uint8_t OperandKindOf(uint8_t source)
+    {
+        return source == 0 ? LiteralKind : source == Element ? ElementKind : source % 2 == 1 ? WholeKind : RealKind;
+    }
+    static constexpr bool ShapedOperator(uint8_t opCase) { return (opCase >= 1 && opCase <= 3) || opCase == ModuloByLiteral; }
+    static constexpr uint8_t TwoOperandShape(uint8_t first, uint8_t opCase, uint8_t second)
+    {
+        return static_cast<uint8_t>(TwoOperandShapes + ((first * (OpCases - 1) + opCase - 1) * OperandKinds + second));
+    }
+    uint8_t shape = 0;
     // A term's closing takes a link of its own.
     std::array<TLink, TFastCacheEntry::MaxWords / 2 + 4> link;
 };

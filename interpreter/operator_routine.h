@@ -125,15 +125,13 @@ namespace operator_routine_detail {
 inline constexpr TIconCode ChainCases[] = {PlusOp, MinusOp, TimesOp, CmdEqual, CmdLess, CmdGreater, ModuloOp};
 
 // The element of a one-dimensional numeric array (the array `which` of the block's whole-number
-// or real arrays) that an index (a whole number or a real) addresses, as ReadIndexList and the
-// element lookup read it; false for anything that is no such element (an index outside the array,
-// an array of more dimensions or not declared), which the tree reads and reports.
-[[gnu::always_inline]] inline bool KeptArrayElement(const TVariableBlock &block, bool real, size_t which,
-                                                    double index, double &value, TValueKind &kind)
+// or real arrays) that an index one below the index written addresses (at, in the 32-bit word
+// arithmetic of WrappingDecrement), as ReadIndexList and the element lookup find it; false for
+// anything that is no such element (an index outside the array, an array of more dimensions or not
+// declared), which the tree reads and reports.
+[[gnu::always_inline]] inline bool KeptArrayElementAt(const TVariableBlock &block, bool real, size_t which,
+                                                      int32_t at, double &value, TValueKind &kind)
 {
-    // An index from 1 below 2^31, the common one, truncates as TruncSafe truncates it.
-    const int32_t at = index >= 1.0 && index < 0x1p31 ? static_cast<int32_t>(index) - 1
-                                                      : WrappingDecrement(TruncSafe(index));
     if (at < 0)
         return false;
     const auto element = [at](const auto &a, auto &cell) __attribute__((always_inline)) {
@@ -157,6 +155,27 @@ inline constexpr TIconCode ChainCases[] = {PlusOp, MinusOp, TimesOp, CmdEqual, C
         kind = KindReal;
     }
     return true;
+}
+
+// An index (a whole number or a real) one below it, as TruncSafe truncates it and
+// WrappingDecrement takes one from it; an index from 1 below 2^31, the common one, truncates
+// without either.
+[[gnu::always_inline]] inline int32_t KeptIndexBelow(double index)
+{
+    return index >= 1.0 && index < 0x1p31 ? static_cast<int32_t>(index) - 1 : WrappingDecrement(TruncSafe(index));
+}
+
+// The same for a whole-number index, which truncates to itself.
+[[gnu::always_inline]] inline int32_t KeptIndexBelow(int32_t index)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(index) - 1u);
+}
+
+// KeptArrayElementAt for the element an index addresses.
+[[gnu::always_inline]] inline bool KeptArrayElement(const TVariableBlock &block, bool real, size_t which,
+                                                    double index, double &value, TValueKind &kind)
+{
+    return KeptArrayElementAt(block, real, which, KeptIndexBelow(index), value, kind);
 }
 
 namespace kept_chain_detail {
@@ -202,15 +221,21 @@ template <int Source>
 }
 
 // An element's value: its index read by its own source, then the element it addresses; false
-// where that is no element the chain may read.
+// where that is no element the chain may read. The commonest index, a whole-number variable, is
+// taken as the whole number it holds.
 [[gnu::always_inline]] inline bool ElementOperand(const TKeptChain::TLink &link, TVariableBlock *globals,
                                                   TVariableBlock *locals, double &v, TValueKind &k)
 {
+    const TVariableBlock &block = *((link.element & TKeptChain::ElementLocal) ? locals : globals);
+    const bool real = (link.element & TKeptChain::ElementReal) != 0;
+    if (link.indexSource == 1 || link.indexSource == 3) {
+        const int32_t index = (link.indexSource == 1 ? globals : locals)->ints[link.indexCell].value;
+        return KeptArrayElementAt(block, real, link.cell, KeptIndexBelow(index), v, k);
+    }
     double x = 0;
     TValueKind kx = KindInteger;
     WordBySource(link.indexSource, link.value, link.indexCell, globals, locals, x, kx);
-    const TVariableBlock &block = *((link.element & TKeptChain::ElementLocal) ? locals : globals);
-    return KeptArrayElement(block, (link.element & TKeptChain::ElementReal) != 0, link.cell, x, v, k);
+    return KeptArrayElement(block, real, link.cell, x, v, k);
 }
 
 // A chain's operand by its source (TKeptChain::TLink::source); false where an element cannot be
@@ -277,27 +302,82 @@ template <int Mode, int OpCase, int Source>
 
 inline constexpr int Sources = TKeptChain::Sources;
 
-} // namespace kept_chain_detail
-
-// A kept chain computed as ComputeKeptExpression computes its reading: the same operands read in
-// the same order and the same operator routine, with the same reports of its operators; false
-// where that gives no value (a block it reads is gone, before any operator ran; an element it
-// cannot read; a fault). Inline, so that the statement computing it keeps its values in registers;
-// each link goes straight to the code of its operator and operand.
-[[gnu::always_inline]] inline bool ComputeKeptChain(const TKeptChain &chain, TEvaluationErrors &errors,
-                                                    TVariablesState &variables, double &value, TValueKind &kind)
+// An operand by its kind in a chain's shape (TKeptChain::OperandKinds), read as Operand reads it by
+// its source; false where an element cannot be read.
+template <int Kind>
+[[gnu::always_inline]] inline bool KindOperand(const TKeptChain::TLink &link, TVariableBlock *globals,
+                                               TVariableBlock *locals, double &v, TValueKind &k)
 {
-    using namespace kept_chain_detail;
-    // The globals are there in every run: only a chain that reads them asks.
-    TVariableBlock *const globals = variables.GlobalVariables.get();
-    TVariableBlock *locals = nullptr;
+    if constexpr (Kind == TKeptChain::LiteralKind) {
+        v = link.value;
+        k = KindInteger;
+    } else if constexpr (Kind == TKeptChain::WholeKind) {
+        v = (link.source == 1 ? globals : locals)->ints[link.cell].value;
+        k = KindInteger;
+    } else if constexpr (Kind == TKeptChain::RealKind) {
+        v = (link.source == 2 ? globals : locals)->reals[link.cell].value;
+        k = KindReal;
+    } else {
+        return ElementOperand(link, globals, locals, v, k);
+    }
+    return true;
+}
+
+// A chain of one operand, as the walk computes it: the operand is the value.
+template <int Kind>
+[[gnu::always_inline]] inline bool OneOperand(const TKeptChain &chain, TVariableBlock *globals,
+                                              TVariableBlock *locals, double &value, TValueKind &kind)
+{
+    double a = 0;
+    TValueKind ka = KindInteger;
+    if (!KindOperand<Kind>(chain.link[0], globals, locals, a, ka))
+        return false;
+    value = a;
+    kind = ka;
+    return ka != KindBad;
+}
+
+// A chain of two operands joined by the operator of the case, as the walk computes it: the first
+// read, the second read, then the operator.
+template <int First, int OpCase, int Second>
+[[gnu::always_inline]] inline bool TwoOperands(const TKeptChain &chain, TEvaluationErrors &errors,
+                                               TVariableBlock *globals, TVariableBlock *locals, double &value,
+                                               TValueKind &kind)
+{
+    double a = 0;
+    TValueKind ka = KindInteger;
+    if (!KindOperand<First>(chain.link[0], globals, locals, a, ka))
+        return false;
+    double b = 0;
+    TValueKind kb = KindInteger;
+    if (!KindOperand<Second>(chain.link[1], globals, locals, b, kb))
+        return false;
+    Apply<OpCase>(errors, chain.link[1].op, a, ka, b, kb);
+    value = a;
+    kind = ka;
+    return ka != KindBad;
+}
+
+// The blocks a chain reads, as the run has them: false where one it reads is gone. The globals
+// are there in every run: only a chain that reads them asks.
+[[gnu::always_inline]] inline bool ChainBlocks(const TKeptChain &chain, TVariablesState &variables,
+                                               TVariableBlock *&globals, TVariableBlock *&locals)
+{
+    globals = variables.GlobalVariables.get();
+    locals = nullptr;
     if (chain.locals) {
         locals = CurrentLocals();
         if (!locals) [[unlikely]]
             return false;
     }
-    if (chain.globals && !globals) [[unlikely]]
-        return false;
+    return !(chain.globals && !globals);
+}
+
+// The walk over a chain's links, its blocks there.
+[[gnu::always_inline]] inline bool WalkKeptChain(const TKeptChain &chain, TEvaluationErrors &errors,
+                                                 TVariableBlock *globals, TVariableBlock *locals, double &value,
+                                                 TValueKind &kind)
+{
     double a = 0;
     TValueKind ka = KindInteger;
     // The term being computed, of operators that bind tighter than the one that will join it.
@@ -366,6 +446,72 @@ inline constexpr int Sources = TKeptChain::Sources;
     return ka != KindBad;
 }
 
+} // namespace kept_chain_detail
+
+// A kept chain computed as ComputeKeptExpression computes its reading: the same operands read in
+// the same order and the same operator routine, with the same reports of its operators; false
+// where that gives no value (a block it reads is gone, before any operator ran; an element it
+// cannot read; a fault). Inline, so that the statement computing it keeps its values in registers;
+// each link goes straight to the code of its operator and operand.
+[[gnu::always_inline]] inline bool ComputeKeptChain(const TKeptChain &chain, TEvaluationErrors &errors,
+                                                    TVariablesState &variables, double &value, TValueKind &kind)
+{
+    using namespace kept_chain_detail;
+    TVariableBlock *globals = nullptr;
+    TVariableBlock *locals = nullptr;
+    if (!ChainBlocks(chain, variables, globals, locals)) [[unlikely]]
+        return false;
+    return WalkKeptChain(chain, errors, globals, locals, value, kind);
+}
+
+// ComputeKeptChain where the chain has a shape (TKeptChain::shape), computed with the code for the
+// kinds of its operands, which reads the same operands in the same order and joins them with the
+// same operator routine. Only the statements that run most have it: an assignment's value and an
+// element's index and value.
+[[gnu::always_inline]] inline bool ComputeKeptShapedChain(const TKeptChain &chain, TEvaluationErrors &errors,
+                                                          TVariablesState &variables, double &value,
+                                                          TValueKind &kind)
+{
+    using namespace kept_chain_detail;
+    TVariableBlock *globals = nullptr;
+    TVariableBlock *locals = nullptr;
+    if (!ChainBlocks(chain, variables, globals, locals)) [[unlikely]]
+        return false;
+    // A chain of no shape is walked as ComputeKeptChain walks it, asked first so that it pays no
+    // more than it did there.
+    if (chain.shape == 0)
+        return WalkKeptChain(chain, errors, globals, locals, value, kind);
+    switch (chain.shape) {
+#define TAMRIE_SHAPE_ONE(k)                                                                                            \
+    case TKeptChain::OneOperandShapes + (k):                                                                           \
+        return OneOperand<(k)>(chain, globals, locals, value, kind);
+#define TAMRIE_SHAPE_TWO(first, o, second)                                                                             \
+    case TKeptChain::TwoOperandShape((first), (o), (second)):                                                          \
+        return TwoOperands<(first), (o), (second)>(chain, errors, globals, locals, value, kind);
+#define TAMRIE_SHAPE_OP(first, o)                                                                                      \
+    TAMRIE_SHAPE_TWO(first, o, TKeptChain::LiteralKind)                                                                \
+    TAMRIE_SHAPE_TWO(first, o, TKeptChain::WholeKind)                                                                  \
+    TAMRIE_SHAPE_TWO(first, o, TKeptChain::RealKind)                                                                   \
+    TAMRIE_SHAPE_TWO(first, o, TKeptChain::ElementKind)
+#define TAMRIE_SHAPE_FIRST(first)                                                                                      \
+    TAMRIE_SHAPE_ONE(first)                                                                                            \
+    TAMRIE_SHAPE_OP(first, 1)                                                                                          \
+    TAMRIE_SHAPE_OP(first, 2)                                                                                          \
+    TAMRIE_SHAPE_OP(first, 3)                                                                                          \
+    TAMRIE_SHAPE_TWO(first, TKeptChain::ModuloByLiteral, TKeptChain::LiteralKind)
+        TAMRIE_SHAPE_FIRST(TKeptChain::LiteralKind)
+        TAMRIE_SHAPE_FIRST(TKeptChain::WholeKind)
+        TAMRIE_SHAPE_FIRST(TKeptChain::RealKind)
+        TAMRIE_SHAPE_FIRST(TKeptChain::ElementKind)
+#undef TAMRIE_SHAPE_FIRST
+#undef TAMRIE_SHAPE_OP
+#undef TAMRIE_SHAPE_TWO
+#undef TAMRIE_SHAPE_ONE
+    default:
+        return WalkKeptChain(chain, errors, globals, locals, value, kind);
+    }
+}
+
 // A kept reading computed through its chain where it is one (chain.links not 0), by
 // ComputeKeptExpression where not: the same value either way.
 [[gnu::always_inline]] inline bool ComputeKeptValue(const TFastCacheEntry &entry, const TKeptChain &chain,
@@ -375,6 +521,21 @@ inline constexpr int Sources = TKeptChain::Sources;
     if (chain.links != 0)
         return ComputeKeptChain(chain, errors, variables, value, kind);
     // Into values of their own, whose addresses leave the routine: the chain's stay in registers.
+    double v = 0;
+    TValueKind k = KindInteger;
+    const bool computed = ComputeKeptExpression(entry, v, k);
+    value = v;
+    kind = k;
+    return computed;
+}
+
+// ComputeKeptValue with ComputeKeptShapedChain for the chain.
+[[gnu::always_inline]] inline bool ComputeKeptShapedValue(const TFastCacheEntry &entry, const TKeptChain &chain,
+                                                          TEvaluationErrors &errors, TVariablesState &variables,
+                                                          double &value, TValueKind &kind)
+{
+    if (chain.links != 0)
+        return ComputeKeptShapedChain(chain, errors, variables, value, kind);
     double v = 0;
     TValueKind k = KindInteger;
     const bool computed = ComputeKeptExpression(entry, v, k);

@@ -620,6 +620,8 @@ void KeepVariable(TKeptAssignmentForm &kept, TIconCode variable)
     kept.local = IsLocalBank(bank);
     kept.real = bank == 206 || bank == 207;
     kept.cell = static_cast<uint16_t>(SlotOf(variable) - 1);
+    kept.markWord = static_cast<uint8_t>(kept.cell >> 6);
+    kept.markBit = uint64_t{1} << (kept.cell & 63);
 }
 
 // Whether a value beginning with the array at valuePos is one BeginsNumber gives to the short
@@ -764,7 +766,7 @@ template <bool ShortPaths = true, bool Guarded = true>
     if (kept.valuePos >= 0) {
         TValueKind valueKind = KindInteger;
         if ((Guarded && ((ShortPaths && !states.numbers.ShortPathsOn) || !KeptReadingsComputableNow(states))) ||
-            !ComputeKeptValue(form.value, form.chain, states.errors, states.variables, v, valueKind))
+            !ComputeKeptShapedValue(form.value, form.chain, states.errors, states.variables, v, valueKind))
             return false;
         states.numbers.NumberStartPos = form.value.lastOperand;
     } else if (Guarded && states.errors.EffectsEnabled == 0) {
@@ -783,7 +785,16 @@ template <bool ShortPaths = true, bool Guarded = true>
     } else {
         FetchToken(r, states.document.Program, states.token);
     }
-    StorePlainNumber(states.variables, NumericCellAddress(block, form.real, form.cell), form.real, v, kept.op);
+    // The cell as NumericCellAddress gives it, its mark set.
+    void *cell = nullptr;
+    if (form.real) {
+        block.realMarks.words[form.markWord] |= form.markBit;
+        cell = &block.reals[form.cell];
+    } else {
+        block.intMarks.words[form.markWord] |= form.markBit;
+        cell = &block.ints[form.cell];
+    }
+    StorePlainNumber(states.variables, cell, form.real, v, kept.op);
     if (refresh)
         RefreshWatchPanelNow(states.host);
     return true;
@@ -812,7 +823,7 @@ namespace {
 // element's address); null where it takes none.
 [[gnu::always_inline]] inline void *KeptElementCell(TVariableBlock &block, bool real, size_t which, double index)
 {
-    const int32_t element = WrappingDecrement(TruncSafe(index));
+    const int32_t element = KeptIndexBelow(index);
     const auto cell = [element](auto &a) __attribute__((always_inline)) -> void * {
         // One dimension: the first size given, the second not.
         if (element < 0 || a.sizes[0] <= 0 || (MaxArrayDimensions > 1 && a.sizes[1] > 0) || element >= a.count ||
@@ -845,13 +856,13 @@ namespace {
     // has had an effect yet).
     double index = 0;
     TValueKind indexKind = KindInteger;
-    if (!ComputeKeptValue(form->index, form->indexChain, states.errors, states.variables, index, indexKind))
+    if (!ComputeKeptShapedValue(form->index, form->indexChain, states.errors, states.variables, index, indexKind))
         return false;
     const bool real = bank == 206 || bank == 207;
     void *cell = KeptElementCell(*block, real, static_cast<size_t>(SlotOf(code) - FirstArraySlot), index);
     double v = 0;
     TValueKind valueKind = KindInteger;
-    if (!cell || !ComputeKeptValue(form->value, form->valueChain, states.errors, states.variables, v, valueKind))
+    if (!cell || !ComputeKeptShapedValue(form->value, form->valueChain, states.errors, states.variables, v, valueKind))
         return false;
     CountKeptRound(forms, TKeptKind::ElementAssignment);
     states.numbers.NumberStartPos = form->value.lastOperand;

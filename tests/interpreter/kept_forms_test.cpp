@@ -693,6 +693,77 @@ TEST_F(KeptForms_, NamedCasesGoAsTheGeneralPathGoes)
                               Digit(1), BlockOpen, Local(121), IndexOpen, Local(2), IndexClose, AssignOp, Local(2),
                               TimesOp, K, EndOfLine, S, PlusOp, AssignOp, Local(121), IndexOpen, Local(2), IndexClose,
                               BlockClose})});
+    // Values of one operand and of two joined by a sum, a difference, a product or a remainder by
+    // a digit, each kind of operand on either side, stored into whole numbers, reals and elements.
+    cases.push_back({"values of one and two operands of every kind, into whole numbers, reals and elements",
+                     Program({Arr, CmdEqual, N9, EndOfLine, RealArr, CmdEqual, N9, EndOfLine, R, AssignOp, Digit(1),
+                              DecimalPointIcon, N5, EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9,
+                              BlockOpen, Arr, IndexOpen, I, IndexClose, AssignOp, I, TimesOp, N3, EndOfLine, RealArr,
+                              IndexOpen, I, IndexClose, AssignOp, R, TimesOp, I, EndOfLine, J, AssignOp, Digit(7),
+                              MinusOp, I, EndOfLine, K, AssignOp, Digit(2), TimesOp, R, EndOfLine, S, AssignOp, J,
+                              TimesOp, K, EndOfLine, R2, AssignOp, R, MinusOp, J, EndOfLine, R, AssignOp, R, PlusOp, R2,
+                              EndOfLine, S, AssignOp, S, PlusOp, Arr, IndexOpen, I, IndexClose, EndOfLine, R2, AssignOp,
+                              Arr, IndexOpen, I, IndexClose, MinusOp, R, EndOfLine, K, AssignOp, Arr, IndexOpen, I,
+                              IndexClose, TimesOp, RealArr, IndexOpen, I, IndexClose, EndOfLine, J, AssignOp, Arr,
+                              IndexOpen, I, IndexClose, ModuloOp, Digit(4), EndOfLine, S, AssignOp, N9, PlusOp, RealArr,
+                              IndexOpen, I, IndexClose, EndOfLine, R2, AssignOp, RealArr, IndexOpen, I, IndexClose,
+                              EndOfLine, J, AssignOp, R, EndOfLine, K, MinusOp, AssignOp, I, ModuloOp, N3, EndOfLine, S,
+                              AssignOp, Arr, IndexOpen, I, IndexClose, EndOfLine, R, PlusOp, AssignOp, Digit(1),
+                              EndOfLine, RealArr, IndexOpen, Arr, IndexOpen, Digit(1), IndexClose, IndexClose, PlusOp,
+                              AssignOp, I, MinusOp, R, EndOfLine, K, AssignOp, R, ModuloOp, N3, BlockClose})});
+    cases.push_back({"elements read at a real index that falls below 1 in a later round",
+                     Program({Arr, CmdEqual, N5, EndOfLine, RealArr, CmdEqual, N5, EndOfLine, ForCycle, I, AssignOp,
+                              Digit(1), CommaSeparator, N9, BlockOpen, R, AssignOp, N5, MinusOp, I, DivideOp, Digit(2),
+                              EndOfLine, S, AssignOp, S, PlusOp, Arr, IndexOpen, R, IndexClose, EndOfLine, R2, AssignOp,
+                              RealArr, IndexOpen, R, IndexClose, BlockClose})});
+    cases.push_back({"an element read at an index of 2^31 in a later round",
+                     ProgramBuilder()
+                         .add({Arr, CmdEqual, N5, EndOfLine, R, AssignOp, Digit(1), EndOfLine, ForCycle, I, AssignOp,
+                               Digit(1), CommaSeparator, N9, BlockOpen, S, AssignOp, S, PlusOp, Arr, IndexOpen, R,
+                               IndexClose, EndOfLine, R, AssignOp, R, TimesOp})
+                         .number(2147483648)
+                         .add({BlockClose})});
+    cases.push_back({"an element read at a whole-number index that falls below 1 in a later round",
+                     Program({Arr, CmdEqual, N5, EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9,
+                              BlockOpen, J, AssignOp, N3, MinusOp, I, EndOfLine, S, AssignOp, Arr, IndexOpen, J,
+                              IndexClose, TimesOp, Digit(2), EndOfLine, K, IncreaseOp, BlockClose})});
+    cases.push_back({"an element read at the lowest whole number as its index in a later round",
+                     ProgramBuilder()
+                         .add({Arr, CmdEqual, N5, EndOfLine, J, AssignOp, Digit(1), EndOfLine, ForCycle, I, AssignOp,
+                               Digit(1), CommaSeparator, N9, BlockOpen, S, AssignOp, Arr, IndexOpen, J, IndexClose,
+                               PlusOp, Digit(1), EndOfLine, J, AssignOp, J, MinusOp})
+                         .number(2147483647)
+                         .add({EndOfLine, J, AssignOp, J, MinusOp, Digit(2), BlockClose})});
+    cases.push_back({"an element given a value at a real index and past the array's end in a later round",
+                     Program({RealArr, CmdEqual, N5, EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9,
+                              BlockOpen, R, AssignOp, I, DivideOp, Digit(2), PlusOp, Digit(1), EndOfLine, RealArr,
+                              IndexOpen, R, IndexClose, AssignOp, R, TimesOp, I, EndOfLine, J, IncreaseOp, BlockClose})});
+    cases.push_back({"products of two operands past 2^53 into a real and past 2^31 into a whole number",
+                     ProgramBuilder()
+                         .add({R, AssignOp, Digit(1), EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9,
+                               BlockOpen, R2, AssignOp, R, TimesOp})
+                         .number(3000000000000000)
+                         .add({EndOfLine, R, AssignOp, I, TimesOp})
+                         .number(3000000000000000)
+                         .add({EndOfLine, S, AssignOp, S, PlusOp, R, EndOfLine, J, AssignOp, R, MinusOp, R, EndOfLine,
+                               K, AssignOp, I, TimesOp})
+                         .number(1000000000)
+                         .add({BlockClose})});
+    cases.push_back({"sums of two whole numbers past 2^31 into a real and into a whole number",
+                     ProgramBuilder()
+                         .add({J, AssignOp})
+                         .number(2147483640)
+                         .add({EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, R, AssignOp,
+                               J, PlusOp, J, EndOfLine, R2, AssignOp, J, MinusOp, R, EndOfLine, J, AssignOp, J, PlusOp,
+                               I, BlockClose})});
+    cases.push_back({"values of one and two operands given to a helper's parameter linked to the caller's variable",
+                     Program({Arr, CmdEqual, N5, EndOfLine, ForCycle, K, AssignOp, Digit(1), CommaSeparator, N3, BlockOpen,
+                              CmdCallHelper, Digit(3), ParenOpen, Local(1), AssignOp, K, CommaSeparator, Local(2), J,
+                              ParenClose, BlockClose, EndOfLine, I, AssignOp, Digit(1), EndOfLine, HelperHeader, Digit(3),
+                              EndOfLine, N3, BlockOpen, Local(2), AssignOp, Local(1), TimesOp, Digit(2), EndOfLine,
+                              Local(2), PlusOp, AssignOp, Arr, IndexOpen, Local(1), IndexClose, EndOfLine, Arr, IndexOpen,
+                              Local(1), IndexClose, AssignOp, Local(2), MinusOp, J, EndOfLine, Local(2), MinusOp,
+                              AssignOp, Digit(1), EndOfLine, R, AssignOp, R, PlusOp, Local(2), BlockClose})});
     // Counted repeats: a one-statement body's end is a step of its own, break and exit leave one
     // level a step.
     cases.push_back({"counted repeats of one statement and of a block, nested",
