@@ -158,7 +158,7 @@ int ParameterFormAt(TKeptForms &forms, int32_t pos, uint32_t &index)
     TCallLabel call;
     call.value.Kind = KindInteger;
     call.value.Value = value;
-    const THelperEntry *helper = TableHelperEntry(call);
+    const THelperStart *helper = TableHelperEntry(call);
     if (!helper)
         return -1;
     form.helper = *helper;

@@ -112,7 +112,7 @@ void MakeLabelTable(THelperLabelState &table)
 
     table.Labels.clear();
     table.EndsWithBadLabel = false;
-    THelperEntry traces;
+    THelperStart traces;
     errors.ProgramErrorCode = Untouched;
     errors.TrappedErrorNumber = Untouched;
     WalkHelperLabels([&](const TLabelValue &value) {
@@ -155,7 +155,7 @@ bool TableFits(const THelperLabelState &table)
 
 } // namespace
 
-const THelperEntry *TableHelperEntry(const TCallLabel &call)
+const THelperStart *TableHelperEntry(const TCallLabel &call)
 {
     THelperLabelState &table = HelperLabelState();
     if (!table.TableOn)
@@ -174,7 +174,7 @@ const THelperEntry *TableHelperEntry(const TCallLabel &call)
 
 bool FindCalledHelper(const TCallLabel &call)
 {
-    if (const THelperEntry *entry = TableHelperEntry(call)) {
+    if (const THelperStart *entry = TableHelperEntry(call)) {
         EnterHelperAt(*entry, TokenReaderState());
         return true;
     }

@@ -30,7 +30,7 @@ struct TCallLabel {
 };
 
 // Where a search that ends at a helper's label leaves the run.
-struct THelperEntry {
+struct THelperStart {
     // The helper's first word (behind the label value) and its words up to the next label or
     // the end of the program.
     int32_t startPos = 0;
@@ -49,7 +49,7 @@ struct THelperLabel {
     TLabelValue value;
     // Of a text label, the text it compares by.
     ShortString text;
-    THelperEntry entry;
+    THelperStart entry;
 };
 
 struct THelperLabelState {
@@ -74,11 +74,11 @@ bool FindCalledHelper(const TCallLabel &call);
 // Where FindCalledHelper would leave the run for the call by the label table, the table made
 // first when it does not fit the program; null where the table cannot end the search (it is off,
 // a bad label comes first, or no label has the value) and the search walks the program.
-const THelperEntry *TableHelperEntry(const TCallLabel &call);
+const THelperStart *TableHelperEntry(const TCallLabel &call);
 
 // The run left where a search ends at the entry: the error numbers and the scanner's position
 // as the search leaves them, the reader on the helper's first word with its words to read.
-inline void EnterHelperAt(const THelperEntry &entry, TTokenReaderState &r, TEvaluationErrors &errors, TTokenState &t)
+inline void EnterHelperAt(const THelperStart &entry, TTokenReaderState &r, TEvaluationErrors &errors, TTokenState &t)
 {
     if (entry.setsErrorCode) [[unlikely]]
         errors.ProgramErrorCode = entry.errorCode;
@@ -88,7 +88,7 @@ inline void EnterHelperAt(const THelperEntry &entry, TTokenReaderState &r, TEval
     r.RunPos = entry.startPos;
     r.RunItemsLeft = entry.items;
 }
-inline void EnterHelperAt(const THelperEntry &entry, TTokenReaderState &r)
+inline void EnterHelperAt(const THelperStart &entry, TTokenReaderState &r)
 {
     EnterHelperAt(entry, r, EvaluationErrors(), TokenState());
 }

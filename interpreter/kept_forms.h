@@ -129,7 +129,7 @@ struct TKeptHelperCall {
     // the arguments, the reader then standing on returnPos.
     int32_t rest = -1;
     int32_t returnPos = 0;
-    THelperEntry helper;
+    THelperStart helper;
     // The word the reader stands on at returnPos and at the helper's first word, where the
     // reader's inline reading gives its class: the code and the class, or NoKeptWord where the
     // reader reads it.
