@@ -512,6 +512,19 @@ template <int First, int OpCase, int Second>
     }
 }
 
+// ComputeKeptExpression into values of their own, whose addresses leave the routine: the caller's
+// stay in registers, as a chain's do.
+[[gnu::always_inline]] inline bool ComputeKeptExpressionApart(const TFastCacheEntry &entry, double &value,
+                                                              TValueKind &kind)
+{
+    double v = 0;
+    TValueKind k = KindInteger;
+    const bool computed = ComputeKeptExpression(entry, v, k);
+    value = v;
+    kind = k;
+    return computed;
+}
+
 // A kept reading computed through its chain where it is one (chain.links not 0), by
 // ComputeKeptExpression where not: the same value either way.
 [[gnu::always_inline]] inline bool ComputeKeptValue(const TFastCacheEntry &entry, const TKeptChain &chain,
@@ -520,13 +533,7 @@ template <int First, int OpCase, int Second>
 {
     if (chain.links != 0)
         return ComputeKeptChain(chain, errors, variables, value, kind);
-    // Into values of their own, whose addresses leave the routine: the chain's stay in registers.
-    double v = 0;
-    TValueKind k = KindInteger;
-    const bool computed = ComputeKeptExpression(entry, v, k);
-    value = v;
-    kind = k;
-    return computed;
+    return ComputeKeptExpressionApart(entry, value, kind);
 }
 
 // ComputeKeptValue with ComputeKeptShapedChain for the chain.
@@ -536,12 +543,7 @@ template <int First, int OpCase, int Second>
 {
     if (chain.links != 0)
         return ComputeKeptShapedChain(chain, errors, variables, value, kind);
-    double v = 0;
-    TValueKind k = KindInteger;
-    const bool computed = ComputeKeptExpression(entry, v, k);
-    value = v;
-    kind = k;
-    return computed;
+    return ComputeKeptExpressionApart(entry, value, kind);
 }
 
 } // namespace tamrie
