@@ -386,6 +386,29 @@ template <bool AfterStill>
     return FetchAndRunAfterStill(states);
 }
 
+// A call statement whose form the table holds, fetched by a step right after a Still one (ctx on
+// its first word): carried out from its form as its row carries it out, then the helper's lines
+// of kept assignments behind its first line end and, where they end the helper's range, its
+// return, each a step of its own taken as the step loop would take it while the slice has room.
+// The helper's level opens no block and the call changes nothing the slice's gates look at.
+[[gnu::always_inline]] inline TStepOutcome CallStatementAtOnce(const TSliceStates &states, TStepContext &ctx,
+                                                               int &steps)
+{
+    TStepLoopState &s = states.loop;
+    TBlockState &b = states.blocks;
+    if (!RunKeptCallStatement(states.keptStep, b, s)) [[unlikely]] {
+        DispatchStatement(ctx, false);
+        return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
+    }
+    s.CurrentCommand = NoCommand;
+    RunKeptAssignmentSteps(states.keptStep, {steps, StepsPerSlice, s.StepsDone, s.CurrentCommand, b, false, false, &ctx});
+    if (states.reader.RunItemsLeft > 0 || steps + 1 >= StepsPerSlice) [[unlikely]]
+        return TStepOutcome::Still;
+    ++s.StepsDone;
+    ++steps;
+    return RangeEndAfterStill(states);
+}
+
 // A step right after a Still one, which left the slice's gates, the walk and the animation as
 // they stood, and no countdown of a repeated single statement. A line end and a statement
 // whose first word is no digit 0 (which may begin the infinity of two) are fetched here with
@@ -470,6 +493,8 @@ template <bool AfterStill>
                                    {steps, StepsPerSlice, s.StepsDone, s.CurrentCommand, b, blocksOpen, counting, &ctx}),
             ctx);
     }
+    if (static_cast<uint32_t>(pos) < kept.entryCount && KeptEntryKind(kept.entries[pos]) == TKeptKind::HelperCall)
+        return CallStatementAtOnce(states, ctx, steps);
     return RunFetchedStatement(states, ctx);
 }
 

@@ -1156,6 +1156,14 @@ TEST_F(KeptForms_, HelperCallsGoAsTheGeneralPathGoes)
                               ParenOpen, Local(1), AssignOp, K, ParenClose, BlockClose, EndOfLine, J, AssignOp,
                               Digit(1), EndOfLine, HelperHeader, Digit(1), EndOfLine, S, PlusOp, AssignOp, N9,
                               DivideOp, ParenOpen, N5, MinusOp, Local(1), ParenClose})});
+    // The helper's lines taken at once behind the call: the fault comes after the first line's store.
+    cases.push_back({"a helper of three lines whose second divides by zero in a later round",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, CmdCallHelper, Digit(1),
+                              ParenOpen, Local(1), AssignOp, K, ParenClose, BlockClose, EndOfLine, N5, CmdCallHelper,
+                              Digit(1), ParenOpen, Local(1), AssignOp, Digit(1), ParenClose, EndOfLine, J, AssignOp,
+                              Digit(1), EndOfLine, HelperHeader, Digit(1), EndOfLine, Local(2), AssignOp, Local(1),
+                              PlusOp, K, EndOfLine, S, PlusOp, AssignOp, N9, DivideOp, ParenOpen, Digit(7), MinusOp,
+                              Local(1), ParenClose, EndOfLine, R, PlusOp, AssignOp, Local(2)})});
     std::vector<TRunWay> ways = EveryWay();
     // The calls kept while their parameters' own forms are off: the binding goes the general way.
     ways.push_back({10, false, 3, -1, 300, static_cast<int>(TKeptKind::Parameter)});
