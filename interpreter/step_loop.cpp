@@ -470,6 +470,21 @@ template <bool AfterStill>
     --r.RunItemsLeft;
     if (code == EndOfLine) {
         s.CurrentCommand = NoCommand;
+        // A kept call statement behind the line end is fetched at once, as the next step after a
+        // Still one fetches it: the line end moved nothing that step looks at.
+        const int32_t next = pos + 1;
+        if (!counting && steps + 1 < StepsPerSlice && r.RunItemsLeft > 0 &&
+            static_cast<uint32_t>(next) < static_cast<uint32_t>(program.count) &&
+            static_cast<uint32_t>(next) < kept.entryCount &&
+            KeptEntryKind(kept.entries[next]) == TKeptKind::HelperCall && program[next] != DigitZero) {
+            ++s.StepsDone;
+            ++steps;
+            r.RunPos = next + 1;
+            --r.RunItemsLeft;
+            s.CurrentCommand = program[next];
+            ctx.StatementStart = next;
+            return CallStatementAtOnce(states, ctx, steps);
+        }
         return TStepOutcome::Still;
     }
     s.CurrentCommand = code;
