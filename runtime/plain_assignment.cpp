@@ -755,10 +755,17 @@ template <class T, class Keep>
 // reading leaves it. False, with nothing done, where the general short path must read it. The
 // reader stands on pos or, for a statement the step has fetched, right behind it. ShortPaths:
 // whether the short paths are still to be asked for.
+// blocks: the run's globals and the helper's locals, where the caller looked them up for a run of
+// steps; null where the value's chain looks them up itself.
+struct TKeptBlocks {
+    TVariableBlock *globals;
+    TVariableBlock *locals;
+};
+
 template <bool ShortPaths = true, bool Guarded = true>
 [[gnu::always_inline]] inline bool StoreKeptForm(const TKeptStepStates &states, const TKeptAssignmentForm &form,
                                                  TKeptKind kind, TVariableBlock &block, int32_t pos,
-                                                 bool refresh)
+                                                 bool refresh, const TKeptBlocks *blocks = nullptr)
 {
     (void)pos;
     const TKeptAssignment &kept = form.head;
@@ -766,7 +773,10 @@ template <bool ShortPaths = true, bool Guarded = true>
     if (kept.valuePos >= 0) {
         TValueKind valueKind = KindInteger;
         if ((Guarded && ((ShortPaths && !states.numbers.ShortPathsOn) || !KeptReadingsComputableNow(states))) ||
-            !ComputeKeptShapedValue(form.value, form.chain, states.errors, states.variables, v, valueKind))
+            !(blocks ? ComputeKeptShapedValueIn(form.value, form.chain, states.errors, blocks->globals,
+                                                blocks->locals, v, valueKind)
+                     : ComputeKeptShapedValue(form.value, form.chain, states.errors, states.variables, v,
+                                              valueKind)))
             return false;
         states.numbers.NumberStartPos = form.value.lastOperand;
     } else if (Guarded && states.errors.EffectsEnabled == 0) {
@@ -965,6 +975,9 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
     // asked once, at the first store.
     const int32_t base = HelperBaseDepth(b);
     int8_t panel = -1;
+    // Nor does any declare a variable: the blocks the kept assignments read and store into are
+    // looked up once.
+    const TKeptBlocks blocks{states.variables.GlobalVariables.get(), CurrentLocals()};
     // The counts and the current command are kept here and given back however the steps end (a
     // fault unwinds through them too): nothing these steps run asks for them, and a store into a
     // variable would have them read again from the step loop's state at every step.
@@ -1180,9 +1193,10 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
         bool done = false;
         if (kind == TKeptKind::Assignment) {
             const TKeptAssignmentForm &form = forms.assignments[KeptEntryIndex(entry)];
-            TVariableBlock *block = form.local ? CurrentLocals() : states.variables.GlobalVariables.get();
+            TVariableBlock *block = form.local ? blocks.locals : blocks.globals;
             done = block && StoreKeptForm<false, false>(states, form, TKeptKind::Assignment, *block, storeAt,
-                                                        panel != 0 && (panel > 0 || (panel = states.host.WatchPanelShown()) > 0));
+                                                        panel != 0 && (panel > 0 || (panel = states.host.WatchPanelShown()) > 0),
+                                                        &blocks);
         } else if (kind == TKeptKind::ElementAssignment) {
             done = RunKeptAssignmentStatement(states, true);
         } else if (kind == TKeptKind::ElsePass && !behindIf) {
