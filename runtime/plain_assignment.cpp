@@ -1,3 +1,11 @@
+// The steps taken at once write pairs of neighbouring fields at every step (the reader's position
+// and its items left, a step's counts), which GCC's straight-line vectorizer packs into vector
+// registers: the packing costs more instructions than the stores it stands for. This file is
+// compiled without it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("no-tree-slp-vectorize")
+#endif
+
 #include "runtime/assignment.h"
 
 #include "core/icon_codes.h"
