@@ -1004,15 +1004,18 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
     const int limit = room.limit;
     // Each pass takes one step, as the step after a Still one fetches it: the step before is
     // counted done once the next has begun.
-    const auto begin = [&counts](TIconCode command) __attribute__((always_inline)) {
-        ++counts.stepsDone;
-        ++counts.steps;
-        counts.currentCommand = command;
+    // They hold nothing of their own: the lambdas that use them hold the counts, and a call
+    // through one that is not inline then reads the counts where they are, not through a
+    // reference held in a lambda of its own.
+    const auto begin = [](TCounts &c, TIconCode command) __attribute__((always_inline)) {
+        ++c.stepsDone;
+        ++c.steps;
+        c.currentCommand = command;
     };
-    const auto unbegin = [&counts](TIconCode command) __attribute__((always_inline)) {
-        --counts.steps;
-        --counts.stepsDone;
-        counts.currentCommand = command;
+    const auto unbegin = [](TCounts &c, TIconCode command) __attribute__((always_inline)) {
+        --c.steps;
+        --c.stepsDone;
+        c.currentCommand = command;
     };
     // The block end of the loop whose entry is on top, with its count once the end is counted,
     // going back to the loop's head and the head taken at once behind it, as the step loop takes
@@ -1031,7 +1034,7 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
             return THead::NotTaken;
         const int32_t depth = b.RepeatDepth;
         if (own)
-            begin(BlockClose);
+            begin(counts, BlockClose);
         CountKeptRound(forms, TKeptKind::BlockEnd);
         b.RepeatCount[top] = count;
         r.RunPos = headPos;
@@ -1048,7 +1051,7 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
         int32_t *around = nullptr;
         if (depth - 1 > base && b.RepeatCount[top - 1] < 0)
             around = &b.RepeatCount[top - 1];
-        begin(head);
+        begin(counts, head);
         if (around)
             --*around;
         r.RunPos = headPos + 1;
@@ -1059,7 +1062,7 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
             ++r.RunItemsLeft;
             if (around)
                 ++*around;
-            unbegin(LoopReentered);
+            unbegin(counts, LoopReentered);
             return THead::LoopHead;
         }
         counts.currentCommand = NoCommand;
@@ -1079,7 +1082,7 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
         const uint8_t kind = b.RepeatKind[top];
         if (kind == RepeatCountedBlock && count >= 2) {
             if (own)
-                begin(BlockClose);
+                begin(counts, BlockClose);
             CountKeptRound(forms, TKeptKind::BlockEnd);
             b.RepeatCount[top] = count - 1;
             r.RunPos = b.RepeatSavedPos[top];
@@ -1091,7 +1094,7 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
         if (kind == RepeatIfBlock && count == 1) {
             // Its one round is over: the entry goes, and the reader goes on behind the bracket.
             if (own) {
-                begin(BlockClose);
+                begin(counts, BlockClose);
                 ++r.RunPos;
                 --r.RunItemsLeft;
             }
@@ -1142,7 +1145,7 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
             return TStepsTaken::LoopHead;
         }
         if (word == EndOfLine) {
-            begin(EndOfLine);
+            begin(counts, EndOfLine);
             if (countdown)
                 --*countdown;
             r.RunPos = at + 1;
@@ -1152,12 +1155,17 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
         }
         uint32_t entry = static_cast<uint32_t>(at) < forms.entryCount ? forms.entries[at] : 0u;
         TKeptKind kind = KeptEntryKind(entry);
-        if (kind != TKeptKind::Assignment && kind != TKeptKind::ElementAssignment && kind != TKeptKind::If &&
-            kind != TKeptKind::ElsePass)
+        // The kinds these steps take, as a mask over the kinds: one test for all four.
+        constexpr uint32_t taken = 1u << static_cast<unsigned>(TKeptKind::Assignment) |
+                                   1u << static_cast<unsigned>(TKeptKind::ElementAssignment) |
+                                   1u << static_cast<unsigned>(TKeptKind::If) |
+                                   1u << static_cast<unsigned>(TKeptKind::ElsePass);
+        static_assert(KeptKindCount <= 32);
+        if (static_cast<unsigned>(kind) >= 32u || !((taken >> static_cast<unsigned>(kind)) & 1u))
             break;
         // The statement's first word fetched, as the step fetches it.
         const TIconCode before = counts.currentCommand;
-        begin(word);
+        begin(counts, word);
         if (countdown)
             --*countdown;
         r.RunPos = at + 1;
@@ -1221,7 +1229,7 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
             ++r.RunItemsLeft;
             if (countdown)
                 ++*countdown;
-            unbegin(before);
+            unbegin(counts, before);
             break;
         }
         counts.currentCommand = NoCommand;
