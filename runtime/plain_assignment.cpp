@@ -770,6 +770,40 @@ struct TKeptBlocks {
     TVariableBlock *locals;
 };
 
+// A value that adds a remainder by a digit to a plain variable (`s + i % 7`, the commonest value of
+// no shape), its chain's four links read with code of their own: the same operands in the same
+// order, joined by the same operator routine as the chain's walk joins them; any other value is
+// ComputeKeptShapedValueIn's.
+[[gnu::always_inline]] inline bool ComputeKeptValueIn(const TKeptAssignmentForm &form, TEvaluationErrors &errors,
+                                                      const TKeptBlocks &blocks, double &value, TValueKind &kind)
+{
+    using namespace kept_chain_detail;
+    const TKeptChain &chain = form.chain;
+    const TKeptChain::TLink &first = chain.link[0], &term = chain.link[1], &by = chain.link[2], &sum = chain.link[3];
+    constexpr uint8_t termOfWhole = TKeptChain::OpenCases + 1, termOfLocalWhole = TKeptChain::OpenCases + 3;
+    constexpr uint8_t remainderByDigit = TKeptChain::TermCases + TKeptChain::ModuloByLiteral * Sources;
+    constexpr uint8_t closedBySum = TKeptChain::CloseCases + 1;
+    static_assert(ChainCases[0] == PlusOp);
+    if (chain.shape != 0 || chain.links != 4 || (term.dispatch != termOfWhole && term.dispatch != termOfLocalWhole) ||
+        by.dispatch != remainderByDigit || sum.dispatch != closedBySum || first.source < 1 || first.source > 4)
+        return ComputeKeptShapedValueIn(form.value, chain, errors, blocks.globals, blocks.locals, value, kind);
+    TVariableBlock *const globals = blocks.globals, *const locals = blocks.locals;
+    if ((chain.locals && !locals) || (chain.globals && !globals)) [[unlikely]]
+        return false;
+    double a = 0, t = 0;
+    TValueKind ka = KindInteger, kt = KindInteger;
+    WordBySource(first.source, first.value, first.cell, globals, locals, a, ka);
+    if (term.dispatch == termOfWhole)
+        Word<1>(term.value, term.cell, globals, locals, t, kt);
+    else
+        Word<3>(term.value, term.cell, globals, locals, t, kt);
+    Apply<TKeptChain::ModuloByLiteral>(errors, by.op, t, kt, by.value, KindInteger);
+    Apply<1>(errors, sum.op, a, ka, t, kt);
+    value = a;
+    kind = ka;
+    return ka != KindBad;
+}
+
 template <bool ShortPaths = true, bool Guarded = true>
 [[gnu::always_inline]] inline bool StoreKeptForm(const TKeptStepStates &states, const TKeptAssignmentForm &form,
                                                  TKeptKind kind, TVariableBlock &block, int32_t pos,
@@ -781,8 +815,7 @@ template <bool ShortPaths = true, bool Guarded = true>
     if (kept.valuePos >= 0) {
         TValueKind valueKind = KindInteger;
         if ((Guarded && ((ShortPaths && !states.numbers.ShortPathsOn) || !KeptReadingsComputableNow(states))) ||
-            !(blocks ? ComputeKeptShapedValueIn(form.value, form.chain, states.errors, blocks->globals,
-                                                blocks->locals, v, valueKind)
+            !(blocks ? ComputeKeptValueIn(form, states.errors, *blocks, v, valueKind)
                      : ComputeKeptShapedValue(form.value, form.chain, states.errors, states.variables, v,
                                               valueKind)))
             return false;
