@@ -468,14 +468,14 @@ template <int First, int OpCase, int Second>
 // kinds of its operands, which reads the same operands in the same order and joins them with the
 // same operator routine. Only the statements that run most have it: an assignment's value and an
 // element's index and value.
-[[gnu::always_inline]] inline bool ComputeKeptShapedChain(const TKeptChain &chain, TEvaluationErrors &errors,
-                                                          TVariablesState &variables, double &value,
-                                                          TValueKind &kind)
+// The blocks are the run's globals and the current helper's locals as they are now (null where
+// there are none), which a run of steps that calls no helper and declares nothing looks up once.
+[[gnu::always_inline]] inline bool ComputeKeptShapedChainIn(const TKeptChain &chain, TEvaluationErrors &errors,
+                                                            TVariableBlock *globals, TVariableBlock *locals,
+                                                            double &value, TValueKind &kind)
 {
     using namespace kept_chain_detail;
-    TVariableBlock *globals = nullptr;
-    TVariableBlock *locals = nullptr;
-    if (!ChainBlocks(chain, variables, globals, locals)) [[unlikely]]
+    if ((chain.locals && !locals) || (chain.globals && !globals)) [[unlikely]]
         return false;
     // A chain of no shape is walked as ComputeKeptChain walks it, asked first so that it pays no
     // more than it did there.
@@ -512,6 +512,18 @@ template <int First, int OpCase, int Second>
     }
 }
 
+[[gnu::always_inline]] inline bool ComputeKeptShapedChain(const TKeptChain &chain, TEvaluationErrors &errors,
+                                                          TVariablesState &variables, double &value,
+                                                          TValueKind &kind)
+{
+    using namespace kept_chain_detail;
+    TVariableBlock *globals = nullptr;
+    TVariableBlock *locals = nullptr;
+    if (!ChainBlocks(chain, variables, globals, locals)) [[unlikely]]
+        return false;
+    return ComputeKeptShapedChainIn(chain, errors, globals, locals, value, kind);
+}
+
 // ComputeKeptExpression into values of their own, whose addresses leave the routine: the caller's
 // stay in registers, as a chain's do.
 [[gnu::always_inline]] inline bool ComputeKeptExpressionApart(const TFastCacheEntry &entry, double &value,
@@ -533,6 +545,16 @@ template <int First, int OpCase, int Second>
 {
     if (chain.links != 0)
         return ComputeKeptChain(chain, errors, variables, value, kind);
+    return ComputeKeptExpressionApart(entry, value, kind);
+}
+
+// ComputeKeptValue with ComputeKeptShapedChainIn for the chain, the blocks given.
+[[gnu::always_inline]] inline bool ComputeKeptShapedValueIn(const TFastCacheEntry &entry, const TKeptChain &chain,
+                                                            TEvaluationErrors &errors, TVariableBlock *globals,
+                                                            TVariableBlock *locals, double &value, TValueKind &kind)
+{
+    if (chain.links != 0)
+        return ComputeKeptShapedChainIn(chain, errors, globals, locals, value, kind);
     return ComputeKeptExpressionApart(entry, value, kind);
 }
 

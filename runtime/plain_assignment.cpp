@@ -1,3 +1,11 @@
+// The steps taken at once write pairs of neighbouring fields at every step (the reader's position
+// and its items left, a step's counts), which GCC's straight-line vectorizer packs into vector
+// registers: the packing costs more instructions than the stores it stands for. This file is
+// compiled without it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("no-tree-slp-vectorize")
+#endif
+
 #include "runtime/assignment.h"
 
 #include "core/icon_codes.h"
@@ -755,10 +763,51 @@ template <class T, class Keep>
 // reading leaves it. False, with nothing done, where the general short path must read it. The
 // reader stands on pos or, for a statement the step has fetched, right behind it. ShortPaths:
 // whether the short paths are still to be asked for.
+// blocks: the run's globals and the helper's locals, where the caller looked them up for a run of
+// steps; null where the value's chain looks them up itself.
+struct TKeptBlocks {
+    TVariableBlock *globals;
+    TVariableBlock *locals;
+};
+
+// A value that adds a remainder by a digit to a plain variable (`s + i % 7`, the commonest value of
+// no shape), its chain's four links read with code of their own: the same operands in the same
+// order, joined by the same operator routine as the chain's walk joins them; any other value is
+// ComputeKeptShapedValueIn's.
+[[gnu::always_inline]] inline bool ComputeKeptValueIn(const TKeptAssignmentForm &form, TEvaluationErrors &errors,
+                                                      const TKeptBlocks &blocks, double &value, TValueKind &kind)
+{
+    using namespace kept_chain_detail;
+    const TKeptChain &chain = form.chain;
+    const TKeptChain::TLink &first = chain.link[0], &term = chain.link[1], &by = chain.link[2], &sum = chain.link[3];
+    constexpr uint8_t termOfWhole = TKeptChain::OpenCases + 1, termOfLocalWhole = TKeptChain::OpenCases + 3;
+    constexpr uint8_t remainderByDigit = TKeptChain::TermCases + TKeptChain::ModuloByLiteral * Sources;
+    constexpr uint8_t closedBySum = TKeptChain::CloseCases + 1;
+    static_assert(ChainCases[0] == PlusOp);
+    if (chain.shape != 0 || chain.links != 4 || (term.dispatch != termOfWhole && term.dispatch != termOfLocalWhole) ||
+        by.dispatch != remainderByDigit || sum.dispatch != closedBySum || first.source < 1 || first.source > 4)
+        return ComputeKeptShapedValueIn(form.value, chain, errors, blocks.globals, blocks.locals, value, kind);
+    TVariableBlock *const globals = blocks.globals, *const locals = blocks.locals;
+    if ((chain.locals && !locals) || (chain.globals && !globals)) [[unlikely]]
+        return false;
+    double a = 0, t = 0;
+    TValueKind ka = KindInteger, kt = KindInteger;
+    WordBySource(first.source, first.value, first.cell, globals, locals, a, ka);
+    if (term.dispatch == termOfWhole)
+        Word<1>(term.value, term.cell, globals, locals, t, kt);
+    else
+        Word<3>(term.value, term.cell, globals, locals, t, kt);
+    Apply<TKeptChain::ModuloByLiteral>(errors, by.op, t, kt, by.value, KindInteger);
+    Apply<1>(errors, sum.op, a, ka, t, kt);
+    value = a;
+    kind = ka;
+    return ka != KindBad;
+}
+
 template <bool ShortPaths = true, bool Guarded = true>
 [[gnu::always_inline]] inline bool StoreKeptForm(const TKeptStepStates &states, const TKeptAssignmentForm &form,
                                                  TKeptKind kind, TVariableBlock &block, int32_t pos,
-                                                 bool refresh)
+                                                 bool refresh, const TKeptBlocks *blocks = nullptr)
 {
     (void)pos;
     const TKeptAssignment &kept = form.head;
@@ -766,7 +815,9 @@ template <bool ShortPaths = true, bool Guarded = true>
     if (kept.valuePos >= 0) {
         TValueKind valueKind = KindInteger;
         if ((Guarded && ((ShortPaths && !states.numbers.ShortPathsOn) || !KeptReadingsComputableNow(states))) ||
-            !ComputeKeptShapedValue(form.value, form.chain, states.errors, states.variables, v, valueKind))
+            !(blocks ? ComputeKeptValueIn(form, states.errors, *blocks, v, valueKind)
+                     : ComputeKeptShapedValue(form.value, form.chain, states.errors, states.variables, v,
+                                              valueKind)))
             return false;
         states.numbers.NumberStartPos = form.value.lastOperand;
     } else if (Guarded && states.errors.EffectsEnabled == 0) {
@@ -965,6 +1016,9 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
     // asked once, at the first store.
     const int32_t base = HelperBaseDepth(b);
     int8_t panel = -1;
+    // Nor does any declare a variable: the blocks the kept assignments read and store into are
+    // looked up once.
+    const TKeptBlocks blocks{states.variables.GlobalVariables.get(), CurrentLocals()};
     // The counts and the current command are kept here and given back however the steps end (a
     // fault unwinds through them too): nothing these steps run asks for them, and a store into a
     // variable would have them read again from the step loop's state at every step.
@@ -983,15 +1037,18 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
     const int limit = room.limit;
     // Each pass takes one step, as the step after a Still one fetches it: the step before is
     // counted done once the next has begun.
-    const auto begin = [&counts](TIconCode command) __attribute__((always_inline)) {
-        ++counts.stepsDone;
-        ++counts.steps;
-        counts.currentCommand = command;
+    // They hold nothing of their own: the lambdas that use them hold the counts, and a call
+    // through one that is not inline then reads the counts where they are, not through a
+    // reference held in a lambda of its own.
+    const auto begin = [](TCounts &c, TIconCode command) __attribute__((always_inline)) {
+        ++c.stepsDone;
+        ++c.steps;
+        c.currentCommand = command;
     };
-    const auto unbegin = [&counts](TIconCode command) __attribute__((always_inline)) {
-        --counts.steps;
-        --counts.stepsDone;
-        counts.currentCommand = command;
+    const auto unbegin = [](TCounts &c, TIconCode command) __attribute__((always_inline)) {
+        --c.steps;
+        --c.stepsDone;
+        c.currentCommand = command;
     };
     // The block end of the loop whose entry is on top, with its count once the end is counted,
     // going back to the loop's head and the head taken at once behind it, as the step loop takes
@@ -1010,7 +1067,7 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
             return THead::NotTaken;
         const int32_t depth = b.RepeatDepth;
         if (own)
-            begin(BlockClose);
+            begin(counts, BlockClose);
         CountKeptRound(forms, TKeptKind::BlockEnd);
         b.RepeatCount[top] = count;
         r.RunPos = headPos;
@@ -1027,7 +1084,7 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
         int32_t *around = nullptr;
         if (depth - 1 > base && b.RepeatCount[top - 1] < 0)
             around = &b.RepeatCount[top - 1];
-        begin(head);
+        begin(counts, head);
         if (around)
             --*around;
         r.RunPos = headPos + 1;
@@ -1038,7 +1095,7 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
             ++r.RunItemsLeft;
             if (around)
                 ++*around;
-            unbegin(LoopReentered);
+            unbegin(counts, LoopReentered);
             return THead::LoopHead;
         }
         counts.currentCommand = NoCommand;
@@ -1058,7 +1115,7 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
         const uint8_t kind = b.RepeatKind[top];
         if (kind == RepeatCountedBlock && count >= 2) {
             if (own)
-                begin(BlockClose);
+                begin(counts, BlockClose);
             CountKeptRound(forms, TKeptKind::BlockEnd);
             b.RepeatCount[top] = count - 1;
             r.RunPos = b.RepeatSavedPos[top];
@@ -1070,7 +1127,7 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
         if (kind == RepeatIfBlock && count == 1) {
             // Its one round is over: the entry goes, and the reader goes on behind the bracket.
             if (own) {
-                begin(BlockClose);
+                begin(counts, BlockClose);
                 ++r.RunPos;
                 --r.RunItemsLeft;
             }
@@ -1121,7 +1178,7 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
             return TStepsTaken::LoopHead;
         }
         if (word == EndOfLine) {
-            begin(EndOfLine);
+            begin(counts, EndOfLine);
             if (countdown)
                 --*countdown;
             r.RunPos = at + 1;
@@ -1131,12 +1188,17 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
         }
         uint32_t entry = static_cast<uint32_t>(at) < forms.entryCount ? forms.entries[at] : 0u;
         TKeptKind kind = KeptEntryKind(entry);
-        if (kind != TKeptKind::Assignment && kind != TKeptKind::ElementAssignment && kind != TKeptKind::If &&
-            kind != TKeptKind::ElsePass)
+        // The kinds these steps take, as a mask over the kinds: one test for all four.
+        constexpr uint32_t taken = 1u << static_cast<unsigned>(TKeptKind::Assignment) |
+                                   1u << static_cast<unsigned>(TKeptKind::ElementAssignment) |
+                                   1u << static_cast<unsigned>(TKeptKind::If) |
+                                   1u << static_cast<unsigned>(TKeptKind::ElsePass);
+        static_assert(KeptKindCount <= 32);
+        if (static_cast<unsigned>(kind) >= 32u || !((taken >> static_cast<unsigned>(kind)) & 1u))
             break;
         // The statement's first word fetched, as the step fetches it.
         const TIconCode before = counts.currentCommand;
-        begin(word);
+        begin(counts, word);
         if (countdown)
             --*countdown;
         r.RunPos = at + 1;
@@ -1180,9 +1242,10 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
         bool done = false;
         if (kind == TKeptKind::Assignment) {
             const TKeptAssignmentForm &form = forms.assignments[KeptEntryIndex(entry)];
-            TVariableBlock *block = form.local ? CurrentLocals() : states.variables.GlobalVariables.get();
+            TVariableBlock *block = form.local ? blocks.locals : blocks.globals;
             done = block && StoreKeptForm<false, false>(states, form, TKeptKind::Assignment, *block, storeAt,
-                                                        panel != 0 && (panel > 0 || (panel = states.host.WatchPanelShown()) > 0));
+                                                        panel != 0 && (panel > 0 || (panel = states.host.WatchPanelShown()) > 0),
+                                                        &blocks);
         } else if (kind == TKeptKind::ElementAssignment) {
             done = RunKeptAssignmentStatement(states, true);
         } else if (kind == TKeptKind::ElsePass && !behindIf) {
@@ -1199,7 +1262,7 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
             ++r.RunItemsLeft;
             if (countdown)
                 ++*countdown;
-            unbegin(before);
+            unbegin(counts, before);
             break;
         }
         counts.currentCommand = NoCommand;

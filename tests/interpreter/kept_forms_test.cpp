@@ -803,6 +803,15 @@ TEST_F(KeptForms_, NamedCasesGoAsTheGeneralPathGoes)
                               Local(1), AssignOp, K, ParenClose, EndOfLine, J, AssignOp, Digit(1), EndOfLine,
                               HelperHeader, Digit(1), EndOfLine, Local(1), BlockOpen, S, PlusOp, AssignOp, Local(1),
                               EndOfLine, CmdIf, S, CmdGreater, Digit(4), Digit(0), CmdExit, BlockClose})});
+    const TIconCode LocalReal = 207001;
+    cases.push_back({"sums of a plain variable and a remainder by a digit, whole and real, global and local",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, J, AssignOp, J, PlusOp, K,
+                              ModuloOp, Digit(7), EndOfLine, R, AssignOp, R, PlusOp, K, ModuloOp, N3, EndOfLine,
+                              CmdCallHelper, Digit(1), ParenOpen, Local(1), AssignOp, K, ParenClose, BlockClose, EndOfLine,
+                              I, AssignOp, Digit(0), EndOfLine, HelperHeader, Digit(1), EndOfLine, N3, BlockOpen,
+                              Local(2), AssignOp, Local(2), PlusOp, Local(1), ModuloOp, N5, EndOfLine, LocalReal,
+                              AssignOp, LocalReal, PlusOp, Local(1), ModuloOp, Digit(2), EndOfLine, S, AssignOp, S,
+                              PlusOp, Local(2), ModuloOp, N3, BlockClose})});
     cases.push_back({"a repeat count that divides by zero in a later round",
                      Program({ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, BlockOpen, ParenOpen, N9, DivideOp,
                               ParenOpen, N5, MinusOp, I, ParenClose, ParenClose, BlockOpen, S, IncreaseOp, BlockClose,
