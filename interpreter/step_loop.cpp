@@ -713,10 +713,24 @@ bool RunSlice()
     return true;
 }
 
-// After a slice: when the next step is due, so the window neither spins nor sleeps too long.
-void TellHostWhenDue()
+// NextStepDueIn, in line after every slice.
+[[gnu::always_inline]] inline int32_t StepDueIn(const TStepLoopState &s)
 {
-    const int32_t ahead = NextStepDueIn();
+    if (!RunFlags().RunActive || InputWaitSet() != 0)
+        return -1;
+    // The run clock only moves on: a step due by the time the slice read at its start is due now,
+    // without reading the clock again.
+    if (static_cast<int32_t>(static_cast<uint32_t>(s.NextStepTime) - static_cast<uint32_t>(s.RunClock)) <= 0)
+        return 0;
+    const int32_t ahead =
+        static_cast<int32_t>(static_cast<uint32_t>(s.NextStepTime) - static_cast<uint32_t>(ReadRunClock()));
+    return ahead > 0 ? ahead : 0;
+}
+
+// After a slice: when the next step is due, so the window neither spins nor sleeps too long.
+void TellHostWhenDue(const TStepLoopState &s)
+{
+    const int32_t ahead = StepDueIn(s);
     if (ahead >= 0)
         RunHost().ScheduleNextStep(ahead);
 }
@@ -835,19 +849,7 @@ void RequestRunEnd()
     StepLoopState().RunEndPending = true;
 }
 
-int32_t NextStepDueIn()
-{
-    if (!RunFlags().RunActive || InputWaitSet() != 0)
-        return -1;
-    const TStepLoopState &s = StepLoopState();
-    // The run clock only moves on: a step due by the time the slice read at its start is due now,
-    // without reading the clock again.
-    if (static_cast<int32_t>(static_cast<uint32_t>(s.NextStepTime) - static_cast<uint32_t>(s.RunClock)) <= 0)
-        return 0;
-    const int32_t ahead =
-        static_cast<int32_t>(static_cast<uint32_t>(s.NextStepTime) - static_cast<uint32_t>(ReadRunClock()));
-    return ahead > 0 ? ahead : 0;
-}
+int32_t NextStepDueIn() { return StepDueIn(StepLoopState()); }
 
 int32_t ReadRunClock()
 {
@@ -911,7 +913,7 @@ void StepLoop()
         FinishPendingRunEnd();
     else
         return;
-    TellHostWhenDue();
+    TellHostWhenDue(s);
     EndDeferredRun();
 }
 
