@@ -995,6 +995,13 @@ TEST_F(KeptForms_, IfsAmongTheStepsTakenAtOnceGoAsTheGeneralPathGoes)
                               Digit(0), I, AssignOp, I, PlusOp, Digit(2), EndOfLine, ForCycle, K, AssignOp, Digit(1),
                               CommaSeparator, Digit(4), CmdIf, K, CmdGreater, Digit(2), S, IncreaseOp, EndOfLine, J,
                               IncreaseOp, EndOfLine, R, AssignOp, K})});
+    // Rounds of eight and nine steps, so that slices begin on each of them in turn: on the
+    // element, the line ends, the assignment, the if, the else's pass and the block's end.
+    cases.push_back({"slices that begin on each step of a for loop's block with an element, an if and an else",
+                     Program({Arr, CmdEqual, Digit(6), Digit(0), EndOfLine, ForCycle, I, AssignOp, Digit(1),
+                              CommaSeparator, Digit(6), Digit(0), BlockOpen, Arr, IndexOpen, I, IndexClose, AssignOp, I,
+                              TimesOp, Digit(2), EndOfLine, K, AssignOp, K, PlusOp, I, EndOfLine, CmdIf, I, ModuloOp, N3,
+                              CmdEqual, Digit(0), S, IncreaseOp, CmdElse, J, IncreaseOp, EndOfLine, BlockClose})});
     cases.push_back({"ifs behind kept assignments whose conditions divide by zero and pass 2^63 in a later round",
                      Program({N9, BlockOpen, I, IncreaseOp, EndOfLine, CmdIf, N9, DivideOp, ParenOpen, Digit(7), MinusOp,
                               I, ParenClose, CmdGreater, Digit(1), S, IncreaseOp, EndOfLine, BlockClose, EndOfLine,
