@@ -287,8 +287,10 @@ void TRunForm::IdleTick()
         stepDueNow_ = false;
         SafeSlice();
     } while (stepDueNow_ && RunFlags().RunActive && !tripOver());
-    if (!stepDueNow_)
+    if (!stepDueNow_) {
         idleTimer_->stop();
+        idleOnly_ = false;
+    }
 }
 
 void TRunForm::SafeSlice()
@@ -311,14 +313,19 @@ void TRunForm::ScheduleNextStep(int32_t delayMs)
         // A running idle timer is left running: restarting it at every slice costs more than
         // the slice.
         stepDueNow_ = true;
+        // Mostly the timers stand as the last slice's request left them: they are not asked.
+        if (idleOnly_)
+            return;
         if (dueTimer_->isActive())
             dueTimer_->stop();
         if (!idleTimer_->isActive())
             idleTimer_->start();
+        idleOnly_ = true;
     } else {
         stepDueNow_ = false;
         idleTimer_->stop();
         dueTimer_->start(delayMs);
+        idleOnly_ = false;
     }
 }
 
@@ -373,6 +380,7 @@ void TRunForm::closeEvent(QCloseEvent *event)
         stepTimer_->stop();
         idleTimer_->stop();
         dueTimer_->stop();
+        idleOnly_ = false;
         try {
             RunCloseQuery();
         } catch (...) {

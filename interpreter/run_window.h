@@ -118,6 +118,9 @@ private:
     QTimer *dueTimer_ = nullptr;
     // The last slice asked for the next one at once.
     bool stepDueNow_ = false;
+    // The idle timer runs and the due timer stands still, as ScheduleNextStep left them; every
+    // stop of the idle timer and start of the due timer clears it.
+    bool idleOnly_ = false;
     QTimer *blinkTimer_ = nullptr;
     int32_t blinkX_ = 0;
     int32_t blinkY_ = 0;

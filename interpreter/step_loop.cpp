@@ -22,7 +22,11 @@
 #include "interpreter/input_caret.h"
 #include "interpreter/kept_forms.h"
 #include "interpreter/token_reader.h"
+#include "interpreter/numbers.h"
+#include "interpreter/switch_statement.h"
 #include "interpreter/waits.h"
+#include "language/evaluation_errors.h"
+#include "language/stack_guard.h"
 #include "platform/clock.h"
 #include "runtime/event_queue.h"
 #include "interpreter/error_handler.h"
@@ -60,9 +64,12 @@ struct TSliceStates {
     const TAnimatedItemState &animation = AnimatedItemState();
     const TRunFlags &flags = RunFlags();
     const uint16_t &awaited = InputWaitSet();
-    const TKeptForms &kept = KeptForms();
-    const TKeptStepStates keptStep = LookUpKeptStepStates();
-    const TBlockEndStates blockEnd = LookUpBlockEndStates();
+    TKeptForms &kept = KeptForms();
+    // As LookUpKeptStepStates and LookUpBlockEndStates give them, looked up here in line and the
+    // block end's from the ones above: a slice of short steps pays for every look-up.
+    const TKeptStepStates keptStep{reader,           TokenState(),       Document(),         NumberState(), kept,
+                                   VariablesState(), SwitchValueState(), EvaluationErrors(), StackBudget(), RunHost()};
+    const TBlockEndStates blockEnd{blocks, loop, reader, keptStep.document.Program, keptStep.token};
 };
 
 // The innermost open block is a plain one, whose end may test a condition behind it, which may
@@ -351,6 +358,18 @@ template <bool AfterStill>
            kind == TKeptKind::ElsePass;
 }
 
+// Whether the word code at pos begins a step the steps taken at once in a block take themselves.
+[[gnu::always_inline]] inline bool KeptStepsBeginAt(const TKeptForms &kept, TIconCode code, int32_t pos)
+{
+    if (code == EndOfLine || code == BlockClose)
+        return true;
+    if (static_cast<uint32_t>(pos) >= kept.entryCount)
+        return false;
+    const TKeptKind kind = KeptEntryKind(kept.entries[pos]);
+    return kind == TKeptKind::Assignment || kind == TKeptKind::ElementAssignment || kind == TKeptKind::If ||
+           kind == TKeptKind::ElsePass;
+}
+
 // The statement a kept if among the steps taken at once fetched behind its condition, left to the
 // step loop to carry out in the if's step (ctx on it).
 [[gnu::noinline]] TStepOutcome StatementBehindIfTakenAtOnce(const TSliceStates &states, TStepContext &ctx)
@@ -450,10 +469,10 @@ template <bool AfterStill>
     const bool counting = count != nullptr;
     const TKeptForms &kept = states.kept;
     TStepContext ctx;
-    // A kept if in a block, with the steps behind it the slice has room for, taken at once from it:
-    // this step is begun there again, and given back where not even the if is taken.
-    if (code == CmdIf && blocksOpen && static_cast<uint32_t>(pos) < kept.entryCount &&
-        KeptEntryKind(kept.entries[pos]) == TKeptKind::If) {
+    // In a block, a line end, a block end or a kept assignment, if or else, with the steps behind
+    // it the slice has room for, is taken at once with them: this step is begun there again, and
+    // given back where not even the first is taken. A slice's first step mostly is one of them.
+    if (blocksOpen && KeptStepsBeginAt(kept, code, pos)) {
         --steps;
         --s.StepsDone;
         const int from = steps;
@@ -683,8 +702,8 @@ bool RunSlice()
     if (InputCaretShown())
         InvalidateInputCaret();
 
-    TRunHost &host = RunHost();
     const TSliceStates states;
+    TRunHost &host = states.keptStep.host;
     int steps = 0;
     while (steps < StepsPerSlice && StepDue(s) && states.awaited == 0 && states.flags.RunActive &&
            !host.PauseButtonDown()) {
@@ -728,15 +747,30 @@ bool RunSlice()
     }
     if (InputWaitSet() != 0 && InputCaretShown())
         InvalidateInputCaret();
-    if (!s.GraphicsFrozen)
+    // A slice that drew nothing has nothing to flush: the flush is not called for it.
+    if (!s.GraphicsFrozen && !RunSceneState().DirtyRect.isEmpty())
         FlushScene();
     return true;
 }
 
-// After a slice: when the next step is due, so the window neither spins nor sleeps too long.
-void TellHostWhenDue()
+// NextStepDueIn, in line after every slice.
+[[gnu::always_inline]] inline int32_t StepDueIn(const TStepLoopState &s)
 {
-    const int32_t ahead = NextStepDueIn();
+    if (!RunFlags().RunActive || InputWaitSet() != 0)
+        return -1;
+    // The run clock only moves on: a step due by the time the slice read at its start is due now,
+    // without reading the clock again.
+    if (static_cast<int32_t>(static_cast<uint32_t>(s.NextStepTime) - static_cast<uint32_t>(s.RunClock)) <= 0)
+        return 0;
+    const int32_t ahead =
+        static_cast<int32_t>(static_cast<uint32_t>(s.NextStepTime) - static_cast<uint32_t>(ReadRunClock()));
+    return ahead > 0 ? ahead : 0;
+}
+
+// After a slice: when the next step is due, so the window neither spins nor sleeps too long.
+void TellHostWhenDue(const TStepLoopState &s)
+{
+    const int32_t ahead = StepDueIn(s);
     if (ahead >= 0)
         RunHost().ScheduleNextStep(ahead);
 }
@@ -855,19 +889,7 @@ void RequestRunEnd()
     StepLoopState().RunEndPending = true;
 }
 
-int32_t NextStepDueIn()
-{
-    if (!RunFlags().RunActive || InputWaitSet() != 0)
-        return -1;
-    const TStepLoopState &s = StepLoopState();
-    // The run clock only moves on: a step due by the time the slice read at its start is due now,
-    // without reading the clock again.
-    if (static_cast<int32_t>(static_cast<uint32_t>(s.NextStepTime) - static_cast<uint32_t>(s.RunClock)) <= 0)
-        return 0;
-    const int32_t ahead =
-        static_cast<int32_t>(static_cast<uint32_t>(s.NextStepTime) - static_cast<uint32_t>(ReadRunClock()));
-    return ahead > 0 ? ahead : 0;
-}
+int32_t NextStepDueIn() { return StepDueIn(StepLoopState()); }
 
 int32_t ReadRunClock()
 {
@@ -931,7 +953,7 @@ void StepLoop()
         FinishPendingRunEnd();
     else
         return;
-    TellHostWhenDue();
+    TellHostWhenDue(s);
     EndDeferredRun();
 }
 

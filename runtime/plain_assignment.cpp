@@ -530,7 +530,7 @@ namespace {
     // Once stepped, the next round steps again (a store that raised has left it as it was).
     loop.ForStartPending = 1;
     const double value = CellValue(cell, flags);
-    RefreshWatchPanelNow();
+    RefreshWatchPanelNow(states.host);
     if (!(parts[1] * parts[2] >= value * parts[2])) {
         SkipLineEnds();
         SkipStatements();
@@ -585,20 +585,25 @@ bool RunKeptForHead(const TKeptStepStates &states, TBlockState &b)
             whole.defined = 1;
             loop.ForStartPending = 1;
             TTokenState &t = states.token;
-            if (form.values[1] * form.values[2] >= static_cast<double>(next) * form.values[2]) {
+            const bool enter = form.values[1] * form.values[2] >= static_cast<double>(next) * form.values[2];
+            if (enter) {
                 PushRepeatEntry(b, form.count, head, items + 1, RepeatForLoop, form.headClass, form.headCode);
                 r.RunItemsLeft = items - (form.bodyPos - (head + 1));
                 r.RunPos = form.bodyPos;
                 PutKeptToken(r, t, form.bodyCode, form.bodyClass);
-                RefreshWatchPanelNow(states.host);
-                return true;
+            } else {
+                r.RunItemsLeft = items - (form.argumentsEnd - (head + 1));
+                r.RunPos = form.argumentsEnd;
+                PutKeptToken(r, t, form.argumentsCode, form.argumentsClass);
             }
-            r.RunItemsLeft = items - (form.argumentsEnd - (head + 1));
-            r.RunPos = form.argumentsEnd;
-            PutKeptToken(r, t, form.argumentsCode, form.argumentsClass);
-            RefreshWatchPanelNow(states.host);
-            SkipLineEnds();
-            SkipStatements();
+            // Asked in line, once a round as the general path's store asks: the panel is hidden
+            // in most runs, and the question is most of what the round costs beyond its stores.
+            if (states.host.WatchPanelShown()) [[unlikely]]
+                RefreshShownWatchPanel(states.host);
+            if (!enter) {
+                SkipLineEnds();
+                SkipStatements();
+            }
             return true;
         }
     }

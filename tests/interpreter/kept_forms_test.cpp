@@ -247,6 +247,7 @@ struct TSnapshot {
     bool running = false, closed = false;
     std::string errorClass, errorText;
     int32_t errorPos = 0, errorCode = 0, trapped = 0;
+    int panelPaints = 0;
     bool operator==(const TSnapshot &) const = default;
 };
 
@@ -278,7 +279,7 @@ std::string Describe(const TSnapshot &s)
            files + "], running " + std::to_string(s.running) +
            ", closed " + std::to_string(s.closed) + ", error " + s.errorClass + " '" + s.errorText + "' at " +
            std::to_string(s.errorPos) + " code " + std::to_string(s.errorCode) + " trapped " +
-           std::to_string(s.trapped);
+           std::to_string(s.trapped) + ", panel painted " + std::to_string(s.panelPaints);
 }
 
 TSnapshot Take(const TRunHarness &h, uint64_t stepsBefore, const TCountingRandom &random, const QString &folder,
@@ -288,6 +289,7 @@ TSnapshot Take(const TRunHarness &h, uint64_t stepsBefore, const TCountingRandom
     const TStepLoopState &loop = StepLoopState();
     const TBlockState &b = BlockState();
     s.steps = loop.StepsDone - stepsBefore;
+    s.panelPaints = h.host.count("PresentWatchPanel");
     s.draws = random.draws;
     s.pos = RunPos();
     s.left = RunItemsLeft();
@@ -353,6 +355,8 @@ struct TRunWay {
     // A kind left off in the run with the kept forms on (-1: none), so that the others are seen
     // working without it.
     int offKind = -1;
+    // The variables panel shown: every store paints it, as many times either way.
+    bool panel = false;
 };
 
 // Kept rounds of each kind over every run with the kept forms on.
@@ -373,7 +377,8 @@ std::vector<TSnapshot> RunSlices(bool kept, const TRunWay &way, const QString &f
     install();
     TCountingRandom random;
     TRunHarness h;
-    h.host.recording = false;
+    h.host.recording = way.panel;
+    h.host.watchPanelShown = way.panel;
     if (way.trapping) {
         // Error trapping is switched on by the program's first line.
         TProgramBuffer &program = Document().Program;
@@ -437,7 +442,8 @@ void Compare(const std::string &name, Install install, const std::vector<TRunWay
     for (const TRunWay &way : ways) {
         SCOPED_TRACE(name + " at speed " + std::to_string(way.speed) + (way.trapping ? ", trapping" : "") +
                      (way.escAt >= 0 ? ", Esc at " + std::to_string(way.escAt) : "") +
-                     (way.offKind >= 0 ? ", kind " + std::to_string(way.offKind) + " off" : ""));
+                     (way.offKind >= 0 ? ", kind " + std::to_string(way.offKind) + " off" : "") +
+                     (way.panel ? ", variables panel shown" : ""));
         const std::vector<TSnapshot> general = RunSlices(false, way, folder, install);
         const std::vector<TSnapshot> kept = RunSlices(true, way, folder, install);
         ASSERT_FALSE(general.empty());
@@ -459,6 +465,7 @@ std::vector<TRunWay> EveryWay()
         for (bool trapping : {false, true})
             ways.push_back({speed, trapping, 3, -1, speed == 0 ? 120 : 300});
     ways.push_back({10, false, 3, 7, 300});
+    ways.push_back({10, false, 3, -1, 300, -1, true});
     return ways;
 }
 
@@ -1004,6 +1011,13 @@ TEST_F(KeptForms_, IfsAmongTheStepsTakenAtOnceGoAsTheGeneralPathGoes)
                               Digit(0), I, AssignOp, I, PlusOp, Digit(2), EndOfLine, ForCycle, K, AssignOp, Digit(1),
                               CommaSeparator, Digit(4), CmdIf, K, CmdGreater, Digit(2), S, IncreaseOp, EndOfLine, J,
                               IncreaseOp, EndOfLine, R, AssignOp, K})});
+    // Rounds of eight and nine steps, so that slices begin on each of them in turn: on the
+    // element, the line ends, the assignment, the if, the else's pass and the block's end.
+    cases.push_back({"slices that begin on each step of a for loop's block with an element, an if and an else",
+                     Program({Arr, CmdEqual, Digit(6), Digit(0), EndOfLine, ForCycle, I, AssignOp, Digit(1),
+                              CommaSeparator, Digit(6), Digit(0), BlockOpen, Arr, IndexOpen, I, IndexClose, AssignOp, I,
+                              TimesOp, Digit(2), EndOfLine, K, AssignOp, K, PlusOp, I, EndOfLine, CmdIf, I, ModuloOp, N3,
+                              CmdEqual, Digit(0), S, IncreaseOp, CmdElse, J, IncreaseOp, EndOfLine, BlockClose})});
     cases.push_back({"ifs behind kept assignments whose conditions divide by zero and pass 2^63 in a later round",
                      Program({N9, BlockOpen, I, IncreaseOp, EndOfLine, CmdIf, N9, DivideOp, ParenOpen, Digit(7), MinusOp,
                               I, ParenClose, CmdGreater, Digit(1), S, IncreaseOp, EndOfLine, BlockClose, EndOfLine,

@@ -323,6 +323,13 @@ TEST(StepShortcuts, LoopsWithAndWithoutTheShortPathsGoTheSameWay)
           Digit(0), BlockOpen, R, PlusOp, AssignOp, Arr, IndexOpen, I, IndexClose, EndOfLine, Arr, IndexOpen, I,
           IndexClose, MinusOp, AssignOp, Digit(1), BlockClose, BlockClose, EndOfLine, S, AssignOp, R},
          ""},
+        // Rounds of eight and nine steps: slices begin on each of them in turn.
+        {"slices that begin on each step of a for loop's block with an element, an if and an else",
+         {Arr, CmdEqual, Digit(6), Digit(0), EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(6),
+          Digit(0), BlockOpen, Arr, IndexOpen, I, IndexClose, AssignOp, I, TimesOp, Digit(2), EndOfLine, R, AssignOp,
+          R, PlusOp, I, EndOfLine, CmdIf, I, ModuloOp, N3, CmdEqual, Digit(0), S, IncreaseOp, CmdElse, J, IncreaseOp,
+          EndOfLine, BlockClose},
+         ""},
         {"an array element read past its end in a later round",
          {Arr, CmdEqual, N5, EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(9), BlockOpen, S, PlusOp,
           AssignOp, Arr, IndexOpen, I, IndexClose, BlockClose},
