@@ -358,16 +358,28 @@ template <bool AfterStill>
            kind == TKeptKind::ElsePass;
 }
 
-// Whether the word code at pos begins a step the steps taken at once in a block take themselves.
-[[gnu::always_inline]] inline bool KeptStepsBeginAt(const TKeptForms &kept, TIconCode code, int32_t pos)
+// Whether the word code at pos begins a step the steps taken at once in a block take themselves,
+// with more behind it than what the step's own path takes as cheaply: a plain assignment with no
+// such steps behind it (but a loop's one statement), or a line end with a kept call behind it,
+// costs less the step's own way than the entry into the steps taken at once.
+[[gnu::always_inline]] inline bool KeptStepsBeginAt(const TKeptForms &kept, const TProgramBuffer &program,
+                                                   const TTokenReaderState &r, const TBlockState &b,
+                                                   TIconCode code, int32_t pos, bool counting)
 {
-    if (code == EndOfLine || code == BlockClose)
+    if (code == BlockClose)
         return true;
+    if (code == EndOfLine) {
+        const int32_t next = pos + 1;
+        return static_cast<uint32_t>(next) >= kept.entryCount ||
+               KeptEntryKind(kept.entries[next]) != TKeptKind::HelperCall;
+    }
     if (static_cast<uint32_t>(pos) >= kept.entryCount)
         return false;
-    const TKeptKind kind = KeptEntryKind(kept.entries[pos]);
-    return kind == TKeptKind::Assignment || kind == TKeptKind::ElementAssignment || kind == TKeptKind::If ||
-           kind == TKeptKind::ElsePass;
+    const uint32_t entry = kept.entries[pos];
+    const TKeptKind kind = KeptEntryKind(entry);
+    if (kind == TKeptKind::Assignment)
+        return counting || KeptStepsBehind(kept, program, r, b, kept.assignments[KeptEntryIndex(entry)].head.end);
+    return kind == TKeptKind::ElementAssignment || kind == TKeptKind::If || kind == TKeptKind::ElsePass;
 }
 
 // The statement a kept if among the steps taken at once fetched behind its condition, left to the
@@ -472,7 +484,7 @@ template <bool AfterStill>
     // In a block, a line end, a block end or a kept assignment, if or else, with the steps behind
     // it the slice has room for, is taken at once with them: this step is begun there again, and
     // given back where not even the first is taken. A slice's first step mostly is one of them.
-    if (blocksOpen && KeptStepsBeginAt(kept, code, pos)) {
+    if (blocksOpen && KeptStepsBeginAt(kept, program, r, b, code, pos, counting)) {
         --steps;
         --s.StepsDone;
         const int from = steps;
