@@ -358,16 +358,45 @@ template <bool AfterStill>
            kind == TKeptKind::ElsePass;
 }
 
+// Whether the words at pos begin a step the steps taken at once take themselves: a line end, a
+// block end or a kept assignment, if or else.
+[[gnu::always_inline]] inline bool KeptStepAt(const TKeptForms &kept, const TProgramBuffer &program, int32_t pos)
+{
+    if (static_cast<uint32_t>(pos) >= static_cast<uint32_t>(program.count))
+        return false;
+    if (program[pos] == EndOfLine || program[pos] == BlockClose)
+        return true;
+    if (static_cast<uint32_t>(pos) >= kept.entryCount)
+        return false;
+    const TKeptKind kind = KeptEntryKind(kept.entries[pos]);
+    return kind == TKeptKind::Assignment || kind == TKeptKind::ElementAssignment || kind == TKeptKind::If ||
+           kind == TKeptKind::ElsePass;
+}
+
 // Whether the word code at pos begins a step the steps taken at once in a block take themselves,
 // with more behind it than what the step's own path takes as cheaply: a plain assignment with no
-// such steps behind it (but a loop's one statement), or a line end with a kept call behind it,
-// costs less the step's own way than the entry into the steps taken at once.
+// such steps behind it (but a loop's one statement), a line end with a kept call behind it, or a
+// block end whose block does not go on with such a step costs less the step's own way than the
+// entry into the steps taken at once.
 [[gnu::always_inline]] inline bool KeptStepsBeginAt(const TKeptForms &kept, const TProgramBuffer &program,
                                                    const TTokenReaderState &r, const TBlockState &b,
                                                    TIconCode code, int32_t pos, bool counting)
 {
-    if (code == BlockClose)
-        return true;
+    if (code == BlockClose) {
+        // A counted block's end goes back to its first statement, a loop's to its head, which
+        // goes on with its body's first statement.
+        const auto top = static_cast<size_t>(b.RepeatDepth - 1);
+        const int32_t back = b.RepeatSavedPos[top];
+        if (b.RepeatKind[top] == RepeatCountedBlock)
+            return KeptStepAt(kept, program, back);
+        if (static_cast<uint32_t>(back) >= kept.entryCount)
+            return true;
+        const uint32_t head = kept.entries[back];
+        const TKeptKind kind = KeptEntryKind(head);
+        if ((kind != TKeptKind::ForHead && kind != TKeptKind::WhileHead) || KeptEntryIndex(head) >= kept.heads.size())
+            return true;
+        return KeptStepAt(kept, program, kept.heads[KeptEntryIndex(head)].bodyPos);
+    }
     if (code == EndOfLine) {
         const int32_t next = pos + 1;
         return static_cast<uint32_t>(next) >= kept.entryCount ||
@@ -377,8 +406,11 @@ template <bool AfterStill>
         return false;
     const uint32_t entry = kept.entries[pos];
     const TKeptKind kind = KeptEntryKind(entry);
+    // Which steps the entry's form has behind it only decides the way: the table may be one the
+    // steps taken at once will not use (another revision), so the index is only checked.
     if (kind == TKeptKind::Assignment)
-        return counting || KeptStepsBehind(kept, program, r, b, kept.assignments[KeptEntryIndex(entry)].head.end);
+        return counting || KeptEntryIndex(entry) >= kept.assignments.size() ||
+               KeptStepsBehind(kept, program, r, b, kept.assignments[KeptEntryIndex(entry)].head.end);
     return kind == TKeptKind::ElementAssignment || kind == TKeptKind::If || kind == TKeptKind::ElsePass;
 }
 

@@ -416,8 +416,9 @@ std::vector<TSnapshot> RunSlices(bool kept, const TRunWay &way, const QString &f
     // The run's table of kept forms goes with its state. A kind switched off carries out no round
     // from its form.
     for (size_t k = 0; k < KeptKindCount; ++k) {
-        if (!KeptForms().on[k])
+        if (!KeptForms().on[k]) {
             EXPECT_EQ(KeptForms().rounds[k], 0u) << "kind " << k << " is off";
+        }
         if (kept)
             KeptRounds()[k] += KeptForms().rounds[k];
     }
