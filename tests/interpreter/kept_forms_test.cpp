@@ -1223,9 +1223,13 @@ TEST_F(KeptForms_, TheFormsAreDroppedWhenAnErrorRestoresTheProgramAndFreedWithTh
     EXPECT_TRUE(KeptForms().at.empty());
     EXPECT_TRUE(KeptForms().assignments.empty());
     EXPECT_TRUE(KeptForms().ifs.empty());
+    // The restore keeps the rounds counted: only a new table has none.
+    const auto counted = KeptForms().rounds;
+    EXPECT_NE(counted, decltype(counted){});
     h.finish();
-    // The run's own table went with the run's state.
-    EXPECT_NE(&KeptForms(), run);
+    // The run's own table went with the run's state. Its address may be the new one's (the
+    // allocator may give the same block again), so the table is told by what it counted.
+    EXPECT_EQ(KeptForms().rounds, decltype(counted){});
     EXPECT_TRUE(KeptForms().at.empty());
 }
 
