@@ -711,6 +711,19 @@ bool KeepWhileHead(int32_t head, TLoopHeadForm &form)
 
 } // namespace
 
+void PassKeptWhileLoop(const TKeptStepStates &states, const TLoopHeadForm &form, int32_t items)
+{
+    TTokenReaderState &r = states.reader;
+    CountKeptRound(states.forms, TKeptKind::WhileHead);
+    states.numbers.NumberStartPos = form.parts[0].lastOperand;
+    // The reader behind the condition, as its reading leaves it; the loop is passed over.
+    r.RunItemsLeft = items - (form.argumentsEnd - (form.pos + 1));
+    r.RunPos = form.argumentsEnd;
+    FetchToken(r, states.document.Program, states.token);
+    SkipLineEnds();
+    SkipStatements();
+}
+
 bool RunKeptWhileHead(const TKeptStepStates &states, TBlockState &b)
 {
     TTokenReaderState &r = states.reader;
@@ -730,18 +743,13 @@ bool RunKeptWhileHead(const TKeptStepStates &states, TBlockState &b)
     if (!KeptReadingsComputable(numbers, states.errors, states.budget) ||
         !KeptConditionTruth(form.parts[0], form.chain, states.errors, states.variables, truth))
         return false;
+    if (!truth) {
+        PassKeptWhileLoop(states, form, items);
+        return true;
+    }
     CountKeptRound(forms, TKeptKind::WhileHead);
     numbers.NumberStartPos = form.parts[0].lastOperand;
     const TProgramBuffer &program = states.document.Program;
-    if (!truth) {
-        // The reader behind the condition, as its reading leaves it; the loop is passed over.
-        r.RunItemsLeft = items - (form.argumentsEnd - (head + 1));
-        r.RunPos = form.argumentsEnd;
-        FetchToken(r, program, states.token);
-        SkipLineEnds();
-        SkipStatements();
-        return true;
-    }
     const int32_t count = form.count, body = form.bodyPos;
     PushRepeatEntry(b, count, head, items + 1, RepeatSingleOrLoop, form.headClass, form.headCode);
     r.RunItemsLeft = items - (body - (head + 1));

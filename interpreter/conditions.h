@@ -15,6 +15,7 @@ namespace tamrie {
 struct TStringValue;
 struct TKeptStepStates;
 struct TBlockState;
+struct TLoopHeadForm;
 
 // The condition at RunPos with its truth; a bad condition is reported (raised, or recorded
 // while errors are trapped, the truth then false). RunPos ends behind the condition.
@@ -42,7 +43,8 @@ struct TForLoopState {
     uint8_t ForStartPending = 1;
 };
 
-inline TForLoopState &ForLoopState() { return Current<TForLoopState>(); }
+// In line: the loop heads taken at once ask for it at every round.
+[[gnu::always_inline]] inline TForLoopState &ForLoopState() { return Current<TForLoopState>(); }
 
 // The for loop's test after the for icon: assigns the start value on a fresh start, steps the
 // variable otherwise, and tells whether the body runs (end times step >= value times step).
@@ -57,5 +59,9 @@ bool ForLoopTest();
 bool RunKeptWhileHead();
 // The same with the run's states the step looked up once a slice.
 bool RunKeptWhileHead(const TKeptStepStates &states, TBlockState &b);
+// The kept while head's round whose condition was found false, as RunKeptWhileHead carries it out,
+// the reader behind the while word with items left: the loop passed over. Apart, so that a caller
+// that computes the condition itself carries out the same round.
+void PassKeptWhileLoop(const TKeptStepStates &states, const TLoopHeadForm &form, int32_t items);
 
 } // namespace tamrie

@@ -107,15 +107,30 @@ struct TValueSoFar {
     JoinLinkThen(errors, link, globals, locals, a, ka, done);
 }
 
+// The variable blocks a chain reads, looked up where it reads them.
+struct TBlocksLookedUp {
+    TVariablesState &variables;
+    TVariableBlock *Globals() const { return variables.GlobalVariables.get(); }
+    TVariableBlock *Locals() const { return CurrentLocals(); }
+};
+
+// The same blocks where the caller has looked them up already.
+struct TBlocksAtHand {
+    TVariableBlock *globals;
+    TVariableBlock *locals;
+    TVariableBlock *Globals() const { return globals; }
+    TVariableBlock *Locals() const { return locals; }
+};
+
 // The chain of Joins + 1 links, as ComputeKeptChain computes it, then done told the last link's
 // outcome in its case; done.Gone() where a block it reads is gone.
-template <int Joins, class Done>
-[[gnu::always_inline]] inline auto ShortChainThen(const TKeptChain &chain, TEvaluationErrors &errors,
-                                                  TVariablesState &variables, Done &done)
+template <int Joins, class Done, class Blocks>
+[[gnu::always_inline]] inline auto ShortChainThen(const TKeptChain &chain, TEvaluationErrors &errors, Done &done,
+                                                  const Blocks &blocks)
 {
     using namespace kept_chain_detail;
-    TVariableBlock *const globals = chain.globals ? variables.GlobalVariables.get() : nullptr;
-    TVariableBlock *const locals = chain.locals ? CurrentLocals() : nullptr;
+    TVariableBlock *const globals = chain.globals ? blocks.Globals() : nullptr;
+    TVariableBlock *const locals = chain.locals ? blocks.Locals() : nullptr;
     if ((chain.globals && !globals) || (chain.locals && !locals)) [[unlikely]]
         return done.Gone();
     double a = 0;
@@ -180,11 +195,11 @@ struct TConditionTruth {
     TConditionValue done{value, kind};
     switch (chain.links) {
     case 2:
-        return ShortChainThen<1>(chain, errors, variables, done);
+        return ShortChainThen<1>(chain, errors, done, TBlocksLookedUp{variables});
     case 3:
-        return ShortChainThen<2>(chain, errors, variables, done);
+        return ShortChainThen<2>(chain, errors, done, TBlocksLookedUp{variables});
     case 4:
-        return ShortChainThen<3>(chain, errors, variables, done);
+        return ShortChainThen<3>(chain, errors, done, TBlocksLookedUp{variables});
     default:
         return ComputeKeptValue(entry, chain, errors, variables, value, kind);
     }
@@ -193,22 +208,25 @@ struct TConditionTruth {
 // The truth of a condition's kept reading where its value is a number, as ComputeKeptCondition
 // computes the value; false where it gives none or no number. A short chain's truth is taken in
 // its last link's case, where a comparison's truth is its outcome.
+// blocks: the variable blocks a short chain reads, looked up where it reads them
+// (kept_condition_detail::TBlocksLookedUp) or by the caller (TBlocksAtHand).
+template <class Blocks>
 [[gnu::always_inline]] inline bool KeptConditionTruth(const TFastCacheEntry &entry, const TKeptChain &chain,
                                                       TEvaluationErrors &errors, TVariablesState &variables,
-                                                      bool &truth)
+                                                      bool &truth, const Blocks &blocks)
 {
     using namespace kept_condition_detail;
     TConditionTruth done;
     TTruth t = TTruth::None;
     switch (chain.valueJoinsOnly ? chain.links : 0) {
     case 2:
-        t = ShortChainThen<1>(chain, errors, variables, done);
+        t = ShortChainThen<1>(chain, errors, done, blocks);
         break;
     case 3:
-        t = ShortChainThen<2>(chain, errors, variables, done);
+        t = ShortChainThen<2>(chain, errors, done, blocks);
         break;
     case 4:
-        t = ShortChainThen<3>(chain, errors, variables, done);
+        t = ShortChainThen<3>(chain, errors, done, blocks);
         break;
     default: {
         double value = 0;
@@ -220,6 +238,15 @@ struct TConditionTruth {
     }
     truth = t == TTruth::True;
     return t != TTruth::None;
+}
+
+// The same with the blocks looked up where the chain reads them.
+[[gnu::always_inline]] inline bool KeptConditionTruth(const TFastCacheEntry &entry, const TKeptChain &chain,
+                                                      TEvaluationErrors &errors, TVariablesState &variables,
+                                                      bool &truth)
+{
+    return KeptConditionTruth(entry, chain, errors, variables, truth,
+                              kept_condition_detail::TBlocksLookedUp{variables});
 }
 
 } // namespace tamrie

@@ -18,6 +18,7 @@
 #include "interpreter/operator_routine.h"
 #include "interpreter/run_errors.h"
 #include "interpreter/conditions.h"
+#include "interpreter/kept_condition.h"
 #include "interpreter/switch_statement.h"
 #include "interpreter/token_reader.h"
 #include "interpreter/blocks.h"
@@ -1061,7 +1062,12 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
     // go on (Taken: the body entered). own: the block end is a step of its own, begun here;
     // otherwise it is the statement behind a kept if, whose step it ends.
     enum class THead : uint8_t { NotTaken, Taken, Done, LoopHead };
-    const auto backToHead = [&](size_t top, int32_t count, bool own) __attribute__((noinline)) {
+    // It holds copies of what it reads and keeps of its own, so that the steps' own values stay
+    // in registers: the blocks, the last head whose form it found (its place and the form's index
+    // in the list, which stays while the run lasts) and whether the variables panel is shown
+    // (-1 not asked yet).
+    auto backToHead = [&, blocks, formAt = int32_t{-1}, formIndex = size_t{0},
+                       shown = int8_t{-1}](size_t top, int32_t count, bool own) mutable __attribute__((noinline)) {
         const uint8_t kind = b.RepeatKind[top];
         const int32_t headPos = b.RepeatSavedPos[top];
         if ((kind != RepeatForLoop && kind != RepeatSingleOrLoop) ||
@@ -1074,27 +1080,116 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
         if (own)
             begin(counts, BlockClose);
         CountKeptRound(forms, TKeptKind::BlockEnd);
+        const int32_t saved = b.RepeatSavedItemsLeft[top];
+        // The loop around this one, when it is one over one statement, counts the head's fetch.
+        int32_t *around = nullptr;
+        if (depth - 1 > base && b.RepeatCount[top - 1] < 0)
+            around = &b.RepeatCount[top - 1];
+        // The head's round that enters the body again, taken on the entry the block end leaves:
+        // the jump back would pop the entry and the head push it again with the same place and
+        // items, so only what the push writes anew is written, and the reader is moved once, to
+        // the body. It is taken where the jump back and the head would read no word (the words
+        // kept, no run block), from the head's kept form as its own routine runs it; any other
+        // round (a head with no form, a loop passed over, a for round past the commonest one)
+        // goes the way below, which pops the entry and calls the head's routine.
+        // unkept: the condition gave no value, and the head is left to its words; passed: the
+        // condition is false, and the loop is passed over.
+        const TLoopHeadForm *form = nullptr;
+        bool unkept = false, passed = false;
+        if (counts.steps + 1 < limit && saved >= 1 && b.RepeatSavedClass[top] != RepeatWordUnknown &&
+            r.RunSelectionOnly == 0) {
+            // A head's entry in the table, once it holds a form, is never written again, and the
+            // program's revision and the kinds' switches stay as the first step found them.
+            if (headPos == formAt) {
+                form = &forms.heads[formIndex];
+            } else if ((form = KeptFormHeldAt(forms, forms.heads, headPos,
+                                              head == WhileCycle ? TKeptKind::WhileHead : TKeptKind::ForHead,
+                                              states.document.ProgramRevision))) {
+                formAt = headPos;
+                formIndex = static_cast<size_t>(form - forms.heads.data());
+            }
+            // The items the head's routine finds: those behind the while or for word.
+            const int32_t items = saved - 1;
+            if (form && form->bodyClass != TLoopHeadForm::NoKeptToken &&
+                items - (form->bodyPos - (headPos + 1)) >= 1) {
+                bool enter = false;
+                TIntCell *whole = nullptr;
+                int32_t next = 0;
+                if (head == WhileCycle) {
+                    // What the head's routine asks before it computes held at the first step.
+                    bool truth = false;
+                    unkept = !KeptConditionTruth(form->parts[0], form->chain, states.errors, states.variables, truth,
+                                                 kept_condition_detail::TBlocksAtHand{blocks.globals, blocks.locals});
+                    enter = truth && !unkept;
+                    passed = !truth && !unkept;
+                } else if (form->literalRound && kind == RepeatForLoop && states.variables.ParameterLinkCount == 0) {
+                    // RunKeptForHead's commonest round, the start left pending by this jump back.
+                    if (TVariableBlock *block = form->local ? blocks.locals : blocks.globals) {
+                        whole = &block->ints[form->cell];
+                        const int64_t sum = int64_t{whole->value} + form->step;
+                        if (sum >= INT32_MIN && sum <= INT32_MAX) {
+                            next = static_cast<int32_t>(sum);
+                            enter = form->values[1] * form->values[2] >= static_cast<double>(next) * form->values[2];
+                            if (enter)
+                                block->intMarks.words[form->markWord] |= form->markBit;
+                        }
+                    }
+                }
+                if (enter) {
+                    begin(counts, head);
+                    if (around)
+                        --*around;
+                    if (head == WhileCycle) {
+                        CountKeptRound(forms, TKeptKind::WhileHead);
+                        states.numbers.NumberStartPos = form->parts[0].lastOperand;
+                        if (kind == RepeatForLoop)
+                            ForLoopState().ForStartPending = 0;
+                        b.RepeatKind[top] = RepeatSingleOrLoop;
+                    } else {
+                        CountKeptRound(forms, TKeptKind::ForHead);
+                        states.numbers.NumberStartPos = form->lastOperand;
+                        states.variables.RunValueBuffer.kind.clear();
+                        states.switchValues.ComparisonFormat = 'r';
+                        whole->value = next;
+                        whole->defined = 1;
+                        ForLoopState().ForStartPending = 1;
+                    }
+                    b.RepeatCount[top] = form->count;
+                    b.RepeatSavedClass[top] = form->headClass;
+                    b.RepeatSavedCode[top] = form->headCode;
+                    r.RunItemsLeft = items - (form->bodyPos - (headPos + 1));
+                    r.RunPos = form->bodyPos;
+                    states.token.TokenCode = form->bodyCode;
+                    states.token.TokenClass = form->bodyClass;
+                    // Painted once a round, as RunKeptForHead paints it; whether it is shown is
+                    // asked once, as the stores ask it.
+                    if (head == ForCycle && shown != 0 && (shown > 0 || (shown = states.host.WatchPanelShown()) > 0))
+                        [[unlikely]]
+                        RefreshShownWatchPanel(states.host);
+                    counts.currentCommand = NoCommand;
+                    return THead::Taken;
+                }
+            }
+        }
         b.RepeatCount[top] = count;
         r.RunPos = headPos;
-        r.RunItemsLeft = b.RepeatSavedItemsLeft[top];
+        r.RunItemsLeft = saved;
         PutSavedWord(states, b, top);
         if (kind == RepeatForLoop)
             ForLoopState().ForStartPending = 0;
         b.RepeatDepth = depth - 1;
         counts.currentCommand = LoopReentered;
-        // The head, fetched as the step loop fetches it at once behind the block end: the loop
-        // around it, when it is one over one statement, counts the fetch.
-        if (counts.steps + 1 >= limit || r.RunItemsLeft < 1)
+        // The head, fetched as the step loop fetches it at once behind the block end.
+        if (unkept || counts.steps + 1 >= limit || r.RunItemsLeft < 1)
             return THead::LoopHead;
-        int32_t *around = nullptr;
-        if (depth - 1 > base && b.RepeatCount[top - 1] < 0)
-            around = &b.RepeatCount[top - 1];
         begin(counts, head);
         if (around)
             --*around;
         r.RunPos = headPos + 1;
         --r.RunItemsLeft;
-        if (!(head == WhileCycle ? RunKeptWhileHead(states, b) : RunKeptForHead(states, b))) {
+        if (passed) {
+            PassKeptWhileLoop(states, *form, r.RunItemsLeft);
+        } else if (!(head == WhileCycle ? RunKeptWhileHead(states, b) : RunKeptForHead(states, b))) {
             // Read from its words by the step loop, which fetches it anew.
             r.RunPos = headPos;
             ++r.RunItemsLeft;

@@ -554,6 +554,13 @@ TEST_F(KeptForms_, NamedCasesGoAsTheGeneralPathGoes)
                               EndOfLine, I, AssignOp, Digit(1), EndOfLine, HelperHeader, Digit(3), EndOfLine, ForCycle,
                               Local(2), AssignOp, Digit(1), CommaSeparator, Local(1), BlockOpen, S, PlusOp, AssignOp, J,
                               BlockClose})});
+    // The heads go on from the entry their block end leaves, the blocks the helper's own.
+    cases.push_back({"while and for loops of a block in a helper over its locals",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N3, BlockOpen, CmdCallHelper, Digit(4),
+                              ParenOpen, Local(1), AssignOp, K, ParenClose, BlockClose, EndOfLine, I, AssignOp,
+                              Digit(1), EndOfLine, HelperHeader, Digit(4), EndOfLine, WhileCycle, Local(1), CmdLess, N9,
+                              BlockOpen, Local(1), IncreaseOp, EndOfLine, ForCycle, Local(2), AssignOp, Digit(1),
+                              CommaSeparator, N5, BlockOpen, S, PlusOp, AssignOp, Local(2), BlockClose, BlockClose})});
     cases.push_back({"a one-statement for body inside a counted repeat",
                      Program({N5, BlockOpen, ForCycle, I, AssignOp, Digit(1), CommaSeparator, N9, S, PlusOp, AssignOp, I,
                               EndOfLine, BlockClose})});
