@@ -1045,6 +1045,54 @@ TEST_F(KeptForms_, IfsAmongTheStepsTakenAtOnceGoAsTheGeneralPathGoes)
         EXPECT_GT(KeptRounds()[static_cast<size_t>(kind)], 0u) << "kind " << static_cast<int>(kind);
 }
 
+TEST_F(KeptForms_, StraightBlockBodiesGoAsTheGeneralPathGoes)
+{
+    struct Case {
+        const char *name;
+        ProgramBuilder program;
+    };
+    const TIconCode N3 = Digit(3), N5 = Digit(5), N9 = Digit(9);
+    std::vector<Case> cases;
+    // Rounds of seven steps in slices of thirty: the slices end on each step of the bodies in turn.
+    cases.push_back({"slices that end on each step of straight bodies of counted, while and for loops",
+                     Program({Arr, CmdEqual, N9, N9, EndOfLine, N9, N9, BlockOpen, I, AssignOp, I, PlusOp, Digit(1),
+                              EndOfLine, Arr, IndexOpen, I, IndexClose, AssignOp, I, TimesOp, N3, EndOfLine, S, AssignOp,
+                              S, PlusOp, Arr, IndexOpen, I, IndexClose, EndOfLine, BlockClose, EndOfLine, WhileCycle, J,
+                              CmdLess, Digit(6), Digit(0), BlockOpen, J, IncreaseOp, EndOfLine, K, AssignOp, K, PlusOp, J,
+                              EndOfLine, R, AssignOp, R, PlusOp, K, TimesOp, Digit(2), BlockClose, EndOfLine, ForCycle, I,
+                              AssignOp, Digit(1), CommaSeparator, Digit(6), Digit(0), BlockOpen, S, AssignOp, S, PlusOp,
+                              I, EndOfLine, J, AssignOp, J, MinusOp, I, EndOfLine, K, PlusOp, AssignOp, Digit(1),
+                              BlockClose})});
+    cases.push_back({"a value that divides by zero in a later round, behind two steps of a straight body",
+                     Program({N9, BlockOpen, I, AssignOp, I, PlusOp, Digit(1), EndOfLine, J, AssignOp, J, PlusOp,
+                              Digit(1), EndOfLine, K, AssignOp, N9, DivideOp, ParenOpen, N5, MinusOp, I, ParenClose,
+                              EndOfLine, S, AssignOp, S, PlusOp, K, BlockClose})});
+    cases.push_back({"a sum that outgrows its whole number in a later round, inside a straight body",
+                     ProgramBuilder()
+                         .add({N9, BlockOpen, I, AssignOp, I, PlusOp, Digit(1), EndOfLine, J, AssignOp, J, PlusOp})
+                         .number(1000000000)
+                         .add({EndOfLine, S, AssignOp, S, PlusOp, I, BlockClose})});
+    // The element's form declines once the index passes the array's end, and so does a value
+    // that reads it, first in the body and behind other steps.
+    cases.push_back({"an element written and read past the array's end in a later round, in straight bodies",
+                     Program({Arr, CmdEqual, N5, EndOfLine, Digit(7), BlockOpen, I, AssignOp, I, PlusOp, Digit(1),
+                              EndOfLine, Arr, IndexOpen, I, IndexClose, AssignOp, I, EndOfLine, S, AssignOp, S, PlusOp,
+                              Arr, IndexOpen, I, IndexClose, BlockClose, EndOfLine, J, AssignOp, Digit(1), EndOfLine, N9,
+                              BlockOpen, K, AssignOp, K, PlusOp, Arr, IndexOpen, J, IndexClose, EndOfLine, J, AssignOp,
+                              J, PlusOp, Digit(1), EndOfLine, BlockClose})});
+    cases.push_back({"a straight body of a helper's locals in a counted block",
+                     Program({ForCycle, K, AssignOp, Digit(1), CommaSeparator, N5, CmdCallHelper, Digit(1), ParenOpen,
+                              Local(1), AssignOp, K, ParenClose, EndOfLine, J, AssignOp, Digit(1), EndOfLine,
+                              HelperHeader, Digit(1), EndOfLine, N5, BlockOpen, Local(2), AssignOp, Local(2), PlusOp,
+                              Local(1), EndOfLine, S, AssignOp, S, PlusOp, Local(2), EndOfLine, R, PlusOp, AssignOp,
+                              Local(2), BlockClose})});
+    std::vector<TRunWay> ways = EveryWay();
+    for (TKeptKind kind : {TKeptKind::Assignment, TKeptKind::ElementAssignment, TKeptKind::BlockEnd})
+        ways.push_back({10, false, 3, -1, 300, static_cast<int>(kind)});
+    for (const Case &c : cases)
+        CompareCodes(c.name, c.program, ways);
+}
+
 TEST_F(KeptForms_, HelperCallsGoAsTheGeneralPathGoes)
 {
     struct Case {

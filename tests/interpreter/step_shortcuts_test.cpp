@@ -323,6 +323,11 @@ TEST(StepShortcuts, LoopsWithAndWithoutTheShortPathsGoTheSameWay)
           Digit(0), BlockOpen, R, PlusOp, AssignOp, Arr, IndexOpen, I, IndexClose, EndOfLine, Arr, IndexOpen, I,
           IndexClose, MinusOp, AssignOp, Digit(1), BlockClose, BlockClose, EndOfLine, S, AssignOp, R},
          ""},
+        {"a counted block whose body of assignments, an element and line ends fills and sums an array",
+         {Arr, CmdEqual, Digit(4), Digit(0), EndOfLine, Digit(4), Digit(0), BlockOpen, I, AssignOp, I, PlusOp,
+          Digit(1), EndOfLine, Arr, IndexOpen, I, IndexClose, AssignOp, I, TimesOp, N3, EndOfLine, S, AssignOp, S,
+          PlusOp, Arr, IndexOpen, I, IndexClose, EndOfLine, BlockClose},
+         ""},
         // Rounds of eight and nine steps: slices begin on each of them in turn.
         {"slices that begin on each step of a for loop's block with an element, an if and an else",
          {Arr, CmdEqual, Digit(6), Digit(0), EndOfLine, ForCycle, I, AssignOp, Digit(1), CommaSeparator, Digit(6),
