@@ -352,8 +352,16 @@ void KeepTokenAt(int32_t pos, TIconCode &code, uint8_t &cls)
 {
     const TProgramBuffer &program = ProgramBuffer();
     cls = TLoopHeadForm::NoKeptToken;
-    if (pos < 0 || pos >= program.count)
+    if (pos < 0)
         return;
+    // Past the program's last word (a helper that ends the program ends its last statement
+    // there) the reader's full reading gives the end's token, as it does wherever a run reads the
+    // whole program, the only runs the kept token is put in.
+    if (pos >= program.count) {
+        code = 0;
+        cls = TokenEnd;
+        return;
+    }
     code = program[pos];
     cls = InlineTokenClass(code);
 }
