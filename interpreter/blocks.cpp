@@ -1,4 +1,5 @@
 #include "interpreter/blocks.h"
+#include "interpreter/block_end_in_line.h"
 
 #include <cmath>
 
@@ -224,44 +225,11 @@ bool BeginRepeat(int32_t statementStart)
     return false;
 }
 
-namespace {
-
 // The word at the reader's position read as FetchToken reads it, where the push kept none.
-[[gnu::noinline]] void FetchSavedWord(const TBlockEndStates &states)
+[[gnu::noinline]] void block_end_detail::FetchSavedWord(const TBlockEndStates &states)
 {
     FetchToken(states.reader, states.program, states.token);
 }
-
-// The block end going back to the start of the block on top of the repeat stack (count, its
-// rounds left, not 0) or to its loop's head: the for loop's next test steps its variable instead
-// of starting it again, a loop's head pushes its entry again, a repeated single statement counts
-// on.
-inline void GoBackToRepeatStart(const TBlockEndStates &states, size_t top, int32_t count, uint8_t kind)
-{
-    TBlockState &b = states.blocks;
-    TStepLoopState &s = states.loop;
-    TTokenReaderState &r = states.reader;
-    r.RunPos = b.RepeatSavedPos[top];
-    r.RunItemsLeft = b.RepeatSavedItemsLeft[top];
-    // The word there, as FetchToken reads it, where the push kept it.
-    if (const uint8_t cls = b.RepeatSavedClass[top]; cls != RepeatWordUnknown && r.RunSelectionOnly == 0) {
-        states.token.TokenCode = b.RepeatSavedCode[top];
-        states.token.TokenClass = cls;
-    } else {
-        FetchSavedWord(states);
-    }
-    if (kind == RepeatForLoop)
-        ForLoopState().ForStartPending = 0;
-    if (count < 0) {
-        --b.RepeatDepth;
-        s.LoopHeadNext = true;
-    } else if (s.StatementRepeatState > 0) {
-        s.StatementRepeatState = 3;
-    }
-    s.CurrentCommand = LoopReentered;
-}
-
-} // namespace
 
 TBlockEndStates LookUpBlockEndStates()
 {
@@ -270,11 +238,7 @@ TBlockEndStates LookUpBlockEndStates()
 
 void EndRepeatBlock(int32_t statementStart) { EndRepeatBlock(LookUpBlockEndStates(), statementStart); }
 
-namespace {
-
-// The block end past its commonest case: the block's last round, a block that may end with a
-// condition, a block end with no block of its helper level open.
-[[gnu::noinline]] void EndRepeatBlockSlow(const TBlockEndStates &states, int32_t statementStart)
+[[gnu::noinline]] void block_end_detail::EndRepeatBlockSlow(const TBlockEndStates &states, int32_t statementStart)
 {
     TBlockState &b = states.blocks;
     TStepLoopState &s = states.loop;
@@ -318,34 +282,9 @@ namespace {
         s.CurrentCommand = NoCommand;
 }
 
-} // namespace
-
 void EndRepeatBlock(const TBlockEndStates &states, int32_t statementStart)
 {
-    // The commonest block end, one that goes back to its block's start or its loop's head, with
-    // the stack's entry its level's own.
-    TBlockState &b = states.blocks;
-    const int32_t depth = b.RepeatDepth;
-    if (depth > HelperBaseDepth(b)) {
-        const auto top = static_cast<size_t>(depth - 1);
-        const int32_t count = b.RepeatCount[top] - 1;
-        const uint8_t kind = b.RepeatKind[top];
-        if (count != 0 && kind != RepeatPlainBlock) {
-            b.RepeatCount[top] = count;
-            GoBackToRepeatStart(states, top, count, kind);
-            return;
-        }
-        // The end of the block an if runs once, outside a switch: the entry goes.
-        TStepLoopState &s = states.loop;
-        if (count == 0 && kind == RepeatIfBlock && !(s.InSwitch && s.SwitchDepth > 0)) {
-            b.RepeatCount[top] = 0;
-            b.RepeatDepth = depth - 1;
-            if (s.CurrentCommand != LoopReentered)
-                s.CurrentCommand = NoCommand;
-            return;
-        }
-    }
-    EndRepeatBlockSlow(states, statementStart);
+    EndRepeatBlockInLine(states, statementStart);
 }
 
 bool RunKeptBlockEnd() { return RunKeptBlockEnd(LookUpBlockEndStates()); }

@@ -417,7 +417,8 @@ inline void MoveCallReaderTo(TTokenReaderState &r, int32_t origin, int32_t left,
 
 // The call at RunPos - 1 carried out from its form kept, the table's, where nothing refuses it.
 [[gnu::always_inline]] inline bool RunKeptCall(const TKeptHelperCall *kept, uint8_t callKind,
-                                               const TKeptStepStates &states, TBlockState &b, TStepLoopState &s)
+                                               const TKeptStepStates &states, TBlockState &b, TStepLoopState &s,
+                                               int8_t &panelShown)
 {
     TTokenReaderState &r = states.reader;
     const int32_t origin = r.RunPos;
@@ -433,6 +434,7 @@ inline void MoveCallReaderTo(TTokenReaderState &r, int32_t origin, int32_t left,
     states.switchValues.ComparisonFormat = 'r';
     numbers.NumberStartPos = form.labelLastOperand;
     TCallFrame &frame = b.CallStack[b.CallDepth];
+    bool general = false;
     const bool atOnce = BindKeptParametersAtOnce(forms, form, frame, b, states.variables, numbers, states.errors);
     if (atOnce && form.rest < 0) [[likely]] {
         // The kept parameters end the arguments: the reader would stand behind them only for the
@@ -452,13 +454,18 @@ inline void MoveCallReaderTo(TTokenReaderState &r, int32_t origin, int32_t left,
         else
             BindKeptCallAsItGoes(forms, form, states, frame);
         CountCallFrame(b, s, r, callKind);
+        // A binding that went the general way tells nothing of the panel.
+        general = true;
     }
     EnterHelperAt(form.helper, r, states.errors, states.token);
     s.StatementRepeatState = 0;
     KeptTokenAt(form.entryWord, form.entryClass, r, program, states.token);
     // The panel reads the variables and the frames alone: it shows the new locals as it would
     // before the reader moved into the helper.
-    RefreshWatchPanelNow(states.host);
+    const bool shown = states.host.WatchPanelShown();
+    if (shown)
+        RefreshShownWatchPanel(states.host);
+    panelShown = general ? -1 : shown ? 1 : 0;
     return true;
 }
 
@@ -476,17 +483,26 @@ bool RunKeptHelperCall(uint8_t callKind, const TKeptStepStates &states, TBlockSt
         kept = &forms.calls[KeptEntryIndex(forms.entries[callPos])];
     else
         kept = KeptCallAt(forms, static_cast<int32_t>(callPos), callKind);
-    return RunKeptCall(kept, callKind, states, b, s);
+    int8_t panelShown = -1;
+    return RunKeptCall(kept, callKind, states, b, s, panelShown);
 }
 
-bool RunKeptCallStatement(const TKeptStepStates &states, TBlockState &b, TStepLoopState &s)
+bool RunKeptCallStatement(const TKeptStepStates &states, TBlockState &b, TStepLoopState &s, int8_t &panelShown)
 {
     const TKeptForms &forms = states.forms;
     // The rest of KeptFormAt's look-up: the step found a call's form in the table at the call word.
     if (forms.revision == states.document.ProgramRevision && forms.on[static_cast<size_t>(TKeptKind::HelperCall)])
         [[likely]]
-        return RunKeptCall(&forms.calls[KeptEntryIndex(forms.entries[states.reader.RunPos - 1])], 0, states, b, s);
+        return RunKeptCall(&forms.calls[KeptEntryIndex(forms.entries[states.reader.RunPos - 1])], 0, states, b, s,
+                           panelShown);
+    panelShown = -1;
     return RunKeptHelperCall(0, states, b, s);
+}
+
+bool RunKeptCallStatement(const TKeptStepStates &states, TBlockState &b, TStepLoopState &s)
+{
+    int8_t panelShown = -1;
+    return RunKeptCallStatement(states, b, s, panelShown);
 }
 
 bool RunKeptHelperCall(uint8_t callKind)

@@ -26,6 +26,11 @@ bool RunKeptHelperCall(uint8_t callKind, const TKeptStepStates &states, TBlockSt
 // The same for a call statement where the step has found a call's form in the table at the call
 // word (RunPos - 1).
 bool RunKeptCallStatement(const TKeptStepStates &states, TBlockState &b, TStepLoopState &s);
+// The same, telling where it found the form in the table of the program's revision, as the
+// helper's lines behind it look it up, and bound the arguments from their kept forms alone,
+// whether the variables panel was shown when the call refreshed it (1 shown, 0 not); -1 where
+// it did not.
+bool RunKeptCallStatement(const TKeptStepStates &states, TBlockState &b, TStepLoopState &s, int8_t &panelShown);
 
 // The local integer (bank 204, kind 0) or real (bank 207, kind 15) variable at RunPos of the
 // innermost helper call; the indexed slot takes an index, optionally in brackets. Any other bank

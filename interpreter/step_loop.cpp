@@ -8,6 +8,7 @@
 #include "core/interfaces/run_host.h"
 #include "interpreter/animated_items.h"
 #include "interpreter/blocks.h"
+#include "interpreter/block_end_in_line.h"
 #include "interpreter/character.h"
 #include "interpreter/conditions.h"
 #include "interpreter/dispatch.h"
@@ -79,8 +80,9 @@ inline bool PlainBlockOnTop(const TBlockState &b)
     return b.RepeatDepth > 0 && b.RepeatKind[static_cast<size_t>(b.RepeatDepth - 1)] == RepeatPlainBlock;
 }
 
-// End of the range: a helper returns, or the program ends.
-TStepOutcome EndOfRange(const TSliceStates &states)
+// End of the range: a helper returns, or the program ends. In line where a call statement's
+// kept lines ran into it, out of line elsewhere.
+[[gnu::always_inline]] inline TStepOutcome EndOfRangeIn(const TSliceStates &states)
 {
     TBlockState &b = states.blocks;
     TStepLoopState &s = states.loop;
@@ -139,6 +141,8 @@ TStepOutcome EndOfRange(const TSliceStates &states)
     }
     return outcome;
 }
+
+[[gnu::noinline]] TStepOutcome EndOfRange(const TSliceStates &states) { return EndOfRangeIn(states); }
 
 // An else met as a statement, as its row carries it out: the pass over its statement, which
 // leaves the slice's gates as they stood where its kept form made it.
@@ -439,11 +443,13 @@ template <bool AfterStill>
 }
 
 // FetchAndRunAfterStill with no items left: a helper's return, as the fetch begins it, goes
-// straight to the range's end where no synthesized end is due, without the fetch's routine.
+// straight to the range's end where no synthesized end is due, without the fetch's routine
+// (InLine: with the range's end in line).
+template <bool InLine = false>
 [[gnu::always_inline]] inline TStepOutcome RangeEndAfterStill(const TSliceStates &states)
 {
     if (RangeMayEnd(states.blocks)) {
-        const TStepOutcome outcome = EndOfRange(states);
+        const TStepOutcome outcome = InLine ? EndOfRangeIn(states) : EndOfRange(states);
         return outcome == TStepOutcome::Still ? TStepOutcome::Returned : outcome;
     }
     return FetchAndRunAfterStill(states);
@@ -459,17 +465,24 @@ template <bool AfterStill>
 {
     TStepLoopState &s = states.loop;
     TBlockState &b = states.blocks;
-    if (!RunKeptCallStatement(states.keptStep, b, s)) [[unlikely]] {
+    int8_t panelShown = -1;
+    if (!RunKeptCallStatement(states.keptStep, b, s, panelShown)) [[unlikely]] {
         DispatchStatement(ctx, false);
         return s.LoopHeadNext ? TStepOutcome::LoopHead : TStepOutcome::Done;
     }
     s.CurrentCommand = NoCommand;
-    RunKeptAssignmentSteps(states.keptStep, {steps, StepsPerSlice, s.StepsDone, s.CurrentCommand, b, false, false, &ctx});
+    // The lines behind a call found in the table go on from what the call looked up.
+    if (panelShown >= 0) [[likely]]
+        RunKeptHelperLines(states.keptStep, steps, StepsPerSlice, s.StepsDone, s.CurrentCommand,
+                           b.CallStack[b.CallDepth - 1u].Locals, panelShown != 0);
+    else
+        RunKeptAssignmentSteps(states.keptStep,
+                               {steps, StepsPerSlice, s.StepsDone, s.CurrentCommand, b, false, false, &ctx});
     if (states.reader.RunItemsLeft > 0 || steps + 1 >= StepsPerSlice) [[unlikely]]
         return TStepOutcome::Still;
     ++s.StepsDone;
     ++steps;
-    return RangeEndAfterStill(states);
+    return RangeEndAfterStill<true>(states);
 }
 
 // A step right after a Still one, which left the slice's gates, the walk and the animation as
@@ -516,7 +529,8 @@ template <bool AfterStill>
     // In a block, a line end, a block end or a kept assignment, if or else, with the steps behind
     // it the slice has room for, is taken at once with them: this step is begun there again, and
     // given back where not even the first is taken. A slice's first step mostly is one of them.
-    if (blocksOpen && KeptStepsBeginAt(kept, program, r, b, code, pos, counting)) {
+    // A call statement is none of them.
+    if (blocksOpen && code != CmdCallHelper && KeptStepsBeginAt(kept, program, r, b, code, pos, counting)) {
         --steps;
         --s.StepsDone;
         const int from = steps;
@@ -673,12 +687,12 @@ THeadAtOnce RunLoopHeadAtOnce(const TSliceStates &states)
         if (!RunKeptBlockEnd(states.blockEnd))
             return StillStep(states, steps);
     } else if (program[pos] == BlockClose && count >= 0) {
-        // The block end's own routine, as the fetch hands it on.
+        // The block end's own routine, in line, as the fetch hands it on.
         r.RunPos = pos + 1;
         --r.RunItemsLeft;
         s.CurrentCommand = BlockClose;
         plain = PlainBlockOnTop(b);
-        EndRepeatBlock(states.blockEnd, pos);
+        EndRepeatBlockInLine(states.blockEnd, pos);
     } else {
         return StillStep(states, steps);
     }

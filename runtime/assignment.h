@@ -124,6 +124,14 @@ enum class TStepsTaken : uint8_t { Still, Done, LoopHead, BehindIf };
 // the step loop counts them. A statement that must be read is left to the next step, which
 // fetches it anew.
 TStepsTaken RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room);
+// The same outside any block of a helper's level, right behind the kept call statement that
+// entered it (the reader on the helper's first word): the call found its form in the table of
+// the program's revision and the kept readings computable, which none of these steps changes.
+// steps, limit, stepsDone and currentCommand as the room holds them; locals: the helper's block;
+// panelShown: whether the variables panel was shown when the call refreshed it, which none of
+// these steps changes.
+void RunKeptHelperLines(const TKeptStepStates &states, int &steps, int limit, uint64_t &stepsDone,
+                        TIconCode &currentCommand, TVariableBlock *locals, bool panelShown);
 // The assignment to an element of a one-dimensional numeric array at RunPos carried out from what
 // its reading in an earlier round kept (the index and the value computed again, the array looked
 // up as it is now); false, with nothing moved and nothing done, where it must be read.

@@ -353,8 +353,16 @@ void KeepTokenAt(int32_t pos, TIconCode &code, uint8_t &cls)
 {
     const TProgramBuffer &program = ProgramBuffer();
     cls = TLoopHeadForm::NoKeptToken;
-    if (pos < 0 || pos >= program.count)
+    if (pos < 0)
         return;
+    // Past the program's last word (a helper that ends the program ends its last statement
+    // there) the reader's full reading gives the end's token, as it does wherever a run reads the
+    // whole program, the only runs the kept token is put in.
+    if (pos >= program.count) {
+        code = 0;
+        cls = TokenEnd;
+        return;
+    }
     code = program[pos];
     cls = InlineTokenClass(code);
 }
@@ -1372,16 +1380,18 @@ TStepsTaken RunKeptSteps(const TKeptStepStates &states, TStepRoom room)
 
 // Outside any block of its helper level the steps are lines of assignments: each line end with
 // the kept plain assignment behind it, while the slice has room for both, with nothing kept
-// across the steps (a helper's body of a few lines pays for no more than it takes).
-void RunKeptAssignmentLines(const TKeptStepStates &states, TStepRoom room)
+// across the steps (a helper's body of a few lines pays for no more than it takes). locals: the
+// helper's block where the caller knows it (BehindCall), refresh: whether each store asks for
+// the variables panel.
+template <bool BehindCall>
+[[gnu::always_inline]] inline void KeptAssignmentLines(const TKeptStepStates &states, int &steps, int limit,
+                                                      uint64_t &stepsDone, TIconCode &currentCommand,
+                                                      TVariableBlock *locals, bool refresh)
 {
     TTokenReaderState &r = states.reader;
     TKeptForms &forms = states.forms;
     const TProgramBuffer &program = states.document.Program;
-    if (!states.numbers.ShortPathsOn || !KeptReadingsComputableNow(states) ||
-        forms.revision != states.document.ProgramRevision || !forms.on[static_cast<size_t>(TKeptKind::Assignment)])
-        return;
-    while (room.steps + 2 < room.limit) {
+    while (steps + 2 < limit) {
         const int32_t eol = r.RunPos;
         const int32_t next = eol + 1;
         if (r.RunItemsLeft < 2 || static_cast<uint32_t>(next) >= static_cast<uint32_t>(program.count) ||
@@ -1389,33 +1399,52 @@ void RunKeptAssignmentLines(const TKeptStepStates &states, TStepRoom room)
             KeptEntryKind(forms.entries[next]) != TKeptKind::Assignment)
             break;
         // The line end's step, once the statement's step is done.
-        ++room.stepsDone;
-        ++room.steps;
+        ++stepsDone;
+        ++steps;
         r.RunPos = next;
         --r.RunItemsLeft;
-        room.currentCommand = NoCommand;
-        ++room.stepsDone;
+        currentCommand = NoCommand;
+        ++stepsDone;
         // The next statement's step: its first word fetched, as the step fetches it.
-        ++room.steps;
-        room.currentCommand = program[next];
+        ++steps;
+        currentCommand = program[next];
         ++r.RunPos;
         --r.RunItemsLeft;
         const TKeptAssignmentForm &form = forms.assignments[KeptEntryIndex(forms.entries[next])];
-        TVariableBlock *block = form.local ? CurrentLocals() : states.variables.GlobalVariables.get();
-        if (!block || !StoreKeptForm<false, false>(states, form, TKeptKind::Assignment, *block, next, true)) {
+        TVariableBlock *block =
+            form.local ? (BehindCall ? locals : CurrentLocals()) : states.variables.GlobalVariables.get();
+        if (!block || !StoreKeptForm<false, false>(states, form, TKeptKind::Assignment, *block, next, refresh)) {
             // Nothing done: the next step fetches it again, right behind the line end's.
-            --room.steps;
-            --room.stepsDone;
+            --steps;
+            --stepsDone;
             --r.RunPos;
             ++r.RunItemsLeft;
-            room.currentCommand = NoCommand;
+            currentCommand = NoCommand;
             return;
         }
-        room.currentCommand = NoCommand;
+        currentCommand = NoCommand;
     }
 }
 
+void RunKeptAssignmentLines(const TKeptStepStates &states, TStepRoom room)
+{
+    TKeptForms &forms = states.forms;
+    if (!states.numbers.ShortPathsOn || !KeptReadingsComputableNow(states) ||
+        forms.revision != states.document.ProgramRevision || !forms.on[static_cast<size_t>(TKeptKind::Assignment)])
+        return;
+    KeptAssignmentLines<false>(states, room.steps, room.limit, room.stepsDone, room.currentCommand, nullptr, true);
+}
+
 } // namespace
+
+void RunKeptHelperLines(const TKeptStepStates &states, int &steps, int limit, uint64_t &stepsDone,
+                        TIconCode &currentCommand, TVariableBlock *locals, bool panelShown)
+{
+    // The call asked what the lines would ask before they compute, but whether they are kept.
+    if (!states.forms.on[static_cast<size_t>(TKeptKind::Assignment)])
+        return;
+    KeptAssignmentLines<true>(states, steps, limit, stepsDone, currentCommand, locals, panelShown);
+}
 
 TStepsTaken RunKeptAssignmentSteps(const TKeptStepStates &states, TStepRoom room)
 {

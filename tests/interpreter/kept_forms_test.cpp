@@ -1243,6 +1243,14 @@ TEST_F(KeptForms_, HelperCallsGoAsTheGeneralPathGoes)
                               Digit(1), EndOfLine, HelperHeader, Digit(1), EndOfLine, Local(2), AssignOp, Local(1),
                               PlusOp, K, EndOfLine, S, PlusOp, AssignOp, N9, DivideOp, ParenOpen, Digit(7), MinusOp,
                               Local(1), ParenClose, EndOfLine, R, PlusOp, AssignOp, Local(2)})});
+    // The helper's last line ends the program: the reader stands past the last word behind it,
+    // through every slice's end, whether its return lands on a line end or on a block end.
+    cases.push_back({"a helper whose last line ends the program, returning onto a line end and a block end",
+                     Program({N5, BlockOpen, CmdCallHelper, Digit(1), ParenOpen, Local(1), AssignOp, J, ParenClose,
+                              EndOfLine, J, IncreaseOp, EndOfLine, CmdCallHelper, Digit(1), ParenOpen, Local(1),
+                              AssignOp, K, ParenClose, BlockClose, EndOfLine, I, AssignOp, Digit(1), EndOfLine,
+                              HelperHeader, Digit(1), EndOfLine, K, PlusOp, AssignOp, Local(1), EndOfLine, R, AssignOp,
+                              R, PlusOp, Local(1), DivideOp, Digit(4)})});
     std::vector<TRunWay> ways = EveryWay();
     // The calls kept while their parameters' own forms are off: the binding goes the general way.
     ways.push_back({10, false, 3, -1, 300, static_cast<int>(TKeptKind::Parameter)});
